@@ -1,0 +1,67 @@
+# Build helpers shared by every folder group.
+#
+# Sources are found by globbing, so adding a file needs no CMake edit:
+#   Foo.cpp              -> the group's library
+#   FooTests.cpp         -> the group's test executable (GoogleTest, registered with CTest)
+#   FooTestSupport.cpp   -> compiled into the test executable only (fixtures, writers)
+
+set(KESTO_TEST_TMP ${CMAKE_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${KESTO_TEST_TMP}/home ${KESTO_TEST_TMP}/tmp ${KESTO_TEST_TMP}/data ${KESTO_TEST_TMP}/cache)
+
+# Environment of every test process: nothing is written outside the build folder.
+set(KESTO_TEST_ENVIRONMENT
+  "MESA_SHADER_CACHE_DISABLE=true"
+  "MONO_CRASH_NOFILE=1"
+  "MONO_DEBUG=no-gdb-backtrace"
+  "LC_ALL=C.UTF-8"
+  "HOME=${KESTO_TEST_TMP}/home"
+  "TMPDIR=${KESTO_TEST_TMP}/tmp"
+  "XDG_DATA_HOME=${KESTO_TEST_TMP}/data"
+  "XDG_CACHE_HOME=${KESTO_TEST_TMP}/cache"
+  "ASAN_OPTIONS=detect_leaks=0"
+  "KESTO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+  "KESTO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+
+function(kesto_glob_sources out_srcs out_tests)
+  set(srcs)
+  foreach(d ${ARGN})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.c)
+    list(APPEND srcs ${s})
+  endforeach()
+  set(tests ${srcs})
+  list(FILTER tests INCLUDE REGEX "(Tests|TestSupport)\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "(Tests|TestSupport)\\.cpp$")
+  set(${out_srcs} ${srcs} PARENT_SCOPE)
+  set(${out_tests} ${tests} PARENT_SCOPE)
+endfunction()
+
+# kesto_library(Name DIRS dir... [LINK lib...] [TEST_LINK lib...])
+function(kesto_library name)
+  cmake_parse_arguments(A "" "" "DIRS;LINK;TEST_LINK" ${ARGN})
+  kesto_glob_sources(srcs tests ${A_DIRS})
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${A_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_LINK})
+  endif()
+  if(tests)
+    kesto_add_test_executable(${name}Tests SOURCES ${tests} LINK ${name} ${A_TEST_LINK})
+  endif()
+endfunction()
+
+# kesto_add_test_executable(Name SOURCES src... LINK lib...)
+function(kesto_add_test_executable name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/Testing/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${KESTO_TEST_TMP}
+    PROPERTIES ENVIRONMENT "${KESTO_TEST_ENVIRONMENT}" TIMEOUT 120)
+endfunction()
