@@ -58,3 +58,6 @@ void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int lin
 {
     LogMessage("Could not allocate memory: System out of memory!", 0, file, line, kLogModeOutOfMemory, 0, 0);
 }
+
+void ThreadInitializeMemory() {}
+void ThreadCleanupMemory() {}

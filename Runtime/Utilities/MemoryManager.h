@@ -22,6 +22,12 @@ void FreeWithLabel(void* ptr, MemoryLabel label);
 
 void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file);
 
+// Per-thread memory set-up: every engine thread calls the first at its start and the second at
+// its end (Thread does so around its entry function). On the main thread the first call also
+// creates the allocators, and the second shuts them down.
+void ThreadInitializeMemory();
+void ThreadCleanupMemory();
+
 #define KESTO_MALLOC(label, size) AllocateWithLabel(size, kDefaultMemoryAlignment, label, kAllocateOptionNone, __FILE__, __LINE__)
 #define KESTO_MALLOC_ALIGNED(label, size, align) AllocateWithLabel(size, align, label, kAllocateOptionNone, __FILE__, __LINE__)
 #define KESTO_CALLOC(label, count, size) CallocateWithLabel(count, size, kDefaultMemoryAlignment, label, kAllocateOptionNone, __FILE__, __LINE__)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <pthread.h>
+
+// A recursive mutex: the thread holding it may lock it again; every Lock needs its Unlock.
+class Mutex
+{
+public:
+    Mutex();
+    ~Mutex();
+
+    void Lock();
+    void Unlock();
+    // True when the lock was taken (always true for the thread already holding it).
+    bool TryLock();
+
+    // Holds the mutex for the lifetime of the scope.
+    class AutoLock
+    {
+    public:
+        explicit AutoLock(Mutex& mutex) : m_Mutex(mutex) { m_Mutex.Lock(); }
+        ~AutoLock() { m_Mutex.Unlock(); }
+        AutoLock(const AutoLock&) = delete;
+        AutoLock& operator=(const AutoLock&) = delete;
+
+    private:
+        Mutex& m_Mutex;
+    };
+
+    Mutex(const Mutex&) = delete;
+    Mutex& operator=(const Mutex&) = delete;
+
+private:
+    pthread_mutex_t m_Mutex;
+};
