@@ -1,0 +1,280 @@
+#include "Platform/Shell/PreferencesStore.h"
+#include "Platform/Shell/UserFolders.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace PlatformShell
+{
+namespace
+{
+    const char kHeader[] = "KestoPrefs 1";
+
+    void Escape(const std::string& in, std::string& out)
+    {
+        for (char c : in)
+        {
+            switch (c)
+            {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\0': out += "\\0"; break;
+            default: out += c; break;
+            }
+        }
+    }
+
+    bool Unescape(const char* begin, const char* end, std::string& out)
+    {
+        out.clear();
+        for (const char* p = begin; p < end; ++p)
+        {
+            if (*p != '\\')
+            {
+                out += *p;
+                continue;
+            }
+            if (++p == end)
+                return false;
+            switch (*p)
+            {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case '0': out += '\0'; break;
+            default: return false;
+            }
+        }
+        return true;
+    }
+
+    bool ReadWholeFile(const std::string& path, std::string& out)
+    {
+        FILE* file = fopen(path.c_str(), "rb");
+        if (file == nullptr)
+            return false;
+        char buffer[8192];
+        size_t count;
+        while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
+            out.append(buffer, count);
+        bool ok = !ferror(file);
+        fclose(file);
+        return ok;
+    }
+
+    bool WriteAll(int fd, const char* data, size_t size)
+    {
+        while (size > 0)
+        {
+            ssize_t written = write(fd, data, size);
+            if (written < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            data += written;
+            size -= (size_t)written;
+        }
+        return true;
+    }
+}
+
+PreferencesStore::PreferencesStore(const std::string& path) : m_Path(path) {}
+
+void PreferencesStore::LoadIfNeeded()
+{
+    if (m_Loaded)
+        return;
+    m_Loaded = true;
+    m_Values.clear();
+    std::string text;
+    if (!ReadWholeFile(m_Path, text))
+        return;
+    size_t lineStart = 0;
+    bool first = true;
+    while (lineStart < text.size())
+    {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        const char* line = text.data() + lineStart;
+        const char* end = text.data() + lineEnd;
+        lineStart = lineEnd + 1;
+        if (first)
+        {
+            first = false;
+            if (std::string(line, end) != kHeader)
+                return; // not a preferences file: start empty
+            continue;
+        }
+        // "<kind>\t<key>\t<value>"
+        if (end - line < 3 || line[1] != '\t')
+            continue;
+        const char* keyBegin = line + 2;
+        const char* tab = keyBegin;
+        while (tab < end && *tab != '\t')
+            ++tab;
+        if (tab == end)
+            continue;
+        std::string key, value;
+        if (!Unescape(keyBegin, tab, key) || !Unescape(tab + 1, end, value))
+            continue;
+        Value entry;
+        if (line[0] == 's')
+        {
+            entry.kind = Value::kString;
+            entry.text = value;
+            entry.number = 0;
+        }
+        else if (line[0] == 'i')
+        {
+            char* stop = nullptr;
+            errno = 0;
+            long long number = strtoll(value.c_str(), &stop, 10);
+            if (value.empty() || *stop != '\0' || errno == ERANGE)
+                continue;
+            entry.kind = Value::kInt;
+            entry.number = number;
+        }
+        else
+            continue;
+        m_Values[key] = entry;
+    }
+}
+
+bool PreferencesStore::GetString(const std::string& key, std::string& out)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    LoadIfNeeded();
+    auto it = m_Values.find(key);
+    if (it == m_Values.end() || it->second.kind != Value::kString)
+        return false;
+    out = it->second.text;
+    return true;
+}
+
+bool PreferencesStore::GetInt(const std::string& key, long long& out)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    LoadIfNeeded();
+    auto it = m_Values.find(key);
+    if (it == m_Values.end() || it->second.kind != Value::kInt)
+        return false;
+    out = it->second.number;
+    return true;
+}
+
+void PreferencesStore::SetString(const std::string& key, const std::string& value)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    LoadIfNeeded();
+    Value& entry = m_Values[key];
+    entry.kind = Value::kString;
+    entry.text = value;
+    entry.number = 0;
+    m_Dirty = true;
+}
+
+void PreferencesStore::SetInt(const std::string& key, long long value)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    LoadIfNeeded();
+    Value& entry = m_Values[key];
+    entry.kind = Value::kInt;
+    entry.text.clear();
+    entry.number = value;
+    m_Dirty = true;
+}
+
+bool PreferencesStore::HasKey(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    LoadIfNeeded();
+    return m_Values.count(key) != 0;
+}
+
+void PreferencesStore::DeleteKey(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    LoadIfNeeded();
+    if (m_Values.erase(key) != 0)
+        m_Dirty = true;
+}
+
+void PreferencesStore::DeleteAll()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Loaded = true;
+    m_Values.clear();
+    m_Dirty = true;
+}
+
+void PreferencesStore::Reload()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Loaded = false;
+    m_Dirty = false;
+    m_Values.clear();
+}
+
+bool PreferencesStore::Sync()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_Dirty)
+        return true;
+    if (!WriteFile())
+        return false;
+    m_Dirty = false;
+    return true;
+}
+
+bool PreferencesStore::WriteFile()
+{
+    if (m_Path.empty())
+        return false;
+    size_t slash = m_Path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !CreateFolderWithParents(m_Path.substr(0, slash)))
+        return false;
+
+    std::string text = kHeader;
+    text += '\n';
+    for (const auto& item : m_Values)
+    {
+        text += item.second.kind == Value::kString ? "s\t" : "i\t";
+        Escape(item.first, text);
+        text += '\t';
+        if (item.second.kind == Value::kString)
+            Escape(item.second.text, text);
+        else
+            text += std::to_string(item.second.number);
+        text += '\n';
+    }
+
+    std::string temporary = m_Path + ".tmp" + std::to_string((long)getpid());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temporary.c_str(), m_Path.c_str()) == 0)
+        return true;
+    unlink(temporary.c_str());
+    return false;
+}
+
+PreferencesStore& GetPlayerPreferencesStore()
+{
+    static PreferencesStore* store = []
+    {
+        std::string library = GetUserLibraryFolder();
+        return new PreferencesStore(library.empty() ? std::string() : library + "/Preferences/PlayerPrefs");
+    }();
+    return *store;
+}
+}
