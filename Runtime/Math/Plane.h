@@ -20,7 +20,7 @@ public:
     // Plane through a, b, c, facing the side from which a, b, c run counter-clockwise.
     void Set3Points(const Vector3f& a, const Vector3f& b, const Vector3f& c)
     {
-        normal = Normalize(Cross(b - a, c - a));
+        normal = ::Normalize(Cross(b - a, c - a));
         distance = -Dot(normal, a);
     }
     float GetDistanceToPoint(const Vector3f& p) const { return Dot(normal, p) + distance; }
