@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include "Runtime/Serialize/TransferFunctions/CachedReader.h"
+#include "Runtime/Serialize/TransferFunctions/ResourceImage.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
+
+// Reads the fields of a transfer function back from a CachedReader, in the same order as the
+// writer put them. Counts read from the stream are checked against the bytes left in the
+// reader's range before anything is allocated.
+class BinaryReadTransfer
+{
+public:
+    explicit BinaryReadTransfer(int transferFlags = 0);
+
+    static constexpr bool IsReading() { return true; }
+    static constexpr bool IsWriting() { return false; }
+    static constexpr bool IsRemapPPtrTransfer() { return false; }
+    static constexpr bool IsTypeTreeTransfer() { return false; }
+    static constexpr bool ChangesData() { return true; }
+    int GetFlags() const { return m_Flags; }
+    bool NeedsInstanceIDRemapping() const { return (m_Flags & kReadWriteFromSerializedFile) != 0; }
+    bool IsIgnoringHierarchyLinks() const { return (m_Flags & kIgnoreHierarchyLinks) != 0; }
+
+    CachedReader& GetCachedReader() { return m_Cache; }
+
+    // The file's three images (any may be null) and the one the next array reads from.
+    void SetResourceImage(ResourceImageGroup group, ResourceImage* image) { m_ResourceImages[group] = image; }
+    void SetActiveResourceImage(ResourceImageGroup group) { m_ActiveResourceImage = m_ResourceImages[group]; }
+    ResourceImage* GetActiveResourceImage() const { return m_ActiveResourceImage; }
+    void ClearActiveResourceImage() { m_ActiveResourceImage = nullptr; }
+    // Data of the active image at offset, or null with an error when there is no active image
+    // or the range does not lie inside it.
+    const void* GetResourceImageData(uint32_t offset, uint32_t size);
+
+    void SetVersion(int) {}
+    void Align() { m_Cache.Align(); }
+    void ReadDirect(void* buffer, size_t length) { m_Cache.ReadBytes(buffer, length); }
+
+    template<class T>
+    void Transfer(T& data, const char* name, int metaFlags = 0) { SerializeTraits<T>::Transfer(data, *this); }
+    template<class T>
+    void TransferWithTypeString(T& data, const char* name, const char* typeName, int metaFlags = 0) { SerializeTraits<T>::Transfer(data, *this); }
+
+    template<class T>
+    void TransferBasicData(T& data) { m_Cache.Read(data); }
+
+    template<class Container>
+    void TransferSTLStyleArray(Container& data, int metaFlags = 0)
+    {
+        typedef typename Container::value_type Element;
+        if constexpr (SerializeTraits<Element>::kIsBasicType)
+        {
+            if (m_ActiveResourceImage != nullptr)
+            {
+                ReadArrayFromResourceImage(data);
+                return;
+            }
+        }
+
+        int32_t count = 0;
+        m_Cache.Read(count);
+        // Every element takes at least one byte (plain values their width).
+        size_t elementBytes = SerializeTraits<Element>::kIsBasicType ? sizeof(Element) : 1;
+        if (!CheckCount(count, elementBytes))
+        {
+            data.clear();
+            return;
+        }
+        ResizeArrayForRead(data, size_t(count));
+        size_t got = data.size();
+        if constexpr (SerializeTraits<Element>::kIsBasicType)
+        {
+            if (got > 0)
+                m_Cache.ReadBytes(&data[0], got * sizeof(Element));
+            if (got < size_t(count))
+                m_Cache.Skip((size_t(count) - got) * sizeof(Element));
+        }
+        else
+        {
+            for (typename Container::iterator i = data.begin(); i != data.end(); ++i)
+                Transfer(*i, "data", 0);
+        }
+    }
+
+    void TransferTypelessSize(int32_t& size, const char* name = "Array", int metaFlags = 0);
+    // Reads size bytes into destination (skips them when it is null), then aligns.
+    void TransferTypelessBytes(int32_t size, void* destination, int metaFlags = 0);
+
+private:
+    // A count is refused (reader put out of bounds, false) when negative or when its elements
+    // cannot fit in what is left of the range.
+    bool CheckCount(int32_t count, size_t elementBytes);
+
+    template<class Container>
+    void ReadArrayFromResourceImage(Container& data)
+    {
+        typedef typename Container::value_type Element;
+        int32_t count = 0;
+        int32_t offset = 0;
+        m_Cache.Read(count);
+        m_Cache.Read(offset);
+        data.clear();
+        const void* source = nullptr;
+        if (count >= 0 && uint64_t(uint32_t(count)) * sizeof(Element) <= UINT32_MAX)
+            source = GetResourceImageData(uint32_t(offset), uint32_t(count) * uint32_t(sizeof(Element)));
+        else
+            ReportBadResourceImageRange(uint32_t(offset), uint64_t(uint32_t(count)) * sizeof(Element));
+        m_ActiveResourceImage = nullptr;
+        if (source == nullptr || count == 0)
+            return;
+        ResizeArrayForRead(data, size_t(count));
+        if (data.size() == size_t(count))
+            memcpy(&data[0], source, size_t(count) * sizeof(Element));
+    }
+    void ReportBadResourceImageRange(uint64_t offset, uint64_t size);
+
+    CachedReader m_Cache;
+    ResourceImage* m_ActiveResourceImage;
+    ResourceImage* m_ResourceImages[kResourceImageCount];
+    int m_Flags;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include "Runtime/Serialize/TransferFunctions/CacheReaderBase.h"
+
+// The read cursor of all deserialization. It reads from one locked block of its source and only
+// within its range; a read outside the range (or past the source's end) logs the corruption
+// message once and from then on every read yields zeros.
+class CachedReader
+{
+public:
+    CachedReader();
+    ~CachedReader();
+
+    // Reads are allowed in [position, position + size).
+    void InitRead(CacheReaderBase& source, size_t position, size_t size);
+
+    template<class T>
+    void Read(T& data)
+    {
+        if (m_Current + sizeof(T) <= m_BlockEnd)
+        {
+            memcpy(&data, m_Current, sizeof(T));
+            m_Current += sizeof(T);
+        }
+        else
+            ReadAcrossBlocks(&data, sizeof(T));
+    }
+
+    void ReadBytes(void* buffer, size_t length);
+    void Skip(size_t length);
+    void Align();
+    void SetPosition(size_t position);
+    size_t GetPosition() const { return m_BlockIndex * m_BlockSize + size_t(m_Current - m_BlockBegin); }
+    // Bytes that may still be read before the range end; 0 once the reader is out of bounds.
+    size_t GetBytesLeftInRange() const;
+    // Refuses a count-driven read of length bytes that cannot fit in what is left of the range:
+    // logs the corruption message and puts the reader out of bounds. True when it fits.
+    bool CheckLength(size_t length);
+    size_t End();
+
+    bool IsOutOfBounds() const { return m_OutOfBounds; }
+    const char* GetPath() const;
+    CacheReaderBase* GetSource() const { return m_Source; }
+    size_t GetRangeStart() const { return m_RangeStart; }
+    size_t GetRangeEnd() const { return m_RangeEnd; }
+
+    void ReadAcrossBlocks(void* buffer, size_t length);
+
+    CachedReader(const CachedReader&) = delete;
+    CachedReader& operator=(const CachedReader&) = delete;
+
+private:
+    void CheckBounds(size_t position, size_t length);
+    void ReportOutOfBounds(size_t end, const char* comparison, size_t limit);
+    void LockBlockAt(size_t block);
+    void UnlockCurrentBlock();
+
+    uint8_t* m_Current;
+    uint8_t* m_BlockBegin;
+    uint8_t* m_BlockEnd;
+    CacheReaderBase* m_Source;
+    size_t m_BlockIndex;
+    bool m_HasBlock;
+    size_t m_BlockSize;
+    size_t m_RangeStart;
+    size_t m_RangeEnd;
+    bool m_OutOfBounds;
+};
