@@ -82,6 +82,7 @@ struct ColorRGBA32
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        transfer.SetVersion(2);
         uint32_t rgba = GetUInt32();
         transfer.Transfer(rgba, "rgba");
         SetUInt32(rgba);

@@ -182,7 +182,9 @@ TEST(AABB, SegmentPlaneTable)
         Vector3f q(9, 9, 9);
         EXPECT_EQ(c.hit, IntersectSegmentPlane(c.p0, c.p1, ground, &q));
         if (c.hit)
+        {
             EXPECT_TRUE(CompareApproximately(c.point, q, 1e-6f));
+        }
     }
 }
 
