@@ -1,0 +1,33 @@
+#include "Runtime/Mono/MonoInternalCalls.h"
+
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/UnhandledExceptionBindings.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+static dynamic_array<InternalCallRegistration>& GetRegistrations()
+{
+    static dynamic_array<InternalCallRegistration> registrations(kMemMono);
+    return registrations;
+}
+
+void AddInternalCallRegistration(InternalCallRegistration registration)
+{
+    if (registration != nullptr)
+        GetRegistrations().push_back(registration);
+}
+
+bool RegisterInternalCall(const char* name, const void* function)
+{
+    if (name == nullptr || name[0] == 0 || function == nullptr)
+        return false;
+    mono_add_internal_call(name, function);
+    return true;
+}
+
+bool RegisterAllInternalCalls()
+{
+    bool succeeded = RegisterUnhandledExceptionBindings();
+    for (InternalCallRegistration registration : GetRegistrations())
+        succeeded = registration() && succeeded;
+    return succeeded;
+}

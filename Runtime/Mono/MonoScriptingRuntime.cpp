@@ -1,0 +1,129 @@
+#include "Runtime/Mono/MonoScriptingRuntime.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+static dynamic_array<EngineString>* s_RuntimeDirectories = nullptr;
+static MonoDomain* s_RootDomain = nullptr;
+
+static const char kRuntimeConfig[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<configuration>\n"
+    "  <runtime>\n"
+    "    <legacyUnhandledExceptionPolicy enabled=\"1\"/>\n"
+    "  </runtime>\n"
+    "</configuration>\n";
+
+const dynamic_array<EngineString>& GetScriptingRuntimeDirectories()
+{
+    static const dynamic_array<EngineString> none;
+    return s_RuntimeDirectories != nullptr ? *s_RuntimeDirectories : none;
+}
+
+bool IsScriptingRuntimeStarted()
+{
+    return s_RootDomain != nullptr;
+}
+
+static bool CoreLibraryIsPresent(const dynamic_array<EngineString>& directories)
+{
+    for (const EngineString& directory : directories)
+    {
+        if (IsFileCreated(AppendPathName(directory, "mscorlib.dll")))
+            return true;
+    }
+    return false;
+}
+
+// Unhandled exceptions on threads other than the main one must not end the process: the
+// runtime's configuration parser takes that choice from the "runtime" section.
+static void ChooseLegacyUnhandledExceptionPolicy()
+{
+    mono_config_parse_memory(kRuntimeConfig);
+}
+
+bool StartScriptingRuntime(const dynamic_array<EngineString>& assemblyDirectories, const EngineString& configDirectory)
+{
+    if (s_RootDomain != nullptr)
+    {
+        ErrorString("The scripting runtime is already running");
+        return false;
+    }
+
+    s_RuntimeDirectories = KESTO_NEW(dynamic_array<EngineString>, kMemMono)(kMemMono);
+    for (size_t i = 0; i < assemblyDirectories.size(); i++)
+        PrintConsole("Mono path[%d] = '%s'\n", (int)i, assemblyDirectories[i].c_str());
+    PrintConsole("Mono config path = '%s'\n", configDirectory.c_str());
+
+    // The runtime ends the process when it cannot load its core library: test first.
+    if (assemblyDirectories.empty() || !CoreLibraryIsPresent(assemblyDirectories))
+    {
+        PrintConsole("The core library mscorlib.dll is missing from the Mono path\n");
+        KESTO_DELETE(s_RuntimeDirectories, kMemMono);
+        return false;
+    }
+
+    mono_set_dirs(assemblyDirectories[0].c_str(), configDirectory.c_str());
+    EngineString searchPath;
+    for (size_t i = 0; i < assemblyDirectories.size(); i++)
+    {
+        if (i != 0)
+            searchPath += ":";
+        searchPath += assemblyDirectories[i];
+    }
+    mono_set_assemblies_path(searchPath.c_str());
+    *s_RuntimeDirectories = assemblyDirectories;
+
+    mono_config_parse(nullptr);
+    ChooseLegacyUnhandledExceptionPolicy();
+    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    // File and line numbers in managed stack traces.
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+
+    s_RootDomain = mono_jit_init_version(KESTO_ROOT_DOMAIN_NAME, KESTO_SCRIPTING_RUNTIME_VERSION);
+    if (s_RootDomain == nullptr)
+        return false;
+
+    mono_thread_set_main(mono_thread_current());
+
+    return RegisterAllInternalCalls();
+}
+
+void StopScriptingRuntime()
+{
+    if (s_RootDomain == nullptr)
+        return;
+    mono_runtime_set_shutting_down();
+    mono_jit_cleanup(s_RootDomain);
+    s_RootDomain = nullptr;
+    KESTO_DELETE(s_RuntimeDirectories, kMemMono);
+}
+
+bool IsPlatformAssembly(const char* imageName)
+{
+    EngineString name(imageName != nullptr ? imageName : "");
+    for (char& c : name)
+    {
+        if (c == '\\')
+            c = '/';
+    }
+    size_t slash = name.rfind('/');
+    EngineString folder = slash == EngineString::npos ? EngineString() : name.substr(0, slash);
+
+    for (const EngineString& directory : GetScriptingRuntimeDirectories())
+    {
+        if (directory == folder)
+        {
+            PrintConsole("Platform assembly: %s (this message is harmless)\n", name.c_str());
+            return true;
+        }
+    }
+    PrintConsole("Non platform assembly: %s (this message is harmless)\n", name.c_str());
+    return false;
+}

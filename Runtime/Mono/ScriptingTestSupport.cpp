@@ -1,0 +1,244 @@
+#include "Runtime/Mono/ScriptingTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptingRuntime.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+extern char** environ;
+
+namespace ScriptingTests
+{
+const char* const kTestScriptsRelativePath = "Assets/Scripts/TestScripts.cs";
+static const char kChildVariable[] = "KESTO_SCRIPTING_TEST_CHILD";
+
+static std::string GetEnvironment(const char* name, const char* fallback)
+{
+    const char* value = getenv(name);
+    return value != nullptr && value[0] != 0 ? value : fallback;
+}
+
+std::string GetManagedFolder()
+{
+    return GetEnvironment("KESTO_BUILD_DIR", ".") + "/Data/Managed";
+}
+
+static std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+static std::string TestScriptsSource()
+{
+    return GetEnvironment("KESTO_SOURCE_DIR", ".") + "/Runtime/Mono/TestAssembly/TestScripts.cs";
+}
+
+std::string GetProjectFolder()
+{
+    static std::string folder;
+    if (!folder.empty())
+        return folder;
+    struct stat engine = {};
+    stat((GetManagedFolder() + "/KestoEngine.dll").c_str(), &engine);
+    std::string key = ReadFile(TestScriptsSource()) + std::to_string((long long)engine.st_mtime) + std::to_string((long long)engine.st_size);
+    char name[64];
+    snprintf(name, sizeof(name), "/kesto-scripting-project-%zx", std::hash<std::string>()(key));
+    folder = GetEnvironment("TMPDIR", "/tmp") + name;
+    return folder;
+}
+
+// Builds the project folder once for all test processes (under a file lock).
+static bool PrepareProjectFolder()
+{
+    std::string folder = GetProjectFolder();
+    std::string lockPath = folder + ".lock";
+    int lockFile = open(lockPath.c_str(), O_CREAT | O_RDWR, 0644);
+    if (lockFile < 0 || flock(lockFile, LOCK_EX) != 0)
+        return false;
+
+    std::string managed = folder + "/Managed";
+    std::string dll = managed + "/KestoTestScripts.dll";
+    bool ready = access(dll.c_str(), R_OK) == 0;
+    if (!ready)
+    {
+        std::string scripts = folder + "/Assets/Scripts";
+        std::string command = "mkdir -p '" + managed + "' '" + scripts + "'"
+            + " && cp '" + TestScriptsSource() + "' '" + folder + "/" + kTestScriptsRelativePath + "'";
+        for (const char* file : { "KestoEngine.dll", "KestoEngine.dll.mdb", "mscorlib.dll", "System.dll", "System.Core.dll", "Mono.Security.dll" })
+            command += " && ln -sf '" + GetManagedFolder() + "/" + file + "' '" + managed + "/" + file + "'";
+        command += " && mcs -target:library -debug -nologo -warn:0 -out:'" + dll + ".tmp' -r:'" + GetManagedFolder() + "/KestoEngine.dll' '"
+            + folder + "/" + kTestScriptsRelativePath + "' && mv '" + dll + ".tmp.mdb' '" + dll + ".mdb' && mv '" + dll + ".tmp' '" + dll + "'";
+        ready = system(command.c_str()) == 0;
+    }
+    flock(lockFile, LOCK_UN);
+    close(lockFile);
+    return ready;
+}
+
+static MonoManager* s_Manager = nullptr;
+static bool s_Started = false;
+
+bool EnsureScriptingRuntime()
+{
+    if (s_Started)
+        return s_Manager != nullptr;
+    s_Started = true;
+    if (!PrepareProjectFolder())
+        return false;
+    dynamic_array<EngineString> directories;
+    directories.push_back(EngineString(GetManagedFolder().c_str()));
+    if (!StartScriptingRuntime(directories, EngineString(GetManagedFolder().c_str())))
+        return false;
+
+    SetApplicationFolder(EngineString(GetProjectFolder().c_str()));
+    s_Manager = new MonoManager();
+    dynamic_array<EngineString>& names = s_Manager->GetAssemblyNames();
+    names.push_back("KestoEngine.dll");
+    names.push_back("KestoEditorPlaceholder.dll");
+    names.push_back("KestoTestScripts.dll");
+    if (s_Manager->ReloadAssembly(s_Manager->GetAvailableAssemblies()) != MonoManager::kReloadSucceeded)
+    {
+        delete s_Manager;
+        s_Manager = nullptr;
+    }
+    return s_Manager != nullptr;
+}
+
+MonoImage* GetTestImage()
+{
+    return s_Manager != nullptr ? s_Manager->GetAssemblyImage(2) : nullptr;
+}
+
+MonoClass* GetTestClass(const char* nameSpace, const char* name)
+{
+    MonoImage* image = GetTestImage();
+    return image != nullptr ? mono_class_from_name(image, nameSpace, name) : nullptr;
+}
+
+static std::map<std::string, ChildScenario>& Scenarios()
+{
+    static std::map<std::string, ChildScenario> scenarios;
+    return scenarios;
+}
+
+bool RegisterChildScenario(const char* name, ChildScenario body)
+{
+    Scenarios()[name] = body;
+    return true;
+}
+
+ChildResult RunChild(const char* scenario)
+{
+    ChildResult result;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return result;
+    fflush(stdout);
+    pid_t child = fork();
+    if (child == 0)
+    {
+        dup2(pipeEnds[1], 1);
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        setenv(kChildVariable, scenario, 1);
+        const char* arguments[] = { "/proc/self/exe", "--gtest_filter=ScriptingChildProcess.Run", nullptr };
+        execve("/proc/self/exe", (char* const*)arguments, environ);
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
+        result.output.append(buffer, (size_t)n);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.signaled = WIFSIGNALED(status);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Log capture.
+static std::vector<ScriptingLogCapture::Entry> s_Entries;
+static std::string s_Console;
+static Mutex s_CaptureMutex;
+
+static void CaptureEntry(const char* message, const char* strippedStackTrace, LogType type)
+{
+    Mutex::AutoLock lock(s_CaptureMutex);
+    s_Entries.push_back({ message != nullptr ? message : "", strippedStackTrace != nullptr ? strippedStackTrace : "", type });
+}
+
+static void CaptureConsole(int, const char* format, va_list args)
+{
+    char buffer[8192];
+    vsnprintf(buffer, sizeof(buffer), format, args);
+    Mutex::AutoLock lock(s_CaptureMutex);
+    s_Console += buffer;
+}
+
+ScriptingLogCapture::ScriptingLogCapture()
+    : m_PreviousEntryHook(GetLogEntryHook()), m_PreviousConsoleHook(GetConsoleOutputHook())
+{
+    Clear();
+    SetLogEntryHook(&CaptureEntry, true);
+    SetConsoleOutputHook(&CaptureConsole);
+}
+
+ScriptingLogCapture::~ScriptingLogCapture()
+{
+    SetLogEntryHook(m_PreviousEntryHook, true);
+    SetConsoleOutputHook(m_PreviousConsoleHook);
+}
+
+const std::vector<ScriptingLogCapture::Entry>& ScriptingLogCapture::Entries() const { return s_Entries; }
+const std::string& ScriptingLogCapture::Console() const { return s_Console; }
+
+int ScriptingLogCapture::Count(const std::string& text) const
+{
+    Mutex::AutoLock lock(s_CaptureMutex);
+    int count = 0;
+    for (const Entry& entry : s_Entries)
+        count += entry.message.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+void ScriptingLogCapture::Clear()
+{
+    Mutex::AutoLock lock(s_CaptureMutex);
+    s_Entries.clear();
+    s_Console.clear();
+}
+}
+
+// The body of a child process: runs the scenario named in the environment and exits with its
+// result. Skipped in a normal run.
+TEST(ScriptingChildProcess, Run)
+{
+    const char* scenario = getenv(ScriptingTests::kChildVariable);
+    if (scenario == nullptr)
+        GTEST_SKIP() << "only runs as a child process";
+    auto found = ScriptingTests::Scenarios().find(scenario);
+    if (found == ScriptingTests::Scenarios().end())
+        _exit(126);
+    int code = found->second();
+    fflush(stdout);
+    _exit(code);
+}

@@ -1,0 +1,60 @@
+#include "Runtime/Scripting/ScriptingThreadAttach.h"
+
+#include "Runtime/Threads/Mutex.h"
+
+namespace
+{
+struct AttachedThread
+{
+    ThreadId id;
+    MonoThread* thread;
+    int count;
+};
+
+Mutex s_AttachedThreadsMutex;
+AttachedThread s_AttachedThreads[kMaxAttachedScriptingThreads];
+}
+
+ThreadId AttachScriptingThread(MonoDomain* domain)
+{
+    Mutex::AutoLock lock(s_AttachedThreadsMutex);
+    ThreadId self = Thread::GetCurrentThreadID();
+    // The thread's own slot first, so that a thread never holds two slots.
+    for (AttachedThread& slot : s_AttachedThreads)
+    {
+        if (slot.count > 0 && Thread::EqualsCurrentThreadID(slot.id))
+        {
+            slot.count++;
+            return slot.id;
+        }
+    }
+    for (AttachedThread& slot : s_AttachedThreads)
+    {
+        if (slot.count == 0)
+        {
+            slot.id = self;
+            slot.thread = mono_thread_attach(domain);
+            slot.count = 1;
+            return slot.id;
+        }
+    }
+    return 0;
+}
+
+bool DetachScriptingThread()
+{
+    Mutex::AutoLock lock(s_AttachedThreadsMutex);
+    for (AttachedThread& slot : s_AttachedThreads)
+    {
+        if (slot.count > 0 && Thread::EqualsCurrentThreadID(slot.id))
+        {
+            if (--slot.count == 0)
+            {
+                mono_thread_detach(slot.thread);
+                slot = AttachedThread();
+            }
+            return true;
+        }
+    }
+    return false;
+}
