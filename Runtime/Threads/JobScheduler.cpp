@@ -1,0 +1,294 @@
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PlatformServices.h"
+#include <new>
+#include <sched.h>
+
+namespace
+{
+    JobScheduler* gJobScheduler = nullptr;
+}
+
+int JobScheduler::GetWorkerCountForProcessors(int processorCount)
+{
+    int workers = processorCount - 1;
+    if (workers < 0)
+        return 0;
+    return workers > kMaxWorkerThreads ? int(kMaxWorkerThreads) : workers;
+}
+
+JobScheduler::JobScheduler(int workerCount, int groupCount, int processorBase)
+    : m_Groups(nullptr)
+    , m_GroupCount(groupCount > 0 ? groupCount : 1)
+    , m_WorkerCount(workerCount > 0 ? workerCount : 0)
+    , m_Threads(nullptr)
+    , m_Quit(false)
+    , m_SleepingWorkers(0)
+    , m_ActiveGroup(0)
+{
+    m_Groups = static_cast<JobGroup*>(KESTO_MALLOC_ALIGNED(kMemThread, sizeof(JobGroup) * m_GroupCount, alignof(JobGroup)));
+    for (int i = 0; i < m_GroupCount; ++i)
+        new (m_Groups + i) JobGroup();
+
+    if (m_WorkerCount > 0)
+    {
+        m_Threads = static_cast<Thread*>(KESTO_MALLOC(kMemThread, sizeof(Thread) * m_WorkerCount));
+        for (int i = 0; i < m_WorkerCount; ++i)
+        {
+            Thread* thread = new (m_Threads + i) Thread();
+            thread->SetName("KestoWorker");
+            thread->Run(WorkLoop, this, 0, processorBase < 0 ? -1 : processorBase + i);
+        }
+    }
+}
+
+JobScheduler::~JobScheduler()
+{
+    if (m_WorkerCount > 0)
+    {
+        m_Quit.store(true, std::memory_order_seq_cst);
+        for (int i = 0; i < m_WorkerCount; ++i)
+            m_WakeUp.Signal();
+        for (int i = 0; i < m_WorkerCount; ++i)
+            m_Threads[i].WaitForExit(true);
+        for (int i = 0; i < m_WorkerCount; ++i)
+            m_Threads[i].~Thread();
+        KESTO_FREE(kMemThread, m_Threads);
+    }
+    for (int i = 0; i < m_GroupCount; ++i)
+        m_Groups[i].~JobGroup();
+    KESTO_FREE(kMemThread, m_Groups);
+}
+
+size_t JobScheduler::GetGroupJobCapacity(JobGroupID group) const
+{
+    return IsValidGroup(group) ? m_Groups[group].jobs.capacity() : 0;
+}
+
+int JobScheduler::WorkLoop(void* data)
+{
+    JobScheduler& scheduler = *static_cast<JobScheduler*>(data);
+    int group = -1;
+    while (!scheduler.m_Quit.load(std::memory_order_acquire))
+    {
+        JobInfo job;
+        if (scheduler.FetchNextJob(group, job))
+        {
+            scheduler.ExecuteJob(job, group);
+            continue;
+        }
+        scheduler.m_SleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
+        // A job published just before the count went up would find no one to wake: look again and,
+        // when there is work, take back the sleep unless a submitter already signalled for it.
+        if (scheduler.HasUnclaimedJobs())
+        {
+            int sleeping = scheduler.m_SleepingWorkers.load(std::memory_order_seq_cst);
+            bool cancelled = false;
+            while (sleeping > 0 && !cancelled)
+                cancelled = scheduler.m_SleepingWorkers.compare_exchange_weak(sleeping, sleeping - 1, std::memory_order_seq_cst);
+            if (cancelled)
+                continue;
+        }
+        scheduler.m_WakeUp.WaitForSignal();
+    }
+    return 0;
+}
+
+bool JobScheduler::HasUnclaimedJobs() const
+{
+    for (int i = 0; i < m_GroupCount; ++i)
+        if (m_Groups[i].nextJob.load(std::memory_order_seq_cst) < m_Groups[i].jobCount.load(std::memory_order_seq_cst))
+            return true;
+    return false;
+}
+
+bool JobScheduler::ClaimJobInGroup(int group, JobInfo& job)
+{
+    JobGroup& g = m_Groups[group];
+    int next = g.nextJob.load(std::memory_order_acquire);
+    while (next < g.jobCount.load(std::memory_order_acquire))
+    {
+        if (g.nextJob.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+        {
+            job = g.jobs[next];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool JobScheduler::FetchNextJob(int& group, JobInfo& job)
+{
+    // Staying on the active group costs one compare-and-swap and no lock.
+    if (group >= 0 && group == m_ActiveGroup.load(std::memory_order_acquire) && ClaimJobInGroup(group, job))
+        return true;
+
+    m_Lock.Lock();
+    if (group >= 0)
+        m_Groups[group].attachedWorkers--;
+    int start = m_ActiveGroup.load(std::memory_order_acquire);
+    for (int i = 0; i < m_GroupCount; ++i)
+    {
+        int candidate = (start + i) % m_GroupCount;
+        if (ClaimJobInGroup(candidate, job))
+        {
+            m_Groups[candidate].attachedWorkers++;
+            m_ActiveGroup.store(candidate, std::memory_order_release);
+            group = candidate;
+            m_Lock.Unlock();
+            return true;
+        }
+    }
+    group = -1;
+    m_Lock.Unlock();
+    return false;
+}
+
+void JobScheduler::ExecuteJob(const JobInfo& job, int group)
+{
+    int result = job.function(job.userData);
+    if (job.result != nullptr)
+    {
+        std::atomic_thread_fence(std::memory_order_release);
+        *job.result = result;
+    }
+    if (m_Groups[group].pending.fetch_sub(1, std::memory_order_acq_rel) - 1 == 0)
+        m_Groups[group].done.Signal();
+}
+
+void JobScheduler::AwakeIdleWorkers(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (m_SleepingWorkers.load(std::memory_order_seq_cst) <= 0)
+            return;
+        if (m_SleepingWorkers.fetch_sub(1, std::memory_order_seq_cst) - 1 < 0)
+        {
+            m_SleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
+            return;
+        }
+        m_WakeUp.Signal();
+    }
+}
+
+bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userData, int* result)
+{
+    if (!IsValidGroup(group))
+    {
+        ErrorString("Invalid job group ID");
+        return false;
+    }
+    JobGroup& g = m_Groups[group];
+    int index = g.jobCount.load(std::memory_order_relaxed);
+    if (g.pending.load(std::memory_order_acquire) < 0 || index >= g.maxJobs)
+    {
+        ErrorString("JobScheduler: too many jobs submitted to the job group");
+        return false;
+    }
+
+    if (m_WorkerCount == 0)
+    {
+        g.jobCount.store(index + 1, std::memory_order_relaxed);
+        int value = function(userData);
+        if (result != nullptr)
+            *result = value;
+        return true;
+    }
+
+    g.pending.fetch_add(1, std::memory_order_acq_rel);
+    JobInfo& job = g.jobs[index];
+    job.function = function;
+    job.userData = userData;
+    job.result = result;
+    g.jobCount.fetch_add(1, std::memory_order_seq_cst);
+    // Reading the sleeping count first keeps the busy case off the workers' claim counter.
+    if (m_SleepingWorkers.load(std::memory_order_seq_cst) > 0)
+        AwakeIdleWorkers(index + 1 - g.nextJob.load(std::memory_order_acquire));
+    return true;
+}
+
+int JobScheduler::FindFreeGroup(int maxJobs, bool acceptAttached)
+{
+    m_Lock.Lock();
+    for (int i = 0; i < m_GroupCount; ++i)
+    {
+        JobGroup& g = m_Groups[i];
+        if (g.pending.load(std::memory_order_acquire) != -1 || (!acceptAttached && g.attachedWorkers != 0))
+            continue;
+        g.pending.store(1, std::memory_order_release);
+        // Attached workers let go on their next fetch.
+        while (g.attachedWorkers != 0)
+        {
+            m_Lock.Unlock();
+            sched_yield();
+            m_Lock.Lock();
+        }
+        g.nextJob.store(0, std::memory_order_relaxed);
+        g.jobCount.store(0, std::memory_order_relaxed);
+        size_t reserve = ((size_t)maxJobs + kJobArrayGranularity - 1) / kJobArrayGranularity * kJobArrayGranularity;
+        if (reserve < (size_t)kJobArrayGranularity)
+            reserve = kJobArrayGranularity;
+        g.jobs.reserve(reserve);
+        g.jobs.resize_initialized((size_t)maxJobs);
+        g.maxJobs = (int)g.jobs.size(); // fewer when the memory was not there
+        m_Lock.Unlock();
+        return i;
+    }
+    m_Lock.Unlock();
+    return -1;
+}
+
+JobScheduler::JobGroupID JobScheduler::BeginGroup(int maxJobs)
+{
+    if (maxJobs < 0)
+        maxJobs = 0;
+    int group = FindFreeGroup(maxJobs, false);
+    if (group < 0)
+        group = FindFreeGroup(maxJobs, true);
+    if (group < 0)
+        ErrorString("JobScheduler: too many job groups");
+    return group;
+}
+
+void JobScheduler::WaitForGroup(JobGroupID group)
+{
+    if (!IsValidGroup(group))
+    {
+        ErrorString("Invalid job group ID");
+        return;
+    }
+    JobGroup& g = m_Groups[group];
+    if (g.pending.load(std::memory_order_acquire) < 0)
+        return; // not begun, or already waited
+    if (g.pending.fetch_sub(1, std::memory_order_acq_rel) - 1 != 0)
+    {
+        m_ActiveGroup.store(group, std::memory_order_release);
+        JobInfo job;
+        while (ClaimJobInGroup(group, job))
+            ExecuteJob(job, group);
+        g.done.WaitForSignal();
+    }
+    g.maxJobs = 0;
+    g.pending.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void CreateJobScheduler()
+{
+    if (gJobScheduler != nullptr)
+        return;
+    int workers = JobScheduler::GetWorkerCountForProcessors(GetProcessorCount());
+    void* memory = KESTO_MALLOC_ALIGNED(kMemThread, sizeof(JobScheduler), alignof(JobScheduler));
+    if (memory != nullptr)
+        gJobScheduler = new (memory) JobScheduler(workers, 4, -1);
+}
+
+void DestroyJobScheduler()
+{
+    if (gJobScheduler == nullptr)
+        return;
+    gJobScheduler->~JobScheduler();
+    KESTO_FREE(kMemThread, gJobScheduler);
+    gJobScheduler = nullptr;
+}
+
+JobScheduler* GetJobScheduler() { return gJobScheduler; }
