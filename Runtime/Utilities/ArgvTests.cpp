@@ -58,3 +58,28 @@ TEST(BoolPref, OnlyExactYesAndNoCount)
     EXPECT_EQ(PlayerPrefs::GetInt("test.flag.c", 5), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("test.flag.b", 5), 5);
 }
+
+namespace
+{
+    EngineString gFakeValue;
+    void FakeGetString(EngineString& out, const EngineString&, const EngineString&) { out = gFakeValue; }
+    bool FakeSetString(const EngineString&, const EngineString& value) { gFakeValue = value; return true; }
+    int FakeGetInt(const EngineString&, int defaultValue) { return defaultValue; }
+    bool FakeSetInt(const EngineString&, int) { return true; }
+    bool FakeHasKey(const EngineString&) { return true; }
+    void FakeDeleteKey(const EngineString&) {}
+    void FakeDeleteAll() {}
+    bool FakeSync() { return true; }
+}
+
+TEST(BoolPref, GoesThroughTheRegisteredBackend)
+{
+    const PlayerPrefsBackend fake = { FakeGetString, FakeSetString, FakeGetInt, FakeSetInt, FakeHasKey, FakeDeleteKey, FakeDeleteAll, FakeSync };
+    SetPlayerPrefsBackend(&fake);
+    SetBoolPref("anything", true);
+    EXPECT_EQ(gFakeValue, "yes");
+    gFakeValue = "no";
+    EXPECT_FALSE(GetBoolPref("other", true));
+    SetPlayerPrefsBackend(nullptr);
+    EXPECT_TRUE(GetBoolPref("other", true)); // back on the shell's own store, where it is unset
+}

@@ -2,7 +2,24 @@
 
 #include "Runtime/Utilities/EngineString.h"
 
-// The player preferences, kept by the platform shell's preferences store.
+// Where the player preferences live. The device layer registers its user-defaults store at
+// start-up so that engine and scripts share one store; until then (and after a null registration)
+// the platform shell's preferences file is used.
+struct PlayerPrefsBackend
+{
+    void (*getString)(EngineString& out, const EngineString& key, const EngineString& defaultValue);
+    bool (*setString)(const EngineString& key, const EngineString& value);
+    int (*getInt)(const EngineString& key, int defaultValue);
+    bool (*setInt)(const EngineString& key, int value);
+    bool (*hasKey)(const EngineString& key);
+    void (*deleteKey)(const EngineString& key);
+    void (*deleteAll)();
+    bool (*sync)();
+};
+// The backend is copied; every entry must be set.
+void SetPlayerPrefsBackend(const PlayerPrefsBackend* backend);
+
+// The player preferences of the engine.
 class PlayerPrefs
 {
 public:
