@@ -127,6 +127,12 @@ inline Blend BlendBones(const Matrix4x4f* bones, const float* w, const int32_t* 
     return m;
 }
 
+inline void Store3(float* dst, __m128 v)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(dst), v);
+    _mm_store_ss(dst + 2, _mm_movehl_ps(v, v));
+}
+
 inline __m128 Rotate(const Blend& m, const float* v)
 {
     __m128 r = _mm_mul_ps(m.c0, _mm_set1_ps(v[0]));
@@ -153,16 +159,28 @@ void Skin(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const
 
         float v[10];
         std::memcpy(v, in, Layout::kStride);
-        alignas(16) float r[12];
-        _mm_store_ps(r, _mm_add_ps(Rotate(m, v), m.c3));
-        if (Channels >= 1)
-            _mm_storeu_ps(r + 3, Rotate(m, v + 3));
-        if (Channels == 2)
+        float* r = reinterpret_cast<float*>(o);
+        __m128 p = _mm_add_ps(Rotate(m, v), m.c3);
+        // Full four-lane stores where the next field overwrites the fourth lane.
+        if (Channels == 0)
         {
-            _mm_storeu_ps(r + 6, Rotate(m, v + 6));
-            r[9] = v[9];
+            Store3(r, p);
         }
-        std::memcpy(o, r, Layout::kStride);
+        else
+        {
+            _mm_storeu_ps(r, p);
+            __m128 n = Rotate(m, v + 3);
+            if (Channels == 1)
+            {
+                Store3(r + 3, n);
+            }
+            else
+            {
+                _mm_storeu_ps(r + 3, n);
+                _mm_storeu_ps(r + 6, Rotate(m, v + 6));
+                r[9] = v[9];
+            }
+        }
 
         in += Layout::kStride;
         o += Layout::kStride;

@@ -98,9 +98,8 @@ inline __m128 TransformVector(__m128 c0, __m128 c1, __m128 c2, const float* v)
 
 inline void Store3(uint8_t* dst, __m128 v)
 {
-    float tmp[4];
-    _mm_storeu_ps(tmp, v);
-    std::memcpy(dst, tmp, 12);
+    _mm_storel_pi(reinterpret_cast<__m64*>(dst), v);
+    _mm_store_ss(reinterpret_cast<float*>(dst + 8), _mm_movehl_ps(v, v));
 }
 
 template<int Group, int Copy>
@@ -135,10 +134,8 @@ void TransformVertices(const void* begin, const void* end, const void* extra, co
         {
             float t[4];
             std::memcpy(t, tan, sizeof(t));
-            float r[4];
-            _mm_storeu_ps(r, TransformVector(c0, c1, c2, t));
-            r[3] = t[3];
-            std::memcpy(o, r, sizeof(r));
+            Store3(o, TransformVector(c0, c1, c2, t));
+            std::memcpy(o + 12, &t[3], sizeof(float));
             o += 16;
             tan += stride;
         }
