@@ -131,6 +131,22 @@ MonoClass* GetTestClass(const char* nameSpace, const char* name)
     return image != nullptr ? mono_class_from_name(image, nameSpace, name) : nullptr;
 }
 
+MonoMethod* GetTestMethod(const char* nameSpace, const char* className, const char* methodName, int parameterCount)
+{
+    MonoClass* klass = GetTestClass(nameSpace, className);
+    return klass != nullptr ? mono_class_get_method_from_name(klass, methodName, parameterCount) : nullptr;
+}
+
+MonoObject* NewTestObject(const char* nameSpace, const char* className)
+{
+    MonoClass* klass = GetTestClass(nameSpace, className);
+    if (klass == nullptr)
+        return nullptr;
+    MonoObject* object = mono_object_new(mono_domain_get(), klass);
+    mono_runtime_object_init(object);
+    return object;
+}
+
 static std::map<std::string, ChildScenario>& Scenarios()
 {
     static std::map<std::string, ChildScenario> scenarios;

@@ -4,6 +4,7 @@
 // the engine assembly and a compiled test-script assembly, log capture and child processes.
 #include <string>
 #include <vector>
+#include <gtest/gtest.h>
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -22,6 +23,18 @@ bool EnsureScriptingRuntime();
 // The image of the test-script assembly.
 MonoImage* GetTestImage();
 MonoClass* GetTestClass(const char* nameSpace, const char* name);
+
+// Tests that run on the process's runtime.
+class ScriptingFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(EnsureScriptingRuntime()); }
+};
+
+// A static method of a test class (any parameter count when -1).
+MonoMethod* GetTestMethod(const char* nameSpace, const char* className, const char* methodName, int parameterCount);
+// A new object of a test class with its default constructor run.
+MonoObject* NewTestObject(const char* nameSpace, const char* className);
 
 // Runs the named scenario in a fresh process (this executable re-run with the runtime not
 // started); returns its exit code and its console output.

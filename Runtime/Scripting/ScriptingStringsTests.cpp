@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "Runtime/Mono/ScriptingTestSupport.h"
+#include "Runtime/Scripting/ScriptingArrays.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+
+using namespace ScriptingTests;
+
+class ScriptingStrings : public ScriptingFixture
+{
+};
+
+TEST_F(ScriptingStrings, ManagedToEngineAcrossTheShortAsciiLimit)
+{
+    const std::string cases[] = {
+        std::string(256, 'x'),             // the fast path's longest string
+        std::string(257, 'y'),             // one unit too long: through UTF-8
+        "caf\xC3\xA9 and \xE2\x82\xAC",    // not ASCII
+        std::string(300, 'z') + "\xC3\xA9",
+        "",
+    };
+    for (const std::string& text : cases)
+    {
+        MonoString* managed = mono_string_new(mono_domain_get(), text.c_str());
+        EXPECT_EQ(text, ScriptingStringToStdString(managed).c_str()) << text.size();
+    }
+    EXPECT_EQ("", ScriptingStringToStdString(nullptr));
+}
+
+TEST_F(ScriptingStrings, PropertyNamesNarrowUpTo255UnitsAndNullGivesMinusOne)
+{
+    EngineString out;
+    for (size_t length : { size_t(255), size_t(256) })
+    {
+        std::string text(length, 'p');
+        ASSERT_TRUE(ScriptingStringToPropertyNameText(mono_string_new(mono_domain_get(), text.c_str()), out));
+        EXPECT_EQ(text, out.c_str());
+    }
+    ASSERT_TRUE(ScriptingStringToPropertyNameText(mono_string_new(mono_domain_get(), "_Tint\xC3\xA9"), out));
+    EXPECT_EQ("_Tint\xC3\xA9", std::string(out.c_str()));
+
+    EXPECT_EQ(-1, ScriptingStringToPropertyName(nullptr));
+    MonoString* none = nullptr;
+    EXPECT_EQ(-1, ScriptingStringToPropertyName(&none));
+    SetScriptingPropertyNameResolver([](const char* name) { return (int)strlen(name); });
+    MonoString* name = mono_string_new(mono_domain_get(), "_MainTex");
+    EXPECT_EQ(8, ScriptingStringToPropertyName(&name));
+    SetScriptingPropertyNameResolver(nullptr);
+}
+
+TEST_F(ScriptingStrings, EngineToManagedNeverGivesNull)
+{
+    struct Case { MonoString* string; const char* expected; };
+    const uint16_t utf16[] = { 'h', 0xE9, 0 };
+    const Case cases[] = {
+        { CreateScriptingStringOrEmpty("plain"), "plain" },
+        { CreateScriptingStringOrEmpty(nullptr), "" },
+        // Invalid UTF-8 cannot become a managed string.
+        { CreateScriptingStringOrEmpty("bad \xFF\xFE bytes"), "" },
+        { CreateScriptingStringFromStdString(EngineString("std")), "std" },
+        { CreateScriptingStringFromUTF16(utf16), "h\xC3\xA9" },
+        { CreateScriptingStringFromUTF16(nullptr), "" },
+        { CreateScriptingStringWithLength("lengthy", 4), "leng" },
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_NE(nullptr, c.string) << c.expected;
+        EXPECT_EQ(c.expected, ScriptingStringToStdString(c.string)) << c.expected;
+    }
+}
+
+TEST_F(ScriptingStrings, StringVectorsBecomeManagedArrays)
+{
+    dynamic_array<EngineString> strings;
+    strings.push_back("one");
+    strings.push_back("");
+    strings.push_back("thr\xC3\xA9\x65");
+    MonoArray* array = StringVectorToScriptingArray(strings);
+    ASSERT_EQ(3u, GetScriptingArrayLength(array));
+    for (size_t i = 0; i < strings.size(); i++)
+        EXPECT_EQ(strings[i], ScriptingStringToStdString(mono_array_get(array, MonoString*, i)));
+    EXPECT_EQ(0u, GetScriptingArrayLength(nullptr));
+}
+
+TEST(ScriptingStringHelpers, AsciiTestsNarrowingAndSlashes)
+{
+    const uint16_t ascii[] = { 'a', 'b', 127 };
+    const uint16_t wide[] = { 'a', 128, 'c' };
+    EXPECT_TRUE(IsAsciiString16(ascii, 3));
+    EXPECT_FALSE(IsAsciiString16(wide, 3));
+    char out[4] = { '-', '-', '-', '-' };
+    EXPECT_TRUE(NarrowAsciiString16(out, ascii, 3));
+    EXPECT_EQ('-', out[3]);
+    EXPECT_FALSE(NarrowAsciiString16(out, wide, 3));
+    EXPECT_EQ('a', out[0]);
+
+    EngineString path("C:\\Project\\Assets\\a.cs");
+    ConvertBackslashesToSlashes(path);
+    EXPECT_EQ("C:/Project/Assets/a.cs", path);
+}
+
+TEST_F(ScriptingStrings, ArraysBooleansAndListItems)
+{
+    MonoArray* grid = CreateScriptingArray2D(2, 3, mono_get_int32_class());
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(6u, GetScriptingArrayLength(grid));
+    EXPECT_EQ(2, mono_class_get_rank(mono_object_get_class((MonoObject*)grid)));
+    MonoArray* cube = CreateScriptingArray3D(2, 3, 4, mono_get_single_class());
+    EXPECT_EQ(24u, GetScriptingArrayLength(cube));
+    EXPECT_EQ(3, mono_class_get_rank(mono_object_get_class((MonoObject*)cube)));
+
+    mono_bool yes = 1, no = 0;
+    int one = 1;
+    EXPECT_TRUE(IsScriptingBooleanTrue(mono_value_box(mono_domain_get(), mono_get_boolean_class(), &yes)));
+    EXPECT_FALSE(IsScriptingBooleanTrue(mono_value_box(mono_domain_get(), mono_get_boolean_class(), &no)));
+    EXPECT_FALSE(IsScriptingBooleanTrue(mono_value_box(mono_domain_get(), mono_get_int32_class(), &one)));
+    EXPECT_FALSE(IsScriptingBooleanTrue(nullptr));
+
+    MonoMethod* makeList = GetTestMethod("KestoTests", "ValueCalls", "MakeList", 0);
+    MonoType* listType = mono_signature_get_return_type(mono_method_signature(makeList));
+    MonoClassField* items = GetListItemsField(mono_type_get_type(listType), listType);
+    ASSERT_NE(nullptr, items);
+    EXPECT_EQ(MONO_TYPE_SZARRAY, mono_type_get_type(mono_field_get_type(items)));
+    EXPECT_EQ(nullptr, GetListItemsField(MONO_TYPE_STRING, mono_class_get_type(mono_get_string_class())));
+}
