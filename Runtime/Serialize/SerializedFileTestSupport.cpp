@@ -1,0 +1,282 @@
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+
+#include <cstdio>
+#include <cstring>
+#include "Runtime/Serialize/SerializedFileFormat.h"
+
+namespace
+{
+class ByteSink
+{
+public:
+    ByteSink(std::vector<uint8_t>& bytes, bool bigEndian) : m_Bytes(bytes), m_BigEndian(bigEndian) {}
+
+    void U32(uint32_t v)
+    {
+        if (m_BigEndian)
+            BigEndian32(v);
+        else
+            for (int i = 0; i < 4; ++i)
+                m_Bytes.push_back(uint8_t(v >> (8 * i)));
+    }
+    void U16(uint16_t v)
+    {
+        if (m_BigEndian)
+        {
+            m_Bytes.push_back(uint8_t(v >> 8));
+            m_Bytes.push_back(uint8_t(v));
+        }
+        else
+        {
+            m_Bytes.push_back(uint8_t(v));
+            m_Bytes.push_back(uint8_t(v >> 8));
+        }
+    }
+    void BigEndian32(uint32_t v)
+    {
+        for (int i = 3; i >= 0; --i)
+            m_Bytes.push_back(uint8_t(v >> (8 * i)));
+    }
+    void CString(const std::string& s)
+    {
+        m_Bytes.insert(m_Bytes.end(), s.begin(), s.end());
+        m_Bytes.push_back(0);
+    }
+
+private:
+    std::vector<uint8_t>& m_Bytes;
+    bool m_BigEndian;
+};
+
+uint64_t AlignUp(uint64_t v, uint64_t a)
+{
+    return (v + a - 1) / a * a;
+}
+
+// Offsets of the objects' data relative to the data area.
+std::vector<uint64_t> RelativeObjectOffsets(const TestSerializedFile& file)
+{
+    std::vector<uint64_t> offsets;
+    uint64_t at = 0;
+    for (const TestSerializedObject& o : file.objects)
+    {
+        offsets.push_back(at);
+        at = AlignUp(at + o.data.size(), kTestSerializedObjectAlignment);
+    }
+    offsets.push_back(at); // end of the data
+    return offsets;
+}
+
+std::vector<uint8_t> BuildMetadata(const TestSerializedFile& file, const std::vector<uint64_t>& offsets)
+{
+    std::vector<uint8_t> bytes;
+    ByteSink out(bytes, file.bigEndian);
+    if (file.version >= 7)
+        out.CString(file.engineVersion);
+    if (file.version >= 8)
+        out.U32(uint32_t(file.targetPlatform));
+    out.U32(uint32_t(file.typeTreeFlag));
+    if (file.version >= 7)
+        out.U32(uint32_t(file.longIDFlag));
+
+    out.U32(uint32_t(file.objectCount.value_or(int32_t(file.objects.size()))));
+    for (size_t i = 0; i < file.objects.size(); ++i)
+    {
+        const TestSerializedObject& o = file.objects[i];
+        if (file.longIDFlag != 0 && file.version >= 7)
+        {
+            uint64_t id = uint64_t(o.localID);
+            if (file.bigEndian)
+            {
+                out.U32(uint32_t(id >> 32));
+                out.U32(uint32_t(id));
+            }
+            else
+            {
+                out.U32(uint32_t(id));
+                out.U32(uint32_t(id >> 32));
+            }
+        }
+        else
+            out.U32(uint32_t(o.localID));
+        out.U32(uint32_t(o.byteStart.value_or(int32_t(offsets[i]))));
+        out.U32(uint32_t(o.byteSize.value_or(int32_t(o.data.size()))));
+        out.U32(uint32_t(o.typeID.value_or(o.classID)));
+        out.U16(uint16_t(o.classID));
+        out.U16(o.destroyed);
+    }
+
+    out.U32(uint32_t(file.externalCount.value_or(int32_t(file.externals.size()))));
+    for (const TestExternalReference& e : file.externals)
+    {
+        if (file.version >= 6)
+            out.CString(e.assetPath);
+        if (file.version >= 5)
+        {
+            for (uint32_t g : e.guid)
+                out.U32(g);
+            out.U32(uint32_t(e.type));
+        }
+        out.CString(e.path);
+    }
+    if (file.version >= 5)
+        out.CString(file.trailing);
+    return bytes;
+}
+
+struct Layout
+{
+    std::vector<uint64_t> offsets; // absolute offsets of the objects in the file
+    uint64_t dataOffset = 0;
+    std::vector<uint8_t> metadata;
+};
+
+Layout ComputeLayout(const TestSerializedFile& file)
+{
+    Layout layout;
+    std::vector<uint64_t> relative = RelativeObjectOffsets(file);
+    if (file.version >= 9)
+    {
+        std::vector<uint8_t> metadata = BuildMetadata(file, relative);
+        layout.dataOffset = AlignUp(kSerializedFileHeaderSize + metadata.size(), 16);
+        layout.metadata = std::move(metadata);
+        for (uint64_t r : relative)
+            layout.offsets.push_back(layout.dataOffset + r);
+    }
+    else
+    {
+        // Old layout: objects after the header, byte starts relative to the file start.
+        const uint64_t first = 32;
+        std::vector<uint64_t> absolute;
+        for (uint64_t r : relative)
+            absolute.push_back(first + r);
+        layout.metadata = BuildMetadata(file, absolute);
+        layout.offsets = absolute;
+    }
+    return layout;
+}
+} // namespace
+
+uint64_t TestSerializedObjectOffset(const TestSerializedFile& file, size_t objectIndex)
+{
+    return ComputeLayout(file).offsets[objectIndex];
+}
+
+std::vector<uint8_t> BuildTestSerializedFile(const TestSerializedFile& file)
+{
+    Layout layout = ComputeLayout(file);
+    std::vector<uint8_t> bytes;
+    ByteSink header(bytes, true);
+    const uint64_t dataEnd = layout.offsets.back();
+
+    if (file.version >= 9)
+    {
+        uint64_t fileSize = dataEnd;
+        header.BigEndian32(file.metadataSize.value_or(uint32_t(layout.metadata.size())));
+        header.BigEndian32(file.fileSize.value_or(uint32_t(fileSize)));
+        header.BigEndian32(file.version);
+        header.BigEndian32(file.dataOffset.value_or(uint32_t(layout.dataOffset)));
+        bytes.push_back(file.endiannessByte.value_or(file.bigEndian ? 1 : 0));
+        bytes.resize(kSerializedFileHeaderSize, 0);
+        bytes.insert(bytes.end(), layout.metadata.begin(), layout.metadata.end());
+        bytes.resize(layout.dataOffset, 0);
+        for (size_t i = 0; i < file.objects.size(); ++i)
+        {
+            bytes.resize(layout.offsets[i], 0);
+            bytes.insert(bytes.end(), file.objects[i].data.begin(), file.objects[i].data.end());
+        }
+        bytes.resize(fileSize, 0);
+    }
+    else
+    {
+        uint64_t metadataSize = 1 + layout.metadata.size();
+        uint64_t fileSize = dataEnd + metadataSize;
+        header.BigEndian32(file.metadataSize.value_or(uint32_t(metadataSize)));
+        header.BigEndian32(file.fileSize.value_or(uint32_t(fileSize)));
+        header.BigEndian32(file.version);
+        header.BigEndian32(file.dataOffset.value_or(0));
+        bytes.resize(layout.offsets.front(), 0);
+        for (size_t i = 0; i < file.objects.size(); ++i)
+        {
+            bytes.resize(layout.offsets[i], 0);
+            bytes.insert(bytes.end(), file.objects[i].data.begin(), file.objects[i].data.end());
+        }
+        bytes.resize(dataEnd, 0);
+        bytes.push_back(file.endiannessByte.value_or(file.bigEndian ? 1 : 0));
+        bytes.insert(bytes.end(), layout.metadata.begin(), layout.metadata.end());
+    }
+    return bytes;
+}
+
+bool WriteTestBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return false;
+    bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+bool WriteTestSerializedFile(const std::string& path, const TestSerializedFile& file)
+{
+    return WriteTestBytesToFile(path, BuildTestSerializedFile(file));
+}
+
+void AppendSInt32(std::vector<uint8_t>& bytes, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(uint8_t(uint32_t(value) >> (8 * i)));
+}
+
+void AppendFloat(std::vector<uint8_t>& bytes, float value)
+{
+    uint32_t bits;
+    memcpy(&bits, &value, 4);
+    AppendSInt32(bytes, int32_t(bits));
+}
+
+void AppendAlignedString(std::vector<uint8_t>& bytes, const std::string& text)
+{
+    AppendSInt32(bytes, int32_t(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    while (bytes.size() % 4 != 0)
+        bytes.push_back(0);
+}
+
+void AppendPPtr(std::vector<uint8_t>& bytes, int32_t fileID, int32_t pathID)
+{
+    AppendSInt32(bytes, fileID);
+    AppendSInt32(bytes, pathID);
+}
+
+TestByteSource::TestByteSource(std::vector<uint8_t> bytes, size_t blockSize, const char* path)
+    : m_Bytes(std::move(bytes)), m_BlockSize(blockSize), m_Path(path)
+{
+}
+
+void TestByteSource::ReadDirect(void* buffer, size_t position, size_t size)
+{
+    size_t available = position < m_Bytes.size() ? m_Bytes.size() - position : 0;
+    size_t n = size < available ? size : available;
+    if (n > 0)
+        memcpy(buffer, m_Bytes.data() + position, n);
+    if (n < size)
+        memset(static_cast<uint8_t*>(buffer) + n, 0, size - n);
+}
+
+void TestByteSource::LockBlock(size_t block, uint8_t** begin, uint8_t** end)
+{
+    size_t start = block * m_BlockSize;
+    if (start >= m_Bytes.size())
+    {
+        *begin = *end = nullptr;
+        return;
+    }
+    size_t n = m_Bytes.size() - start < m_BlockSize ? m_Bytes.size() - start : m_BlockSize;
+    *begin = m_Bytes.data() + start;
+    *end = *begin + n;
+}
+
+void TestByteSource::UnlockBlock(size_t)
+{
+}
