@@ -3,6 +3,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
+#include "Runtime/Mono/UnhandledExceptionBindings.h"
 #include "Runtime/Scripting/ScriptingStaticCalls.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -66,7 +67,13 @@ int UnhandledOnWorkerThread()
     return exception != nullptr ? 4 : 0;
 }
 
-bool s_Registered = RegisterChildScenario("StartWithoutCoreLibrary", &StartWithoutCoreLibrary)
+int UnhandledOnTheMainThread()
+{
+    UnhandledExceptionHandler_HandleUnhandledException(nullptr, nullptr);
+    return 0;
+}
+
+bool s_Registered = RegisterChildScenario("UnhandledOnTheMainThread", &UnhandledOnTheMainThread) && RegisterChildScenario("StartWithoutCoreLibrary", &StartWithoutCoreLibrary)
     && RegisterChildScenario("StartPrintsAndStops", &StartPrintsAndStops)
     && RegisterChildScenario("StartTwice", &StartTwice)
     && RegisterChildScenario("UnhandledOnWorkerThread", &UnhandledOnWorkerThread);
@@ -123,4 +130,10 @@ TEST(ScriptingRuntimeStart, PlatformAssemblyComparesTheFolderBeforeTheLastSlash)
     EXPECT_TRUE(capture.ConsoleContains("Non platform assembly: /elsewhere/Downloaded.dll (this message is harmless)\n"));
     // No folder at all compares the empty text.
     EXPECT_FALSE(IsPlatformAssembly("Bare.dll"));
+}
+
+TEST(ScriptingRuntimeStart, UnhandledExceptionReportedOnTheMainThreadEndsTheProcess)
+{
+    ChildResult child = RunChild("UnhandledOnTheMainThread");
+    EXPECT_TRUE(child.signaled) << child.output;
 }
