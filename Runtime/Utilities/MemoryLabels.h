@@ -33,6 +33,9 @@ enum MemoryLabel : int
     kMemStringTemp = kMemString + kMemTempOffset,
 };
 
+static_assert(kMemWinRTTLS == 87, "the labels proper are 0..87");
+static_assert(kMemTempOverflow == 40 && kMemStaticString == 51 && kMemBaseObject == 35, "label numbers are fixed");
+
 inline MemoryLabel TempLabelOf(MemoryLabel label)
 {
     return label < kMemLabelSeperator ? MemoryLabel(label + kMemTempOffset) : label;

@@ -1,63 +1,645 @@
-// Interim allocation functions over the C heap; the labelled memory manager replaces them.
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/DynamicHeapAllocator.h"
+#include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/IphoneNewLabelAllocator.h"
+#include "Runtime/Utilities/KestoDefaultAllocator.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LowLevelAllocator.h"
+#include "Runtime/Utilities/StackAllocator.h"
+#include "Runtime/Utilities/TLSAllocator.h"
+#include "Runtime/Utilities/dynamic_array.h"
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
+#include <map>
+#include <sched.h>
 
-const char* GetMemoryLabelName(int label) { return label >= 0 && label < kMemLabelCount ? "Label" : "Custom"; }
-
-void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+struct DeferredFreeQueue
 {
-    alignment = ((alignment - 1) | 15) + 1;
-    void* p = nullptr;
-    if (posix_memalign(&p, alignment, size ? size : 1) != 0)
-        p = nullptr;
-    if (p == nullptr && !(options & kAllocateOptionReturnNullIfOutOfMemory))
-        ReportOutOfMemory(size, alignment, label, line, file);
-    return p;
+    struct Entry
+    {
+        void* ptr;
+        MemoryLabel label;
+    };
+
+    DeferredFreeQueue() : entries(kMemGfxThread), pending(false) {}
+
+    dynamic_array<Entry> entries;
+    std::atomic<bool> pending;
+    Mutex mutex;
+};
+
+namespace
+{
+    typedef KestoDefaultAllocator<LowLevelAllocator> DefaultAllocator;
+    typedef DynamicHeapAllocator<LowLevelAllocator> FallbackAllocator;
+
+    // The manager, the fallback heap, the registered allocators and the deferred-free queue live
+    // here, taken by bump allocation, so none of them needs a heap.
+    const size_t kArenaSize = 24 * 1024;
+    alignas(64) unsigned char s_Arena[kArenaSize];
+    size_t s_ArenaUsed = 0;
+
+    std::atomic<MemoryManager*> s_Manager(nullptr);
+    std::atomic<int> s_ManagerConstruction(0);
+
+    template<class T, class... Args>
+    T* ArenaNew(Args&&... args)
+    {
+        size_t offset = (s_ArenaUsed + alignof(T) - 1) & ~(alignof(T) - 1);
+        if (offset + sizeof(T) > kArenaSize)
+        {
+            fputs("The memory manager's static arena is too small\n", stderr);
+            abort();
+        }
+        s_ArenaUsed = offset + sizeof(T);
+        return new (s_Arena + offset) T(std::forward<Args>(args)...);
+    }
+
+    MemoryManager& ConstructManager()
+    {
+        int expected = 0;
+        if (s_ManagerConstruction.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
+        {
+            MemoryManager* manager = ArenaNew<MemoryManager>();
+            s_Manager.store(manager, std::memory_order_release);
+            return *manager;
+        }
+        MemoryManager* manager;
+        while ((manager = s_Manager.load(std::memory_order_acquire)) == nullptr)
+            sched_yield();
+        return *manager;
+    }
+
+    size_t RoundAlignment(size_t alignment)
+    {
+        return alignment == 0 ? 16 : ((alignment - 1) | 15) + 1;
+    }
+
+    uint32_t Clamp32(size_t value)
+    {
+        return value > UINT32_MAX ? UINT32_MAX : uint32_t(value);
+    }
 }
+
+MemoryManager& GetMemoryManager()
+{
+    MemoryManager* manager = s_Manager.load(std::memory_order_acquire);
+    return manager ? *manager : ConstructManager();
+}
+
+MemoryManager::MemoryManager()
+    : m_TempAllocator(nullptr)
+    , m_FallbackAllocator(nullptr)
+    , m_NumAllocators(0)
+    , m_IsInitialized(false)
+    , m_IsShutDown(false)
+    , m_DeferredFreeQueue(nullptr)
+{
+    for (BaseAllocator*& allocator : m_Allocators)
+        allocator = nullptr;
+    for (std::atomic<StackAllocator*>& slot : m_ThreadTempAllocators)
+        slot.store(nullptr, std::memory_order_relaxed);
+    m_FallbackAllocator = ArenaNew<FallbackAllocator>(1024 * 1024, 0, true, "ALLOC_FALLBACK");
+    PointAllLabelsAt(m_FallbackAllocator);
+}
+
+void MemoryManager::PointAllLabelsAt(BaseAllocator* allocator)
+{
+    for (std::atomic<BaseAllocator*>& entry : m_LabelAllocators)
+        entry.store(allocator, std::memory_order_release);
+}
+
+void MemoryManager::RegisterAllocator(BaseAllocator* allocator)
+{
+    if (m_NumAllocators < kMaxAllocators)
+        m_Allocators[m_NumAllocators++] = allocator;
+}
+
+BaseAllocator* MemoryManager::GetTempAllocator() const
+{
+    return m_TempAllocator.load(std::memory_order_acquire);
+}
+
+StackAllocator* MemoryManager::GetCurrentThreadTempAllocator() const
+{
+    TLSAllocator* temp = m_TempAllocator.load(std::memory_order_acquire);
+    return temp ? temp->GetCurrentAllocator() : nullptr;
+}
+
+void MemoryManager::InitializeAllocators()
+{
+    if (m_IsInitialized.load(std::memory_order_acquire))
+        return;
+    TLSAllocator::EnsureSlotArray();
+
+    TLSAllocator* temp = ArenaNew<TLSAllocator>("ALLOC_TEMP_THREAD");
+    BaseAllocator* defaultAllocator = ArenaNew<DefaultAllocator>("ALLOC_DEFAULT");
+    BaseAllocator* newDelete = ArenaNew<IphoneNewLabelAllocator>();
+    BaseAllocator* gameObject = ArenaNew<DefaultAllocator>("ALLOC_GAMEOBJECT");
+    BaseAllocator* gfx = ArenaNew<DefaultAllocator>("ALLOC_GFX");
+    BaseAllocator* profiler = ArenaNew<DefaultAllocator>("ALLOC_PROFILER");
+    RegisterAllocator(temp);
+    RegisterAllocator(defaultAllocator);
+    RegisterAllocator(newDelete);
+    RegisterAllocator(gameObject);
+    RegisterAllocator(gfx);
+    RegisterAllocator(profiler);
+    m_TempAllocator.store(temp, std::memory_order_release);
+
+    for (int label = 0; label < kMemLabelSeperator; ++label)
+        m_LabelAllocators[label].store(defaultAllocator, std::memory_order_release);
+    for (int label = kMemLabelSeperator; label < kMemLabelCount; ++label)
+        m_LabelAllocators[label].store(temp, std::memory_order_release);
+    m_LabelAllocators[kMemStaticString].store(m_FallbackAllocator, std::memory_order_release);
+    m_LabelAllocators[kMemNewDelete].store(newDelete, std::memory_order_release);
+    for (MemoryLabel label : { kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture })
+        m_LabelAllocators[label].store(gfx, std::memory_order_release);
+    m_LabelAllocators[kMemBaseObject].store(gameObject, std::memory_order_release);
+    for (MemoryLabel label : { kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString })
+        m_LabelAllocators[label].store(profiler, std::memory_order_release);
+
+    for (int i = 0; i < m_NumAllocators; ++i)
+        m_Allocators[i]->AttachToCurrentThread(nullptr);
+
+    m_IsInitialized.store(true, std::memory_order_release);
+    m_DeferredFreeQueue.store(ArenaNew<DeferredFreeQueue>(), std::memory_order_release);
+}
+
+void MemoryManager::ThreadInitialize()
+{
+    if (Thread::CurrentThreadIsMainThread() && !IsSetUp())
+        InitializeAllocators();
+
+    TLSAllocator::EnsureSlotArray();
+    for (int i = 0; i < m_NumAllocators; ++i)
+        m_Allocators[i]->AttachToCurrentThread(nullptr);
+
+    TLSAllocator* temp = m_TempAllocator.load(std::memory_order_acquire);
+    if (temp == nullptr || IsShutDown() || temp->IsAvailableOnCurrentThread())
+        return;
+
+    void* memory = NewWithLabel(sizeof(StackAllocator), kMemNewDelete, "Overloaded New", 0);
+    if (memory == nullptr)
+        return;
+    StackAllocator* stack = new (memory) StackAllocator(kThreadTempBlockSize, "ALLOC_TEMP_THREAD");
+    temp->AttachToCurrentThread(stack);
+    if (temp->GetCurrentAllocator() != stack)
+    {
+        // The thread has no slot array: it keeps using the default allocator.
+        stack->~StackAllocator();
+        FreeWithLabel(stack, kMemNewDelete);
+        return;
+    }
+    // Beyond the last slot the allocator still serves its thread but is not counted.
+    for (std::atomic<StackAllocator*>& slot : m_ThreadTempAllocators)
+    {
+        StackAllocator* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, stack, std::memory_order_acq_rel))
+            break;
+    }
+}
+
+void MemoryManager::ThreadCleanup()
+{
+    if (!Thread::CurrentThreadIsMainThread())
+    {
+        TLSAllocator* temp = m_TempAllocator.load(std::memory_order_acquire);
+        StackAllocator* stack = temp ? temp->DetachFromCurrentThread() : nullptr;
+        if (stack != nullptr)
+        {
+            for (std::atomic<StackAllocator*>& slot : m_ThreadTempAllocators)
+            {
+                StackAllocator* expected = stack;
+                if (slot.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel))
+                    break;
+            }
+            stack->~StackAllocator();
+            FreeWithLabel(stack, kMemNewDelete);
+        }
+        TLSAllocator::ReleaseSlotArray();
+        return;
+    }
+
+    if (IsShutDown())
+        return;
+    ReleaseDeferredFreeList();
+    if (DeferredFreeQueue* queue = m_DeferredFreeQueue.exchange(nullptr, std::memory_order_acq_rel))
+        queue->~DeferredFreeQueue();
+
+    // From here on everything goes to the fallback heap, and blocks no allocator owns are ignored.
+    PointAllLabelsAt(m_FallbackAllocator);
+    m_TempAllocator.store(nullptr, std::memory_order_release);
+    int count = m_NumAllocators;
+    m_NumAllocators = 0;
+    m_IsShutDown.store(true, std::memory_order_release);
+    for (int i = 0; i < count; ++i)
+    {
+        m_Allocators[i]->~BaseAllocator();
+        m_Allocators[i] = nullptr;
+    }
+}
+
+BaseAllocator* MemoryManager::GetAllocator(MemoryLabel label) const
+{
+    if (unsigned(label) >= unsigned(kMemLabelCount))
+        return nullptr;
+    BaseAllocator* allocator = m_LabelAllocators[label].load(std::memory_order_acquire);
+    TLSAllocator* temp = m_TempAllocator.load(std::memory_order_acquire);
+    if (temp != nullptr && allocator == temp && label != kMemDefault && !temp->IsAvailableOnCurrentThread())
+        return m_LabelAllocators[kMemDefault].load(std::memory_order_acquire);
+    return allocator;
+}
+
+void MemoryManager::MaybeFlush(BaseAllocator* allocator)
+{
+    DeferredFreeQueue* queue = m_DeferredFreeQueue.load(std::memory_order_acquire);
+    if (queue != nullptr && queue->pending.load(std::memory_order_acquire)
+        && allocator != m_TempAllocator.load(std::memory_order_relaxed) && Thread::CurrentThreadIsMainThread())
+        FlushDeferredFrees();
+}
+
+void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+{
+    BaseAllocator* allocator = GetAllocator(label);
+    alignment = RoundAlignment(alignment);
+    void* block = nullptr;
+    if (allocator != nullptr)
+    {
+        MaybeFlush(allocator);
+        block = allocator->Allocate(size, alignment);
+    }
+    if (block == nullptr && !(options & kAllocateOptionReturnNullIfOutOfMemory))
+        ReportOutOfMemory(size, alignment, label, line, file);
+    return block;
+}
+
+void MemoryManager::ReleaseFromOtherThread(void* ptr, MemoryLabel label)
+{
+    if (m_FallbackAllocator->Contains(ptr))
+        DeallocateUnowned(ptr);
+    else if (m_DeferredFreeQueue.load(std::memory_order_acquire) != nullptr)
+        DeferFree(ptr, label);
+    else
+        DeallocateUnowned(ptr);
+}
+
+void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
+{
+    if (ptr == nullptr)
+        return;
+    bool onMain = Thread::CurrentThreadIsMainThread();
+    BaseAllocator* allocator = GetAllocator(label);
+    if (allocator != nullptr)
+    {
+        MaybeFlush(allocator);
+        if (allocator->Contains(ptr))
+        {
+            allocator->Deallocate(ptr);
+            return;
+        }
+    }
+    if (onMain)
+        DeallocateUnowned(ptr);
+    else
+        ReleaseFromOtherThread(ptr, label);
+}
+
+void* MemoryManager::Reallocate(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+{
+    bool onMain = Thread::CurrentThreadIsMainThread();
+    BaseAllocator* allocator = GetAllocator(label);
+    alignment = RoundAlignment(alignment);
+    if (allocator == nullptr)
+    {
+        if (!(options & kAllocateOptionReturnNullIfOutOfMemory))
+            ReportOutOfMemory(size, alignment, label, line, file);
+        return nullptr;
+    }
+    MaybeFlush(allocator);
+
+    if (ptr == nullptr || allocator->Contains(ptr))
+    {
+        void* result = allocator->Reallocate(ptr, size, alignment);
+        if (result == nullptr && !(options & kAllocateOptionReturnNullIfOutOfMemory))
+            ReportOutOfMemory(size, alignment, label, line, file);
+        return result;
+    }
+
+    // The block belongs to another allocator: move it.
+    void* result = Allocate(size, alignment, label, options, file, line);
+    if (result == nullptr)
+        return nullptr;
+    if (size != 0)
+    {
+        BaseAllocator* owner = GetAllocatorContainingPtr(ptr);
+        size_t oldSize = owner ? owner->GetPtrSize(ptr) : 0;
+        memcpy(result, ptr, oldSize < size ? oldSize : size);
+    }
+    if (onMain)
+        DeallocateUnowned(ptr);
+    else
+        ReleaseFromOtherThread(ptr, label);
+    return result;
+}
+
+BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* ptr) const
+{
+    for (int i = 0; i < m_NumAllocators; ++i)
+    {
+        BaseAllocator* allocator = m_Allocators[i];
+        if (allocator != nullptr && allocator->IsAvailableOnCurrentThread() && allocator->Contains(ptr))
+            return allocator;
+    }
+    if (m_FallbackAllocator->Contains(ptr))
+        return m_FallbackAllocator;
+    return nullptr;
+}
+
+void MemoryManager::DeallocateUnowned(void* ptr)
+{
+    if (ptr == nullptr)
+        return;
+    if (BaseAllocator* owner = GetAllocatorContainingPtr(ptr))
+        owner->Deallocate(ptr);
+    else if (!IsShutDown())
+        free(ptr);
+}
+
+void MemoryManager::DeferFree(void* ptr, MemoryLabel label)
+{
+    DeferredFreeQueue* queue = m_DeferredFreeQueue.load(std::memory_order_acquire);
+    if (queue == nullptr)
+        return;
+    Mutex::AutoLock lock(queue->mutex);
+    queue->entries.push_back({ ptr, label });
+    queue->pending.store(true, std::memory_order_release);
+}
+
+bool MemoryManager::HasPendingDeferredFrees() const
+{
+    DeferredFreeQueue* queue = m_DeferredFreeQueue.load(std::memory_order_acquire);
+    return queue != nullptr && queue->pending.load(std::memory_order_acquire);
+}
+
+void MemoryManager::FlushDeferredFrees()
+{
+    DeferredFreeQueue* queue = m_DeferredFreeQueue.load(std::memory_order_acquire);
+    if (queue == nullptr)
+        return;
+    Mutex::AutoLock lock(queue->mutex);
+    queue->pending.store(false, std::memory_order_release);
+    for (size_t i = 0; i < queue->entries.size(); ++i)
+    {
+        DeferredFreeQueue::Entry& entry = queue->entries[i];
+        BaseAllocator* allocator = GetAllocator(entry.label);
+        if (allocator != nullptr && allocator->Contains(entry.ptr))
+            allocator->Deallocate(entry.ptr);
+        else
+            DeallocateUnowned(entry.ptr);
+        entry.ptr = nullptr;
+    }
+    queue->entries.resize_uninitialized(0);
+}
+
+void MemoryManager::ReleaseDeferredFreeList()
+{
+    DeferredFreeQueue* queue = m_DeferredFreeQueue.load(std::memory_order_acquire);
+    if (queue == nullptr)
+        return;
+    FlushDeferredFrees();
+    Mutex::AutoLock lock(queue->mutex);
+    queue->entries.clear_dealloc();
+}
+
+void MemoryManager::FrameMaintenance()
+{
+    if (TLSAllocator* temp = m_TempAllocator.load(std::memory_order_acquire))
+        (void)temp->GetAllocatedMemorySize();
+}
+
+size_t MemoryManager::FormatMemoryOverview(char* buffer, size_t capacity) const
+{
+    if (buffer == nullptr || capacity == 0)
+        return 0;
+    size_t length = 0;
+    auto append = [&](int written) {
+        if (written > 0)
+            length += size_t(written) < capacity - length ? size_t(written) : capacity - 1 - length;
+    };
+    append(snprintf(buffer, capacity, "Memory overview\n\n"));
+    for (int i = 0; i < m_NumAllocators && length + 1 < capacity; ++i)
+    {
+        BaseAllocator* allocator = m_Allocators[i];
+        append(snprintf(buffer + length, capacity - length, "\n[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n",
+            allocator->GetName(), allocator->GetAllocatedMemorySize(), allocator->GetPeakAllocatedMemorySize(),
+            allocator->GetReservedMemorySize()));
+    }
+    return length;
+}
+
+void MemoryManager::PrintMemoryOverview(EngineString& text) const
+{
+    char buffer[4096];
+    size_t length = FormatMemoryOverview(buffer, sizeof(buffer));
+    text.append(buffer, length);
+}
+
+uint32_t MemoryManager::GetTotalAllocatedMemory() const
+{
+    size_t total = 0;
+    for (int i = 1; i < m_NumAllocators; ++i)
+        total += m_Allocators[i]->GetAllocatedMemorySize();
+    for (const std::atomic<StackAllocator*>& slot : m_ThreadTempAllocators)
+        if (StackAllocator* stack = slot.load(std::memory_order_acquire))
+            total += stack->GetAllocatedMemorySize();
+    return Clamp32(total);
+}
+
+uint32_t MemoryManager::GetTotalReservedMemory() const
+{
+    size_t total = 0;
+    for (int i = 1; i < m_NumAllocators; ++i)
+        total += m_Allocators[i]->GetReservedMemorySize();
+    for (const std::atomic<StackAllocator*>& slot : m_ThreadTempAllocators)
+        if (StackAllocator* stack = slot.load(std::memory_order_acquire))
+            total += stack->GetReservedMemorySize();
+    return Clamp32(total);
+}
+
+uint32_t MemoryManager::GetTotalUnusedReservedMemory() const
+{
+    uint32_t reserved = GetTotalReservedMemory();
+    uint32_t allocated = GetTotalAllocatedMemory();
+    return reserved > allocated ? reserved - allocated : 0;
+}
+
+// Free functions
 
 void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line)
 {
-    return AllocateWithLabel(size, kDefaultMemoryAlignment, label, 0, file, line);
+    return GetMemoryManager().Allocate(size, kDefaultMemoryAlignment, label, kAllocateOptionNone, file, line);
+}
+
+void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
 }
 
 void* CallocateWithLabel(size_t count, size_t elementSize, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
     if (elementSize != 0 && count > SIZE_MAX / elementSize)
     {
-        ReportOutOfMemory(SIZE_MAX, alignment, label, line, file);
+        if (!(options & kAllocateOptionReturnNullIfOutOfMemory))
+            ReportOutOfMemory(SIZE_MAX, RoundAlignment(alignment), label, line, file);
         return nullptr;
     }
-    void* p = AllocateWithLabel(count * elementSize, alignment, label, options, file, line);
-    if (p)
-        memset(p, 0, count * elementSize);
-    return p;
+    void* block = GetMemoryManager().Allocate(count * elementSize, alignment, label, options, file, line);
+    if (block != nullptr)
+        memset(block, 0, count * elementSize);
+    return block;
 }
 
 void* ReallocateWithLabel(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    if (ptr == nullptr)
-        return AllocateWithLabel(size, alignment, label, options, file, line);
-    void* fresh = AllocateWithLabel(size, alignment, label, options, file, line);
-    if (fresh == nullptr)
-        return nullptr;
-    size_t old = malloc_usable_size(ptr);
-    memcpy(fresh, ptr, old < size ? old : size);
-    free(ptr);
-    return fresh;
+    return GetMemoryManager().Reallocate(ptr, size, alignment, label, options, file, line);
 }
 
-void FreeWithLabel(void* ptr, MemoryLabel)
+void FreeWithLabel(void* ptr, MemoryLabel label)
 {
-    free(ptr);
+    if (ptr != nullptr)
+        GetMemoryManager().Deallocate(ptr, label);
+}
+
+void ThreadInitializeMemory()
+{
+    GetMemoryManager().ThreadInitialize();
+}
+
+void ThreadCleanupMemory()
+{
+    GetMemoryManager().ThreadCleanup();
 }
 
 void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file)
 {
-    LogMessage("Could not allocate memory: System out of memory!", 0, file, line, kLogModeOutOfMemory, 0, 0);
+    char text[4096];
+    int written = snprintf(text, sizeof(text),
+        "Could not allocate memory: System out of memory!\n"
+        "Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n"
+        "Allocation happend at: Line:%d in %s\n",
+        size, int(alignment), GetMemoryLabelName(label), line, file ? file : "");
+    size_t length = written > 0 ? (size_t(written) < sizeof(text) ? size_t(written) : sizeof(text) - 1) : 0;
+    GetMemoryManager().FormatMemoryOverview(text + length, sizeof(text) - length);
+    PrintConsole("%s", text);
+    LogMessage(text, 0, "", __LINE__, kLogModeOutOfMemory, 0, 0);
 }
 
-void ThreadInitializeMemory() {}
-void ThreadCleanupMemory() {}
+// External allocations
+
+namespace
+{
+    struct ExternalAllocationInfo
+    {
+        uintptr_t key;
+        size_t size;
+        const void* owner;
+        const char* file;
+        int line;
+    };
+    typedef std::pair<const uintptr_t, ExternalAllocationInfo> ExternalAllocationEntry;
+    typedef std::map<uintptr_t, ExternalAllocationInfo, std::less<uintptr_t>, stl_allocator<ExternalAllocationEntry> > ExternalAllocationMap;
+
+    Mutex& ExternalAllocationMutex()
+    {
+        static Mutex mutex;
+        return mutex;
+    }
+    ExternalAllocationMap* s_ExternalAllocations = nullptr;
+}
+
+void RegisterExternalAllocation(uintptr_t key, size_t size, const void* owner, const char* file, int line)
+{
+    Mutex::AutoLock lock(ExternalAllocationMutex());
+    if (s_ExternalAllocations == nullptr)
+        s_ExternalAllocations = KESTO_NEW(ExternalAllocationMap, kMemMemoryProfiler)(std::less<uintptr_t>(), stl_allocator<ExternalAllocationEntry>(kMemMemoryProfiler));
+    auto found = s_ExternalAllocations->find(key);
+    if (found != s_ExternalAllocations->end())
+    {
+        const ExternalAllocationInfo& old = found->second;
+        char text[512];
+        snprintf(text, sizeof(text), "allocation 0x%p already registered @ %s:l%d size %d; now calling from %s:l%d size %d?",
+            reinterpret_cast<void*>(key), old.file ? old.file : "", old.line, int(old.size), file ? file : "", line, int(size));
+        ErrorString(text);
+        return;
+    }
+    ExternalAllocationInfo info = { key, size, owner ? owner : reinterpret_cast<const void*>(key), file, line };
+    s_ExternalAllocations->insert(ExternalAllocationEntry(key, info));
+}
+
+void UnregisterExternalAllocation(uintptr_t key)
+{
+    if (key == 0)
+        return;
+    Mutex::AutoLock lock(ExternalAllocationMutex());
+    if (s_ExternalAllocations != nullptr)
+        s_ExternalAllocations->erase(key);
+}
+
+long GetExternalAllocationSize(uintptr_t key)
+{
+    Mutex::AutoLock lock(ExternalAllocationMutex());
+    if (s_ExternalAllocations == nullptr)
+        return -1;
+    auto found = s_ExternalAllocations->find(key);
+    return found == s_ExternalAllocations->end() ? -1 : long(found->second.size);
+}
+
+// The global operators new and delete, served under the label NewDelete.
+#ifndef KESTO_SYSTEM_NEW
+
+namespace
+{
+    inline void* NewDeleteAllocate(size_t size, size_t alignment, const char* file)
+    {
+        return GetMemoryManager().Allocate(size ? size : 4, alignment, kMemNewDelete, kAllocateOptionNone, file, 0);
+    }
+    inline void* ThrowingNew(size_t size, size_t alignment, const char* file)
+    {
+        void* ptr = NewDeleteAllocate(size, alignment, file);
+        if (ptr == nullptr)
+            throw std::bad_alloc();
+        return ptr;
+    }
+    inline void NewDeleteFree(void* ptr)
+    {
+        if (ptr != nullptr)
+            GetMemoryManager().Deallocate(ptr, kMemNewDelete);
+    }
+}
+
+void* operator new(size_t size) { return ThrowingNew(size, 16, "Overloaded New"); }
+void* operator new[](size_t size) { return ThrowingNew(size, 16, "Overloaded New[]"); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return NewDeleteAllocate(size, 16, "Overloaded New"); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return NewDeleteAllocate(size, 16, "Overloaded New[]"); }
+void* operator new(size_t size, std::align_val_t a) { return ThrowingNew(size, size_t(a), "Overloaded New"); }
+void* operator new[](size_t size, std::align_val_t a) { return ThrowingNew(size, size_t(a), "Overloaded New[]"); }
+void* operator new(size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return NewDeleteAllocate(size, size_t(a), "Overloaded New"); }
+void* operator new[](size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return NewDeleteAllocate(size, size_t(a), "Overloaded New[]"); }
+
+void operator delete(void* ptr) noexcept { NewDeleteFree(ptr); }
+void operator delete[](void* ptr) noexcept { NewDeleteFree(ptr); }
+void operator delete(void* ptr, size_t) noexcept { NewDeleteFree(ptr); }
+void operator delete[](void* ptr, size_t) noexcept { NewDeleteFree(ptr); }
+void operator delete(void* ptr, const std::nothrow_t&) noexcept { NewDeleteFree(ptr); }
+void operator delete[](void* ptr, const std::nothrow_t&) noexcept { NewDeleteFree(ptr); }
+void operator delete(void* ptr, std::align_val_t) noexcept { NewDeleteFree(ptr); }
+void operator delete[](void* ptr, std::align_val_t) noexcept { NewDeleteFree(ptr); }
+void operator delete(void* ptr, size_t, std::align_val_t) noexcept { NewDeleteFree(ptr); }
+void operator delete[](void* ptr, size_t, std::align_val_t) noexcept { NewDeleteFree(ptr); }
+void operator delete(void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { NewDeleteFree(ptr); }
+void operator delete[](void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { NewDeleteFree(ptr); }
+
+#endif

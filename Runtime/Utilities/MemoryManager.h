@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string>
 #include "Runtime/Utilities/MemoryLabels.h"
 
 // Allocation options: bit 0 marks an allocation that may fail silently.
@@ -14,12 +16,16 @@ enum AllocateOptions : int
 
 enum { kDefaultMemoryAlignment = 16 };
 
+// The labelled allocation functions. Alignments are rounded up to a multiple of 16. A failed
+// allocation reports out of memory (unless option bit 0 is set) and returns null.
 void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line);
 void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
 void* CallocateWithLabel(size_t count, size_t elementSize, size_t alignment, MemoryLabel label, int options, const char* file, int line);
 void* ReallocateWithLabel(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
 void FreeWithLabel(void* ptr, MemoryLabel label);
 
+// Prints and logs "Could not allocate memory: System out of memory!" with the request and the
+// memory overview.
 void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file);
 
 // Per-thread memory set-up: every engine thread calls the first at its start and the second at
@@ -27,6 +33,12 @@ void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int lin
 // creates the allocators, and the second shuts them down.
 void ThreadInitializeMemory();
 void ThreadCleanupMemory();
+
+// Memory the engine holds outside the manager (graphics buffers), keyed by an address-sized value.
+void RegisterExternalAllocation(uintptr_t key, size_t size, const void* owner, const char* file, int line);
+void UnregisterExternalAllocation(uintptr_t key);
+// The registered size of a key, or -1.
+long GetExternalAllocationSize(uintptr_t key);
 
 #define KESTO_MALLOC(label, size) AllocateWithLabel(size, kDefaultMemoryAlignment, label, kAllocateOptionNone, __FILE__, __LINE__)
 #define KESTO_MALLOC_ALIGNED(label, size, align) AllocateWithLabel(size, align, label, kAllocateOptionNone, __FILE__, __LINE__)
@@ -46,3 +58,82 @@ inline void KestoDeleteWithLabel(T* ptr, MemoryLabel label)
     FreeWithLabel((void*)ptr, label);
 }
 #define KESTO_DELETE(ptr, label) do { KestoDeleteWithLabel(ptr, label); ptr = nullptr; } while (0)
+
+class BaseAllocator;
+class StackAllocator;
+class TLSAllocator;
+struct DeferredFreeQueue;
+template<class T> class stl_allocator;
+typedef std::basic_string<char, std::char_traits<char>, stl_allocator<char> > EngineString;
+
+// The process-wide memory manager: maps every label to an allocator, finds the owner of a block
+// freed under the wrong label, defers frees of another thread's temporary memory to the main
+// thread. Built on first use in a static arena, so it works before main and after shutdown.
+class MemoryManager
+{
+public:
+    enum { kMaxAllocators = 16, kMaxThreadTempAllocators = 128, kThreadTempBlockSize = 65536 };
+
+    MemoryManager();
+
+    void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    void* Reallocate(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    void Deallocate(void* ptr, MemoryLabel label);
+
+    // Null for labels outside the table.
+    BaseAllocator* GetAllocator(MemoryLabel label) const;
+    BaseAllocator* GetAllocatorContainingPtr(const void* ptr) const;
+    // Frees a block through whichever allocator owns it.
+    void DeallocateUnowned(void* ptr);
+
+    void InitializeAllocators();
+    void ThreadInitialize();
+    void ThreadCleanup();
+
+    void DeferFree(void* ptr, MemoryLabel label);
+    void FlushDeferredFrees();
+    void ReleaseDeferredFreeList();
+    bool HasPendingDeferredFrees() const;
+
+    void FrameMaintenance();
+
+    // Appends "Memory overview" and one line per registered allocator.
+    void PrintMemoryOverview(EngineString& text) const;
+    // The same into a buffer, always terminated; returns the length written.
+    size_t FormatMemoryOverview(char* buffer, size_t capacity) const;
+
+    uint32_t GetTotalAllocatedMemory() const;
+    uint32_t GetTotalReservedMemory() const;
+    uint32_t GetTotalUnusedReservedMemory() const;
+
+    bool IsSetUp() const { return m_IsInitialized.load(std::memory_order_acquire); }
+    bool IsShutDown() const { return m_IsShutDown.load(std::memory_order_acquire); }
+    BaseAllocator* GetFallbackAllocator() const { return m_FallbackAllocator; }
+    BaseAllocator* GetTempAllocator() const;
+    int GetAllocatorCount() const { return m_NumAllocators; }
+    BaseAllocator* GetAllocatorAt(int index) const { return index >= 0 && index < m_NumAllocators ? m_Allocators[index] : nullptr; }
+    // The calling thread's own temporary allocator, or null.
+    StackAllocator* GetCurrentThreadTempAllocator() const;
+
+    MemoryManager(const MemoryManager&) = delete;
+    MemoryManager& operator=(const MemoryManager&) = delete;
+
+private:
+    void MaybeFlush(BaseAllocator* allocator);
+    void ReleaseFromOtherThread(void* ptr, MemoryLabel label);
+    void PointAllLabelsAt(BaseAllocator* allocator);
+    void RegisterAllocator(BaseAllocator* allocator);
+
+    std::atomic<TLSAllocator*> m_TempAllocator;
+    BaseAllocator* m_FallbackAllocator;
+    BaseAllocator* m_Allocators[kMaxAllocators];
+    int m_NumAllocators;
+    std::atomic<StackAllocator*> m_ThreadTempAllocators[kMaxThreadTempAllocators];
+    std::atomic<bool> m_IsInitialized;
+    std::atomic<bool> m_IsShutDown;
+    std::atomic<DeferredFreeQueue*> m_DeferredFreeQueue;
+    std::atomic<BaseAllocator*> m_LabelAllocators[kMemLabelCount];
+};
+
+// The manager; constructed on first call (possibly during static initialisation).
+MemoryManager& GetMemoryManager();
