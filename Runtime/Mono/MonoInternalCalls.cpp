@@ -24,6 +24,14 @@ bool RegisterInternalCall(const char* name, const void* function)
     return true;
 }
 
+bool RegisterRawInternalCall(const char* name, const void* function)
+{
+    if (name == nullptr || name[0] == 0 || function == nullptr)
+        return false;
+    mono_dangerous_add_raw_internal_call(name, function);
+    return true;
+}
+
 bool RegisterAllInternalCalls()
 {
     bool succeeded = RegisterUnhandledExceptionBindings();
