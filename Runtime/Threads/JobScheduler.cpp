@@ -195,7 +195,8 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
         return true;
     }
 
-    g.pending.fetch_add(1, std::memory_order_acq_rel);
+    // The group's pending count already holds a unit for every job it may take (see FindFreeGroup),
+    // so submitting touches no counter the workers decrement.
     JobInfo& job = g.jobs[index];
     job.function = function;
     job.userData = userData;
@@ -231,6 +232,9 @@ int JobScheduler::FindFreeGroup(int maxJobs, bool acceptAttached)
         g.jobs.reserve(reserve);
         g.jobs.resize_initialized((size_t)maxJobs);
         g.maxJobs = (int)g.jobs.size(); // fewer when the memory was not there
+        // One unit for the waiter and one for each job the group may take; the waiter gives back
+        // the units of the jobs that were never submitted.
+        g.pending.store(1 + g.maxJobs, std::memory_order_release);
         m_Lock.Unlock();
         return i;
     }
@@ -260,7 +264,10 @@ void JobScheduler::WaitForGroup(JobGroupID group)
     JobGroup& g = m_Groups[group];
     if (g.pending.load(std::memory_order_acquire) < 0)
         return; // not begun, or already waited
-    if (g.pending.fetch_sub(1, std::memory_order_acq_rel) - 1 != 0)
+    int unsubmitted = g.maxJobs - g.jobCount.load(std::memory_order_acquire);
+    if (m_WorkerCount == 0)
+        unsubmitted = g.maxJobs; // jobs ran at submit and never held a unit
+    if (g.pending.fetch_sub(1 + unsubmitted, std::memory_order_acq_rel) - (1 + unsubmitted) != 0)
     {
         m_ActiveGroup.store(group, std::memory_order_release);
         JobInfo job;
