@@ -32,7 +32,12 @@ class GlobalGameManager : public GameManager
 public:
     GlobalGameManager(MemoryLabel label, ObjectCreationMode mode);
 
-    const char* GetName() const override;};
+    // The class name of the concrete manager.
+    const char* GetName() const override;
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
 
 // Base of the per-scene managers, replaced by every level load.
 class LevelGameManager : public GameManager
@@ -41,7 +46,12 @@ class LevelGameManager : public GameManager
 public:
     LevelGameManager(MemoryLabel label, ObjectCreationMode mode);
 
-    const char* GetName() const override;};
+    // The class name of the concrete manager.
+    const char* GetName() const override;
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
 
 // Indexes of the manager table.
 enum ManagerIndex

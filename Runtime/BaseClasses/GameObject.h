@@ -275,8 +275,10 @@ template<class TransferFunction>
 void Kesto::GameObject::ComponentPair::Transfer(TransferFunction& transfer)
 {
     transfer.TransferWithTypeString(classID, "first", "SInt32");
+    // Read arrays are not initialised: the old word is only looked at when it is sent out.
     PPtr<Component> reference;
-    reference.SetInstanceID(component.GetInstanceID());
+    if (!transfer.IsReading())
+        reference.SetInstanceID(component.GetInstanceID());
     transfer.Transfer(reference, "second");
     if (transfer.ChangesData())
         component.SetInstanceID(reference.GetInstanceID());

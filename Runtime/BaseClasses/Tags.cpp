@@ -1,5 +1,7 @@
 #include "Runtime/BaseClasses/Tags.h"
+#include <cstdio>
 #include <map>
+#include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -36,7 +38,8 @@ TagTables& Tables()
 // The loaded TagManager's instance id, 0 when none is loaded.
 int LogContext()
 {
-    return 0;
+    Object* manager = GetManagerByIndex(kTagManager);
+    return manager != nullptr ? manager->GetInstanceID() : 0;
 }
 
 void LogAtLogLevel(const EngineString& text)
@@ -142,3 +145,42 @@ void CleanupTagsAndLayers()
     for (EngineString& name : t.layerNames)
         name.clear();
 }
+
+// ---- TagManager
+
+TagManager::TagManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+
+const char* GetLayerFieldName(int layer)
+{
+    static char names[kNumberOfLayers][24];
+    static bool made = false;
+    if (!made)
+    {
+        for (int i = 0; i < kNumberOfLayers; ++i)
+            snprintf(names[i], sizeof(names[i]), i < kNumberOfBuiltinLayers ? "Builtin Layer %d" : "User Layer %d", i);
+        made = true;
+    }
+    return layer >= 0 && layer < kNumberOfLayers ? names[layer] : "";
+}
+
+void GetUserTagListForWriting(TagNameArray& tags)
+{
+    tags.clear();
+    GetUserTagNames([](uint32_t, const EngineString& name, void* context) {
+        static_cast<TagNameArray*>(context)->push_back(name);
+    }, &tags);
+    if (tags.empty() || !tags.back().empty())
+        tags.push_back(EngineString());
+}
+
+void RegisterStoredTagsAndLayers(const TagNameArray& tags, const EngineString* layerNames)
+{
+    RegisterDefaultTagsAndLayers();
+    for (size_t i = 0; i < tags.size(); ++i)
+        RegisterTag(uint32_t(kFirstUserTag + i), tags[i]);
+    for (int layer = kNumberOfBuiltinLayers; layer < kNumberOfLayers; ++layer)
+        RegisterLayer(uint32_t(layer), layerNames[layer]);
+}
+
+KESTO_IMPLEMENT_OBJECT_CLASS(TagManager)
+KESTO_IMPLEMENT_CLASS_REGISTRATION(TagManager, nullptr, nullptr, nullptr)

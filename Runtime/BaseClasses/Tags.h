@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 // Tags are numbers with names; layers are 32 named slots. The tables are process-wide and are
 // rebuilt from the built-in names plus the stored user names whenever a TagManager is read.
@@ -46,3 +48,47 @@ void GetUserTagNames(void (*visit)(uint32_t tag, const EngineString& name, void*
 
 // Empties every table (engine cleanup).
 void CleanupTagsAndLayers();
+
+// The stored form of the project's user tags and user layer names. Reading one rebuilds the
+// process-wide tables; writing one stores the current user tags and the 32 layer names.
+class TagManager : public GlobalGameManager
+{
+    KESTO_DECLARE_OBJECT_CLASS(TagManager, GlobalGameManager, 78, false)
+public:
+    TagManager(MemoryLabel label, ObjectCreationMode mode);
+
+    bool IsKeptOutOfDependencyWalk() const override { return true; }
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+typedef dynamic_array<EngineString> TagNameArray;
+
+// The tag list a TagManager writes: the user tags in number order, always ending with "".
+void GetUserTagListForWriting(TagNameArray& tags);
+// Rebuilds the tables from stored user tags and the stored names of layers 8..31.
+void RegisterStoredTagsAndLayers(const TagNameArray& tags, const EngineString* layerNames);
+
+const char* GetLayerFieldName(int layer);
+
+template<class TransferFunction>
+void TagManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TagNameArray tags(kMemTempAlloc);
+    EngineString layers[kNumberOfLayers];
+    if (!transfer.IsReading())
+    {
+        GetUserTagListForWriting(tags);
+        for (int i = 0; i < kNumberOfLayers; ++i)
+            layers[i] = LayerToName(uint32_t(i));
+    }
+    transfer.Transfer(tags, "tags", 0x800);
+    for (int i = 0; i < kNumberOfLayers; ++i)
+        transfer.Transfer(layers[i], GetLayerFieldName(i), i < kNumberOfBuiltinLayers ? 16 : 0);
+    if (transfer.IsReading())
+        RegisterStoredTagsAndLayers(tags, layers);
+}
+
+void RegisterClass_TagManager();
