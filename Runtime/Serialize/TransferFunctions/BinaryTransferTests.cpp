@@ -267,7 +267,7 @@ TEST(BinaryTransfer, HostileCountsAreRefusedBeforeAllocating)
         memcpy(bytes.data(), &count, 4);
         bool outOfBounds = false;
         {
-            LogCapture log;
+            TransferLogCapture log;
             VectorHolder v;
             Read(v, bytes, &outOfBounds);
             EXPECT_TRUE(v.values.empty()) << count;
@@ -341,7 +341,7 @@ TEST(BinaryTransfer, ResourceImageArraysAreRangeChecked)
         transfer.SetResourceImage(kResourceImageStreamed, &image);
         transfer.SetActiveResourceImage(kResourceImageStreamed);
         transfer.GetCachedReader().InitRead(source, 0, bytes.size());
-        LogCapture log;
+        TransferLogCapture log;
         Pixels p;
         p.Transfer(transfer);
         EXPECT_EQ(transfer.GetActiveResourceImage(), nullptr);
@@ -363,7 +363,7 @@ TEST(BinaryTransfer, ResourceImageArraysAreRangeChecked)
     MemoryCacheReader source(none);
     BinaryReadTransfer transfer;
     transfer.GetCachedReader().InitRead(source, 0, 0);
-    LogCapture log;
+    TransferLogCapture log;
     EXPECT_EQ(transfer.GetResourceImageData(0, 4), nullptr);
     EXPECT_TRUE(log.Contains("Resource image for 'MemoryStream' couldn't be loaded!"));
 }

@@ -41,7 +41,7 @@ TEST(CachedReader, ReadUpToRangeEndIsAllowedAndOneByteMoreYieldsZerosOnce)
     CachedReader reader;
     reader.InitRead(source, 8, 8);
 
-    LogCapture log;
+    TransferLogCapture log;
     uint32_t a = 0, b = 0, past = 0xFFFFFFFF, again = 0xFFFFFFFF;
     reader.Read(a);
     reader.Read(b);
@@ -65,7 +65,7 @@ TEST(CachedReader, SetPositionBelowRangeStartLogsTheLessThanForm)
     MemoryCacheReader source(data);
     CachedReader reader;
     reader.InitRead(source, 16, 16);
-    LogCapture log;
+    TransferLogCapture log;
     reader.SetPosition(4);
     EXPECT_TRUE(log.Contains("[Position out of bounds! 4 < 16]"));
     uint8_t byte = 0xAA;
@@ -79,7 +79,7 @@ TEST(CachedReader, ReadPastTheSourceLengthReportsTheFileLength)
     MemoryCacheReader source(data);
     CachedReader reader;
     reader.InitRead(source, 0, 100);
-    LogCapture log;
+    TransferLogCapture log;
     uint8_t buffer[16];
     memset(buffer, 0xAA, sizeof(buffer));
     reader.ReadBytes(buffer, sizeof(buffer));
@@ -102,7 +102,7 @@ TEST(CachedReader, EveryLockedBlockIsClampedToTheRangeEnd)
     EXPECT_EQ(reader.GetPosition(), 260u);
     EXPECT_EQ(memcmp(head, data.data() + 250, 10), 0);
 
-    LogCapture log;
+    TransferLogCapture log;
     uint64_t inside = 0, beyond = 1;
     reader.Read(inside);    // 260..268: inside the range, in block 1
     reader.Read(beyond);    // 268..276: passes the range end
@@ -196,7 +196,7 @@ TEST(FileCacherRead, GrowsPastTheMaximumWhileEveryBlockIsLocked)
 TEST(FileCacherRead, MissingFileAndDirectReadPastTheEndAreReported)
 {
     {
-        LogCapture log;
+        TransferLogCapture log;
         FileCacherRead missing("/nonexistent/kesto/file.bin");
         EXPECT_FALSE(missing.IsOpen());
         EXPECT_EQ(missing.GetLength(), 0u);
@@ -210,7 +210,7 @@ TEST(FileCacherRead, MissingFileAndDirectReadPastTheEndAreReported)
     dynamic_array<uint8_t> data = Pattern(100);
     std::string path = WriteTempFile("short.bin", data);
     FileCacherRead file(path.c_str());
-    LogCapture log;
+    TransferLogCapture log;
     uint8_t buffer[20];
     memset(buffer, 0xAA, sizeof(buffer));
     file.ReadDirect(buffer, 90, 20);

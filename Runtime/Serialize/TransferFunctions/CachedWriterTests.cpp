@@ -99,7 +99,7 @@ TEST(BlockMemoryCacheWriter, BlocksReadBackThroughMemoryCacherReadBlocks)
     }
     EXPECT_FALSE(reader.IsOutOfBounds());
 
-    LogCapture log;
+    TransferLogCapture log;
     EXPECT_EQ(sink.GetAddressOfMemory(), nullptr);
     EXPECT_TRUE(log.Contains("GetAddressOfMemory called on CacheWriterBase which does not support it"));
 }

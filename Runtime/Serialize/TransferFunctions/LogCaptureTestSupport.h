@@ -6,17 +6,17 @@
 #include <string>
 #include "Runtime/Utilities/LogAssert.h"
 
-class LogCapture
+class TransferLogCapture
 {
 public:
-    LogCapture()
+    TransferLogCapture()
     {
         Entries().clear();
-        SetLogEntryHook(&LogCapture::Hook, false);
+        SetLogEntryHook(&TransferLogCapture::Hook, false);
         ::testing::internal::CaptureStdout();
         m_Capturing = true;
     }
-    ~LogCapture() { Stop(); }
+    ~TransferLogCapture() { Stop(); }
 
     // All text logged so far (stops the capture).
     const std::string& Text()
