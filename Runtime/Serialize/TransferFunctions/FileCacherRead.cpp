@@ -96,7 +96,7 @@ void FileCacherRead::ReadDirect(void* buffer, size_t position, size_t size)
         memset(static_cast<uint8_t*>(buffer) + got, 0, size - got);
 }
 
-void FileCacherRead::EvictOne()
+uint8_t* FileCacherRead::EvictOne(bool keepMemory)
 {
     BlockMap::iterator oldest = m_Cache.end();
     for (BlockMap::iterator i = m_Cache.begin(); i != m_Cache.end(); ++i)
@@ -107,9 +107,13 @@ void FileCacherRead::EvictOne()
             oldest = i;
     }
     if (oldest == m_Cache.end())
-        return;
-    KESTO_FREE(m_Label, oldest->second.data);
+        return nullptr;
+    uint8_t* data = oldest->second.data;
     m_Cache.erase(oldest);
+    if (keepMemory)
+        return data;
+    KESTO_FREE(m_Label, data);
+    return nullptr;
 }
 
 void FileCacherRead::LockBlock(size_t block, uint8_t** begin, uint8_t** end)
@@ -117,9 +121,10 @@ void FileCacherRead::LockBlock(size_t block, uint8_t** begin, uint8_t** end)
     BlockMap::iterator found = m_Cache.find(block);
     if (found == m_Cache.end())
     {
-        if (m_Cache.size() >= m_MaxCachedBlocks)
-            EvictOne();
-        uint8_t* data = static_cast<uint8_t*>(KESTO_MALLOC(m_Label, m_BlockSize));
+        // An evicted block's buffer is reused for the new one.
+        uint8_t* data = m_Cache.size() >= m_MaxCachedBlocks ? EvictOne(true) : nullptr;
+        if (data == nullptr)
+            data = static_cast<uint8_t*>(KESTO_MALLOC(m_Label, m_BlockSize));
         if (data == nullptr)
         {
             *begin = *end = nullptr;
@@ -147,5 +152,5 @@ void FileCacherRead::UnlockBlock(size_t block)
     if (found->second.lockCount > 0)
         found->second.lockCount--;
     if (found->second.lockCount == 0 && m_Cache.size() > m_MaxCachedBlocks)
-        EvictOne();
+        EvictOne(false);
 }

@@ -42,7 +42,8 @@ private:
     typedef std::map<size_t, CacheBlock, std::less<size_t>, stl_allocator<std::pair<const size_t, CacheBlock> > > BlockMap;
 
     size_t BytesInBlock(size_t block) const;
-    void EvictOne();
+    // Removes the least recently locked unlocked block; returns its memory when asked to keep it.
+    uint8_t* EvictOne(bool keepMemory);
     size_t ReadFromFile(void* buffer, size_t position, size_t size);
 
     BlockMap m_Cache;
