@@ -1,0 +1,38 @@
+#include "Runtime/Serialize/PersistTestClassesTestSupport.h"
+
+#include "Runtime/BaseClasses/ObjectClassImplementation.h"
+
+KESTO_IMPLEMENT_OBJECT_CLASS(PersistTestObject)
+KESTO_IMPLEMENT_OBJECT_CLASS(GatedTestObject)
+KESTO_IMPLEMENT_OBJECT_CLASS(LinkTestObject)
+KESTO_IMPLEMENT_OBJECT_CLASS(ScriptLikeTestObject)
+
+std::atomic<bool> GatedTestObject::s_Open{ true };
+std::atomic<bool> GatedTestObject::s_Entered{ false };
+
+namespace
+{
+Object* ProduceNothing(MemoryLabel, ObjectCreationMode)
+{
+    return nullptr;
+}
+
+void RegisterAbstractTestClass()
+{
+    Object::RegisterClass(kAbstractTestClassID, 0, "AbstractTestClass", sizeof(Object), &ProduceNothing, true);
+}
+} // namespace
+
+void EnsurePersistTestClassesRegistered()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterClassCallbacks(kPersistTestClassID, &PersistTestObject::RegisterClassStatic, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kGatedTestClassID, &GatedTestObject::RegisterClassStatic, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kLinkTestClassID, &LinkTestObject::RegisterClassStatic, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kScriptLikeTestClassID, &ScriptLikeTestObject::RegisterClassStatic, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kAbstractTestClassID, &RegisterAbstractTestClass, nullptr, nullptr, nullptr);
+    Object::InitializeAllClasses();
+}

@@ -1,0 +1,903 @@
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <sys/stat.h>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/MemoryManager.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
+
+const char* const kBuiltinResourcesPathName = "library/kesto default resources";
+const char* const kBuiltinOldWebResourcesPathName = "library/kesto_web_old";
+
+namespace
+{
+PersistentManager* s_PersistentManager = nullptr;
+
+enum
+{
+    kFileBlockSize = 7168,
+    kReservedInstanceIDs = 10000,
+};
+
+bool IsRegularFile(const EngineString& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A path name met in a file may only name something below the data folder.
+bool IsSafeReferencedPathName(const EngineString& pathName)
+{
+    if (pathName.empty() || pathName[0] == '/' || pathName[0] == '~')
+        return false;
+    size_t start = 0;
+    while (start <= pathName.size())
+    {
+        size_t end = pathName.find('/', start);
+        if (end == EngineString::npos)
+            end = pathName.size();
+        if (end - start == 2 && pathName[start] == '.' && pathName[start + 1] == '.')
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool RemapLess(const std::pair<EngineString, EngineString>& a, const EngineString& name)
+{
+    return StrICmp(a.first, name) < 0;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void CountProgress(LoadProgress* progress)
+{
+    if (progress != nullptr)
+        progress->doneItems.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
+
+PersistentManager::PersistentManager(int maxCachedBlocks)
+    : m_Remapper(KESTO_NEW(Remapper, kMemSerialization)()), m_MaxCachedBlocks(maxCachedBlocks), m_IntegrationAllowed(false)
+{
+    s_PersistentManager = this;
+    SetPersistentManagerInterface(this);
+    RegisterPersistentManagerTypeNameConversions();
+}
+
+PersistentManager::~PersistentManager()
+{
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        for (size_t i = 0; i < m_Streams.size(); ++i)
+            CloseStream(int(i));
+        KESTO_DELETE(m_Remapper, kMemSerialization);
+        ClearTransferNameConversions();
+    }
+    if (s_PersistentManager == this)
+        s_PersistentManager = nullptr;
+    if (GetPersistentManagerInterface() == this)
+        SetPersistentManagerInterface(nullptr);
+}
+
+PersistentManager& GetPersistentManager()
+{
+    return *s_PersistentManager;
+}
+
+PersistentManager* GetPersistentManagerPtr()
+{
+    return s_PersistentManager;
+}
+
+void InitPersistentManager()
+{
+    if (s_PersistentManager == nullptr)
+        KESTO_NEW(PathNamePersistentManager, kMemSerialization)(2);
+}
+
+void CleanupPersistentManager()
+{
+    PersistentManager* manager = s_PersistentManager;
+    KESTO_DELETE(manager, kMemSerialization);
+    s_PersistentManager = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Streams and path names
+
+void PersistentManager::AddStream()
+{
+    m_Streams.push_back(StreamRecord());
+    m_GlobalToLocal.push_back(std::map<int, int>());
+    m_LocalToGlobal.push_back(std::map<int, int>());
+}
+
+void PersistentManager::SetReferencedOnly(int fileIndex, bool referencedOnly)
+{
+    if (IsValidFileIndex(fileIndex))
+        m_Streams[fileIndex].referencedOnly = referencedOnly;
+}
+
+void PersistentManager::SetPathRemap(const EngineString& pathName, const EngineString& absolutePath)
+{
+    auto at = std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), pathName, RemapLess);
+    bool exists = at != m_PathRemaps.end() && StrICmp(at->first, pathName) == 0;
+    if (absolutePath.empty())
+    {
+        if (exists)
+            m_PathRemaps.erase(at);
+        return;
+    }
+    if (!exists)
+        m_PathRemaps.insert(at, std::make_pair(pathName, absolutePath));
+}
+
+EngineString PersistentManager::RemapToAbsolutePath(const EngineString& pathName)
+{
+    auto at = std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), pathName, RemapLess);
+    if (at != m_PathRemaps.end() && StrICmp(at->first, pathName) == 0)
+        return at->second;
+    return PathToAbsolutePath(pathName);
+}
+
+bool PersistentManager::IsBuiltinResourcesPathName(const EngineString& pathName) const
+{
+    return StrICmp(pathName.c_str(), kBuiltinResourcesPathName) == 0 || StrICmp(pathName.c_str(), kBuiltinOldWebResourcesPathName) == 0;
+}
+
+bool PersistentManager::ResolvePathForOpening(int fileIndex, const EngineString& pathName, EngineString& absolutePath)
+{
+    auto at = std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), pathName, RemapLess);
+    if (at != m_PathRemaps.end() && StrICmp(at->first, pathName) == 0)
+    {
+        absolutePath = at->second;
+        return true;
+    }
+    // Names that only files brought in are resolved below the data folder and nowhere else.
+    if (m_Streams[fileIndex].referencedOnly && !IsSafeReferencedPathName(pathName))
+    {
+        if (!m_Streams[fileIndex].refusalReported)
+        {
+            m_Streams[fileIndex].refusalReported = true;
+            std::string message = "Refusing to open the external reference '";
+            message.append(pathName.data(), pathName.size());
+            message += "': only relative paths inside the data folder may be referenced.";
+            ErrorString(message.c_str());
+        }
+        return false;
+    }
+    absolutePath = PathToAbsolutePath(pathName);
+    return true;
+}
+
+SerializedFile* PersistentManager::GetStream(int fileIndex)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (!IsValidFileIndex(fileIndex))
+        return nullptr;
+    if (m_Streams[fileIndex].stream != nullptr)
+        return m_Streams[fileIndex].stream;
+
+    EngineString pathName = PathIDToPathName(fileIndex);
+    if (pathName.empty())
+        return nullptr;
+    EngineString absolutePath;
+    if (!ResolvePathForOpening(fileIndex, pathName, absolutePath) || !IsRegularFile(absolutePath))
+        return nullptr;
+
+    const bool builtin = IsBuiltinResourcesPathName(pathName);
+    SerializedResourceImage* images[kResourceImageCount] = { nullptr, nullptr, nullptr };
+    for (int i = 0; i < kResourceImageCount; ++i)
+    {
+        EngineString imagePath = absolutePath;
+        imagePath += ".";
+        imagePath += kResourceImageExtensions[i];
+        if (IsRegularFile(imagePath))
+            images[i] = KESTO_NEW(SerializedResourceImage, kMemResource)(imagePath, i == kResourceImageStreamed);
+    }
+
+    SerializedFile* file = KESTO_NEW(SerializedFile, kMemSerialization)();
+    if (!file->InitializeRead(absolutePath, images, kFileBlockSize, size_t(m_MaxCachedBlocks), builtin ? kSerializedFileBuiltinResources : 0, 0))
+    {
+        KESTO_DELETE(file, kMemSerialization);
+        return nullptr;
+    }
+    m_Streams[fileIndex].stream = file;
+    PostLoadStreamNameSpace(fileIndex);
+    return file;
+}
+
+void PersistentManager::PostLoadStreamNameSpace(int fileIndex)
+{
+    SerializedFile& file = *m_Streams[fileIndex].stream;
+    m_Streams[fileIndex].highestLocalID = std::max(m_Streams[fileIndex].highestLocalID, file.GetHighestID());
+
+    // Inserting a path name may add a file index and grow the tables: index them afresh.
+    const dynamic_array<FileIdentifier>& externals = file.GetExternalRefs();
+    for (size_t j = 0; j < externals.size(); ++j)
+    {
+        int global = InsertReferencedPathName(externals[j].path.c_str());
+        if (global < 0)
+            continue;
+        m_GlobalToLocal[fileIndex][global] = int(j + 1);
+        m_LocalToGlobal[fileIndex][int(j + 1)] = global;
+    }
+    m_GlobalToLocal[fileIndex][fileIndex] = 0;
+    m_LocalToGlobal[fileIndex][0] = fileIndex;
+}
+
+void PersistentManager::CloseStream(int fileIndex)
+{
+    if (!IsValidFileIndex(fileIndex))
+        return;
+    KESTO_DELETE(m_Streams[fileIndex].stream, kMemSerialization);
+    m_GlobalToLocal[fileIndex].clear();
+    m_LocalToGlobal[fileIndex].clear();
+}
+
+SerializedFile* PersistentManager::GetSerializedFile(const EngineString& pathName)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return GetStream(FindFileIndex(pathName));
+}
+
+bool PersistentManager::IsStreamLoaded(const EngineString& pathName)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = FindFileIndex(pathName);
+    return IsValidFileIndex(index) && m_Streams[index].stream != nullptr;
+}
+
+void PersistentManager::AddStreamName(const EngineString& pathName)
+{
+    Mutex::AutoLock lock(m_StreamNameMutex);
+    m_StreamNames.insert(pathName);
+}
+
+void PersistentManager::RemoveStreamName(const EngineString& pathName)
+{
+    Mutex::AutoLock lock(m_StreamNameMutex);
+    m_StreamNames.erase(pathName);
+}
+
+bool PersistentManager::IsExternalStream(const EngineString& pathName)
+{
+    Mutex::AutoLock lock(m_StreamNameMutex);
+    return m_StreamNames.count(pathName) != 0;
+}
+
+bool PersistentManager::LoadExternalStream(const EngineString& pathName, const EngineString& absolutePath)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = InsertPathName(pathName, true);
+    if (!IsValidFileIndex(index))
+        return false;
+    if (m_Streams[index].stream != nullptr)
+    {
+        ErrorString("Tryng to load a stream which is already loaded.");
+        // The old file goes first: its tables and ID pairs would otherwise describe the new one.
+        dynamic_array<int32_t> removed(kMemSerializationTemp);
+        m_Remapper->RemoveCompleteFile(index, &removed);
+        for (int32_t id : removed)
+            if (Object* alive = Object::FindByInstanceIDLocked(id))
+                alive->SetIsPersistent(false);
+        CloseStream(index);
+    }
+    if (!IsRegularFile(absolutePath))
+        return false;
+
+    SerializedFile* file = KESTO_NEW(SerializedFile, kMemSerialization)();
+    if (!file->InitializeRead(absolutePath, nullptr, kFileBlockSize, size_t(m_MaxCachedBlocks), kSerializedFileFromPlayerFile, 0))
+    {
+        KESTO_DELETE(file, kMemSerialization);
+        return false;
+    }
+    file->SetFromStream(true);
+    m_Streams[index].stream = file;
+    PostLoadStreamNameSpace(index);
+    AddStreamName(pathName);
+    return true;
+}
+
+bool PersistentManager::LoadExternalStream(const EngineString& pathName, const EngineString& absolutePath, int options, uint64_t baseOffset)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = InsertPathName(pathName, true);
+    if (!IsValidFileIndex(index) || m_Streams[index].stream != nullptr || !IsRegularFile(absolutePath))
+        return false;
+
+    SerializedFile* file = KESTO_NEW(SerializedFile, kMemSerialization)();
+    if (!file->InitializeRead(absolutePath, nullptr, kFileBlockSize, size_t(m_MaxCachedBlocks), options, baseOffset))
+    {
+        KESTO_DELETE(file, kMemSerialization);
+        return false;
+    }
+    file->SetFromStream(true);
+    m_Streams[index].stream = file;
+    PostLoadStreamNameSpace(index);
+    AddStreamName(pathName);
+    return true;
+}
+
+bool PersistentManager::LoadStreamFromMemory(const EngineString& pathName, uint8_t** blocks, uint64_t baseOffset, size_t fileLength)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = InsertPathName(pathName, true);
+    if (!IsValidFileIndex(index) || m_Streams[index].stream != nullptr)
+        return false;
+
+    const int options = IsBuiltinResourcesPathName(pathName) ? kSerializedFileBuiltinResources | kSerializedFileFromPlayerFile : kSerializedFileFromPlayerFile;
+    SerializedFile* file = KESTO_NEW(SerializedFile, kMemSerialization)();
+    if (!file->InitializeMemoryBlocks(RemapToAbsolutePath(pathName), blocks, fileLength, baseOffset, options))
+    {
+        KESTO_DELETE(file, kMemSerialization);
+        return false;
+    }
+    m_Streams[index].stream = file;
+    PostLoadStreamNameSpace(index);
+    AddStreamName(pathName);
+    return true;
+}
+
+void PersistentManager::UnloadStream(const EngineString& pathName)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = FindFileIndex(pathName);
+    if (!IsValidFileIndex(index) || m_Streams[index].stream == nullptr)
+        return;
+    CloseStream(index);
+    RemoveStreamName(pathName);
+}
+
+void PersistentManager::UnloadUnusedStreams()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int unloaded = 0;
+    int kept = 0;
+    for (size_t i = 0; i < m_Streams.size(); ++i)
+    {
+        SerializedFile* file = m_Streams[i].stream;
+        if (file == nullptr)
+            continue;
+        if (file->IsFromMemory() || file->IsFromStream())
+        {
+            ++kept;
+            continue;
+        }
+        CloseStream(int(i));
+        ++unloaded;
+    }
+    PrintConsole("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n", unloaded, kept, 0);
+}
+
+void PersistentManager::PushLoadingFile(int fileIndex)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_LoadingStack.push_back(fileIndex);
+}
+
+void PersistentManager::PopLoadingFile()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (!m_LoadingStack.empty())
+        m_LoadingStack.pop_back();
+}
+
+void PersistentManager::GetReferencedPathNames(int fileIndex, std::vector<EngineString>& pathNames)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    pathNames.clear();
+    if (!IsValidFileIndex(fileIndex))
+        return;
+    for (const auto& entry : m_LocalToGlobal[fileIndex])
+    {
+        if (pathNames.size() <= size_t(entry.first))
+            pathNames.resize(size_t(entry.first) + 1);
+        pathNames[size_t(entry.first)] = PathIDToPathName(entry.second);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identifiers
+
+int32_t PersistentManager::GetInstanceIDForPath(const EngineString& pathName, int32_t localID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = InsertPathName(pathName, true);
+    return m_Remapper->GetOrCreateInstanceID(SerializedObjectIdentifier(index, localID));
+}
+
+int PersistentManager::GetClassIDFromPathAndFileID(const EngineString& pathName, int32_t localID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedFile* file = GetStream(FindFileIndex(pathName));
+    if (file == nullptr || !file->IsAvailable(localID))
+        return -1;
+    return file->GetClassID(localID);
+}
+
+void PersistentManager::LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& local, int32_t& instanceID)
+{
+    instanceID = 0;
+    if (local.localIdentifierInFile == 0)
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+    int top = TopOfLoadingStack();
+    if (!IsValidFileIndex(top))
+        return;
+    int global = top;
+    if (local.localSerializedFileIndex != 0)
+    {
+        const std::map<int, int>& table = m_LocalToGlobal[top];
+        auto found = table.find(local.localSerializedFileIndex);
+        if (found == table.end())
+            return;
+        global = found->second;
+    }
+    instanceID = m_Remapper->GetOrCreateInstanceID(SerializedObjectIdentifier(global, local.localIdentifierInFile));
+}
+
+void PersistentManager::InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID, LocalSerializedObjectIdentifier& local)
+{
+    local.localSerializedFileIndex = 0;
+    local.localIdentifierInFile = 0;
+    if (instanceID == 0)
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return;
+    int top = TopOfLoadingStack();
+    if (!IsValidFileIndex(top) || !IsValidFileIndex(identifier.serializedFileIndex))
+        return;
+
+    std::map<int, int>& globalToLocal = m_GlobalToLocal[top];
+    auto found = globalToLocal.find(identifier.serializedFileIndex);
+    int fileID;
+    if (found != globalToLocal.end())
+        fileID = found->second;
+    else if (identifier.serializedFileIndex == top)
+    {
+        fileID = 0;
+        globalToLocal[top] = 0;
+        m_LocalToGlobal[top][0] = top;
+    }
+    else
+    {
+        // A new external reference of the file being written.
+        std::map<int, int>& localToGlobal = m_LocalToGlobal[top];
+        int externals = 0;
+        for (const auto& entry : localToGlobal)
+            externals = std::max(externals, entry.first);
+        if (SerializedFile* file = m_Streams[top].stream)
+        {
+            FileIdentifier reference;
+            reference.path = PathIDToPathName(identifier.serializedFileIndex);
+            file->GetExternalRefs().push_back(reference);
+            externals = std::max(externals, int(file->GetExternalRefs().size()) - 1);
+        }
+        fileID = externals + 1;
+        globalToLocal[identifier.serializedFileIndex] = fileID;
+        localToGlobal[fileID] = identifier.serializedFileIndex;
+    }
+    local.localSerializedFileIndex = fileID;
+    local.localIdentifierInFile = identifier.localIdentifierInFile;
+}
+
+bool PersistentManager::InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier);
+}
+
+bool PersistentManager::RemoveObjectsFromPath(const EngineString& pathName)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = FindFileIndex(pathName);
+    if (index < 0)
+        return false;
+    m_Remapper->RemoveCompleteFile(index, nullptr);
+    return true;
+}
+
+void PersistentManager::GetLoadedInstanceIDsAtPath(const EngineString& pathName, std::set<int32_t>& ids)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = FindFileIndex(pathName);
+    if (index < 0)
+        return;
+    dynamic_array<int32_t> all(kMemSerializationTemp);
+    m_Remapper->GetAllInstanceIDsOfFile(index, all);
+    LockObjectTable();
+    for (int32_t id : all)
+        if (Object::FindByInstanceID(id) != nullptr)
+            ids.insert(id);
+    UnlockObjectTable();
+}
+
+void PersistentManager::ReserveInstanceIDs()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_Remapper->RaiseHighestInstanceID(kReservedInstanceIDs);
+    Object::LowerRunTimeInstanceIDCounter();
+}
+
+void PersistentManager::MakeObjectNonPersistent(int32_t instanceID, int mode)
+{
+    Object* alive = Object::FindByInstanceIDLocked(instanceID);
+    if (alive != nullptr && !alive->IsPersistent())
+        return;
+
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+    {
+        if (mode == 1)
+            if (SerializedFile* file = GetStream(identifier.serializedFileIndex))
+                file->DestroyObject(identifier.localIdentifierInFile);
+        m_Remapper->Remove(instanceID);
+    }
+    if (alive != nullptr)
+        alive->SetIsPersistent(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main-thread loading
+
+Object* PersistentManager::LoadObject(int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+
+    m_IntegrationMutex.Lock();
+    auto waiting = m_ThreadedAwakeMap.find(instanceID);
+    if (waiting != m_ThreadedAwakeMap.end())
+    {
+        if (waiting->second->completed)
+        {
+            Object* object = waiting->second->object;
+            m_ThreadedAwake.erase(waiting->second);
+            m_ThreadedAwakeMap.erase(waiting);
+            if (object != nullptr)
+                Object::RegisterInstanceID(object);
+            m_IntegrationMutex.Unlock();
+            if (object != nullptr)
+                object->AwakeAfterLoad(3);
+            return object;
+        }
+        ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
+    }
+    m_IntegrationMutex.Unlock();
+
+    // Already alive (a caller raced us to it): never make a second object under one ID.
+    if (Object* alive = Object::FindByInstanceIDLocked(instanceID))
+        return alive;
+
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier) || identifier.serializedFileIndex == -1)
+        return nullptr;
+    SerializedFile* file = GetStream(identifier.serializedFileIndex);
+    if (file == nullptr)
+        return nullptr;
+
+    Object* object = nullptr;
+    m_LoadingStack.push_back(identifier.serializedFileIndex);
+    file->ReadObject(identifier.localIdentifierInFile, instanceID, kRegisterNow, true, &object);
+    m_LoadingStack.pop_back();
+    if (object != nullptr)
+        object->AwakeAfterLoad(1);
+    return object;
+}
+
+bool PersistentManager::ReloadObjectFromDisk(Object* object)
+{
+    if (object == nullptr)
+        return false;
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(object->GetInstanceID(), identifier))
+    {
+        ErrorString("Trying to reload asset from disk that is not stored on disk");
+        return false;
+    }
+    SerializedFile* file = GetStream(identifier.serializedFileIndex);
+    if (file == nullptr || !file->IsAvailable(identifier.localIdentifierInFile))
+    {
+        ErrorString("Trying to reload asset but can't find object on disk");
+        return false;
+    }
+    m_LoadingStack.push_back(identifier.serializedFileIndex);
+    file->ReadObject(identifier.localIdentifierInFile, object->GetInstanceID(), kRegisterNow, true, &object);
+    m_LoadingStack.pop_back();
+    object->AwakeAfterLoad(1);
+    return true;
+}
+
+bool PersistentManager::IsObjectAvailable(int32_t instanceID)
+{
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        if (m_ThreadedAwakeMap.count(instanceID) != 0 || m_InFlight.count(instanceID) != 0)
+            return true;
+    }
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return false;
+    SerializedFile* file = GetStream(identifier.serializedFileIndex);
+    if (file == nullptr || !file->IsAvailable(identifier.localIdentifierInFile))
+        return false;
+    const ClassInfo* info = Object::FindClassInfo(file->GetClassID(identifier.localIdentifierInFile));
+    return info != nullptr && !info->isAbstract && info->factory != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading-thread loading
+
+Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, int32_t instanceID, bool persistent, LoadProgress* progress)
+{
+    SerializedFile* file = m_Streams[fileIndex].stream;
+    AwakeList::iterator node;
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        ThreadedAwakeData data;
+        data.instanceID = instanceID;
+        node = m_ThreadedAwake.insert(m_ThreadedAwake.end(), data);
+        m_ThreadedAwakeMap[instanceID] = node;
+        m_InFlight.insert(instanceID);
+    }
+
+    Object* object = nullptr;
+    m_LoadingStack.push_back(fileIndex);
+    file->ReadObject(localID, instanceID, kRegisterLater, persistent, &object);
+    m_LoadingStack.pop_back();
+    if (object != nullptr)
+        object->AwakeOnLoadingThread();
+    CountProgress(progress);
+
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    node->object = object;
+    node->completed = true;
+    return object;
+}
+
+Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        auto waiting = m_ThreadedAwakeMap.find(instanceID);
+        if (waiting != m_ThreadedAwakeMap.end())
+            return waiting->second->object;
+        if (Object* alive = Object::FindByInstanceIDLocked(instanceID))
+            return alive;
+    }
+
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return nullptr;
+    if (GetStream(identifier.serializedFileIndex) == nullptr)
+        return nullptr;
+    const bool persistent = !m_Remapper->IsPreallocatedID(instanceID);
+    return ReadAndQueueThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, persistent, nullptr);
+}
+
+void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int count, LoadProgress* progress)
+{
+    if (count <= 0 || instanceIDs == nullptr)
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+
+    dynamic_array<int32_t> ids(kMemSerializationTemp);
+    ids.assign(instanceIDs, instanceIDs + count);
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        for (int32_t& id : ids)
+            if (m_ThreadedAwakeMap.count(id) != 0)
+                id = 0;
+        LockObjectTable();
+        Object::ClearLoadedInstanceIDs(ids.data(), ids.size());
+        UnlockObjectTable();
+    }
+
+    for (int32_t id : ids)
+    {
+        if (id == 0)
+            continue;
+        bool inFlight;
+        {
+            Mutex::AutoLock integration(m_IntegrationMutex);
+            inFlight = m_InFlight.count(id) != 0 || m_ThreadedAwakeMap.count(id) != 0;
+        }
+        SerializedObjectIdentifier identifier;
+        if (inFlight || !m_Remapper->InstanceIDToSerializedObjectIdentifier(id, identifier)
+            || GetStream(identifier.serializedFileIndex) == nullptr)
+        {
+            CountProgress(progress);
+            continue;
+        }
+        ReadAndQueueThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, id, true, progress);
+    }
+
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    m_InFlight.clear();
+}
+
+void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName, int32_t* localIDs, int32_t* instanceIDs, int count,
+    bool preallocateIDs, LoadProgress* progress)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int fileIndex = InsertPathName(pathName, true);
+    SerializedFile* file = GetStream(fileIndex);
+    if (file == nullptr)
+        return;
+
+    dynamic_array<int32_t> allLocalIDs(kMemSerializationTemp);
+    dynamic_array<int32_t> allInstanceIDs(kMemSerializationTemp);
+    if (count == -1)
+    {
+        file->GetAllFileIDs(allLocalIDs);
+        count = int(allLocalIDs.size());
+        if (progress != nullptr)
+            progress->totalItems.fetch_add(count, std::memory_order_relaxed);
+        allInstanceIDs.resize_initialized(allLocalIDs.size(), 0);
+        localIDs = allLocalIDs.data();
+        instanceIDs = allInstanceIDs.data();
+    }
+    if (count <= 0 || localIDs == nullptr || instanceIDs == nullptr)
+        return;
+
+    bool preallocated = false;
+    if (preallocateIDs)
+    {
+        int32_t largest = 0;
+        bool positive = true;
+        for (int i = 0; i < count; ++i)
+        {
+            largest = std::max(largest, localIDs[i]);
+            positive = positive && localIDs[i] > 0;
+        }
+        // A range that would leave the 32-bit IDs, or local IDs the range can't hold, falls back
+        // to one ID per object.
+        preallocated = positive && m_Remapper->PreallocateIDs(fileIndex, largest);
+        if (preallocated)
+            for (int i = 0; i < count; ++i)
+                instanceIDs[i] = m_Remapper->GetPreallocatedStart() + 2 * localIDs[i];
+    }
+    if (!preallocated)
+    {
+        for (int i = 0; i < count; ++i)
+            instanceIDs[i] = m_Remapper->GetOrCreateInstanceID(SerializedObjectIdentifier(fileIndex, localIDs[i]));
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        for (int i = 0; i < count; ++i)
+            if (m_ThreadedAwakeMap.count(instanceIDs[i]) != 0)
+                instanceIDs[i] = 0;
+        LockObjectTable();
+        Object::ClearLoadedInstanceIDs(instanceIDs, size_t(count));
+        UnlockObjectTable();
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        bool skip = instanceIDs[i] == 0;
+        if (!skip)
+        {
+            Mutex::AutoLock integration(m_IntegrationMutex);
+            skip = m_InFlight.count(instanceIDs[i]) != 0;
+        }
+        if (skip)
+        {
+            CountProgress(progress);
+            continue;
+        }
+        ReadAndQueueThreaded(fileIndex, localIDs[i], instanceIDs[i], !preallocated, progress);
+    }
+
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        m_InFlight.clear();
+    }
+    if (preallocated)
+        m_Remapper->ClearPreallocatedIDs();
+}
+
+void PersistentManager::SetIntegrationAllowed(bool allowed)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    m_IntegrationAllowed.store(allowed);
+}
+
+void PersistentManager::AllowIntegrationAndWait()
+{
+    SetIntegrationAllowed(true);
+    for (;;)
+    {
+        {
+            Mutex::AutoLock integration(m_IntegrationMutex);
+            if (m_ThreadedAwake.empty())
+                break;
+        }
+        Thread::Sleep(0.1);
+    }
+    SetIntegrationAllowed(false);
+}
+
+void PersistentManager::ExtractThreadedObjects(dynamic_array<ThreadedAwakeData>& out)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    for (const ThreadedAwakeData& data : m_ThreadedAwake)
+        out.push_back(data);
+    m_ThreadedAwake.clear();
+    m_ThreadedAwakeMap.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integration on the main thread
+
+void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
+{
+    if (!m_IntegrationAllowed.load() || !m_IntegrationMutex.TryLock())
+        return;
+    if (!m_IntegrationAllowed.load())
+    {
+        m_IntegrationMutex.Unlock();
+        return;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    while (!m_ThreadedAwake.empty())
+    {
+        ThreadedAwakeData& first = m_ThreadedAwake.front();
+        if (!first.completed)
+        {
+            LogString("Stalling Integration because ThreadAwake for object is not completed");
+            break;
+        }
+        Object* object = first.object;
+        m_ThreadedAwakeMap.erase(first.instanceID);
+        m_ThreadedAwake.pop_front();
+        if (object != nullptr)
+            Object::RegisterInstanceID(object);
+        m_IntegrationMutex.Unlock();
+
+        if (object != nullptr)
+            object->AwakeAfterLoad(3);
+
+        if (!m_IntegrationAllowed.load() || !m_IntegrationMutex.TryLock())
+            return;
+        if (SecondsSince(start) > double(timeLimitSeconds))
+            break;
+    }
+    m_IntegrationMutex.Unlock();
+}
+
+bool PersistentManager::HasThreadedObjectsToIntegrate()
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    return !m_ThreadedAwake.empty();
+}
+
+void PersistentManager::IntegrateAllThreadedObjects()
+{
+    dynamic_array<ThreadedAwakeData> waiting(kMemSerializationTemp);
+    ExtractThreadedObjects(waiting);
+    LockObjectTable();
+    for (const ThreadedAwakeData& data : waiting)
+        if (data.object != nullptr)
+            Object::RegisterInstanceIDNoLock(data.object);
+    UnlockObjectTable();
+    for (const ThreadedAwakeData& data : waiting)
+        if (data.object != nullptr)
+            data.object->AwakeAfterLoad(3);
+}

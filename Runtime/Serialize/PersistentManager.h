@@ -1,0 +1,170 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <set>
+#include <vector>
+#include "Runtime/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Object;
+class SerializedFile;
+
+// Progress of a batch of threaded loads: every object handled adds 1 to the done count.
+struct LoadProgress
+{
+    std::atomic<int> totalItems{ 0 };
+    std::atomic<int> doneItems{ 0 };
+};
+
+// One object read on the loading thread and waiting for integration on the main thread.
+struct ThreadedAwakeData
+{
+    int32_t instanceID = 0;
+    Object* object = nullptr;
+    bool completed = false;
+};
+
+// Owner of every open serialized file and the one place where (file, local ID) meets InstanceID.
+// Lock order: the main mutex, then the integration mutex, then the object table; the stream-name
+// mutex is taken last and alone. The main thread takes the integration mutex only by try-lock.
+class PersistentManager : public PersistentManagerInterface
+{
+public:
+    explicit PersistentManager(int maxCachedBlocks);
+    virtual ~PersistentManager();
+
+    // Path names <-> file indices (the derived class keeps the index).
+    virtual int InsertPathName(const char* pathName, bool create) = 0;
+    int InsertPathName(const EngineString& pathName, bool create = true) { return InsertPathName(pathName.c_str(), create); }
+    virtual EngineString PathIDToPathName(int fileIndex) = 0;
+
+    void SetPathRemap(const EngineString& pathName, const EngineString& absolutePath);
+    EngineString RemapToAbsolutePath(const EngineString& pathName);
+
+    // Identifiers.
+    int32_t GetInstanceIDForPath(const EngineString& pathName, int32_t localID);
+    int GetClassIDFromPathAndFileID(const EngineString& pathName, int32_t localID);
+    void LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& local, int32_t& instanceID) override;
+    void InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID, LocalSerializedObjectIdentifier& local) override;
+    bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier);
+    bool RemoveObjectsFromPath(const EngineString& pathName);
+    void GetLoadedInstanceIDsAtPath(const EngineString& pathName, std::set<int32_t>& ids);
+    void ReserveInstanceIDs();
+    void MakeObjectNonPersistent(int32_t instanceID, int mode) override;
+
+    // Main-thread loading.
+    Object* LoadObject(int32_t instanceID) override;
+    bool ReloadObjectFromDisk(Object* object);
+    bool IsObjectAvailable(int32_t instanceID) override;
+
+    // Loading-thread loading (each holds the main mutex for its whole run).
+    Object* ReadObjectThreaded(int32_t instanceID) override;
+    void LoadObjectsThreaded(const int32_t* instanceIDs, int count, LoadProgress* progress);
+    // count -1 loads every object of the file (localIDs and instanceIDs may then be null).
+    void LoadFileCompletelyThreaded(const EngineString& pathName, int32_t* localIDs, int32_t* instanceIDs, int count,
+        bool preallocateIDs, LoadProgress* progress);
+    // Sets integration allowed and waits until the main thread has integrated everything.
+    void AllowIntegrationAndWait();
+    void SetIntegrationAllowed(bool allowed);
+    // Moves every waiting object out (in read order) and empties the list.
+    void ExtractThreadedObjects(dynamic_array<ThreadedAwakeData>& out);
+
+    // Main-thread integration.
+    void IntegrateThreadedObjects(float timeLimitSeconds);
+    bool HasThreadedObjectsToIntegrate();
+    void IntegrateAllThreadedObjects();
+
+    // Streams.
+    SerializedFile* GetStream(int fileIndex);
+    SerializedFile* GetSerializedFile(const EngineString& pathName);
+    bool IsStreamLoaded(const EngineString& pathName);
+    bool LoadExternalStream(const EngineString& pathName, const EngineString& absolutePath);
+    bool LoadExternalStream(const EngineString& pathName, const EngineString& absolutePath, int options, uint64_t baseOffset);
+    bool LoadStreamFromMemory(const EngineString& pathName, uint8_t** blocks, uint64_t baseOffset, size_t fileLength);
+    bool IsExternalStream(const EngineString& pathName);
+    void UnloadStream(const EngineString& pathName);
+    void UnloadUnusedStreams();
+
+    void Lock() { m_Mutex.Lock(); }
+    void Unlock() { m_Mutex.Unlock(); }
+
+    // The file whose objects are being read or written is on top of the loading stack; PPtr file
+    // IDs are relative to it. Writers of serialized data push the file they write.
+    void PushLoadingFile(int fileIndex);
+    void PopLoadingFile();
+    // Path names of the files a file refers to, by file ID (entry 0 is the file itself).
+    void GetReferencedPathNames(int fileIndex, std::vector<EngineString>& pathNames);
+
+    Remapper& GetRemapper() { return *m_Remapper; }
+    int GetMaxCachedBlocks() const { return m_MaxCachedBlocks; }
+    size_t GetStreamCount() const { return m_Streams.size(); }
+
+    PersistentManager(const PersistentManager&) = delete;
+    PersistentManager& operator=(const PersistentManager&) = delete;
+
+protected:
+    // One empty stream record and empty tables for a new file index.
+    void AddStream();
+    // Inserts a path name met as an external reference of a file.
+    virtual int InsertReferencedPathName(const char* pathName) = 0;
+    // Marks whether a file index is only known from external references of files.
+    void SetReferencedOnly(int fileIndex, bool referencedOnly);
+
+private:
+    struct StreamRecord
+    {
+        SerializedFile* stream = nullptr;
+        int32_t highestLocalID = 0;
+        bool referencedOnly = false;   // its name came only from external references
+        bool refusalReported = false;  // an unsafe name was reported once
+    };
+    typedef std::list<ThreadedAwakeData> AwakeList;
+
+    int FindFileIndex(const EngineString& pathName) { return InsertPathName(pathName.c_str(), false); }
+    bool IsValidFileIndex(int fileIndex) const { return fileIndex >= 0 && size_t(fileIndex) < m_Streams.size(); }
+    void PostLoadStreamNameSpace(int fileIndex);
+    void CloseStream(int fileIndex);
+    bool IsBuiltinResourcesPathName(const EngineString& pathName) const;
+    bool ResolvePathForOpening(int fileIndex, const EngineString& pathName, EngineString& absolutePath);
+    int TopOfLoadingStack() const { return m_LoadingStack.empty() ? -1 : m_LoadingStack.back(); }
+
+    // Under the main mutex: reads one object on the loading thread into a new awake node.
+    Object* ReadAndQueueThreaded(int fileIndex, int32_t localID, int32_t instanceID, bool persistent, LoadProgress* progress);
+    void AddStreamName(const EngineString& pathName);
+    void RemoveStreamName(const EngineString& pathName);
+
+    std::vector<StreamRecord> m_Streams;
+    std::vector<std::map<int, int> > m_GlobalToLocal; // file index -> file ID, per file
+    std::vector<std::map<int, int> > m_LocalToGlobal; // file ID -> file index, per file
+    Remapper* m_Remapper;
+    std::vector<std::pair<EngineString, EngineString> > m_PathRemaps; // sorted by path name, case folded
+    int m_MaxCachedBlocks;
+    std::deque<int> m_LoadingStack;
+
+    Mutex m_Mutex;
+    Mutex m_IntegrationMutex;
+    Mutex m_StreamNameMutex;
+    std::atomic<bool> m_IntegrationAllowed;
+
+    AwakeList m_ThreadedAwake;
+    std::map<int32_t, AwakeList::iterator> m_ThreadedAwakeMap;
+    std::set<EngineString> m_StreamNames;
+    std::set<int32_t> m_InFlight;
+};
+
+PersistentManager& GetPersistentManager();
+PersistentManager* GetPersistentManagerPtr();
+// Start-up: the path-name manager with two cached blocks per file.
+void InitPersistentManager();
+void CleanupPersistentManager();
+
+// Path names of the built-in resources files (matched without case).
+extern const char* const kBuiltinResourcesPathName;
+extern const char* const kBuiltinOldWebResourcesPathName;

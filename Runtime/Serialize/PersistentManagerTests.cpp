@@ -1,0 +1,520 @@
+#include <gtest/gtest.h>
+#include <climits>
+#include <sys/stat.h>
+#include "Runtime/Serialize/ConsoleCaptureTestSupport.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/PersistTestClassesTestSupport.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+namespace
+{
+std::vector<uint8_t> PersistData(int32_t value, int32_t fileID = 0, int32_t pathID = 0)
+{
+    std::vector<uint8_t> data;
+    AppendSInt32(data, value);
+    AppendPPtr(data, fileID, pathID);
+    return data;
+}
+
+TestSerializedObject PersistObject(int64_t localID, int32_t value, int32_t fileID = 0, int32_t pathID = 0)
+{
+    TestSerializedObject o;
+    o.localID = localID;
+    o.classID = kPersistTestClassID;
+    o.data = PersistData(value, fileID, pathID);
+    return o;
+}
+
+TestExternalReference External(const std::string& path)
+{
+    TestExternalReference e;
+    e.path = path;
+    return e;
+}
+
+class PersistentManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsurePersistTestClassesRegistered();
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_Folder = ::testing::TempDir() + "persist-" + info->name();
+        mkdir(m_Folder.c_str(), 0755);
+        SetApplicationFolder(EngineString(m_Folder.c_str()));
+        m_Manager = new PathNamePersistentManager(2);
+    }
+
+    void TearDown() override
+    {
+        // Objects live in the process-wide table; this test's objects go with it.
+        dynamic_array<Object*> alive;
+        Object::FindAllDerivedObjectPointers(0, &alive, false);
+        for (Object* object : alive)
+            DestroySingleObject(object);
+        delete m_Manager;
+        ClearApplicationFolder();
+    }
+
+    std::string Path(const std::string& name) const { return m_Folder + "/" + name; }
+    void Write(const std::string& name, const TestSerializedFile& file) { ASSERT_TRUE(WriteTestSerializedFile(Path(name), file)); }
+
+    TestSerializedFile FileOf(std::vector<TestSerializedObject> objects, std::vector<TestExternalReference> externals = {})
+    {
+        TestSerializedFile file;
+        file.objects = std::move(objects);
+        file.externals = std::move(externals);
+        return file;
+    }
+
+    PersistTestObject* Load(const char* pathName, int32_t localID)
+    {
+        int32_t id = m_Manager->GetInstanceIDForPath(EngineString(pathName), localID);
+        return dynamic_cast<PersistTestObject*>(Object::LoadByInstanceID(id));
+    }
+
+    std::string m_Folder;
+    PathNamePersistentManager* m_Manager = nullptr;
+};
+
+TEST_F(PersistentManagerTest, PathNamesDifferingInCaseShareOneFileIndex)
+{
+    int first = m_Manager->InsertPathName(EngineString("Library/Kesto Default Resources"), true);
+    EXPECT_EQ(first, m_Manager->InsertPathName(EngineString("library/kesto default resources"), true));
+    EXPECT_EQ(first, m_Manager->InsertPathName("LIBRARY/KESTO DEFAULT RESOURCES", false));
+    EXPECT_EQ(-1, m_Manager->InsertPathName("level0", false));
+    EXPECT_EQ("Library/Kesto Default Resources", ToStdString(m_Manager->PathIDToPathName(first)));
+    EXPECT_EQ(first + 1, m_Manager->InsertPathName(EngineString("level0"), true));
+    EXPECT_EQ(first + 2, int(m_Manager->GetStreamCount()));
+}
+
+TEST_F(PersistentManagerTest, ObjectsLoadOnDemandAndFollowTheirReferences)
+{
+    Write("level.assets", FileOf({ PersistObject(1, 11, 0, 2), PersistObject(2, 22) }));
+    PersistTestObject* first = Load("level.assets", 1);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(11, first->m_Value);
+    EXPECT_TRUE(first->IsPersistent());
+    EXPECT_EQ(first, Object::FindByInstanceID(first->GetInstanceID()));
+    EXPECT_EQ(std::vector<int>{ 1 }, first->m_AwakeModes);
+
+    PersistTestObject* second = dynamic_cast<PersistTestObject*>(first->m_Reference.Get());
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(22, second->m_Value);
+    EXPECT_EQ(m_Manager->GetInstanceIDForPath(EngineString("LEVEL.assets"), 2), second->GetInstanceID());
+
+    // A second dereference gives the same object.
+    EXPECT_EQ(first, Load("level.assets", 1));
+    EXPECT_EQ(nullptr, Load("level.assets", 3));
+    EXPECT_EQ(nullptr, Load("missing.assets", 1));
+}
+
+TEST_F(PersistentManagerTest, ExternalReferencesResolveOnlyBelowTheDataFolderOrThroughRemaps)
+{
+    Write("other.assets", FileOf({ PersistObject(1, 77) }));
+    Write("builtin.bytes", FileOf({ PersistObject(1, 88) }));
+    m_Manager->SetPathRemap(EngineString("library/kesto default resources"), EngineString(Path("builtin.bytes").c_str()));
+    const std::string absolute = Path("other.assets");
+
+    struct Case
+    {
+        const char* name;
+        std::string reference;
+        int expected; // 0: the reference stays null
+        bool refusedMessage;
+    };
+    const Case cases[] = {
+        { "relative", "other.assets", 77, false },
+        { "built-in remap in another spelling", "Library/kesto default resources", 88, false },
+        { "absolute path", absolute, 0, true },
+        { "parent folder", "../" + std::string(::testing::TempDir().empty() ? "x" : "persist-x") + "/other.assets", 0, true },
+        { "parent folder inside", "sub/../other.assets", 0, true },
+        { "missing file", "nothing.assets", 0, false },
+    };
+    int fileNumber = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string name = "referrer" + std::to_string(fileNumber++) + ".assets";
+        Write(name, FileOf({ PersistObject(1, 1, 1, 1) }, { External(c.reference) }));
+        ConsoleCapture console;
+        PersistTestObject* referrer = Load(name.c_str(), 1);
+        ASSERT_NE(nullptr, referrer);
+        PersistTestObject* target = dynamic_cast<PersistTestObject*>(referrer->m_Reference.Get());
+        const std::string& printed = console.Finish();
+        EXPECT_EQ(c.expected, target ? target->m_Value : 0);
+        EXPECT_EQ(c.refusedMessage, printed.find("Refusing to open the external reference") != std::string::npos) << printed;
+    }
+}
+
+TEST_F(PersistentManagerTest, NamesGivenByTheEngineMayBeAbsolute)
+{
+    Write("absolute.assets", FileOf({ PersistObject(1, 5) }));
+    PersistTestObject* object = Load(Path("absolute.assets").c_str(), 1);
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(5, object->m_Value);
+}
+
+TEST_F(PersistentManagerTest, BrokenFilesStayUnopenedAndTheirObjectsLoadAsNull)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    };
+    TestSerializedFile good = FileOf({ PersistObject(1, 1) });
+    TestSerializedFile wrongTarget = good;
+    wrongTarget.targetPlatform = 5;
+    TestSerializedFile wrongVersion = good;
+    wrongVersion.engineVersion = "0.1";
+    TestSerializedFile corrupt = good;
+    corrupt.objects[0].byteSize = 100;
+    std::vector<uint8_t> truncated = BuildTestSerializedFile(good);
+    truncated.resize(19);
+    const Case cases[] = {
+        { "19 bytes", truncated, nullptr },
+        { "wrong target", BuildTestSerializedFile(wrongTarget), "File's Build target is: 5" },
+        { "wrong version", BuildTestSerializedFile(wrongVersion), "Invalid serialized file version." },
+        { "corrupt metadata", BuildTestSerializedFile(corrupt), "because it is corrupted." },
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string name = "broken" + std::to_string(n++);
+        ASSERT_TRUE(WriteTestBytesToFile(Path(name), c.bytes));
+        ConsoleCapture console;
+        EXPECT_EQ(nullptr, Load(name.c_str(), 1));
+        EXPECT_FALSE(m_Manager->IsStreamLoaded(EngineString(name.c_str())));
+        const std::string& printed = console.Finish();
+        if (c.message != nullptr)
+            EXPECT_NE(std::string::npos, printed.find(c.message)) << printed;
+        else
+            EXPECT_EQ("", printed);
+    }
+}
+
+TEST_F(PersistentManagerTest, ObjectReadProblemsAreReported)
+{
+    TestSerializedObject unknownClass = PersistObject(1, 1);
+    unknownClass.classID = 99;
+    TestSerializedObject longer = PersistObject(2, 2);
+    longer.data.resize(16, 0);
+    Write("problems.assets", FileOf({ unknownClass, longer }));
+
+    ConsoleCapture console;
+    EXPECT_EQ(nullptr, Object::LoadByInstanceID(m_Manager->GetInstanceIDForPath(EngineString("problems.assets"), 1)));
+    PersistTestObject* kept = Load("problems.assets", 2);
+    const std::string& printed = console.Finish();
+    EXPECT_NE(std::string::npos, printed.find("Could not produce class with ID 99")) << printed;
+    EXPECT_NE(std::string::npos, printed.find("Mismatched serialization in the builtin class 'PersistTestObject'. (Read 12 bytes but expected 16 bytes)")) << printed;
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(2, kept->m_Value);
+}
+
+TEST_F(PersistentManagerTest, BuiltinResourcesOpenWithAnyVersionAndHideTheirObjects)
+{
+    TestSerializedFile file = FileOf({ PersistObject(1, 3) });
+    file.engineVersion = "made by some other build";
+    Write("builtin", file);
+    m_Manager->SetPathRemap(EngineString("Library/Kesto Default Resources"), EngineString(Path("builtin").c_str()));
+    // An existing remap is kept.
+    m_Manager->SetPathRemap(EngineString("library/kesto default resources"), EngineString("/nowhere"));
+    PersistTestObject* object = Load("library/kesto default resources", 1);
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(kHideFlagsAll, object->GetHideFlags());
+
+    m_Manager->SetPathRemap(EngineString("library/kesto default resources"), EngineString());
+    EXPECT_EQ(ToStdString(PathToAbsolutePath(EngineString("library/kesto default resources"))),
+        ToStdString(m_Manager->RemapToAbsolutePath(EngineString("library/kesto default resources"))));
+}
+
+TEST_F(PersistentManagerTest, ReservedInstanceIDsStartAbove10000)
+{
+    for (int i = 1; i <= 18; ++i)
+        m_Manager->GetInstanceIDForPath(EngineString("mainData"), i);
+    EXPECT_EQ(36, m_Manager->GetRemapper().GetHighestInstanceID());
+    m_Manager->ReserveInstanceIDs();
+    EXPECT_EQ(10002, m_Manager->GetInstanceIDForPath(EngineString("level0"), 1));
+}
+
+TEST_F(PersistentManagerTest, PreallocatedLoadGivesIDsFromTheLocalIDsAndFallsBackOnOverflow)
+{
+    Write("scene", FileOf({ PersistObject(1, 10), PersistObject(2, 20), PersistObject(5, 50) }));
+    m_Manager->GetRemapper().RaiseHighestInstanceID(100);
+    int32_t local[3] = { 1, 2, 5 };
+    int32_t ids[3] = { 0, 0, 0 };
+    m_Manager->LoadFileCompletelyThreaded(EngineString("scene"), local, ids, 3, true, nullptr);
+    EXPECT_EQ(104, ids[0]);
+    EXPECT_EQ(106, ids[1]);
+    EXPECT_EQ(112, ids[2]);
+    EXPECT_EQ(112, m_Manager->GetRemapper().GetHighestInstanceID());
+    m_Manager->IntegrateAllThreadedObjects();
+    PersistTestObject* last = dynamic_cast<PersistTestObject*>(Object::FindByInstanceID(112));
+    ASSERT_NE(nullptr, last);
+    EXPECT_EQ(50, last->m_Value);
+    EXPECT_FALSE(last->IsPersistent());
+    // The range is closed after the load.
+    EXPECT_FALSE(m_Manager->GetRemapper().IsMapped(112));
+
+    // A range that would pass the largest ID: one ID per object instead.
+    Write("far", FileOf({ PersistObject(1, 1), PersistObject(1000000, 2) }));
+    m_Manager->GetRemapper().RaiseHighestInstanceID(INT32_MAX - 1000);
+    int32_t farLocal[2] = { 1, 1000000 };
+    int32_t farIDs[2] = { 0, 0 };
+    m_Manager->LoadFileCompletelyThreaded(EngineString("far"), farLocal, farIDs, 2, true, nullptr);
+    EXPECT_EQ(INT32_MAX - 998, farIDs[0]);
+    EXPECT_EQ(INT32_MAX - 996, farIDs[1]);
+    m_Manager->IntegrateAllThreadedObjects();
+    PersistTestObject* second = dynamic_cast<PersistTestObject*>(Object::FindByInstanceID(farIDs[1]));
+    ASSERT_NE(nullptr, second);
+    EXPECT_TRUE(second->IsPersistent());
+}
+
+struct LoaderArguments
+{
+    PersistentManager* manager;
+    const char* pathName;
+    LoadProgress progress;
+    std::atomic<bool> finished{ false };
+};
+
+int LoadWholeFileAndWait(void* userData)
+{
+    LoaderArguments& arguments = *static_cast<LoaderArguments*>(userData);
+    arguments.manager->LoadFileCompletelyThreaded(EngineString(arguments.pathName), nullptr, nullptr, -1, false, &arguments.progress);
+    arguments.manager->AllowIntegrationAndWait();
+    arguments.finished.store(true);
+    return 0;
+}
+
+TEST_F(PersistentManagerTest, LoadingThreadReadsAndMainThreadIntegrates)
+{
+    const int kCount = 300;
+    std::vector<TestSerializedObject> objects;
+    for (int i = 1; i <= kCount; ++i)
+        objects.push_back(PersistObject(i, i * 3, 0, i == kCount ? 1 : i + 1));
+    Write("threaded", FileOf(objects));
+
+    LoaderArguments arguments;
+    arguments.manager = m_Manager;
+    arguments.pathName = "threaded";
+    Thread loader;
+    loader.Run(&LoadWholeFileAndWait, &arguments);
+
+    int calls = 0;
+    while (!arguments.finished.load())
+    {
+        bool waiting = m_Manager->HasThreadedObjectsToIntegrate();
+        dynamic_array<Object*> before;
+        int aliveBefore = Object::FindAllDerivedObjectPointers(kPersistTestClassID, &before, false);
+        m_Manager->IntegrateThreadedObjects(0.0f);
+        ++calls;
+        // With integration allowed, every call takes at least the first waiting object.
+        dynamic_array<Object*> after;
+        int aliveAfter = Object::FindAllDerivedObjectPointers(kPersistTestClassID, &after, false);
+        if (waiting && arguments.progress.doneItems.load() == kCount && aliveBefore < kCount)
+        {
+            EXPECT_LT(aliveBefore, aliveAfter);
+        }
+        Thread::Sleep(0.0005);
+    }
+    loader.WaitForExit(false);
+
+    EXPECT_EQ(kCount, arguments.progress.totalItems.load());
+    EXPECT_EQ(kCount, arguments.progress.doneItems.load());
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+    EXPECT_GT(calls, 0);
+    for (int i = 1; i <= kCount; ++i)
+    {
+        int32_t id = m_Manager->GetInstanceIDForPath(EngineString("threaded"), i);
+        PersistTestObject* object = dynamic_cast<PersistTestObject*>(Object::FindByInstanceID(id));
+        ASSERT_NE(nullptr, object) << i;
+        EXPECT_EQ(i * 3, object->m_Value);
+        EXPECT_TRUE(object->m_AwokeOnLoadingThread);
+        EXPECT_TRUE(object->m_AwokeOnMainThread);
+        EXPECT_EQ(std::vector<int>{ 3 }, object->m_AwakeModes);
+        EXPECT_EQ(m_Manager->GetInstanceIDForPath(EngineString("threaded"), i == kCount ? 1 : i + 1), object->m_Reference.GetInstanceID());
+    }
+}
+
+int LoadWholeFile(void* userData)
+{
+    LoaderArguments& arguments = *static_cast<LoaderArguments*>(userData);
+    arguments.manager->LoadFileCompletelyThreaded(EngineString(arguments.pathName), nullptr, nullptr, -1, false, &arguments.progress);
+    arguments.finished.store(true);
+    return 0;
+}
+
+TEST_F(PersistentManagerTest, IntegrationStallsOnAnObjectStillBeingRead)
+{
+    TestSerializedObject gated;
+    gated.localID = 1;
+    gated.classID = kGatedTestClassID;
+    AppendSInt32(gated.data, 9);
+    Write("gated", FileOf({ gated, PersistObject(2, 2) }));
+
+    // The loading thread holds the main lock while it reads: everything that needs it is done first.
+    int32_t gatedID = m_Manager->GetInstanceIDForPath(EngineString("gated"), 1);
+    int32_t otherID = m_Manager->GetInstanceIDForPath(EngineString("gated"), 2);
+    GatedTestObject::s_Open.store(false);
+    GatedTestObject::s_Entered.store(false);
+    LoaderArguments arguments;
+    arguments.manager = m_Manager;
+    arguments.pathName = "gated";
+    Thread loader;
+    loader.Run(&LoadWholeFile, &arguments);
+    while (!GatedTestObject::s_Entered.load())
+        Thread::Sleep(0.001);
+
+    m_Manager->SetIntegrationAllowed(true);
+    {
+        ConsoleCapture console;
+        m_Manager->IntegrateThreadedObjects(1.0f);
+        EXPECT_NE(std::string::npos, console.Finish().find("Stalling Integration because ThreadAwake for object is not completed"));
+    }
+    EXPECT_TRUE(m_Manager->HasThreadedObjectsToIntegrate());
+    EXPECT_EQ(nullptr, Object::FindByInstanceIDLocked(gatedID));
+
+    GatedTestObject::s_Open.store(true);
+    loader.WaitForExit(false);
+    while (m_Manager->HasThreadedObjectsToIntegrate())
+        m_Manager->IntegrateThreadedObjects(1.0f);
+    m_Manager->SetIntegrationAllowed(false);
+    GatedTestObject* loaded = dynamic_cast<GatedTestObject*>(Object::FindByInstanceID(gatedID));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(9, loaded->m_Value);
+    EXPECT_NE(nullptr, Object::FindByInstanceID(otherID));
+}
+
+TEST_F(PersistentManagerTest, IntegrationDoesNothingUntilAllowed)
+{
+    Write("waiting", FileOf({ PersistObject(1, 1) }));
+    int32_t id = m_Manager->GetInstanceIDForPath(EngineString("waiting"), 1);
+    ASSERT_NE(nullptr, m_Manager->ReadObjectThreaded(id));
+    EXPECT_EQ(m_Manager->ReadObjectThreaded(id), m_Manager->ReadObjectThreaded(id));
+    EXPECT_TRUE(m_Manager->IsObjectAvailable(id));
+    m_Manager->IntegrateThreadedObjects(1.0f);
+    EXPECT_EQ(nullptr, Object::FindByInstanceID(id));
+
+    // A main-thread dereference takes the finished object out of the waiting list.
+    PersistTestObject* object = dynamic_cast<PersistTestObject*>(Object::LoadByInstanceID(id));
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(object, Object::FindByInstanceID(id));
+    EXPECT_EQ(std::vector<int>{ 3 }, object->m_AwakeModes);
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+}
+
+TEST_F(PersistentManagerTest, ReloadingAnOpenStreamReplacesTheOldFile)
+{
+    Write("bundle-a", FileOf({ PersistObject(1, 1) }));
+    Write("bundle-b", FileOf({ PersistObject(1, 2) }));
+    EngineString name("archive:/bundle");
+    ASSERT_TRUE(m_Manager->LoadExternalStream(name, EngineString(Path("bundle-a").c_str())));
+    EXPECT_TRUE(m_Manager->IsExternalStream(name));
+    EXPECT_EQ(1, Load("archive:/bundle", 1)->m_Value);
+
+    ConsoleCapture console;
+    ASSERT_TRUE(m_Manager->LoadExternalStream(name, EngineString(Path("bundle-b").c_str())));
+    EXPECT_NE(std::string::npos, console.Finish().find("Tryng to load a stream which is already loaded."));
+    // The old object keeps living but no longer stands for the stream's local ID 1.
+    PersistTestObject* fresh = Load("archive:/bundle", 1);
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_EQ(2, fresh->m_Value);
+
+    // The form with options refuses an open name.
+    EXPECT_FALSE(m_Manager->LoadExternalStream(name, EngineString(Path("bundle-a").c_str()), 0, 0));
+    m_Manager->UnloadStream(name);
+    EXPECT_FALSE(m_Manager->IsStreamLoaded(name));
+    EXPECT_FALSE(m_Manager->IsExternalStream(name));
+}
+
+TEST_F(PersistentManagerTest, UnloadingUnusedStreamsKeepsNamedStreams)
+{
+    Write("level0", FileOf({ PersistObject(1, 1) }));
+    Write("bundle", FileOf({ PersistObject(1, 2) }));
+    ASSERT_NE(nullptr, Load("level0", 1));
+    ASSERT_TRUE(m_Manager->LoadExternalStream(EngineString("CAB-bundle"), EngineString(Path("bundle").c_str())));
+
+    ConsoleCapture console;
+    m_Manager->UnloadUnusedStreams();
+    EXPECT_NE(std::string::npos,
+        console.Finish().find("Unloading 1 Unused Serialized files (Serialized files now loaded: 1 / Dirty serialized files: 0)\n"));
+    EXPECT_FALSE(m_Manager->IsStreamLoaded(EngineString("level0")));
+    EXPECT_TRUE(m_Manager->IsStreamLoaded(EngineString("CAB-bundle")));
+    // The file opens again when one of its objects is needed.
+    EXPECT_NE(nullptr, Load("level0", 2 - 1));
+}
+
+TEST_F(PersistentManagerTest, StreamsFromMemoryBlocks)
+{
+    std::vector<uint8_t> bytes = BuildTestSerializedFile(FileOf({ PersistObject(1, 64) }));
+    std::vector<uint8_t> image(102400 * 2, 0);
+    std::copy(bytes.begin(), bytes.end(), image.begin() + 102400 - 10);
+    uint8_t* blocks[2] = { image.data(), image.data() + 102400 };
+    ASSERT_TRUE(m_Manager->LoadStreamFromMemory(EngineString("memory"), blocks, 102400 - 10, image.size()));
+    PersistTestObject* object = Load("memory", 1);
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(64, object->m_Value);
+    EXPECT_FALSE(m_Manager->LoadStreamFromMemory(EngineString("MEMORY"), blocks, 0, image.size()));
+}
+
+TEST_F(PersistentManagerTest, DestroyedObjectsAreNoLongerAvailable)
+{
+    TestSerializedObject abstractObject = PersistObject(3, 3);
+    abstractObject.classID = kAbstractTestClassID;
+    Write("assets", FileOf({ PersistObject(1, 1), PersistObject(2, 2), abstractObject }));
+    int32_t first = m_Manager->GetInstanceIDForPath(EngineString("assets"), 1);
+    int32_t second = m_Manager->GetInstanceIDForPath(EngineString("assets"), 2);
+    int32_t third = m_Manager->GetInstanceIDForPath(EngineString("assets"), 3);
+    EXPECT_TRUE(IsObjectAvailable(first));
+    EXPECT_FALSE(IsObjectAvailable(third));
+    EXPECT_FALSE(IsObjectAvailable(123456));
+
+    Object* object = Object::LoadByInstanceID(first);
+    ASSERT_NE(nullptr, object);
+    DestroySingleObject(object);
+    EXPECT_FALSE(m_Manager->GetStream(m_Manager->InsertPathName("assets", false))->IsAvailable(1));
+    EXPECT_FALSE(m_Manager->GetRemapper().IsMapped(first));
+
+    std::set<int32_t> loaded;
+    ASSERT_NE(nullptr, Object::LoadByInstanceID(second));
+    m_Manager->GetLoadedInstanceIDsAtPath(EngineString("assets"), loaded);
+    EXPECT_EQ(std::set<int32_t>{ second }, loaded);
+    EXPECT_TRUE(m_Manager->RemoveObjectsFromPath(EngineString("assets")));
+    EXPECT_FALSE(m_Manager->RemoveObjectsFromPath(EngineString("unknown")));
+}
+
+TEST_F(PersistentManagerTest, ReloadFromDisk)
+{
+    Write("reload", FileOf({ PersistObject(1, 8) }));
+    PersistTestObject* object = Load("reload", 1);
+    ASSERT_NE(nullptr, object);
+    object->m_Value = 0;
+    EXPECT_TRUE(m_Manager->ReloadObjectFromDisk(object));
+    EXPECT_EQ(8, object->m_Value);
+
+    PersistTestObject* made = NewTestObject<PersistTestObject>();
+    ConsoleCapture console;
+    EXPECT_FALSE(m_Manager->ReloadObjectFromDisk(made));
+    EXPECT_NE(std::string::npos, console.Finish().find("Trying to reload asset from disk that is not stored on disk"));
+}
+
+TEST(PersistentManagerLifetime, DestroyingTheManagerClearsTheNameConversions)
+{
+    PathNamePersistentManager* manager = new PathNamePersistentManager(2);
+    EXPECT_EQ(manager, GetPersistentManagerPtr());
+    EXPECT_EQ(manager, GetPersistentManagerInterface());
+    EXPECT_TRUE(IsTypeNameConversionAllowed("PPtr<FileTexture>", "PPtr<Texture>"));
+    delete manager;
+    EXPECT_EQ(0u, GetTypeNameConversionCount());
+    EXPECT_EQ(0u, GetFieldRenameCount());
+    EXPECT_EQ(nullptr, GetPersistentManagerPtr());
+    EXPECT_EQ(nullptr, GetPersistentManagerInterface());
+}
+} // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include "Runtime/BaseClasses/LocalSerializedObjectIdentifier.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+// A stored object named by (file index, local ID in that file).
+struct SerializedObjectIdentifier
+{
+    int32_t serializedFileIndex = -1;
+    int32_t localIdentifierInFile = 0;
+
+    SerializedObjectIdentifier() = default;
+    SerializedObjectIdentifier(int32_t file, int32_t local) : serializedFileIndex(file), localIdentifierInFile(local) {}
+
+    bool operator<(const SerializedObjectIdentifier& o) const
+    {
+        if (serializedFileIndex != o.serializedFileIndex)
+            return serializedFileIndex < o.serializedFileIndex;
+        return localIdentifierInFile < o.localIdentifierInFile;
+    }
+    bool operator==(const SerializedObjectIdentifier& o) const
+    {
+        return serializedFileIndex == o.serializedFileIndex && localIdentifierInFile == o.localIdentifierInFile;
+    }
+};
+
+
+// Maps stored objects to instance IDs and back. New IDs are positive and even, each 2 above the
+// last one handed out. One file being loaded whole may have a preallocated range instead, where
+// the ID is start + 2 x local ID and nothing is stored.
+class Remapper
+{
+public:
+    Remapper();
+
+    int32_t GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier);
+    // False (and (-1, 0)) when the ID belongs to no stored object.
+    bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier) const;
+    bool IsMapped(int32_t instanceID) const;
+
+    void Remove(int32_t instanceID);
+    // Forgets every pair of the file; the IDs removed are appended to removed (may be null).
+    void RemoveCompleteFile(int32_t fileIndex, dynamic_array<int32_t>* removed);
+    // Appends the IDs of every pair of the file.
+    void GetAllInstanceIDsOfFile(int32_t fileIndex, dynamic_array<int32_t>& ids) const;
+
+    // Reserves [start, start + 2 x largestLocalID] for the file; false when that range would
+    // leave the positive 32-bit IDs (the caller then gives each object its own ID).
+    bool PreallocateIDs(int32_t fileIndex, int32_t largestLocalID);
+    void ClearPreallocatedIDs();
+    bool IsPreallocatedID(int32_t instanceID) const;
+    int32_t GetPreallocatedStart() const { return m_PreallocatedStart; }
+
+    int32_t GetHighestInstanceID() const { return m_HighestInstanceID; }
+    // Raises the highest ID to at least the value; never lowers it.
+    void RaiseHighestInstanceID(int32_t value);
+
+    size_t size() const { return m_ObjectToInstance.size(); }
+
+private:
+    typedef std::map<SerializedObjectIdentifier, int32_t> ObjectToInstance;
+    typedef std::map<int32_t, SerializedObjectIdentifier> InstanceToObject;
+
+    ObjectToInstance m_ObjectToInstance;
+    InstanceToObject m_InstanceToObject;
+    int32_t m_HighestInstanceID;
+    int32_t m_PreallocatedStart;
+    int32_t m_PreallocatedEnd;
+    int32_t m_PreallocatedFile;
+};

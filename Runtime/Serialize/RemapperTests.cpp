@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <climits>
+#include "Runtime/Serialize/Remapper.h"
+
+namespace
+{
+TEST(Remapper, NewIDsAreTwoApartAndStablePerObject)
+{
+    Remapper remapper;
+    EXPECT_EQ(2, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, 1)));
+    EXPECT_EQ(4, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(1, 1)));
+    EXPECT_EQ(2, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, 1)));
+    EXPECT_EQ(0, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(-1, 7)));
+
+    SerializedObjectIdentifier found;
+    ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(4, found));
+    EXPECT_EQ(SerializedObjectIdentifier(1, 1), found);
+    EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(6, found));
+    EXPECT_EQ(-1, found.serializedFileIndex);
+
+    // A removed pair gets a new ID when it is needed again; IDs are never reused.
+    remapper.Remove(2);
+    EXPECT_EQ(6, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, 1)));
+}
+
+TEST(Remapper, PreallocatedRangeCoversOneFileWhileItIsOpen)
+{
+    Remapper remapper;
+    remapper.RaiseHighestInstanceID(100);
+    ASSERT_TRUE(remapper.PreallocateIDs(3, 5));
+    EXPECT_EQ(104, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(3, 1)));
+    EXPECT_EQ(106, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(3, 2)));
+    EXPECT_EQ(112, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(3, 5)));
+    EXPECT_EQ(112, remapper.GetHighestInstanceID());
+    EXPECT_EQ(0u, remapper.size());
+
+    SerializedObjectIdentifier found;
+    ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(106, found));
+    EXPECT_EQ(SerializedObjectIdentifier(3, 2), found);
+
+    // Another file, and a local ID beyond the range, get IDs of their own above the range.
+    EXPECT_EQ(114, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(4, 1)));
+    EXPECT_EQ(116, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(3, 9)));
+
+    remapper.ClearPreallocatedIDs();
+    EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(106, found));
+    EXPECT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(116, found));
+}
+
+TEST(Remapper, PreallocationThatWouldOverflowIsRefused)
+{
+    Remapper remapper;
+    remapper.RaiseHighestInstanceID(100);
+    EXPECT_FALSE(remapper.PreallocateIDs(0, INT32_MAX));
+    EXPECT_FALSE(remapper.PreallocateIDs(0, INT32_MAX / 2));
+    EXPECT_FALSE(remapper.PreallocateIDs(0, -1));
+    EXPECT_EQ(100, remapper.GetHighestInstanceID());
+    EXPECT_EQ(102, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, 1)));
+    EXPECT_TRUE(remapper.PreallocateIDs(0, 1000));
+}
+
+TEST(Remapper, RemovingAFileLeavesTheOthers)
+{
+    Remapper remapper;
+    for (int file = 0; file < 3; ++file)
+        for (int local = 1; local <= 3; ++local)
+            remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(file, local));
+    dynamic_array<int32_t> removed;
+    remapper.RemoveCompleteFile(1, &removed);
+    EXPECT_EQ(3u, removed.size());
+    EXPECT_EQ(6u, remapper.size());
+    for (int32_t id : removed)
+        EXPECT_FALSE(remapper.IsMapped(id));
+    dynamic_array<int32_t> rest;
+    remapper.GetAllInstanceIDsOfFile(2, rest);
+    EXPECT_EQ(3u, rest.size());
+}
+
+TEST(Remapper, RaisingTheHighestIDNeverLowersIt)
+{
+    Remapper remapper;
+    remapper.RaiseHighestInstanceID(36);
+    remapper.RaiseHighestInstanceID(10000);
+    EXPECT_EQ(10002, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, 1)));
+    remapper.RaiseHighestInstanceID(50);
+    EXPECT_EQ(10004, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, 2)));
+}
+} // namespace
