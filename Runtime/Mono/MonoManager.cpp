@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoManager.h"
 
+#include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include <chrono>
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingStaticCalls.h"
@@ -12,7 +13,6 @@
 namespace
 {
 MonoManagerHooks s_Hooks;
-MonoManager* s_MonoManager = nullptr;
 
 // Class ids the reload checks for leftovers of a previous load.
 enum { kMonoBehaviourClassID = 114, kMonoScriptClassID = 115 };
@@ -23,37 +23,85 @@ mono_bool PlatformAssemblyCallback(const char* imageName)
 {
     return IsPlatformAssembly(imageName);
 }
+
+int CountObjectsDerivedFrom(int classID)
+{
+    if (s_Hooks.countObjectsDerivedFrom != nullptr)
+        return s_Hooks.countObjectsDerivedFrom(classID);
+    return Object::IsClassRegistered(classID) ? Object::FindAllDerivedObjects(classID, nullptr, false) : 0;
+}
+
+int EngineClassCount()
+{
+    return s_Hooks.engineClassCount != nullptr ? s_Hooks.engineClassCount() : kClassCount;
+}
+
+const char* EngineClassName(int classID)
+{
+    if (s_Hooks.engineClassName != nullptr)
+        return s_Hooks.engineClassName(classID);
+    return Object::IsClassRegistered(classID) ? Object::GetClassNameByID(classID).c_str() : "";
+}
+
+// Every live engine object lets go of its managed wrapper and the wrapper's GC handle.
+void ReleaseManagedWrappers()
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(0, &objects, false);
+    for (Object* object : objects)
+    {
+        if (object->GetCachedScriptingObject() != nullptr)
+            object->SetCachedScriptingObject(nullptr);
+    }
+}
 }
 
 void SetMonoManagerHooks(const MonoManagerHooks& hooks) { s_Hooks = hooks; }
 const MonoManagerHooks& GetMonoManagerHooks() { return s_Hooks; }
 
-MonoManager& GetMonoManager() { return *s_MonoManager; }
-MonoManager* GetMonoManagerPtr() { return s_MonoManager; }
+MonoManager& GetMonoManager() { return *GetMonoManagerPtr(); }
+
+MonoManager* GetMonoManagerPtr()
+{
+    return static_cast<MonoManager*>(GetManagerPtrByIndex(kMonoManager));
+}
 
 ScriptingMethodTable* GetScriptingMethodTable()
 {
-    return s_MonoManager != nullptr ? &s_MonoManager->GetScriptingMethodTable() : nullptr;
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr ? &manager->GetScriptingMethodTable() : nullptr;
 }
 
-MonoManager::MonoManager()
-    : m_TypeTable(this), m_MethodTable(&m_MethodFactory, &m_TypeTable),
+MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_TypeTable(this), m_MethodTable(&m_MethodFactory, &m_TypeTable),
       m_AssemblyImages(kMemMono), m_AssemblyNames(kMemMono), m_ClassIDToClass(kMemMono), m_ClassIDToVTable(kMemMono)
 {
     if (s_Hooks.clearCommonScriptingClasses != nullptr)
         s_Hooks.clearCommonScriptingClasses();
-    s_MonoManager = this;
+    SetManagerByIndex(kMonoManager, this);
 }
 
 MonoManager::~MonoManager()
 {
-    if (s_MonoManager == this)
-    {
-        s_MonoManager = nullptr;
+    if (GetMonoManagerPtr() == this)
+        SetManagerByIndex(kMonoManager, nullptr);
+    // The stack-trace methods belong to the engine assembly this manager loaded.
+    if (GetEngineImage() != nullptr)
         ClearStackTraceUtilityMethods();
-    }
     m_MethodTable.Clear();
 }
+
+template<class TransferFunction>
+void MonoManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    TRANSFER(m_Scripts);
+    TRANSFER(m_AssemblyNames);
+}
+
+KESTO_IMPLEMENT_OBJECT_CLASS(MonoManager)
+KESTO_IMPLEMENT_CLASS_REGISTRATION(MonoManager, nullptr, nullptr, nullptr)
 
 EngineString MonoManager::GetAssemblyPath(int index) const
 {
@@ -143,8 +191,9 @@ int MonoManager::ReloadAssembly(const AssemblyMask& requested)
     if (!m_AssemblyImages.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");
 
-    if (s_Hooks.releaseManagedWrappers != nullptr)
-        s_Hooks.releaseManagedWrappers();
+    if (s_Hooks.releaseScriptInstances != nullptr)
+        s_Hooks.releaseScriptInstances();
+    ReleaseManagedWrappers();
 
     if (s_Hooks.clearCommonScriptingClasses != nullptr)
         s_Hooks.clearCommonScriptingClasses();
@@ -165,7 +214,7 @@ int MonoManager::ReloadAssembly(const AssemblyMask& requested)
         if (!requested[i] || (i < m_AssemblyImages.size() && m_AssemblyImages[i] != nullptr))
             continue;
         EngineString message = "Loading script assembly \"" + GetAssemblyPath((int)i) + "\" failed!";
-        LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeAssemblyLoadError, 0, 0);
+        LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeAssemblyLoadError, 0, GetInstanceID());
         failed = true;
     }
 
@@ -175,13 +224,10 @@ int MonoManager::ReloadAssembly(const AssemblyMask& requested)
     {
         BuildClassIDTables();
         RebuildCommonScriptingClasses();
-        if (s_Hooks.countObjectsDerivedFrom != nullptr)
-        {
-            if (s_Hooks.countObjectsDerivedFrom(kMonoBehaviourClassID) != 0)
-                ErrorString("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
-            if (s_Hooks.countObjectsDerivedFrom(kMonoScriptClassID) != 0)
-                ErrorString("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0");
-        }
+        if (CountObjectsDerivedFrom(kMonoBehaviourClassID) != 0)
+            ErrorString("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
+        if (CountObjectsDerivedFrom(kMonoScriptClassID) != 0)
+            ErrorString("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0");
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         PrintConsole("- Completed reload, in %6.3f seconds\n", elapsed.count());
         return failed ? kReloadSomeAssembliesFailed : kReloadSucceeded;
@@ -291,12 +337,12 @@ MonoVTable* MonoManager::ClassIDToVTable(int classID) const
 
 void MonoManager::BuildClassIDTables()
 {
-    int count = s_Hooks.engineClassCount != nullptr ? s_Hooks.engineClassCount() : 0;
+    int count = EngineClassCount();
     m_ClassIDToClass.clear_dealloc();
     m_ClassIDToClass.resize_initialized(count, nullptr);
     for (int classID = 0; classID < count; classID++)
     {
-        const char* name = s_Hooks.engineClassName != nullptr ? s_Hooks.engineClassName(classID) : nullptr;
+        const char* name = EngineClassName(classID);
         if (name != nullptr && name[0] != 0)
             m_ClassIDToClass[classID] = GetEngineClass(name, true);
     }

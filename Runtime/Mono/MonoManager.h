@@ -1,5 +1,8 @@
 #pragma once
 
+#include <set>
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Mono/ScriptingMethodFactory_Mono.h"
 #include "Runtime/Scripting/IScriptingTypeProvider.h"
 #include "Runtime/Scripting/ScriptingMethodTable.h"
@@ -7,17 +10,17 @@
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
-// Services of the object model and the player that the assembly reload needs; each may be
-// left null.
+// Services of the player and the script components that the assembly reload needs; each may
+// be left null. The counts and class names default to the object model's own.
 struct MonoManagerHooks
 {
     // Drain the preload manager's queue and stop its loading thread.
     void (*stopPreloading)() = nullptr;
-    // Drop every managed instance of script behaviours and every managed wrapper of engine objects.
-    void (*releaseManagedWrappers)() = nullptr;
+    // Drop the managed instance of every script behaviour (before the wrappers are released).
+    void (*releaseScriptInstances)() = nullptr;
     // Number of live objects derived from the class.
     int (*countObjectsDerivedFrom)(int classID) = nullptr;
-    // The registered engine classes: their count and the name of each ClassID ("" when none).
+    // The engine classes: their count and the name of each ClassID ("" when none).
     int (*engineClassCount)() = nullptr;
     const char* (*engineClassName)(int classID) = nullptr;
     // Fill the common scripting classes after a load, and clear them.
@@ -27,12 +30,20 @@ struct MonoManagerHooks
 void SetMonoManagerHooks(const MonoManagerHooks& hooks);
 const MonoManagerHooks& GetMonoManagerHooks();
 
-// The scripting manager of the embedded runtime: owns the script assemblies, the class tables
-// after a load, and the method and type caches.
-class MonoManager : public IScriptingTypeProvider
+// Stands for the script record class in references to it (its own class lives with the script
+// records).
+struct MonoScriptReference
 {
+    static int GetClassIDStatic() { return 115; }
+    static const char* GetClassStringStatic() { return "MonoScript"; }
+};
+
+// The scripting manager of the embedded runtime, a global manager at ManagerIndex 5: owns the
+// script assemblies, the class tables after a load, and the method and type caches.
+class MonoManager : public GlobalGameManager, public IScriptingTypeProvider
+{
+    KESTO_DECLARE_OBJECT_CLASS(MonoManager, GlobalGameManager, 116, false)
 public:
-    enum { kClassID = 116 };
     enum
     {
         kEngineAssembly = 0,
@@ -47,12 +58,17 @@ public:
     };
     typedef dynamic_array<bool> AssemblyMask;
 
-    MonoManager();
+    typedef std::set<PPtr<MonoScriptReference> > ScriptSet;
+
+    MonoManager(MemoryLabel label, ObjectCreationMode mode);
     ~MonoManager() override;
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     // Loads the assemblies that the player can have: the engine one always, index 1 never,
     // others when their file exists.
-    void AwakeAfterLoad(int mode);
+    void AwakeAfterLoad(int mode) override;
     AssemblyMask GetAvailableAssemblies() const;
     int ReloadAssembly(const AssemblyMask& requested);
 
@@ -73,6 +89,7 @@ public:
     EngineString GetAssemblyPath(int index) const;
 
     dynamic_array<EngineString>& GetAssemblyNames() { return m_AssemblyNames; }
+    ScriptSet& GetScripts() { return m_Scripts; }
     ScriptingMethodTable& GetScriptingMethodTable() { return m_MethodTable; }
     ScriptingTypeTable& GetScriptingTypeTable() { return m_TypeTable; }
 
@@ -86,6 +103,7 @@ private:
     bool LoadAssemblies(const AssemblyMask& requested);
     void ClearClassTables();
 
+    ScriptSet m_Scripts;
     ScriptingMethodFactory_Mono m_MethodFactory;
     ScriptingTypeTable m_TypeTable;
     ScriptingMethodTable m_MethodTable;
@@ -94,6 +112,8 @@ private:
     dynamic_array<MonoClass*> m_ClassIDToClass;
     dynamic_array<MonoVTable*> m_ClassIDToVTable;
 };
+
+void RegisterClass_MonoManager();
 
 MonoManager& GetMonoManager();
 // null before the manager exists: scripting is not set up then.

@@ -50,7 +50,7 @@ int ReloadAndReport(const std::string& project, std::initializer_list<const char
     if (!StartRuntime())
         return 10;
     SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager manager;
+    MonoManager manager(kMemManager, kRegisterNow);
     for (const char* name : names)
         manager.GetAssemblyNames().push_back(name);
     MonoManager::AssemblyMask mask = manager.GetAvailableAssemblies();

@@ -107,15 +107,14 @@ bool EnsureScriptingRuntime()
         return false;
 
     SetApplicationFolder(EngineString(GetProjectFolder().c_str()));
-    s_Manager = new MonoManager();
+    s_Manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
     dynamic_array<EngineString>& names = s_Manager->GetAssemblyNames();
     names.push_back("KestoEngine.dll");
     names.push_back("KestoEditorPlaceholder.dll");
     names.push_back("KestoTestScripts.dll");
     if (s_Manager->ReloadAssembly(s_Manager->GetAvailableAssemblies()) != MonoManager::kReloadSucceeded)
     {
-        delete s_Manager;
-        s_Manager = nullptr;
+        KESTO_DELETE(s_Manager, kMemManager);
     }
     return s_Manager != nullptr;
 }
