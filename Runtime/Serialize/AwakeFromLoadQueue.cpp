@@ -1,0 +1,157 @@
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include <algorithm>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
+
+namespace
+{
+const int kGameObjectClassID = 1;
+const int kComponentClassID = 2;
+const int kGameManagerClassID = 9;
+const int kRigidbodyClassID = 54;
+const int kMonoBehaviourClassID = 114;
+const int kTerrainDataClassID = 156;
+
+ScriptExecutionOrderFunction gExecutionOrder = nullptr;
+
+struct ScriptOrderKey
+{
+    int executionOrder;
+    int instanceID;
+    ObjectAwakeQueue::Item item;
+};
+
+// Activation of game objects awakes its queued components through this queue.
+void AwakeActivatedComponents(Object* const* objects, size_t count, int mode)
+{
+    ObjectAwakeQueue queue(kMemTempAlloc);
+    queue.Reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        if (objects[i] != nullptr)
+            queue.Add(*objects[i]);
+    queue.AwakeAllScriptOrder(mode);
+}
+
+struct InstallActivationQueue
+{
+    InstallActivationQueue() { SetActivationAwakeFunction(&AwakeActivatedComponents); }
+} gInstallActivationQueue;
+}
+
+void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function)
+{
+    gExecutionOrder = function;
+}
+
+ObjectAwakeQueue::ObjectAwakeQueue(MemoryLabel label)
+{
+    for (ItemArray& bucket : m_Buckets)
+        bucket.set_label(label);
+}
+
+int ObjectAwakeQueue::DetermineQueueIndex(int classID)
+{
+    switch (classID)
+    {
+    case kRigidbodyClassID: return kRigidbodyQueue;
+    case kMonoBehaviourClassID: return kMonoBehaviourQueue;
+    case kTerrainDataClassID: return kTerrainDataQueue;
+    case kGameObjectClassID: return kGameObjectAndComponentQueue;
+    default: break;
+    }
+    if (Object::IsDerivedFromClassID(classID, kComponentClassID))
+        return kGameObjectAndComponentQueue;
+    if (Object::IsDerivedFromClassID(classID, kGameManagerClassID))
+        return kManagersQueue;
+    return kAssetQueue;
+}
+
+void ObjectAwakeQueue::Reserve(size_t count)
+{
+    for (int i = kAssetQueue; i < kMaxQueues; ++i)
+        m_Buckets[i].reserve(m_Buckets[i].size() + count);
+}
+
+void ObjectAwakeQueue::Add(Object& object)
+{
+    Item item = { &object, object.GetInstanceID(), object.GetClassID() };
+    m_Buckets[DetermineQueueIndex(item.classID)].push_back(item);
+}
+
+size_t ObjectAwakeQueue::size() const
+{
+    size_t count = 0;
+    for (const ItemArray& bucket : m_Buckets)
+        count += bucket.size();
+    return count;
+}
+
+void ObjectAwakeQueue::RegisterAll()
+{
+    LockObjectTable();
+    for (ItemArray& bucket : m_Buckets)
+        for (size_t i = 0; i < bucket.size(); ++i)
+            Object::RegisterLoadedObjectNoLock(bucket[i].object);
+    UnlockObjectTable();
+}
+
+void ObjectAwakeQueue::AwakeBucket(ItemArray& items, int mode)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        // The entry is resolved again: the stored object may have gone in the meantime.
+        Object* object = PPtr<Object>::FromInstanceID(items[i].instanceID).Get();
+        if (object != nullptr)
+            object->AwakeAfterLoad(mode);
+    }
+}
+
+void ObjectAwakeQueue::AwakeAll(int mode)
+{
+    for (ItemArray& bucket : m_Buckets)
+    {
+        std::sort(bucket.begin(), bucket.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        AwakeBucket(bucket, mode);
+    }
+}
+
+void ObjectAwakeQueue::AwakeAllScriptOrder(int mode)
+{
+    ItemArray& scripts = m_Buckets[kMonoBehaviourQueue];
+    if (!scripts.empty())
+    {
+        dynamic_array<ScriptOrderKey> keys(kMemTempAlloc);
+        keys.reserve(scripts.size());
+        for (size_t i = 0; i < scripts.size(); ++i)
+        {
+            const Item& item = scripts[i];
+            int order = 0;
+            if (gExecutionOrder != nullptr && item.object != nullptr && item.classID == kMonoBehaviourClassID)
+                order = gExecutionOrder(*item.object);
+            ScriptOrderKey key = { order, item.instanceID, item };
+            keys.push_back(key);
+        }
+        std::sort(keys.begin(), keys.end(), [](const ScriptOrderKey& a, const ScriptOrderKey& b) {
+            if (a.executionOrder != b.executionOrder)
+                return a.executionOrder < b.executionOrder;
+            return a.instanceID > b.instanceID;
+        });
+        for (size_t i = 0; i < keys.size(); ++i)
+            scripts[i] = keys[i].item;
+    }
+    for (ItemArray& bucket : m_Buckets)
+        AwakeBucket(bucket, mode);
+}
+
+void ObjectAwakeQueue::Clear(int bucket)
+{
+    if (bucket >= 0 && bucket < kMaxQueues)
+        m_Buckets[bucket].clear_dealloc();
+}
+
+void ObjectAwakeQueue::ClearAll()
+{
+    for (ItemArray& bucket : m_Buckets)
+        bucket.clear_dealloc();
+}
