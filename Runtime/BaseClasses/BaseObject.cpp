@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
 #include "Runtime/BaseClasses/LocalSerializedObjectIdentifier.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/BaseClasses/ScriptingObjectBinding.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -55,7 +56,14 @@ Object::~Object()
 
 void Object::UnbindScriptingObject()
 {
-    // There is no managed runtime to notify yet; the binding is simply dropped.
+    if (m_CachedScriptingObject == nullptr)
+        return;
+    // The script side then sees the destroyed object as null.
+    const ScriptingObjectBindingFunctions* binding = GetScriptingObjectBindingFunctions();
+    if (binding->setNativePointer)
+        binding->setNativePointer(m_CachedScriptingObject, nullptr);
+    if (binding->freeHandle && m_ScriptingGCHandle != 0)
+        binding->freeHandle(m_ScriptingGCHandle);
     m_CachedScriptingObject = nullptr;
     m_ScriptingGCHandle = 0;
 }
@@ -64,10 +72,15 @@ void Object::SetCachedScriptingObject(void* managedObject)
 {
     if (managedObject != nullptr)
     {
+        if (m_CachedScriptingObject != nullptr && m_CachedScriptingObject != managedObject)
+            UnbindScriptingObject();
+        if (m_CachedScriptingObject == managedObject)
+            return;
+        const ScriptingObjectBindingFunctions* binding = GetScriptingObjectBindingFunctions();
+        m_ScriptingGCHandle = binding->newPinnedHandle ? binding->newPinnedHandle(managedObject) : 0;
         m_CachedScriptingObject = managedObject;
-        m_ScriptingGCHandle = 0;
     }
-    else if (m_CachedScriptingObject != nullptr)
+    else
         UnbindScriptingObject();
 }
 

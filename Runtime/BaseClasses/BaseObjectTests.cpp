@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/BaseClasses/ScriptingObjectBinding.h"
 #include "Runtime/BaseClasses/TestObjectClasses.h"
 
 namespace
@@ -250,4 +251,43 @@ TEST_F(BaseObject, ImmediateDestructionCanBeDisabled)
     EXPECT_TRUE(IsImmediateDestructionDisabled());
     SetDisableImmediateDestruction(false);
     EXPECT_FALSE(IsImmediateDestructionDisabled());
+}
+
+namespace
+{
+    std::vector<std::string> s_Binding;
+    uint32_t FakePin(void* managed)
+    {
+        s_Binding.push_back("pin " + std::string(static_cast<const char*>(managed)));
+        return 77;
+    }
+    void FakeFree(uint32_t handle) { s_Binding.push_back("free " + std::to_string(handle)); }
+    void FakeSetNative(void* managed, void* native)
+    {
+        s_Binding.push_back("native " + std::string(static_cast<const char*>(managed)) + (native ? " set" : " cleared"));
+    }
+}
+
+TEST_F(BaseObject, TheManagedWrapperIsPinnedAndReleasedWithTheObject)
+{
+    ScriptingObjectBindingFunctions functions = { &FakePin, &FakeFree, &FakeSetNative };
+    SetScriptingObjectBindingFunctions(&functions);
+    s_Binding.clear();
+    TestOther* object = NewOther();
+    object->SetCachedScriptingObject((void*)"w1");
+    EXPECT_EQ(object->GetScriptingGCHandle(), 77u);
+    object->SetCachedScriptingObject(nullptr);
+    EXPECT_EQ(object->GetCachedScriptingObject(), nullptr);
+    EXPECT_EQ(object->GetScriptingGCHandle(), 0u);
+    object->SetCachedScriptingObject((void*)"w2");
+    DestroySingleObject(object);
+    std::vector<std::string> expected = { "pin w1", "native w1 cleared", "free 77", "pin w2", "native w2 cleared", "free 77" };
+    EXPECT_EQ(s_Binding, expected);
+
+    // Without a scripting runtime binding keeps only the pointer.
+    SetScriptingObjectBindingFunctions(nullptr);
+    TestOther* plain = NewOther();
+    plain->SetCachedScriptingObject((void*)"w3");
+    EXPECT_EQ(plain->GetScriptingGCHandle(), 0u);
+    DestroySingleObject(plain);
 }

@@ -2,8 +2,9 @@
 
 CachedWriter::CachedWriter()
     : m_Current(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_BlockIndex(0), m_Sink(nullptr),
-      m_BlockSize(1), m_HasBlock(false), m_Failed(false), m_Dropped(0)
+      m_BlockSize(1), m_HasBlock(false), m_Failed(true), m_Dropped(0)
 {
+    // Until InitWrite there is no sink: writes are dropped.
 }
 
 CachedWriter::~CachedWriter()

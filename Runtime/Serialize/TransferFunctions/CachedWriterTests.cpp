@@ -103,3 +103,14 @@ TEST(BlockMemoryCacheWriter, BlocksReadBackThroughMemoryCacherReadBlocks)
     EXPECT_EQ(sink.GetAddressOfMemory(), nullptr);
     EXPECT_TRUE(log.Contains("GetAddressOfMemory called on CacheWriterBase which does not support it"));
 }
+
+TEST(CachedWriter, WritesBeforeInitWriteAreDropped)
+{
+    CachedWriter writer;
+    uint32_t value = 1;
+    writer.Write(value);
+    writer.WriteBytes(&value, 4);
+    writer.Align();
+    EXPECT_FALSE(writer.IsValid());
+    EXPECT_FALSE(writer.CompleteWriting());
+}
