@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
@@ -888,16 +889,21 @@ bool PersistentManager::HasThreadedObjectsToIntegrate()
     return !m_ThreadedAwake.empty();
 }
 
+void PersistentManager::CopyToAwakeQueue(ObjectAwakeQueue& queue)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    queue.Reserve(m_ThreadedAwake.size());
+    for (const ThreadedAwakeData& data : m_ThreadedAwake)
+        if (data.object != nullptr)
+            queue.Add(*data.object);
+    m_ThreadedAwake.clear();
+    m_ThreadedAwakeMap.clear();
+}
+
 void PersistentManager::IntegrateAllThreadedObjects()
 {
-    dynamic_array<ThreadedAwakeData> waiting(kMemSerializationTemp);
-    ExtractThreadedObjects(waiting);
-    LockObjectTable();
-    for (const ThreadedAwakeData& data : waiting)
-        if (data.object != nullptr)
-            Object::RegisterInstanceIDNoLock(data.object);
-    UnlockObjectTable();
-    for (const ThreadedAwakeData& data : waiting)
-        if (data.object != nullptr)
-            data.object->AwakeAfterLoad(3);
+    ObjectAwakeQueue queue(kMemSerializationTemp);
+    CopyToAwakeQueue(queue);
+    queue.RegisterAll();
+    queue.AwakeAll(3);
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Object;
+class ObjectAwakeQueue;
 class SerializedFile;
 
 // Progress of a batch of threaded loads: every object handled adds 1 to the done count.
@@ -75,6 +76,8 @@ public:
     void SetIntegrationAllowed(bool allowed);
     // Moves every waiting object out (in read order) and empties the list.
     void ExtractThreadedObjects(dynamic_array<ThreadedAwakeData>& out);
+    // The same into an awake queue (objects that could not be read are dropped).
+    void CopyToAwakeQueue(ObjectAwakeQueue& queue);
 
     // Main-thread integration.
     void IntegrateThreadedObjects(float timeLimitSeconds);
