@@ -432,11 +432,12 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
     if (handler == nullptr)
         return;
     int messageIndex = message.messageID;
+    const MessageHandler::MessageRow row = handler->GetMessageRow(messageIndex);
     // The list may change while it is walked: its length is read again after every delivery.
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         int classID = m_Component[i].classID;
-        if (!handler->HasMessageCallback(classID, messageIndex))
+        if (!row.Has(classID))
             continue;
         Component* component = m_Component[i].component.Resolve();
         if (component != nullptr)

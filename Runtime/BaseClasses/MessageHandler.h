@@ -66,6 +66,30 @@ public:
         size_t bit = size_t(classID) + size_t(m_ClassCount) * size_t(messageIndex);
         return (m_HandledBits[bit >> 5] >> (bit & 31)) & 1u;
     }
+    // The handled bits of one message for senders that test many classes: bit (row + classID).
+    struct MessageRow
+    {
+        const uint32_t* bits;
+        size_t row;
+        int classCount;
+        bool Has(int classID) const
+        {
+            if (uint32_t(classID) >= uint32_t(classCount))
+                return false;
+            size_t bit = row + size_t(classID);
+            return (bits[bit >> 5] >> (bit & 31)) & 1u;
+        }
+    };
+    MessageRow GetMessageRow(int messageIndex) const
+    {
+        MessageRow r = { m_HandledBits.data(), 0, 0 };
+        if (messageIndex >= 0 && messageIndex < m_MessageCount)
+        {
+            r.row = size_t(m_ClassCount) * size_t(messageIndex);
+            r.classCount = m_ClassCount;
+        }
+        return r;
+    }
     bool HasMessageCallback(int classID, const MessageIdentifier& message) const
     {
         return HasMessageCallback(classID, message.messageID);
