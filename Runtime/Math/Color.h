@@ -84,7 +84,7 @@ struct ColorRGBA32
     {
         transfer.SetVersion(2);
         uint32_t rgba = GetUInt32();
-        transfer.Transfer(rgba, "rgba");
+        transfer.TransferWithTypeString(rgba, "rgba", "UInt32");
         SetUInt32(rgba);
     }
 };

@@ -19,8 +19,7 @@ inline bool CompareApproximately(float a, float b, float tolerance = kEpsilon)
     return std::fabs(a - b) < tolerance;
 }
 
-template<class T>
-inline T clamp(T v, T lo, T hi)
+inline float Clamp01(float v)
 {
-    return v < lo ? lo : (v > hi ? hi : v);
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }

@@ -36,6 +36,12 @@ public:
         }
     }
     template<class T>
+    void TransferWithTypeString(T& data, const char* name, const char* typeName, int metaFlags = 0)
+    {
+        m_TypeNames.push_back(typeName);
+        Transfer(data, name, metaFlags);
+    }
+    template<class T>
     void Transfer(T& data, const char* name, int metaFlags = 0)
     {
         m_Names.push_back(name);
@@ -60,6 +66,7 @@ public:
     std::vector<std::string> m_Names;
     std::vector<int> m_Flags;
     std::vector<int> m_Versions;
+    std::vector<std::string> m_TypeNames;
 };
 
 std::vector<unsigned char> Write(Gradient& g, ByteTransfer* out = nullptr)
@@ -230,6 +237,9 @@ TEST(Gradient, SerializedFormIs68Bytes)
     EXPECT_EQ(1, w.m_Flags[33]);
     EXPECT_EQ(8u, w.m_Versions.size());
     EXPECT_EQ(2, w.m_Versions[0]);
+    ASSERT_EQ(8u, w.m_TypeNames.size());
+    EXPECT_EQ("UInt32", w.m_TypeNames[0]);
+    EXPECT_STREQ("ColorRGBA", ColorRGBA32::GetTypeString());
     // key0 is red, opaque: r + 256 g + 65536 b + 16777216 a.
     uint32_t key0;
     std::memcpy(&key0, &bytes[0], 4);

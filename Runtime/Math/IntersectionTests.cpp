@@ -10,7 +10,6 @@
 namespace
 {
 const AABB kUnitBox(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
-const float kInf = std::numeric_limits<float>::infinity();
 }
 
 TEST(AABB, CornerOrders)
