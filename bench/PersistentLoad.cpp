@@ -1,0 +1,185 @@
+// links: KestoSerialize
+// Generates a serialized file of 50,000 small objects (a value and a reference each), then loads
+// every object through the persistent manager: read on a loading thread, integrated on the main
+// thread. The baseline is fread of the same file into memory. Prints the ratio
+// (load and integrate time / fread time). Usage: bench_PersistentLoad [object count].
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+// The writer of serialized files is test-side code; the benchmark builds it in.
+#include "Runtime/Serialize/SerializedFileTestSupport.cpp"
+
+namespace
+{
+class BenchObject : public Object
+{
+    KESTO_DECLARE_OBJECT_CLASS(BenchObject, Object, 7, false)
+public:
+    BenchObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Value, "m_Value");
+        transfer.Transfer(m_Weight, "m_Weight");
+        transfer.Transfer(m_Next, "m_Next");
+    }
+
+    int32_t m_Value = 0;
+    float m_Weight = 0;
+    PPtr<Object> m_Next;
+};
+} // namespace
+
+KESTO_IMPLEMENT_OBJECT_CLASS(BenchObject)
+
+namespace
+{
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+struct Loader
+{
+    PersistentManager* manager;
+    LoadProgress progress;
+    std::atomic<bool> finished{ false };
+    std::chrono::steady_clock::time_point readEnd;
+};
+
+int LoadEverything(void* userData)
+{
+    Loader& loader = *static_cast<Loader*>(userData);
+    loader.manager->LoadFileCompletelyThreaded(EngineString("bench.assets"), nullptr, nullptr, -1, false, &loader.progress);
+    loader.readEnd = std::chrono::steady_clock::now();
+    loader.finished.store(true);
+    // Hands the objects to the main thread and waits until it has taken them all.
+    loader.manager->AllowIntegrationAndWait();
+    return 0;
+}
+
+double FreadSeconds(const std::string& path, size_t expected)
+{
+    std::vector<uint8_t> buffer(expected);
+    auto start = std::chrono::steady_clock::now();
+    FILE* f = fopen(path.c_str(), "rb");
+    size_t got = f ? fread(buffer.data(), 1, buffer.size(), f) : 0;
+    if (f)
+        fclose(f);
+    auto end = std::chrono::steady_clock::now();
+    if (got != expected)
+        fprintf(stderr, "short read of the baseline file\n");
+    return Seconds(start, end);
+}
+
+// One threaded load of the whole file and its integration; returns the seconds and checks the
+// objects arrived.
+double LoadSeconds(int count, bool& complete)
+{
+    PathNamePersistentManager manager(2);
+    Loader loader;
+    loader.manager = &manager;
+    auto start = std::chrono::steady_clock::now();
+    Thread thread;
+    thread.Run(&LoadEverything, &loader);
+    // The main thread's frames: integration in slices of 4 ms until everything is in.
+    for (;;)
+    {
+        bool finished = loader.finished.load();
+        manager.IntegrateThreadedObjects(0.004f);
+        if (finished && !manager.HasThreadedObjectsToIntegrate())
+            break;
+        // The rest of the frame, while the loading thread is still reading.
+        if (!finished)
+            Thread::Sleep(0.001);
+    }
+    auto end = std::chrono::steady_clock::now();
+    thread.WaitForExit(false);
+    if (getenv("KESTO_BENCH_PHASES"))
+        fprintf(stderr, "read %.1f ms, integrate %.1f ms\n", Seconds(start, loader.readEnd) * 1e3, Seconds(loader.readEnd, end) * 1e3);
+
+    dynamic_array<Object*> loaded;
+    Object::FindAllDerivedObjectPointers(7, &loaded, false);
+    complete = int(loaded.size()) == count;
+    for (Object* object : loaded)
+        DestroySingleObject(object);
+    return Seconds(start, end);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 50000;
+    RegisterClassCallbacks(7, &BenchObject::RegisterClassStatic, nullptr, nullptr, nullptr);
+    Object::InitializeAllClasses();
+
+    const char* tmp = getenv("TMPDIR");
+    std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/kesto-persistent-load-XXXXXX";
+    std::vector<char> name(base.begin(), base.end());
+    name.push_back(0);
+    if (mkdtemp(name.data()) == nullptr)
+    {
+        fprintf(stderr, "could not make a temporary folder\n");
+        return 1;
+    }
+    const std::string dir(name.data());
+    SetApplicationFolder(EngineString(dir.c_str()));
+
+    TestSerializedFile file;
+    for (int i = 1; i <= count; ++i)
+    {
+        TestSerializedObject o;
+        o.localID = i;
+        o.classID = 7;
+        AppendSInt32(o.data, i);
+        AppendFloat(o.data, float(i) * 0.5f);
+        AppendPPtr(o.data, 0, i == count ? 1 : i + 1);
+        file.objects.push_back(std::move(o));
+    }
+    const std::vector<uint8_t> bytes = BuildTestSerializedFile(file);
+    const std::string path = dir + "/bench.assets";
+    if (!WriteTestBytesToFile(path, bytes))
+    {
+        fprintf(stderr, "could not write %s\n", path.c_str());
+        return 1;
+    }
+
+    const int rounds = 3;
+    double bestFread = 1e9;
+    double bestLoad = 1e9;
+    bool complete = true;
+    for (int r = 0; r < rounds; ++r)
+    {
+        bestFread = std::min(bestFread, FreadSeconds(path, bytes.size()));
+        bool ok = false;
+        bestLoad = std::min(bestLoad, LoadSeconds(count, ok));
+        complete = complete && ok;
+    }
+    unlink(path.c_str());
+    rmdir(dir.c_str());
+
+    printf("objects: %d, file: %zu bytes\n", count, bytes.size());
+    printf("fread of the file:            %.3f ms\n", bestFread * 1e3);
+    printf("threaded load + integration:  %.3f ms (%.0f objects/s)\n", bestLoad * 1e3, count / bestLoad);
+    printf("ratio (load / fread): %.1f\n", bestLoad / bestFread);
+    if (!complete)
+    {
+        printf("not every object was loaded\n");
+        return 1;
+    }
+    return 0;
+}
