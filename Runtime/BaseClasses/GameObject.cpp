@@ -296,12 +296,14 @@ void GameObject::UpdateActivation(int mode)
         gActivationAwake(queue.data(), queue.size(), kActivationAwakeMode);
     else
     {
+        // Awoken by id: an earlier awake may destroy a later component.
+        dynamic_array<int32_t> ids(kMemTempAlloc);
+        ids.reserve(queue.size());
         for (size_t i = 0; i < queue.size(); ++i)
-        {
-            // Resolved again: an earlier awake may have destroyed a later component.
-            if (Object* object = PPtr<Object>::FromInstanceID(queue[i]->GetInstanceID()).Get())
+            ids.push_back(queue[i]->GetInstanceID());
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (Object* object = PPtr<Object>::FromInstanceID(ids[i]).Get())
                 object->AwakeAfterLoad(kActivationAwakeMode);
-        }
     }
 }
 

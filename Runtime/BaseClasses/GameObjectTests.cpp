@@ -298,3 +298,21 @@ TEST_F(GameObjectFixture, NamesAndComponentQueries)
     EXPECT_EQ(go->GetComponentCount(), 1);
     EXPECT_FALSE(go->GetIsStatic());
 }
+
+TEST_F(GameObjectFixture, AnAwakeThatDestroysALaterComponentSkipsIt)
+{
+    GameObject* go = MakeGameObject();
+    TestComponent* a = Attach(*go, "a");
+    TestComponent* doomed = NewTestComponent("doomed");
+    go->AddComponentNoNotify(doomed);
+    static TestComponent* s_Doomed;
+    s_Doomed = doomed;
+    a->onAwake = [](TestComponent& self) {
+        Kesto::GameObject& owner = self.GetGameObject();
+        owner.RemoveComponentAtIndex(owner.GetComponentIndex(s_Doomed));
+        DestroyTestObject(s_Doomed);
+    };
+    go->Activate();
+    EXPECT_EQ(Journal(), std::vector<std::string>{ "a:awake8" });
+    EXPECT_EQ(go->GetComponentCount(), 1);
+}

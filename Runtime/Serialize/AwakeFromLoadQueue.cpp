@@ -26,17 +26,22 @@ struct ScriptOrderKey
 void AwakeActivatedComponents(Object* const* objects, size_t count, int mode)
 {
     ObjectAwakeQueue queue(kMemTempAlloc);
-    queue.Reserve(count);
     for (size_t i = 0; i < count; ++i)
         if (objects[i] != nullptr)
             queue.Add(*objects[i]);
     queue.AwakeAllScriptOrder(mode);
 }
 
+// Any program that links the queue awakes activated components through it.
 struct InstallActivationQueue
 {
-    InstallActivationQueue() { SetActivationAwakeFunction(&AwakeActivatedComponents); }
+    InstallActivationQueue() { InstallActivationAwakeQueue(); }
 } gInstallActivationQueue;
+}
+
+void InstallActivationAwakeQueue()
+{
+    SetActivationAwakeFunction(&AwakeActivatedComponents);
 }
 
 void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function)
@@ -70,7 +75,7 @@ int ObjectAwakeQueue::DetermineQueueIndex(int classID)
 void ObjectAwakeQueue::Reserve(size_t count)
 {
     for (int i = kAssetQueue; i < kMaxQueues; ++i)
-        m_Buckets[i].reserve(m_Buckets[i].size() + count);
+        m_Buckets[i].reserve(count);
 }
 
 void ObjectAwakeQueue::Add(Object& object)

@@ -58,3 +58,7 @@ private:
 // bridge installs it. Without it every script counts as order 0.
 typedef int (*ScriptExecutionOrderFunction)(Object& behaviour);
 void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
+
+// Makes game object activation awake its components through an ObjectAwakeQueue (bucket and
+// script order). Linking this file does it at start-up; engine start-up may call it as well.
+void InstallActivationAwakeQueue();
