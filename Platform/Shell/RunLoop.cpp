@@ -150,6 +150,15 @@ size_t RunLoop::GetSourceCount() const
     return m_Timers.size() + m_FdSources.size();
 }
 
+void RunLoop::RemoveAllSources()
+{
+    m_Timers.clear();
+    m_FdSources.clear();
+    std::lock_guard<std::mutex> lock(m_QueueMutex);
+    m_Queue.clear();
+    m_StopRequested = false;
+}
+
 bool RunLoop::ModeHasSources(unsigned mode) const
 {
     for (const Timer& t : m_Timers)

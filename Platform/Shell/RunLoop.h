@@ -72,6 +72,8 @@ namespace Platform
         void Wake();
 
         size_t GetSourceCount() const;
+        // Removes every source and queued work item (a fresh loop for tests).
+        void RemoveAllSources();
 
     private:
         struct Timer

@@ -1,0 +1,106 @@
+#include "Classes/PlayerCommandLine.h"
+#include "Runtime/iPhone/ShellPlayer.h"
+#include "Platform/Shell/Bundle.h"
+#include "Platform/Shell/PlatformSettings.h"
+#include "Platform/Shell/Screen.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+namespace
+{
+    std::string ParentFolder(std::string path)
+    {
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        size_t slash = path.rfind('/');
+        if (slash == std::string::npos)
+            return ".";
+        if (slash == 0)
+            return "/";
+        return path.substr(0, slash);
+    }
+}
+
+PlayerCommandLine ParsePlayerCommandLine(int argc, char** argv)
+{
+    PlayerCommandLine options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* arg = argv[i];
+        if (arg == nullptr)
+            continue;
+        bool hasValue = i + 1 < argc && argv[i + 1] != nullptr;
+        auto value = [&](const char* name) -> const char* {
+            if (!hasValue)
+            {
+                options.error = std::string("missing value after ") + name;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (strcasecmp(arg, "-quitafterframes") == 0)
+        {
+            if (const char* text = value(arg))
+            {
+                char* end = nullptr;
+                errno = 0;
+                unsigned long long frames = strtoull(text, &end, 10);
+                if (*text == '\0' || *text == '-' || *end != '\0' || errno != 0)
+                    options.error = std::string("bad frame count \"") + text + "\"";
+                else
+                    options.quitAfterFrames = frames;
+            }
+        }
+        else if (strcasecmp(arg, "-bundle") == 0)
+        {
+            if (const char* text = value(arg))
+                options.bundlePath = text;
+        }
+        else if (strcasecmp(arg, "-datafolder") == 0)
+        {
+            if (const char* text = value(arg))
+                options.bundlePath = ParentFolder(text);
+        }
+        else if (strcasecmp(arg, "-devicesettings") == 0)
+        {
+            if (const char* text = value(arg))
+                options.deviceSettingsPath = text;
+        }
+        else if (strcasecmp(arg, "-logfile") == 0)
+        {
+            if (const char* text = value(arg))
+                options.logFile = text;
+        }
+    }
+    return options;
+}
+
+bool ApplyPlayerCommandLine(const PlayerCommandLine& options)
+{
+    bool ok = true;
+    if (!options.error.empty())
+    {
+        fprintf(stderr, "Player command line: %s\n", options.error.c_str());
+        ok = false;
+    }
+    if (!options.logFile.empty())
+    {
+        if (freopen(options.logFile.c_str(), "w", stdout) == nullptr)
+        {
+            fprintf(stderr, "Player command line: cannot write the log file %s\n", options.logFile.c_str());
+            ok = false;
+        }
+    }
+    if (!options.deviceSettingsPath.empty())
+    {
+        if (!Platform::LoadPlatformSettings(options.deviceSettingsPath))
+            ok = false;
+        Platform::ResetScreens();
+    }
+    if (!options.bundlePath.empty())
+        Platform::Bundle::Main().SetBundlePath(options.bundlePath);
+    SetHeadlessPlayerQuitAfterFrames(options.quitAfterFrames);
+    return ok;
+}

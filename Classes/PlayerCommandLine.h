@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// Options of the player command (any letter case, each a dash and a word):
+//   -quitafterframes N     the built-in headless player asks to quit after N frames (exit code 0)
+//   -bundle PATH           the application bundle folder (its "Data" folder inside)
+//   -datafolder PATH       the data folder; the bundle is its parent folder
+//   -devicesettings FILE   the simulated device's settings (a property list)
+//   -logfile FILE          standard output (the console) goes to FILE
+// Other arguments are left to the engine.
+struct PlayerCommandLine
+{
+    unsigned long long quitAfterFrames = 0;
+    std::string bundlePath;
+    std::string deviceSettingsPath;
+    std::string logFile;
+    std::string error;  // set when an option lacks its value or has a bad one
+};
+
+PlayerCommandLine ParsePlayerCommandLine(int argc, char** argv);
+// Applies the options to the platform layer and the headless player; false (logged) when a file
+// option cannot be used.
+bool ApplyPlayerCommandLine(const PlayerCommandLine& options);

@@ -1,0 +1,117 @@
+#include "Classes/ProcessEntry.h"
+#include "Classes/KestoAppController.h"
+#include "Classes/ShellServices.h"
+#include "Runtime/iPhone/ShellPlayer.h"
+#include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Platform/Shell/ApplicationRunner.h"
+#include "Platform/Shell/Device.h"
+#include "Platform/Shell/PlatformLog.h"
+#include "Platform/Shell/PlatformSettings.h"
+#include "Platform/Shell/PlatformValue.h"
+#include <cstdio>
+
+namespace
+{
+    struct EntryFlags
+    {
+        bool system5 = false;
+        bool system6 = false;
+        bool system7 = false;
+        bool gyroscopeInUse = false;
+        bool hookInstalled = false;
+        std::vector<std::string> registered;
+    };
+    EntryFlags s_Flags;
+
+    // The address the start-up line prints.
+    const int kRegisteredModulesMarker = 0x4B455354;
+
+    bool VersionNotBelow(const char* literal)
+    {
+        // A separate query of the system version for each literal.
+        return Platform::CompareVersionStrings(Platform::Device::Current().GetSystemVersion(), literal) >= 0;
+    }
+}
+
+const std::vector<std::string>& GetAOTModuleNames()
+{
+    static const std::vector<std::string> s_Names = {
+        "Assembly-CSharp-firstpass", "Assembly-CSharp", "Assembly-KestoScript", "Boo.Lang", "Mono.Security",
+        "System.Core", "System", "KestoEngine", "KestoScript.Lang", "mscorlib",
+    };
+    return s_Names;
+}
+
+const std::vector<std::string>& GetRegisteredAOTModules() { return s_Flags.registered; }
+bool IsSystemVersion5OrLater() { return s_Flags.system5; }
+bool IsSystemVersion6OrLater() { return s_Flags.system6; }
+bool IsSystemVersion7OrLater() { return s_Flags.system7; }
+bool IsGyroscopeInUse() { return s_Flags.gyroscopeInUse; }
+bool IsShellConsoleHookInstalled() { return s_Flags.hookInstalled; }
+
+void ShellConsoleHook(int, const char* format, va_list args)
+{
+    Platform::LogV(format, args);
+}
+
+void InitShellEnvironment()
+{
+    s_Flags.system5 = VersionNotBelow("5.0");
+    s_Flags.system6 = VersionNotBelow("6.0");
+    s_Flags.system7 = VersionNotBelow("7.0");
+
+    fputc('\n', stdout);
+    if (ftell(stdout) < 0)
+    {
+        SetConsoleOutputHook(ShellConsoleHook);
+        s_Flags.hookInstalled = true;
+    }
+    GetShellServices().loadGameControllerFramework();
+}
+
+bool InitEngineProcess(int argc, char** argv)
+{
+    GetShellPlayer().engineRunOnceInit();
+    SetupArgv(argc, (const char**)argv);
+    return true;
+}
+
+void RegisterAOTModules()
+{
+    s_Flags.gyroscopeInUse = Platform::GetPlatformSettings().gyroscopeInUse;
+    s_Flags.registered.clear();
+    for (const std::string& name : GetAOTModuleNames())
+    {
+        GetShellPlayer().registerAOTModule(name.c_str());
+        s_Flags.registered.push_back(name);
+    }
+}
+
+void ResetProcessEntryState()
+{
+    s_Flags = EntryFlags();
+}
+
+namespace
+{
+    void RouteToEngineLog(bool isError, const char* message)
+    {
+        if (isError)
+            ErrorString(message);
+        else
+            WarningString(message);
+    }
+}
+
+int KestoMain(int argc, char** argv)
+{
+    Platform::SetPlatformLogHook(RouteToEngineLog);
+    InitShellEnvironment();
+    InitEngineProcess(argc, argv);
+    RegisterAOTModules();
+    Platform::Log("-> registered mono modules %p\n", (const void*)&kRegisteredModulesMarker);
+    RegisterKestoAppController();
+    Platform::ApplicationMain(argc, argv, nullptr, "KestoAppController");
+    return 0;
+}

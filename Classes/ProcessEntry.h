@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+// The process entry: platform-version flags, the console hook, the engine's run-once set-up with
+// the command line, the ahead-of-time module registration, then the application runner with
+// the "KestoAppController" delegate.
+int KestoMain(int argc, char** argv);
+
+void InitShellEnvironment();
+void ShellConsoleHook(int level, const char* format, va_list args);
+// Always true.
+bool InitEngineProcess(int argc, char** argv);
+void RegisterAOTModules();
+
+bool IsSystemVersion5OrLater();
+bool IsSystemVersion6OrLater();
+bool IsSystemVersion7OrLater();
+// Whether the motion services may start gyroscope and device-motion updates: the platform setting
+// "GyroscopeInUse", false unless set.
+bool IsGyroscopeInUse();
+// Whether the console hook was installed by InitShellEnvironment.
+bool IsShellConsoleHookInstalled();
+
+// The ahead-of-time modules in registration order, and those registered so far.
+const std::vector<std::string>& GetAOTModuleNames();
+const std::vector<std::string>& GetRegisteredAOTModules();
+
+void ResetProcessEntryState();

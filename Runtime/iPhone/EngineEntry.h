@@ -1,0 +1,82 @@
+#pragma once
+
+namespace PlatformGL { class GLESDevice; }
+
+// The plain functions through which the shell drives the engine, and the settings and screen
+// queries the shell reads. Main thread only.
+
+// Starts scripting, the engine and graphics from the bundle folder ("<bundle>/Data",
+// "<bundle>/Data/Managed"). A failure prints its line and exits with code 1; false is returned
+// only when that exit was intercepted (tests).
+bool StartEngine(const char* bundlePath);
+void LoadFirstScene();
+// One frame unless paused; after a quit request: forced clean-up, static tear-down, exit code 0.
+void PlayerTick();
+void PreFrameInputUpdate();
+// true: deep pause; false: running. The preferences are written either way.
+void PausePlayer(bool pause);
+// Forced clean-up and static tear-down, without ending the process.
+void ShutdownEngine();
+void FinishGfxRendering();
+
+// Graphics device creation, called back by the device initialisation.
+PlatformGL::GLESDevice* CreateGfxDevice();
+bool CreateMainGLContext(void** window, int* width, int* height, int* api);
+void InitMainGLSurface();
+PlatformGL::GLESDevice* GetShellGfxDevice();
+// The device's present: presents the main display unless the application is paused or a surface
+// recreation is running.
+void PresentMainDisplayFrame();
+// Clears the main framebuffer and presents (the headless player's frame).
+void ClearAndPresentMainDevice();
+
+// The tables of the start-up.
+int ScreenOrientationFromDefaultSetting(int defaultScreenOrientation);
+// Copies the four auto-rotation permissions into the screen manager.
+void ApplyAutorotationSettings();
+// Render size from targetResolution and the screen size in pixels.
+void ComputeRenderSize(int targetResolution, int deviceGeneration, int screenWidth, int screenHeight, int& width, int& height);
+
+// Settings and screen queries.
+int GetTargetResolution();
+bool GetUse32BitDisplayBuffer();
+bool GetUse24BitDepthBuffer();
+bool GetUseOSAutorotation();
+int GetActivityIndicatorStyle();
+int GetAccelerometerFrequency();
+bool IsGLAPIAllowed(int api);
+int GetMSAASampleCount(int defaultCount);
+int GetStartupTargetFrameRate();
+int GetRequestedOrientation();
+bool IsAutorotationAllowed(unsigned mask);
+void NotifyOrientation(int orientation);
+void GetCurrentScreenSize(int* width, int* height);
+float GetScreenManagerDPI();
+bool HasGLExtension(const char* name);
+void RequestScreenResolution(unsigned width, unsigned height);
+
+// State of the entry layer.
+float GetMainScreenScale();
+void SetMainScreenScale(float scale);
+bool IsFirstSceneStarted();
+bool IsGraphicsReady();
+bool IsSurfaceRecreationInProgress();
+void SetSurfaceRecreationInProgress(bool inProgress);
+
+// The gyroscope values the managed Gyroscope reads.
+struct GyroVector3 { float x, y, z; };
+struct GyroQuaternion { float x, y, z, w; };
+void GetGyroRotationRate(GyroVector3& out);
+void GetGyroRotationRateUnbiased(GyroVector3& out);
+void GetGyroGravity(GyroVector3& out);
+void GetGyroUserAcceleration(GyroVector3& out);
+void GetGyroAttitude(GyroQuaternion& out);
+void SetGyroRotationRate(float x, float y, float z);
+void SetGyroRotationRateUnbiased(float x, float y, float z);
+void SetGyroGravity(float x, float y, float z);
+void SetGyroUserAcceleration(float x, float y, float z);
+void SetGyroAttitude(float x, float y, float z, float w);
+int GetMainGyroIndex();
+
+// Back to the state before start-up (tests).
+void ResetEngineEntryState();
