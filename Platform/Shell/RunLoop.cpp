@@ -219,6 +219,8 @@ bool RunLoop::RunQueuedWork()
     std::deque<std::function<void()>> work;
     {
         std::lock_guard<std::mutex> lock(m_QueueMutex);
+        if (m_Queue.empty())
+            return false;
         work.swap(m_Queue);
     }
     for (auto& item : work)
@@ -228,7 +230,14 @@ bool RunLoop::RunQueuedWork()
 
 bool RunLoop::WaitForSources(unsigned mode, double untilTime)
 {
-    // Returns true when a file source was handled.
+    // Returns true when a file source was handled. The manual clock never waits, so without file
+    // sources there is nothing to ask the system (queued work is checked by the caller).
+    bool anyFdSource = false;
+    for (const FdSource& s : m_FdSources)
+        anyFdSource = anyFdSource || ((s.modes & mode) && !s.firing);
+    if (!anyFdSource && GetClockKind() == ClockKind::kManual)
+        return false;
+
     std::vector<pollfd> fds;
     std::vector<RunLoopSourceID> ids;
     if (m_WakeRead >= 0)

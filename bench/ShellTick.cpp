@@ -1,0 +1,105 @@
+// links: KestoShell
+// The shell's per-frame overhead: one display-link tick of the application controller (input
+// step in the tracking mode, surface and orientation checks, the player tick, presents) around an
+// empty player loop, against a direct call of the same loop. Both run in this process; the
+// platform clock is manual so no tick waits.
+#include "Classes/KestoAppController.h"
+#include "Runtime/iPhone/ShellPlayer.h"
+#include "Platform/Shell/ApplicationRunner.h"
+#include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/PlatformClock.h"
+#include "Platform/Shell/RunLoop.h"
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+    volatile unsigned long long s_Frames = 0;
+    void EmptyLoop() { s_Frames = s_Frames + 1; }
+    bool Succeed() { return true; }
+
+    double Seconds(std::chrono::steady_clock::time_point start)
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+}
+
+int main(int argc, char** argv)
+{
+    double budget = 1.0;  // seconds per measurement
+    if (argc > 1)
+        budget = atof(argv[1]) > 0.0 ? atof(argv[1]) : budget;
+
+    Platform::SetClockKind(Platform::ClockKind::kManual);
+    ShellPlayer player;
+    memset(&player, 0, sizeof(player));
+    player.playerLoop = EmptyLoop;
+    player.initializeGfxDevice = Succeed;  // no GL: only the shell is measured
+    SetShellPlayer(player);
+    RegisterKestoAppController();
+
+    // Launch and the engine start run quietly.
+    fflush(stdout);
+    int savedStdout = dup(1);
+    FILE* quiet = freopen("/dev/null", "w", stdout);
+    (void)quiet;
+    Platform::Application::Launch("KestoAppController");
+    Platform::RunLoop& loop = Platform::RunLoop::Main();
+    loop.RunInMode(Platform::kRunLoopDefaultMode, 0.0, false);
+    fflush(stdout);
+    dup2(savedStdout, 1);
+    close(savedStdout);
+    if (GetShellDisplayLink() == nullptr)
+    {
+        fprintf(stderr, "ShellTick: the engine did not start\n");
+        return 1;
+    }
+    GetShellDisplayLink()->SetFrameInterval(1);
+
+    void (*volatile direct)() = EmptyLoop;
+    const double frame = 1.0 / 60.0;
+    unsigned long long ticks = 0, calls = 0;
+
+    // Warm-up, then the two measurements, each for the time budget.
+    for (int i = 0; i < 1000; ++i)
+    {
+        Platform::AdvanceManualClock(frame);
+        loop.RunInMode(Platform::kRunLoopDefaultMode, 0.0, false);
+    }
+    unsigned long long framesBefore = s_Frames;
+    auto start = std::chrono::steady_clock::now();
+    double tickSeconds = 0.0;
+    do
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            Platform::AdvanceManualClock(frame);
+            loop.RunInMode(Platform::kRunLoopDefaultMode, 0.0, false);
+        }
+        ticks += 1000;
+        tickSeconds = Seconds(start);
+    } while (tickSeconds < budget);
+    unsigned long long framesRun = s_Frames - framesBefore;
+
+    start = std::chrono::steady_clock::now();
+    double directSeconds = 0.0;
+    do
+    {
+        for (int i = 0; i < 100000; ++i)
+            direct();
+        calls += 100000;
+        directSeconds = Seconds(start);
+    } while (directSeconds < budget);
+
+    double perTick = tickSeconds / (double)ticks * 1e9;
+    double perCall = directSeconds / (double)calls * 1e9;
+    printf("ShellTick: %llu ticks ran %llu player loops\n", ticks, framesRun);
+    printf("  shell tick around an empty loop: %10.1f ns\n", perTick);
+    printf("  direct call of the same loop:    %10.1f ns\n", perCall);
+    printf("  ratio (tick / direct call):      %10.1f\n", perTick / perCall);
+    printf("  shell overhead per frame:        %10.1f ns\n", perTick - perCall);
+    return framesRun == ticks ? 0 : 1;
+}
