@@ -508,17 +508,22 @@ void GameObject::CheckConsistency()
         if (component != nullptr)
         {
             int ownerID = component->GetGameObjectInstanceID();
-            if (ownerID == instanceID)
+            if (ownerID == instanceID || ownerID == 0)
             {
                 component->SetGameObjectInternal(this);
-                ++i;
-                continue;
-            }
-            if (ownerID == 0)
-            {
-                component->SetGameObjectInternal(this);
-                ErrorWithInstanceID(EngineString("Component (") + ClassNameOf(component->GetClassID()) +
-                    ") has a broken GameObject reference. Fixing!", instanceID);
+                if (ownerID == 0)
+                    ErrorWithInstanceID(EngineString("Component (") + ClassNameOf(component->GetClassID()) +
+                        ") has a broken GameObject reference. Fixing!", instanceID);
+                // A stored class other than the component's own would route messages to the
+                // wrong callbacks: the entry takes the component's class.
+                if (m_Component[i].classID != component->GetClassID())
+                {
+                    char text[256];
+                    snprintf(text, sizeof(text), "Component %s is listed with the class id %d. Fixing!",
+                        ClassNameOf(component->GetClassID()), m_Component[i].classID);
+                    ErrorStringWithInstanceID(text, instanceID);
+                    m_Component[i].classID = component->GetClassID();
+                }
                 ++i;
                 continue;
             }

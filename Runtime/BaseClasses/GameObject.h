@@ -42,7 +42,7 @@ public:
         return reinterpret_cast<const Object*>(reinterpret_cast<T*>(m_Word))->GetInstanceID();
     }
     // Looks the id up (loading the object when needed) and keeps the pointer. An id that
-    // resolves to nothing is kept, so the reference can still tell which object is missing.
+    // resolves to nothing, or to an object that is not a T, is kept and answers null.
     T* Resolve()
     {
         if (IsResolved())
@@ -51,7 +51,7 @@ public:
         Object* object = Object::FindByInstanceID(instanceID);
         if (object == nullptr)
             object = Object::LoadByInstanceID(instanceID);
-        if (object == nullptr)
+        if (object == nullptr || !object->IsDerivedFrom(T::GetClassIDStatic()))
             return nullptr;
         T* typed = static_cast<T*>(object);
         m_Word = reinterpret_cast<uintptr_t>(typed);

@@ -311,3 +311,38 @@ TEST_F(GameObjectStreams, TruncatedAndHostileStreamsFailWithoutCrashing)
     EXPECT_FALSE(Read(*go, hostile.bytes));
     EXPECT_EQ(go->GetComponentCount(), 0);
 }
+
+TEST_F(GameObjectStreams, EntriesOfTheWrongClassAreRemovedOrCorrected)
+{
+    SetProduceAndAddComponentFunction([](GameObject&, int) -> Component* { return nullptr; });
+    Object* asset = Keep(Object::CreateByClassID(kTestAssetClassID, 0, kMemBaseObject, kRegisterNow));
+    GameObject* go = MakeGameObject("Loaded");
+    TestComponent* derived = Keep(NewTestComponent("derived", kTestDerivedClassID));
+    derived->SetGameObjectInternal(go);
+    StreamBuilder stream;
+    stream.GameObjectStream({
+        { kTransformClassID, asset->GetInstanceID() },      // not a component at all
+        { kTestHandlerClassID, derived->GetInstanceID() },  // listed under its base class
+    }, 0, "Loaded", 0, true);
+    ASSERT_TRUE(Read(*go, stream.bytes));
+
+    LogCapture log;
+    go->CheckConsistency();
+    EXPECT_EQ(log.Count("Failed to load component (Transform)! Removing it!"), 1);
+    char fixed[128];
+    snprintf(fixed, sizeof(fixed), "Component TestDerived is listed with the class id %d. Fixing!", int(kTestHandlerClassID));
+    EXPECT_EQ(log.Count(fixed), 1);
+    ASSERT_EQ(go->GetComponentCount(), 1);
+    EXPECT_EQ(go->GetComponentClassIDAtIndex(0), int(kTestDerivedClassID));
+    EXPECT_EQ(go->GetComponentPtrAtIndex(0), derived);
+    EXPECT_EQ(asset->GetHideFlags(), 0);
+
+    // A component whose owner reference names something that is not a game object has none.
+    TestComponent* c = Keep(NewTestComponent("c"));
+    StreamBuilder owner;
+    owner.Int(asset->GetInstanceID());
+    owner.Int(0);
+    ASSERT_TRUE(Read(*c, owner.bytes));
+    EXPECT_EQ(c->GetGameObjectPtr(), nullptr);
+    EXPECT_STREQ(c->GetName(), "TestHandler");
+}
