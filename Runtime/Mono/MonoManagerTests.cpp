@@ -12,11 +12,6 @@ using namespace ScriptingTests;
 
 namespace
 {
-std::string Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos ? "yes" : "no";
-}
-
 // A project folder of the child's own, with the given files in its "Managed" folder.
 std::string MakeProject(const char* name)
 {

@@ -243,6 +243,22 @@ void ScriptingLogCapture::Clear()
 }
 }
 
+namespace
+{
+// Starts the runtime once per test process, except in the child processes of start-up tests.
+class ScriptingRuntimeEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (getenv(ScriptingTests::kChildVariable) == nullptr)
+            ScriptingTests::EnsureScriptingRuntime();
+    }
+};
+
+::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new ScriptingRuntimeEnvironment);
+}
+
 // The body of a child process: runs the scenario named in the environment and exits with its
 // result. Skipped in a normal run.
 TEST(ScriptingChildProcess, Run)
