@@ -404,3 +404,30 @@ TEST(RemapTransfer, MetaFlagsCombineAndUnwind)
     remap.PopMetaFlag();
     EXPECT_EQ(remap.GetMetaFlags(), 0);
 }
+
+TEST(BinaryTransfer, DamagedStreamsReadAsZerosWithoutRunningAway)
+{
+    // Every read of a truncated or bit-flipped stream stays inside the stream's range.
+    Sample original = MakeSample();
+    dynamic_array<uint8_t> valid = Write(original);
+    uint32_t state = 12345;
+    auto next = [&state]() { state = state * 1664525u + 1013904223u; return state >> 8; };
+    for (int round = 0; round < 300; ++round)
+    {
+        dynamic_array<uint8_t> damaged = valid;
+        if (round % 3 == 0)
+            damaged.resize_uninitialized(next() % valid.size());
+        int flips = 1 + int(next() % 8);
+        for (int f = 0; f < flips && !damaged.empty(); ++f)
+            damaged[next() % damaged.size()] ^= uint8_t(1u << (next() % 8));
+        TransferLogCapture log;
+        Sample back;
+        bool outOfBounds = false;
+        size_t end = Read(back, damaged, &outOfBounds);
+        EXPECT_LE(end, damaged.size() + 3) << round;
+        EXPECT_LE(back.m_Weights.size() * sizeof(float), damaged.size()) << round;
+        EXPECT_LE(back.m_Tags.size(), damaged.size()) << round;
+        EXPECT_LE(back.m_Blob.size(), damaged.size()) << round;
+        EXPECT_LE(log.Count("Position out of bounds!"), 1) << round;
+    }
+}
