@@ -40,7 +40,9 @@ PlayerCommandLine ParsePlayerCommandLine(int argc, char** argv)
             }
             return argv[++i];
         };
-        if (strcasecmp(arg, "-quitafterframes") == 0)
+        if (strcasecmp(arg, "-batchmode") == 0)
+            options.batchMode = true;
+        else if (strcasecmp(arg, "-quitafterframes") == 0)
         {
             if (const char* text = value(arg))
             {
@@ -101,6 +103,9 @@ bool ApplyPlayerCommandLine(const PlayerCommandLine& options)
     }
     if (!options.bundlePath.empty())
         Platform::Bundle::Main().SetBundlePath(options.bundlePath);
-    SetHeadlessPlayerQuitAfterFrames(options.quitAfterFrames);
+    unsigned long long frames = options.quitAfterFrames;
+    if (frames == 0 && options.batchMode)
+        frames = kDefaultBatchModeFrames;
+    SetHeadlessPlayerQuitAfterFrames(frames);
     return ok;
 }

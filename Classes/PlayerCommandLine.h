@@ -8,10 +8,15 @@
 //   -datafolder PATH       the data folder; the bundle is its parent folder
 //   -devicesettings FILE   the simulated device's settings (a property list)
 //   -logfile FILE          standard output (the console) goes to FILE
-// Other arguments are left to the engine.
+// Other arguments are left to the engine. With "-batchmode" and no frame count, the built-in
+// headless player (which has no scripts that could ask to quit) quits after
+// kDefaultBatchModeFrames frames; a connected player decides for itself.
+const unsigned long long kDefaultBatchModeFrames = 30;
+
 struct PlayerCommandLine
 {
     unsigned long long quitAfterFrames = 0;
+    bool batchMode = false;
     std::string bundlePath;
     std::string deviceSettingsPath;
     std::string logFile;

@@ -118,6 +118,7 @@ TEST(PlayerCommandLineTest, OptionsAndTheirErrors)
     PlayerCommandLine options = ParsePlayerCommandLine(6, argv);
     EXPECT_EQ(12u, options.quitAfterFrames);
     EXPECT_EQ("/games/Sample", options.bundlePath);
+    EXPECT_TRUE(options.batchMode);
     EXPECT_TRUE(options.error.empty());
 
     const char* bad[] = { "-5", "x", "", "12x" };
@@ -171,4 +172,14 @@ TEST(PlayerCommand, BuiltPlayerRunsHeadlessWithTheOptionsOfThePlayCommand)
     EXPECT_NE(std::string::npos, output.find("-> registered mono modules 0x")) << output;
     std::string text = ReadFile(log);
     EXPECT_NE(std::string::npos, text.find("-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n")) << text;
+
+    // The play command's own line, without a frame count: batch mode ends by itself.
+    command = player + " -batchmode -datafolder /nonexistent/Data -logfile " + log + " > /dev/null 2>&1; echo rc=$?";
+    pipe = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    output.clear();
+    while (fgets(buffer, sizeof(buffer), pipe))
+        output += buffer;
+    pclose(pipe);
+    EXPECT_EQ("rc=0\n", output);
 }
