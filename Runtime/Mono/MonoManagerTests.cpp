@@ -15,7 +15,7 @@ namespace
 // A project folder of the child's own, with the given files in its "Managed" folder.
 std::string MakeProject(const char* name)
 {
-    std::string folder = std::string(getenv("TMPDIR")) + "/kesto-manager-" + name + "-" + std::to_string(getpid());
+    std::string folder = GetTemporaryFolder() + "/kesto-manager-" + name + "-" + std::to_string(getpid());
     CreateDirectoryRecursive(EngineString((folder + "/Managed").c_str()));
     return folder;
 }

@@ -32,7 +32,7 @@ int StartOrReportFailure(const std::string& folder)
 
 int StartWithoutCoreLibrary()
 {
-    std::string empty = std::string(getenv("TMPDIR")) + "/kesto-no-corlib";
+    std::string empty = GetTemporaryFolder() + "/kesto-no-corlib";
     CreateDirectoryRecursive(EngineString(empty.c_str()));
     return StartOrReportFailure(empty);
 }

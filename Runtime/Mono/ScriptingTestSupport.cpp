@@ -16,6 +16,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 extern char** environ;
@@ -31,9 +32,41 @@ static std::string GetEnvironment(const char* name, const char* fallback)
     return value != nullptr && value[0] != 0 ? value : fallback;
 }
 
+std::string GetBuildFolder()
+{
+    std::string folder = GetEnvironment("KESTO_BUILD_DIR", "");
+    if (!folder.empty())
+        return folder;
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    std::string path(self, length > 0 ? (size_t)length : 0);
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string GetSourceFolder()
+{
+    std::string folder = GetEnvironment("KESTO_SOURCE_DIR", "");
+    if (!folder.empty())
+        return folder;
+    std::string file = __FILE__;
+    size_t at = file.rfind("/Runtime/Mono/");
+    return at == std::string::npos ? "." : file.substr(0, at);
+}
+
+std::string GetTemporaryFolder()
+{
+    std::string folder = GetEnvironment("TMPDIR", "");
+    if (!folder.empty())
+        return folder;
+    folder = GetBuildFolder() + "/test-tmp/tmp";
+    CreateDirectoryRecursive(EngineString(folder.c_str()));
+    return folder;
+}
+
 std::string GetManagedFolder()
 {
-    return GetEnvironment("KESTO_BUILD_DIR", ".") + "/Data/Managed";
+    return GetBuildFolder() + "/Data/Managed";
 }
 
 static std::string ReadFile(const std::string& path)
@@ -46,7 +79,7 @@ static std::string ReadFile(const std::string& path)
 
 static std::string TestScriptsSource()
 {
-    return GetEnvironment("KESTO_SOURCE_DIR", ".") + "/Runtime/Mono/TestAssembly/TestScripts.cs";
+    return GetSourceFolder() + "/Runtime/Mono/TestAssembly/TestScripts.cs";
 }
 
 std::string GetProjectFolder()
@@ -59,7 +92,7 @@ std::string GetProjectFolder()
     std::string key = ReadFile(TestScriptsSource()) + std::to_string((long long)engine.st_mtime) + std::to_string((long long)engine.st_size);
     char name[64];
     snprintf(name, sizeof(name), "/kesto-scripting-project-%zx", std::hash<std::string>()(key));
-    folder = GetEnvironment("TMPDIR", "/tmp") + name;
+    folder = GetTemporaryFolder() + name;
     return folder;
 }
 
@@ -251,6 +284,9 @@ class ScriptingRuntimeEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // The runtime's crash handler must neither write files nor run a debugger in tests.
+        setenv("MONO_CRASH_NOFILE", "1", 0);
+        setenv("MONO_DEBUG", "no-gdb-backtrace", 0);
         if (getenv(ScriptingTests::kChildVariable) == nullptr)
             ScriptingTests::EnsureScriptingRuntime();
     }

@@ -10,6 +10,12 @@
 
 namespace ScriptingTests
 {
+// The build folder (KESTO_BUILD_DIR, else the folder of this executable), the source folder
+// (KESTO_SOURCE_DIR, else the one this file was compiled from) and the temporary folder
+// (TMPDIR, else test-tmp/tmp in the build folder).
+std::string GetBuildFolder();
+std::string GetSourceFolder();
+std::string GetTemporaryFolder();
 // Build/Data/Managed: the engine assembly and the class libraries.
 std::string GetManagedFolder();
 // The project folder the runtime's manager loads from (its "Managed" folder holds the engine
