@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/TestObjectClasses.h"
 
@@ -10,11 +11,18 @@ namespace
         void SetUp() override { RegisterTestObjectClasses(); }
     };
 
+    // The answer restricted to Object, EditorExtension and the test tree (other tests of the
+    // same process may register more classes); checks the ascending order on the way.
     std::vector<int> DerivedClasses(int classID, bool onlyNonAbstract)
     {
         dynamic_array<int> found;
         Object::FindAllDerivedClasses(classID, &found, onlyNonAbstract);
-        return std::vector<int>(found.begin(), found.end());
+        EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+        std::vector<int> ours;
+        for (int id : found)
+            if (id == 0 || id == 18 || (id >= 200 && id <= 203))
+                ours.push_back(id);
+        return ours;
     }
 
     int s_InitializeCalls[2];
