@@ -63,7 +63,8 @@ MonoManager& GetMonoManager() { return *GetMonoManagerPtr(); }
 
 MonoManager* GetMonoManagerPtr()
 {
-    return static_cast<MonoManager*>(GetManagerPtrByIndex(kMonoManager));
+    // The slot may hold a stand-in of the same ClassID in builds without this bridge.
+    return dynamic_cast<MonoManager*>(GetManagerPtrByIndex(kMonoManager));
 }
 
 ScriptingMethodTable* GetScriptingMethodTable()
