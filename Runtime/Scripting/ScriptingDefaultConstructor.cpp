@@ -6,6 +6,11 @@
 
 void InvokeDefaultConstructor(MonoObject* object, MonoException** exception)
 {
+    if (object == nullptr)
+    {
+        *exception = nullptr;
+        return;
+    }
     MonoClass* klass = mono_object_get_class(object);
     void* iterator = nullptr;
     MonoMethod* constructor = nullptr;
