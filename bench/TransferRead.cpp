@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     size_t size = bytes.size();
     bytes.clear_dealloc();
 
-    double best_fread = 1e30, best_transfer = 1e30;
+    double best_fread = 1e30, best_block_fread = 1e30, best_transfer = 1e30;
     dynamic_array<uint8_t> buffer;
     buffer.resize_uninitialized(1 << 20);
     long checksum = 0;
@@ -113,6 +113,20 @@ int main(int argc, char** argv)
             fprintf(stderr, "short fread\n");
         if (t < best_fread)
             best_fread = t;
+
+        // The same bytes in the reader's block size, one call per block.
+        start = std::chrono::steady_clock::now();
+        in = fopen(path.c_str(), "rb");
+        total = 0;
+        while ((got = fread(buffer.data(), 1, kFileCacherReadDefaultBlockSize, in)) > 0)
+        {
+            total += got;
+            checksum += buffer[0];
+        }
+        fclose(in);
+        t = Seconds(start);
+        if (t < best_block_fread)
+            best_block_fread = t;
 
         start = std::chrono::steady_clock::now();
         {
@@ -136,8 +150,10 @@ int main(int argc, char** argv)
 
     double mb = double(size) / (1 << 20);
     printf("stream: %.1f MiB, %zu records (checksum %ld)\n", mb, records, checksum);
-    printf("fread:             %8.2f ms  %8.1f MiB/s\n", best_fread * 1e3, mb / best_fread);
+    printf("fread (1 MiB):     %8.2f ms  %8.1f MiB/s\n", best_fread * 1e3, mb / best_fread);
+    printf("fread (7168 B):    %8.2f ms  %8.1f MiB/s\n", best_block_fread * 1e3, mb / best_block_fread);
     printf("BinaryReadTransfer:%8.2f ms  %8.1f MiB/s\n", best_transfer * 1e3, mb / best_transfer);
     printf("ratio (transfer / fread): %.2f\n", best_transfer / best_fread);
+    printf("ratio (transfer / block-sized fread): %.2f\n", best_transfer / best_block_fread);
     return 0;
 }

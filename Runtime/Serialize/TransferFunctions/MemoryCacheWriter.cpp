@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
+#include <cstring>
 
 void MemoryCacheWriter::LockBlock(size_t block, uint8_t** begin, uint8_t** end)
 {
@@ -30,7 +31,9 @@ bool MemoryCacheWriter::FinishWriting(size_t size)
         dynamic_array<uint8_t> exact(m_Data->get_label());
         if (exact.reserve(size))
         {
-            exact.assign(m_Data->begin(), m_Data->end());
+            exact.resize_uninitialized(size);
+            if (size)
+                memcpy(exact.data(), m_Data->data(), size);
             m_Data->swap(exact);
         }
     }
