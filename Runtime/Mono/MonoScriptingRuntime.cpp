@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/ScriptingObjectBinding_Mono.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -91,6 +92,7 @@ bool StartScriptingRuntime(const dynamic_array<EngineString>& assemblyDirectorie
         return false;
 
     mono_thread_set_main(mono_thread_current());
+    InstallScriptingObjectBinding();
 
     return RegisterAllInternalCalls();
 }
@@ -99,6 +101,7 @@ void StopScriptingRuntime()
 {
     if (s_RootDomain == nullptr)
         return;
+    UninstallScriptingObjectBinding();
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(s_RootDomain);
     s_RootDomain = nullptr;
