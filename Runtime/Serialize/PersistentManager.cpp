@@ -513,6 +513,13 @@ bool PersistentManager::RemoveObjectsFromPath(const EngineString& pathName)
     return true;
 }
 
+void PersistentManager::AssignObjectToPath(int32_t instanceID, const EngineString& pathName, int32_t localID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = InsertPathName(pathName, true);
+    m_Remapper->Assign(SerializedObjectIdentifier(index, localID), instanceID);
+}
+
 void PersistentManager::GetLoadedInstanceIDsAtPath(const EngineString& pathName, std::set<int32_t>& ids)
 {
     Mutex::AutoLock lock(m_Mutex);

@@ -56,6 +56,9 @@ public:
     void InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID, LocalSerializedObjectIdentifier& local) override;
     bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier);
     bool RemoveObjectsFromPath(const EngineString& pathName);
+    // Gives a live object its place in a file: from then on its ID stands for (pathName, localID).
+    // Writers of serialized data use it before they write the objects' references.
+    void AssignObjectToPath(int32_t instanceID, const EngineString& pathName, int32_t localID);
     void GetLoadedInstanceIDsAtPath(const EngineString& pathName, std::set<int32_t>& ids);
     void ReserveInstanceIDs();
     void MakeObjectNonPersistent(int32_t instanceID, int mode) override;

@@ -505,6 +505,45 @@ TEST_F(PersistentManagerTest, ReloadFromDisk)
     EXPECT_NE(std::string::npos, console.Finish().find("Trying to reload asset from disk that is not stored on disk"));
 }
 
+TEST_F(PersistentManagerTest, ObjectsWrittenByTheTestWriterLoadBackWithTheirReferences)
+{
+    PersistTestObject* a = NewTestObject<PersistTestObject>();
+    PersistTestObject* self = NewTestObject<PersistTestObject>();
+    PersistTestObject* b = NewTestObject<PersistTestObject>();
+    PersistTestObject* nowhere = NewTestObject<PersistTestObject>();
+    a->m_Value = 1;
+    self->m_Value = 2;
+    b->m_Value = 3;
+    a->m_Reference = PPtr<Object>(b);
+    self->m_Reference = PPtr<Object>(a);
+    b->m_Reference = PPtr<Object>(nowhere);
+    m_Manager->AssignObjectToPath(b->GetInstanceID(), EngineString("shared.assets"), 7);
+
+    TestSerializedFile level = MakeTestSerializedFileFromObjects(*m_Manager, "level1", { { a, 1 }, { self, 2 } });
+    TestSerializedFile shared = MakeTestSerializedFileFromObjects(*m_Manager, "shared.assets", { { b, 7 } });
+    ASSERT_EQ(1u, level.externals.size());
+    EXPECT_EQ("shared.assets", level.externals[0].path);
+    EXPECT_TRUE(shared.externals.empty());
+    Write("level1", level);
+    Write("shared.assets", shared);
+
+    // A fresh manager (as a new run would have) reads them back.
+    for (Object* object : { (Object*)a, (Object*)self, (Object*)b, (Object*)nowhere })
+        DestroySingleObject(object);
+    delete m_Manager;
+    m_Manager = new PathNamePersistentManager(2);
+    PersistTestObject* second = Load("level1", 2);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(2, second->m_Value);
+    PersistTestObject* first = dynamic_cast<PersistTestObject*>(second->m_Reference.Get());
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(1, first->m_Value);
+    PersistTestObject* other = dynamic_cast<PersistTestObject*>(first->m_Reference.Get());
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ(3, other->m_Value);
+    EXPECT_TRUE(other->m_Reference.IsNull());
+}
+
 TEST(PersistentManagerLifetime, DestroyingTheManagerClearsTheNameConversions)
 {
     PathNamePersistentManager* manager = new PathNamePersistentManager(2);

@@ -55,6 +55,22 @@ bool Remapper::IsMapped(int32_t instanceID) const
     return InstanceIDToSerializedObjectIdentifier(instanceID, ignored);
 }
 
+void Remapper::Assign(const SerializedObjectIdentifier& identifier, int32_t instanceID)
+{
+    if (identifier.serializedFileIndex < 0 || instanceID == 0)
+        return;
+    Remove(instanceID);
+    ObjectToInstance::iterator previous = m_ObjectToInstance.find(identifier);
+    if (previous != m_ObjectToInstance.end())
+    {
+        m_InstanceToObject.erase(previous->second);
+        m_ObjectToInstance.erase(previous);
+    }
+    m_ObjectToInstance.insert(std::make_pair(identifier, instanceID));
+    m_InstanceToObject.insert(std::make_pair(instanceID, identifier));
+    RaiseHighestInstanceID(instanceID);
+}
+
 void Remapper::Remove(int32_t instanceID)
 {
     InstanceToObject::iterator found = m_InstanceToObject.find(instanceID);

@@ -40,6 +40,8 @@ public:
     bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier) const;
     bool IsMapped(int32_t instanceID) const;
 
+    // Makes the ID stand for the stored object, dropping any pair either of them had.
+    void Assign(const SerializedObjectIdentifier& identifier, int32_t instanceID);
     void Remove(int32_t instanceID);
     // Forgets every pair of the file; the IDs removed are appended to removed (may be null).
     void RemoveCompleteFile(int32_t fileIndex, dynamic_array<int32_t>* removed);

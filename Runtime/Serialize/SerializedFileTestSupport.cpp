@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
 
 namespace
 {
@@ -279,4 +283,37 @@ void TestByteSource::LockBlock(size_t block, uint8_t** begin, uint8_t** end)
 
 void TestByteSource::UnlockBlock(size_t)
 {
+}
+
+TestSerializedFile MakeTestSerializedFileFromObjects(PersistentManager& manager, const std::string& pathName,
+    const std::vector<TestObjectToWrite>& objects)
+{
+    const EngineString name(pathName.c_str());
+    const int fileIndex = manager.InsertPathName(name, true);
+    for (const TestObjectToWrite& entry : objects)
+        manager.AssignObjectToPath(entry.object->GetInstanceID(), name, entry.localID);
+
+    TestSerializedFile file;
+    manager.PushLoadingFile(fileIndex);
+    for (const TestObjectToWrite& entry : objects)
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteObjectToVector(*entry.object, &bytes, kReadWriteFromSerializedFile);
+        TestSerializedObject written;
+        written.localID = entry.localID;
+        written.classID = entry.object->GetClassID();
+        written.data.assign(bytes.begin(), bytes.end());
+        file.objects.push_back(std::move(written));
+    }
+    manager.PopLoadingFile();
+
+    std::vector<EngineString> referenced;
+    manager.GetReferencedPathNames(fileIndex, referenced);
+    for (size_t i = 1; i < referenced.size(); ++i)
+    {
+        TestExternalReference reference;
+        reference.path = ToStdString(referenced[i]);
+        file.externals.push_back(reference);
+    }
+    return file;
 }

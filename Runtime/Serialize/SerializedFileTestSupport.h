@@ -86,3 +86,19 @@ private:
     size_t m_BlockSize;
     std::string m_Path;
 };
+
+// Serializes live objects into a file description for the path name. Each object is first given
+// its place (pathName, localID) in the persistent manager; references between the objects become
+// (0, local ID), references to objects placed in other files become external references, and
+// references to objects placed nowhere are written as null.
+class Object;
+class PersistentManager;
+
+struct TestObjectToWrite
+{
+    Object* object;
+    int32_t localID;
+};
+
+TestSerializedFile MakeTestSerializedFileFromObjects(PersistentManager& manager, const std::string& pathName,
+    const std::vector<TestObjectToWrite>& objects);
