@@ -544,6 +544,23 @@ TEST_F(PersistentManagerTest, ObjectsWrittenByTheTestWriterLoadBackWithTheirRefe
     EXPECT_TRUE(other->m_Reference.IsNull());
 }
 
+TEST_F(PersistentManagerTest, ResourceImagesBesideAFileAreLoadedOrKeptByPath)
+{
+    Write("textures.assets", FileOf({ PersistObject(1, 1) }));
+    ASSERT_TRUE(WriteTestBytesToFile(Path("textures.assets.res"), std::vector<uint8_t>(100, 7)));
+    ASSERT_TRUE(WriteTestBytesToFile(Path("textures.assets.resS"), std::vector<uint8_t>(50, 9)));
+    SerializedFile* file = m_Manager->GetStream(m_Manager->InsertPathName(EngineString("textures.assets"), true));
+    ASSERT_NE(nullptr, file);
+    EXPECT_EQ(nullptr, file->GetResourceImage(kResourceImageGPU));
+    ASSERT_NE(nullptr, file->GetResourceImage(kResourceImageDefault));
+    EXPECT_EQ(100u, file->GetResourceImage(kResourceImageDefault)->GetSize());
+    EXPECT_EQ(7, file->GetResourceImage(kResourceImageDefault)->GetView()->GetData()[99]);
+    ASSERT_NE(nullptr, file->GetResourceImage(kResourceImageStreamed));
+    EXPECT_TRUE(file->GetResourceImage(kResourceImageStreamed)->IsStreamed());
+    EXPECT_EQ(0u, file->GetResourceImage(kResourceImageStreamed)->GetSize());
+    EXPECT_EQ(Path("textures.assets.resS"), file->GetResourceImage(kResourceImageStreamed)->GetPath());
+}
+
 TEST(PersistentManagerLifetime, DestroyingTheManagerClearsTheNameConversions)
 {
     PathNamePersistentManager* manager = new PathNamePersistentManager(2);
