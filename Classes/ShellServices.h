@@ -32,6 +32,7 @@
     X(initTouches) \
     X(setRootView) \
     X(releaseMotionSensors) \
+    X(stopGyroAndDeviceMotion) \
     X(loadGameControllerFramework)
 
 struct ShellServices

@@ -370,6 +370,14 @@ void SetGyroUserAcceleration(float x, float y, float z) { s_Gyro.userAcceleratio
 void SetGyroAttitude(float x, float y, float z, float w) { s_Gyro.attitude = { x, y, z, w }; }
 int GetMainGyroIndex() { return 0; }
 
+void SetGyroscopeEnabled(bool enabled)
+{
+    if (enabled)
+        GetShellServices().startMotionSensors();
+    else
+        GetShellServices().stopGyroAndDeviceMotion();
+}
+
 void ResetEngineEntryState()
 {
     s_State = EntryState();

@@ -77,6 +77,9 @@ void SetGyroGravity(float x, float y, float z);
 void SetGyroUserAcceleration(float x, float y, float z);
 void SetGyroAttitude(float x, float y, float z, float w);
 int GetMainGyroIndex();
+// The managed Gyroscope's enabled flag: true starts the motion sensors, false stops the gyroscope
+// and device-motion updates.
+void SetGyroscopeEnabled(bool enabled);
 
 // Back to the state before start-up (tests).
 void ResetEngineEntryState();

@@ -210,6 +210,11 @@ TEST_F(EngineEntryTest, GyroscopeStoreStartsAtRestAndKeepsWhatTheMotionUpdateSet
     GetGyroRotationRate(v);
     EXPECT_EQ(0.0f, v.z);
     EXPECT_EQ(0, GetMainGyroIndex());
+
+    Trace().clear();
+    SetGyroscopeEnabled(true);
+    SetGyroscopeEnabled(false);
+    EXPECT_EQ((Strings { "startMotionSensors", "stopGyroAndDeviceMotion" }), Trace());
 }
 
 TEST_F(EngineEntryTest, PausePlayerWritesThePreferences)
