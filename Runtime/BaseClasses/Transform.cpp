@@ -513,10 +513,7 @@ void Transform::CalculateLocalMatrix(Matrix4x4f& matrix) const
 const Matrix4x4f& Transform::GetLocalToWorldMatrix()
 {
     if (!m_CacheValid)
-    {
-        Matrix4x4f unused;
-        CalculateLocalToWorldMatrix(unused);
-    }
+        UpdateMatrixCache();
     return m_CachedLocalToWorld;
 }
 
@@ -546,30 +543,34 @@ void Transform::FillMatrixCaches(Transform* const* chain, size_t count, Transfor
 int Transform::CalculateLocalToWorldMatrix(Matrix4x4f& matrix)
 {
     if (!m_CacheValid)
-    {
-        Transform* chain[kMatrixChainCapacity];
-        int count = 0;
-        chain[count++] = this;
-        Transform* start = nullptr;
-        for (Transform* t = GetParent(); t != nullptr; t = t->GetParent())
-        {
-            if (t->m_CacheValid)
-            {
-                start = t;
-                break;
-            }
-            if (count > kMaxUncachedAncestors)
-            {
-                t->CalculateLocalToWorldMatrixIterative();
-                start = t;
-                break;
-            }
-            chain[count++] = t;
-        }
-        FillMatrixCaches(chain, size_t(count), start);
-    }
+        UpdateMatrixCache();
     CopyMatrix(m_CachedLocalToWorld.GetPtr(), matrix.GetPtr());
     return m_CachedTransformType;
+}
+
+void Transform::UpdateMatrixCache()
+{
+    // This transform and up to 30 uncached ancestors; a 31st is brought up to date on its own.
+    Transform* chain[kMatrixChainCapacity];
+    int count = 0;
+    chain[count++] = this;
+    Transform* start = nullptr;
+    for (Transform* t = GetParent(); t != nullptr; t = t->GetParent())
+    {
+        if (t->m_CacheValid)
+        {
+            start = t;
+            break;
+        }
+        if (count > kMaxUncachedAncestors)
+        {
+            t->CalculateLocalToWorldMatrixIterative();
+            start = t;
+            break;
+        }
+        chain[count++] = t;
+    }
+    FillMatrixCaches(chain, size_t(count), start);
 }
 
 void Transform::CalculateLocalToWorldMatrixIterative()
@@ -758,9 +759,12 @@ void Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale
 {
     m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
     Matrix3x3f inverse = GetWorldRotationAndScale();
-    inverse.Invert();
-    Matrix3x3f local = inverse * worldRotationAndScale;
-    m_LocalScale = Vector3f(local.Get(0, 0), local.Get(1, 1), local.Get(2, 2));
+    // Under a parent flattened to zero scale no local scale can help: the unit scale stays.
+    if (inverse.Invert())
+    {
+        Matrix3x3f local = inverse * worldRotationAndScale;
+        m_LocalScale = Vector3f(local.Get(0, 0), local.Get(1, 1), local.Get(2, 2));
+    }
     RecalculateTransformType();
     SendTransformChanged(kAllLocalChanged);
 }

@@ -181,6 +181,7 @@ public:
 
 private:
     void CalculateLocalMatrix(Matrix4x4f& matrix) const;
+    void UpdateMatrixCache();
     void CalculateLocalToWorldMatrixIterative();
     static void FillMatrixCaches(Transform* const* chain, size_t count, Transform* start);
     bool ParentChainLoopsBack();

@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
+#include "Runtime/Serialize/TransferFunctions/RemapTransfer.h"
 
 using Kesto::Component;
 using Kesto::GameObject;
@@ -848,4 +849,68 @@ TEST(TransformClass, RegistersUnderItsClassIDAndFillsTheHierarchyHooks)
             _exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// Maps every id to id + 2 and remembers the meta flags it was given.
+class ShiftIDs : public GenerateIDFunctor
+{
+public:
+    int32_t MapInstanceID(int32_t instanceID, int metaFlags) override
+    {
+        flags.push_back(metaFlags);
+        return instanceID == 0 ? 0 : instanceID + 2;
+    }
+    std::vector<int> flags;
+};
+}
+
+TEST_F(TransformFixture, RemapVisitsTheLinksAsStrongChildrenAndAWeakParent)
+{
+    Transform* parent = Node("parent");
+    Transform* t = Node("t", parent);
+    Transform* child = Node("child", t);
+    int32_t childID = child->GetInstanceID();
+    int32_t parentID = parent->GetInstanceID();
+    GameObject* owner = t->GetGameObjectPtr();
+
+    ShiftIDs functor;
+    RemapTransfer transfer(0, true);
+    transfer.SetGenerateIDFunctor(&functor);
+    t->VirtualTransferRemap(transfer);
+    // Owner, one child, parent.
+    ASSERT_EQ(functor.flags.size(), 3u);
+    EXPECT_EQ(functor.flags[1] & kStrongPPtrMetaFlag, kStrongPPtrMetaFlag);
+    EXPECT_EQ(functor.flags[2] & kStrongPPtrMetaFlag, 0);
+    EXPECT_FALSE(t->GetChildrenInternal()[0].IsResolved());
+    EXPECT_EQ(t->GetChildrenInternal()[0].GetInstanceID(), childID + 2);
+    EXPECT_EQ(t->GetParentPtrInternal().GetInstanceID(), parentID + 2);
+
+    // Copies keep their links out of the remap.
+    ShiftIDs copyFunctor;
+    RemapTransfer copyTransfer(kIgnoreHierarchyLinks, true);
+    copyTransfer.SetGenerateIDFunctor(&copyFunctor);
+    child->VirtualTransferRemap(copyTransfer);
+    EXPECT_TRUE(copyFunctor.flags.empty());
+    EXPECT_TRUE(child->GetParentPtrInternal().IsResolved());
+
+    // Put the links back so the fixture tears down a consistent hierarchy.
+    t->GetChildrenInternal()[0].SetPointer(child);
+    t->GetParentPtrInternal().SetPointer(parent);
+    t->SetGameObjectInternal(owner);
+}
+
+TEST_F(TransformFixture, KeepingWorldValuesUnderAFlatParentStaysFinite)
+{
+    Transform* flat = Node("flat");
+    flat->SetLocalScale(Vector3f(1, 0, 1));
+    Transform* child = Node("child");
+    child->SetLocalPosition(Vector3f(1, 2, 3));
+    EXPECT_TRUE(child->SetParent(flat));
+    Vector3f s = child->GetLocalScale();
+    Vector3f p = child->GetLocalPosition();
+    EXPECT_TRUE(IsFinite(s) && IsFinite(p));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(std::isfinite(child->GetLocalToWorldMatrix()[i]));
 }
