@@ -462,6 +462,17 @@ TEST_F(PersistentManagerTest, StreamsFromMemoryBlocks)
     ASSERT_NE(nullptr, object);
     EXPECT_EQ(64, object->m_Value);
     EXPECT_FALSE(m_Manager->LoadStreamFromMemory(EngineString("MEMORY"), blocks, 0, image.size()));
+
+    // A damaged image is not opened and the message names the stream's path.
+    TestSerializedFile damaged = FileOf({ PersistObject(1, 1) });
+    damaged.objects[0].byteSize = 1 << 20;
+    std::vector<uint8_t> bad = BuildTestSerializedFile(damaged);
+    uint8_t* badBlocks[1] = { bad.data() };
+    ConsoleCapture console;
+    EXPECT_FALSE(m_Manager->LoadStreamFromMemory(EngineString("damaged"), badBlocks, 0, bad.size()));
+    const std::string expected = "Failed to read file '" + ToStdString(PathToAbsolutePath(EngineString("damaged"))) + "' because it is corrupted.";
+    EXPECT_NE(std::string::npos, console.Finish().find(expected));
+    EXPECT_FALSE(m_Manager->IsStreamLoaded(EngineString("damaged")));
 }
 
 TEST_F(PersistentManagerTest, DestroyedObjectsAreNoLongerAvailable)

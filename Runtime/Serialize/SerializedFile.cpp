@@ -56,7 +56,7 @@ SerializedFile::~SerializedFile()
 
 const char* SerializedFile::GetPath() const
 {
-    return m_Source != nullptr ? m_Source->GetPath() : "";
+    return m_Path.c_str();
 }
 
 bool SerializedFile::InitializeRead(const EngineString& path, SerializedResourceImage* resourceImages[kResourceImageCount],
@@ -65,20 +65,21 @@ bool SerializedFile::InitializeRead(const EngineString& path, SerializedResource
     for (int i = 0; i < kResourceImageCount; ++i)
         m_ResourceImages[i] = resourceImages != nullptr ? resourceImages[i] : nullptr;
     CacheReaderBase* source = KESTO_NEW(FileCacherRead, kMemSerialization)(path.c_str(), blockSize, maxCachedBlocks, kMemFile);
-    return InitializeSource(source, options, baseOffset);
+    return InitializeSource(source, path, options, baseOffset);
 }
 
 bool SerializedFile::InitializeMemoryBlocks(const EngineString& path, uint8_t** blocks, size_t fileLength, uint64_t baseOffset, int options)
 {
     m_FromMemory = true;
     CacheReaderBase* source = KESTO_NEW(MemoryCacherReadBlocks, kMemSerialization)(blocks, fileLength, kMemoryBlocksBlockSize);
-    return InitializeSource(source, options, baseOffset);
+    return InitializeSource(source, path, options, baseOffset);
 }
 
-bool SerializedFile::InitializeSource(CacheReaderBase* source, int options, uint64_t baseOffset)
+bool SerializedFile::InitializeSource(CacheReaderBase* source, const EngineString& path, int options, uint64_t baseOffset)
 {
     KESTO_DELETE(m_Source, kMemSerialization);
     m_Source = source;
+    m_Path = path;
     m_BaseOffset = baseOffset;
     m_Options = options | kSerializedFileFromPlayerFile;
     m_Swapped = (options & kSerializedFileSwapEndianess) != 0;
@@ -92,7 +93,7 @@ bool SerializedFile::ReadHeader()
     SerializedFileLayout layout;
     SerializedFileMetadata metadata;
     bool bigEndian = m_Swapped;
-    if (!ReadSerializedFileHeader(*m_Source, m_BaseOffset, m_Options, layout, bigEndian, metadata))
+    if (!ReadSerializedFileHeader(*m_Source, m_BaseOffset, m_Options, layout, bigEndian, metadata, m_Path.c_str()))
         return false;
     m_Swapped = bigEndian;
     m_TargetPlatform = metadata.targetPlatform;

@@ -42,8 +42,8 @@ public:
     bool InitializeRead(const EngineString& path, SerializedResourceImage* resourceImages[kResourceImageCount],
         size_t blockSize, size_t maxCachedBlocks, int options, uint64_t baseOffset = 0);
     bool InitializeMemoryBlocks(const EngineString& path, uint8_t** blocks, size_t fileLength, uint64_t baseOffset, int options);
-    // Opens over any block source (owned from then on).
-    bool InitializeSource(CacheReaderBase* source, int options, uint64_t baseOffset = 0);
+    // Opens over any block source (owned from then on); messages name the path.
+    bool InitializeSource(CacheReaderBase* source, const EngineString& path, int options, uint64_t baseOffset = 0);
 
     bool IsAvailable(int32_t localID) const;
     // The entry's class ID; -1 when there is no entry.
@@ -87,6 +87,7 @@ private:
     bool m_FromStream;
     int m_Options;
     int m_TargetPlatform;
+    EngineString m_Path;
     dynamic_array<FileIdentifier> m_Externals;
     CacheReaderBase* m_Source;
     SerializedResourceImage* m_ResourceImages[kResourceImageCount];

@@ -345,8 +345,9 @@ ObjectInfo* FindObjectInfo(dynamic_array<ObjectInfo>& table, int32_t localID)
 }
 
 bool ReadSerializedFileHeader(CacheReaderBase& source, uint64_t baseOffset, int options,
-    SerializedFileLayout& layout, bool& bigEndian, SerializedFileMetadata& metadata)
+    SerializedFileLayout& layout, bool& bigEndian, SerializedFileMetadata& metadata, const char* pathForMessages)
 {
+    const char* path = pathForMessages != nullptr ? pathForMessages : source.GetPath();
     const uint64_t length = source.GetLength();
     if (length < kSerializedFileHeaderSize || baseOffset > length - kSerializedFileHeaderSize)
         return false;
@@ -373,11 +374,11 @@ bool ReadSerializedFileHeader(CacheReaderBase& source, uint64_t baseOffset, int 
     if (!block.empty() && !ReadFileCache(source, block.data(), size_t(layout.metadataOffset), block.size()))
         return false;
 
-    MetadataParseResult result = ParseSerializedFileMetadata(block.data(), block.size(), bigEndian, layout, options, source.GetPath(), metadata);
+    MetadataParseResult result = ParseSerializedFileMetadata(block.data(), block.size(), bigEndian, layout, options, path, metadata);
     if (result == kMetadataCorrupted)
     {
         std::string message = "Failed to read file '";
-        message += source.GetPath();
+        message += path;
         message += "' because it is corrupted.";
         ErrorString(message.c_str());
     }

@@ -104,5 +104,6 @@ ObjectInfo* FindObjectInfo(dynamic_array<ObjectInfo>& table, int32_t localID);
 
 // Reads the header at the base offset of the source, checks it, and reads and parses the
 // metadata. False when the file can't be opened; the reasons with a message are logged.
+// Messages name pathForMessages, or the source's path when it is null.
 bool ReadSerializedFileHeader(CacheReaderBase& source, uint64_t baseOffset, int options,
-    SerializedFileLayout& layout, bool& bigEndian, SerializedFileMetadata& metadata);
+    SerializedFileLayout& layout, bool& bigEndian, SerializedFileMetadata& metadata, const char* pathForMessages = nullptr);
