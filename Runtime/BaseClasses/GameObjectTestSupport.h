@@ -92,6 +92,7 @@ private:
     static int ChildCount(Kesto::GameObject& go);
     static Kesto::GameObject* Child(Kesto::GameObject& go, int index);
     static inline TestHierarchy* s_Current = nullptr;
+    GameObjectHierarchyHooks m_Previous;
     std::map<Kesto::GameObject*, Kesto::GameObject*> m_Parent;
     std::map<Kesto::GameObject*, std::vector<Kesto::GameObject*> > m_Children;
 };
@@ -202,7 +203,7 @@ inline void DestroyTestObject(Object* object)
 }
 
 
-inline TestHierarchy::TestHierarchy()
+inline TestHierarchy::TestHierarchy() : m_Previous(GetGameObjectHierarchyHooks())
 {
     s_Current = this;
     GameObjectHierarchyHooks hooks = { &Parent, &ChildCount, &Child };
@@ -211,8 +212,7 @@ inline TestHierarchy::TestHierarchy()
 
 inline TestHierarchy::~TestHierarchy()
 {
-    GameObjectHierarchyHooks none = { nullptr, nullptr, nullptr };
-    SetGameObjectHierarchyHooks(none);
+    SetGameObjectHierarchyHooks(m_Previous);
     s_Current = nullptr;
 }
 
