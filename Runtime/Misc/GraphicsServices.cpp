@@ -1,0 +1,105 @@
+#include "Runtime/Misc/GraphicsServices.h"
+
+namespace
+{
+int RecordedRequestedWidth() { return GetScreenRecord().requestedWidth; }
+int RecordedRequestedHeight() { return GetScreenRecord().requestedHeight; }
+int RecordedWidth() { return GetScreenRecord().width; }
+int RecordedHeight() { return GetScreenRecord().height; }
+bool RecordedFullScreen() { return GetScreenRecord().fullScreen; }
+int RecordedRefreshRate() { return GetScreenRecord().refreshRate; }
+
+void RecordResolutionRequest(int width, int height, bool fullScreen, int refreshRate)
+{
+    ScreenRecord& record = GetScreenRecord();
+    ++record.resolutionRequests;
+    record.requestedWidth = record.lastRequestWidth = width;
+    record.requestedHeight = record.lastRequestHeight = height;
+    record.lastRequestFullScreen = fullScreen;
+    record.lastRequestRefreshRate = refreshRate;
+}
+
+void RecordAutorotate(int bit, bool enabled)
+{
+    ScreenRecord& record = GetScreenRecord();
+    record.autorotateMask = enabled ? (record.autorotateMask | unsigned(bit)) : (record.autorotateMask & ~unsigned(bit));
+}
+
+void RecordOrientation(int orientation)
+{
+    GetScreenRecord().requestedOrientation = orientation;
+}
+
+const ScreenServices kRecorder = {
+    &RecordedRequestedWidth, &RecordedRequestedHeight, &RecordedWidth, &RecordedHeight, &RecordedFullScreen,
+    &RecordedRefreshRate, &RecordResolutionRequest, &RecordAutorotate, &RecordOrientation,
+};
+
+ScreenServices s_Screen = kRecorder;
+LODGroupManager* s_LODGroupManager = nullptr;
+bool s_HasSRGBReadWrite = false;
+
+bool IsComplete(const ScreenServices& s)
+{
+    return s.getRequestedWidth && s.getRequestedHeight && s.getWidth && s.getHeight && s.isFullScreen
+        && s.getRefreshRate && s.requestResolution && s.setAutorotateOrientation && s.requestOrientation;
+}
+} // namespace
+
+void SetScreenServices(const ScreenServices* services)
+{
+    s_Screen = services != nullptr && IsComplete(*services) ? *services : kRecorder;
+}
+
+const ScreenServices& GetScreenServices()
+{
+    return s_Screen;
+}
+
+ScreenRecord& GetScreenRecord()
+{
+    static ScreenRecord s_Record;
+    return s_Record;
+}
+
+TextureSettingsRecord& GetTextureSettingsRecord()
+{
+    static TextureSettingsRecord s_Record;
+    return s_Record;
+}
+
+void SetTextureAnisoLimit(int mode)
+{
+    TextureSettingsRecord& record = GetTextureSettingsRecord();
+    record.anisoMode = mode;
+    ++record.anisoCalls;
+}
+
+void SetTextureMasterLimit(int limit, bool reloadTextures)
+{
+    TextureSettingsRecord& record = GetTextureSettingsRecord();
+    record.masterTextureLimit = limit;
+    ++record.masterLimitCalls;
+    if (reloadTextures)
+        ++record.reloads;
+}
+
+LODGroupManager* GetLODGroupManager()
+{
+    return s_LODGroupManager;
+}
+
+void SetLODGroupManager(LODGroupManager* manager)
+{
+    s_LODGroupManager = manager;
+}
+
+bool GetGraphicsCapsHasSRGBReadWrite()
+{
+    return s_HasSRGBReadWrite;
+}
+
+void SetGraphicsCapsHasSRGBReadWrite(bool supported)
+{
+    s_HasSRGBReadWrite = supported;
+}
