@@ -113,4 +113,11 @@ PlayerSettings& GetPlayerSettings()
 }
 
 KESTO_IMPLEMENT_OBJECT_CLASS(PlayerSettings)
-KESTO_IMPLEMENT_CLASS_REGISTRATION(PlayerSettings, &PlayerSettings::InitializeClass, &PlayerSettings::PostInitializeClass, nullptr)
+namespace
+{
+void NoCleanup()
+{
+}
+} // namespace
+
+KESTO_IMPLEMENT_CLASS_REGISTRATION(PlayerSettings, &PlayerSettings::InitializeClass, &PlayerSettings::PostInitializeClass, &NoCleanup)
