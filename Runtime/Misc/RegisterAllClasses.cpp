@@ -8,6 +8,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/EngineClassTable.h"
 #include "Runtime/Misc/ModuleRegistration.h"
 #include "Runtime/Misc/StandInManagers.h"
@@ -17,6 +19,8 @@
 #define KESTO_IMPLEMENTED_CLASSES(X) \
     X(GameObject, Kesto::GameObject) \
     X(Component, Kesto::Component) \
+    X(Transform, Transform) \
+    X(InputManager, InputManager) \
     X(LevelGameManager, LevelGameManager) \
     X(GlobalGameManager, GlobalGameManager) \
     X(GameManager, GameManager) \

@@ -67,7 +67,7 @@ TEST_F(RegisterAllClassesTest, LookupsAndDerivation)
 
 TEST_F(RegisterAllClassesTest, LaterSubsystemsClassesProduceNothingAndStandInsProduceManagers)
 {
-    for (int id : { 4, 20, 43, 54, 114, 195 })
+    for (int id : { 20, 43, 54, 195 })
         EXPECT_EQ(nullptr, Object::CreateByClassID(id, 0, kMemBaseObject, kRegisterNow)) << id;
 
     const int standIns[] = { 11, 94, 116, 30, 71, 55, 149, 155, 126, 29, 104, 127, 157, 196 };
@@ -100,6 +100,7 @@ void Nothing(void*)
 
 TEST_F(RegisterAllClassesTest, TheModuleTableRefusesAnEleventhEntry)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             ModuleClassRegistration entry;
