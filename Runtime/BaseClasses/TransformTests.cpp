@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -834,21 +833,24 @@ TEST(TransformClass, RegistersUnderItsClassIDAndFillsTheHierarchyHooks)
     // Needs a registry without class 4 (CTest runs each test in a process of its own).
     if (Object::FindClassInfo(4) != nullptr)
         GTEST_SKIP() << "class 4 was registered by an earlier test in this process";
-    EXPECT_EXIT(
-        {
-            RegisterClass_Transform();
-            Object::InitializeAllClasses();
-            Object::CallInitializeClasses();
-            ClassInfo* info = Object::FindClassInfo(4);
-            bool ok = info != nullptr && info->name == "Transform" && info->base != nullptr && info->base->classID == 2 &&
-                !info->isAbstract && GetGameObjectHierarchyHooks().getParent != nullptr;
-            Object* made = ok ? Object::CreateByClassID(4, 0, kMemBaseObject, kRegisterNow) : nullptr;
-            ok = made != nullptr && made->GetInstanceClassID() == 4 && made->IsDerivedFrom(2);
-            Object::CleanupAllClasses();
-            ok = ok && GetGameObjectHierarchyHooks().getParent == nullptr;
-            _exit(ok ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    RegisterClass_Transform();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClasses();
+    ClassInfo* info = Object::FindClassInfo(4);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->name, "Transform");
+    ASSERT_NE(info->base, nullptr);
+    EXPECT_EQ(info->base->classID, 2);
+    EXPECT_FALSE(info->isAbstract);
+    EXPECT_NE(GetGameObjectHierarchyHooks().getParent, nullptr);
+    EXPECT_NE(GetGameObjectHierarchyHooks().getChild, nullptr);
+    Object* made = Object::CreateByClassID(4, 0, kMemBaseObject, kRegisterNow);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetInstanceClassID(), 4);
+    EXPECT_TRUE(made->IsDerivedFrom(2));
+    DestroySingleObject(made);
+    Transform::CleanupClass();
+    EXPECT_EQ(GetGameObjectHierarchyHooks().getParent, nullptr);
 }
 
 namespace
