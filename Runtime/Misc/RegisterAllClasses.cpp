@@ -10,6 +10,9 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/EngineClassTable.h"
 #include "Runtime/Misc/ModuleRegistration.h"
 #include "Runtime/Misc/StandInManagers.h"
@@ -21,6 +24,9 @@
     X(Component, Kesto::Component) \
     X(Transform, Transform) \
     X(InputManager, InputManager) \
+    X(QualitySettings, QualitySettings) \
+    X(PlayerSettings, PlayerSettings) \
+    X(ResourceManager, ResourceManager) \
     X(LevelGameManager, LevelGameManager) \
     X(GlobalGameManager, GlobalGameManager) \
     X(GameManager, GameManager) \
