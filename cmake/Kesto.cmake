@@ -60,11 +60,16 @@ endfunction()
 # kesto_add_test_executable(Name SOURCES src... LINK lib...)
 function(kesto_add_test_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
-  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/Testing/TestMain.cpp)
+  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/Testing/TestMain.cpp ${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # Test discovery splits list-valued properties, so the environment travels into the
+  # executable itself and is set there before main.
+  string(REPLACE ";" "|" environment "${KESTO_TEST_ENVIRONMENT}")
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp TARGET_DIRECTORY ${name}
+    PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${environment}\"")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${KESTO_TEST_TMP}
-    PROPERTIES ENVIRONMENT "${KESTO_TEST_ENVIRONMENT}" TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
 endfunction()
