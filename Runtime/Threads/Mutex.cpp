@@ -2,6 +2,17 @@
 
 Mutex::Mutex()
 {
+    Initialize();
+}
+
+void Mutex::ResetInForkedChild()
+{
+    // The child has a new thread id, so it could not unlock a lock its parent thread took.
+    Initialize();
+}
+
+void Mutex::Initialize()
+{
     pthread_mutexattr_t attr;
     pthread_mutexattr_init(&attr);
     pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);

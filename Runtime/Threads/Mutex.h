@@ -13,6 +13,8 @@ public:
     void Unlock();
     // True when the lock was taken (always true for the thread already holding it).
     bool TryLock();
+    // In a forked child: makes the mutex usable again whoever held it in the parent.
+    void ResetInForkedChild();
 
     // Holds the mutex for the lifetime of the scope.
     class AutoLock
@@ -31,5 +33,7 @@ public:
     Mutex& operator=(const Mutex&) = delete;
 
 private:
+    void Initialize();
+
     pthread_mutex_t m_Mutex;
 };

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <climits>
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <string>
 
 namespace
 {
@@ -98,6 +100,31 @@ namespace
         Thread::Sleep(0.0 / 0.0);
         Thread::Sleep(0.0015);
         SUCCEED();
+    }
+
+    std::string g_Errors;
+    void CaptureErrors(const char* message, const char*, LogType type)
+    {
+        if (type == kLogTypeError)
+            g_Errors += message;
+    }
+
+    TEST(Thread, DestroyingAThreadThatWasNotJoinedIsAnError)
+    {
+        EXPECT_EXIT(
+            {
+                SetLogEntryHook(CaptureErrors, false);
+                std::atomic<int> seen(0);
+                {
+                    Thread thread;
+                    thread.SetName("KestoForgotten");
+                    thread.Run(ReturnSeven, &seen);
+                    while (thread.IsRunning())
+                        Thread::Sleep(0.001);
+                }
+                exit(g_Errors == "***Thread 'KestoForgotten' was not cleaned up!***" ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 
     TEST(Thread, CurrentThreadIdComparesEqualToItself)

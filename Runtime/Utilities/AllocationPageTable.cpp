@@ -6,39 +6,67 @@ namespace
     const int kLeafBits = 12;   // address bits 15..4
     const int kInnerBits = 12;  // 27..16 and 39..28
     const int kRootBits = 8;    // 47..40
+    const int kLowShift = kLeafBits;
+    const int kHighShift = kLeafBits + kInnerBits;
+    const int kRootShift = kLeafBits + 2 * kInnerBits;
+    const int kUpperShift = kRootShift + kRootBits;
     const uint64_t kLeafMask = (1u << kLeafBits) - 1;
     const uint64_t kInnerMask = (1u << kInnerBits) - 1;
     const uint64_t kRootMask = (1u << kRootBits) - 1;
 
     inline uint64_t Granule(const void* ptr) { return reinterpret_cast<uint64_t>(ptr) >> 4; }
+
+    template<class T>
+    T* NewTable()
+    {
+        // Zero bytes are valid empty atomics.
+        return static_cast<T*>(LowLevelAllocator::Calloc(1, sizeof(T)));
+    }
 }
 
 struct AllocationPageTable::Leaf
 {
-    uint32_t count;
-    uint64_t bits[(1u << kLeafBits) / 64];
+    std::atomic<uint64_t> bits[(1u << kLeafBits) / 64];
 };
 
 struct AllocationPageTable::Inner
 {
-    uint32_t count;
-    void* children[1u << kInnerBits];
+    std::atomic<void*> children[1u << kInnerBits];
 };
 
 struct AllocationPageTable::Root
 {
     Root* next;
     uint64_t upperKey;
-    uint32_t count;
-    Inner* children[1u << kRootBits];
+    std::atomic<Inner*> children[1u << kRootBits];
 };
 
 AllocationPageTable::Root* AllocationPageTable::FindRoot(uint64_t upperKey) const
 {
-    for (Root* root = m_Roots; root != nullptr; root = root->next)
+    for (Root* root = m_Roots.load(std::memory_order_acquire); root != nullptr; root = root->next)
         if (root->upperKey == upperKey)
             return root;
     return nullptr;
+}
+
+std::atomic<uint64_t>* AllocationPageTable::FindWord(const void* ptr, uint64_t* mask) const
+{
+    uint64_t g = Granule(ptr);
+    Root* root = FindRoot(g >> kUpperShift);
+    if (root == nullptr)
+        return nullptr;
+    Inner* high = root->children[(g >> kRootShift) & kRootMask].load(std::memory_order_acquire);
+    if (high == nullptr)
+        return nullptr;
+    Inner* low = static_cast<Inner*>(high->children[(g >> kHighShift) & kInnerMask].load(std::memory_order_acquire));
+    if (low == nullptr)
+        return nullptr;
+    Leaf* leaf = static_cast<Leaf*>(low->children[(g >> kLowShift) & kInnerMask].load(std::memory_order_acquire));
+    if (leaf == nullptr)
+        return nullptr;
+    uint64_t bit = g & kLeafMask;
+    *mask = uint64_t(1) << (bit & 63);
+    return &leaf->bits[bit >> 6];
 }
 
 bool AllocationPageTable::Contains(const void* ptr) const
@@ -46,182 +74,89 @@ bool AllocationPageTable::Contains(const void* ptr) const
     // Blocks start on 16-byte boundaries; anything else is inside some block.
     if (reinterpret_cast<uintptr_t>(ptr) & 15)
         return false;
-    uint64_t g = Granule(ptr);
-    const Root* root = FindRoot(g >> (kLeafBits + 2 * kInnerBits + kRootBits));
-    if (root == nullptr)
-        return false;
-    const Inner* high = root->children[(g >> (kLeafBits + 2 * kInnerBits)) & kRootMask];
-    if (high == nullptr)
-        return false;
-    const Inner* low = static_cast<const Inner*>(high->children[(g >> (kLeafBits + kInnerBits)) & kInnerMask]);
-    if (low == nullptr)
-        return false;
-    const Leaf* leaf = static_cast<const Leaf*>(low->children[(g >> kLeafBits) & kInnerMask]);
-    if (leaf == nullptr)
-        return false;
-    uint64_t bit = g & kLeafMask;
-    return (leaf->bits[bit >> 6] >> (bit & 63)) & 1;
+    uint64_t mask;
+    std::atomic<uint64_t>* word = FindWord(ptr, &mask);
+    return word != nullptr && (word->load(std::memory_order_acquire) & mask) != 0;
 }
 
 bool AllocationPageTable::Insert(const void* ptr)
 {
     uint64_t g = Granule(ptr);
-    uint64_t upperKey = g >> (kLeafBits + 2 * kInnerBits + kRootBits);
+    uint64_t upperKey = g >> kUpperShift;
     Root* root = FindRoot(upperKey);
-    bool newRoot = false;
     if (root == nullptr)
     {
-        root = static_cast<Root*>(LowLevelAllocator::Calloc(1, sizeof(Root)));
+        root = NewTable<Root>();
         if (root == nullptr)
             return false;
         root->upperKey = upperKey;
-        newRoot = true;
-    }
-    Inner*& highSlot = root->children[(g >> (kLeafBits + 2 * kInnerBits)) & kRootMask];
-    Inner* high = highSlot;
-    bool newHigh = high == nullptr;
-    if (newHigh && (high = static_cast<Inner*>(LowLevelAllocator::Calloc(1, sizeof(Inner)))) == nullptr)
-    {
-        if (newRoot)
-            LowLevelAllocator::Free(root);
-        return false;
-    }
-    void*& lowSlot = high->children[(g >> (kLeafBits + kInnerBits)) & kInnerMask];
-    Inner* low = static_cast<Inner*>(lowSlot);
-    bool newLow = low == nullptr;
-    if (newLow && (low = static_cast<Inner*>(LowLevelAllocator::Calloc(1, sizeof(Inner)))) == nullptr)
-    {
-        if (newHigh)
-            LowLevelAllocator::Free(high);
-        if (newRoot)
-            LowLevelAllocator::Free(root);
-        return false;
-    }
-    void*& leafSlot = low->children[(g >> kLeafBits) & kInnerMask];
-    Leaf* leaf = static_cast<Leaf*>(leafSlot);
-    bool newLeaf = leaf == nullptr;
-    if (newLeaf && (leaf = static_cast<Leaf*>(LowLevelAllocator::Calloc(1, sizeof(Leaf)))) == nullptr)
-    {
-        if (newLow)
-            LowLevelAllocator::Free(low);
-        if (newHigh)
-            LowLevelAllocator::Free(high);
-        if (newRoot)
-            LowLevelAllocator::Free(root);
-        return false;
-    }
-
-    uint64_t bit = g & kLeafMask;
-    uint64_t mask = uint64_t(1) << (bit & 63);
-    if (leaf->bits[bit >> 6] & mask)
-        return true; // already recorded
-    leaf->bits[bit >> 6] |= mask;
-
-    if (newRoot)
-    {
-        root->next = m_Roots;
-        m_Roots = root;
+        root->next = m_Roots.load(std::memory_order_relaxed);
+        m_Roots.store(root, std::memory_order_release);
         m_BookKeepingBytes += sizeof(Root);
     }
-    if (newHigh)
+    std::atomic<Inner*>& highSlot = root->children[(g >> kRootShift) & kRootMask];
+    Inner* high = highSlot.load(std::memory_order_relaxed);
+    if (high == nullptr)
     {
-        highSlot = high;
+        if ((high = NewTable<Inner>()) == nullptr)
+            return false;
+        highSlot.store(high, std::memory_order_release);
         m_BookKeepingBytes += sizeof(Inner);
     }
-    if (newLow)
+    std::atomic<void*>& lowSlot = high->children[(g >> kHighShift) & kInnerMask];
+    Inner* low = static_cast<Inner*>(lowSlot.load(std::memory_order_relaxed));
+    if (low == nullptr)
     {
-        lowSlot = low;
+        if ((low = NewTable<Inner>()) == nullptr)
+            return false;
+        lowSlot.store(low, std::memory_order_release);
         m_BookKeepingBytes += sizeof(Inner);
     }
-    if (newLeaf)
+    std::atomic<void*>& leafSlot = low->children[(g >> kLowShift) & kInnerMask];
+    Leaf* leaf = static_cast<Leaf*>(leafSlot.load(std::memory_order_relaxed));
+    if (leaf == nullptr)
     {
-        leafSlot = leaf;
+        if ((leaf = NewTable<Leaf>()) == nullptr)
+            return false;
+        leafSlot.store(leaf, std::memory_order_release);
         m_BookKeepingBytes += sizeof(Leaf);
     }
-    // Every level counts the live entries below it.
-    leaf->count++;
-    low->count++;
-    high->count++;
-    root->count++;
+    uint64_t bit = g & kLeafMask;
+    leaf->bits[bit >> 6].fetch_or(uint64_t(1) << (bit & 63), std::memory_order_release);
     return true;
 }
 
 void AllocationPageTable::Erase(const void* ptr)
 {
-    uint64_t g = Granule(ptr);
-    uint64_t upperKey = g >> (kLeafBits + 2 * kInnerBits + kRootBits);
-    Root** rootLink = &m_Roots;
-    while (*rootLink != nullptr && (*rootLink)->upperKey != upperKey)
-        rootLink = &(*rootLink)->next;
-    Root* root = *rootLink;
-    if (root == nullptr)
-        return;
-    Inner*& highSlot = root->children[(g >> (kLeafBits + 2 * kInnerBits)) & kRootMask];
-    Inner* high = highSlot;
-    if (high == nullptr)
-        return;
-    void*& lowSlot = high->children[(g >> (kLeafBits + kInnerBits)) & kInnerMask];
-    Inner* low = static_cast<Inner*>(lowSlot);
-    if (low == nullptr)
-        return;
-    void*& leafSlot = low->children[(g >> kLeafBits) & kInnerMask];
-    Leaf* leaf = static_cast<Leaf*>(leafSlot);
-    if (leaf == nullptr)
-        return;
-    uint64_t bit = g & kLeafMask;
-    uint64_t mask = uint64_t(1) << (bit & 63);
-    if (!(leaf->bits[bit >> 6] & mask))
-        return;
-    leaf->bits[bit >> 6] &= ~mask;
-
-    if (--leaf->count == 0)
-    {
-        LowLevelAllocator::Free(leaf);
-        leafSlot = nullptr;
-        m_BookKeepingBytes -= sizeof(Leaf);
-    }
-    if (--low->count == 0)
-    {
-        LowLevelAllocator::Free(low);
-        lowSlot = nullptr;
-        m_BookKeepingBytes -= sizeof(Inner);
-    }
-    if (--high->count == 0)
-    {
-        LowLevelAllocator::Free(high);
-        highSlot = nullptr;
-        m_BookKeepingBytes -= sizeof(Inner);
-    }
-    if (--root->count == 0)
-    {
-        *rootLink = root->next;
-        LowLevelAllocator::Free(root);
-        m_BookKeepingBytes -= sizeof(Root);
-    }
+    uint64_t mask;
+    if (std::atomic<uint64_t>* word = FindWord(ptr, &mask))
+        word->fetch_and(~mask, std::memory_order_release);
 }
 
 void AllocationPageTable::Clear()
 {
-    while (m_Roots != nullptr)
+    Root* root = m_Roots.exchange(nullptr, std::memory_order_acq_rel);
+    while (root != nullptr)
     {
-        Root* root = m_Roots;
-        m_Roots = root->next;
-        for (Inner* high : root->children)
+        Root* next = root->next;
+        for (std::atomic<Inner*>& highSlot : root->children)
         {
+            Inner* high = highSlot.load(std::memory_order_relaxed);
             if (high == nullptr)
                 continue;
-            for (void* lowPointer : high->children)
+            for (std::atomic<void*>& lowSlot : high->children)
             {
-                Inner* low = static_cast<Inner*>(lowPointer);
+                Inner* low = static_cast<Inner*>(lowSlot.load(std::memory_order_relaxed));
                 if (low == nullptr)
                     continue;
-                for (void* leaf : low->children)
-                    LowLevelAllocator::Free(leaf);
+                for (std::atomic<void*>& leaf : low->children)
+                    LowLevelAllocator::Free(leaf.load(std::memory_order_relaxed));
                 LowLevelAllocator::Free(low);
             }
             LowLevelAllocator::Free(high);
         }
         LowLevelAllocator::Free(root);
+        root = next;
     }
     m_BookKeepingBytes = 0;
 }

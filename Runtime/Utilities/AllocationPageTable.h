@@ -1,13 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-// Records which 16-byte aligned addresses start a live block, over the whole 64-bit address space.
-// Levels: address bits 63..48 pick a root from a short list (normally the single root 0),
+// Records which 16-byte aligned addresses start a live block, over the whole 64-bit address
+// space. Levels: address bits 63..48 pick a root from a short list (normally the single root 0),
 // 47..40 one of 256 entries, 39..28 and 27..16 one of 4096 entries each, 15..4 the bit in a
-// 512-byte leaf. Tables are zero-filled when first needed and freed when their last entry goes.
-// Not thread-safe: the owning allocator locks around it.
+// 512-byte leaf. Tables are zero-filled when first needed and kept until Clear, so Contains
+// needs no lock; Insert, Erase and Clear must be serialised by the owner.
 class AllocationPageTable
 {
 public:
@@ -32,7 +33,8 @@ private:
     struct Root;
 
     Root* FindRoot(uint64_t upperKey) const;
+    std::atomic<uint64_t>* FindWord(const void* ptr, uint64_t* mask) const;
 
-    Root* m_Roots;
+    std::atomic<Root*> m_Roots;
     size_t m_BookKeepingBytes;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <random>
 #include <vector>
 #include "Runtime/Utilities/AllocationHeader.h"
@@ -102,7 +103,6 @@ namespace
             allocator.Deallocate(p);
         EXPECT_EQ(0u, allocator.GetAllocatedMemorySize());
         EXPECT_EQ(0u, allocator.GetReservedMemorySize());
-        EXPECT_EQ(0u, allocator.GetBookKeepingMemorySize());
     }
 
     TEST(KestoDefaultAllocator, CountsAndContainsFollowLiveBlocks)
@@ -180,7 +180,12 @@ namespace
             table.Erase(reinterpret_cast<void*>(a));
         for (uintptr_t a : addresses)
             EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(a)));
-        EXPECT_EQ(0u, table.GetBookKeepingBytes()); // every table was freed with its last entry
+        size_t kept = table.GetBookKeepingBytes(); // tables stay for reuse
+        EXPECT_TRUE(table.Insert(reinterpret_cast<void*>(addresses[1])));
+        EXPECT_EQ(kept, table.GetBookKeepingBytes());
+        table.Clear();
+        EXPECT_EQ(0u, table.GetBookKeepingBytes());
+        EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(addresses[1])));
     }
 
     TEST(IphoneNewLabelAllocator, ContainsOnlyTheStartsOfItsBlocks)
@@ -280,6 +285,29 @@ namespace
         m_Stack.Deallocate(a2);
         m_Stack.Deallocate(b);
         EXPECT_EQ(m_Stack.GetBlock(), m_Stack.GetTop());
+    }
+
+    TEST_F(StackAllocatorTest, ManyOverflowBlocksFreedInRandomOrder)
+    {
+        BaseAllocator* overflow = GetMemoryManager().GetAllocator(kMemTempOverflow);
+        int before = overflow->GetNumberOfAllocations();
+        std::mt19937 random(7);
+        std::vector<void*> live;
+        for (int i = 0; i < 500; ++i)
+        {
+            live.push_back(m_Stack.Allocate(100 + random() % 200, 16));
+            ASSERT_TRUE(m_Stack.Contains(live.back()));
+        }
+        std::shuffle(live.begin(), live.end(), random);
+        for (size_t i = 0; i < live.size(); ++i)
+        {
+            ASSERT_TRUE(m_Stack.Contains(live[i]));
+            m_Stack.Deallocate(live[i]);
+        }
+        EXPECT_EQ(m_Stack.GetBlock(), m_Stack.GetTop());
+        EXPECT_EQ(before, overflow->GetNumberOfAllocations());
+        EXPECT_FALSE(m_Stack.Contains(live[0]));
+        EXPECT_EQ(0u, m_Stack.GetAllocatedMemorySize());
     }
 
     TEST_F(StackAllocatorTest, DestructionReleasesOverflowBlocks)

@@ -29,6 +29,9 @@ public:
     virtual const void* GetAllocationHeader(const void* ptr) const { return nullptr; }
     virtual const char* GetName() const { return m_Name; }
     virtual void AttachToCurrentThread(BaseAllocator* allocator) {}
+    // Held across fork() so a child process never inherits a lock taken by another thread.
+    virtual void LockForFork() {}
+    virtual void UnlockAfterFork(bool inChild) {}
 
     int GetAllocatorIdentifier() const { return m_AllocatorIdentifier; }
     int GetNumberOfAllocations() const { return m_NumAllocations; }

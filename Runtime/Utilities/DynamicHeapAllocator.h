@@ -22,6 +22,8 @@ public:
     void GetUsedBlockHistogram(int* bins, int binCount) override;
     size_t GetPtrSize(const void* ptr) const override;
     const void* GetAllocationHeader(const void* ptr) const override { return ptr; }
+    void LockForFork() override { m_Mutex.Lock(); }
+    void UnlockAfterFork(bool inChild) override { if (inChild) m_Mutex.ResetInForkedChild(); else m_Mutex.Unlock(); }
 
     int GetPoolCount() const;
     int GetLargeAllocationCount() const;

@@ -93,7 +93,7 @@ void IphoneNewLabelAllocator::Deallocate(void* ptr)
 
 bool IphoneNewLabelAllocator::Contains(const void* ptr)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    // The table is read without the lock: its tables are never freed while it lives.
     return m_PageTable.Contains(ptr);
 }
 

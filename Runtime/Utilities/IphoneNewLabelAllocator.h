@@ -19,6 +19,8 @@ public:
     bool Contains(const void* ptr) override;
     // The usable size of the system block, so a block moved to another label keeps its bytes.
     size_t GetPtrSize(const void* ptr) const override;
+    void LockForFork() override { m_Mutex.Lock(); }
+    void UnlockAfterFork(bool inChild) override { if (inChild) m_Mutex.ResetInForkedChild(); else m_Mutex.Unlock(); }
 
 private:
     bool Track(void* ptr);

@@ -121,7 +121,7 @@ void KestoDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
 template<class LLAlloc>
 bool KestoDefaultAllocator<LLAlloc>::Contains(const void* ptr)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    // The table is read without the lock: its tables are never freed while it lives.
     return m_PageTable.Contains(ptr);
 }
 

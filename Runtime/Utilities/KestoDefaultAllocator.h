@@ -20,6 +20,8 @@ public:
     bool Contains(const void* ptr) override;
     size_t GetPtrSize(const void* ptr) const override;
     const void* GetAllocationHeader(const void* ptr) const override { return ptr; }
+    void LockForFork() override { m_Mutex.Lock(); }
+    void UnlockAfterFork(bool inChild) override { if (inChild) m_Mutex.ResetInForkedChild(); else m_Mutex.Unlock(); }
 
 private:
     bool RegisterBlock(void* user, size_t size, size_t alignment);

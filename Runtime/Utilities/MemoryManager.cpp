@@ -58,6 +58,10 @@ namespace
         return new (s_Arena + offset) T(std::forward<Args>(args)...);
     }
 
+    void LockAllocatorsForFork();
+    void UnlockAllocatorsInParent();
+    void ResetAllocatorLocksInChild();
+
     MemoryManager& ConstructManager()
     {
         int expected = 0;
@@ -65,6 +69,7 @@ namespace
         {
             MemoryManager* manager = ArenaNew<MemoryManager>();
             s_Manager.store(manager, std::memory_order_release);
+            pthread_atfork(LockAllocatorsForFork, UnlockAllocatorsInParent, ResetAllocatorLocksInChild);
             return *manager;
         }
         MemoryManager* manager;
@@ -82,6 +87,52 @@ namespace
     {
         return value > UINT32_MAX ? UINT32_MAX : uint32_t(value);
     }
+}
+
+namespace
+{
+    // The locks a fork must not split: the deferred-free queue first, then the allocators, in
+    // the order the allocation paths take them.
+    BaseAllocator* s_ForkLocked[MemoryManager::kMaxAllocators + 1];
+    int s_ForkLockedCount = 0;
+    DeferredFreeQueue* s_ForkLockedQueue = nullptr;
+
+    void LockAllocatorsForFork()
+    {
+        MemoryManager& manager = *s_Manager.load(std::memory_order_acquire);
+        manager.LockForFork(s_ForkLockedQueue, s_ForkLocked, s_ForkLockedCount);
+    }
+
+    void UnlockAllocatorsAfterFork(bool inChild)
+    {
+        for (int i = s_ForkLockedCount - 1; i >= 0; --i)
+            s_ForkLocked[i]->UnlockAfterFork(inChild);
+        if (s_ForkLockedQueue != nullptr)
+        {
+            if (inChild)
+                s_ForkLockedQueue->mutex.ResetInForkedChild();
+            else
+                s_ForkLockedQueue->mutex.Unlock();
+        }
+        s_ForkLockedCount = 0;
+        s_ForkLockedQueue = nullptr;
+    }
+
+    void UnlockAllocatorsInParent() { UnlockAllocatorsAfterFork(false); }
+    void ResetAllocatorLocksInChild() { UnlockAllocatorsAfterFork(true); }
+}
+
+void MemoryManager::LockForFork(DeferredFreeQueue*& queue, BaseAllocator** locked, int& count)
+{
+    queue = m_DeferredFreeQueue.load(std::memory_order_acquire);
+    if (queue != nullptr)
+        queue->mutex.Lock();
+    count = 0;
+    for (int i = 0; i < m_NumAllocators; ++i)
+        locked[count++] = m_Allocators[i];
+    locked[count++] = m_FallbackAllocator;
+    for (int i = 0; i < count; ++i)
+        locked[i]->LockForFork();
 }
 
 MemoryManager& GetMemoryManager()
@@ -290,7 +341,6 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
 {
     if (ptr == nullptr)
         return;
-    bool onMain = Thread::CurrentThreadIsMainThread();
     BaseAllocator* allocator = GetAllocator(label);
     if (allocator != nullptr)
     {
@@ -301,7 +351,7 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
             return;
         }
     }
-    if (onMain)
+    if (Thread::CurrentThreadIsMainThread())
         DeallocateUnowned(ptr);
     else
         ReleaseFromOtherThread(ptr, label);

@@ -115,6 +115,9 @@ public:
     // The calling thread's own temporary allocator, or null.
     StackAllocator* GetCurrentThreadTempAllocator() const;
 
+    // Takes every allocator lock before a fork (the caller releases them in reverse order).
+    void LockForFork(DeferredFreeQueue*& queue, BaseAllocator** locked, int& count);
+
     MemoryManager(const MemoryManager&) = delete;
     MemoryManager& operator=(const MemoryManager&) = delete;
 

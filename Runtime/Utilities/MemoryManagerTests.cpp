@@ -119,8 +119,8 @@ namespace
         void* zero = operator new(none);
         ASSERT_NE(nullptr, zero);
         EXPECT_TRUE(IsAligned(zero, 16));
-        static_cast<volatile char*>(zero)[3] = 1; // at least 4 usable bytes
 #ifndef KESTO_SYSTEM_NEW
+        static_cast<volatile char*>(zero)[3] = 1; // at least 4 usable bytes
         EXPECT_TRUE(newDelete->Contains(zero));
         EXPECT_FALSE(newDelete->Contains(static_cast<char*>(zero) + 16));
 #endif
@@ -399,6 +399,36 @@ namespace
         UnregisterExternalAllocation(0);
         UnregisterExternalAllocation(0x1000);
         EXPECT_EQ(-1, GetExternalAllocationSize(0x1000));
+    }
+
+    int HammerAllocations(void* data)
+    {
+        std::atomic<bool>* stop = static_cast<std::atomic<bool>*>(data);
+        while (!stop->load())
+        {
+            for (MemoryLabel label : { kMemDefault, kMemNewDelete, kMemStaticString, kMemTexture })
+                FreeWithLabel(AllocateWithLabel(64, 16, label, 0, __FILE__, __LINE__), label);
+        }
+        return 0;
+    }
+
+    TEST(MemoryManagerFork, ChildCanAllocateWhileAnotherThreadWasAllocatingAtTheFork)
+    {
+        std::atomic<bool> stop(false);
+        Thread hammer;
+        hammer.Run(HammerAllocations, &stop);
+        for (int round = 0; round < 20; ++round)
+        {
+            EXPECT_EXIT(
+                {
+                    for (MemoryLabel label : { kMemDefault, kMemNewDelete, kMemStaticString, kMemTexture })
+                        FreeWithLabel(AllocateWithLabel(64, 16, label, 0, __FILE__, __LINE__), label);
+                    exit(0);
+                },
+                ::testing::ExitedWithCode(0), "");
+        }
+        stop = true;
+        hammer.WaitForExit(false);
     }
 
     int g_NotAHeapBlock;

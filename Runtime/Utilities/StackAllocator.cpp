@@ -29,6 +29,9 @@ StackAllocator::StackAllocator(size_t blockSize, const char* name)
     , m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize)))
     , m_BlockSize(m_Block ? blockSize : 0)
     , m_LastAlloc(nullptr)
+    , m_Overflow(nullptr)
+    , m_OverflowCapacity(0)
+    , m_OverflowCount(0)
 {
     m_ReservedBytes = m_BlockSize;
 }
@@ -36,8 +39,97 @@ StackAllocator::StackAllocator(size_t blockSize, const char* name)
 StackAllocator::~StackAllocator()
 {
     while (m_LastAlloc != nullptr)
-        Pop();
+    {
+        if (!IsFreed(m_LastAlloc))
+            RegisterDeallocation(SizeOf(m_LastAlloc), kHeaderSize);
+        PopTop();
+    }
+    LowLevelAllocator::Free(m_Overflow);
     LowLevelAllocator::Free(m_Block);
+}
+
+namespace
+{
+    inline size_t HashPointer(const void* p, size_t mask)
+    {
+        return size_t((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    }
+}
+
+bool StackAllocator::OverflowGrow()
+{
+    size_t capacity = m_OverflowCapacity ? m_OverflowCapacity * 2 : 64;
+    const char** table = static_cast<const char**>(LowLevelAllocator::Calloc(capacity, sizeof(const char*)));
+    if (table == nullptr)
+        return false;
+    for (size_t i = 0; i < m_OverflowCapacity; ++i)
+    {
+        if (const char* p = m_Overflow[i])
+        {
+            size_t slot = HashPointer(p, capacity - 1);
+            while (table[slot] != nullptr)
+                slot = (slot + 1) & (capacity - 1);
+            table[slot] = p;
+        }
+    }
+    LowLevelAllocator::Free(m_Overflow);
+    m_Overflow = table;
+    m_OverflowCapacity = capacity;
+    return true;
+}
+
+bool StackAllocator::OverflowInsert(const char* user)
+{
+    if ((m_OverflowCount + 1) * 2 > m_OverflowCapacity && !OverflowGrow())
+        return false;
+    size_t mask = m_OverflowCapacity - 1;
+    size_t slot = HashPointer(user, mask);
+    while (m_Overflow[slot] != nullptr)
+        slot = (slot + 1) & mask;
+    m_Overflow[slot] = user;
+    ++m_OverflowCount;
+    return true;
+}
+
+bool StackAllocator::OverflowContains(const void* user) const
+{
+    if (m_OverflowCount == 0)
+        return false;
+    size_t mask = m_OverflowCapacity - 1;
+    for (size_t slot = HashPointer(user, mask); m_Overflow[slot] != nullptr; slot = (slot + 1) & mask)
+        if (m_Overflow[slot] == user)
+            return true;
+    return false;
+}
+
+void StackAllocator::OverflowErase(const char* user)
+{
+    if (m_OverflowCount == 0)
+        return;
+    size_t mask = m_OverflowCapacity - 1;
+    size_t slot = HashPointer(user, mask);
+    while (m_Overflow[slot] != user)
+    {
+        if (m_Overflow[slot] == nullptr)
+            return;
+        slot = (slot + 1) & mask;
+    }
+    // Linear-probing removal: move later entries of the run back into the hole.
+    m_Overflow[slot] = nullptr;
+    --m_OverflowCount;
+    for (size_t next = (slot + 1) & mask; m_Overflow[next] != nullptr; next = (next + 1) & mask)
+    {
+        const char* p = m_Overflow[next];
+        size_t home = HashPointer(p, mask);
+        // p may move to the hole when its home is not within (slot, next].
+        bool movable = slot <= next ? (home <= slot || home > next) : (home <= slot && home > next);
+        if (movable)
+        {
+            m_Overflow[slot] = p;
+            m_Overflow[next] = nullptr;
+            slot = next;
+        }
+    }
 }
 
 size_t StackAllocator::HeadSize(size_t alignment)
@@ -83,6 +175,11 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
         slot = static_cast<char*>(AllocateWithLabel(total, alignment, kMemTempOverflow, kAllocateOptionNone, "", __LINE__));
         if (slot == nullptr)
             return nullptr;
+        if (!OverflowInsert(slot + head))
+        {
+            FreeWithLabel(slot, kMemTempOverflow);
+            return nullptr;
+        }
     }
 
     char* user = slot + head;
@@ -94,15 +191,16 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
     return user;
 }
 
-void StackAllocator::Pop()
+void StackAllocator::PopTop()
 {
     char* top = m_LastAlloc;
-    if (!IsFreed(top))
-        RegisterDeallocation(SizeOf(top), kHeaderSize);
     m_LastAlloc = PreviousWord(top);
     char* slot = SlotWord(top);
     if (!IsInBlock(slot))
+    {
+        OverflowErase(top);
         FreeWithLabel(slot, kMemTempOverflow);
+    }
 }
 
 void StackAllocator::Deallocate(void* ptr)
@@ -119,13 +217,7 @@ void StackAllocator::Deallocate(void* ptr)
         return;
     // Pop this one and every freed allocation below it.
     while (m_LastAlloc != nullptr && IsFreed(m_LastAlloc))
-    {
-        char* top = m_LastAlloc;
-        m_LastAlloc = PreviousWord(top);
-        char* slot = SlotWord(top);
-        if (!IsInBlock(slot))
-            FreeWithLabel(slot, kMemTempOverflow);
-    }
+        PopTop();
 }
 
 void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
@@ -187,6 +279,8 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
     if (moved == nullptr)
         return nullptr;
     char* fresh = moved + head;
+    OverflowErase(user);
+    OverflowInsert(fresh); // the erase left room, so this cannot fail
     SizeWord(fresh) = (size << 1) | (SizeWord(fresh) & 1);
     SlotWord(fresh) = moved;
     if (above == nullptr)
@@ -202,13 +296,7 @@ bool StackAllocator::Contains(const void* ptr)
 {
     if (m_LastAlloc == nullptr)
         return false;
-    if (IsInBlock(ptr))
-        return true;
-    // Overflow allocations always lie above the last one inside the block.
-    for (char* a = m_LastAlloc; a != nullptr && !IsInBlock(a); a = PreviousWord(a))
-        if (a == ptr)
-            return true;
-    return false;
+    return IsInBlock(ptr) || OverflowContains(ptr);
 }
 
 size_t StackAllocator::GetPtrSize(const void* ptr) const

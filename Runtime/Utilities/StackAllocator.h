@@ -35,9 +35,19 @@ private:
     static char*& SlotWord(const void* user);
     static bool IsFreed(const void* user) { return SizeWord(user) & 1; }
     static size_t SizeOf(const void* user) { return SizeWord(user) >> 1; }
-    void Pop();
+    void PopTop();
+
+    // The user pointers of live overflow allocations, in an open-addressing set, so Contains is
+    // constant time however many allocations overflowed.
+    bool OverflowInsert(const char* user);
+    void OverflowErase(const char* user);
+    bool OverflowContains(const void* user) const;
+    bool OverflowGrow();
 
     char* m_Block;
     size_t m_BlockSize;
     char* m_LastAlloc;
+    const char** m_Overflow;
+    size_t m_OverflowCapacity;
+    size_t m_OverflowCount;
 };

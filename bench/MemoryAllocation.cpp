@@ -1,0 +1,169 @@
+// links: KestoFoundation
+// Allocate/free mixes (16 B - 4 KiB) through the labelled memory manager, each timed against
+// glibc malloc/free running the same sequence in the same run. Patterns: "LIFO" frees batches of
+// 32 blocks newest first; "random" frees each batch in a random order; "window" keeps 256 live
+// blocks and replaces a random one at each step. The thread stack only runs the first two:
+// temporary memory freed in no particular order is kept until everything above it is freed, so a
+// window of long-lived blocks would grow it without bound.
+// Usage: bench_MemoryAllocation [operations per run, default 400000]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/BaseAllocator.h"
+#include "Runtime/Utilities/MemoryManager.h"
+
+namespace
+{
+    struct Op
+    {
+        int slot;
+        bool freeFirst; // free what the slot holds
+        size_t size;    // then allocate this much into it (0: nothing)
+    };
+
+    // Sizes spread evenly over the powers of two between 16 B and 4 KiB.
+    size_t RandomSize(std::mt19937& random)
+    {
+        double exponent = 4.0 + (random() / double(random.max())) * 8.0;
+        return size_t(std::pow(2.0, exponent));
+    }
+
+    // Stack order: fill a run of blocks, free them newest first.
+    std::vector<Op> MakeLifo(size_t operations, std::mt19937& random)
+    {
+        std::vector<Op> ops;
+        const int depth = 32;
+        while (ops.size() < operations)
+        {
+            for (int i = 0; i < depth; ++i)
+                ops.push_back({ i, false, RandomSize(random) });
+            for (int i = depth - 1; i >= 0; --i)
+                ops.push_back({ i, true, 0 });
+        }
+        return ops;
+    }
+
+    // Batches freed in a random order.
+    std::vector<Op> MakeShuffledBatches(size_t operations, std::mt19937& random)
+    {
+        std::vector<Op> ops;
+        const int depth = 32;
+        int order[depth];
+        while (ops.size() < operations)
+        {
+            for (int i = 0; i < depth; ++i)
+            {
+                ops.push_back({ i, false, RandomSize(random) });
+                order[i] = i;
+            }
+            std::shuffle(order, order + depth, random);
+            for (int i = 0; i < depth; ++i)
+                ops.push_back({ order[i], true, 0 });
+        }
+        return ops;
+    }
+
+    // A window of live blocks where a random one is replaced at each step.
+    std::vector<Op> MakeWindow(size_t operations, std::mt19937& random, int window)
+    {
+        std::vector<Op> ops;
+        for (int i = 0; i < window; ++i)
+            ops.push_back({ i, false, RandomSize(random) });
+        while (ops.size() < operations)
+            ops.push_back({ int(random() % window), true, RandomSize(random) });
+        for (int i = 0; i < window; ++i)
+            ops.push_back({ i, true, 0 });
+        return ops;
+    }
+
+    struct MallocBackend
+    {
+        void* Allocate(size_t size) { return malloc(size); }
+        void Free(void* p) { free(p); }
+    };
+
+    struct LabelBackend
+    {
+        MemoryLabel label;
+        void* Allocate(size_t size) { return AllocateWithLabel(size, 16, label, kAllocateOptionNone, "", 0); }
+        void Free(void* p) { FreeWithLabel(p, label); }
+    };
+
+    template<class Backend>
+    double Run(Backend backend, const std::vector<Op>& ops, int slotCount)
+    {
+        std::vector<void*> slots(slotCount, nullptr);
+        double best = 1e30;
+        for (int round = 0; round < 3; ++round)
+        {
+            auto start = std::chrono::steady_clock::now();
+            for (const Op& op : ops)
+            {
+                if (op.freeFirst)
+                    backend.Free(slots[op.slot]);
+                if (op.size != 0)
+                {
+                    void* p = backend.Allocate(op.size);
+                    static_cast<volatile char*>(p)[0] = 1;
+                    slots[op.slot] = p;
+                }
+            }
+            auto end = std::chrono::steady_clock::now();
+            double ns = std::chrono::duration<double, std::nano>(end - start).count() / double(ops.size());
+            if (ns < best)
+                best = ns;
+        }
+        return best;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    Thread::SetCurrentThreadAsMainThread();
+    ThreadInitializeMemory();
+
+    size_t operations = argc > 1 ? size_t(atol(argv[1])) : 400000;
+    if (operations < 1000)
+        operations = 1000;
+    std::mt19937 random(20261215);
+    const int window = 256;
+    std::vector<Op> lifo = MakeLifo(operations, random);
+    std::vector<Op> shuffled = MakeShuffledBatches(operations, random);
+    std::vector<Op> windowed = MakeWindow(operations, random, window);
+
+    struct Target { const char* name; MemoryLabel label; bool stack; };
+    const Target targets[] = {
+        { "ALLOC_DEFAULT", kMemDefault, false },
+        { "thread stack (TempAlloc)", kMemTempAlloc, true },
+        { "ALLOC_FALLBACK (StaticString)", kMemStaticString, false },
+        { "IOS new_delete", kMemNewDelete, false },
+    };
+    struct Pattern { const char* name; const std::vector<Op>* ops; int slots; bool forStack; };
+    const Pattern patterns[] = { { "LIFO", &lifo, 32, true }, { "random", &shuffled, 32, true }, { "window", &windowed, window, false } };
+
+    printf("MemoryAllocation: %zu operations per run, sizes 16 B - 4 KiB, best of 3 runs\n", operations);
+    printf("%-8s %-32s %10s %12s %8s\n", "pattern", "allocator", "ns/op", "malloc ns/op", "ratio");
+    double worst = 0;
+    for (const Pattern& pattern : patterns)
+    {
+        for (const Target& target : targets)
+        {
+            if (target.stack && !pattern.forStack)
+                continue;
+            double baseline = Run(MallocBackend(), *pattern.ops, pattern.slots);
+            double measured = Run(LabelBackend{ target.label }, *pattern.ops, pattern.slots);
+            double ratio = measured / baseline;
+            if (ratio > worst)
+                worst = ratio;
+            printf("%-8s %-32s %10.1f %12.1f %8.2f\n", pattern.name, target.name, measured, baseline, ratio);
+        }
+    }
+    printf("worst ratio to malloc/free: %.2f\n", worst);
+    return 0;
+}
