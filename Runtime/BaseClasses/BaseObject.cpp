@@ -9,6 +9,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Runtime/Utilities/RegisterStaticInitAndCleanup.h"
 
 namespace
 {
@@ -29,15 +30,13 @@ namespace
         return *s_IDToPointer;
     }
 
-    // The tables exist before any static constructor of a class might need them.
-    struct ObjectTablesInitializer
+    // The engine's start-up creates the tables and its cleanup frees them; code that runs
+    // before (or without) that start-up creates them on first use.
+    struct ObjectTableMutexInitializer
     {
-        ObjectTablesInitializer()
-        {
-            ObjectTableMutex();
-            Object::StaticInitialize();
-        }
-    } s_ObjectTablesInitializer;
+        ObjectTableMutexInitializer() { ObjectTableMutex(); }
+    } s_ObjectTableMutexInitializer;
+    RegisterRuntimeInitializeAndCleanup s_ObjectTablesInitializer(&Object::StaticInitialize, &Object::StaticDestroy);
 }
 
 void LockObjectTable() { ObjectTableMutex().Lock(); }

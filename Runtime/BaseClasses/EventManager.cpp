@@ -1,22 +1,16 @@
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Runtime/Utilities/RegisterStaticInitAndCleanup.h"
 
 namespace
 {
     EventManager* s_EventManager = nullptr;
+    RegisterRuntimeInitializeAndCleanup s_EventManagerInitializer(&EventManager::StaticInitialize, &EventManager::StaticDestroy);
 }
 
-EventManager::EventManager() : m_Bubbles(nullptr), m_FreeList(nullptr), m_LiveEntries(0) {}
+EventManager::EventManager() : m_Pool(false, "EventManager", int(sizeof(EventEntry)), kBubbleSize, kMemPoolAlloc) {}
 
-EventManager::~EventManager()
-{
-    while (m_Bubbles)
-    {
-        Bubble* next = m_Bubbles->next;
-        KESTO_FREE(kMemPoolAlloc, m_Bubbles);
-        m_Bubbles = next;
-    }
-}
+EventManager::~EventManager() {}
 
 void EventManager::StaticInitialize()
 {
@@ -36,42 +30,14 @@ EventManager& GetEventManager()
     return *s_EventManager;
 }
 
-EventEntry* EventManager::AllocateEntry()
-{
-    if (m_FreeList == nullptr)
-    {
-        uint8_t* memory = static_cast<uint8_t*>(KESTO_MALLOC(kMemPoolAlloc, kBubbleSize));
-        if (memory == nullptr)
-            return nullptr;
-        Bubble* bubble = reinterpret_cast<Bubble*>(memory);
-        bubble->next = m_Bubbles;
-        m_Bubbles = bubble;
-        size_t first = (sizeof(Bubble) + alignof(EventEntry) - 1) / alignof(EventEntry) * alignof(EventEntry);
-        for (size_t at = first; at + sizeof(EventEntry) <= kBubbleSize; at += sizeof(EventEntry))
-        {
-            EventEntry* entry = reinterpret_cast<EventEntry*>(memory + at);
-            entry->next = m_FreeList;
-            m_FreeList = entry;
-        }
-    }
-    EventEntry* entry = m_FreeList;
-    m_FreeList = entry->next;
-    m_LiveEntries++;
-    return entry;
-}
-
 void EventManager::FreeEntry(EventEntry* entry)
 {
-    entry->userData = nullptr;
-    entry->callback = nullptr;
-    entry->next = m_FreeList;
-    m_FreeList = entry;
-    m_LiveEntries--;
+    m_Pool.Deallocate(entry);
 }
 
 EventEntry* EventManager::AddEvent(ObjectEventCallback* callback, void* userData, EventEntry* head)
 {
-    EventEntry* entry = AllocateEntry();
+    EventEntry* entry = static_cast<EventEntry*>(m_Pool.AllocateBlock());
     if (entry == nullptr)
         return head;
     entry->userData = userData;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Utilities/MemoryPool.h"
 
 // One entry of an object's event list (24 bytes on 64-bit).
 struct EventEntry
@@ -11,8 +12,8 @@ struct EventEntry
     ObjectEventCallback* callback;
 };
 
-// Owns the storage of every object's event-list entries: fixed blocks carved from 4096-byte
-// bubbles, recycled through a free list. Main thread only.
+// Owns the storage of every object's event-list entries: a pool of entry-sized blocks in
+// 4096-byte bubbles. Main thread only.
 class EventManager
 {
 public:
@@ -28,7 +29,7 @@ public:
     // callback runs, so a callback may remove its own entry.
     void InvokeEvents(EventEntry* head, void* sender, int eventType);
 
-    size_t GetLiveEntryCount() const { return m_LiveEntries; }
+    size_t GetLiveEntryCount() const { return size_t(m_Pool.GetAllocatedCount()); }
 
     static void StaticInitialize();
     static void StaticDestroy();
@@ -38,16 +39,9 @@ public:
 
 private:
     enum { kBubbleSize = 4096 };
-    struct Bubble
-    {
-        Bubble* next;
-    };
-    EventEntry* AllocateEntry();
     void FreeEntry(EventEntry* entry);
 
-    Bubble* m_Bubbles;
-    EventEntry* m_FreeList;
-    size_t m_LiveEntries;
+    MemoryPool m_Pool;
 };
 
 EventManager& GetEventManager();
