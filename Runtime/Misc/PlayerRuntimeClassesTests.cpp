@@ -30,5 +30,6 @@ void RegisterAndCreateManagers()
 
 TEST(PlayerRuntimeClasses, InstalledManagersReplaceTheRegistryEntries)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RegisterAndCreateManagers(), ::testing::ExitedWithCode(0), "");
 }
