@@ -1,4 +1,5 @@
 #include "Classes/ProcessEntry.h"
+#include "Runtime/iPhone/iPhonePlayerPrefs.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/ShellServices.h"
 #include "Runtime/iPhone/ShellPlayer.h"
@@ -74,6 +75,7 @@ bool InitEngineProcess(int argc, char** argv)
 {
     GetShellPlayer().engineRunOnceInit();
     SetupArgv(argc, (const char**)argv);
+    InstallPlayerPrefsBackend();
     return true;
 }
 

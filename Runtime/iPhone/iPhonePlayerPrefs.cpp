@@ -1,4 +1,5 @@
 #include "Runtime/iPhone/iPhonePlayerPrefs.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
 #include "Platform/Shell/PlatformValue.h"
 #include "Platform/Shell/UserDefaults.h"
 #include <cstring>
@@ -87,4 +88,28 @@ bool PlayerPrefs::Sync()
 {
     return Defaults().Synchronize();
 }
+}
+
+namespace
+{
+    void BackendGetString(EngineString& out, const EngineString& key, const EngineString& defaultValue)
+    {
+        iPhone::PlayerPrefs::GetString(out, key, defaultValue);
+    }
+    int BackendGetInt(const EngineString& key, int defaultValue) { return iPhone::PlayerPrefs::GetInt(key, defaultValue); }
+}
+
+void InstallPlayerPrefsBackend()
+{
+    static const PlayerPrefsBackend backend = {
+        &BackendGetString,
+        &iPhone::PlayerPrefs::SetString,
+        &BackendGetInt,
+        &iPhone::PlayerPrefs::SetInt,
+        &iPhone::PlayerPrefs::HasKey,
+        &iPhone::PlayerPrefs::DeleteKey,
+        &iPhone::PlayerPrefs::DeleteAll,
+        &iPhone::PlayerPrefs::Sync,
+    };
+    SetPlayerPrefsBackend(&backend);
 }

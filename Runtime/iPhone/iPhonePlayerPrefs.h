@@ -27,5 +27,9 @@ namespace iPhone
     };
 }
 
+// Makes the engine's own preferences (quality level, boolean settings) read and write this store,
+// so that engine and scripts share one file. The shell calls it at start-up.
+void InstallPlayerPrefsBackend();
+
 // The defaults key of a preference key.
 std::string PlayerPrefsKeyToNSString(const EngineString& key);
