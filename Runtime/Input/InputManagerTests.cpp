@@ -336,3 +336,30 @@ TEST_F(InputManagerTest, AxesStreamAsKeyNames)
     EXPECT_FALSE(ReadObjectFrom(*other, truncated.bytes));
     DestroySingleObject(other);
 }
+
+#include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
+
+TEST_F(InputManagerTest, TypeTreeOfTheAxes)
+{
+    TypeTree tree;
+    GenerateTypeTree(*input, tree, 0);
+    ASSERT_EQ(tree.m_Children.size(), 1u);
+    const TypeTree& axes = tree.m_Children.front();
+    EXPECT_EQ(axes.m_Name, "m_Axes");
+    EXPECT_EQ(axes.m_Type, "vector");
+    EXPECT_NE(axes.m_MetaFlag & 0x800, 0);
+    const TypeTree& element = axes.m_Children.front().m_Children.back();
+    EXPECT_EQ(element.m_Type, "InputAxis");
+    EXPECT_EQ(element.m_Version, 3);
+    const char* names[] = { "m_Name", "descriptiveName", "descriptiveNegativeName", "negativeButton", "positiveButton",
+        "altNegativeButton", "altPositiveButton", "gravity", "dead", "sensitivity", "snap", "invert", "type", "axis",
+        "joyNum" };
+    ASSERT_EQ(element.m_Children.size(), 15u);
+    int i = 0;
+    for (const TypeTree& field : element.m_Children)
+    {
+        EXPECT_EQ(field.m_Name, names[i]) << i;
+        ++i;
+    }
+    EXPECT_EQ(std::next(element.m_Children.begin(), 3)->m_Type, "string");
+}
