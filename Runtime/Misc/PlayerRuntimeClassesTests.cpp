@@ -3,16 +3,14 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/PlayerRuntimeClasses.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 
 namespace
 {
-// Registers the whole engine with the player runtime's managers installed; exit 0 when each
-// manager is created as its real class with its class initialisation run.
+// Registers the whole engine; exit 0 when each of the player runtime's managers is created as
+// its real class with its class initialisation run.
 void RegisterAndCreateManagers()
 {
-    InstallPlayerRuntimeClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     Object::CallInitializeClasses();
@@ -28,7 +26,7 @@ void RegisterAndCreateManagers()
 }
 } // namespace
 
-TEST(PlayerRuntimeClasses, InstalledManagersReplaceTheRegistryEntries)
+TEST(PlayerRuntimeClasses, RegisteredManagersAreTheRealClasses)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RegisterAndCreateManagers(), ::testing::ExitedWithCode(0), "");

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -27,6 +28,7 @@
     X(QualitySettings, QualitySettings) \
     X(PlayerSettings, PlayerSettings) \
     X(ResourceManager, ResourceManager) \
+    X(BuildSettings, BuildSettings) \
     X(LevelGameManager, LevelGameManager) \
     X(GlobalGameManager, GlobalGameManager) \
     X(GameManager, GameManager) \
