@@ -362,7 +362,15 @@ bool IsImmediateDestructionDisabled()
     return s_DisableImmediateDestruction;
 }
 
-int Object::FindAllDerivedObjects(int classID, dynamic_array<int32_t>* result, bool sorted)
+namespace
+{
+inline int32_t InstanceIDOf(int32_t instanceID) { return instanceID; }
+inline int32_t InstanceIDOf(const Object* object) { return object->GetInstanceID(); }
+
+// Walks the object table for objects of the class or a derived one (every object for 0), appending
+// what pick gives for each, optionally sorted by instance id; answers how many were found.
+template<class T, class Pick>
+int CollectDerivedObjects(int classID, dynamic_array<T>* result, bool sorted, Pick pick)
 {
     Mutex::AutoLock lock(ObjectTableMutex());
     if (s_IDToPointer == nullptr)
@@ -371,34 +379,27 @@ int Object::FindAllDerivedObjects(int classID, dynamic_array<int32_t>* result, b
     size_t first = result ? result->size() : 0;
     for (InstanceIDToObjectMap::const_iterator i = s_IDToPointer->begin(); i != s_IDToPointer->end(); ++i)
     {
-        if (i->second == nullptr || (classID != 0 && !IsDerivedFromClassID(i->second->GetClassID(), classID)))
+        if (i->second == nullptr || (classID != 0 && !Object::IsDerivedFromClassID(i->second->GetClassID(), classID)))
             continue;
         ++count;
         if (result)
-            result->push_back(i->first);
+            result->push_back(pick(*i));
     }
     if (sorted && result && count > 0)
-        std::sort(result->begin() + first, result->end());
+        std::sort(result->begin() + first, result->end(),
+            [](const T& a, const T& b) { return InstanceIDOf(a) < InstanceIDOf(b); });
     return count;
+}
+}
+
+int Object::FindAllDerivedObjects(int classID, dynamic_array<int32_t>* result, bool sorted)
+{
+    return CollectDerivedObjects(classID, result, sorted,
+        [](const InstanceIDToObjectMap::value_type& entry) { return entry.first; });
 }
 
 int Object::FindAllDerivedObjectPointers(int classID, dynamic_array<Object*>* result, bool sorted)
 {
-    Mutex::AutoLock lock(ObjectTableMutex());
-    if (s_IDToPointer == nullptr)
-        return 0;
-    int count = 0;
-    size_t first = result ? result->size() : 0;
-    for (InstanceIDToObjectMap::const_iterator i = s_IDToPointer->begin(); i != s_IDToPointer->end(); ++i)
-    {
-        if (i->second == nullptr || (classID != 0 && !IsDerivedFromClassID(i->second->GetClassID(), classID)))
-            continue;
-        ++count;
-        if (result)
-            result->push_back(i->second);
-    }
-    if (sorted && result && count > 0)
-        std::sort(result->begin() + first, result->end(),
-            [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    return count;
+    return CollectDerivedObjects(classID, result, sorted,
+        [](const InstanceIDToObjectMap::value_type& entry) { return entry.second; });
 }

@@ -4,19 +4,20 @@
 #include <cerrno>
 #include <ctime>
 
+const char* FilePermissionModeString(int permission)
+{
+    switch (permission)
+    {
+    case kReadPermission: return "rb";
+    case kWritePermission: return "wb";
+    case kReadWritePermission: return "r+b";
+    case kAppendPermission: return "ab";
+    default: return nullptr;
+    }
+}
+
 namespace
 {
-    const char* ModeString(int permission)
-    {
-        switch (permission)
-        {
-        case kReadPermission: return "rb";
-        case kWritePermission: return "wb";
-        case kReadWritePermission: return "r+b";
-        case kAppendPermission: return "ab";
-        default: return nullptr;
-        }
-    }
 
     void SleepSeconds(double seconds)
     {
@@ -48,7 +49,7 @@ bool File::Open(const EngineString& path, int permission, int flags)
 {
     Close();
     m_Path = path;
-    const char* mode = ModeString(permission);
+    const char* mode = FilePermissionModeString(permission);
     EngineString absolute = PathToAbsolutePath(path);
     int attempts = (flags & kRetryFileFlag) ? 5 : 1;
     for (int attempt = 0; mode != nullptr && attempt < attempts; ++attempt)

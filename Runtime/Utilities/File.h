@@ -14,6 +14,9 @@ enum FilePermission : int
     kAppendPermission = 3,    // "ab"
 };
 
+// The stdio mode of a permission; null for an unknown one.
+const char* FilePermissionModeString(int permission);
+
 enum FileOpenFlags : int
 {
     kFileFlagNone = 0,

@@ -13,18 +13,6 @@
 
 namespace
 {
-    const char* ModeString(int permission)
-    {
-        switch (permission)
-        {
-        case kReadPermission: return "rb";
-        case kWritePermission: return "wb";
-        case kReadWritePermission: return "r+b";
-        case kAppendPermission: return "ab";
-        default: return nullptr;
-        }
-    }
-
     bool StatPath(const EngineString& absolute, struct stat& info)
     {
         return !absolute.empty() && stat(absolute.c_str(), &info) == 0;
@@ -77,7 +65,7 @@ namespace
 
 FILE* OpenFile(const EngineString& path, int permission)
 {
-    const char* mode = ModeString(permission);
+    const char* mode = FilePermissionModeString(permission);
     if (mode == nullptr)
         return nullptr;
     return fopen(PathToAbsolutePath(path).c_str(), mode);
