@@ -77,6 +77,7 @@ public:
     // Sets integration allowed and waits until the main thread has integrated everything.
     void AllowIntegrationAndWait();
     void SetIntegrationAllowed(bool allowed);
+    bool IsIntegrationAllowed() const { return m_IntegrationAllowed.load(); }
     // Moves every waiting object out (in read order) and empties the list.
     void ExtractThreadedObjects(dynamic_array<ThreadedAwakeData>& out);
     // The same into an awake queue (objects that could not be read are dropped).
