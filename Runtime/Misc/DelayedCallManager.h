@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Utilities/MemoryPool.h"
+
+// Node storage for the delayed-call queue: single nodes from one process-wide pool, anything
+// larger from the pool's label.
+template<class T>
+class DelayedCallPoolAllocator
+{
+public:
+    typedef T value_type;
+    DelayedCallPoolAllocator() = default;
+    template<class U>
+    DelayedCallPoolAllocator(const DelayedCallPoolAllocator<U>&) {}
+
+    T* allocate(size_t n)
+    {
+        if (n == 1)
+            return static_cast<T*>(GetPool().Allocate(sizeof(T)));
+        return static_cast<T*>(KESTO_MALLOC(kMemPoolAlloc, n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n)
+    {
+        if (n == 1)
+            GetPool().Deallocate(p);
+        else
+            KESTO_FREE(kMemPoolAlloc, p);
+    }
+    template<class U>
+    bool operator==(const DelayedCallPoolAllocator<U>&) const { return true; }
+    template<class U>
+    bool operator!=(const DelayedCallPoolAllocator<U>&) const { return false; }
+
+private:
+    static MemoryPool& GetPool()
+    {
+        static MemoryPool* pool = []() {
+            MemoryPool* created = KESTO_NEW(MemoryPool, kMemPoolAlloc)(false, "mempoolalloc", int(sizeof(T)), 32768, kMemPoolAlloc);
+            RegisterStaticMemoryPool(created);
+            return created;
+        }();
+        return *pool;
+    }
+};
+
+// Runs callbacks bound to objects at a later game time, in the passes whose mask they share.
+class DelayedCallManager : public GlobalGameManager
+{
+    KESTO_DECLARE_OBJECT_CLASS(DelayedCallManager, GlobalGameManager, 98, false)
+public:
+    typedef void DelayedCall(Object* object, void* userData);
+    typedef void CleanupUserData(void* userData);
+    typedef bool ShouldCancelCall(void* userData, void* matchData);
+
+    enum
+    {
+        kRunFixedFrameRate = 0x01,
+        kRunDynamicFrameRate = 0x02,
+        kRunStartupFrame = 0x04,
+        kWaitForNextFrame = 0x08,
+        kAfterLoadingCompleted = 0x10,
+        kEndOfFrame = 0x20,
+    };
+
+    DelayedCallManager(MemoryLabel label, ObjectCreationMode mode);
+    ~DelayedCallManager() override;
+
+    // One pass over the due calls that share a bit with mask.
+    virtual void Update(int mask);
+
+    // A delay of exactly 0 is due one second in the past, so the next matching pass runs it.
+    void CallDelayed(DelayedCall* callback, int objectInstanceID, float delay, void* userData, float repeatRate,
+        CleanupUserData* cleanup, int mode);
+    void CancelCallDelayed(int objectInstanceID, DelayedCall* callback, ShouldCancelCall* match, void* matchData);
+    void CancelCallDelayedEither(int objectInstanceID, DelayedCall* callbackA, DelayedCall* callbackB);
+    bool HasDelayedCall(int objectInstanceID, DelayedCall* callback, ShouldCancelCall* match, void* matchData);
+    void ClearAll();
+
+    size_t GetQueueSize() const { return m_CallObjects.size(); }
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+
+private:
+    struct Callback
+    {
+        int frame;
+        float repeatRate;
+        bool repeat;
+        void* userData;
+        DelayedCall* call;
+        CleanupUserData* cleanup;
+        int objectInstanceID;
+        int mode;
+        int timeStamp;
+    };
+    typedef std::multimap<float, Callback, std::less<float>, DelayedCallPoolAllocator<std::pair<const float, Callback> > > Container;
+
+    // Removes the entry (advancing the pass's next position past it), then runs its clean-up.
+    void Remove(Container::iterator entry);
+
+    Container m_CallObjects;
+    Container::iterator m_NextIterator;
+    int m_TimeStamp;
+};
+
+DelayedCallManager& GetDelayedCallManager();
+DelayedCallManager* GetDelayedCallManagerPtr();
+
+void RegisterClass_DelayedCallManager();
