@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Utilities/MemoryManager.h"
+
+using Kesto::Component;
+using Kesto::GameObject;
+
+namespace
+{
+enum { kRigidbody = 54, kNotAComponent = 218 };
+
+class BodyComponent : public Component
+{
+public:
+    BodyComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetInstanceClassID() const override { return kRigidbody; }
+};
+
+class LooseObject : public Object
+{
+public:
+    LooseObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    int GetInstanceClassID() const override { return kNotAComponent; }
+};
+
+void RegisterClassesOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    GameObject::RegisterClassStatic();
+    Transform::RegisterClassStatic();
+    Object::RegisterClass(kRigidbody, 2, "Rigidbody", sizeof(BodyComponent),
+        [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(BodyComponent, label)(label, mode); }, false);
+    Object::RegisterClass(kNotAComponent, 0, "LooseObject", sizeof(LooseObject),
+        [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(LooseObject, label)(label, mode); }, false);
+    Object::InitializeAllClasses();
+}
+
+class GameObjectUtilityFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterClassesOnce();
+        GameObject::InitializeClass();
+        Transform::InitializeClass();
+        CleanupMessageHandler();
+        InitializeMessageHandler();
+        BuildMessageHandlerTables();
+    }
+    void TearDown() override
+    {
+        for (int32_t id : m_Made)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(object);
+        Transform::CleanupClass();
+        GameObject::InitializeClass();
+    }
+    GameObject& Keep(GameObject& go)
+    {
+        m_Made.push_back(go.GetInstanceID());
+        return go;
+    }
+    std::vector<int32_t> m_Made;
+};
+
+TEST_F(GameObjectUtilityFixture, ScriptingCreationDefaultsTheNameAndAddsATransform)
+{
+    GameObject& go = Keep(CreateGameObjectForScripting(nullptr));
+    EXPECT_STREQ("New Game Object", go.GetName());
+    ASSERT_EQ(1, go.GetComponentCount());
+    EXPECT_EQ(4, go.GetComponentClassIDAtIndex(0));
+    EXPECT_TRUE(go.IsActive());
+    EXPECT_EQ("New Game Object (KestoEngine.Transform)", std::string(ObjectToString(&go.GetComponentAtIndex(0)).c_str()));
+    EXPECT_EQ("null", std::string(ObjectToString(nullptr).c_str()));
+}
+
+TEST_F(GameObjectUtilityFixture, NamesWithAndWithoutThePrefixAddTheSameClass)
+{
+    GameObject& go = Keep(CreateGameObjectWithComponents("Player", "KestoEngine.Rigidbody", nullptr));
+    EXPECT_NE(nullptr, go.QueryComponentExactClass(kRigidbody));
+    EngineString error;
+    EXPECT_EQ(nullptr, AddComponentByName(go, "Rigidbody", &error));
+    EXPECT_NE(std::string::npos, std::string(error.c_str()).find("already added"));
+
+    struct Case { const char* name; const char* text; };
+    const Case cases[] = {
+        { "NoSuchThing", "Can't add component because class 'NoSuchThing' doesn't exist!" },
+        { "KestoEngine.LooseObject", "Can't add component because 'LooseObject' is not derived from Component." },
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(nullptr, AddComponentByName(go, c.name, &error));
+        EXPECT_EQ(std::string(c.text), std::string(error.c_str()));
+    }
+    LogCapture log;
+    GameObject& other = Keep(CreateGameObjectWithComponents("Other", "NoSuchThing", "Transform", nullptr));
+    EXPECT_TRUE(log.Contains("Can't add component because class 'NoSuchThing' doesn't exist!"));
+    EXPECT_NE(nullptr, other.QueryComponentExactClass(4));
+}
+
+TEST_F(GameObjectUtilityFixture, TagSearchesSeeActiveTaggedObjectsInOrder)
+{
+    GameObject& a = Keep(CreateGameObjectForScripting("a"));
+    GameObject& b = Keep(CreateGameObjectForScripting("b"));
+    GameObject& hidden = Keep(CreateGameObjectForScripting("hidden"));
+    a.SetTag(7);
+    b.SetTag(7);
+    hidden.SetTag(7);
+    hidden.Deactivate();
+    hidden.SetSelfActiveInternal(false);
+    hidden.UpdateActiveGOList();
+    EXPECT_EQ(&a, FindGameObjectWithTag(7));
+    dynamic_array<GameObject*> found;
+    FindGameObjectsWithTag(7, found);
+    ASSERT_EQ(2u, found.size());
+    EXPECT_EQ(&a, found[0]);
+    EXPECT_EQ(&b, found[1]);
+    EXPECT_EQ(nullptr, FindGameObjectWithTag(0));
+    EXPECT_EQ(nullptr, FindGameObjectWithTag(9));
+}
+}
