@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -10,7 +11,9 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -29,6 +32,9 @@
     X(PlayerSettings, PlayerSettings) \
     X(ResourceManager, ResourceManager) \
     X(BuildSettings, BuildSettings) \
+    X(Behaviour, Behaviour) \
+    X(TimeManager, TimeManager) \
+    X(DelayedCallManager, DelayedCallManager) \
     X(LevelGameManager, LevelGameManager) \
     X(GlobalGameManager, GlobalGameManager) \
     X(GameManager, GameManager) \
