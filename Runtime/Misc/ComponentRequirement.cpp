@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
@@ -526,4 +527,23 @@ void DestroyObjectImmediate(Object* object, bool skipRemovalCheck)
         return;
     }
     DestroyGameObjectHierarchy(*gameObject);
+}
+
+namespace
+{
+void DelayedDestroyCallback(Object* object, void*)
+{
+    DestroyObjectImmediate(object, false);
+}
+}
+
+void ScheduleDelayedDestroy(Object* object, float delay)
+{
+    if (object == nullptr)
+        return;
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (manager == nullptr)
+        return;
+    manager->CallDelayed(&DelayedDestroyCallback, object->GetInstanceID(), delay, nullptr, 0.0f, nullptr,
+        DelayedCallManager::kRunFixedFrameRate | DelayedCallManager::kRunDynamicFrameRate);
 }

@@ -49,5 +49,9 @@ void PushToDestroyList(DestroyList& list, Object* object);
 void DestroyObjectList(DestroyList& list);
 void DestroyObjectsByInstanceID(const int32_t* instanceIDs, size_t count);
 
+// Destroys the object (as DestroyObjectImmediate) once the delay has passed, at the next
+// Update-time or fixed-time pass of the delayed calls; a delay of 0 is not immediate.
+void ScheduleDelayedDestroy(Object* object, float delay);
+
 // Installs ProduceAndAddComponent as the game object's consistency hook.
 void InstallComponentRequirementHooks();

@@ -7,7 +7,10 @@
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Utilities/MemoryManager.h"
 
 using Kesto::Component;
@@ -86,6 +89,8 @@ void RegisterClassesOnce()
     Register(kAudioFilter, kBehaviour, "AudioFilter", nullptr);
     Register(kAudioLowPassFilter, kAudioFilter, "AudioLowPassFilter", &Produce<kAudioLowPassFilter>);
     Register(kSpawner, 2, "Spawner", &Produce<kSpawner>);
+    RegisterClass_TimeManager();
+    RegisterClass_DelayedCallManager();
     Object::RegisterClass(kPlainAsset, 0, "PlainAsset", sizeof(PlainAsset),
         [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(PlainAsset, label)(label, mode); }, false);
     Object::InitializeAllClasses();
@@ -272,6 +277,39 @@ TEST_F(ComponentRequirementFixture, TeardownSurvivesComponentsAddedByDestroyCall
     EXPECT_EQ(nullptr, Object::FindByInstanceID(rootID));
     // The spawner and the five bodies it added after the list was sized.
     EXPECT_EQ(6u, Deleted().size());
+}
+
+double s_Now = 0.0;
+double FakeClock() { return s_Now; }
+
+TEST_F(ComponentRequirementFixture, DelayedDestroyWithZeroDelayWaitsForTheNextPass)
+{
+    s_Now = 10.0;
+    TimeManager::SetRealTimeFunction(&FakeClock);
+    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    DelayedCallManager* calls = static_cast<DelayedCallManager*>(Object::CreateByClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, time);
+    ASSERT_NE(nullptr, calls);
+    SetManagerByIndex(kTimeManager, time);
+    SetManagerByIndex(kDelayedCallManager, calls);
+    time->Update();
+    time->Update();
+
+    GameObject& go = NewGameObject("G");
+    AddComponentByClassID(go, kBoxCollider, nullptr, nullptr);
+    int32_t id = go.GetInstanceID();
+    ScheduleDelayedDestroy(&go, 0.0f);
+    EXPECT_NE(nullptr, Object::FindByInstanceID(id));
+    calls->Update(DelayedCallManager::kRunStartupFrame);
+    EXPECT_NE(nullptr, Object::FindByInstanceID(id));
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ(nullptr, Object::FindByInstanceID(id));
+
+    SetManagerByIndex(kDelayedCallManager, nullptr);
+    SetManagerByIndex(kTimeManager, nullptr);
+    DestroySingleObject(calls);
+    DestroySingleObject(time);
+    TimeManager::SetRealTimeFunction(nullptr);
 }
 
 TEST_F(ComponentRequirementFixture, DestroyByInstanceIDSkipsMissingIDs)
