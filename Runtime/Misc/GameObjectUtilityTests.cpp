@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -15,7 +18,29 @@ using Kesto::GameObject;
 
 namespace
 {
-enum { kRigidbody = 54, kNotAComponent = 218 };
+enum { kRigidbody = 54, kNotAComponent = 218, kReceiver = 219 };
+
+std::vector<std::string>& Heard()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+int32_t s_Victim = 0;
+
+class Receiver : public Component
+{
+public:
+    Receiver(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetInstanceClassID() const override { return kReceiver; }
+};
+
+// Records the receiver's game object; the first one destroys the victim.
+void OnQuit(Object* receiver, int, MessageData&)
+{
+    Heard().push_back(static_cast<Component*>(receiver)->GetGameObject().GetName());
+    if (Heard().size() == 1 && s_Victim != 0)
+        DestroyObjectImmediate(Object::FindByInstanceID(s_Victim));
+}
 
 class BodyComponent : public Component
 {
@@ -43,6 +68,8 @@ void RegisterClassesOnce()
         [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(BodyComponent, label)(label, mode); }, false);
     Object::RegisterClass(kNotAComponent, 0, "LooseObject", sizeof(LooseObject),
         [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(LooseObject, label)(label, mode); }, false);
+    Object::RegisterClass(kReceiver, 2, "Receiver", sizeof(Receiver),
+        [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(Receiver, label)(label, mode); }, false);
     Object::InitializeAllClasses();
 }
 
@@ -56,7 +83,10 @@ protected:
         Transform::InitializeClass();
         CleanupMessageHandler();
         InitializeMessageHandler();
+        RegisterMessageCallback(kReceiver, kOnApplicationQuit, &OnQuit, MessageIdentifier::kNoParameter);
         BuildMessageHandlerTables();
+        Heard().clear();
+        s_Victim = 0;
     }
     void TearDown() override
     {
@@ -128,5 +158,26 @@ TEST_F(GameObjectUtilityFixture, TagSearchesSeeActiveTaggedObjectsInOrder)
     EXPECT_EQ(&b, found[1]);
     EXPECT_EQ(nullptr, FindGameObjectWithTag(0));
     EXPECT_EQ(nullptr, FindGameObjectWithTag(9));
+}
+
+TEST_F(GameObjectUtilityFixture, MessageToEveryActiveGameObjectGoesInIdOrderAndSkipsTheDestroyed)
+{
+    std::vector<GameObject*> made;
+    for (const char* name : { "a", "b", "c", "off" })
+        made.push_back(&Keep(CreateGameObjectWithComponents(name, "Receiver", nullptr)));
+    GameObject* off = made.back();
+    made.pop_back();
+    off->Deactivate();
+    off->SetSelfActiveInternal(false);
+    off->UpdateActiveGOList();
+    std::sort(made.begin(), made.end(), [](GameObject* x, GameObject* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+    std::string first = made[0]->GetName();
+    std::string second = made[1]->GetName();
+    s_Victim = made[2]->GetInstanceID();
+
+    MessageData data;
+    SendMessageToEveryActiveGameObject(kOnApplicationQuit, data);
+    EXPECT_EQ(std::vector<std::string>({ first, second }), Heard());
+    EXPECT_EQ(nullptr, Object::FindByInstanceID(s_Victim));
 }
 }
