@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -26,6 +27,15 @@ std::vector<std::string>& Heard()
     return heard;
 }
 int32_t s_Victim = 0;
+
+class TestCamera : public Behaviour
+{
+public:
+    TestCamera(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    int GetInstanceClassID() const override { return 20; }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};
 
 class Receiver : public Component
 {
@@ -68,6 +78,9 @@ void RegisterClassesOnce()
         [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(BodyComponent, label)(label, mode); }, false);
     Object::RegisterClass(kNotAComponent, 0, "LooseObject", sizeof(LooseObject),
         [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(LooseObject, label)(label, mode); }, false);
+    Object::RegisterClass(8, 2, "Behaviour", sizeof(TestCamera), nullptr, true);
+    Object::RegisterClass(20, 8, "Camera", sizeof(TestCamera),
+        [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(TestCamera, label)(label, mode); }, false);
     Object::RegisterClass(kReceiver, 2, "Receiver", sizeof(Receiver),
         [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(Receiver, label)(label, mode); }, false);
     Object::InitializeAllClasses();
@@ -179,5 +192,18 @@ TEST_F(GameObjectUtilityFixture, MessageToEveryActiveGameObjectGoesInIdOrderAndS
     SendMessageToEveryActiveGameObject(kOnApplicationQuit, data);
     EXPECT_EQ(std::vector<std::string>({ first, second }), Heard());
     EXPECT_EQ(nullptr, Object::FindByInstanceID(s_Victim));
+}
+
+TEST_F(GameObjectUtilityFixture, MainCameraIsTheFirstEnabledOneOnATaggedObject)
+{
+    EXPECT_EQ(nullptr, FindMainCamera());
+    GameObject& untagged = Keep(CreateGameObjectWithComponents("untagged", "Camera", nullptr));
+    GameObject& disabled = Keep(CreateGameObjectWithComponents("disabled", "Camera", nullptr));
+    GameObject& enabled = Keep(CreateGameObjectWithComponents("enabled", "Camera", nullptr));
+    disabled.SetTag(5);
+    enabled.SetTag(5);
+    static_cast<Behaviour*>(disabled.QueryComponentExactClass(20))->SetEnabled(false);
+    EXPECT_EQ(enabled.QueryComponentExactClass(20), FindMainCamera());
+    EXPECT_NE(nullptr, untagged.QueryComponentExactClass(20));
 }
 }
