@@ -380,11 +380,16 @@ size_t MarkForDestruction(Kesto::GameObject& gameObject)
     return count;
 }
 
+// Leaves the parent's child list and drops the parent link: a kept subtree must not point at
+// a parent that is about to be deleted.
 void DetachFromParent(Kesto::GameObject& gameObject)
 {
-    Kesto::Component* transform = gameObject.QueryComponentExactClass(kTransformClassID);
-    if (transform != nullptr && dynamic_cast<Transform*>(transform) != nullptr)
-        static_cast<Transform*>(transform)->RemoveFromParent();
+    Kesto::Component* component = gameObject.QueryComponentExactClass(kTransformClassID);
+    Transform* transform = component != nullptr ? dynamic_cast<Transform*>(component) : nullptr;
+    if (transform == nullptr)
+        return;
+    transform->RemoveFromParent();
+    transform->GetParentPtrInternal().SetPointer(nullptr);
 }
 
 void AddToList(DestroyList& list, Object* object)

@@ -23,8 +23,10 @@ enum
     kBehaviour = 8, kMeshRenderer = 23, kRenderer = 25, kRigidbody = 54, kCollider = 56, kJoint = 57,
     kHingeJoint = 59, kBoxCollider = 65, kAudioListener = 81, kAudioSource = 82, kFixedJoint = 138,
     kAudioLowPassFilter = 169, kAudioBehaviour = 180, kAudioFilter = 181, kPlainAsset = 216,
-    kSpawner = 217,
+    kSpawner = 217, kBomb = 219,
 };
+
+int32_t s_BombTarget = 0;
 
 std::vector<std::string>& Deleted()
 {
@@ -43,6 +45,16 @@ public:
         // Adds to its own game object while it is being torn down.
         for (int i = 0; m_Class == kSpawner && i < 5; ++i)
             GetGameObject().AddComponentInternal(static_cast<Component*>(Object::CreateByClassID(kRigidbody, 0, kMemBaseObject, kRegisterNow)));
+    }
+    void Deactivate(int) override
+    {
+        // Destroys the target while its own game object is being deactivated.
+        if (m_Class == kBomb && s_BombTarget != 0 && GetGameObject().IsActivating())
+        {
+            Object* target = Object::FindByInstanceID(s_BombTarget);
+            s_BombTarget = 0;
+            DestroyObjectImmediate(target);
+        }
     }
     int m_Class;
     std::string label;
@@ -89,6 +101,7 @@ void RegisterClassesOnce()
     Register(kAudioFilter, kBehaviour, "AudioFilter", nullptr);
     Register(kAudioLowPassFilter, kAudioFilter, "AudioLowPassFilter", &Produce<kAudioLowPassFilter>);
     Register(kSpawner, 2, "Spawner", &Produce<kSpawner>);
+    Register(kBomb, 2, "Bomb", &Produce<kBomb>);
     RegisterClass_TimeManager();
     RegisterClass_DelayedCallManager();
     Object::RegisterClass(kPlainAsset, 0, "PlainAsset", sizeof(PlainAsset),
@@ -277,6 +290,30 @@ TEST_F(ComponentRequirementFixture, TeardownSurvivesComponentsAddedByDestroyCall
     EXPECT_EQ(nullptr, Object::FindByInstanceID(rootID));
     // The spawner and the five bodies it added after the list was sized.
     EXPECT_EQ(6u, Deleted().size());
+}
+
+TEST_F(ComponentRequirementFixture, ChildBeingActivatedSurvivesItsParentsDestruction)
+{
+    GameObject& root = NewGameObject("root");
+    GameObject& child = NewGameObject("child");
+    AddComponentByClassID(root, 4, nullptr, nullptr);
+    AddComponentByClassID(child, 4, nullptr, nullptr);
+    root.Activate();
+    Transform* childTransform = static_cast<Transform*>(child.QueryComponentExactClass(4));
+    childTransform->SetParent(static_cast<Transform*>(root.QueryComponentExactClass(4)));
+    child.Activate();
+    ASSERT_NE(nullptr, AddComponentByClassID(child, kBomb, nullptr, nullptr));
+    int32_t rootID = root.GetInstanceID();
+    int32_t childID = child.GetInstanceID();
+    s_BombTarget = rootID;
+
+    LogCapture log;
+    child.Deactivate();
+    EXPECT_TRUE(log.Contains("Cannot destroy GameObject while it is being activated or deactivated."));
+    EXPECT_EQ(nullptr, Object::FindByInstanceID(rootID));
+    ASSERT_EQ(&child, Object::FindByInstanceID(childID));
+    EXPECT_EQ(nullptr, childTransform->GetParent());
+    EXPECT_EQ(2, child.GetComponentCount());
 }
 
 double s_Now = 0.0;
