@@ -206,4 +206,15 @@ TEST_F(GameObjectUtilityFixture, MainCameraIsTheFirstEnabledOneOnATaggedObject)
     EXPECT_EQ(enabled.QueryComponentExactClass(20), FindMainCamera());
     EXPECT_NE(nullptr, untagged.QueryComponentExactClass(20));
 }
+
+TEST_F(GameObjectUtilityFixture, HideFlagsCreationActivatesOnlyWhenAsked)
+{
+    GameObject& kept = Keep(CreateGameObjectWithHideFlags("kept", false, 1, "Transform", nullptr));
+    EXPECT_EQ(1, kept.GetHideFlags());
+    EXPECT_FALSE(kept.IsActive());
+    EXPECT_EQ(1, kept.GetHideFlags() & kept.GetComponentAtIndex(0).GetHideFlags());
+    GameObject& shown = Keep(CreateGameObjectWithHideFlags("shown", true, 0, nullptr));
+    EXPECT_TRUE(shown.IsActive());
+    EXPECT_EQ(0, shown.GetComponentCount());
+}
 }
