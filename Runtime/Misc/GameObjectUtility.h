@@ -15,9 +15,9 @@ class GameObject;
 class Component;
 }
 
-// The component class names follow the name and end with a null.
-Kesto::GameObject& CreateGameObjectWithComponents(const char* name, const char* componentName, ...) __attribute__((sentinel));
-Kesto::GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, int hideFlags, const char* componentName, ...) __attribute__((sentinel));
+// The component class names follow the name and end with a null (a null first name: none).
+Kesto::GameObject& CreateGameObjectWithComponents(const char* name, const char* componentName, ...);
+Kesto::GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, int hideFlags, const char* componentName, ...);
 Kesto::GameObject& CreateGameObjectForScripting(const char* name);
 
 void ResetAwakeAndActivateGameObject(Kesto::GameObject& gameObject, const char* name);
@@ -25,7 +25,7 @@ void ResetAndAwakeGameObject(Kesto::GameObject& gameObject, const char* name);
 void ResetAndAwake(Object& object);
 
 // Adds each named component in order; failures are logged as errors and the rest still tried.
-void AddComponentsByName(Kesto::GameObject& gameObject, const char* componentName, ...) __attribute__((sentinel));
+void AddComponentsByName(Kesto::GameObject& gameObject, const char* componentName, ...);
 // A leading "KestoEngine." is ignored. Null on failure with the reason in error when given.
 Kesto::Component* AddComponentByName(Kesto::GameObject& gameObject, const char* className, EngineString* error);
 // As above, logging a failure as a plain message with the game object's instance id.
