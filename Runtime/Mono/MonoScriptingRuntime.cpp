@@ -16,6 +16,12 @@ static MonoDomain* s_RootDomain = nullptr;
 static const char kRuntimeConfig[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<configuration>\n"
+    // The class libraries' native helpers, found by the system loader (the data folder
+    // holds no runtime configuration of its own).
+    "  <dllmap dll=\"System.Native\" target=\"libmono-native.so.0\" os=\"!windows\"/>\n"
+    "  <dllmap dll=\"System.Net.Security.Native\" target=\"libmono-native.so.0\" os=\"!windows\"/>\n"
+    "  <dllmap dll=\"MonoPosixHelper\" target=\"libMonoPosixHelper.so\" os=\"!windows\"/>\n"
+    "  <dllmap dll=\"libc\" target=\"libc.so.6\" os=\"!windows\"/>\n"
     "  <runtime>\n"
     "    <legacyUnhandledExceptionPolicy enabled=\"1\"/>\n"
     "  </runtime>\n"
@@ -43,7 +49,8 @@ static bool CoreLibraryIsPresent(const dynamic_array<EngineString>& directories)
 }
 
 // Unhandled exceptions on threads other than the main one must not end the process: the
-// runtime's configuration parser takes that choice from the "runtime" section.
+// runtime's configuration parser takes that choice from the "runtime" section. The same
+// text maps the class libraries' native helpers.
 static void ChooseLegacyUnhandledExceptionPolicy()
 {
     mono_config_parse_memory(kRuntimeConfig);
