@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <lzma.h>
+#include <stdexcept>
 
-// Builds web bundle files for tests: a directory followed by the contained files, stored
+// Builds web bundle files for tests (header only, shared by the test executables): a directory followed by the contained files, stored
 // plainly ("KestoRaw") or LZMA-compressed ("KestoWeb").
 typedef std::vector<uint8_t> Bytes;
 
@@ -28,9 +30,168 @@ struct WebBundleOptions
 };
 
 Bytes BuildWebBundleContent(const std::vector<WebBundleFile>& files);
-Bytes BuildWebBundle(const std::vector<WebBundleFile>& files, const WebBundleOptions& options = WebBundleOptions());
+Bytes BuildWebBundle(const std::vector<WebBundleFile>& files, const WebBundleOptions& options);
+inline Bytes BuildWebBundle(const std::vector<WebBundleFile>& files) { return BuildWebBundle(files, WebBundleOptions()); }
 // Raw LZMA1 data behind the 5 property bytes and the 8-byte little-endian size.
-Bytes LzmaCompressForWebBundle(const Bytes& content, bool unknownSize = false);
+Bytes LzmaCompressForWebBundle(const Bytes& content, bool unknownSize);
 // The header size field of a built bundle.
 uint32_t WebBundleHeaderSize(const Bytes& bundle);
 Bytes PatternBytes(size_t size, uint32_t seed);
+
+
+
+namespace WebBundleTestDetail
+{
+inline void PutBE(Bytes& out, uint32_t v)
+{
+    out.push_back(uint8_t(v >> 24));
+    out.push_back(uint8_t(v >> 16));
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v));
+}
+inline void PutText(Bytes& out, const std::string& s)
+{
+    out.insert(out.end(), s.begin(), s.end());
+    out.push_back(0);
+}
+} // namespace WebBundleTestDetail
+using namespace WebBundleTestDetail;
+
+inline Bytes PatternBytes(size_t size, uint32_t seed)
+{
+    Bytes bytes(size);
+    uint32_t x = seed * 2654435761u + 1;
+    for (size_t i = 0; i < size; ++i)
+    {
+        x = x * 1103515245u + 12345u;
+        // Compressible: runs of a few values.
+        bytes[i] = uint8_t((x >> 16) % 7 + (i / 64) % 5);
+    }
+    return bytes;
+}
+
+inline Bytes BuildWebBundleContent(const std::vector<WebBundleFile>& files)
+{
+    size_t directory = 4;
+    for (const WebBundleFile& f : files)
+        directory += f.name.size() + 1 + 8;
+    Bytes content;
+    PutBE(content, uint32_t(files.size()));
+    uint32_t offset = uint32_t(directory);
+    for (const WebBundleFile& f : files)
+    {
+        PutText(content, f.name);
+        PutBE(content, offset);
+        PutBE(content, uint32_t(f.data.size()));
+        offset += uint32_t(f.data.size());
+    }
+    for (const WebBundleFile& f : files)
+        content.insert(content.end(), f.data.begin(), f.data.end());
+    return content;
+}
+
+inline Bytes LzmaCompressForWebBundle(const Bytes& content, bool unknownSize)
+{
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, 6);
+    options.dict_size = 0x800000;
+    lzma_filter filters[2] = { { LZMA_FILTER_LZMA1, &options }, { LZMA_VLI_UNKNOWN, nullptr } };
+    uint8_t props[5];
+    if (lzma_properties_encode(&filters[0], props) != LZMA_OK)
+        throw std::runtime_error("lzma properties");
+    lzma_stream strm = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&strm, filters) != LZMA_OK)
+        throw std::runtime_error("lzma encoder");
+    Bytes out(props, props + 5);
+    uint64_t size = unknownSize ? ~uint64_t(0) : content.size();
+    for (int i = 0; i < 8; ++i)
+        out.push_back(uint8_t(size >> (8 * i)));
+    size_t start = out.size();
+    out.resize(start + content.size() + content.size() / 2 + 65536);
+    strm.next_in = content.data();
+    strm.avail_in = content.size();
+    strm.next_out = out.data() + start;
+    strm.avail_out = out.size() - start;
+    lzma_ret r = lzma_code(&strm, LZMA_FINISH);
+    if (r != LZMA_STREAM_END)
+        throw std::runtime_error("lzma encode");
+    out.resize(out.size() - strm.avail_out);
+    lzma_end(&strm);
+    return out;
+}
+
+inline Bytes BuildWebBundle(const std::vector<WebBundleFile>& files, const WebBundleOptions& options)
+{
+    Bytes content = BuildWebBundleContent(files);
+    Bytes data = options.compressed ? LzmaCompressForWebBundle(content, options.unknownLzmaSize) : content;
+
+    // Level ends: after the directory plus the given number of files.
+    std::vector<std::pair<uint32_t, uint32_t> > levels;
+    std::vector<size_t> counts = options.levelFileCounts;
+    if (counts.empty())
+        counts.push_back(files.size());
+    for (size_t count : counts)
+    {
+        size_t end = content.size();
+        if (count < files.size())
+        {
+            end = 4;
+            for (const WebBundleFile& f : files)
+                end += f.name.size() + 1 + 8;
+            for (size_t i = 0; i < count; ++i)
+                end += files[i].data.size();
+        }
+        // Compressed ends are approximate for LZMA data: proportional to the content.
+        uint32_t compressedEnd = uint32_t(content.empty() ? data.size() : uint64_t(data.size()) * end / content.size());
+        levels.push_back({ compressedEnd, uint32_t(end) });
+    }
+
+    Bytes header;
+    PutText(header, options.compressed ? "KestoWeb" : "KestoRaw");
+    PutBE(header, options.formatVersion);
+    PutText(header, options.firstVersion);
+    PutText(header, options.secondVersion);
+    PutBE(header, 0); // reserved
+    size_t headerSizePos = header.size();
+    PutBE(header, 0);
+    PutBE(header, uint32_t(options.streamableLevels < 0 ? levels.size() : size_t(options.streamableLevels)));
+    PutBE(header, uint32_t(levels.size()));
+    for (auto& l : levels)
+    {
+        PutBE(header, l.first);
+        PutBE(header, l.second);
+    }
+    size_t completePos = header.size();
+    if (options.formatVersion >= 2)
+        PutBE(header, 0);
+    if (options.formatVersion >= 3)
+    {
+        size_t directory = 4;
+        for (const WebBundleFile& f : files)
+            directory += f.name.size() + 1 + 8;
+        PutBE(header, uint32_t(directory));
+    }
+    uint32_t headerSize = uint32_t(header.size());
+    for (int i = 0; i < 4; ++i)
+        header[headerSizePos + i] = uint8_t(headerSize >> (24 - 8 * i));
+    if (options.formatVersion >= 2)
+    {
+        uint32_t complete = uint32_t(header.size() + data.size());
+        for (int i = 0; i < 4; ++i)
+            header[completePos + i] = uint8_t(complete >> (24 - 8 * i));
+    }
+    header.insert(header.end(), data.begin(), data.end());
+    return header;
+}
+
+inline uint32_t WebBundleHeaderSize(const Bytes& bundle)
+{
+    size_t p = 0;
+    for (int text = 0; text < 1; ++text)
+        while (bundle[p++] != 0) {}
+    p += 4;
+    while (bundle[p++] != 0) {}
+    while (bundle[p++] != 0) {}
+    p += 4;
+    return (uint32_t(bundle[p]) << 24) | (uint32_t(bundle[p + 1]) << 16) | (uint32_t(bundle[p + 2]) << 8) | bundle[p + 3];
+}
