@@ -1,6 +1,8 @@
 #include "Runtime/Misc/ComponentRequirement.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -11,6 +13,8 @@
 #include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Runtime/Utilities/RegisterStaticInitAndCleanup.h"
+#include "Runtime/Misc/ScriptComponentHooks.h"
 
 namespace
 {
@@ -72,15 +76,37 @@ const char* const kAllowMultipleClasses[] = {
 
 struct RequirementTables
 {
-    std::map<int, dynamic_array<int> > required;
+    typedef std::map<int, dynamic_array<int>, std::less<int>, stl_allocator<std::pair<const int, dynamic_array<int> > > > RequiredMap;
+
+    RequirementTables() : required(std::less<int>(), RequiredMap::allocator_type(kMemResource)), allowMultiple(kMemResource) {}
+
+    RequiredMap required;
     dynamic_array<int> allowMultiple;   // sorted
     bool built = false;
 };
 
+// Created empty by the engine's static initialisation and freed by its clean-up; made on
+// demand when the tables are asked for before that ran.
+RequirementTables* s_Tables = nullptr;
+
+void CreateRequirementTables()
+{
+    if (s_Tables == nullptr)
+        s_Tables = KESTO_NEW(RequirementTables, kMemResource)();
+}
+
+void DestroyRequirementTables()
+{
+    if (s_Tables != nullptr)
+        KESTO_DELETE(s_Tables, kMemResource);
+}
+
+RegisterRuntimeInitializeAndCleanup s_RequirementTablesRegistration(&CreateRequirementTables, &DestroyRequirementTables);
+
 RequirementTables& GetTables()
 {
-    static RequirementTables tables;
-    return tables;
+    CreateRequirementTables();
+    return *s_Tables;
 }
 
 void InsertSorted(dynamic_array<int>& set, int value)
@@ -115,7 +141,12 @@ void BuildComponentRequirementTables()
             if (requiredID < 0 || !Object::IsClassRegistered(requiredID))
                 continue;
             for (int derived : classes)
-                InsertSorted(tables.required[derived], requiredID);
+            {
+                RequirementTables::RequiredMap::iterator entry = tables.required.find(derived);
+                if (entry == tables.required.end())
+                    entry = tables.required.emplace(derived, dynamic_array<int>(kMemResource)).first;
+                InsertSorted(entry->second, requiredID);
+            }
         }
     }
     for (const char* name : kAllowMultipleClasses)
@@ -142,6 +173,86 @@ bool Contains(const dynamic_array<int>& set, int value)
     return std::binary_search(set.begin(), set.end(), value);
 }
 
+// The refusal text (with one %s for the script's name) for a script whose class can't be a
+// component; null when it can.
+const char* ScriptClassStatusRefusal(Object& script)
+{
+    int status = GetScriptClassStatus(script);
+    if (status == 0)
+        return nullptr;
+    if (status == -3)
+        return "Can't add script behaviour %s. The scripts file name does not match the name of the class defined in the script!";
+    if (IsEditorScript(script))
+        return "Can't add script behaviour %s because it is an editor script. To attach a script it needs to be outside the 'Editor' folder.";
+    if (status == -5)
+        return "Can't add script behaviour %s. The script can't be an interface!";
+    if (status == -4)
+        return "Can't add script behaviour %s. The script class can't be abstract!";
+    if (status == -1)
+        return "Script %s has not finished compilation yet. Please wait until compilation of the script has finished and try again.";
+    if (status == -6)
+        return "Can't add script behaviour %s. Generic MonoBehaviours are not supported!";
+    return "Can't add script behaviour %s. The script needs to derive from MonoBehaviour!";
+}
+
+bool GameObjectHasComponentOfType(Kesto::GameObject& gameObject, ScriptingClassHandle type, const Kesto::Component* except1, const Kesto::Component* except2)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Kesto::Component* component = gameObject.GetComponentPtrAtIndex(i);
+        if (component != nullptr && component != except1 && component != except2 && ComponentIsOfScriptingType(*component, type))
+            return true;
+    }
+    return false;
+}
+
+bool EqualsIgnoringCase(const EngineString& a, const char* b)
+{
+    size_t length = std::strlen(b);
+    if (a.size() != length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Adds the components the script's class declares as required and the game object lacks.
+// A failure is logged and the rest are still tried.
+void AddComponentsRequiredByScript(Kesto::GameObject& gameObject, Object& script)
+{
+    dynamic_array<ScriptingClassHandle> types(kMemTempAlloc);
+    GetRequiredComponentTypesForClass(GetScriptClass(script), types);
+    for (ScriptingClassHandle type : types)
+    {
+        if (type == nullptr || GameObjectHasComponentOfType(gameObject, type, nullptr, nullptr))
+            continue;
+        int requiredID = -1;
+        Object* requiredScript = nullptr;
+        int nativeID = Object::GetClassIDByName(GetScriptingClassName(type));
+        if (EqualsIgnoringCase(GetScriptingClassNamespace(type), "KestoEngine") && nativeID >= 0
+            && Object::IsClassRegistered(nativeID) && Object::IsDerivedFromClassID(nativeID, kComponentClassID))
+            requiredID = nativeID;
+        else
+        {
+            requiredScript = FindScriptForClass(type);
+            if (requiredScript == nullptr)
+                continue;
+            requiredID = kMonoBehaviourClassID;
+        }
+        EngineString text;
+        if (!CanAutoAddRequiredComponent(gameObject, requiredID, &text) || AddComponentByClassID(gameObject, requiredID, requiredScript, &text) == nullptr)
+            ErrorString(text.c_str());
+    }
+}
+
+void AppendDependent(EngineString& dependents, const char* name)
+{
+    if (!dependents.empty())
+        dependents += ", ";
+    dependents += name;
+}
+
 Kesto::Component* ProduceForConsistency(Kesto::GameObject& gameObject, int classID)
 {
     return ProduceAndAddComponent(gameObject, classID, nullptr, nullptr);
@@ -161,7 +272,11 @@ void InstallComponentRequirementHooks()
 const dynamic_array<int>& GetRequiredComponentClasses(int classID)
 {
     BuildComponentRequirementTables();
-    return GetTables().required[classID];
+    RequirementTables::RequiredMap& required = GetTables().required;
+    RequirementTables::RequiredMap::iterator entry = required.find(classID);
+    if (entry == required.end())
+        entry = required.emplace(classID, dynamic_array<int>(kMemResource)).first;
+    return entry->second;
 }
 
 bool AllowsMultipleComponents(int classID)
@@ -232,10 +347,19 @@ Kesto::Component* AddComponentByClassID(Kesto::GameObject& gameObject, int class
         }
     }
 
-    if (classID == kMonoBehaviourClassID && script == nullptr)
+    if (classID == kMonoBehaviourClassID)
     {
-        SetError(error, "Can't add script behaviour because the script couldn't be found.");
-        return nullptr;
+        if (script == nullptr)
+        {
+            SetError(error, "Can't add script behaviour because the script couldn't be found.");
+            return nullptr;
+        }
+        if (const char* refusal = ScriptClassStatusRefusal(*script))
+        {
+            SetError(error, FormatString(refusal, script->GetName()));
+            return nullptr;
+        }
+        AddComponentsRequiredByScript(gameObject, *script);
     }
 
     ClassInfo* info = Object::FindClassInfo(classID);
@@ -248,7 +372,7 @@ Kesto::Component* AddComponentByClassID(Kesto::GameObject& gameObject, int class
     return ProduceAndAddComponent(gameObject, classID, script, error);
 }
 
-Kesto::Component* ProduceAndAddComponent(Kesto::GameObject& gameObject, int classID, Object*, EngineString* error)
+Kesto::Component* ProduceAndAddComponent(Kesto::GameObject& gameObject, int classID, Object* script, EngineString* error)
 {
     Object* produced = Object::CreateByClassID(classID, 0, kMemBaseObject, kRegisterNow);
     if (produced == nullptr || !produced->IsDerivedFrom(kComponentClassID))
@@ -261,13 +385,20 @@ Kesto::Component* ProduceAndAddComponent(Kesto::GameObject& gameObject, int clas
     Kesto::Component* component = static_cast<Kesto::Component*>(produced);
     component->Reset();
     gameObject.AddComponentInternal(component);
+    if (IsScriptComponent(*component))
+    {
+        int32_t instanceID = component->GetInstanceID();
+        SetBehaviourScript(*component, script != nullptr ? script->GetInstanceID() : 0);
+        if (Object::FindByInstanceID(instanceID) == nullptr)
+            return nullptr;
+    }
     component->Reset();
     component->ResetFromContext();
     component->AwakeAfterLoad(4);
     return component;
 }
 
-bool CanRemoveComponent(Kesto::Component& component, int, EngineString* error)
+bool CanRemoveComponent(Kesto::Component& component, int ignoredClassID, EngineString* error)
 {
     Kesto::GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr || gameObject->GetComponentIndex(&component) < 0)
@@ -279,28 +410,73 @@ bool CanRemoveComponent(Kesto::Component& component, int, EngineString* error)
         return false;
     }
 
+    bool isScript = IsScriptComponent(component);
+    ScriptingClassHandle scriptClass = isScript ? GetScriptingClassOfComponent(component) : nullptr;
+    ScriptingClassHandle ignoredClass = nullptr;
+    if (ignoredClassID != -1 && GetScriptComponentHooks().getClassForClassID != nullptr)
+        ignoredClass = GetScriptComponentHooks().getClassForClassID(ignoredClassID);
+
     EngineString dependents;
     int sameKind = 0;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         int otherClassID = gameObject->GetComponentClassIDAtIndex(i);
+        Kesto::Component* other = gameObject->GetComponentPtrAtIndex(i);
         if (Contains(GetRequiredComponentClasses(otherClassID), classID))
+            AppendDependent(dependents, ClassName(otherClassID));
+
+        ScriptingClassHandle otherScriptClass = other != nullptr && IsScriptComponent(*other) ? GetScriptingClassOfComponent(*other) : nullptr;
+        if (otherScriptClass != nullptr)
         {
-            if (!dependents.empty())
-                dependents += ", ";
-            dependents += ClassName(otherClassID);
+            dynamic_array<ScriptingClassHandle> types(kMemTempAlloc);
+            GetRequiredComponentTypesForClass(otherScriptClass, types);
+            for (ScriptingClassHandle type : types)
+            {
+                if (type == nullptr || !ComponentIsOfScriptingType(component, type))
+                    continue;
+                bool met = (ignoredClass != nullptr && ScriptingClassIsSubclassOf(ignoredClass, type))
+                    || GameObjectHasComponentOfType(*gameObject, type, &component, other);
+                if (!met)
+                    AppendDependent(dependents, (GetScriptingClassName(otherScriptClass) + " (Script)").c_str());
+            }
         }
-        if (otherClassID == classID)
+
+        if (isScript ? (otherScriptClass != nullptr && otherScriptClass == scriptClass) : otherClassID == classID)
             ++sameKind;
     }
     if (!dependents.empty() && sameKind < 2)
     {
-        SetError(error, FormatString("Can't remove %s because %s depends on it", ClassName(classID), dependents.c_str()));
+        EngineString name;
+        if (isScript)
+        {
+            Object* script = GetBehaviourScript(component);
+            name = script != nullptr ? script->GetName() : "";
+            name += " (Script)";
+        }
+        else
+            name = ClassName(classID);
+        SetError(error, FormatString("Can't remove %s because %s depends on it", name.c_str(), dependents.c_str()));
         return false;
     }
     if (error != nullptr)
         error->clear();
     return true;
+}
+
+Kesto::Component* GetComponentByClassIDOrScript(Kesto::GameObject& gameObject, int classID, Object* script)
+{
+    if (classID != kMonoBehaviourClassID)
+        return gameObject.QueryComponentDerivedFrom(classID);
+    ScriptingClassHandle scriptClass = script != nullptr ? GetScriptClass(*script) : nullptr;
+    if (scriptClass == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Kesto::Component* component = gameObject.GetComponentPtrAtIndex(i);
+        if (component != nullptr && IsScriptComponent(*component) && ComponentIsOfScriptingType(*component, scriptClass))
+            return component;
+    }
+    return nullptr;
 }
 
 void AllocateDestroyList(DestroyList& list, size_t capacity)
@@ -451,6 +627,11 @@ void DestroyObjectImmediate(Object* object, bool skipRemovalCheck)
     if (object->IsDerivedFrom(kComponentClassID))
     {
         Kesto::Component* component = static_cast<Kesto::Component*>(object);
+        if (IsScriptComponent(*component) && IsScriptBehaviourDestroying(*component))
+        {
+            ErrorString(kDestroyMultipleTimes);
+            return;
+        }
         Kesto::GameObject* gameObject = component->GetGameObjectPtr();
         if (gameObject == nullptr)
         {

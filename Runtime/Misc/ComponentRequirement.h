@@ -30,6 +30,9 @@ bool CanAddComponentOfClass(Kesto::GameObject& gameObject, int classID);
 // False when the component is the Transform or another component of the game object depends
 // on it; ignoredClassID (or -1) names a class whose requirements count as met.
 bool CanRemoveComponent(Kesto::Component& component, int ignoredClassID, EngineString* error);
+// The first component derived from classID; for script components (114) the first whose class
+// is the script's class or derives from it (null without a script).
+Kesto::Component* GetComponentByClassIDOrScript(Kesto::GameObject& gameObject, int classID, Object* script);
 
 void DestroyObjectImmediate(Object* object, bool skipRemovalCheck = false);
 // Deletes the game object, its components and all descendants (deepest first, root last).

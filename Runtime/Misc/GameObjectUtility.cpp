@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/ScriptComponentHooks.h"
 #include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
@@ -116,7 +117,8 @@ Kesto::Component* AddComponentByName(Kesto::GameObject& gameObject, const char* 
     if (registered && Object::IsDerivedFromClassID(classID, kComponentClassID))
         return AddComponentByClassID(gameObject, classID, nullptr, error);
 
-    // Script classes are not looked up here: there is no script registry to ask.
+    if (Object* script = FindScriptByClassName(className))
+        return AddComponentByClassID(gameObject, kMonoBehaviourClassID, script, error);
     if (error != nullptr)
     {
         if (!registered)
@@ -202,9 +204,14 @@ EngineString ObjectToString(Object* object)
 {
     if (object == nullptr)
         return EngineString("null");
-    // Script components name their own class once scripts are bound; until then the engine's.
-    EngineString typeName(kEnginePrefix);
-    typeName += object->GetClassName();
+    EngineString typeName;
+    if (object->GetClassID() == kMonoBehaviourClassID)
+        typeName = GetScriptFullClassName(*object);
+    else
+    {
+        typeName = kEnginePrefix;
+        typeName += object->GetClassName();
+    }
     return FormatString("%s (%s)", object->GetName(), typeName.c_str());
 }
 
