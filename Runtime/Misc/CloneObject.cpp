@@ -64,8 +64,11 @@ Transform* CollectAndProduceGameObject(Kesto::GameObject& source, Transform* sou
     for (int i = 0; i < source.GetComponentCount(); ++i)
     {
         Kesto::Component* component = source.GetComponentPtrAtIndex(i);
-        Object* componentClone = component != nullptr ? ProduceClone(*component) : nullptr;
-        // A component that can't be had or produced leaves no empty entry behind.
+        // A component listed twice is copied once.
+        if (component == nullptr || table.Find(component->GetInstanceID()) != 0)
+            continue;
+        Object* componentClone = ProduceClone(*component);
+        // A component that can't be produced leaves no empty entry behind.
         if (componentClone == nullptr)
             continue;
         if (!componentClone->IsDerivedFrom(kComponentClassID))
