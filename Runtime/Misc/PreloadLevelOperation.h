@@ -27,6 +27,8 @@ public:
     bool GetAllowSceneActivation() override { return m_AllowSceneActivation.load(std::memory_order_acquire); }
     void SetAllowSceneActivation(bool allow) override { m_AllowSceneActivation.store(allow, std::memory_order_release); }
 
+    // Loading share (0 to 0.9) while the loading thread reads, then the stored progress.
+    float GetProgress() override;
     void Perform() override;
     void IntegrateMainThread() override;
     bool HasIntegrateMainThread() override { return !m_LevelPath.empty(); }
@@ -43,7 +45,6 @@ public:
     const EngineString& GetSharedAssetsPath() const { return m_SharedAssetsPath; }
 
 private:
-    void UpdateProgressFromLoad();
 
     std::atomic<bool> m_AllowSceneActivation;
     dynamic_array<int32_t> m_PreloadList;
@@ -54,6 +55,7 @@ private:
     bool m_MustCompleteNextFrame;
     ObjectAwakeQueue m_AwakeQueue;
     LoadProgress m_LoadProgress;
+    bool m_LevelFileMissing;
 };
 
 // New operation with these values, queued; the caller holds one reference.

@@ -23,7 +23,7 @@ const PreloadManagerHooks& GetPreloadManagerHooks()
     return s_Hooks;
 }
 
-PreloadManager::PreloadManager() : m_Current(nullptr), m_WaitingForMainThread(nullptr), m_Running(false), m_Domain(nullptr)
+PreloadManager::PreloadManager() : m_Current(nullptr), m_WaitingForMainThread(nullptr), m_Running(false), m_Domain(nullptr), m_ReportedHeld(nullptr)
 {
     m_Thread.SetName("KestoPreload");
 }
@@ -201,13 +201,19 @@ void PreloadManager::WaitForAllOperations()
         UpdatePreloadingSingleStep(false);
         if (OnlyHeldOperationsRemain())
         {
-            WarningString("WaitForAllOperations: a loading operation waits for allowSceneActivation; not waiting for it.");
+            // Nothing can finish until a script allows the scene activation: do not hang the frame.
+            PreloadManagerOperation* held = m_WaitingForMainThread.load(std::memory_order_seq_cst);
+            if (held != m_ReportedHeld)
+                WarningString("WaitForAllOperations: a loading operation waits for allowSceneActivation; not waiting for it.");
+            m_ReportedHeld = held;
             return;
         }
         PersistentManager* persistentManager = GetPersistentManagerPtr();
         if (persistentManager == nullptr || !persistentManager->HasThreadedObjectsToIntegrate())
             Thread::Sleep(0.02);
     }
+    // The last operation may have been filed after the final step.
+    ProcessFinished();
 }
 
 bool PreloadManager::IsLoadingOrQueued()

@@ -63,6 +63,7 @@ private:
     std::atomic<PreloadManagerOperation*> m_WaitingForMainThread;
     std::atomic<bool> m_Running; // an operation is between Perform and being filed as finished
     void* m_Domain;
+    PreloadManagerOperation* m_ReportedHeld; // the held operation a wait last gave up on
 };
 
 PreloadManager& GetPreloadManager();

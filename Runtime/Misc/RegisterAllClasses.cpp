@@ -15,6 +15,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/EngineClassTable.h"
@@ -40,7 +41,8 @@
     X(GameManager, GameManager) \
     X(EditorExtension, EditorExtension) \
     X(TagManager, TagManager) \
-    X(NamedObject, NamedObject)
+    X(NamedObject, NamedObject) \
+    X(PreloadData, PreloadData)
 
 namespace
 {
