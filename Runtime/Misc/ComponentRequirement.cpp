@@ -217,6 +217,21 @@ bool EqualsIgnoringCase(const EngineString& a, const char* b)
     return true;
 }
 
+// Scripts whose requirements are being added, outermost first: a class that requires itself,
+// or classes that require each other, would otherwise recurse without end.
+enum { kMaxNestedScriptRequirements = 64 };
+int32_t s_ScriptsBeingAdded[kMaxNestedScriptRequirements];
+int s_ScriptsBeingAddedCount = 0;
+
+// True as well when the nesting is too deep to follow further.
+bool IsScriptBeingAdded(const Object& script)
+{
+    if (s_ScriptsBeingAddedCount >= kMaxNestedScriptRequirements)
+        return true;
+    const int32_t* end = s_ScriptsBeingAdded + s_ScriptsBeingAddedCount;
+    return std::find(static_cast<const int32_t*>(s_ScriptsBeingAdded), end, script.GetInstanceID()) != end;
+}
+
 // Adds the components the script's class declares as required and the game object lacks.
 // A failure is logged and the rest are still tried.
 void AddComponentsRequiredByScript(Kesto::GameObject& gameObject, Object& script)
@@ -236,7 +251,8 @@ void AddComponentsRequiredByScript(Kesto::GameObject& gameObject, Object& script
         else
         {
             requiredScript = FindScriptForClass(type);
-            if (requiredScript == nullptr)
+            // A script being added already meets its own requirement.
+            if (requiredScript == nullptr || IsScriptBeingAdded(*requiredScript))
                 continue;
             requiredID = kMonoBehaviourClassID;
         }
@@ -359,7 +375,12 @@ Kesto::Component* AddComponentByClassID(Kesto::GameObject& gameObject, int class
             SetError(error, FormatString(refusal, script->GetName()));
             return nullptr;
         }
-        AddComponentsRequiredByScript(gameObject, *script);
+        if (s_ScriptsBeingAddedCount < kMaxNestedScriptRequirements)
+        {
+            s_ScriptsBeingAdded[s_ScriptsBeingAddedCount++] = script->GetInstanceID();
+            AddComponentsRequiredByScript(gameObject, *script);
+            --s_ScriptsBeingAddedCount;
+        }
     }
 
     ClassInfo* info = Object::FindClassInfo(classID);

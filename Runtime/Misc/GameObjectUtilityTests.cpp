@@ -19,7 +19,7 @@ using Kesto::GameObject;
 
 namespace
 {
-enum { kRigidbody = 54, kNotAComponent = 218, kReceiver = 219 };
+enum { kRigidbody = 54, kNotAComponent = 218, kReceiver = 214 };
 
 std::vector<std::string>& Heard()
 {

@@ -160,6 +160,30 @@ TEST_F(ScriptComponentFixture, AddingAScriptFirstAddsWhatItsClassRequires)
     EXPECT_EQ(5, go.GetComponentCount());
 }
 
+TEST_F(ScriptComponentFixture, ScriptsThatRequireThemselvesOrEachOtherAreAddedOnce)
+{
+    FakeScriptClass self = MakeClass("Game", "Self", &kBehaviourType);
+    self.required = { &self };
+    FakeScriptClass ping = MakeClass("Game", "Ping", &kBehaviourType);
+    FakeScriptClass pong = MakeClass("Game", "Pong", &kBehaviourType);
+    ping.required = { &pong };
+    pong.required = { &ping };
+    FakeMonoScript& selfScript = MakeFakeScript("Self", self);
+    FakeMonoScript& pingScript = MakeFakeScript("Ping", ping);
+    MakeFakeScript("Pong", pong);
+
+    GameObject& a = NewGameObject("A");
+    EXPECT_NE(nullptr, AddComponentByClassID(a, kMonoBehaviour, &selfScript, nullptr));
+    EXPECT_EQ(1, a.GetComponentCount());
+
+    GameObject& b = NewGameObject("B");
+    Component* added = AddComponentByClassID(b, kMonoBehaviour, &pingScript, nullptr);
+    ASSERT_NE(nullptr, added);
+    ASSERT_EQ(2, b.GetComponentCount());
+    EXPECT_EQ(added, b.GetComponentPtrAtIndex(1));
+    EXPECT_NE(pingScript.GetInstanceID(), ScriptOf(b.GetComponentPtrAtIndex(0)));
+}
+
 TEST_F(ScriptComponentFixture, ScriptDestroyedWhileBoundIsNotReturned)
 {
     FakeMonoScript& doomed = MakeFakeScript("Doomed", kHelperType);
