@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 
+#include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/UnhandledExceptionBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -35,6 +36,7 @@ bool RegisterRawInternalCall(const char* name, const void* function)
 bool RegisterAllInternalCalls()
 {
     bool succeeded = RegisterUnhandledExceptionBindings();
+    succeeded = RegisterMathfVectorBindings() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
     return succeeded;

@@ -91,6 +91,11 @@ bool StartScriptingRuntime(const dynamic_array<EngineString>& assemblyDirectorie
     mono_config_parse(nullptr);
     ChooseLegacyUnhandledExceptionPolicy();
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    // Float arithmetic in double precision, rounded to single where a value is stored (the
+    // runtime's default evaluates floats in single precision).
+    char floatOption[] = "--optimize=-float32";
+    char* jitOptions[] = { floatOption };
+    mono_jit_parse_options(1, jitOptions);
     // File and line numbers in managed stack traces.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// The native side of KestoEngine.Time's internal calls.
+bool RegisterTimeBindings();
