@@ -27,6 +27,18 @@ static const char kSource[] =
     "    }\n"
     "    return sum;\n"
     "  }\n"
+    // The same loop on plain floats: what the JIT makes of the arithmetic alone.
+    "  public static float LoopFloats(int n) {\n"
+    "    float ax = 0.5f, ay = -0.25f, az = 1.0f, bx = 0.0f, by = 1.0f, bz = 0.0f, sum = 0.0f;\n"
+    "    for (int i = 0; i < n; i++) {\n"
+    "      ax += 0.001f; ay += 0.002f; az += -0.0005f;\n"
+    "      sum += ax * bx + ay * by + az * bz;\n"
+    "      float vx = ax + bx, vy = ay + by, vz = az + bz;\n"
+    "      float l = (float)System.Math.Sqrt(vx * vx + vy * vy + vz * vz);\n"
+    "      if (l > 1e-5f) { bx = vx / l; by = vy / l; bz = vz / l; } else { bx = 0.0f; by = 0.0f; bz = 0.0f; }\n"
+    "    }\n"
+    "    return sum;\n"
+    "  }\n"
     "}\n";
 
 static double Seconds(std::chrono::steady_clock::time_point start)
@@ -89,13 +101,15 @@ int main(int argc, char** argv)
     MonoAssembly* assembly = mono_domain_assembly_open(domain, dll.c_str());
     MonoClass* klass = assembly != nullptr ? mono_class_from_name(mono_assembly_get_image(assembly), "", "BenchVector3") : nullptr;
     MonoMethod* loop = klass != nullptr ? mono_class_get_method_from_name(klass, "Loop", 1) : nullptr;
-    if (loop == nullptr)
+    MonoMethod* loopFloats = klass != nullptr ? mono_class_get_method_from_name(klass, "LoopFloats", 1) : nullptr;
+    if (loop == nullptr || loopFloats == nullptr)
         return 1;
 
     MonoObject* exception = nullptr;
     int warm = 1000;
     void* warmArguments[1] = { &warm };
     mono_runtime_invoke(loop, nullptr, warmArguments, &exception);
+    mono_runtime_invoke(loopFloats, nullptr, warmArguments, &exception);
     if (exception != nullptr)
     {
         fprintf(stderr, "the managed loop raised an exception\n");
@@ -104,7 +118,7 @@ int main(int argc, char** argv)
 
     int n = count;
     void* arguments[1] = { &n };
-    double managedTime = 1e9, nativeTime = 1e9;
+    double managedTime = 1e9, nativeTime = 1e9, floatsTime = 1e9;
     float managedSum = 0.0f, nativeSum = 0.0f;
     int collectionsBefore = mono_gc_collection_count(0);
     int64_t usedBefore = mono_gc_get_used_size();
@@ -118,13 +132,18 @@ int main(int argc, char** argv)
         start = std::chrono::steady_clock::now();
         nativeSum = NativeLoop(n);
         nativeTime = std::min(nativeTime, Seconds(start));
+
+        start = std::chrono::steady_clock::now();
+        mono_runtime_invoke(loopFloats, nullptr, arguments, &exception);
+        floatsTime = std::min(floatsTime, Seconds(start));
     }
     int collectionsAfter = mono_gc_collection_count(0);
     int64_t usedAfter = mono_gc_get_used_size();
 
     printf("managed Vector3 loop %7.2f ns/iteration (add, dot, add, normalize)\n", managedTime * 1e9 / n);
     printf("C++ Vector3f loop    %7.2f ns/iteration\n", nativeTime * 1e9 / n);
-    printf("ratio managed/C++    %7.2f\n", managedTime / nativeTime);
+    printf("managed float loop   %7.2f ns/iteration (the same arithmetic without Vector3)\n", floatsTime * 1e9 / n);
+    printf("ratio managed/C++    %7.2f   managed Vector3/managed floats %.2f\n", managedTime / nativeTime, managedTime / floatsTime);
     // Each call returns one boxed float: a few bytes per call, none per iteration.
     printf("collections during %d managed iterations: %d; heap growth %lld bytes\n", 5 * n,
         collectionsAfter - collectionsBefore, (long long)(usedAfter - usedBefore));

@@ -13,6 +13,7 @@ namespace KestoEngine
         public static float Acos(float f) { return (float)Math.Acos(f); }
         public static float Atan(float f) { return (float)Math.Atan(f); }
         public static float Atan2(float y, float x) { return (float)Math.Atan2(y, x); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Sqrt(float f) { return (float)Math.Sqrt(f); }
         public static float Pow(float f, float p) { return (float)Math.Pow(f, p); }
         public static float Exp(float power) { return (float)Math.Exp(power); }
@@ -57,11 +58,14 @@ namespace KestoEngine
         }
 
         // NaN and -0 come back unchanged.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Abs(float f) { return f < 0.0f ? -f : f; }
         public static int Abs(int value) { return Math.Abs(value); }
 
         // Ties and NaN give b.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Min(float a, float b) { return a < b ? a : b; }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Max(float a, float b) { return a > b ? a : b; }
         public static int Min(int a, int b) { return a < b ? a : b; }
         public static int Max(int a, int b) { return a > b ? a : b; }
@@ -134,6 +138,7 @@ namespace KestoEngine
             return value;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Clamp01(float value)
         {
             if (value < 0.0f)

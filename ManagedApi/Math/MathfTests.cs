@@ -47,6 +47,9 @@ namespace KestoEngineTests
             float sum = s_Big + s_One;
             Check.Same(0.0f, sum - s_Big, "a stored float is rounded");
             Check.Same(1.0f, (s_Big + s_One) - s_Big, "an intermediate keeps double precision");
+            // Fields and results of the math types are stored floats, inlined or not.
+            Check.Same(0.0f, (new Vector3(s_Big, 0, 0) + new Vector3(s_One, 0, 0)).x - s_Big, "a stored component");
+            Check.Same(0.0f, Mathf.Max(s_Big + s_One, 0.0f) - s_Big, "a returned float");
         }
 
         public static void TestDoubleWrappers()

@@ -1,4 +1,6 @@
 using System;
+using System.Globalization;
+using System.Threading;
 using KestoEngine;
 
 namespace KestoEngineTests
@@ -118,6 +120,24 @@ namespace KestoEngineTests
             Same(new Vector2(0.5f, 1), a / 2, "/");
             Check.Equal("(1.0, 2.0)", a.ToString());
             Check.Equal("(1.00, 2.00)", a.ToString("F2"));
+        }
+
+        // The text forms use the current culture; the test runner fixes the invariant one.
+        public static void TestTextFollowsTheCurrentCulture()
+        {
+            CultureInfo saved = Thread.CurrentThread.CurrentCulture;
+            try
+            {
+                Thread.CurrentThread.CurrentCulture = CultureInfo.InvariantCulture;
+                Check.Equal("(1.5, -2.0)", new Vector2(1.5f, -2).ToString());
+                Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
+                Check.Equal("(1,5, -2,0)", new Vector2(1.5f, -2).ToString());
+                Check.Equal("(1,50, 2,00, 3,00)", new Vector3(1.5f, 2, 3).ToString("F2"));
+            }
+            finally
+            {
+                Thread.CurrentThread.CurrentCulture = saved;
+            }
         }
     }
 }
