@@ -1,0 +1,11 @@
+#pragma once
+
+// The internal calls of KestoEngine.Display; the screen is a native pointer (a screen handle).
+void Display_GetSystemExtImpl(void* screen, int* width, int* height);
+void Display_GetRenderingExtImpl(void* screen, int* width, int* height);
+void Display_GetRenderingBuffersImpl(void* screen, void** colorBuffer, void** depthBuffer);
+void Display_SetRenderingResolutionImpl(void* screen, int width, int height);
+
+// Registers them; the shell's start-up adds this before the runtime starts.
+bool RegisterDisplayBindings();
+void AddDisplayBindingsRegistration();

@@ -1,0 +1,138 @@
+#include "Classes/Kesto/ShellGfxServices.h"
+#include "Classes/Kesto/QuadBlit.h"
+#include "Classes/Kesto/TextureStandIn.h"
+#include <GLES2/gl2.h>
+#include <unordered_map>
+
+namespace
+{
+    unsigned s_DefaultFramebuffer = 0;
+    int s_LiveSurfaces = 0;
+    int s_NextTextureID = 2;
+
+    std::unordered_map<int, unsigned>& TextureIDMap()
+    {
+        static std::unordered_map<int, unsigned> s_Map;
+        return s_Map;
+    }
+
+    RenderSurfaceGLES* MakeSurface(int api, RenderSurfaceGLES* reuse, bool color, unsigned texture, unsigned renderbuffer, int width, int height, bool flag)
+    {
+        RenderSurfaceGLES* surface = reuse;
+        if (surface == nullptr)
+        {
+            surface = new RenderSurfaceGLES();
+            ++s_LiveSurfaces;
+        }
+        int textureID = surface->textureID;
+        *surface = RenderSurfaceGLES();
+        surface->api = api;
+        surface->colorSurface = color;
+        surface->textureName = texture;
+        surface->renderbuffer = renderbuffer;
+        surface->width = width;
+        surface->height = height;
+        surface->highPrecision = flag;
+        if (texture != 0)
+        {
+            surface->textureID = textureID != 0 ? textureID : AllocateTextureID();
+            SetTextureIDMapping(surface->textureID, texture);
+        }
+        else if (textureID != 0)
+            RemoveTextureIDMapping(textureID);
+        return surface;
+    }
+
+    RenderSurfaceGLES* CreateColor(int api, RenderSurfaceGLES* reuse, unsigned texture, unsigned renderbuffer, int width, int height, bool flag)
+    {
+        return MakeSurface(api, reuse, true, texture, renderbuffer, width, height, flag);
+    }
+
+    RenderSurfaceGLES* CreateDepth(int api, RenderSurfaceGLES* reuse, unsigned texture, unsigned renderbuffer, int width, int height, bool flag)
+    {
+        return MakeSurface(api, reuse, false, texture, renderbuffer, width, height, flag);
+    }
+
+    void Destroy(RenderSurfaceGLES* surface)
+    {
+        if (surface == nullptr)
+            return;
+        if (surface->textureID != 0)
+            RemoveTextureIDMapping(surface->textureID);
+        delete surface;
+        --s_LiveSurfaces;
+    }
+
+    void SetDefault(unsigned framebuffer) { s_DefaultFramebuffer = framebuffer; }
+    void DepthOff() { glDisable(GL_DEPTH_TEST); }
+    void Blit(TextureStandIn& texture) { BlitTextureToCurrentFramebuffer(texture); }
+
+    ShellGfxServices MakeDefaults()
+    {
+        ShellGfxServices s;
+        s.createColorSurface = CreateColor;
+        s.createDepthSurface = CreateDepth;
+        s.destroySurface = Destroy;
+        s.setDefaultFramebuffer = SetDefault;
+        s.disableDepthTest = DepthOff;
+        s.blit = Blit;
+        s.setWindowRect = SetShellWindowRect;
+        s.getWindowRect = GetShellWindowRect;
+        return s;
+    }
+
+    ShellGfxServices s_Services = MakeDefaults();
+}
+
+ShellGfxServices& GetShellGfxServices() { return s_Services; }
+
+void SetShellGfxServices(const ShellGfxServices& given)
+{
+    ShellGfxServices d = MakeDefaults();
+#define KESTO_TAKE(name) s_Services.name = given.name ? given.name : d.name;
+    KESTO_TAKE(createColorSurface)
+    KESTO_TAKE(createDepthSurface)
+    KESTO_TAKE(destroySurface)
+    KESTO_TAKE(setDefaultFramebuffer)
+    KESTO_TAKE(disableDepthTest)
+    KESTO_TAKE(blit)
+    KESTO_TAKE(setWindowRect)
+    KESTO_TAKE(getWindowRect)
+#undef KESTO_TAKE
+}
+
+void ResetShellGfxServices() { s_Services = MakeDefaults(); }
+
+unsigned GetDefaultFramebufferGLES() { return s_DefaultFramebuffer; }
+int GetLiveRenderSurfaceCount() { return s_LiveSurfaces; }
+
+bool FindTextureIDMapping(int textureID, unsigned& name)
+{
+    auto it = TextureIDMap().find(textureID);
+    if (it == TextureIDMap().end())
+        return false;
+    name = it->second;
+    return true;
+}
+
+bool InsertTextureIDMapping(int textureID, unsigned name)
+{
+    return TextureIDMap().emplace(textureID, name).second;
+}
+
+void SetTextureIDMapping(int textureID, unsigned name)
+{
+    TextureIDMap()[textureID] = name;
+}
+
+void RemoveTextureIDMapping(int textureID)
+{
+    TextureIDMap().erase(textureID);
+}
+
+int AllocateTextureID()
+{
+    int id = s_NextTextureID;
+    s_NextTextureID += 2;
+    return id;
+}
