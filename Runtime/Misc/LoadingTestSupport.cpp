@@ -89,10 +89,15 @@ void SetUpLoadingTestEngine(const std::string& dataFolder)
     }
 }
 
-std::string MakeTestDataFolder(const std::string& name)
+std::string TestDataFolderPath(const std::string& name)
 {
     const char* tmp = getenv("TMPDIR");
-    std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/loading-" + name;
+    return std::string(tmp != nullptr ? tmp : "/tmp") + "/loading-" + name;
+}
+
+std::string MakeTestDataFolder(const std::string& name)
+{
+    const std::string folder = TestDataFolderPath(name);
     DeleteFileOrDirectory(EngineString(folder.c_str()));
     mkdir(folder.c_str(), 0755);
     return folder;
@@ -144,6 +149,14 @@ void InstallChildFailureReporter()
 
 void ExitChild()
 {
+    // The parent only sees the exit code and standard error: repeat the failures there.
+    if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        for (int i = 0; i < info->result()->total_part_count(); ++i)
+        {
+            const ::testing::TestPartResult& part = info->result()->GetTestPartResult(i);
+            if (part.failed())
+                fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?", part.line_number(), part.message());
+        }
     fflush(stdout);
     fflush(stderr);
     std::_Exit(::testing::Test::HasFailure() ? 1 : 0);

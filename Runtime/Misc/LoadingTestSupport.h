@@ -80,7 +80,9 @@ public:
 // the persistent manager over that data folder. Once per process.
 void SetUpLoadingTestEngine(const std::string& dataFolder);
 
-// A folder under the test temp folder, created empty.
+// A folder under the test temp folder; Make creates it empty. Re-executed children run the test
+// body again, so only the child that writes the files should make it.
+std::string TestDataFolderPath(const std::string& name);
 std::string MakeTestDataFolder(const std::string& name);
 
 template<class T>

@@ -21,7 +21,7 @@ constexpr float kLoadingShare = 0.9f;
 
 PreloadLevelOperation::PreloadLevelOperation()
     : m_AllowSceneActivation(true), m_PreloadList(kMemDynamicArray), m_LevelIndex(-1), m_Kind(kLoadLevelSingle),
-      m_MustCompleteNextFrame(false), m_AwakeQueue(kMemSerializationTemp), m_LevelFileMissing(false)
+      m_MustCompleteNextFrame(false), m_AwakeQueue(kMemSerialization), m_LevelFileMissing(false)
 {
 }
 
@@ -89,8 +89,6 @@ void PreloadLevelOperation::Perform()
             }
         }
         persistentManager.Unlock();
-        if (m_LevelFileMissing)
-            ErrorString(FormatString("The level file '%s' could not be read; the current scene stays.", m_LevelPath.c_str()).c_str());
     }
 
     m_LoadProgress.totalItems.store(int(m_PreloadList.size() + levelLocalIDs.size()), std::memory_order_relaxed);
@@ -136,6 +134,7 @@ void PreloadLevelOperation::IntegrateMainThread()
     else if (m_LevelFileMissing)
     {
         // Nothing was read: keep the current scene. What the preload list brought in is awoken.
+        ErrorString(FormatString("The level file '%s' could not be read; the current scene stays.", m_LevelPath.c_str()).c_str());
         m_AwakeQueue.RegisterAll();
         m_AwakeQueue.AwakeAll(3);
     }

@@ -53,7 +53,7 @@ private:
     EngineString m_SharedAssetsPath;
     int m_Kind;
     bool m_MustCompleteNextFrame;
-    ObjectAwakeQueue m_AwakeQueue;
+    ObjectAwakeQueue m_AwakeQueue; // filled on the loading thread, emptied on the main thread: no temp label
     LoadProgress m_LoadProgress;
     bool m_LevelFileMissing;
 };
