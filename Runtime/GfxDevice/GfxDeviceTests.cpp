@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <cstring>
+#include <vector>
+#include "Runtime/GfxDevice/ImageEncoding.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/RenderBufferManager.h"
+
+namespace
+{
+    struct DecodedPNG
+    {
+        bool ok = false;
+        int width = 0;
+        int height = 0;
+        int colorType = -1;
+        std::vector<uint8_t> rows; // top row first
+    };
+
+    DecodedPNG Decode(const dynamic_array<uint8_t>& bytes)
+    {
+        DecodedPNG out;
+        png_image image;
+        memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+            return out;
+        out.colorType = (image.format & PNG_FORMAT_FLAG_ALPHA) ? 1 : 0;
+        image.format = PNG_FORMAT_RGB;
+        out.rows.resize(PNG_IMAGE_SIZE(image));
+        out.ok = png_image_finish_read(&image, nullptr, out.rows.data(), 0, nullptr) != 0;
+        out.width = int(image.width);
+        out.height = int(image.height);
+        return out;
+    }
+}
+
+TEST(NullGfxDevice, IsValidPresentsWithinTheFrameAndReadsBackTheClearedColour)
+{
+    NullGfxDevice device(4, 3);
+    EXPECT_TRUE(device.IsValidState());
+    EXPECT_TRUE(device.PresentsWithinFrame());
+    const float color[4] = { 1.0f, 0.5f, 0.0f, 1.0f };
+    device.Clear(color);
+    std::vector<uint8_t> pixels(4 * 3 * 4, 7);
+    ASSERT_TRUE(device.CaptureScreenshot(0, 0, 4, 3, pixels.data()));
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        EXPECT_EQ(255, pixels[i]);
+        EXPECT_EQ(128, pixels[i + 1]);
+        EXPECT_EQ(0, pixels[i + 2]);
+        EXPECT_EQ(255, pixels[i + 3]);
+    }
+    EXPECT_FALSE(device.CaptureScreenshot(1, 0, 4, 3, pixels.data())) << "outside the frame buffer";
+    EXPECT_FALSE(device.CaptureScreenshot(0, 0, -1, 3, pixels.data()));
+
+    static int presents = 0;
+    device.SetPresentHook([](GfxDevice&, void*) { ++presents; }, nullptr);
+    device.PresentFrame();
+    EXPECT_EQ(1, presents);
+    EXPECT_EQ(1, device.GetFrameStats().presents);
+    device.ResetFrameStats();
+    EXPECT_EQ(0, device.GetFrameStats().presents);
+}
+
+TEST(ImageEncoding, SizesAreCheckedIn64Bits)
+{
+    struct Case
+    {
+        int64_t width, height;
+        int bytesPerPixel;
+        bool ok;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        { 1920, 1080, 4, true, size_t(1920) * 1080 * 4 },
+        { 0, 100, 4, true, 0 },
+        { 1920 * 16, 1080 * 16, 4, false, 0 }, // 2.1 GB, near the largest int: refused
+        { 640 * 16, 960 * 16, 4, true, size_t(640 * 16) * (960 * 16) * 4 },
+        { 65536, 65536, 1, false, 0 },
+        { -1, 10, 4, false, 0 },
+        { int64_t(1) << 32, 1, 1, false, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        size_t bytes = 123;
+        EXPECT_EQ(c.ok, ComputeImageByteSize(c.width, c.height, c.bytesPerPixel, bytes)) << c.width << "x" << c.height;
+        EXPECT_EQ(c.bytes, bytes);
+    }
+}
+
+TEST(ImageEncoding, PNGHoldsTheRGBPixelsWithTheBottomRowLast)
+{
+    // 2 x 2 RGBA, first row is the bottom one: red, green / blue, white.
+    const uint8_t rgba[] = { 255, 0, 0, 9, 0, 255, 0, 9, 0, 0, 255, 9, 255, 255, 255, 9 };
+    dynamic_array<uint8_t> rgb(kMemTempAlloc);
+    ASSERT_TRUE(ReformatRGBA32ToRGB24(rgba, 2, 2, rgb));
+    ASSERT_EQ(12u, rgb.size());
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    ASSERT_TRUE(EncodePNG(rgb.data(), 2, 2, png));
+    DecodedPNG decoded = Decode(png);
+    ASSERT_TRUE(decoded.ok);
+    EXPECT_EQ(2, decoded.width);
+    EXPECT_EQ(2, decoded.height);
+    EXPECT_EQ(0, decoded.colorType) << "no alpha channel";
+    const std::vector<uint8_t> expected = { 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255, 0 };
+    EXPECT_EQ(expected, decoded.rows);
+
+    EXPECT_FALSE(EncodePNG(rgb.data(), 0, 2, png));
+    EXPECT_FALSE(EncodePNG(nullptr, 2, 2, png));
+}
+
+TEST(RenderBufferManager, FreeBuffersUnusedForMoreThanFifteenFramesAreReleased)
+{
+    CreateRenderBufferManager();
+    RenderBufferManager& pool = *GetRenderBufferManagerPtr();
+    int kept = pool.GetTempBuffer(64, 64);
+    int freed = pool.GetTempBuffer(32, 32);
+    pool.ReleaseTempBuffer(freed);
+    EXPECT_EQ(freed, pool.GetTempBuffer(32, 32)) << "a free buffer of the size is reused";
+    pool.ReleaseTempBuffer(freed);
+    for (int frame = 0; frame < 15; ++frame)
+        ReleaseUnusedRenderBuffers();
+    EXPECT_EQ(2u, pool.GetBufferCount()) << "15 frames unused is not yet more than 15";
+    ReleaseUnusedRenderBuffers();
+    EXPECT_EQ(1u, pool.GetBufferCount());
+    for (int frame = 0; frame < 40; ++frame)
+        ReleaseUnusedRenderBuffers();
+    EXPECT_EQ(1u, pool.GetBufferCount()) << "a buffer in use stays";
+    pool.ReleaseTempBuffer(kept);
+    ReleaseAllRenderBuffers();
+    EXPECT_EQ(0u, pool.GetBufferCount());
+    DeleteRenderBufferManager();
+    EXPECT_EQ(nullptr, GetRenderBufferManagerPtr());
+}
