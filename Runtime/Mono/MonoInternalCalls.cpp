@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
+#include "Runtime/ExportGenerated/MathRecordBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/UnhandledExceptionBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -36,6 +37,7 @@ bool RegisterRawInternalCall(const char* name, const void* function)
 bool RegisterAllInternalCalls()
 {
     bool succeeded = RegisterUnhandledExceptionBindings();
+    succeeded = RegisterMathRecordBindings() && succeeded;
     succeeded = RegisterMathfVectorBindings() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
