@@ -1,0 +1,99 @@
+// The managed value types cross internal calls as raw memory: their field offsets and sizes
+// must be those of the native records.
+#include <cstddef>
+#include "Runtime/ExportGenerated/HumanDescriptionRecords.h"
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Plane.h"
+#include "Runtime/Math/Ray.h"
+#include "Runtime/Mono/ScriptingTestSupport.h"
+
+namespace
+{
+struct FieldLayout
+{
+    const char* name;
+    size_t offset;
+};
+
+struct RecordLayout
+{
+    const char* className;
+    size_t size;
+    std::vector<FieldLayout> fields;
+};
+
+MonoClass* EngineClass(const char* name)
+{
+    MonoImage* image = mono_image_loaded("KestoEngine");
+    return image != nullptr ? mono_class_from_name(image, "KestoEngine", name) : nullptr;
+}
+
+// The layout of a value type without the object header that a boxed one carries.
+void ExpectLayout(const RecordLayout& record)
+{
+    SCOPED_TRACE(record.className);
+    MonoClass* klass = EngineClass(record.className);
+    ASSERT_NE(nullptr, klass);
+    ASSERT_TRUE(mono_class_is_valuetype(klass));
+    uint32_t alignment = 0;
+    EXPECT_EQ(record.size, size_t(mono_class_value_size(klass, &alignment)));
+    for (const FieldLayout& field : record.fields)
+    {
+        MonoClassField* managed = mono_class_get_field_from_name(klass, field.name);
+        ASSERT_NE(nullptr, managed) << field.name;
+        EXPECT_EQ(field.offset, size_t(mono_field_get_offset(managed)) - sizeof(MonoObject)) << field.name;
+    }
+}
+}
+
+TEST(RecordLayout, MathValueTypesMatchTheEngineRecords)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    std::vector<FieldLayout> matrixFields;
+    static const char* const kMatrixNames[16] = {
+        "m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31",
+        "m02", "m12", "m22", "m32", "m03", "m13", "m23", "m33" };
+    for (int i = 0; i < 16; ++i)
+        matrixFields.push_back({ kMatrixNames[i], offsetof(Matrix4x4f, m_Data) + i * sizeof(float) });
+
+    const RecordLayout records[] = {
+        { "Vector3", sizeof(Vector3f), { { "x", offsetof(Vector3f, x) }, { "y", offsetof(Vector3f, y) }, { "z", offsetof(Vector3f, z) } } },
+        { "Quaternion", sizeof(Quaternionf),
+          { { "x", offsetof(Quaternionf, x) }, { "y", offsetof(Quaternionf, y) }, { "z", offsetof(Quaternionf, z) }, { "w", offsetof(Quaternionf, w) } } },
+        { "Matrix4x4", sizeof(Matrix4x4f), matrixFields },
+        { "Bounds", sizeof(AABB), { { "m_Center", offsetof(AABB, m_Center) }, { "m_Extents", offsetof(AABB, m_Extent) } } },
+        { "Ray", sizeof(Ray), { { "m_Origin", offsetof(Ray, m_Origin) }, { "m_Direction", offsetof(Ray, m_Direction) } } },
+        { "Plane", sizeof(Plane), { { "m_Normal", offsetof(Plane, normal) }, { "m_Distance", offsetof(Plane, distance) } } },
+        { "LayerMask", sizeof(int), { { "m_Mask", 0 } } },
+    };
+    for (const RecordLayout& record : records)
+        ExpectLayout(record);
+}
+
+TEST(RecordLayout, AvatarDescriptionRecordsMatchTheBindingRecords)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const RecordLayout records[] = {
+        { "SkeletonBone", sizeof(MonoSkeletonBone),
+          { { "name", offsetof(MonoSkeletonBone, name) }, { "position", offsetof(MonoSkeletonBone, position) },
+            { "rotation", offsetof(MonoSkeletonBone, rotation) }, { "scale", offsetof(MonoSkeletonBone, scale) },
+            { "transformModified", offsetof(MonoSkeletonBone, transformModified) } } },
+        { "HumanLimit", sizeof(MonoHumanLimit),
+          { { "m_Min", offsetof(MonoHumanLimit, min) }, { "m_Max", offsetof(MonoHumanLimit, max) },
+            { "m_Center", offsetof(MonoHumanLimit, center) }, { "m_PreRotation", offsetof(MonoHumanLimit, preRotation) },
+            { "m_PostRotation", offsetof(MonoHumanLimit, postRotation) }, { "m_AxisLength", offsetof(MonoHumanLimit, axisLength) },
+            { "m_UseDefaultValues", offsetof(MonoHumanLimit, useDefaultValues) } } },
+        { "HumanBone", sizeof(MonoHumanBone),
+          { { "boneName", offsetof(MonoHumanBone, boneName) }, { "humanName", offsetof(MonoHumanBone, humanName) },
+            { "limit", offsetof(MonoHumanBone, limit) } } },
+        { "HumanDescription", sizeof(MonoHumanDescription),
+          { { "m_Human", offsetof(MonoHumanDescription, human) }, { "m_Skeleton", offsetof(MonoHumanDescription, skeleton) },
+            { "m_ArmTwist", offsetof(MonoHumanDescription, armTwist) }, { "m_ForeArmTwist", offsetof(MonoHumanDescription, foreArmTwist) },
+            { "m_UpperLegTwist", offsetof(MonoHumanDescription, upperLegTwist) }, { "m_LegTwist", offsetof(MonoHumanDescription, legTwist) },
+            { "m_ArmStretch", offsetof(MonoHumanDescription, armStretch) }, { "m_LegStretch", offsetof(MonoHumanDescription, legStretch) },
+            { "m_FeetSpacing", offsetof(MonoHumanDescription, feetSpacing) } } },
+    };
+    for (const RecordLayout& record : records)
+        ExpectLayout(record);
+}
