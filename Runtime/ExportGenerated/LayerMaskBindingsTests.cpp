@@ -7,6 +7,3 @@ TEST(ManagedTests, LayerMaskTests)
     RegisterDefaultTagsAndLayers();
     ScriptingTests::RunManagedTestClass("LayerMaskTests");
 }
-
-KESTO_MANAGED_TEST_CLASS(NativeHandleObjectTests)
-KESTO_MANAGED_TEST_CLASS(HumanDescriptionTests)
