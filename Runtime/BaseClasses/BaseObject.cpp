@@ -392,6 +392,12 @@ int CollectDerivedObjects(int classID, dynamic_array<T>* result, bool sorted, Pi
 }
 }
 
+size_t Object::GetLoadedObjectCount()
+{
+    Mutex::AutoLock lock(ObjectTableMutex());
+    return s_IDToPointer != nullptr ? s_IDToPointer->size() : 0;
+}
+
 int Object::FindAllDerivedObjects(int classID, dynamic_array<int32_t>* result, bool sorted)
 {
     return CollectDerivedObjects(classID, result, sorted,

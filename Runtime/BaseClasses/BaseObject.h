@@ -126,6 +126,8 @@ public:
     static void FindAllDerivedClasses(int classID, dynamic_array<int>* result, bool onlyNonAbstract);
     static int FindAllDerivedObjects(int classID, dynamic_array<int32_t>* result, bool sorted);
     static int FindAllDerivedObjectPointers(int classID, dynamic_array<Object*>* result, bool sorted);
+    // Number of objects in the instance-id map.
+    static size_t GetLoadedObjectCount();
     static const EngineString& GetClassNameByID(int classID);
     static int GetClassIDByName(const EngineString& name);
     static int GetClassIDByName(const char* name);

@@ -36,7 +36,7 @@ double ElapsedMs(uint64_t start, uint64_t end)
 
 int CountLiveObjects()
 {
-    return Object::FindAllDerivedObjects(0, nullptr, false);
+    return int(Object::GetLoadedObjectCount());
 }
 }
 
@@ -84,6 +84,15 @@ void InstanceIDIndexMap::Rehash(size_t bucketCount)
             Insert(old[i].key, old[i].value);
     if (old != nullptr)
         KESTO_FREE(kMemGarbageCollectorTemp, old);
+}
+
+void InstanceIDIndexMap::Reserve(size_t count)
+{
+    size_t buckets = m_BucketCount < kMinBuckets ? kMinBuckets : m_BucketCount;
+    while (buckets < 2 * (count + 1))
+        buckets *= 2;
+    if (buckets != m_BucketCount)
+        Rehash(buckets);
 }
 
 size_t InstanceIDIndexMap::FindSlot(int32_t key) const
@@ -243,6 +252,7 @@ void GenericSlowGarbageCollector::BuildObjectArrayAndRoots()
         Object* object = objects[i];
         m_Entries[i].object = object;
         m_Entries[i].flags = (uint32_t(object->GetClassID()) & kClassIDMask) | (object->IsPersistent() ? kPersistentBit : 0u);
+        m_Entries[i].instanceID = object->GetInstanceID();
     }
 
     for (size_t i = 0; i < m_Entries.size();)
@@ -281,18 +291,25 @@ void GenericSlowGarbageCollector::BuildObjectArrayAndRoots()
 void GenericSlowGarbageCollector::BuildLookup()
 {
     int32_t largest = 0;
+    size_t unmarked = 0, nonPositive = 0;
     for (const Entry& entry : m_Entries)
-        if (!entry.IsMarked() && entry.object->GetInstanceID() > largest)
-            largest = entry.object->GetInstanceID();
+    {
+        if (entry.IsMarked())
+            continue;
+        ++unmarked;
+        nonPositive += entry.instanceID <= 0 ? 1 : 0;
+        largest = entry.instanceID > largest ? entry.instanceID : largest;
+    }
     const bool direct = largest < kDirectTableLimit;
     if (direct)
         m_DirectTable.resize_initialized(size_t(largest) + 1, -1);
+    m_HashMap.Reserve(direct ? nonPositive : unmarked);
     for (size_t i = 0; i < m_Entries.size(); ++i)
     {
         const Entry& entry = m_Entries[i];
         if (entry.IsMarked())
             continue;
-        const int32_t instanceID = entry.object->GetInstanceID();
+        const int32_t instanceID = entry.instanceID;
         if (instanceID > 0 && direct)
             m_DirectTable[instanceID] = int(i);
         else
@@ -360,7 +377,7 @@ void GenericSlowGarbageCollector::CollectUnmarked(dynamic_array<int32_t>& unmark
     {
         if (entry.IsMarked())
             continue;
-        const int32_t instanceID = entry.object->GetInstanceID();
+        const int32_t instanceID = entry.instanceID;
         unmarked.push_back(instanceID);
         if (Object::IsDerivedFromClassID(entry.GetClassID(), kMonoBehaviourClassID))
             unmarkedBehaviours.push_back(instanceID);

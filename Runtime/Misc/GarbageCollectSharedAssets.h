@@ -21,6 +21,8 @@ public:
     ~InstanceIDIndexMap();
 
     void Insert(int32_t instanceID, int index);
+    // Room for count keys without growing.
+    void Reserve(size_t count);
     // -1 when the id is not in the map.
     int Find(int32_t instanceID) const;
     void Erase(int32_t instanceID);
@@ -63,6 +65,7 @@ public:
     {
         Object* object;
         uint32_t flags;
+        int32_t instanceID; // copied, so lookups and sweeps need not touch the object
         int GetClassID() const { return int(flags & kClassIDMask); }
         bool IsMarked() const { return (flags & kMarkedBit) != 0; }
         bool IsPersistent() const { return (flags & kPersistentBit) != 0; }
