@@ -1,5 +1,6 @@
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
 
+#include "Runtime/ExportGenerated/AssetBundleBindings.h"
 #include "Runtime/ExportGenerated/BoundsBindings.h"
 #include "Runtime/ExportGenerated/LayerMaskBindings.h"
 #include "Runtime/ExportGenerated/Matrix4x4Bindings.h"
@@ -11,5 +12,6 @@ bool RegisterMathRecordBindings()
     ok = RegisterMatrix4x4Bindings() && ok;
     ok = RegisterBoundsBindings() && ok;
     ok = RegisterLayerMaskBindings() && ok;
+    ok = RegisterAssetBundleBindings() && ok;
     return ok;
 }
