@@ -5,6 +5,8 @@
 #include "Classes/RecordingPlayer.h"
 #include "Classes/SplashScreen.h"
 #include "Classes/Kesto/DisplayManager.h"
+#include "Classes/Kesto/GlesHelpers.h"
+#include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "Platform/GL/GLLayer.h"
@@ -41,6 +43,73 @@ TEST(DisplayServices, LaunchMakesTheMainSurfaceAndTicksPresent)
     EXPECT_GT(GetTouchFrameCounter(), frame) << "each tick ages the touch table";
     PresentMainDisplay();
     EXPECT_EQ(presents + 1, layer.GetPresentCount());
+
+    Platform::Application::Destroy();
+    UninstallDisplayServices();
+    UninstallRecordingPlayer();
+}
+
+namespace
+{
+    PlatformGL::GLLayer* s_Layer = nullptr;
+    unsigned long long s_PresentsSeenInLoop = 0;
+    int s_Loops = 0;
+    int TwoSamples() { return 2; }
+    // A frame that ends with the device's present.
+    void LoopThatPresents()
+    {
+        ++s_Loops;
+        unsigned long long before = s_Layer->GetPresentCount();
+        PresentMainDisplay();
+        s_PresentsSeenInLoop += s_Layer->GetPresentCount() - before;
+    }
+}
+
+// A size change renders one frame into the new surface without presenting it; the sample count
+// only counts where multisampling exists.
+TEST(DisplayServices, RecreatedSurfaceRendersAFrameThatIsNotPresented)
+{
+    RecordingPlayerOptions options;
+    options.useRealGfxDevice = true;
+    options.antiAliasing = 4;
+    InstallRecordingPlayer(options);
+    InstallDisplayServices();
+    ASSERT_TRUE(Platform::Application::Launch("KestoAppController"));
+    RunMainLoopFor(0.0);
+    ASSERT_TRUE(IsEngineStarted());
+    KestoView* view = GetShellGameView();
+    s_Layer = &view->GetGLLayer();
+    ShellPlayer player = GetShellPlayer();
+    player.playerLoop = LoopThatPresents;
+    SetShellPlayer(player);
+    const KestoRenderingSurface& surface = DisplayManager::Instance().MainDisplay()->GetSurface();
+    EXPECT_EQ(4, surface.msaaSamples) << "the quality level's samples after the first scene";
+
+    GLSurfaceCapabilities detected = GetGLSurfaceCapabilities();
+    player.getQualityAntiAliasing = TwoSamples;
+    SetShellPlayer(player);
+    SetGLSurfaceCapabilities(GLSurfaceCapabilities());
+    s_Loops = 0;
+    view->RecreateGLESSurfaceIfNeeded();
+    EXPECT_EQ(0, s_Loops) << "nothing changed that this device can change";
+
+    s_PresentsSeenInLoop = 0;
+    view->SetBounds(Platform::ViewRect { 0, 0, 480, 320 });
+    view->LayoutSubviews();
+    EXPECT_TRUE(view->NeedsRecreateView());
+    view->RecreateGLESSurfaceIfNeeded();
+    EXPECT_EQ(1, s_Loops) << "one frame renders into the new surface";
+    EXPECT_EQ(0u, s_PresentsSeenInLoop) << "and is not presented";
+    EXPECT_FALSE(IsSurfaceRecreationInProgress());
+    EXPECT_FALSE(view->NeedsRecreateView());
+    EXPECT_EQ(960u, surface.systemW) << "the layer's new bounds at scale 2";
+    LoopThatPresents();
+    EXPECT_EQ(1u, s_PresentsSeenInLoop) << "the next frame presents";
+
+    SetGLSurfaceCapabilities(detected);
+    view->RecreateGLESSurfaceIfNeeded();
+    EXPECT_EQ(3, s_Loops) << "with multisampling the new sample count rebuilds";
+    EXPECT_EQ(2, surface.msaaSamples);
 
     Platform::Application::Destroy();
     UninstallDisplayServices();
