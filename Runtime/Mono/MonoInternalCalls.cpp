@@ -2,6 +2,7 @@
 
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
+#include "Runtime/Mono/MonoBehaviourBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/UnhandledExceptionBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -38,6 +39,7 @@ bool RegisterAllInternalCalls()
 {
     bool succeeded = RegisterUnhandledExceptionBindings();
     succeeded = RegisterMathRecordBindings() && succeeded;
+    succeeded = RegisterScriptComponentBindings() && succeeded;
     succeeded = RegisterMathfVectorBindings() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;

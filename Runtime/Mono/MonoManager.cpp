@@ -43,6 +43,21 @@ const char* EngineClassName(int classID)
     return Object::IsClassRegistered(classID) ? Object::GetClassNameByID(classID).c_str() : "";
 }
 
+// The managed class of the closest base class of classID that has one deriving from the managed
+// engine object; null when none up to Object.
+MonoClass* NearestAncestorEngineClass(MonoManager& manager, int classID, MonoClass* engineObject)
+{
+    for (int depth = 0; classID != 0 && depth < kClassCount; depth++)
+    {
+        classID = Object::GetSuperClassID(classID);
+        const char* name = EngineClassName(classID);
+        MonoClass* klass = name != nullptr && name[0] != 0 ? manager.GetEngineClass(name, true) : nullptr;
+        if (klass != nullptr && (klass == engineObject || mono_class_is_subclass_of(klass, engineObject, false)))
+            return klass;
+    }
+    return nullptr;
+}
+
 // Every live engine object lets go of its managed wrapper and the wrapper's GC handle.
 void ReleaseManagedWrappers()
 {
@@ -341,11 +356,15 @@ void MonoManager::BuildClassIDTables()
     int count = EngineClassCount();
     m_ClassIDToClass.clear_dealloc();
     m_ClassIDToClass.resize_initialized(count, nullptr);
+    MonoClass* engineObject = GetEngineClass("Object", true);
     for (int classID = 0; classID < count; classID++)
     {
         const char* name = EngineClassName(classID);
         if (name != nullptr && name[0] != 0)
             m_ClassIDToClass[classID] = GetEngineClass(name, true);
+        // A registered class without a managed class of its own takes its nearest ancestor's.
+        if (m_ClassIDToClass[classID] == nullptr && engineObject != nullptr && Object::IsClassRegistered(classID))
+            m_ClassIDToClass[classID] = NearestAncestorEngineClass(*this, classID, engineObject);
     }
 
     m_ClassIDToVTable.clear_dealloc();

@@ -219,3 +219,187 @@ namespace KestoEditor
         public static int Ping() { return 7; }
     }
 }
+
+// Script components of the script-component tests. Each logs what the engine called.
+namespace KestoScripts
+{
+    public static class ScriptLog
+    {
+        static string s_Text = "";
+
+        public static void Add(string entry)
+        {
+            s_Text += entry + ";";
+        }
+
+        public static string Take()
+        {
+            string text = s_Text;
+            s_Text = "";
+            return text;
+        }
+    }
+
+    public static class TestHooks
+    {
+        // Destroys the behaviour's engine object at once.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DestroyNow(MonoBehaviour behaviour);
+
+        public static string InvokeRepeating(MonoBehaviour behaviour, string name, float delay, float rate)
+        {
+            try
+            {
+                behaviour.InvokeRepeating(name, delay, rate);
+                return "none";
+            }
+            catch (Exception e)
+            {
+                return e.GetType().Name + ": " + e.Message;
+            }
+        }
+
+        public static bool SameAndEqual(MonoBehaviour a, MonoBehaviour b)
+        {
+            return a == b && a.Equals(b);
+        }
+
+        public static bool IsNull(MonoBehaviour a)
+        {
+            return a == null && !a;
+        }
+    }
+
+    public class Lifecycle : MonoBehaviour
+    {
+        public Lifecycle() { ScriptLog.Add("ctor"); }
+        void Awake() { ScriptLog.Add("Awake"); }
+        void OnEnable() { ScriptLog.Add("OnEnable"); }
+        void Main() { ScriptLog.Add("Main"); }
+        void Start() { ScriptLog.Add("Start"); }
+        void Update() { ScriptLog.Add("Update"); }
+        void LateUpdate() { ScriptLog.Add("LateUpdate"); }
+        void OnGUI() { ScriptLog.Add("OnGUI"); }
+        void OnDisable() { ScriptLog.Add("OnDisable"); }
+        void OnDestroy() { ScriptLog.Add("OnDestroy"); }
+    }
+
+    public class OnlyStart : MonoBehaviour
+    {
+        void Start() { ScriptLog.Add("Start"); }
+    }
+
+    public class Coroutines : MonoBehaviour
+    {
+        IEnumerator Awake() { ScriptLog.Add("Awake"); yield return null; }
+        IEnumerator Start() { ScriptLog.Add("Start"); yield return null; }
+    }
+
+    public class BadSignatures : MonoBehaviour
+    {
+        void Start(int value) {}
+        IEnumerator Update() { yield return null; }
+        void OnRenderImage(int value) {}
+        void OnSerializeNetworkView(object a, object b, object c) {}
+        void OnCollisionEnter(int value) {}
+        void OnCollisionExit(Collision collision) {}
+        void OnCollisionStay(object collision) {}
+        void OnTriggerEnter(Component other) {}
+        void OnTriggerExit(int a, int b) {}
+        void OnApplicationQuit(int value) {}
+        void OnApplicationPause(bool paused) {}
+        void OnLevelWasLoaded(int level) {}
+        void OnTriggerStay(Collision wrong) {}
+    }
+
+    public class BaseWithUpdate : MonoBehaviour
+    {
+        protected void Update() { ScriptLog.Add("BaseUpdate"); }
+    }
+
+    public class DerivedWithoutUpdate : BaseWithUpdate
+    {
+    }
+
+    public abstract class AbstractScript : MonoBehaviour
+    {
+    }
+
+    public class GenericScript<T> : MonoBehaviour
+    {
+    }
+
+    public class NotAScript
+    {
+    }
+
+    public class ThrowingAwake : MonoBehaviour
+    {
+        void Awake() { throw new InvalidOperationException("awake failed"); }
+        void OnEnable() { ScriptLog.Add("OnEnable"); }
+    }
+
+    public class ThrowingConstructor : MonoBehaviour
+    {
+        public ThrowingConstructor() { throw new InvalidOperationException("constructor failed"); }
+        void Awake() { ScriptLog.Add("Awake"); }
+    }
+
+    public class DestroyedInAwake : MonoBehaviour
+    {
+        void Awake() { ScriptLog.Add("Awake"); TestHooks.DestroyNow(this); ScriptLog.Add(this == null ? "dead" : "alive"); }
+        void OnEnable() { ScriptLog.Add("OnEnable"); }
+        void Start() { ScriptLog.Add("Start"); }
+    }
+
+    public class DestroyedInOnDestroy : MonoBehaviour
+    {
+        void OnDestroy() { ScriptLog.Add("OnDestroy"); TestHooks.DestroyNow(this); }
+    }
+
+    public class Receiver : MonoBehaviour
+    {
+        public void TakeFloat(float value) { ScriptLog.Add("float " + value.ToString(System.Globalization.CultureInfo.InvariantCulture)); }
+        public void TakeInt(int value) { ScriptLog.Add("int " + value); }
+        public void TakeDouble(double value) { ScriptLog.Add("double " + value.ToString(System.Globalization.CultureInfo.InvariantCulture)); }
+        public void TakeString(string value) { ScriptLog.Add("string " + value); }
+        public void TakeObject(object value) { ScriptLog.Add("object " + value); }
+        public void TakeNothing() { ScriptLog.Add("nothing"); }
+        public void TakeTwo(int a, int b) { ScriptLog.Add("two"); }
+        public void TakeLong(long value) { ScriptLog.Add("long " + value); }
+        void Ping() { ScriptLog.Add("ping"); }
+        void PingWithArgument(int value) { ScriptLog.Add("never"); }
+        void OnCollisionEnter(Collision collision) { ScriptLog.Add("OnCollisionEnter " + (collision == null ? "null" : "collision")); }
+        void OnWillRenderObject() { ScriptLog.Add("OnWillRenderObject"); }
+        void OnApplicationPause(bool paused) { ScriptLog.Add("OnApplicationPause " + paused); }
+        void OnTriggerEnter(Component other) { ScriptLog.Add("OnTriggerEnter " + other.GetInstanceID()); }
+        void OnLevelWasLoaded(int level) { ScriptLog.Add("OnLevelWasLoaded " + level); }
+    }
+
+    public class ScriptableThing : ScriptableObject
+    {
+        void Awake() { ScriptLog.Add("Awake"); }
+        void OnEnable() { ScriptLog.Add("OnEnable"); }
+        void OnDisable() { ScriptLog.Add("OnDisable"); }
+        void OnDestroy() { ScriptLog.Add("OnDestroy"); }
+    }
+
+    [ComponentRequirement(typeof(Lifecycle))]
+    public class NeedsLifecycle : MonoBehaviour
+    {
+    }
+
+    // A thousand of these run in the dispatch benchmark.
+    public class Counter : MonoBehaviour
+    {
+        public static int calls;
+        void Update() { calls++; }
+
+        public static void UpdateAll(Counter[] counters, int frames)
+        {
+            for (int frame = 0; frame < frames; frame++)
+                for (int i = 0; i < counters.Length; i++)
+                    counters[i].Update();
+        }
+    }
+}

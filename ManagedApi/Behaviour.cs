@@ -1,0 +1,7 @@
+namespace KestoEngine
+{
+    // A component that can be enabled and disabled.
+    public class Behaviour : Component
+    {
+    }
+}

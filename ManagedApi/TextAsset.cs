@@ -1,0 +1,25 @@
+using System.Runtime.CompilerServices;
+
+namespace KestoEngine
+{
+    // Text or raw bytes read from the game's data.
+    public class TextAsset : Object
+    {
+        public extern string text
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern byte[] bytes
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public override string ToString()
+        {
+            return text;
+        }
+    }
+}

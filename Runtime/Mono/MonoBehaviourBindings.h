@@ -1,0 +1,4 @@
+#pragma once
+
+// The internal calls of the managed Object equality, MonoBehaviour and TextAsset.
+bool RegisterScriptComponentBindings();

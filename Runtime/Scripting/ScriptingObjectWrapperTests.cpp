@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Scripting/TextAsset.h"
+
+using namespace ScriptingTests;
+
+namespace
+{
+class ScriptingWrappers : public ScriptComponentFixture
+{
+};
+
+MonoObject* CallHook(const char* name, int parameterCount, void** arguments)
+{
+    MonoMethod* method = GetTestMethod("KestoScripts", "TestHooks", name, parameterCount);
+    MonoObject* raised = nullptr;
+    MonoObject* result = method != nullptr ? mono_runtime_invoke(method, nullptr, arguments, &raised) : nullptr;
+    return raised == nullptr ? result : nullptr;
+}
+
+bool BoolHook(const char* name, MonoObject* a, MonoObject* b)
+{
+    void* arguments[] = { a, b };
+    MonoObject* result = CallHook(name, strcmp(name, "IsNull") == 0 ? 1 : 2, arguments);
+    return result != nullptr && *(MonoBoolean*)mono_object_unbox(result) != 0;
+}
+}
+
+TEST_F(ScriptingWrappers, OneWrapperPerObjectBoundToItsInstanceIDAndPointer)
+{
+    TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(asset->GetInstanceID());
+    MonoObject* wrapper = ScriptingObjectOfObject(asset);
+    ASSERT_NE(nullptr, wrapper);
+    EXPECT_STREQ("TextAsset", mono_class_get_name(mono_object_get_class(wrapper)));
+    EXPECT_EQ(wrapper, ScriptingObjectOfObject(asset));
+    EXPECT_EQ(asset->GetInstanceID(), GetInstanceIDOfScriptingObject(wrapper));
+    EXPECT_EQ(asset, GetCachedPtrOfScriptingObject(wrapper));
+    EXPECT_EQ(asset, ScriptingObjectToObject<TextAsset>(wrapper));
+    EXPECT_EQ(nullptr, ScriptingObjectToObject<MonoBehaviour>(wrapper));
+    EXPECT_EQ(wrapper, ScriptingObjectFromInstanceID(asset->GetInstanceID(), false));
+    EXPECT_EQ(wrapper, ScriptingObjectFromInstanceID(asset->GetInstanceID(), true));
+    EXPECT_EQ(nullptr, ScriptingObjectFromInstanceID(0, false));
+    EXPECT_EQ(nullptr, ScriptingObjectFromInstanceID(-999998, true));
+    EXPECT_EQ(0, GetInstanceIDOfScriptingObject(nullptr));
+    EXPECT_EQ(nullptr, ScriptingObjectOfObject(nullptr));
+
+    // A second managed object offered for a bound engine object is dropped.
+    MonoObject* late = mono_object_new(mono_domain_get(), mono_object_get_class(wrapper));
+    EXPECT_EQ(wrapper, AttachScriptingObject(late, asset));
+    EXPECT_EQ(0, GetInstanceIDOfScriptingObject(late));
+
+    // A script component without a script instance has none; nor has a class without a
+    // managed counterpart up to Object.
+    Kesto::GameObject& gameObject = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(gameObject, nullptr);
+    EXPECT_EQ(nullptr, ScriptingObjectOfObject(behaviour));
+}
+
+TEST_F(ScriptingWrappers, DeadObjectsCompareEqualToNullAndToEachOther)
+{
+    Kesto::GameObject& gameObject = MakeGameObject();
+    MonoScript* script = MakeScript("OnlyStart");
+    MonoBehaviour* first = AddScript(gameObject, script);
+    MonoBehaviour* second = AddScript(gameObject, script);
+    MonoObject* a = first->GetInstance();
+    MonoObject* b = second->GetInstance();
+    uint32_t pins[] = { mono_gchandle_new(a, true), mono_gchandle_new(b, true) };
+
+    EXPECT_TRUE(CompareBaseObjects(a, a));
+    EXPECT_FALSE(CompareBaseObjects(a, b));
+    EXPECT_FALSE(CompareBaseObjects(a, nullptr));
+    EXPECT_TRUE(CompareBaseObjects(nullptr, nullptr));
+    EXPECT_TRUE(BoolHook("SameAndEqual", a, a));
+    EXPECT_FALSE(BoolHook("SameAndEqual", a, b));
+    EXPECT_FALSE(BoolHook("IsNull", a, nullptr));
+
+    DestroyObjectImmediate(first);
+    DestroyObjectImmediate(second);
+    EXPECT_TRUE(CompareBaseObjects(a, nullptr));
+    EXPECT_TRUE(CompareBaseObjects(a, b));
+    EXPECT_TRUE(BoolHook("IsNull", a, nullptr));
+    // The released wrapper has neither instance id nor pointer.
+    EXPECT_EQ(0, GetInstanceIDOfScriptingObject(a));
+    EXPECT_EQ(nullptr, GetCachedPtrOfScriptingObject(a));
+    for (uint32_t pin : pins)
+        mono_gchandle_free(pin);
+}
+
+TEST_F(ScriptingWrappers, ClassTablesMapToTheNearestManagedAncestorAndBack)
+{
+    // Transform has no managed class of its own here: it is made as a Component.
+    MonoClass* transformClass = ClassIDToScriptingClass(4);
+    MonoClass* componentClass = ClassIDToScriptingClass(2);
+    ASSERT_NE(nullptr, componentClass);
+    EXPECT_EQ(componentClass, transformClass);
+    EXPECT_EQ(2, GetClassIDForScriptingClass(componentClass));
+    EXPECT_EQ(114, GetClassIDForScriptingClass(ClassIDToScriptingClass(114)));
+    EXPECT_EQ(-1, GetClassIDForScriptingClass(GetTestClass("KestoScripts", "Lifecycle")));
+
+    struct Case
+    {
+        const char* nameSpace;
+        const char* className;
+        int classID;
+    };
+    const Case cases[] = {
+        { "KestoScripts", "Lifecycle", 114 },
+        { "KestoScripts", "ScriptableThing", 114 },
+        { "KestoScripts", "NotAScript", -1 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.classID, GetClassIDOfScriptingClass(GetTestClass(c.nameSpace, c.className))) << c.className;
+    EXPECT_EQ(49, GetClassIDOfScriptingClass(GetMonoManager().GetEngineClass("TextAsset")));
+}
+
+TEST_F(ScriptingWrappers, CommonClassesAreClearedAndFilledAgain)
+{
+    CommonScriptingClasses& common = GetCommonScriptingClasses();
+    ClearCommonScriptingClasses(common);
+    const void* const* members = reinterpret_cast<const void* const*>(&common);
+    for (size_t i = 0; i < sizeof(common) / sizeof(void*); i++)
+        EXPECT_EQ(nullptr, members[i]) << i;
+
+    ScriptingLogCapture capture;
+    FillCommonScriptingClasses(common);
+    EXPECT_NE(nullptr, common.monoBehaviour);
+    EXPECT_NE(nullptr, common.engineObject);
+    EXPECT_NE(nullptr, common.systemObject);
+    EXPECT_NE(nullptr, common.iEnumerator);
+    EXPECT_NE(nullptr, common.iEnumeratorCurrent);
+    EXPECT_NE(nullptr, common.invokeMember);
+    EXPECT_NE(nullptr, common.getRequiredComponents);
+    EXPECT_NE(nullptr, common.beginGUI);
+    EXPECT_NE(nullptr, common.floatSingleArray);
+    EXPECT_EQ(common.event, common.event2);
+    // Missing members: the reported routes say so, the quiet ones do not.
+    EXPECT_EQ(nullptr, common.coroutine);
+    EXPECT_EQ(1, capture.Count("Unable to find type KestoEngine.Coroutine"));
+    EXPECT_EQ(nullptr, common.mesh);
+    EXPECT_EQ(0, capture.Count("KestoEngine.Mesh"));
+    EXPECT_EQ(1, capture.Count("Unable to find method CallWindowDelegate in GUI"));
+    EXPECT_EQ(0, capture.Count("CullAllTerrains"));
+    EXPECT_EQ(nullptr, common.gcScoreData);
+}
+
+TEST_F(ScriptingWrappers, TrackedReferencesKeepOneWrapperWhileTheHandleHolds)
+{
+    TrackedReferenceBase record;
+    MonoClass* klass = GetTestClass("KestoScripts", "NotAScript");
+    MonoObject* wrapper = GetTrackedReferenceScriptingObject(&record, klass);
+    ASSERT_NE(nullptr, wrapper);
+    EXPECT_NE(0u, record.gcHandle);
+    EXPECT_EQ(wrapper, GetTrackedReferenceScriptingObject(&record, klass));
+    ReleaseTrackedReference(&record);
+    EXPECT_EQ(0u, record.gcHandle);
+    EXPECT_NE(wrapper, GetTrackedReferenceScriptingObject(&record, klass));
+    ReleaseTrackedReference(&record);
+}
+
+TEST_F(ScriptingWrappers, TextAssetsKeepValidTextOrTheirLowBytes)
+{
+    TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(asset->GetInstanceID());
+    struct Case
+    {
+        EngineString input;
+        bool raw;
+        EngineString stored;
+    };
+    const Case cases[] = {
+        { "plain", false, "plain" },
+        { "h\xc3\xa9llo \xe2\x82\xac", false, "h\xc3\xa9llo \xe2\x82\xac" },
+        { EngineString("a\xff\x80~\x7f" "b", 6), false, "a~b" },
+        { EngineString("a\xff\x80" "b", 4), true, EngineString("a\xff\x80" "b", 4) },
+        { EngineString("x\0\xc3\xa9", 4), false, EngineString("x\0\xc3\xa9", 4) },
+        { EngineString("x\0\xc3", 3), false, EngineString("x\0", 2) },
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_TRUE(asset->SetScript(c.input, c.raw));
+        EXPECT_EQ(c.stored, asset->GetScript()) << c.input;
+    }
+    EXPECT_EQ("", asset->GetScriptClassName());
+
+    // The managed properties read the content.
+    asset->SetScriptText("line one");
+    MonoObject* wrapper = ScriptingObjectOfObject(asset);
+    MonoClass* klass = mono_object_get_class(wrapper);
+    MonoObject* raised = nullptr;
+    MonoObject* text = mono_property_get_value(mono_class_get_property_from_name(klass, "text"), wrapper, nullptr, &raised);
+    ASSERT_EQ(nullptr, raised);
+    EXPECT_EQ("line one", ScriptingStringToStdString((MonoString*)text));
+    asset->SetScript(EngineString("\0\1\2", 3), true);
+    MonoArray* bytes = (MonoArray*)mono_property_get_value(mono_class_get_property_from_name(klass, "bytes"), wrapper, nullptr, &raised);
+    ASSERT_EQ(nullptr, raised);
+    ASSERT_EQ(3u, mono_array_length(bytes));
+    EXPECT_EQ(2, mono_array_get(bytes, uint8_t, 2));
+}
+
+KESTO_MANAGED_TEST_CLASS(AttributeHelperEngineTests)
+KESTO_MANAGED_TEST_CLASS(SetupCoroutineTests)
