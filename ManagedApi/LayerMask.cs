@@ -5,20 +5,18 @@ namespace KestoEngine
     // A set of layers 0 to 31 as a bit mask; converts to and from int keeping all 32 bits.
     public struct LayerMask
     {
-        int m_Mask;
-
-        public int value { get { return m_Mask; } set { m_Mask = value; } }
+        int mask;
 
         public static implicit operator int(LayerMask mask)
         {
-            return mask.m_Mask;
+            return mask.mask;
         }
 
         public static implicit operator LayerMask(int intVal)
         {
-            LayerMask mask;
-            mask.m_Mask = intVal;
-            return mask;
+            LayerMask result;
+            result.mask = intVal;
+            return result;
         }
 
         // The empty string (and a logged error) for a layer of 32 or more.

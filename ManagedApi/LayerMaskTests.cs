@@ -14,7 +14,6 @@ namespace KestoEngineTests
                 LayerMask mask = v;
                 int back = mask;
                 Check.Equal(v, back, "round trip of " + v);
-                Check.Equal(v, mask.value, "value of " + v);
             }
         }
 

@@ -65,7 +65,7 @@ TEST(RecordLayout, MathValueTypesMatchTheEngineRecords)
         { "Bounds", sizeof(AABB), { { "m_Center", offsetof(AABB, m_Center) }, { "m_Extents", offsetof(AABB, m_Extent) } } },
         { "Ray", sizeof(Ray), { { "m_Origin", offsetof(Ray, m_Origin) }, { "m_Direction", offsetof(Ray, m_Direction) } } },
         { "Plane", sizeof(Plane), { { "m_Normal", offsetof(Plane, normal) }, { "m_Distance", offsetof(Plane, distance) } } },
-        { "LayerMask", sizeof(int), { { "m_Mask", 0 } } },
+        { "LayerMask", sizeof(int), { { "mask", 0 } } },
     };
     for (const RecordLayout& record : records)
         ExpectLayout(record);
