@@ -1,5 +1,6 @@
 #include "Classes/DisplayServices.h"
 #include "Classes/ActivityIndicator.h"
+#include "Classes/ActivityIndicatorBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoView.h"
 #include "Classes/KestoViewController.h"
@@ -10,6 +11,7 @@
 #include "Classes/Kesto/DisplayManager.h"
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Runtime/iPhone/EngineEntry.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "Platform/GL/GLESContext.h"
 #include "Platform/Shell/ClassMethods.h"
@@ -118,6 +120,10 @@ void InstallDisplayServices()
 {
     SetMainGameViewProvider([] { return static_cast<Platform::View*>(GetShellGameView()); });
     AddDisplayBindingsRegistration();
+    static bool s_BindingsAdded = false;
+    if (!s_BindingsAdded)
+        AddInternalCallRegistration(RegisterActivityIndicatorBindings);
+    s_BindingsAdded = true;
     ShellServices s {};
     s.initializeDisplayManager = InitializeDisplayManager;
     s.addViewControllerMethods = AddMethods;

@@ -1,4 +1,6 @@
 #include "Classes/ActivityIndicator.h"
+#include "Classes/ActivityIndicatorBindings.h"
+#include "Runtime/iPhone/ShellPlayer.h"
 #include "Classes/Orientation.h"
 #include "Classes/SplashScreen.h"
 #include "Platform/Shell/Bundle.h"
@@ -146,4 +148,17 @@ TEST_F(SplashTest, OneActivityIndicatorAtATime)
     HideActivityIndicator();
     ShowActivityIndicator(&view, 1);
     EXPECT_EQ(1, ActivityIndicator::Instance()->GetStyle());
+}
+
+TEST_F(SplashTest, ScriptsShowAndHideTheIndicatorWithTheSettingsStyle)
+{
+    Handheld_StartActivityIndicator();
+    EXPECT_EQ(nullptr, ActivityIndicator::Instance()) << "style -1 shows nothing";
+    GetHeadlessPlayerSettings().iosShowActivityIndicatorOnLoading = 1;
+    Handheld_StartActivityIndicator();
+    GetHeadlessPlayerSettings().iosShowActivityIndicatorOnLoading = -1;
+    ASSERT_NE(nullptr, ActivityIndicator::Instance());
+    EXPECT_EQ(1, ActivityIndicator::Instance()->GetStyle());
+    Handheld_StopActivityIndicator();
+    EXPECT_EQ(nullptr, ActivityIndicator::Instance());
 }
