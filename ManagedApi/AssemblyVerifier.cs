@@ -50,10 +50,12 @@ namespace KestoEngine
         {
             if (image == null || image.Length == 0)
                 return null;
-            byte[] signingKey = FindAllowedSigningKey(image);
+            // The bytes checked are the bytes loaded, whatever the caller does with its array.
+            byte[] copy = (byte[])image.Clone();
+            byte[] signingKey = FindAllowedSigningKey(copy);
             if (signingKey == null)
                 return null;
-            Assembly assembly = Assembly.Load(image);
+            Assembly assembly = Assembly.Load(copy);
             byte[] declaredKey = assembly.GetName().GetPublicKey();
             if (!SameBytes(declaredKey, signingKey))
                 return null;
