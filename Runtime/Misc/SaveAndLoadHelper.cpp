@@ -13,6 +13,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LegacyRandomGenerators.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/CollectPPtrs.h"
@@ -202,6 +203,24 @@ bool GetLevelPathsForLoading(const EngineString& name, int index, EngineString& 
                              "To add a level to the build settings use the menu File->Build Settings...",
         name.c_str(), index).c_str());
     return false;
+}
+
+PreloadLevelOperation* LoadLevelAsync(const EngineString& name, int index, bool additive, bool mustCompleteNextFrame)
+{
+    EngineString levelPath, sharedAssetsPath;
+    int resolvedIndex = -1;
+    if (!GetLevelPathsForLoading(name, index, levelPath, sharedAssetsPath, resolvedIndex))
+        return nullptr;
+    return QueueLevelLoad(levelPath, sharedAssetsPath, resolvedIndex, additive ? kLoadLevelAdditive : kLoadLevelSingle,
+        mustCompleteNextFrame);
+}
+
+bool CanStreamedLevelBeLoadedByName(const EngineString& name)
+{
+    BuildSettings* buildSettings = GetBuildSettingsPtr();
+    if (buildSettings != nullptr && buildSettings->FindLevelIndexByName(name) != -1)
+        return true;
+    return HasBuildPlayerScene(name);
 }
 
 bool IsSceneManager(Object* object)

@@ -39,6 +39,13 @@ bool HasBuildPlayerScene(const EngineString& name);
 bool GetLevelPathsForLoading(const EngineString& name, int index, EngineString& levelPath,
     EngineString& sharedAssetsPath, int& resolvedIndex);
 
+// What the scripting calls that load levels do: resolve the name or index and queue a single or
+// additive level load (the caller holds one reference); null, with the error, when it cannot be
+// found. The second answers whether a streamed or listed level of that name exists.
+class PreloadLevelOperation;
+PreloadLevelOperation* LoadLevelAsync(const EngineString& name, int index, bool additive, bool mustCompleteNextFrame);
+bool CanStreamedLevelBeLoadedByName(const EngineString& name);
+
 // Main thread, inside the preload manager's integration step.
 void PlayerLoadLevel(int levelIndex, const EngineString& levelPath, ObjectAwakeQueue& queue);
 void LoadLevelAdditive(const EngineString& levelPath, ObjectAwakeQueue& queue);

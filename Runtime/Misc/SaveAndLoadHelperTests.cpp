@@ -112,6 +112,25 @@ void LevelPathsAndNames()
         EXPECT_EQ(c.found ? 0 : 1, log.Count(error)) << c.name << c.index;
     }
     EXPECT_FALSE(HasBuildPlayerScene(EngineString("Web")));
+    EXPECT_TRUE(CanStreamedLevelBeLoadedByName(EngineString("one")));
+    EXPECT_FALSE(CanStreamedLevelBeLoadedByName(EngineString("Web")));
+    {
+        LogCapture log;
+        EXPECT_EQ(nullptr, LoadLevelAsync(EngineString("One"), -1, false, false)); // listed, file missing
+        EXPECT_EQ(nullptr, GetPreloadManagerPtr());
+        PreloadLevelOperation* queued = LoadLevelAsync(EngineString(), 3, true, true);
+        ASSERT_NE(nullptr, queued);
+        EXPECT_EQ("level2", queued->GetLevelPath());
+        EXPECT_EQ("sharedassets3.assets", queued->GetSharedAssetsPath());
+        EXPECT_EQ(int(kLoadLevelAdditive), queued->GetKind());
+        EXPECT_TRUE(queued->MustCompleteNextFrame());
+        EXPECT_TRUE(GetPreloadManager().IsLoadingOrQueued());
+        EXPECT_EQ(2, queued->GetRefCount());
+        GetPreloadManager().Stop(); // never started: cancelled
+        EXPECT_EQ(1, queued->GetRefCount());
+        queued->Release();
+        DeletePreloadManager();
+    }
 
     EXPECT_EQ(4, GetLevelCount());
     EXPECT_EQ("level2", GetLevelFileName(3));
@@ -175,6 +194,9 @@ void WriteSingleLevelFiles(const std::string& folder)
     EXPECT_TRUE(WriteTestDataFile(folder, "sharedassets1.assets", { { preload, 1 }, { shared, 2 } }));
     EXPECT_TRUE(WriteTestDataFile(folder, "level0",
         { { &loaded, 1 }, { &TransformOf(loaded), 2 }, { &renderer, 3 }, { sceneManager, 4 } }));
+    TestAsset* extra = NewLoadingTestObject<TestAsset>();
+    extra->SetName("Extra");
+    EXPECT_TRUE(WriteTestDataFile(folder, "extra.assets", { { extra, 1 } }));
     ExitChild();
 }
 
@@ -210,6 +232,18 @@ void SingleLoadKeepsMarkedObjects(const std::string& folder)
 
     ConsoleLines console;
     PreloadLevelOperation* operation = QueueLevelLoad(EngineString("level0"), EngineString("sharedassets1.assets"), 1, kLoadLevelSingle, false);
+    operation->SetAllowSceneActivation(false);
+    for (int frame = 0; frame < 3000 && operation->GetProgress() < 0.9f; ++frame)
+    {
+        GetPreloadManager().UpdatePreloading();
+        Thread::Sleep(0.001);
+    }
+    for (int frame = 0; frame < 5; ++frame)
+        GetPreloadManager().UpdatePreloading();
+    EXPECT_FLOAT_EQ(0.9f, operation->GetProgress());
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_TRUE(Alive(rootID)); // the old scene stays until activation
+    operation->SetAllowSceneActivation(true);
     RunFramesUntilDone(operation);
     ASSERT_TRUE(operation->IsDone());
     EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
@@ -262,6 +296,21 @@ void SingleLoadKeepsMarkedObjects(const std::string& folder)
     EXPECT_NE(nullptr, FindGameObject("Loaded"));
     EXPECT_TRUE(Alive(kept.GetInstanceID()));
     EXPECT_EQ(1, GetLoadedLevel());
+
+    // A pure preload: the objects arrive through per-frame integration, without a main-thread step.
+    const int32_t extraID = GetPersistentManager().GetInstanceIDForPath(EngineString("extra.assets"), 1);
+    EXPECT_FALSE(Alive(extraID));
+    PreloadLevelOperation* preload = new PreloadLevelOperation();
+    preload->GetPreloadList().push_back(extraID);
+    preload->SetLevel(EngineString(), EngineString(), -1, kLoadAssetBundlePreload, false);
+    EXPECT_FALSE(preload->HasIntegrateMainThread());
+    GetPreloadManager().AddToQueue(preload);
+    RunFramesUntilDone(preload);
+    EXPECT_TRUE(preload->IsDone());
+    EXPECT_FLOAT_EQ(1.0f, preload->GetProgress());
+    preload->Release();
+    ASSERT_TRUE(Alive(extraID));
+    EXPECT_STREQ("Extra", Object::FindByInstanceID(extraID)->GetName());
     DeletePreloadManager();
 }
 
