@@ -203,6 +203,13 @@ namespace KestoEngineTests
             Vector3 back = q.ToEulerRad();
             RotationReference.CheckSameRotation(RotationReference.Of(q), Quaternion.FromEulerRadians(back), 1e-5, "radian round trip");
 
+            // The conversion normalizes first: a scaled rotation reads the same angles.
+            Quaternion unit = Quaternion.Euler(20, 40, 60);
+            Quaternion scaled = new Quaternion(unit.x * 3, unit.y * 3, unit.z * 3, unit.w * 3);
+            Vector3 expectedAngles = unit.eulerAngles;
+            Vector3 scaledAngles = scaled.eulerAngles;
+            for (int k = 0; k < 3; ++k)
+                Check.Near(expectedAngles[k], scaledAngles[k], 1e-3, "scaled axis " + k);
             // A zero quaternion converts as the identity.
             Check.True(Q(0, 0, 0, 0).eulerAngles.Equals(Vector3.zero), "zero quaternion");
         }
