@@ -16,7 +16,10 @@ namespace
         GLint uv = -1;
         GLint sampler = -1;
     };
-    BlitProgram s_Program;
+    // One program per context (the main display and a few external ones); the oldest is replaced.
+    enum { kProgramSlots = 4 };
+    BlitProgram s_Programs[kProgramSlots];
+    int s_NextSlot = 0;
 
     const char* const kVertex =
         "attribute vec2 a_position;\n"
@@ -45,16 +48,23 @@ namespace
         return shader;
     }
 
-    bool EnsureProgram()
+    const BlitProgram* EnsureProgram()
     {
         const PlatformGL::GLESContext* context = PlatformGL::GLESContext::GetCurrent();
-        if (s_Program.context == context && s_Program.program != 0 && glIsProgram(s_Program.program))
-            return true;
-        s_Program = BlitProgram();
+        for (BlitProgram& slot : s_Programs)
+            if (slot.context == context && slot.program != 0)
+            {
+                if (glIsProgram(slot.program))
+                    return &slot;
+                slot = BlitProgram();  // a new context at an old address
+            }
+        BlitProgram& made = s_Programs[s_NextSlot];
+        s_NextSlot = (s_NextSlot + 1) % kProgramSlots;
+        made = BlitProgram();
         GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
         GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment);
         if (vs == 0 || fs == 0)
-            return false;
+            return nullptr;
         GLuint program = glCreateProgram();
         glAttachShader(program, vs);
         glAttachShader(program, fs);
@@ -67,14 +77,14 @@ namespace
         {
             ErrorString("The blit program did not link");
             glDeleteProgram(program);
-            return false;
+            return nullptr;
         }
-        s_Program.context = context;
-        s_Program.program = program;
-        s_Program.position = glGetAttribLocation(program, "a_position");
-        s_Program.uv = glGetAttribLocation(program, "a_uv");
-        s_Program.sampler = glGetUniformLocation(program, "u_texture");
-        return true;
+        made.context = context;
+        made.program = program;
+        made.position = glGetAttribLocation(program, "a_position");
+        made.uv = glGetAttribLocation(program, "a_uv");
+        made.sampler = glGetUniformLocation(program, "u_texture");
+        return &made;
     }
 }
 
@@ -91,24 +101,26 @@ void BlitTextureToCurrentFramebuffer(TextureStandIn& texture)
         BlitTextureGLES1(name);
         return;
     }
-    if (!EnsureProgram())
+    const BlitProgram* program = EnsureProgram();
+    if (program == nullptr)
         return;
+    const BlitProgram& blit = *program;
     static const GLfloat kPositions[] = { -1, -1, 1, -1, -1, 1, 1, 1 };
     static const GLfloat kUVs[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
     GLES_CHK(glDisable(GL_BLEND));
     GLES_CHK(glDisable(GL_CULL_FACE));
     GLES_CHK(glDisable(GL_SCISSOR_TEST));
     GLES_CHK(glBindBuffer(GL_ARRAY_BUFFER, 0));
-    GLES_CHK(glUseProgram(s_Program.program));
+    GLES_CHK(glUseProgram(blit.program));
     GLES_CHK(glActiveTexture(GL_TEXTURE0));
     GLES_CHK(glBindTexture(GL_TEXTURE_2D, name));
-    GLES_CHK(glUniform1i(s_Program.sampler, 0));
-    GLES_CHK(glEnableVertexAttribArray(s_Program.position));
-    GLES_CHK(glVertexAttribPointer(s_Program.position, 2, GL_FLOAT, GL_FALSE, 0, kPositions));
-    GLES_CHK(glEnableVertexAttribArray(s_Program.uv));
-    GLES_CHK(glVertexAttribPointer(s_Program.uv, 2, GL_FLOAT, GL_FALSE, 0, kUVs));
+    GLES_CHK(glUniform1i(blit.sampler, 0));
+    GLES_CHK(glEnableVertexAttribArray(blit.position));
+    GLES_CHK(glVertexAttribPointer(blit.position, 2, GL_FLOAT, GL_FALSE, 0, kPositions));
+    GLES_CHK(glEnableVertexAttribArray(blit.uv));
+    GLES_CHK(glVertexAttribPointer(blit.uv, 2, GL_FLOAT, GL_FALSE, 0, kUVs));
     GLES_CHK(glDrawArrays(GL_TRIANGLE_STRIP, 0, 4));
-    GLES_CHK(glDisableVertexAttribArray(s_Program.position));
-    GLES_CHK(glDisableVertexAttribArray(s_Program.uv));
+    GLES_CHK(glDisableVertexAttribArray(blit.position));
+    GLES_CHK(glDisableVertexAttribArray(blit.uv));
     GLES_CHK(glBindTexture(GL_TEXTURE_2D, 0));
 }
