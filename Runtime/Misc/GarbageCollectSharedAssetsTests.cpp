@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -96,9 +97,14 @@ int32_t s_CoroutineTarget = 0;
 std::set<int32_t> s_Disabled;
 int s_BehaviourWalks = 0;
 
+bool s_LoadDuringWalk = false;
+int32_t s_LoadedDuringWalk = 0;
+
 void MarkStatics(GenericSlowGarbageCollector& collector)
 {
     collector.MarkInstanceID(s_StaticFieldTarget);
+    if (s_LoadDuringWalk)
+        s_LoadedDuringWalk = NewAsset()->GetInstanceID(); // as a lazy reference resolved by a walk would
 }
 
 void MarkFromBehaviour(Object& behaviour, GenericSlowGarbageCollector& collector)
@@ -147,6 +153,14 @@ void BehavioursAndManagedReferences()
     s_StaticFieldTarget = 0;
     UnloadUnusedAssets();
     EXPECT_FALSE(Alive(staticID));
+    EXPECT_TRUE(Alive(fromCoroutine->GetInstanceID()));
+
+    // An object that appears during the walk is reported; the collection goes on and leaves it.
+    s_LoadDuringWalk = true;
+    LogCapture log;
+    UnloadUnusedAssets();
+    EXPECT_EQ(1, log.Count("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes."));
+    EXPECT_TRUE(Alive(s_LoadedDuringWalk));
     EXPECT_TRUE(Alive(fromCoroutine->GetInstanceID()));
     SetGarbageCollectorScriptingHooks(GarbageCollectorScriptingHooks{});
 }
