@@ -110,9 +110,11 @@ TEST(KestoWebStreamHeader, CutsWrongSignaturesAndLevelCounts)
     EXPECT_EQ(header.completeFileSize, 0);
     options.formatVersion = 2;
     Bytes v2 = BuildWebBundle(SampleFiles(), options);
-    uint32_t v2Header = WebBundleHeaderSize(v2);
-    // Claim version 3 on a version 2 header: the trailing word is missing.
+    size_t v2Header = WebBundleCompleteSizeOffset(v2) + 4;
+    // Claim version 3 on a version 2 header whose size ends after the complete-size word.
     v2[12] = 3;
+    for (int i = 0; i < 4; ++i)
+        v2[31 + i] = uint8_t(uint32_t(v2Header) >> (24 - 8 * i));
     EXPECT_EQ(KestoWebStream::ParseHeader(header, v2.data(), v2.data() + v2Header), 1);
 }
 
@@ -265,7 +267,7 @@ TEST(KestoWebStream, CorruptStreamsFailWithTheirMessages)
         lzmaFlipped[i] ^= 0x5A;
     Bytes bigHeader = withWord(plain, 9 + 4 + 6 + 8 + 4, 200000);
     // A complete size smaller than the header: the plain total would be negative.
-    Bytes negativeTotal = withWord(plain, plainHeader - 8, 10);
+    Bytes negativeTotal = withWord(plain, WebBundleCompleteSizeOffset(plain), 10);
 
     struct Case { const char* name; Bytes bytes; const char* error; };
     const Case cases[] = {

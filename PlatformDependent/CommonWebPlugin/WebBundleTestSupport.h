@@ -29,13 +29,15 @@ struct WebBundleOptions
     bool unknownLzmaSize = false;
 };
 
-Bytes BuildWebBundleContent(const std::vector<WebBundleFile>& files);
+Bytes BuildWebBundleContent(const std::vector<WebBundleFile>& files, std::vector<size_t>* fileEnds = nullptr);
 Bytes BuildWebBundle(const std::vector<WebBundleFile>& files, const WebBundleOptions& options);
 inline Bytes BuildWebBundle(const std::vector<WebBundleFile>& files) { return BuildWebBundle(files, WebBundleOptions()); }
 // Raw LZMA1 data behind the 5 property bytes and the 8-byte little-endian size.
 Bytes LzmaCompressForWebBundle(const Bytes& content, bool unknownSize);
 // The header size field of a built bundle.
 uint32_t WebBundleHeaderSize(const Bytes& bundle);
+// Where the complete-size word of a built bundle lies (the directory-size word follows it).
+size_t WebBundleCompleteSizeOffset(const Bytes& bundle);
 Bytes PatternBytes(size_t size, uint32_t seed);
 
 
@@ -70,23 +72,34 @@ inline Bytes PatternBytes(size_t size, uint32_t seed)
     return bytes;
 }
 
-inline Bytes BuildWebBundleContent(const std::vector<WebBundleFile>& files)
+inline Bytes BuildWebBundleContent(const std::vector<WebBundleFile>& files, std::vector<size_t>* fileEnds)
 {
+    // Files start 16-byte aligned: serialized files are read with aligned fields.
     size_t directory = 4;
     for (const WebBundleFile& f : files)
         directory += f.name.size() + 1 + 8;
-    Bytes content;
-    PutBE(content, uint32_t(files.size()));
-    uint32_t offset = uint32_t(directory);
+    std::vector<size_t> offsets;
+    size_t offset = (directory + 15) & ~size_t(15);
     for (const WebBundleFile& f : files)
     {
-        PutText(content, f.name);
-        PutBE(content, offset);
-        PutBE(content, uint32_t(f.data.size()));
-        offset += uint32_t(f.data.size());
+        offsets.push_back(offset);
+        offset = (offset + f.data.size() + 15) & ~size_t(15);
     }
-    for (const WebBundleFile& f : files)
-        content.insert(content.end(), f.data.begin(), f.data.end());
+    Bytes content;
+    PutBE(content, uint32_t(files.size()));
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        PutText(content, files[i].name);
+        PutBE(content, uint32_t(offsets[i]));
+        PutBE(content, uint32_t(files[i].data.size()));
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        content.resize(offsets[i], 0);
+        content.insert(content.end(), files[i].data.begin(), files[i].data.end());
+        if (fileEnds != nullptr)
+            fileEnds->push_back(content.size());
+    }
     return content;
 }
 
@@ -122,7 +135,8 @@ inline Bytes LzmaCompressForWebBundle(const Bytes& content, bool unknownSize)
 
 inline Bytes BuildWebBundle(const std::vector<WebBundleFile>& files, const WebBundleOptions& options)
 {
-    Bytes content = BuildWebBundleContent(files);
+    std::vector<size_t> fileEnds;
+    Bytes content = BuildWebBundleContent(files, &fileEnds);
     Bytes data = options.compressed ? LzmaCompressForWebBundle(content, options.unknownLzmaSize) : content;
 
     // Level ends: after the directory plus the given number of files.
@@ -134,13 +148,7 @@ inline Bytes BuildWebBundle(const std::vector<WebBundleFile>& files, const WebBu
     {
         size_t end = content.size();
         if (count < files.size())
-        {
-            end = 4;
-            for (const WebBundleFile& f : files)
-                end += f.name.size() + 1 + 8;
-            for (size_t i = 0; i < count; ++i)
-                end += files[i].data.size();
-        }
+            end = count == 0 ? 4 : fileEnds[count - 1];
         // Compressed ends are approximate for LZMA data: proportional to the content.
         uint32_t compressedEnd = uint32_t(content.empty() ? data.size() : uint64_t(data.size()) * end / content.size());
         levels.push_back({ compressedEnd, uint32_t(end) });
@@ -171,12 +179,14 @@ inline Bytes BuildWebBundle(const std::vector<WebBundleFile>& files, const WebBu
             directory += f.name.size() + 1 + 8;
         PutBE(header, uint32_t(directory));
     }
+    // The data area starts 16-byte aligned too (uncompressed files are read in place).
+    header.resize((header.size() + 15) & ~size_t(15), 0);
     uint32_t headerSize = uint32_t(header.size());
     for (int i = 0; i < 4; ++i)
         header[headerSizePos + i] = uint8_t(headerSize >> (24 - 8 * i));
     if (options.formatVersion >= 2)
     {
-        uint32_t complete = uint32_t(header.size() + data.size());
+        uint32_t complete = uint32_t(headerSize + data.size());
         for (int i = 0; i < 4; ++i)
             header[completePos + i] = uint8_t(complete >> (24 - 8 * i));
     }
@@ -194,4 +204,16 @@ inline uint32_t WebBundleHeaderSize(const Bytes& bundle)
     while (bundle[p++] != 0) {}
     p += 4;
     return (uint32_t(bundle[p]) << 24) | (uint32_t(bundle[p + 1]) << 16) | (uint32_t(bundle[p + 2]) << 8) | bundle[p + 3];
+}
+
+inline size_t WebBundleCompleteSizeOffset(const Bytes& bundle)
+{
+    size_t p = 0;
+    while (bundle[p++] != 0) {}
+    p += 4;
+    while (bundle[p++] != 0) {}
+    while (bundle[p++] != 0) {}
+    p += 12;
+    uint32_t levels = (uint32_t(bundle[p]) << 24) | (uint32_t(bundle[p + 1]) << 16) | (uint32_t(bundle[p + 2]) << 8) | bundle[p + 3];
+    return p + 4 + 8 * size_t(levels);
 }

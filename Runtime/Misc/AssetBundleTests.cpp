@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+#include "PlatformDependent/CommonWebPlugin/FileStream.h"
+#include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
+#include "PlatformDependent/CommonWebPlugin/WebBundleTestSupport.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleCreateRequest.h"
+#include "Runtime/Misc/AssetBundleLoading.h"
+#include "Runtime/Misc/AssetBundleUtility.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/LoadingTestSupport.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Utilities/FileUtilities.h"
+
+namespace
+{
+const int kTestAssetClassID = 16;
+
+void SetUpBundleEngine()
+{
+    InstallEngineClassImplementation(142, &RegisterClass_AssetBundle, &AssetBundle::RegisterClassStatic);
+    SetUpLoadingTestEngine(MakeTestDataFolder("bundles"));
+}
+
+// A serialized file holding a bundle (local ID 1) whose "Assets/Hero.prefab" is a test asset
+// (local 2) that needs a second asset (local 3).
+Bytes BundleFile(const std::string& fileName, uint32_t runtimeCompatibility = 1)
+{
+    TestAsset* hero = NewLoadingTestObject<TestAsset>();
+    TestAsset* dep = NewLoadingTestObject<TestAsset>();
+    AssetBundle* bundle = NewLoadingTestObject<AssetBundle>();
+    hero->SetName("Hero");
+    dep->SetName("Dep");
+    hero->m_References.push_back(PPtr<Object>(dep));
+    AssetInfo info;
+    info.preloadIndex = 0;
+    info.preloadSize = 2;
+    info.asset = PPtr<Object>(hero);
+    bundle->m_PreloadTable.push_back(PPtr<Object>(dep));
+    bundle->m_PreloadTable.push_back(PPtr<Object>(hero));
+    bundle->m_Container.insert(AssetBundle::Container::value_type("assets/hero.prefab", info));
+    bundle->m_MainAsset = info;
+    bundle->m_RuntimeCompatibility = runtimeCompatibility;
+    TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), fileName,
+        { { bundle, 1 }, { hero, 2 }, { dep, 3 } });
+    Bytes bytes = BuildTestSerializedFile(file);
+    // The live objects go, and their place in the file: loading must read them from the bundle.
+    GetPersistentManager().RemoveObjectsFromPath(fileName.c_str());
+    DestroySingleObject(hero);
+    DestroySingleObject(dep);
+    DestroySingleObject(bundle);
+    return bytes;
+}
+
+KestoWebStream* UnpackedStream(const Bytes& bundle)
+{
+    KestoWebStream* stream = KESTO_NEW(KestoWebStream, kMemFile)(nullptr, 0, 0);
+    stream->Retain();
+    stream->AppendData(bundle.data(), bundle.size(), true);
+    stream->WaitAndUpdate();
+    return stream;
+}
+
+std::string WriteBundleToDisk(const std::string& name, const Bytes& bytes)
+{
+    std::string path = MakeTestDataFolder("bundle-files") + "/" + name;
+    WriteTestBytesToFile(path, bytes);
+    return path;
+}
+
+Object* LoadHero(AssetBundle& bundle)
+{
+    int classID = kTestAssetClassID;
+    return bundle.Load("Assets/HERO.prefab", ClassIDAsType(classID));
+}
+} // namespace
+
+TEST(AssetBundle, LoadsFromAWebStreamAndUnloads)
+{
+    SetUpBundleEngine();
+    for (bool compressed : { false, true })
+    {
+        SCOPED_TRACE(compressed);
+        WebBundleOptions options;
+        options.compressed = compressed;
+        KestoWebStream* stream = UnpackedStream(BuildWebBundle({ { "CAB-hero", BundleFile("CAB-hero") } }, options));
+        AssetBundle* bundle = LoadAssetBundleFromWebStream(stream, "http://h/hero.kesto3d", false);
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_TRUE(bundle->Contains("ASSETS/hero.PREFAB"));
+        EXPECT_FALSE(bundle->Contains("assets/villain.prefab"));
+        Object* hero = LoadHero(*bundle);
+        ASSERT_NE(hero, nullptr);
+        EXPECT_STREQ(hero->GetName(), "Hero");
+        int otherClass = 28;
+        EXPECT_EQ(bundle->Load("assets/hero.prefab", ClassIDAsType(otherClass)), nullptr);
+        EXPECT_EQ(bundle->GetMainAsset(), hero);
+        // The preload slice loaded the dependency too.
+        TestAsset* heroAsset = static_cast<TestAsset*>(hero);
+        ASSERT_EQ(heroAsset->m_References.size(), 1u);
+        EXPECT_NE(Object::FindByInstanceID(heroAsset->m_References[0].GetInstanceID()), nullptr);
+        std::vector<Object*> all;
+        int any = 0; // Object
+        bundle->LoadAll(ClassIDAsType(any), all);
+        EXPECT_EQ(all.size(), 1u);
+
+        // The same stream gives the same bundle; another with the same file names clashes.
+        EXPECT_EQ(LoadAssetBundleFromWebStream(stream, "again", false), bundle);
+        KestoWebStream* twin = UnpackedStream(BuildWebBundle({ { "CAB-hero", BundleFile("CAB-twin") } }));
+        {
+            LogCapture log;
+            EXPECT_EQ(LoadAssetBundleFromWebStream(twin, "twin", false), nullptr);
+            EXPECT_TRUE(log.Contains("The asset bundle 'twin' can't be loaded because another asset bundle with the same files are already loaded"));
+        }
+        twin->Release();
+
+        const int32_t heroID = hero->GetInstanceID();
+        UnloadAssetBundle(bundle, true);
+        EXPECT_EQ(Object::FindByInstanceID(heroID), nullptr);
+        EXPECT_FALSE(GetPersistentManager().IsStreamLoaded("CAB-hero"));
+        stream->Release();
+    }
+    StopPreloadManager();
+}
+
+TEST(AssetBundle, WebStreamsThatAreNotBundles)
+{
+    SetUpBundleEngine();
+    struct Case { const char* name; Bytes bundle; const char* error; };
+    const Case cases[] = {
+        { "wrong names", BuildWebBundle({ { "level0", BundleFile("level0") } }), "The kesto3d file is not a valid asset bundle." },
+        { "no files", BuildWebBundle({}), "The kesto3d file is not a valid asset bundle." },
+        { "not serialized", BuildWebBundle({ { "CAB-junk", PatternBytes(100, 1) } }), "can't be loaded because it was not built with the right version or build target." },
+        { "old runtime", BuildWebBundle({ { "CAB-old", BundleFile("CAB-old", 0) } }), "is not compatible with this newer version of the Kesto runtime" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        KestoWebStream* stream = UnpackedStream(c.bundle);
+        LogCapture log;
+        EXPECT_EQ(LoadAssetBundleFromWebStream(stream, "b", false), nullptr);
+        EXPECT_TRUE(log.Contains(c.error));
+        stream->Release();
+    }
+    // A player build as the second file is accepted from a web stream only.
+    EXPECT_TRUE(IsValidAssetBundleFileNames({ "mainData", "BuildPlayer-x" }, true));
+    EXPECT_FALSE(IsValidAssetBundleFileNames({ "mainData", "BuildPlayer-x" }, false));
+    EXPECT_TRUE(IsValidAssetBundleFileNames({ "CustomAssetBundle-1" }, false));
+    StopPreloadManager();
+}
+
+TEST(AssetBundle, CompatibilityWarningsAndErrors)
+{
+    SetUpBundleEngine();
+    BuildSettings* settings = NewLoadingTestObject<BuildSettings>();
+    settings->runtimeClassHashes[kTestAssetClassID] = 0x1234;
+    settings->AwakeAfterLoad(0);
+    SetManagerByIndex(kBuildSettings, settings);
+    static uint32_t s_LoadedHash = 0;
+    AssetBundle::SetFindScriptHashFunction([](const EngineString& className, const EngineString&, const EngineString&, uint32_t& hash) {
+        hash = s_LoadedHash;
+        return className == "Hero";
+    });
+
+    struct Case
+    {
+        const char* name;
+        AssetBundleScriptInfo script;
+        std::pair<int, uint32_t> classHash;
+        uint32_t runtime;
+        const char* warning;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "compatible", { "Hero", "Game", "Assembly-CSharp", 7 }, { kTestAssetClassID, 0x1234 }, 1, nullptr, nullptr },
+        { "unknown script and class", { "Other", "", "A", 99 }, { 999, 5 }, 1, nullptr, nullptr },
+        { "script hash", { "Hero", "Game", "A", 8 }, { kTestAssetClassID, 0x1234 }, 1,
+            "AssetBundle loading failed because the Game.Hero script serialization hash does not match. Supported: 00000007, loading: 00000008",
+            "The asset bundle 'b' could not be loaded because it references scripts that are not compatible with the currently loaded ones." },
+        { "class hash", { "Other", "", "A", 8 }, { kTestAssetClassID, 0x99 }, 1,
+            "AssetBundle loading failed because the TestAsset class serialization hash does not match. Supported: 00001234, loading: 00000099",
+            "The asset bundle 'b' could not be loaded because it contains run-time classes of incompatible version." },
+        { "runtime", { "Other", "", "A", 8 }, { kTestAssetClassID, 0x1234 }, 0, nullptr,
+            "The asset bundle 'b' could not be loaded because it is not compatible with this newer version of the Kesto runtime." },
+    };
+    s_LoadedHash = 7;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AssetBundle* bundle = NewLoadingTestObject<AssetBundle>();
+        bundle->m_ScriptCompatibility.push_back(c.script);
+        bundle->m_ClassCompatibility.push_back(c.classHash);
+        bundle->m_RuntimeCompatibility = c.runtime;
+        LogCapture log;
+        EngineString error;
+        EXPECT_EQ(AssetBundle::CheckCompatibility(*bundle, "b", error), c.error == nullptr);
+        if (c.warning != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(c.warning)) << (log.entries().empty() ? "" : log.entries()[0]);
+        }
+        else
+        {
+            EXPECT_TRUE(log.entries().empty());
+        }
+        if (c.error != nullptr)
+        {
+            EXPECT_EQ(error.find(c.error), 0u) << error;
+        }
+        DestroySingleObject(bundle);
+    }
+    AssetBundle::SetFindScriptHashFunction(nullptr);
+    SetManagerByIndex(kBuildSettings, nullptr);
+    DestroySingleObject(settings);
+}
+
+TEST(AssetBundle, LoadsUncompressedFilesFromDisk)
+{
+    SetUpBundleEngine();
+    WebBundleOptions options;
+    options.firstVersion = "a much longer version text";
+    options.secondVersion = "x";
+    Bytes good = BuildWebBundle({ { "CAB-disk", BundleFile("CAB-disk") } }, options);
+    std::string path = WriteBundleToDisk("disk.kesto3d", good);
+    AssetBundle* bundle = LoadAssetBundleFromFile(path.c_str());
+    ASSERT_NE(bundle, nullptr);
+    Object* hero = LoadHero(*bundle);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_STREQ(hero->GetName(), "Hero");
+    ASSERT_NE(bundle->GetFileEntries(), nullptr);
+    UnloadAssetBundle(bundle, true);
+    EXPECT_FALSE(GetPersistentManager().IsStreamLoaded("CAB-disk"));
+
+    const uint32_t headerSize = WebBundleHeaderSize(good);
+    auto patched = [&](size_t at, uint32_t v) {
+        Bytes b = good;
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = uint8_t(v >> (24 - 8 * i));
+        return b;
+    };
+    WebBundleOptions packed;
+    packed.compressed = true;
+    struct Case { const char* name; Bytes bytes; const char* error; };
+    const Case cases[] = {
+        { "short", Bytes(good.begin(), good.begin() + 20), "Error while reading asset bundle header!" },
+        { "compressed", BuildWebBundle({ { "CAB-z", BundleFile("CAB-z") } }, packed),
+            "This asset bundle was not created with UncompressedAssetBundle flag, expected id 'KestoRaw', got 'KestoWeb'" },
+        { "directory beyond the file", patched(WebBundleCompleteSizeOffset(good) + 4, 0x7FFFFFFF), "Failed to parsed asset bundle header" },
+        { "entry beyond the file", patched(headerSize + 4 + 9, 0xFFFFFF00), "Failed to parsed asset bundle header" },
+        { "cut inside the header", Bytes(good.begin(), good.begin() + headerSize - 2), "Failed to parsed asset bundle header" },
+        { "bad names", BuildWebBundle({ { "notabundle", BundleFile("notabundle") } }, options), "The kesto3d file is not a valid asset bundle." },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string file = WriteBundleToDisk("bad.kesto3d", c.bytes);
+        LogCapture log;
+        EXPECT_EQ(LoadAssetBundleFromFile(file.c_str()), nullptr);
+        EXPECT_TRUE(log.Contains(c.error)) << (log.entries().empty() ? "(nothing logged)" : log.entries()[0]);
+    }
+    EXPECT_EQ(LoadAssetBundleFromFile("/nonexistent/bundle"), nullptr);
+    StopPreloadManager();
+}
+
+TEST(AssetBundle, CreateRequestsAndAsyncAssetLoads)
+{
+    SetUpBundleEngine();
+    Bytes bundleBytes = BuildWebBundle({ { "CAB-req", BundleFile("CAB-req") } });
+    {
+        LogCapture log;
+        AssetBundleCreateRequest* cut = new AssetBundleCreateRequest(bundleBytes.data(), 10);
+        AssetBundleCreateRequest* junk = new AssetBundleCreateRequest(reinterpret_cast<const uint8_t*>("nonsense\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"), 26);
+        EXPECT_TRUE(log.Contains("Asset bundle is incomplete"));
+        EXPECT_TRUE(log.Contains("Error parsing asset bundle"));
+        EXPECT_TRUE(cut->IsDone());
+        EXPECT_EQ(cut->GetProgress(), 1.0f);
+        EXPECT_EQ(junk->GetAssetBundle(), nullptr);
+        cut->Release();
+        junk->Release();
+    }
+    AssetBundleCreateRequest* request = new AssetBundleCreateRequest(bundleBytes.data(), bundleBytes.size());
+    PreloadManager& preload = GetPreloadManager();
+    for (int i = 0; i < 2000 && !request->IsDone(); ++i)
+    {
+        preload.UpdatePreloadingSingleStep(false);
+        Thread::Sleep(0.002);
+    }
+    ASSERT_TRUE(request->IsDone());
+    AssetBundle* bundle = request->GetAssetBundle();
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(request->GetProgress(), 1.0f);
+
+    // Asynchronous asset loads: unknown names finish at once; a real one loads its slice.
+    PreloadManagerOperation* missing = QueueAssetBundleAssetLoad(*bundle, "nothing");
+    EXPECT_TRUE(missing->IsDone());
+    missing->Release();
+    PreloadManagerOperation* load = QueueAssetBundleAssetLoad(*bundle, "assets/hero.prefab");
+    for (int i = 0; i < 2000 && !load->IsDone(); ++i)
+    {
+        preload.UpdatePreloadingSingleStep(false);
+        Thread::Sleep(0.002);
+    }
+    preload.WaitForAllOperations();
+    EXPECT_TRUE(load->IsDone());
+    load->Release();
+    Object* hero = Object::FindByInstanceID(bundle->m_MainAsset.asset.GetInstanceID());
+    ASSERT_NE(hero, nullptr);
+    // Now loaded: the next request is done at once.
+    PreloadManagerOperation* again = QueueAssetBundleAssetLoad(*bundle, "");
+    EXPECT_TRUE(again->IsDone());
+    again->Release();
+
+    UnloadAssetBundle(bundle, false);
+    // Loaded objects stay without their file.
+    EXPECT_NE(Object::FindByInstanceID(hero->GetInstanceID()), nullptr);
+    LogCapture log;
+    AssetBundle* empty = NewLoadingTestObject<AssetBundle>();
+    UnloadAssetBundle(empty, false);
+    EXPECT_TRUE(log.Contains("Resource file has already been unloaded."));
+    EXPECT_NE(Object::FindByInstanceID(empty->GetInstanceID()), nullptr);
+    request->Release();
+    StopPreloadManager();
+}
