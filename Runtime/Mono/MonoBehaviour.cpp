@@ -673,6 +673,15 @@ void MonoBehaviour::CallUpdateMethod(int entry)
     ScriptingMethodPtr method = GetMethod(entry);
     if (method == nullptr || !IsActiveGameObject(GetGameObjectPtr()))
         return;
+    MonoScriptCache::FrameThunk thunk = entry <= kFixedUpdate ? m_ScriptCache->frameThunks[entry] : nullptr;
+    if (thunk != nullptr && IsScriptingThreadAttached())
+    {
+        MonoException* exception = nullptr;
+        thunk(GetInstance(), &exception);
+        if (exception != nullptr)
+            LogScriptingException(exception, instanceID, "");
+        return;
+    }
     ScriptingInvocationNoArgs invocation(method);
     invocation.object = GetInstance();
     invocation.objectInstanceIDContextForException = instanceID;

@@ -429,3 +429,68 @@ TEST_F(ScriptComponent, RequiredComponentsComeFromTheScriptClassAttributes)
     MonoBehaviour* plain = AddScript(gameObject, MakeScript("OnlyStart"));
     EXPECT_EQ(nullptr, plain->GetRequiredComponents());
 }
+
+TEST_F(ScriptComponent, AFailingUpdateIsLoggedEveryFrameAndTheFrameGoesOn)
+{
+    Kesto::GameObject& gameObject = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(gameObject, MakeScript("ThrowingUpdate"));
+    ASSERT_NE(nullptr, behaviour);
+    ScriptingLogCapture capture;
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(2, capture.Count("update failed"));
+    EXPECT_EQ("LateUpdate;LateUpdate;", TakeLog());
+}
+
+TEST_F(ScriptComponent, AFailingOnGUIResetsTheGUIStateAndIsLogged)
+{
+    static int begins = 0, ends = 0, resets = 0, objectBegins = 0, objectEnds = 0, created = 0;
+    begins = ends = resets = objectBegins = objectEnds = created = 0;
+    ScriptGUIServices gui;
+    gui.createObjectGUIState = []() -> ObjectGUIState* { created++; return reinterpret_cast<ObjectGUIState*>(&created); };
+    gui.destroyObjectGUIState = [](ObjectGUIState*) {};
+    gui.beginOnGUICall = []() { begins++; };
+    gui.endOnGUICall = []() { ends++; };
+    gui.resetClipsAfterException = []() { resets++; };
+    gui.beginObjectGUI = [](ObjectGUIState*) { objectBegins++; };
+    gui.endObjectGUI = []() { objectEnds++; };
+    gui.currentEventType = []() { return 12; };
+    SetScriptGUIServices(gui);
+
+    Kesto::GameObject& gameObject = MakeGameObject();
+    MonoBehaviour* failing = AddScript(gameObject, MakeScript("ThrowingGUI"));
+    MonoBehaviour* working = AddScript(gameObject, MakeScript("Lifecycle"));
+    TakeLog();
+    {
+        ScriptingLogCapture capture;
+        EXPECT_FALSE(failing->DoGUI(1, 0));
+        EXPECT_EQ(1, capture.Count("gui failed"));
+    }
+    EXPECT_EQ(1, resets);
+    EXPECT_EQ(0, ends);
+    // A used event is reported after a completed call; each behaviour keeps its own state.
+    EXPECT_TRUE(working->DoGUI(1, 0));
+    EXPECT_TRUE(working->DoGUI(1, 0));
+    EXPECT_EQ(2, ends);
+    EXPECT_EQ(3, begins);
+    EXPECT_EQ(3, objectBegins);
+    EXPECT_EQ(3, objectEnds);
+    EXPECT_EQ(2, created);
+    SetScriptGUIServices(ScriptGUIServices());
+}
+
+TEST_F(ScriptComponent, ARecordParameterOfTheWrongClassIsRefused)
+{
+    Kesto::GameObject& gameObject = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(gameObject, MakeScript("HitReceiver"));
+    ASSERT_TRUE(behaviour->CanHandleScriptMessage(kOnControllerColliderHit.messageID));
+    MessageData wrong(MessageIdentifier::kControllerColliderHitParameter, 0, mono_string_new(mono_domain_get(), "no hit"));
+    ScriptingLogCapture capture;
+    gameObject.SendMessage(kOnControllerColliderHit, wrong);
+    EXPECT_EQ(1, capture.Count("OnControllerColliderHit couldn't be called because the expected parameter Collision doesn't match String."));
+    EXPECT_EQ("", TakeLog());
+    MonoObject* collision = mono_object_new(mono_domain_get(), GetCommonScriptingClasses().collision);
+    MessageData right(MessageIdentifier::kControllerColliderHitParameter, 0, collision);
+    gameObject.SendMessage(kOnControllerColliderHit, right);
+    EXPECT_EQ("hit collision;", TakeLog());
+}

@@ -304,6 +304,12 @@ MonoScriptCache* CreateMonoScriptCache(ScriptingClassPtr klass, bool isEditorScr
         if (ScriptingMethodPtr method = cache->FindMethod(kScriptMethodNames[entry]))
             cache->methods[entry] = ValidateFixedEntry(entry, method, script);
     }
+    for (int entry = kUpdate; entry <= kFixedUpdate; entry++)
+    {
+        ScriptingMethodPtr method = cache->methods[entry];
+        if (method != nullptr && ScriptingMethodGetReturnClass(method) == nullptr)
+            cache->frameThunks[entry] = reinterpret_cast<MonoScriptCache::FrameThunk>(mono_method_get_unmanaged_thunk(method->monoMethod));
+    }
     for (int i = 0; i < messageCount; i++)
     {
         MessageHandler::MessageRecord message = handler->MessageIDToMessageIdentifier(i);

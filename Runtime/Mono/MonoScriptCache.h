@@ -73,6 +73,10 @@ struct MonoScriptCache
     MethodsByName methodNames;
     int scriptType = kScriptTypeNotInitialized;
     const char* className = nullptr;
+    // Compiled entry points of the per-frame methods (Update, LateUpdate, FixedUpdate), called
+    // without the runtime's generic invoke; null where the entry is empty.
+    typedef void (*FrameThunk)(ScriptingObjectPtr self, MonoException** exception);
+    FrameThunk frameThunks[kFixedUpdate + 1] = {};
 
     MonoScriptCache();
     ~MonoScriptCache();

@@ -403,3 +403,22 @@ namespace KestoScripts
         }
     }
 }
+
+namespace KestoScripts
+{
+    public class ThrowingUpdate : MonoBehaviour
+    {
+        void Update() { throw new InvalidOperationException("update failed"); }
+        void LateUpdate() { ScriptLog.Add("LateUpdate"); }
+    }
+
+    public class ThrowingGUI : MonoBehaviour
+    {
+        void OnGUI() { throw new InvalidOperationException("gui failed"); }
+    }
+
+    public class HitReceiver : MonoBehaviour
+    {
+        void OnControllerColliderHit(Collision hit) { ScriptLog.Add("hit " + (hit == null ? "null" : "collision")); }
+    }
+}
