@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include "PlatformDependent/CommonWebPlugin/WebURL.h"
 #include "Runtime/Utilities/EngineString.h"
 
 class AssetBundle;
@@ -66,7 +67,8 @@ public:
     int32_t GetCacheVersion() const { return m_CacheVersion; }
     uint32_t GetCRC() const { return m_CRC; }
 
-    // max(0, expected - received) over the rate received / max(0.1, now - start).
+    // max(0, expected - received) over the rate received / max(0.1, now - start); 0 before any
+    // byte arrived.
     static double EstimateRemainingTime(size_t bytesReceived, size_t bytesExpected, double startTime);
 
     WWW(const WWW&) = delete;
@@ -96,5 +98,5 @@ WWW* CreateWWW(const char* url, const void* postData, size_t postLength, const c
 // The shell installs its HTTP class here; until then CreateWWW answers null.
 void SetCreateWWWFunction(CreateWWWFunction* function);
 
-// The URL without user name and password, for messages.
-EngineString StripURLCredentials(const char* url);
+// Seconds on the clock that EstimateRemainingTime measures against.
+double GetWWWTime();

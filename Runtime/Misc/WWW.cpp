@@ -1,0 +1,130 @@
+#include "Runtime/Misc/WWW.h"
+
+#include <algorithm>
+#include <chrono>
+#include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
+#include "Runtime/Misc/AssetBundleUtility.h"
+#include "Runtime/Misc/WWWCached.h"
+#include "Runtime/Misc/WWWLocal.h"
+#include "Runtime/Utilities/MemoryManager.h"
+
+namespace
+{
+CreateWWWFunction* s_CreateWWW = &CreateLocalWWW;
+} // namespace
+
+double GetWWWTime()
+{
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+WWW* CreateWWW(const char* url, const void* postData, size_t postLength, const char* requestHeaders, bool cacheIt,
+    int32_t cacheVersion, uint32_t crc)
+{
+    return s_CreateWWW != nullptr ? s_CreateWWW(url, postData, postLength, requestHeaders, cacheIt, cacheVersion, crc) : nullptr;
+}
+
+void SetCreateWWWFunction(CreateWWWFunction* function)
+{
+    s_CreateWWW = function;
+}
+
+WWW::WWW(bool cacheIt, int32_t cacheVersion, uint32_t crc)
+    : m_WebStream(nullptr), m_HeaderExamined(false), m_BytesFed(0), m_CacheIt(cacheIt), m_CacheVersion(cacheVersion), m_CRC(crc),
+      m_ThreadPriority(2), m_RefCount(1)
+{
+}
+
+WWW::~WWW()
+{
+    if (m_WebStream != nullptr)
+        m_WebStream->Release();
+}
+
+void WWW::Release()
+{
+    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
+}
+
+bool WWW::IsCached()
+{
+    if (m_WebStream != nullptr)
+        return m_WebStream->HasCacheURL();
+    return m_CacheIt;
+}
+
+void WWW::SetThreadPriority(int priority)
+{
+    m_ThreadPriority = priority;
+    if (m_WebStream != nullptr)
+        m_WebStream->GetThread().UpdateCurrentPriority(priority);
+}
+
+bool WWW::IsDone()
+{
+    if (m_WebStream != nullptr)
+        return m_WebStream->IsDone();
+    return IsDoneImpl();
+}
+
+void WWW::FeedWebStream(bool lastPiece)
+{
+    if (!m_HeaderExamined)
+    {
+        LockPartialData();
+        const uint8_t* data = GetPartialData();
+        size_t size = GetPartialSize();
+        KestoWebHeader header;
+        int result = KestoWebStream::ParseHeader(header, data, data + size);
+        UnlockPartialData();
+        if (result == KestoWebStream::kHeaderInvalid || (result == KestoWebStream::kHeaderNeedsMoreData && lastPiece))
+        {
+            m_HeaderExamined = true; // ordinary data
+            return;
+        }
+        if (result == KestoWebStream::kHeaderNeedsMoreData)
+            return;
+        m_WebStream = KESTO_NEW(KestoWebStream, kMemFile)(m_CacheIt ? GetUrl() : nullptr, m_CacheIt ? m_CacheVersion : 0, m_CRC);
+        m_WebStream->GetThread().UpdateCurrentPriority(m_ThreadPriority);
+        m_WebStream->Retain();
+        m_HeaderExamined = true;
+    }
+    if (m_WebStream == nullptr)
+        return;
+    LockPartialData();
+    const uint8_t* data = GetPartialData();
+    size_t size = GetPartialSize();
+    if (size > size_t(m_BytesFed) || lastPiece)
+        m_WebStream->AppendData(data + m_BytesFed, size - size_t(m_BytesFed), lastPiece);
+    m_BytesFed = int32_t(size);
+    UnlockPartialData();
+}
+
+AssetBundle* WWW::GetAssetBundle()
+{
+    if (!IsDownloadingDone())
+        return nullptr;
+    WaitForWebStream();
+    if (GetType() == kWWWTypeCached)
+        return static_cast<WWWCached*>(this)->GetCachedAssetBundle();
+    return LoadAssetBundleFromWebStream(m_WebStream, GetUrl(), false);
+}
+
+int WWW::GetWebStreamFileSize()
+{
+    if (m_WebStream == nullptr || !m_WebStream->IsHeaderParsed())
+        return 0;
+    return int(m_WebStream->GetHeader().completeFileSize);
+}
+
+double WWW::EstimateRemainingTime(size_t bytesReceived, size_t bytesExpected, double startTime)
+{
+    if (bytesReceived == 0)
+        return 0.0;
+    double elapsed = std::max(0.1, GetWWWTime() - startTime);
+    double rate = double(bytesReceived) / elapsed;
+    double remaining = bytesExpected > bytesReceived ? double(bytesExpected - bytesReceived) : 0.0;
+    return remaining / rate;
+}
