@@ -5,6 +5,7 @@
 #include "Platform/Shell/Device.h"
 #include "Platform/Shell/PlatformValue.h"
 #include "Platform/Shell/Screen.h"
+#include "Platform/Shell/View.h"
 
 namespace
 {
@@ -116,6 +117,14 @@ void ApplyOrientation(int orientation)
     s.finishKeyboardReorientation();
     s.commitTransaction();
     SetCurrentOrientation(orientation);
+}
+
+void ApplyControllerOrientation(const Platform::ViewController& controller)
+{
+    int orientation = ConvertToEngineOrientation(controller.interfaceOrientation);
+    SetCurrentOrientation(orientation);
+    NotifyOrientation(orientation);
+    ApplyOrientation(orientation);
 }
 
 bool IsSystemVersionAtLeast(const char* version)

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Platform { class View; }
+namespace Platform { class View; class ViewController; }
 class KestoView;
 
 // Engine orientations: 0 none, 1 portrait, 2 portrait upside down, 3 landscape left, 4 landscape
@@ -41,6 +41,9 @@ int GetStatusBarOrientation();
 void ApplyOrientationTransform(Platform::View* view, int orientation);
 // What the delegate does on a forced rotation: game view told, root view turned and laid out.
 void OnForcedOrientation(int orientation);
+// The controller's interface orientation becomes the current one, the screen manager is told, then
+// the forced rotation.
+void ApplyControllerOrientation(const Platform::ViewController& controller);
 // Forced rotation: finish the GPU, two transactions around the keyboard's reorientation.
 void ApplyOrientation(int orientation);
 // The per-tick check against the screen manager's requested orientation.

@@ -213,3 +213,16 @@ TEST(VideoViewController, DisappearingWhileInactiveDoesNotResumeThePlayer)
     Platform::Application::Destroy();
     UninstallRecordingPlayer();
 }
+
+TEST_F(OrientationTest, ControllerOrientationBecomesTheForcedOne)
+{
+    KestoDefaultViewController controller;
+    controller.interfaceOrientation = 4;
+    ApplyControllerOrientation(controller);
+    EXPECT_EQ(kLandscapeRight, GetCurrentOrientation());
+    EXPECT_EQ(kLandscapeRight, GetScreenManagerPtr()->GetScreenOrientation());
+    EXPECT_EQ("status bar 4", s_Steps[4]);
+    controller.interfaceOrientation = 9;
+    ApplyControllerOrientation(controller);
+    EXPECT_EQ(kPortrait, GetCurrentOrientation()) << "an unknown interface orientation counts as portrait";
+}

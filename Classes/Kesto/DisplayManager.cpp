@@ -3,6 +3,7 @@
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Classes/KestoView.h"
 #include "Classes/MainDisplay.h"
+#include "Classes/Orientation.h"
 #include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLLayer.h"
 #include "Platform/Shell/NotificationCenter.h"
@@ -41,6 +42,14 @@ PlatformGL::GLESContext* GetMainDisplayContext()
     if (manager != nullptr && manager->MainDisplay() != nullptr && manager->MainDisplay()->GetSurface().context != nullptr)
         return manager->MainDisplay()->GetSurface().context;
     return GetMainDisplay().context;
+}
+
+bool CanPlayVideoToTexture()
+{
+    static int s_Answer = -1;
+    if (s_Answer < 0)
+        s_Answer = IsSystemVersionAtLeast("5.0") && IsMainContextGLES2() ? 1 : 0;
+    return s_Answer == 1;
 }
 
 DisplayConnection::DisplayConnection(ScreenHandle screen, int screenIndex)

@@ -104,5 +104,8 @@ void SetDisplayBuffersReleasedHook(DisplayBuffersReleasedHook hook);
 
 // Makes the surface exist for a script's query: view, then framebuffers with the player's formats.
 void EnsureDisplaySurface(DisplayConnection& connection);
+// Video frames can go into textures: the system is 5.0 or later and the main context is ES 2.0.
+// Decided on the first call.
+bool CanPlayVideoToTexture();
 // The main display's context (its own, not a copy); null before it is made.
 PlatformGL::GLESContext* GetMainDisplayContext();

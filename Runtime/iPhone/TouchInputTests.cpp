@@ -8,6 +8,7 @@
 #include "Platform/Shell/View.h"
 #include <gtest/gtest.h>
 #include <cfloat>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -315,4 +316,25 @@ TEST_F(TouchTest, TouchPassAllocatesNothing)
     }
     EXPECT_EQ(0, counter.Count());
     EXPECT_FALSE(s_Events.empty()) << "the pass did queue GUI events";
+}
+
+TEST_F(TouchTest, MultiTouchSettingGoesToTheWindowsGLView)
+{
+    SetRootView(nullptr);
+    EXPECT_EQ(nullptr, FindGLView());
+    EXPECT_FALSE(GetMultiTouchEnabled());
+    SetMultiTouchEnabled(true);
+    struct GLLayerLike : Platform::ViewLayer { bool IsGLLayer() const override { return true; } };
+    Platform::Window window(Platform::ViewRect { 0, 0, 320, 480 }, 0);
+    Platform::View plain(Platform::ViewRect { 0, 0, 10, 10 });
+    Platform::View gl(Platform::ViewRect { 0, 0, 320, 480 }, std::make_unique<GLLayerLike>());
+    window.AddSubview(&plain);
+    window.AddSubview(&gl);
+    SetRootView(&window);
+    EXPECT_EQ(&gl, FindGLView());
+    SetMultiTouchEnabled(true);
+    EXPECT_TRUE(gl.multipleTouchEnabled);
+    EXPECT_FALSE(plain.multipleTouchEnabled);
+    EXPECT_TRUE(GetMultiTouchEnabled());
+    SetRootView(nullptr);
 }
