@@ -73,6 +73,7 @@ protected:
             Object::RegisterClass(kUnproducible, 2, "Unproducible", sizeof(Unproducible), nullptr, false);
             Object::InitializeAllClasses();
         }
+        CleanupComponentRequirementTables();
         GameObject::InitializeClass();
         Transform::InitializeClass();
         CleanupMessageHandler();

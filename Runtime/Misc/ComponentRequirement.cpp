@@ -285,6 +285,11 @@ void InstallComponentRequirementHooks()
     SetProduceAndAddComponentFunction(&ProduceForConsistency);
 }
 
+void CleanupComponentRequirementTables()
+{
+    DestroyRequirementTables();
+}
+
 const dynamic_array<int>& GetRequiredComponentClasses(int classID)
 {
     BuildComponentRequirementTables();

@@ -18,6 +18,9 @@ class Component;
 const dynamic_array<int>& GetRequiredComponentClasses(int classID);
 // True when a game object may hold several components of exactly this class.
 bool AllowsMultipleComponents(int classID);
+// Frees the tables (the engine's static clean-up does it); the next query builds them again
+// from the classes registered by then.
+void CleanupComponentRequirementTables();
 
 // Adds a component of classID (script components: classID 114 with a script object) after
 // adding the components it requires. Null on failure; the reason goes to error when given.

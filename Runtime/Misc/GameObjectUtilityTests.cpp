@@ -92,6 +92,8 @@ protected:
     void SetUp() override
     {
         RegisterClassesOnce();
+        // Rules of classes other suites registered in this process are built afresh.
+        CleanupComponentRequirementTables();
         GameObject::InitializeClass();
         Transform::InitializeClass();
         CleanupMessageHandler();

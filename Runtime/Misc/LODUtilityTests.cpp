@@ -51,6 +51,7 @@ protected:
                 [](MemoryLabel label, ObjectCreationMode mode) -> Object* { return KESTO_NEW(TestRenderer, label)(label, mode); }, false);
             Object::InitializeAllClasses();
         }
+        CleanupComponentRequirementTables();
         GameObject::InitializeClass();
         Transform::InitializeClass();
         CleanupMessageHandler();

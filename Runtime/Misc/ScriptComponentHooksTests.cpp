@@ -61,6 +61,7 @@ protected:
             Object::InitializeAllClasses();
             kMainType.required = { &kRigidbodyType, nullptr, &kHelperType, &kOrphanType };
         }
+        CleanupComponentRequirementTables();
         GameObject::InitializeClass();
         Transform::InitializeClass();
         CleanupMessageHandler();
@@ -197,6 +198,7 @@ TEST_F(ScriptComponentFixture, RemovalHonoursWhatScriptsRequire)
 {
     GameObject& go = NewGameObject("G");
     ASSERT_NE(nullptr, AddComponentByClassID(go, kMonoBehaviour, m_Main, nullptr));
+    ASSERT_EQ(4, go.GetComponentCount());
     Component* body = go.GetComponentPtrAtIndex(1);
     Component* helper = go.GetComponentPtrAtIndex(2);
     Component* main = go.GetComponentPtrAtIndex(3);
