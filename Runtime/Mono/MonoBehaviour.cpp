@@ -90,7 +90,7 @@ EngineString MonoStringToEngineString(MonoString* string) { return ScriptingStri
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_ScriptCache(nullptr), m_Methods(nullptr), m_UpdateNode(this), m_FixedUpdateNode(this),
       m_LateUpdateNode(this), m_GUINode(this), m_OnRenderObjectNode(this), m_GUIState(nullptr), m_DidAwake(false),
-      m_DidStart(false), m_UseGUILayout(true), m_IsDestroying(false), m_AudioCustomFilter(nullptr)
+      m_DidStart(false), m_UseGUILayout(true), m_IsDestroying(false), m_ScriptNeedsBinding(false), m_AudioCustomFilter(nullptr)
 {
 }
 
@@ -178,6 +178,7 @@ void MonoBehaviour::ReleaseMonoInstance()
 void MonoBehaviour::RebuildMonoInstance(ScriptingObjectPtr instance)
 {
     ReleaseMonoInstance();
+    m_ScriptNeedsBinding = false;
 
     Object* loaded = m_Script.GetInstanceID() != 0 ? Object::FindOrLoadObjectThreaded(m_Script.GetInstanceID()) : nullptr;
     MonoScript* script = loaded != nullptr && loaded->IsDerivedFrom(kMonoScriptClassID) ? static_cast<MonoScript*>(loaded) : nullptr;
@@ -276,6 +277,14 @@ ScriptingArrayPtr MonoBehaviour::GetRequiredComponents() const
 
 void MonoBehaviour::AwakeAfterLoad(int mode)
 {
+    if (m_ScriptNeedsBinding && GetInstance() == nullptr)
+    {
+        const int32_t id = GetInstanceID();
+        RebuildMonoInstance(nullptr);
+        if (Object::FindByInstanceID(id) != this)
+            return;
+    }
+    m_ScriptNeedsBinding = false;
     Kesto::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr)
         gameObject->SetSupportedMessagesDirty();

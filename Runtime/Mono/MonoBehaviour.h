@@ -120,6 +120,7 @@ private:
     bool m_DidStart;
     bool m_UseGUILayout;
     bool m_IsDestroying;
+    bool m_ScriptNeedsBinding;
     AudioCustomFilter* m_AudioCustomFilter;
 };
 
@@ -135,6 +136,9 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Script, "m_Script");
+    // A read script is bound when the behaviour wakes (reading may run on the loading thread).
+    if (transfer.IsReading())
+        m_ScriptNeedsBinding = true;
     if constexpr (TransferFunction::IsRemapPPtrTransfer())
         return;
     transfer.Transfer(m_Name, "m_Name", kHideInEditorMetaFlag);

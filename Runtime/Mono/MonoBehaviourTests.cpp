@@ -10,6 +10,10 @@
 #include "Runtime/Scripting/ScriptingMethod.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 
 using namespace ScriptingTests;
 
@@ -279,6 +283,39 @@ TEST_F(ScriptComponent, ScriptableObjectsWakeAndEnableWithoutAGameObject)
     EXPECT_EQ("OnDisable;", TakeLog());
     thing->WillDestroyComponent();
     EXPECT_EQ("OnDisable;OnDestroy;", TakeLog());
+    ScriptingLogCapture capture;
+    thing->WillDestroyComponent();
+    EXPECT_EQ(1, capture.Count("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour"));
+    EXPECT_EQ("", TakeLog());
+}
+
+TEST_F(ScriptComponent, ABehaviourReadFromStoredBytesBindsItsScriptWhenItWakes)
+{
+    MonoScript* script = MakeScript("Lifecycle");
+    MonoBehaviour* stored = MakeLoose(script);
+    stored->SetName("Stored");
+    TakeLog();
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer writer(0);
+    writer.GetCachedWriter().InitWrite(sink);
+    stored->VirtualTransferWrite(writer);
+    ASSERT_TRUE(writer.GetCachedWriter().CompleteWriting());
+
+    MonoBehaviour* loaded = static_cast<MonoBehaviour*>(Object::CreateByClassID(114, 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(loaded->GetInstanceID());
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer reader(0);
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    loaded->VirtualTransferRead(reader);
+    reader.GetCachedReader().End();
+    EXPECT_EQ(script->GetInstanceID(), loaded->GetScript().GetInstanceID());
+    EXPECT_STREQ("Stored", loaded->GetName());
+    EXPECT_EQ(nullptr, loaded->GetInstance());
+    EXPECT_EQ("", TakeLog());
+    loaded->AwakeAfterLoad(1);
+    EXPECT_NE(nullptr, loaded->GetInstance());
+    EXPECT_EQ("ctor;", TakeLog());
 }
 
 TEST_F(ScriptComponent, ArgumentsAreCoercedOrPassedThroughInvokeMember)

@@ -62,14 +62,17 @@ EngineString MonoScript::GetScriptFullClassName() const
 
 void MonoScript::AwakeAfterLoad(int mode)
 {
-    // Mode bit 2: the cache was already built on the loading thread.
-    if ((mode & 2) == 0)
+    // Mode bit 2: the cache was already built on the loading thread (unless that thread could
+    // not reach the runtime).
+    if ((mode & 2) == 0 || m_ScriptCache == nullptr)
         Rebuild();
 }
 
 void MonoScript::AwakeOnLoadingThread()
 {
-    Rebuild();
+    // A thread that is not attached must not touch managed code: the main thread builds it.
+    if (IsScriptingThreadAttached())
+        Rebuild();
 }
 
 MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass)

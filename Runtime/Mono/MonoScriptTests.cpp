@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
@@ -172,11 +173,16 @@ TEST_F(MonoScriptRecords, SearchesEraseScriptsThatAreGone)
     scripts.clear();
 }
 
-TEST_F(MonoScriptRecords, RemoteProcedureHookSeesNothingWithoutTheRPCClass)
+TEST_F(MonoScriptRecords, MethodsMarkedAsRemoteProceduresAreRegisteredByName)
 {
-    static int calls = 0;
-    SetRemoteCallRegistrationHook([](const char*) { calls++; });
+    static std::vector<std::string> names;
+    names.clear();
+    SetRemoteCallRegistrationHook([](const char* name) { names.push_back(name); });
+    MakeScript("RemoteCalls");
     MakeScript("Receiver");
     SetRemoteCallRegistrationHook(nullptr);
-    EXPECT_EQ(0, calls);
+    MakeScript("RemoteCalls");
+    ASSERT_EQ(2u, names.size());
+    EXPECT_EQ("Fire", names[0]);
+    EXPECT_EQ("Heal", names[1]);
 }

@@ -9,6 +9,10 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 
 using namespace ScriptingTests;
 
@@ -52,6 +56,11 @@ TEST_F(ScriptingWrappers, OneWrapperPerObjectBoundToItsInstanceIDAndPointer)
     EXPECT_EQ(nullptr, ScriptingObjectFromInstanceID(-999998, true));
     EXPECT_EQ(0, GetInstanceIDOfScriptingObject(nullptr));
     EXPECT_EQ(nullptr, ScriptingObjectOfObject(nullptr));
+    // The managed side reads the same field.
+    MonoObject* raised = nullptr;
+    MonoObject* managedID = mono_runtime_invoke(mono_class_get_method_from_name(GetMonoManager().GetEngineClass("Object"), "GetInstanceID", 0), wrapper, nullptr, &raised);
+    ASSERT_EQ(nullptr, raised);
+    EXPECT_EQ(asset->GetInstanceID(), *(int32_t*)mono_object_unbox(managedID));
 
     // A second managed object offered for a bound engine object is dropped.
     MonoObject* late = mono_object_new(mono_domain_get(), mono_object_get_class(wrapper));
@@ -204,6 +213,32 @@ TEST_F(ScriptingWrappers, TextAssetsKeepValidTextOrTheirLowBytes)
     ASSERT_EQ(nullptr, raised);
     ASSERT_EQ(3u, mono_array_length(bytes));
     EXPECT_EQ(2, mono_array_get(bytes, uint8_t, 2));
+}
+
+TEST_F(ScriptingWrappers, TextAssetContentKeepsItsZeroBytesThroughStorage)
+{
+    TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(asset->GetInstanceID());
+    asset->SetName("table");
+    asset->SetScript(EngineString("a\0b\0", 4), true);
+    asset->SetPathName("Assets/table.bytes");
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer writer(0);
+    writer.GetCachedWriter().InitWrite(sink);
+    asset->VirtualTransferWrite(writer);
+    ASSERT_TRUE(writer.GetCachedWriter().CompleteWriting());
+
+    TextAsset* copy = static_cast<TextAsset*>(Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(copy->GetInstanceID());
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer reader(0);
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    copy->VirtualTransferRead(reader);
+    reader.GetCachedReader().End();
+    EXPECT_STREQ("table", copy->GetName());
+    EXPECT_EQ(EngineString("a\0b\0", 4), copy->GetScript());
+    EXPECT_EQ("Assets/table.bytes", copy->GetPathName());
 }
 
 KESTO_MANAGED_TEST_CLASS(AttributeHelperEngineTests)

@@ -422,3 +422,22 @@ namespace KestoScripts
         void OnControllerColliderHit(Collision hit) { ScriptLog.Add("hit " + (hit == null ? "null" : "collision")); }
     }
 }
+
+// Stands for the networking's remote-procedure mark in the script-record tests.
+namespace KestoEngine
+{
+    [AttributeUsage(AttributeTargets.Method)]
+    public class RPC : Attribute
+    {
+    }
+}
+
+namespace KestoScripts
+{
+    public class RemoteCalls : MonoBehaviour
+    {
+        [RPC] void Fire(int power) {}
+        [RPC] public void Heal() {}
+        void NotRemote() {}
+    }
+}
