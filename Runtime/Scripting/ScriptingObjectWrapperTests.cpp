@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <thread>
+#include <vector>
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
@@ -8,6 +10,7 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Scripting/ScriptingThreadAttach.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
@@ -239,6 +242,40 @@ TEST_F(ScriptingWrappers, TextAssetContentKeepsItsZeroBytesThroughStorage)
     EXPECT_STREQ("table", copy->GetName());
     EXPECT_EQ(EngineString("a\0b\0", 4), copy->GetScript());
     EXPECT_EQ("Assets/table.bytes", copy->GetPathName());
+}
+
+TEST_F(ScriptingWrappers, ConcurrentLookupsBindOneWrapperPerObject)
+{
+    const int count = 200;
+    std::vector<int32_t> ids;
+    for (int i = 0; i < count; i++)
+    {
+        Object* asset = Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow);
+        m_Made.push_back(asset->GetInstanceID());
+        ids.push_back(asset->GetInstanceID());
+    }
+    // Wrappers are kept only in the engine objects' pinned handles.
+    std::vector<MonoObject*> seen[2];
+    MonoDomain* domain = mono_domain_get();
+    auto lookUp = [&](int side, bool loadingThread) {
+        for (int32_t id : ids)
+            seen[side].push_back(ScriptingObjectFromInstanceID(id, loadingThread));
+    };
+    std::thread loader([&] {
+        AttachScriptingThread(domain);
+        lookUp(1, true);
+        DetachScriptingThread();
+    });
+    lookUp(0, false);
+    loader.join();
+    for (int i = 0; i < count; i++)
+    {
+        Object* asset = Object::FindByInstanceID(ids[i]);
+        ASSERT_NE(nullptr, seen[0][i]);
+        EXPECT_EQ(seen[0][i], seen[1][i]) << i;
+        EXPECT_EQ(asset->GetCachedScriptingObject(), seen[0][i]) << i;
+        EXPECT_EQ(ids[i], GetInstanceIDOfScriptingObject(seen[0][i]));
+    }
 }
 
 KESTO_MANAGED_TEST_CLASS(AttributeHelperEngineTests)
