@@ -27,13 +27,14 @@ struct WebBundleOptions
     std::vector<size_t> levelFileCounts;
     int streamableLevels = -1; // -1: every level
     bool unknownLzmaSize = false;
+    uint32_t lzmaPreset = 6; // 0 compresses fastest
 };
 
 Bytes BuildWebBundleContent(const std::vector<WebBundleFile>& files, std::vector<size_t>* fileEnds = nullptr);
 Bytes BuildWebBundle(const std::vector<WebBundleFile>& files, const WebBundleOptions& options);
 inline Bytes BuildWebBundle(const std::vector<WebBundleFile>& files) { return BuildWebBundle(files, WebBundleOptions()); }
 // Raw LZMA1 data behind the 5 property bytes and the 8-byte little-endian size.
-Bytes LzmaCompressForWebBundle(const Bytes& content, bool unknownSize);
+Bytes LzmaCompressForWebBundle(const Bytes& content, bool unknownSize, uint32_t preset = 6);
 // The header size field of a built bundle.
 uint32_t WebBundleHeaderSize(const Bytes& bundle);
 // Where the complete-size word of a built bundle lies (the directory-size word follows it).
@@ -103,10 +104,10 @@ inline Bytes BuildWebBundleContent(const std::vector<WebBundleFile>& files, std:
     return content;
 }
 
-inline Bytes LzmaCompressForWebBundle(const Bytes& content, bool unknownSize)
+inline Bytes LzmaCompressForWebBundle(const Bytes& content, bool unknownSize, uint32_t preset)
 {
     lzma_options_lzma options;
-    lzma_lzma_preset(&options, 6);
+    lzma_lzma_preset(&options, preset);
     options.dict_size = 0x800000;
     lzma_filter filters[2] = { { LZMA_FILTER_LZMA1, &options }, { LZMA_VLI_UNKNOWN, nullptr } };
     uint8_t props[5];
@@ -137,7 +138,7 @@ inline Bytes BuildWebBundle(const std::vector<WebBundleFile>& files, const WebBu
 {
     std::vector<size_t> fileEnds;
     Bytes content = BuildWebBundleContent(files, &fileEnds);
-    Bytes data = options.compressed ? LzmaCompressForWebBundle(content, options.unknownLzmaSize) : content;
+    Bytes data = options.compressed ? LzmaCompressForWebBundle(content, options.unknownLzmaSize, options.lzmaPreset) : content;
 
     // Level ends: after the directory plus the given number of files.
     std::vector<std::pair<uint32_t, uint32_t> > levels;
