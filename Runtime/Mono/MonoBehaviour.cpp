@@ -236,6 +236,9 @@ void MonoBehaviour::RebuildMonoInstance(ScriptingObjectPtr instance)
             return;
     }
     m_Methods = &m_ScriptCache->methods;
+    // The messages this component takes changed with its script.
+    if (Kesto::GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SetSupportedMessagesDirty();
 }
 
 EngineString MonoBehaviour::GetScriptClassName() const

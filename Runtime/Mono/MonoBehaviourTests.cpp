@@ -383,6 +383,7 @@ TEST_F(ScriptComponent, EngineMessagesFollowTheParameterKindsAndTheDisabledRule)
     ASSERT_NE(nullptr, receiver);
     TakeLog();
     EXPECT_EQ(uint32_t(kHasCollisionEnterExit | kWantsOnWillRenderObject), receiver->GetSupportedMessages());
+    EXPECT_EQ(uint32_t(kHasCollisionEnterExit | kWantsOnWillRenderObject), gameObject.GetSupportedMessages());
 
     MessageData none;
     MessageData paused(MessageIdentifier::kBoolParameter, 1);
