@@ -150,19 +150,12 @@ namespace KestoEngine
             this = TRS(pos, q, s);
         }
 
-        public static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar)
-        {
-            Matrix4x4 value;
-            INTERNAL_CALL_Ortho(out value, left, right, bottom, top, zNear, zFar);
-            return value;
-        }
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
 
-        public static Matrix4x4 Perspective(float fov, float aspect, float zNear, float zFar)
-        {
-            Matrix4x4 value;
-            INTERNAL_CALL_Perspective(out value, fov, aspect, zNear, zFar);
-            return value;
-        }
+        // The field of view is in degrees.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Matrix4x4 Perspective(float fov, float aspect, float zNear, float zFar);
 
         // The all-zero matrix when m is singular.
         public static Matrix4x4 Inverse(Matrix4x4 m)
@@ -323,9 +316,5 @@ namespace KestoEngine
         static extern void INTERNAL_CALL_Transpose(out Matrix4x4 value, ref Matrix4x4 m);
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_TRS(out Matrix4x4 value, ref Vector3 pos, ref Quaternion q, ref Vector3 s);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_Ortho(out Matrix4x4 value, float left, float right, float bottom, float top, float zNear, float zFar);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_Perspective(out Matrix4x4 value, float fov, float aspect, float zNear, float zFar);
     }
 }

@@ -40,18 +40,20 @@ static void Matrix4x4_INTERNAL_CALL_TRS(Matrix4x4f* result, const Vector3f* posi
     *result = m;
 }
 
-static void Matrix4x4_INTERNAL_CALL_Ortho(Matrix4x4f* result, float left, float right, float bottom, float top, float zNear, float zFar)
+// Returned by value: a 64-byte record comes back through the caller's hidden result pointer,
+// as the runtime's calling convention expects.
+static Matrix4x4f Matrix4x4_Ortho(float left, float right, float bottom, float top, float zNear, float zFar)
 {
     Matrix4x4f m;
     m.SetOrtho(left, right, bottom, top, zNear, zFar);
-    *result = m;
+    return m;
 }
 
-static void Matrix4x4_INTERNAL_CALL_Perspective(Matrix4x4f* result, float fov, float aspect, float zNear, float zFar)
+static Matrix4x4f Matrix4x4_Perspective(float fov, float aspect, float zNear, float zFar)
 {
     Matrix4x4f m;
     m.SetPerspective(fov, aspect, zNear, zFar);
-    *result = m;
+    return m;
 }
 
 // None of these blocks or calls back, so they skip the runtime's GC-safe transition.
@@ -64,8 +66,8 @@ bool RegisterMatrix4x4Bindings()
         { "KestoEngine.Matrix4x4::INTERNAL_CALL_Invert", (const void*)&Matrix4x4_INTERNAL_CALL_Invert },
         { "KestoEngine.Matrix4x4::get_isIdentity", (const void*)&Matrix4x4_get_isIdentity },
         { "KestoEngine.Matrix4x4::INTERNAL_CALL_TRS", (const void*)&Matrix4x4_INTERNAL_CALL_TRS },
-        { "KestoEngine.Matrix4x4::INTERNAL_CALL_Ortho", (const void*)&Matrix4x4_INTERNAL_CALL_Ortho },
-        { "KestoEngine.Matrix4x4::INTERNAL_CALL_Perspective", (const void*)&Matrix4x4_INTERNAL_CALL_Perspective },
+        { "KestoEngine.Matrix4x4::Ortho", (const void*)&Matrix4x4_Ortho },
+        { "KestoEngine.Matrix4x4::Perspective", (const void*)&Matrix4x4_Perspective },
     };
     bool ok = true;
     for (const Entry& entry : kEntries)
