@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
+#include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Utilities/MemoryManager.h"
@@ -11,7 +13,50 @@
 namespace
 {
 CreateWWWFunction* s_CreateWWW = &CreateLocalWWW;
+
+struct CallWhenDoneData
+{
+    WWW* download;
+    WWW::DoneCallback* callback;
+    void* userData;
+    WWW::DoneCleanup* cleanup;
+};
+
+bool IsSameData(void* userData, void* matchData)
+{
+    return userData == matchData;
+}
+
+void CallWhenDoneStep(Object* target, void* userData)
+{
+    CallWhenDoneData& data = *static_cast<CallWhenDoneData*>(userData);
+    if (data.download != nullptr && !data.download->IsDone())
+        return;
+    if (data.callback != nullptr)
+        data.callback(target, data.userData);
+    GetDelayedCallManager().CancelCallDelayed(target != nullptr ? target->GetInstanceID() : 0, &CallWhenDoneStep, &IsSameData, userData);
+}
+
+void CallWhenDoneCleanup(void* userData)
+{
+    CallWhenDoneData* data = static_cast<CallWhenDoneData*>(userData);
+    if (data->download != nullptr)
+        data->download->Release();
+    if (data->cleanup != nullptr)
+        data->cleanup(data->userData);
+    delete data;
+}
 } // namespace
+
+void WWW::CallWhenDone(WWW* download, DoneCallback* callback, Object* target, void* userData, DoneCleanup* cleanup)
+{
+    if (download != nullptr)
+        download->Retain();
+    CallWhenDoneData* data = new CallWhenDoneData{ download, callback, userData, cleanup };
+    const int mode = DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kWaitForNextFrame;
+    GetDelayedCallManager().CallDelayed(&CallWhenDoneStep, target != nullptr ? target->GetInstanceID() : 0, 0.0f, data, -1.0f,
+        &CallWhenDoneCleanup, mode);
+}
 
 double GetWWWTime()
 {

@@ -7,6 +7,7 @@
 #include "Runtime/Utilities/EngineString.h"
 
 class AssetBundle;
+class Object;
 class KestoWebStream;
 
 // A download behind the script class WWW. Abstract: a platform class performs the transfer and
@@ -66,6 +67,13 @@ public:
     bool GetCacheIt() const { return m_CacheIt; }
     int32_t GetCacheVersion() const { return m_CacheVersion; }
     uint32_t GetCRC() const { return m_CRC; }
+
+    typedef void DoneCallback(Object* target, void* userData);
+    typedef void DoneCleanup(void* userData);
+    // Lets a coroutine wait: retains the download and, from a delayed call on the target, calls
+    // callback(target, userData) once the download is done (or at once without a download);
+    // the clean-up releases the download and then runs cleanup(userData).
+    static void CallWhenDone(WWW* download, DoneCallback* callback, Object* target, void* userData, DoneCleanup* cleanup);
 
     // max(0, expected - received) over the rate received / max(0.1, now - start); 0 before any
     // byte arrived.

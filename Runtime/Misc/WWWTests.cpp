@@ -6,6 +6,9 @@
 #include "Runtime/Misc/AssetBundleTestSupport.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Misc/LoadingTestSupport.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/WWWCached.h"
@@ -184,4 +187,43 @@ TEST_F(WWWTest, FailedDownloadsBecomeTheError)
     EXPECT_DOUBLE_EQ(WWW::EstimateRemainingTime(0, 100, 0.0), 0.0);
     EXPECT_DOUBLE_EQ(WWW::EstimateRemainingTime(100, 100, GetWWWTime()), 0.0);
     EXPECT_NEAR(WWW::EstimateRemainingTime(50, 150, GetWWWTime()), 0.2, 0.01); // 50 bytes in the 0.1 s floor
+}
+
+TEST_F(WWWTest, CallWhenDoneWaitsForTheDownload)
+{
+    TimeManager* time = NewLoadingTestObject<TimeManager>();
+    DelayedCallManager* calls = NewLoadingTestObject<DelayedCallManager>();
+    TestAsset* target = NewLoadingTestObject<TestAsset>();
+    SetManagerByIndex(kTimeManager, time);
+    SetManagerByIndex(kDelayedCallManager, calls);
+    time->Update();
+    time->Update();
+
+    RegisterLocalDownload("http://h/slow", Bytes(1000, 'x'));
+    SetLocalDownloadPieceSize(300);
+    WWW* www = CreateWWW("http://h/slow", nullptr, 0, nullptr, false, 0, 0);
+    static int s_Calls = 0, s_Cleanups = 0;
+    s_Calls = s_Cleanups = 0;
+    WWW::CallWhenDone(www, [](Object*, void* data) { ++*static_cast<int*>(data); }, target, &s_Calls,
+        [](void*) { ++s_Cleanups; });
+    EXPECT_EQ(www->GetRefCount(), 2);
+    int frames = 0;
+    while (s_Calls == 0 && frames < 20)
+    {
+        UpdateLocalDownloads();
+        time->Update();
+        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+        ++frames;
+    }
+    EXPECT_EQ(s_Calls, 1);
+    EXPECT_GE(frames, 4); // four pieces arrive one a frame
+    EXPECT_EQ(s_Cleanups, 1);
+    EXPECT_EQ(www->GetRefCount(), 1);
+    www->Release();
+
+    SetManagerByIndex(kDelayedCallManager, nullptr);
+    SetManagerByIndex(kTimeManager, nullptr);
+    DestroySingleObject(calls);
+    DestroySingleObject(time);
+    DestroySingleObject(target);
 }
