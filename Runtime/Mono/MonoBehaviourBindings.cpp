@@ -1,6 +1,8 @@
 #include "Runtime/Mono/MonoBehaviourBindings.h"
 
+#include <cstdio>
 #include <cstring>
+#include <mono/utils/mono-error.h>
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptManager.h"
@@ -79,6 +81,24 @@ void MonoBehaviour_set_useGUILayout(MonoObject* self, MonoBoolean value)
         behaviour->SetUseGUILayout(value != 0);
 }
 
+// The console writer's output: the text unchanged on standard output, flushed.
+void KestoLogWriter_WriteStringToKestoLog(MonoString* text)
+{
+    if (text == nullptr)
+        return;
+    MonoError error;
+    mono_error_init(&error);
+    char* utf8 = mono_string_to_utf8_checked(text, &error);
+    if (!mono_error_ok(&error))
+    {
+        mono_error_cleanup(&error);
+        return;
+    }
+    fputs(utf8, stdout);
+    fflush(stdout);
+    mono_free(utf8);
+}
+
 MonoString* TextAsset_get_text(MonoObject* self)
 {
     TextAsset* asset = Self<TextAsset>(self);
@@ -120,6 +140,7 @@ bool RegisterScriptComponentBindings()
         { "KestoEngine.MonoBehaviour::set_useGUILayout", (const void*)&MonoBehaviour_set_useGUILayout },
         { "KestoEngine.TextAsset::get_text", (const void*)&TextAsset_get_text },
         { "KestoEngine.TextAsset::get_bytes", (const void*)&TextAsset_get_bytes },
+        { "KestoEngine.KestoLogWriter::WriteStringToKestoLog", (const void*)&KestoLogWriter_WriteStringToKestoLog },
     };
     bool succeeded = true;
     for (const Entry& entry : kEntries)

@@ -1,4 +1,5 @@
 #pragma once
 
-// The internal calls of the managed Object equality, MonoBehaviour and TextAsset.
+// The internal calls of the managed Object equality, MonoBehaviour, TextAsset and the console
+// log writer.
 bool RegisterScriptComponentBindings();

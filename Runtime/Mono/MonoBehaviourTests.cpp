@@ -532,3 +532,27 @@ TEST_F(ScriptComponent, ARecordParameterOfTheWrongClassIsRefused)
     gameObject.SendMessage(kOnControllerColliderHit, right);
     EXPECT_EQ("hit collision;", TakeLog());
 }
+
+namespace
+{
+int WriteThroughTheConsole()
+{
+    if (!EnsureScriptingRuntime())
+        return 10;
+    MonoMethod* method = GetTestMethod("KestoScripts", "ConsoleProbe", "WriteThroughTheConsole", 0);
+    if (method == nullptr)
+        return 11;
+    MonoObject* raised = nullptr;
+    mono_runtime_invoke(method, nullptr, nullptr, &raised);
+    return raised == nullptr ? 0 : 12;
+}
+
+bool s_ConsoleScenario = RegisterChildScenario("WriteThroughTheConsole", &WriteThroughTheConsole);
+}
+
+TEST(ConsoleLogSetup, ConsoleWritesReachStandardOutputUnchanged)
+{
+    ChildResult child = RunChild("WriteThroughTheConsole");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+    EXPECT_NE(std::string::npos, child.output.find("console text with \xc3\xa9 and a line\n")) << child.output;
+}

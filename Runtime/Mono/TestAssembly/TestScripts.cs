@@ -441,3 +441,16 @@ namespace KestoScripts
         void NotRemote() {}
     }
 }
+
+namespace KestoScripts
+{
+    public static class ConsoleProbe
+    {
+        public static void WriteThroughTheConsole()
+        {
+            ConsoleLogSetup.RedirectConsoleToLog();
+            Console.Write("console text ");
+            Console.WriteLine("with \u00e9 and a line");
+        }
+    }
+}
