@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Mono/MonoBehaviourCallbackList.h"
 #include "Runtime/Mono/MonoBehaviourServices.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -555,4 +556,38 @@ TEST(ConsoleLogSetup, ConsoleWritesReachStandardOutputUnchanged)
     ChildResult child = RunChild("WriteThroughTheConsole");
     EXPECT_EQ(0, child.exitCode) << child.output;
     EXPECT_NE(std::string::npos, child.output.find("console text with \xc3\xa9 and a line\n")) << child.output;
+}
+
+TEST_F(ScriptComponent, TheGUIListHoldsEnabledBehavioursWithOnGUIAndSurvivesDestructionDuringAWalk)
+{
+    MonoBehaviourCallbackList& list = GetGUIBehaviourList();
+    const size_t before = list.Count();
+    Kesto::GameObject& gameObject = MakeGameObject();
+    MonoScript* script = MakeScript("Lifecycle");
+    MonoBehaviour* first = AddScript(gameObject, script);
+    MonoBehaviour* second = AddScript(gameObject, script);
+    AddScript(gameObject, MakeScript("OnlyStart"));
+    EXPECT_EQ(before + 2, list.Count());
+    second->SetEnabled(false);
+    EXPECT_EQ(before + 1, list.Count());
+    second->SetEnabled(true);
+    TakeLog();
+
+    // The first visited destroys the second before its turn.
+    struct Walk
+    {
+        MonoBehaviour* first;
+        MonoBehaviour* second;
+        int visits;
+    } walk = { first, second, 0 };
+    list.ForEach([](Behaviour& behaviour, void* data) {
+        Walk& w = *static_cast<Walk*>(data);
+        if (&behaviour != w.first && &behaviour != w.second)
+            return;
+        w.visits++;
+        if (&behaviour == w.first)
+            DestroyObjectImmediate(w.second);
+    }, &walk);
+    EXPECT_EQ(1, walk.visits);
+    EXPECT_EQ(before + 1, list.Count());
 }
