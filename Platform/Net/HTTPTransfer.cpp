@@ -17,6 +17,14 @@ namespace
     std::condition_variable s_RunningChanged;
     int s_Running = 0;
 
+    void Wipe(std::string& secret)
+    {
+        volatile char* p = secret.empty() ? nullptr : &secret[0];
+        for (size_t i = 0; i < secret.size(); ++i)
+            p[i] = 0;
+        secret.clear();
+    }
+
     void InitCurlOnce()
     {
         static std::once_flag once;
@@ -187,6 +195,8 @@ struct HTTPTransfer::State
             curl_slist_free_all(headerList);
             curl_easy_cleanup(curl);
             curl = nullptr;
+            Wipe(request.user);
+            Wipe(request.password);
             Finish(error, cancelled);
             return;
         }
