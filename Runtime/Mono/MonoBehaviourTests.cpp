@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoBehaviourServices.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingMethod.h"
@@ -590,4 +591,30 @@ TEST_F(ScriptComponent, TheGUIListHoldsEnabledBehavioursWithOnGUIAndSurvivesDest
     }, &walk);
     EXPECT_EQ(1, walk.visits);
     EXPECT_EQ(before + 1, list.Count());
+}
+
+TEST_F(ScriptComponent, AddingAScriptComponentAddsTheScriptsItRequiresFirst)
+{
+    MonoManager::ScriptSet& scripts = GetMonoManager().GetScripts();
+    scripts.clear();
+    MonoScript* needed = MakeScript("Lifecycle");
+    MonoScript* needing = MakeScript("NeedsLifecycle");
+    RegisterMonoScript(*needed);
+    RegisterMonoScript(*needing);
+    Kesto::GameObject& gameObject = MakeGameObject();
+    EngineString error;
+    Kesto::Component* added = AddComponentByClassID(gameObject, 114, needing, &error);
+    ASSERT_NE(nullptr, added) << error.c_str();
+    ASSERT_EQ(2, gameObject.GetComponentCount());
+    MonoBehaviour* first = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(0));
+    EXPECT_EQ(needed->GetInstanceID(), first->GetScript().GetInstanceID());
+    EXPECT_EQ(added, gameObject.GetComponentPtrAtIndex(1));
+    EXPECT_EQ("ctor;Awake;OnEnable;", TakeLog());
+
+    // A script that is no component: refused with the component rules' message.
+    MonoScript* notAScript = MakeScript("NotAScript");
+    EXPECT_EQ(nullptr, AddComponentByClassID(gameObject, 114, notAScript, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(2, gameObject.GetComponentCount());
+    scripts.clear();
 }
