@@ -58,9 +58,8 @@ void PreloadLevelOperation::Perform()
     if (!m_SharedAssetsPath.empty())
     {
         const int32_t preloadID = persistentManager.GetInstanceIDForPath(m_SharedAssetsPath, kPreloadDataLocalID);
-        Object* object = Object::FindByInstanceID(preloadID);
-        if (object == nullptr)
-            object = persistentManager.ReadObjectThreaded(preloadID);
+        // The loaded object when there is one (looked up under the locks), else read here.
+        Object* object = persistentManager.ReadObjectThreaded(preloadID);
         if (object != nullptr && object->IsDerivedFrom(PreloadData::GetClassIDStatic()))
             for (const PPtr<Object>& asset : static_cast<PreloadData*>(object)->m_Assets)
                 m_PreloadList.push_back(asset.GetInstanceID());
