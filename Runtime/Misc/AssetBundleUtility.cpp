@@ -116,6 +116,12 @@ AssetBundle* LoadAssetBundleFromWebStream(KestoWebStream* stream, const EngineSt
 {
     if (stream == nullptr || stream->GetFileStream() == nullptr)
         return nullptr;
+    // A stream that failed (a CRC mismatch among others) never yields a bundle.
+    if (stream->HasError())
+    {
+        ErrorString(stream->GetError().c_str());
+        return nullptr;
+    }
     FileStream& fileStream = *stream->GetFileStream();
     std::vector<FileStreamEntry> entries = fileStream.GetEntries();
     if (!entries.empty() && stream->GetAssetBundleInstanceID() != 0)

@@ -251,3 +251,19 @@ TEST_F(CacheTest, StreamsThatCannotBeCachedStayInMemory)
     GetFolderContentsAtPath(root + "/Temp", temps);
     EXPECT_TRUE(temps.empty());
 }
+
+TEST_F(CacheTest, CacheIndexListsLiveCachesAndDropsExpiredOnes)
+{
+    MakeFolder("kept", 10, 100);
+    EngineString expired = GetCachePath("Procedural", true);
+    EngineString info = FormatString("%lld\n1\n0\n", (long long)(GetCacheTimeNow() - 10));
+    WriteBytesToFile(info.data(), info.size(), expired + "/__info");
+    GetCachePath("Temp", true);
+    const std::vector<Cache*>& index = GetCachingManager().GetCacheIndex();
+    ASSERT_EQ(index.size(), 1u);
+    EXPECT_EQ(index[0]->GetFolderName(), "Shared");
+    index[0]->WaitForReady();
+    EXPECT_GT(index[0]->GetBytesUsed(), 0);
+    EXPECT_FALSE(IsDirectoryCreated(expired));
+    EXPECT_TRUE(IsDirectoryCreated(root + "/Temp"));
+}

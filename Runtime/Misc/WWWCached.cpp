@@ -105,7 +105,7 @@ bool WWWCached::IsDoneImpl()
             StartDownload(false);
             return m_Done;
         }
-        if (!m_Download->IsCached() && downloadError == nullptr)
+        if (!m_Download->IsCached() && downloadError == nullptr && !streamError)
             return true;
         m_Error = downloadError != nullptr ? EngineString(downloadError) : stream->GetError();
         m_Done = true;

@@ -227,3 +227,26 @@ TEST_F(WWWTest, CallWhenDoneWaitsForTheDownload)
     DestroySingleObject(time);
     DestroySingleObject(target);
 }
+
+TEST_F(WWWTest, WrongCrcIsNeverLoaded)
+{
+    RegisterLocalDownload(kURL, BuildWebBundle({ { "CAB-crc", BundleFile("CAB-crc") } }));
+    // Cached without a CRC first.
+    WWWCached* fill = new WWWCached(kURL, 5, 0);
+    AssetBundle* bundle = TakeBundle(*fill);
+    ASSERT_NE(bundle, nullptr);
+    UnloadAssetBundle(bundle, true);
+    fill->Release();
+    ASSERT_TRUE(GetCachingManager().IsVersionCached(kURL, 5));
+
+    // The cached copy fails the check and is deleted; the downloads fail it too.
+    LogCapture log;
+    WWWCached* checked = new WWWCached(kURL, 5, 0x12345678);
+    checked->WaitForWebStream();
+    EXPECT_TRUE(checked->IsDone());
+    ASSERT_NE(checked->GetError(), nullptr);
+    EXPECT_EQ(std::string(checked->GetError()).find("CRC Mismatch. Expected 12345678"), 0u) << checked->GetError();
+    EXPECT_EQ(checked->GetAssetBundle(), nullptr);
+    EXPECT_FALSE(GetPersistentManager().IsStreamLoaded("CAB-crc"));
+    checked->Release();
+}
