@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
@@ -41,6 +42,17 @@ public:
     void Perform() override
     {
         performedOnMainThread = Thread::CurrentThreadIsMainThread();
+        char name[32] = {};
+        pthread_getname_np(pthread_self(), name, sizeof(name));
+        threadName = name;
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0)
+        {
+            size_t size = 0;
+            pthread_attr_getstacksize(&attributes, &size);
+            stackSize = size;
+            pthread_attr_destroy(&attributes);
+        }
         Record(m_Name + ":perform");
         if (m_Integrate)
             SetProgress(0.9f);
@@ -65,6 +77,8 @@ public:
     std::atomic<bool> allow{ true };
     std::atomic<bool> performedOnMainThread{ true };
     std::atomic<bool> integratedOnMainThread{ false };
+    std::string threadName;
+    size_t stackSize = 0;
 
 private:
     std::string m_Name;
@@ -129,6 +143,9 @@ TEST_F(PreloadManagerTest, HigherPriorityRunsFirstAndEqualPrioritiesKeepQueueOrd
     EXPECT_FALSE(manager.IsLoadingOrQueued());
     EXPECT_EQ(Order(), (std::vector<std::string>{ "b:perform", "a:perform", "c:perform", "d:perform" }));
     EXPECT_FALSE(a->performedOnMainThread.load());
+    EXPECT_EQ("KestoPreload", a->threadName);
+    EXPECT_GE(a->stackSize, size_t(PreloadManager::kThreadStackSize));
+    EXPECT_LT(a->stackSize, size_t(2 * PreloadManager::kThreadStackSize));
     // The queue's reference was released when the operations were processed.
     for (RecordingOperation* operation : { a, b, c, d })
     {
