@@ -69,11 +69,9 @@ Quaternionf QuaternionNormalizedLerp(const Quaternionf& from, const Quaternionf&
 void QuaternionToAxisAngleRadians(const Quaternionf& rotation, Vector3f& axis, float& angle)
 {
     Quaternionf q = QuaternionNormalizedOrIdentity(rotation);
-    // Rounding can leave |w| a little above 1 after normalizing; acos would give NaN.
-    float w = q.w > 1.0f ? 1.0f : (q.w < -1.0f ? -1.0f : q.w);
-    angle = 2.0f * std::acos(w);
+    angle = 2.0f * std::acos(q.w);
     // sin(angle / 2) is 0 for w = -1 as well (a full turn), where the axis would be 0 / 0.
-    float s = std::sqrt(1.0f - w * w);
+    float s = std::sqrt(1.0f - q.w * q.w);
     if (std::fabs(angle) < 0.000001f || !(s > 0.0f))
         axis = Vector3f(1.0f, 0.0f, 0.0f);
     else
