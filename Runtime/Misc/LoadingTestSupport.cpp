@@ -35,6 +35,11 @@ void OnRendererLevelLoaded(Object* receiver, int, MessageData& data)
     static_cast<TestRenderer*>(receiver)->m_LevelsLoaded.push_back(data.GetInt());
 }
 
+void OnBehaviourLightmapShift(Object* receiver, int, MessageData& data)
+{
+    static_cast<TestBehaviour*>(receiver)->m_LightmapShifts.push_back(data.GetInt());
+}
+
 std::string& ConsoleText()
 {
     static std::string text;
@@ -81,6 +86,7 @@ void SetUpLoadingTestEngine(const std::string& dataFolder)
     CleanupMessageHandler();
     InitializeMessageHandler();
     RegisterMessageCallback(TestRenderer::GetClassIDStatic(), kOnLevelWasLoaded, &OnRendererLevelLoaded, MessageIdentifier::kIntParameter);
+    RegisterMessageCallback(TestBehaviour::GetClassIDStatic(), kShiftLightmapIndex, &OnBehaviourLightmapShift, MessageIdentifier::kIntParameter);
     BuildMessageHandlerTables();
     if (!dataFolder.empty())
     {

@@ -74,6 +74,7 @@ public:
         TRANSFER(m_Script);
     }
     PPtr<Object> m_Script;
+    std::vector<int> m_LightmapShifts; // "ShiftLightmapIndex" offsets received
 };
 
 // Registers the engine with the test classes, the message tables and (when folder is not empty)

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -380,16 +381,14 @@ void MergeLoadedLightmaps(ObjectAwakeQueue& queue)
                     if (index >= 0 && index < kLightmapIndexNone)
                         hooks.setRendererLightmapIndex(*item.object, index + offset);
                 }
+                // To the terrain behaviour itself, not to its whole game object.
                 if (hooks.isTerrainBehaviour && hooks.isTerrainBehaviour(*item.object))
-                {
-                    Kesto::Component* behaviour = dynamic_cast<Kesto::Component*>(item.object);
-                    if (behaviour != nullptr)
+                    if (MessageHandler* handler = GetMessageHandlerPtr())
                     {
                         MessageData data;
                         data.SetInt(offset, MessageIdentifier::kIntParameter);
-                        behaviour->SendMessage(kShiftLightmapIndex, data);
+                        handler->HandleMessage(item.object, kShiftLightmapIndex, data);
                     }
-                }
             }
         if (hooks.appendLightmaps)
             hooks.appendLightmaps(*current, *loaded);

@@ -330,7 +330,7 @@ void InstallLightmapHooks()
         return renderer != nullptr ? int(renderer->m_LightmapIndex) : -1;
     };
     hooks.setRendererLightmapIndex = [](Object& renderer, int index) { static_cast<TestRenderer&>(renderer).m_LightmapIndex = index; };
-    hooks.isTerrainBehaviour = [](Object&) { return false; };
+    hooks.isTerrainBehaviour = [](Object& object) { return object.GetClassID() == TestBehaviour::GetClassIDStatic(); };
     SetLightmapMergeHooks(hooks);
 }
 
@@ -353,6 +353,7 @@ void WriteFirstAndAdditiveFiles(const std::string& folder)
         renderer.m_LightmapIndex = index;
         objects.push_back({ &renderer, localID++ });
     }
+    objects.push_back({ &AddTestComponent<TestBehaviour>(extra), localID++ });
     objects.push_back({ Object::CreateByClassID(kLightmapSettingsClassID, 0, kMemBaseObject, kRegisterNow), localID++ });
     objects.push_back({ Object::CreateByClassID(kRenderSettingsClassID, 0, kMemBaseObject, kRegisterNow), localID++ });
     EXPECT_TRUE(WriteTestDataFile(folder, "level0", objects));
@@ -400,6 +401,9 @@ void FirstSceneThenAdditiveLoad(const std::string& folder)
         EXPECT_TRUE(renderer->m_LevelsLoaded.empty());
     }
     EXPECT_EQ((std::vector<int>{ 3, 4, 254, 255 }), indexes);
+    Kesto::Component* terrain = extra->QueryComponentExactClass(TestBehaviour::GetClassIDStatic());
+    ASSERT_NE(nullptr, terrain);
+    EXPECT_EQ(std::vector<int>{ 3 }, static_cast<TestBehaviour*>(terrain)->m_LightmapShifts);
     EXPECT_EQ(1, log.Count("The loaded level has a different lightmaps mode than the current one. Current: Single Lightmaps. "
                            "Loaded: Dual Lightmaps. Will use: Single Lightmaps."));
     ASSERT_EQ(1u, s_Appended.size());
