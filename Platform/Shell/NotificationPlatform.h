@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+#include "Platform/Shell/PlatformValue.h"
+
+namespace Platform
+{
+    // The simulated platform local notification. A null text field is "has" false.
+    struct LocalNotification
+    {
+        double fireDate = 0.0; // seconds since 2001-01-01 UTC
+        bool hasTimeZone = false;
+        std::string timeZone;
+        int repeatInterval = 0;
+        std::string repeatCalendar; // calendar identifier, empty: none
+        bool hasAlertBody = false, hasAlertAction = false, hasLaunchImage = false, hasSoundName = false;
+        std::string alertBody, alertAction, alertLaunchImage, soundName;
+        bool hasAction = true;
+        int badgeNumber = 0;
+        PlatformValue userInfo; // none or a dictionary
+    };
+    typedef std::shared_ptr<LocalNotification> LocalNotificationPtr;
+
+    // The simulated application's notification side, driven by tests. Local notifications exist
+    // unless the capability "NoLocalNotifications" is set.
+    class NotificationPlatform
+    {
+    public:
+        static NotificationPlatform& Get();
+        static bool HasLocalNotifications();
+
+        void Schedule(const LocalNotification& n) { scheduled.push_back(std::make_shared<LocalNotification>(n)); }
+        void PresentNow(const LocalNotification& n) { presented.push_back(std::make_shared<LocalNotification>(n)); }
+        void Cancel(const LocalNotification& n);
+        void CancelAll() { scheduled.clear(); }
+
+        void RegisterForRemote(int types) { requestedRemoteTypes = types; ++registerCalls; }
+        void UnregisterForRemote() { requestedRemoteTypes = 0; ++unregisterCalls; }
+
+        void Reset() { *this = NotificationPlatform(); }
+
+        std::vector<LocalNotificationPtr> scheduled;
+        std::vector<LocalNotificationPtr> presented;
+        int requestedRemoteTypes = 0;
+        int enabledRemoteTypes = 0;
+        int registerCalls = 0, unregisterCalls = 0;
+        std::string defaultSoundName = "UILocalNotificationDefaultSoundName";
+        std::string currentCalendar = "gregorian";
+    };
+}
