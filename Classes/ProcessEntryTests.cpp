@@ -4,6 +4,7 @@
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/PlatformSettings.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -137,10 +138,18 @@ TEST(PlayerCommandLineTest, OptionsAndTheirErrors)
 
 namespace
 {
+    // The sample data folder the build writes.
+    std::string SampleBundle()
+    {
+        const char* build = getenv("KESTO_BUILD_DIR");
+        return std::string(build ? build : ".") + "/SampleData";
+    }
+
     void RunMainForThreeFrames()
     {
         static char p[] = "player", b[] = "-batchmode";
         static char* argv[] = { p, b, nullptr };
+        Platform::Bundle::Main().SetBundlePath(SampleBundle());
         SetHeadlessPlayerQuitAfterFrames(3);
         KestoMain(2, argv);
         _exit(5);
@@ -149,6 +158,8 @@ namespace
 
 TEST(ProcessEntryRun, MainRunsHeadlessAndExitsZeroAfterTheScriptedQuit)
 {
+    // A fresh process: a graphics driver's threads from earlier tests do not survive a fork.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunMainForThreeFrames(), ::testing::ExitedWithCode(0), "-> registered mono modules 0x[0-9a-f]+");
 }
 
@@ -159,8 +170,11 @@ TEST(PlayerCommand, BuiltPlayerRunsHeadlessWithTheOptionsOfThePlayCommand)
     if (access(player.c_str(), X_OK) != 0)
         GTEST_SKIP() << "the player executable is not built";
     std::string log = ::testing::TempDir() + "player-command.log";
-    std::string command = player + " -batchmode -quitafterframes 4 -datafolder /nonexistent/Data -logfile " + log +
-        " -screenshot " + ::testing::TempDir() + "shot.png 2>&1; echo rc=$?";
+    std::string data = SampleBundle() + "/Data";
+    std::string shot = ::testing::TempDir() + "shot.png";
+    unlink(shot.c_str());
+    std::string command = player + " -batchmode -quitafterframes 4 -datafolder " + data + " -logfile " + log +
+        " -screenshot " + shot + " 2>&1; echo rc=$?";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(nullptr, pipe);
     std::string output;
@@ -172,9 +186,10 @@ TEST(PlayerCommand, BuiltPlayerRunsHeadlessWithTheOptionsOfThePlayCommand)
     EXPECT_NE(std::string::npos, output.find("-> registered mono modules 0x")) << output;
     std::string text = ReadFile(log);
     EXPECT_NE(std::string::npos, text.find("-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n")) << text;
+    EXPECT_EQ(0, access(shot.c_str(), R_OK)) << "the screenshot of the last frame";
 
     // The play command's own line, without a frame count: batch mode ends by itself.
-    command = player + " -batchmode -datafolder /nonexistent/Data -logfile " + log + " > /dev/null 2>&1; echo rc=$?";
+    command = player + " -batchmode -datafolder " + data + " -logfile " + log + " > /dev/null 2>&1; echo rc=$?";
     pipe = popen(command.c_str(), "r");
     ASSERT_NE(nullptr, pipe);
     output.clear();
@@ -182,4 +197,15 @@ TEST(PlayerCommand, BuiltPlayerRunsHeadlessWithTheOptionsOfThePlayCommand)
         output += buffer;
     pclose(pipe);
     EXPECT_EQ("rc=0\n", output);
+
+    // A folder without the engine's data: the shell's text and exit code 1.
+    command = player + " -batchmode -datafolder /nonexistent/Data -logfile " + log + " > /dev/null 2>&1; echo rc=$?";
+    pipe = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    output.clear();
+    while (fgets(buffer, sizeof(buffer), pipe))
+        output += buffer;
+    pclose(pipe);
+    EXPECT_EQ("rc=1\n", output);
+    EXPECT_NE(std::string::npos, ReadFile(log).find("   mono intialization failed\n"));
 }

@@ -24,6 +24,10 @@ PlatformGL::GLESDevice* CreateGfxDevice();
 bool CreateMainGLContext(void** window, int* width, int* height, int* api);
 void InitMainGLSurface();
 PlatformGL::GLESDevice* GetShellGfxDevice();
+// Makes the engine's device over the main display's device and makes it current; false
+// without a main display device.
+bool CreateEngineGfxDevice();
+void DestroyEngineGfxDevice();
 // The device's present: presents the main display unless the application is paused or a surface
 // recreation is running.
 void PresentMainDisplayFrame();

@@ -1,77 +1,198 @@
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/iPhone/EngineEntry.h"
+#include "Runtime/iPhone/ScreenManagerIPhone.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/GraphicsServices.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Misc/Screenshot.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptingRuntime.h"
+#include "Runtime/Utilities/Argv.h"
 
 namespace
 {
-    struct HeadlessState
+    struct DriverState
     {
-        int pauseMode = 0;
-        bool quit = false;
-        bool initialised = false;
-        bool shutDown = false;
         unsigned long long frames = 0;
         unsigned long long quitAfterFrames = 0;
-        int targetFrameRate = -1;
-        int antiAliasing = 0;
+        bool screenshotRequested = false;
     };
-    HeadlessState s_Headless;
-    ShellPlayerSettings s_HeadlessSettings;
+    DriverState s_Driver;
+    ShellPlayerSettings s_Settings;
 
-    void HeadlessRunOnceInit()
+    // The screen manager is the shell's; the engine creates and deletes it through these.
+    void CreateShellScreenManager() { CreateScreenManager(); }
+    void DeleteShellScreenManager() { DestroyScreenManager(); }
+    int ScreenWidth() { return GetScreenManagerPtr() != nullptr ? GetScreenManagerPtr()->GetWidth() : 0; }
+    int ScreenHeight() { return GetScreenManagerPtr() != nullptr ? GetScreenManagerPtr()->GetHeight() : 0; }
+    int RequestedWidth() { return GetScreenManagerPtr() != nullptr ? GetScreenManagerPtr()->GetRequestedWidth() : -1; }
+    int RequestedHeight() { return GetScreenManagerPtr() != nullptr ? GetScreenManagerPtr()->GetRequestedHeight() : -1; }
+    bool IsFullScreen() { return true; }
+    int RefreshRate()
     {
-        if (s_Headless.initialised)
+        int width = 0, height = 0, rate = 60;
+        if (GetScreenManagerPtr() != nullptr)
+            GetScreenManagerPtr()->GetCurrentResolution(width, height, rate);
+        return rate;
+    }
+    void RequestResolution(int width, int height, bool fullScreen, int refreshRate)
+    {
+        if (GetScreenManagerPtr() != nullptr)
+            GetScreenManagerPtr()->RequestResolution(width, height, fullScreen, refreshRate);
+    }
+    void SetAutorotate(int bit, bool enabled)
+    {
+        if (GetScreenManagerPtr() != nullptr)
+            GetScreenManagerPtr()->SetAutorotateOrientation(bit, enabled);
+    }
+    void RequestOrientation(int orientation)
+    {
+        if (GetScreenManagerPtr() != nullptr)
+            GetScreenManagerPtr()->RequestOrientation(orientation);
+    }
+
+    void InstallShellServices()
+    {
+        PlayerHooks hooks = GetPlayerHooks();
+        hooks.createScreenManager = &CreateShellScreenManager;
+        hooks.deleteScreenManager = &DeleteShellScreenManager;
+        hooks.getScreenWidth = &ScreenWidth;
+        hooks.getScreenHeight = &ScreenHeight;
+        hooks.shutdownScriptingRuntime = &StopScriptingRuntime;
+        SetPlayerHooks(&hooks);
+        static const ScreenServices screen = { &RequestedWidth, &RequestedHeight, &ScreenWidth, &ScreenHeight,
+            &IsFullScreen, &RefreshRate, &RequestResolution, &SetAutorotate, &RequestOrientation };
+        SetScreenServices(&screen);
+    }
+
+    void EngineRunOnceInit()
+    {
+        PlayerStaticInitialize();
+        // The scripting manager lives above the player runtime: its class replaces the
+        // registry entry before the classes are registered.
+        InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager,
+            &MonoManager::RegisterClassStatic);
+        InstallShellServices();
+    }
+
+    void EngineRunOnceShutdown()
+    {
+        PlayerStaticCleanup();
+    }
+
+    bool StartScripting(const char* assemblyFolder, const char* configFolder)
+    {
+        dynamic_array<EngineString> folders;
+        folders.push_back(EngineString(assemblyFolder != nullptr ? assemblyFolder : ""));
+        return StartScriptingRuntime(folders, EngineString(configFolder != nullptr ? configFolder : ""));
+    }
+
+    bool InitNoGraphics(const char* dataPath, const char* bundlePath)
+    {
+        return PlayerInitEngineNoGraphics(EngineString(dataPath), EngineString(bundlePath));
+    }
+
+    bool InitializeDevice()
+    {
+        return CreateGfxDevice() != nullptr && CreateEngineGfxDevice();
+    }
+
+    bool InitGraphics() { return PlayerInitEngineGraphics(); }
+    void StartFirstScene() { PlayerStartFirstScene(); }
+
+    void RequestCommandLineScreenshot()
+    {
+        if (s_Driver.screenshotRequested)
             return;
-        s_Headless.initialised = true;
-    }
-    void HeadlessRunOnceShutdown()
-    {
-        if (!s_Headless.initialised || s_Headless.shutDown)
+        EngineString path = GetFirstValueForARGV("screenshot");
+        if (path.empty())
             return;
-        s_Headless.shutDown = true;
+        // Taken on the last frame before a quit after a frame count, else on the first.
+        if (s_Driver.quitAfterFrames != 0 && s_Driver.frames + 1 < s_Driver.quitAfterFrames)
+            return;
+        s_Driver.screenshotRequested = true;
+        RequestScreenshotAtPath(path, 0);
     }
-    bool HeadlessStartScripting(const char*, const char*) { return true; }
-    bool HeadlessInitNoGraphics(const char*, const char*) { return true; }
-    bool HeadlessInitializeGfxDevice() { return CreateGfxDevice() != nullptr; }
-    bool HeadlessInitGraphics() { return true; }
-    void HeadlessStartFirstScene() {}
-    void HeadlessLoop()
+
+    void Loop()
     {
-        ++s_Headless.frames;
-        ClearAndPresentMainDevice();
-        if (s_Headless.quitAfterFrames != 0 && s_Headless.frames >= s_Headless.quitAfterFrames)
-            s_Headless.quit = true;
+        RequestCommandLineScreenshot();
+        // Before the engine has loaded its managers (a shell driven without a data folder) the
+        // frame is only cleared and presented.
+        if (GetPlayerSettingsPtr() != nullptr)
+            PlayerLoop();
+        else
+            ClearAndPresentMainDevice();
+        ++s_Driver.frames;
+        if (s_Driver.quitAfterFrames != 0 && s_Driver.frames >= s_Driver.quitAfterFrames)
+            if (InputManager* input = GetInputManagerPtr())
+                input->SetShouldQuit(true);
     }
-    int HeadlessSetPause(int mode)
+
+    bool Cleanup(bool, bool)
     {
-        int previous = s_Headless.pauseMode;
-        if (mode == previous || (mode == 1 && previous == 2))
-            return previous;
-        s_Headless.pauseMode = mode;
-        return previous;
-    }
-    bool HeadlessCleanup(bool, bool)
-    {
-        HeadlessSetPause(2);
+        PlayerCleanup();
         return true;
     }
-    int HeadlessGetPause() { return s_Headless.pauseMode; }
-    bool HeadlessQuitRequested() { return s_Headless.quit; }
-    int HeadlessTargetFrameRate() { return s_Headless.targetFrameRate; }
-    int HeadlessAntiAliasing() { return s_Headless.antiAliasing; }
-    bool HeadlessScreenshotPending() { return false; }
-    void HeadlessCaptureScreenshot() {}
-    const ShellPlayerSettings* HeadlessSettings() { return &s_HeadlessSettings; }
-    void HeadlessRegisterAOTModule(const char*) {}
 
-    const ShellPlayer kHeadlessPlayer = {
-        HeadlessRunOnceInit, HeadlessRunOnceShutdown, HeadlessStartScripting, HeadlessInitNoGraphics,
-        HeadlessInitializeGfxDevice, HeadlessInitGraphics, HeadlessStartFirstScene, HeadlessLoop,
-        HeadlessCleanup, HeadlessSetPause, HeadlessGetPause, HeadlessQuitRequested, HeadlessTargetFrameRate,
-        HeadlessAntiAliasing, HeadlessScreenshotPending, HeadlessCaptureScreenshot, HeadlessSettings,
-        HeadlessRegisterAOTModule,
+    int SetPause(int mode)
+    {
+        int previous = GetPlayerPause();
+        if (mode == previous || (mode == 1 && previous == 2))
+            return previous;
+        SetPlayerPause(mode);
+        return previous;
+    }
+
+    int GetPause() { return GetPlayerPause(); }
+    bool QuitRequested()
+    {
+        InputManager* input = GetInputManagerPtr();
+        return input != nullptr && input->GetShouldQuit();
+    }
+    int TargetFrameRate() { return GetTargetFrameRate(); }
+    int AntiAliasing()
+    {
+        QualitySettings* quality = GetQualitySettingsPtr();
+        return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+    }
+    bool ScreenshotPending() { return IsScreenshotPending(); }
+    void CaptureScreenshot() { CaptureScreenshotNow(); }
+
+    const ShellPlayerSettings* Settings()
+    {
+        if (PlayerSettings* p = GetPlayerSettingsPtr())
+        {
+            s_Settings.defaultScreenOrientation = p->defaultScreenOrientation;
+            s_Settings.allowedAutorotateToPortrait = p->allowedAutorotateToPortrait;
+            s_Settings.allowedAutorotateToPortraitUpsideDown = p->allowedAutorotateToPortraitUpsideDown;
+            s_Settings.allowedAutorotateToLandscapeRight = p->allowedAutorotateToLandscapeRight;
+            s_Settings.allowedAutorotateToLandscapeLeft = p->allowedAutorotateToLandscapeLeft;
+            s_Settings.targetGlesGraphics = p->targetGlesGraphics;
+            s_Settings.targetResolution = p->targetResolution;
+            s_Settings.accelerometerFrequency = p->accelerometerFrequency;
+            s_Settings.iosShowActivityIndicatorOnLoading = p->iosShowActivityIndicatorOnLoading;
+            s_Settings.useOSAutorotation = p->useOSAutorotation;
+            s_Settings.use32BitDisplayBuffer = p->use32BitDisplayBuffer;
+            s_Settings.use24BitDepthBuffer = p->use24BitDepthBuffer;
+        }
+        return &s_Settings;
+    }
+
+    void RegisterAOTModule(const char*) {}
+
+    const ShellPlayer kEnginePlayer = {
+        EngineRunOnceInit, EngineRunOnceShutdown, StartScripting, InitNoGraphics, InitializeDevice, InitGraphics,
+        StartFirstScene, Loop, Cleanup, SetPause, GetPause, QuitRequested, TargetFrameRate, AntiAliasing,
+        ScreenshotPending, CaptureScreenshot, Settings, RegisterAOTModule,
     };
 
-    ShellPlayer s_Player = kHeadlessPlayer;
+    ShellPlayer s_Player = kEnginePlayer;
 
     template<class F>
     void Take(F& target, F given, F fallback)
@@ -87,7 +208,7 @@ ShellPlayer& GetShellPlayer()
 
 void SetShellPlayer(const ShellPlayer& p)
 {
-    const ShellPlayer& d = kHeadlessPlayer;
+    const ShellPlayer& d = kEnginePlayer;
     Take(s_Player.engineRunOnceInit, p.engineRunOnceInit, d.engineRunOnceInit);
     Take(s_Player.engineRunOnceShutdown, p.engineRunOnceShutdown, d.engineRunOnceShutdown);
     Take(s_Player.startScriptingRuntime, p.startScriptingRuntime, d.startScriptingRuntime);
@@ -110,13 +231,13 @@ void SetShellPlayer(const ShellPlayer& p)
 
 void ResetShellPlayer()
 {
-    s_Player = kHeadlessPlayer;
-    s_Headless = HeadlessState();
-    s_HeadlessSettings = ShellPlayerSettings();
+    s_Player = kEnginePlayer;
+    s_Driver = DriverState();
+    s_Settings = ShellPlayerSettings();
 }
 
-ShellPlayerSettings& GetHeadlessPlayerSettings() { return s_HeadlessSettings; }
-void SetHeadlessPlayerQuitAfterFrames(unsigned long long frames) { s_Headless.quitAfterFrames = frames; }
-unsigned long long GetHeadlessPlayerFrameCount() { return s_Headless.frames; }
-void SetHeadlessPlayerTargetFrameRate(int rate) { s_Headless.targetFrameRate = rate; }
-void SetHeadlessPlayerQualityAntiAliasing(int samples) { s_Headless.antiAliasing = samples; }
+ShellPlayerSettings& GetHeadlessPlayerSettings() { return s_Settings; }
+void SetHeadlessPlayerQuitAfterFrames(unsigned long long frames) { s_Driver.quitAfterFrames = frames; }
+unsigned long long GetHeadlessPlayerFrameCount() { return s_Driver.frames; }
+void SetHeadlessPlayerTargetFrameRate(int rate) { SetTargetFrameRate(rate); }
+void SetHeadlessPlayerQualityAntiAliasing(int) {}

@@ -1,8 +1,7 @@
 #pragma once
 
-// The engine as the shell drives it. The player runtime and the scripting runtime fill these
-// entries when they exist; until then (and in tests) the built-in headless player answers: it
-// keeps a pause mode, counts frames and asks to quit after a set number of frames.
+// The engine as the shell drives it. The built-in entries are the player's own start-up, loop,
+// pause and shutdown functions and the scripting runtime's start; tests may put others in place.
 // A null entry given to SetShellPlayer keeps the built-in one.
 
 // Player settings the shell reads (by their serialized names).
@@ -50,13 +49,16 @@ struct ShellPlayer
 
 ShellPlayer& GetShellPlayer();
 void SetShellPlayer(const ShellPlayer& player);
-// Back to the built-in headless player, with its state reset.
+// Back to the built-in player, with the driver's state reset.
 void ResetShellPlayer();
 
-// The built-in headless player.
+// The driver around the built-in player (the shell's command line sets it). The settings are
+// copied from the loaded player settings each time the shell reads them.
 ShellPlayerSettings& GetHeadlessPlayerSettings();
-// After this many frames of PlayerLoop the quit flag is set; 0 never.
+// After this many frames of PlayerLoop the input manager's quit flag is set; 0 never. A
+// "-screenshot PATH" argument is captured on the last of those frames (the first without a count).
 void SetHeadlessPlayerQuitAfterFrames(unsigned long long frames);
 unsigned long long GetHeadlessPlayerFrameCount();
 void SetHeadlessPlayerTargetFrameRate(int rate);
+// The anti-aliasing comes from the quality settings; kept for the shell's option table.
 void SetHeadlessPlayerQualityAntiAliasing(int samples);

@@ -1,0 +1,185 @@
+// Writes the sample data folder the player runs on: "mainData" (the global managers at local
+// IDs 1 to 17 and the first scene), "level0" (a second scene) and the shared-assets files of
+// both. Options write the broken variants the start-up tests use.
+//
+//   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel]
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Serialize/EngineVersion.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Utilities/FileUtilities.h"
+
+namespace
+{
+    struct Options
+    {
+        std::string folder;
+        int wrongClassLocalID = 0;  // that local ID holds a manager of another slot's class
+        int duplicateLocalID = 0;   // a second manager of that local ID's class is added
+        std::set<int> omitted;      // local IDs left without a manager
+        bool corruptLevel = false;  // "level0" is cut short
+    };
+
+    bool ParseOptions(int argc, char** argv, Options& options)
+    {
+        if (argc < 2)
+            return false;
+        options.folder = argv[1];
+        for (int i = 2; i < argc; ++i)
+        {
+            std::string arg = argv[i];
+            bool hasValue = i + 1 < argc;
+            if (arg == "-wrongclass" && hasValue)
+                options.wrongClassLocalID = atoi(argv[++i]);
+            else if (arg == "-duplicate" && hasValue)
+                options.duplicateLocalID = atoi(argv[++i]);
+            else if (arg == "-omit" && hasValue)
+                options.omitted.insert(atoi(argv[++i]));
+            else if (arg == "-corruptlevel")
+                options.corruptLevel = true;
+            else
+                return false;
+        }
+        return true;
+    }
+
+    Object* MakeManager(int classID)
+    {
+        if (classID < 0)
+            return nullptr;
+        Object* manager = Object::CreateByClassID(classID, 0, kMemManager, kRegisterNow);
+        if (manager == nullptr)
+            return nullptr;
+        manager->Reset();
+        manager->SetName(Object::GetClassNameByID(classID).c_str());
+        return manager;
+    }
+
+    Kesto::GameObject& MakeSceneObject(const char* name)
+    {
+        return CreateGameObjectWithComponents(name, "Transform", nullptr);
+    }
+
+    void AddGameObject(Kesto::GameObject& go, int32_t& nextLocalID, std::vector<TestObjectToWrite>& objects)
+    {
+        objects.push_back({ &go, nextLocalID++ });
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+            objects.push_back({ &go.GetComponentAtIndex(i), nextLocalID++ });
+    }
+
+    bool WriteFile(const std::string& folder, const char* name, const std::vector<TestObjectToWrite>& objects, bool cut)
+    {
+        TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), name, objects);
+        std::vector<uint8_t> bytes = BuildTestSerializedFile(file);
+        if (cut)
+            bytes.resize(bytes.size() / 2);
+        std::string path = folder + "/" + name;
+        if (!WriteTestBytesToFile(path, bytes))
+        {
+            fprintf(stderr, "KestoSampleData: cannot write %s\n", path.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    bool WriteSharedAssets(const std::string& folder, const char* name)
+    {
+        TestSerializedFile file;
+        std::string path = folder + "/" + name;
+        if (!WriteTestSerializedFile(path, file))
+        {
+            fprintf(stderr, "KestoSampleData: cannot write %s\n", path.c_str());
+            return false;
+        }
+        return true;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+    {
+        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel]\n");
+        return 2;
+    }
+    if (!CreateDirectoryRecursive(EngineString(options.folder.c_str())))
+    {
+        fprintf(stderr, "KestoSampleData: cannot create %s\n", options.folder.c_str());
+        return 1;
+    }
+
+    PlayerStaticInitialize();
+    InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
+    InitPersistentManager();
+    InitializeEngine();
+    BuildMessageHandlerTables();
+
+    // The global managers at local IDs 1 to 17 (slot i at i + 1); the scripting manager lists
+    // the engine assembly.
+    std::vector<TestObjectToWrite> mainData;
+    const ManagerContext& context = GetManagerContext();
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot)
+    {
+        const int localID = slot + 1;
+        if (options.omitted.count(localID))
+            continue;
+        int classID = context.m_ManagerClassIDs[slot];
+        if (localID == options.wrongClassLocalID)
+            classID = context.m_ManagerClassIDs[kTimeManager];
+        Object* manager = MakeManager(classID);
+        if (manager == nullptr)
+            continue;
+        if (slot == kBuildSettings && classID == BuildSettings::GetClassIDStatic())
+        {
+            BuildSettings& build = *static_cast<BuildSettings*>(manager);
+            build.levels.push_back(EngineString("Assets/Scenes/Main.kesto"));
+            build.levels.push_back(EngineString("Assets/Scenes/Second.kesto"));
+            build.m_Version = GetEngineReleaseString();
+        }
+        if (slot == kMonoManager && classID == MonoManager::GetClassIDStatic())
+            static_cast<MonoManager*>(manager)->GetAssemblyNames().push_back(EngineString("KestoEngine.dll"));
+        mainData.push_back({ manager, localID });
+    }
+    int32_t nextLocalID = 100;
+    if (options.duplicateLocalID >= 1 && options.duplicateLocalID <= kGlobalManagerCount)
+        if (Object* extra = MakeManager(context.m_ManagerClassIDs[options.duplicateLocalID - 1]))
+            mainData.push_back({ extra, nextLocalID++ });
+
+    // The first scene: its scene managers and two objects.
+    for (int slot = kGlobalManagerCount; slot < kManagerCount; ++slot)
+        if (Object* manager = MakeManager(context.m_ManagerClassIDs[slot]))
+            mainData.push_back({ manager, nextLocalID++ });
+    AddGameObject(MakeSceneObject("Main Camera Stand-in"), nextLocalID, mainData);
+    AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
+
+    std::vector<TestObjectToWrite> level;
+    int32_t levelLocalID = 1;
+    AddGameObject(MakeSceneObject("Second Scene Object"), levelLocalID, level);
+
+    bool ok = WriteFile(options.folder, "mainData", mainData, false) &&
+        WriteFile(options.folder, "level0", level, options.corruptLevel) &&
+        WriteSharedAssets(options.folder, "sharedassets0.assets") &&
+        WriteSharedAssets(options.folder, "sharedassets1.assets");
+    if (!ok)
+        return 1;
+    printf("KestoSampleData: wrote %s\n", options.folder.c_str());
+    fflush(stdout);
+    // Skips the engine's teardown: nothing of this process is kept.
+    _Exit(0);
+}
