@@ -15,6 +15,10 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/MemoryManager.h"
 
@@ -208,4 +212,82 @@ TEST_F(PlayerStartup, PauseIsSentOncePerChangeAndQuitCannotBeCancelledFromOnAppl
     ASSERT_FALSE(folder.empty());
     EXPECT_EXIT(PauseTwiceThenResumeThenQuit(folder), ::testing::ExitedWithCode(0),
         ::testing::HasSubstr("<[pause true]2[pause false]0>[quit]{paused 2, managers gone}"));
+}
+
+namespace
+{
+    int CountGameObjectsNamed(const char* name)
+    {
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindAllDerivedObjectPointers(Kesto::GameObject::GetClassIDStatic(), &objects, false);
+        int count = 0;
+        for (Object* object : objects)
+            count += std::string(object->GetName()) == name ? 1 : 0;
+        return count;
+    }
+
+    // Loads build index 1 ("level0") as a single load, running frames until it is done.
+    bool SwitchToSecondLevel()
+    {
+        PreloadLevelOperation* operation = QueueLevelLoad(EngineString("level0"), EngineString("sharedassets1.assets"), 1, 0, false);
+        for (int frame = 0; frame < 500 && !operation->IsDone(); ++frame)
+        {
+            PlayerLoop();
+            Thread::Sleep(0.002);
+        }
+        PlayerLoop();
+        bool done = operation->IsDone();
+        operation->Release();
+        return done;
+    }
+
+    void SwitchLevelKeepingOneObject(const std::string& folder)
+    {
+        if (!StartEngine(folder))
+            _exit(1);
+        PlayerStartFirstScene();
+        fprintf(stderr, "{first: level %d, sample %d}", GetLoadedLevel(), CountGameObjectsNamed("Sample Object"));
+        Kesto::GameObject& kept = CreateGameObjectWithComponents("Kept", "Transform", nullptr);
+        CreateGameObjectWithComponents("Dropped", "Transform", nullptr);
+        const int32_t keptID = kept.GetInstanceID();
+        DontDestroyOnLoad(&kept);
+        bool done = SwitchToSecondLevel();
+        fprintf(stderr, "{switch: done %d, level %d, sample %d, second %d, kept %d, dropped %d, kept flags %d}", done ? 1 : 0,
+            GetLoadedLevel(), CountGameObjectsNamed("Sample Object"), CountGameObjectsNamed("Second Scene Object"),
+            Object::FindByInstanceID(keptID) != nullptr ? 1 : 0, CountGameObjectsNamed("Dropped"),
+            Object::FindByInstanceID(keptID) != nullptr ? Object::FindByInstanceID(keptID)->GetHideFlags() : -1);
+        PlayerCleanup();
+        fflush(stderr);
+        _exit(0);
+    }
+
+    void SwitchToACorruptLevel(const std::string& folder)
+    {
+        if (!StartEngine(folder))
+            _exit(1);
+        PlayerStartFirstScene();
+        SwitchToSecondLevel();
+        // The player keeps running on the first scene: further frames work.
+        for (int frame = 0; frame < 3; ++frame)
+            PlayerLoop();
+        fprintf(stderr, "{still running, level %d, sample %d}", GetLoadedLevel(), CountGameObjectsNamed("Sample Object"));
+        fflush(stderr);
+        _exit(0);
+    }
+}
+
+TEST_F(PlayerStartup, ASingleLevelLoadReplacesTheSceneAndKeepsMarkedObjects)
+{
+    std::string folder = WriteDataFolder("switch", "");
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(SwitchLevelKeepingOneObject(folder), ::testing::ExitedWithCode(0),
+        ::testing::AllOf(::testing::HasSubstr("{first: level 0, sample 1}"), ::testing::HasSubstr("UnloadTime: "),
+            ::testing::HasSubstr("{switch: done 1, level 1, sample 0, second 1, kept 1, dropped 0, kept flags 0}")));
+}
+
+TEST_F(PlayerStartup, ACorruptLevelFileIsLoggedAndThePlayerKeepsRunning)
+{
+    std::string folder = WriteDataFolder("corrupt-level", "-corruptlevel");
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(SwitchToACorruptLevel(folder), ::testing::ExitedWithCode(0), ::testing::AllOf(::testing::HasSubstr("could not be read"), ::testing::HasSubstr("{still running, level 0, sample 1}")));
 }
