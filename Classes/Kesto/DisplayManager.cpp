@@ -324,7 +324,7 @@ void DisplayManager::ScreenDidDisconnect(int screenIndex)
         {
             {
                 GLContextSwitchGuard guard(surface.context);
-                glFinish();
+                GLES_CHK(glFinish());
             }
             if (s_BuffersReleased != nullptr)
                 s_BuffersReleased(surface.kestoColorBuffer, surface.kestoDepthBuffer);
