@@ -267,8 +267,8 @@ Cache::~Cache()
 
 void Cache::StopCleanup()
 {
-    if (m_CleanupThread.IsRunning() || !m_Ready.load())
-        m_CleanupThread.WaitForExit(true);
+    // Joins a finished scan too: a thread that ran must be joined before it can run again.
+    m_CleanupThread.WaitForExit(true);
 }
 
 EngineString Cache::GetFolder(bool create) const
