@@ -1,4 +1,5 @@
 #include "Runtime/iPhone/ShellPlayer.h"
+#include "Classes/KestoAppController.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/ScreenManagerIPhone.h"
 #include "Runtime/Input/InputManager.h"
@@ -68,6 +69,7 @@ namespace
         static const ScreenServices screen = { &RequestedWidth, &RequestedHeight, &ScreenWidth, &ScreenHeight,
             &IsFullScreen, &RefreshRate, &RequestResolution, &SetAutorotate, &RequestOrientation };
         SetScreenServices(&screen);
+        SetDisplayLinkFrameRateHook(&SetDisplayLinkFrameRate);
     }
 
     void EngineRunOnceInit()
