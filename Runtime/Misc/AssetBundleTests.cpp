@@ -87,7 +87,7 @@ TEST(AssetBundle, LoadsFromAWebStreamAndUnloads)
         EXPECT_FALSE(GetPersistentManager().IsStreamLoaded("CAB-hero"));
         stream->Release();
     }
-    StopPreloadManager();
+    DeletePreloadManager();
 }
 
 TEST(AssetBundle, WebStreamsThatAreNotBundles)
@@ -113,7 +113,7 @@ TEST(AssetBundle, WebStreamsThatAreNotBundles)
     EXPECT_TRUE(IsValidAssetBundleFileNames({ "mainData", "BuildPlayer-x" }, true));
     EXPECT_FALSE(IsValidAssetBundleFileNames({ "mainData", "BuildPlayer-x" }, false));
     EXPECT_TRUE(IsValidAssetBundleFileNames({ "CustomAssetBundle-1" }, false));
-    StopPreloadManager();
+    DeletePreloadManager();
 }
 
 TEST(AssetBundle, CompatibilityWarningsAndErrors)
@@ -225,7 +225,7 @@ TEST(AssetBundle, LoadsUncompressedFilesFromDisk)
         EXPECT_TRUE(log.Contains(c.error)) << (log.entries().empty() ? "(nothing logged)" : log.entries()[0]);
     }
     EXPECT_EQ(LoadAssetBundleFromFile("/nonexistent/bundle"), nullptr);
-    StopPreloadManager();
+    DeletePreloadManager();
 }
 
 TEST(AssetBundle, CreateRequestsAndAsyncAssetLoads)
@@ -285,5 +285,5 @@ TEST(AssetBundle, CreateRequestsAndAsyncAssetLoads)
     EXPECT_TRUE(log.Contains("Resource file has already been unloaded."));
     EXPECT_NE(Object::FindByInstanceID(empty->GetInstanceID()), nullptr);
     request->Release();
-    StopPreloadManager();
+    DeletePreloadManager();
 }

@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        StopPreloadManager();
+        DeletePreloadManager();
         DeleteCachingManager();
         SetCacheRootOverride("");
         DeleteFileOrDirectory(root);
