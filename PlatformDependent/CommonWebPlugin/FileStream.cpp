@@ -385,9 +385,10 @@ void CompressedFileStreamMemory::WriteDecoded(size_t length)
 
 bool CompressedFileStreamMemory::ParseMemoryDirectory(bool discardErrors)
 {
-    if (!m_Blocks.IsReserved() || m_Blocks.GetArray()[0] == nullptr)
-        return true;
+    // The processed count is published after the bytes (and the blocks) it covers.
     uint32_t available = GetProcessedBytes();
+    if (available == 0 || !m_Blocks.IsReserved() || m_Blocks.GetArray()[0] == nullptr)
+        return true;
     if (available > kWebStreamDirectoryMaxSize)
         available = kWebStreamDirectoryMaxSize;
     return ParseDirectory(m_Blocks.GetArray()[0], available, discardErrors);
@@ -449,9 +450,9 @@ void UncompressedFileStream::Feed(const uint8_t* data, size_t length)
 
 bool UncompressedFileStream::ParseMemoryDirectory(bool discardErrors)
 {
-    if (!m_Blocks.IsReserved() || m_Blocks.GetArray()[0] == nullptr)
-        return true;
     uint32_t available = GetProcessedBytes();
+    if (available == 0 || !m_Blocks.IsReserved() || m_Blocks.GetArray()[0] == nullptr)
+        return true;
     if (available > kWebStreamDirectoryMaxSize)
         available = kWebStreamDirectoryMaxSize;
     return ParseDirectory(m_Blocks.GetArray()[0], available, discardErrors);
