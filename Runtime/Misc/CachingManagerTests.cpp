@@ -208,6 +208,18 @@ TEST_F(CacheTest, DiskCacheStreamsPublishTheFolder)
             for (const WebBundleFile& f : files)
                 EXPECT_TRUE(ReadAll(folder + "/" + f.name.c_str()) == f.data) << f.name;
             EXPECT_FALSE(IsFileCreated(folder + "/__lock"));
+            // Backups skip the cached files (where the file system keeps the mark at all).
+            EngineString probe = root + "/probe";
+            WriteBytesToFile("", 0, probe);
+            SetNoBackupFlag(probe);
+            if (HasNoBackupFlag(probe))
+            {
+                EXPECT_TRUE(HasNoBackupFlag(folder + "/CAB-one"));
+                GetCachingManager().ResetNoBackupFlag(url, 3);
+                EXPECT_FALSE(HasNoBackupFlag(folder + "/CAB-one"));
+                GetCachingManager().SetNoBackupFlag(url, 3);
+                EXPECT_TRUE(HasNoBackupFlag(folder + "/CAB-two"));
+            }
             EXPECT_TRUE(GetCachingManager().IsVersionCached("http://other.org/b.kesto3d", 3));
             EXPECT_FALSE(GetCachingManager().IsVersionCached(url, 4));
         }
