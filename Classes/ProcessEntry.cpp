@@ -1,5 +1,6 @@
 #include "Classes/ProcessEntry.h"
 #include "Runtime/iPhone/iPhonePlayerPrefs.h"
+#include "Runtime/iPhone/iPhoneWWW.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/ShellServices.h"
 #include "Runtime/iPhone/ShellPlayer.h"
@@ -76,6 +77,7 @@ bool InitEngineProcess(int argc, char** argv)
     GetShellPlayer().engineRunOnceInit();
     SetupArgv(argc, (const char**)argv);
     InstallPlayerPrefsBackend();
+    InstallIPhoneWWW();
     return true;
 }
 
