@@ -274,3 +274,80 @@ TEST(HTTPTransfer, ConnectionFailureIsAnError)
     EXPECT_EQ(0, result->responses);
     EXPECT_EQ(1, result->finishes);
 }
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+int FreeLoopbackPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+bool CanConnect(int port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return ok;
+}
+}
+
+TEST(HTTPTransfer, AnUntrustedServerCertificateFails)
+{
+    if (::access("/usr/bin/openssl", X_OK) != 0)
+        GTEST_SKIP() << "no openssl to make a throw-away certificate";
+    std::string folder = ::testing::TempDir();
+    std::string key = folder + "/kesto-net-key.pem", cert = folder + "/kesto-net-cert.pem";
+    std::string make = "/usr/bin/openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    ASSERT_EQ(0, std::system(make.c_str()));
+    int port = FreeLoopbackPort();
+    std::string accept = "127.0.0.1:" + std::to_string(port);
+    pid_t server = ::fork();
+    ASSERT_GE(server, 0);
+    if (server == 0)
+    {
+        int devnull = ::open("/dev/null", O_RDWR);
+        ::dup2(devnull, 0);
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+        ::execl("/usr/bin/openssl", "openssl", "s_server", "-accept", accept.c_str(), "-cert", cert.c_str(), "-key",
+            key.c_str(), "-www", "-quiet", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    bool up = false;
+    for (int i = 0; i < 200 && !up; ++i)
+    {
+        up = CanConnect(port);
+        if (!up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::shared_ptr<RecordingDelegate> result;
+    if (up)
+        result = RunTransfer(Get("https://127.0.0.1:" + std::to_string(port) + "/"));
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    ASSERT_TRUE(up) << "the TLS server did not start";
+    EXPECT_NE(std::string::npos, result->error.find("certificate")) << result->error;
+    EXPECT_EQ(0, result->responses);
+    EXPECT_EQ("", result->body);
+}
