@@ -1,3 +1,4 @@
+using System.Collections;
 using System.Runtime.CompilerServices;
 
 namespace KestoEngine
@@ -31,6 +32,31 @@ namespace KestoEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern bool IsInvoking(string methodName);
+
+        // Starts a coroutine: runs it up to its first yield now.
+        public Coroutine StartCoroutine(IEnumerator routine)
+        {
+            return StartCoroutine_Auto(routine);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Coroutine StartCoroutine_Auto(IEnumerator routine);
+
+        // Calls the method of that name and starts the enumerator it returns.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Coroutine StartCoroutine(string methodName, object value);
+
+        public Coroutine StartCoroutine(string methodName)
+        {
+            return StartCoroutine(methodName, null);
+        }
+
+        // Stops the coroutines started by that method name.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void StopCoroutine(string methodName);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void StopAllCoroutines();
 
         public extern bool useGUILayout
         {

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 
+#include "Runtime/ExportGenerated/CoroutineBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
@@ -41,6 +42,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterMathRecordBindings() && succeeded;
     succeeded = RegisterScriptComponentBindings() && succeeded;
     succeeded = RegisterMathfVectorBindings() && succeeded;
+    succeeded = RegisterCoroutineBindings() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
     return succeeded;

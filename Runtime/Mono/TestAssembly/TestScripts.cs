@@ -454,3 +454,54 @@ namespace KestoScripts
         }
     }
 }
+
+namespace KestoScripts
+{
+    // Coroutine scenarios; each Begin* starts one and logs what the start returned.
+    public class CoroutineSteps : MonoBehaviour
+    {
+        Coroutine m_Kept;
+
+        static void Log(string entry) { ScriptLog.Add(entry); }
+
+        IEnumerator NeverYields() { Log("ran"); yield break; }
+        IEnumerator YieldNull() { Log("null0"); yield return null; Log("null1"); }
+        IEnumerator Seconds() { Log("sec0"); yield return new WaitForSeconds(1.0f); Log("sec1"); }
+        IEnumerator Fixed() { Log("fix0"); yield return new WaitForFixedUpdate(); Log("fix1"); }
+        IEnumerator EndOfFrame() { Log("eof0"); yield return new WaitForEndOfFrame(); Log("eof1"); }
+        IEnumerator Number() { Log("num0"); yield return 5; Log("num1"); }
+        IEnumerator Inner() { Log("inner0"); yield return null; Log("inner1"); }
+        IEnumerator Outer() { Log("outer0"); yield return StartCoroutine(Inner()); Log("outer1"); }
+        IEnumerator WaitKept(string name) { yield return m_Kept; Log(name); }
+        IEnumerator Throws() { Log("throw0"); yield return null; throw new InvalidOperationException("step failed"); }
+        IEnumerator WithArgument(int value) { Log("arg" + value); yield return null; Log("arg-end"); }
+        IEnumerator YieldValue(object value) { Log("wait"); yield return value; Log("woke"); }
+        int NotACoroutine(int value) { Log("plain" + value); return value; }
+
+        static string Started(Coroutine c) { return c == null ? "null" : "handle"; }
+
+        public void BeginNeverYields() { Log(Started(StartCoroutine(NeverYields()))); }
+        public void BeginYieldNull() { Log(Started(StartCoroutine(YieldNull()))); }
+        public void BeginSeconds() { Log(Started(StartCoroutine(Seconds()))); }
+        public void BeginSecondsByName() { Log(Started(StartCoroutine("Seconds"))); }
+        public void BeginFixed() { StartCoroutine(Fixed()); }
+        public void BeginEndOfFrame() { StartCoroutine(EndOfFrame()); }
+        public void BeginNumber() { StartCoroutine(Number()); }
+        public void BeginOuter() { StartCoroutine(Outer()); }
+        public void BeginThrows() { StartCoroutine(Throws()); }
+        public void BeginKept() { m_Kept = StartCoroutine(Inner()); }
+        public void BeginWaitKept(string name) { StartCoroutine(WaitKept(name)); }
+        public void BeginWithArgument() { Log(Started(StartCoroutine("WithArgument", 7))); }
+        public void BeginPlainByName() { Log(Started(StartCoroutine("NotACoroutine", 3))); }
+        public void BeginMissingByName() { Log(Started(StartCoroutine("NoSuchMethod"))); }
+        public void BeginYieldValue(object value) { StartCoroutine(YieldValue(value)); }
+        public void StopByName(string name) { StopCoroutine(name); }
+        public void StopAll() { StopAllCoroutines(); }
+        public void DropKept() { m_Kept = null; }
+        public void BeginNullRoutine()
+        {
+            try { StartCoroutine((IEnumerator)null); }
+            catch (NullReferenceException) { Log("nre"); }
+        }
+    }
+}
