@@ -153,3 +153,20 @@ TEST_F(ScreenshotTest, FailuresAreReportedAndLeaveNoFile)
     WaitForScreenshotWriter();
     EXPECT_FALSE(IsFileCreated(EngineString("/nonexistent-folder/shot.png")));
 }
+
+TEST_F(ScreenshotTest, ASuperSizedCaptureOffsetsEachTileBetweenTheSetUpAndItsRestore)
+{
+    static std::string s_Calls;
+    s_Calls.clear();
+    ScreenshotHooks hooks = {};
+    hooks.beginSuperSize = [](int factor) { s_Calls += "begin" + std::to_string(factor) + " "; };
+    hooks.setTileOffset = [](int row, int column, int) { s_Calls += std::to_string(row) + std::to_string(column) + " "; };
+    hooks.endSuperSize = [] { s_Calls += "end"; };
+    SetScreenshotHooks(hooks);
+    RequestScreenshot(EngineString("tiles.png"), 2);
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+    SetScreenshotHooks(ScreenshotHooks {});
+    EXPECT_EQ("begin2 00 01 10 11 end", s_Calls);
+    EXPECT_TRUE(ReadPNG(DocumentsPath("tiles.png")).ok);
+}
