@@ -505,3 +505,48 @@ namespace KestoScripts
         }
     }
 }
+
+namespace KestoScripts
+{
+    // Receivers of messages sent by name.
+    public static class MessageHooks
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DestroyGameObjectOf(object behaviour);
+
+        public static string Describe(object value)
+        {
+            if (value == null)
+                return "null";
+            if (!(value is object[]))
+                return value.GetType().Name + ":" + value;
+            object current = value;
+            int depth = 0;
+            while (current is object[] && ((object[])current).Length > 0)
+            {
+                depth++;
+                current = ((object[])current)[0];
+            }
+            return "Object[" + ((object[])value).Length + "] depth " + depth + " holds " + (current == null ? "null" : current.GetType().Name);
+        }
+    }
+
+    public class ReceiverA : MonoBehaviour
+    {
+        void Ping() { ScriptLog.Add("A:Ping"); }
+        void Take(object value) { ScriptLog.Add("A:" + MessageHooks.Describe(value)); }
+        void Count() { ScriptLog.Add("A:Count"); }
+    }
+
+    public class ReceiverB : MonoBehaviour
+    {
+        void Ping() { ScriptLog.Add("B:Ping"); }
+        void Take(object value) { ScriptLog.Add("B:" + MessageHooks.Describe(value)); }
+        IEnumerator Later() { ScriptLog.Add("B:Later0"); yield return null; ScriptLog.Add("B:Later1"); }
+    }
+
+    public class DestroysOnPing : MonoBehaviour
+    {
+        void Ping() { ScriptLog.Add("D:Ping"); MessageHooks.DestroyGameObjectOf(this); }
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Runtime/Scripting/ScriptingTypes.h"
+
+class Object;
+namespace Kesto
+{
+class GameObject;
+}
+
+// What the script calls that look objects up, send messages by name and destroy objects do.
+
+// The tag number of a tag name; an undefined name raises KestoException "Tag: %s is not
+// defined!" and answers -1 (the caller returns at once).
+int TagStringToTag(MonoString* name);
+
+// Calls the method of that name on every script component of the active game object, with the
+// value as its argument (a returned enumerator starts a coroutine). Whether any method was
+// called; a call that destroys the game object ends the walk (true).
+bool SendScriptMessage(Kesto::GameObject& gameObject, const char* methodName, ScriptingObjectPtr value);
+// The game object, then its children depth first in child order.
+bool BroadcastScriptMessage(Kesto::GameObject& gameObject, const char* methodName, ScriptingObjectPtr value);
+// The game object, then each parent up to the root.
+bool SendScriptMessageUpwards(Kesto::GameObject& gameObject, const char* methodName, ScriptingObjectPtr value);
+
+// Destroy with a delay: without one, behaviours are disabled at once (a game object's and its
+// direct children's); the destruction always runs from the delayed-call queue.
+void DestroyObjectDelayed(Object* object, float seconds);

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviourCoroutines.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/NativePluginMessages.h"
+#include "Runtime/Scripting/ScriptingObjectQueries.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+
+using namespace ScriptingTests;
+
+namespace
+{
+void DestroyGameObjectOf(MonoObject* behaviour)
+{
+    if (Kesto::Component* component = ScriptingObjectToObject<Kesto::Component>(behaviour))
+        if (Kesto::GameObject* gameObject = component->GetGameObjectPtr())
+            DestroyObjectImmediate(gameObject);
+}
+
+// Root (ReceiverA, ReceiverB) > Child (ReceiverA) > Grandchild (ReceiverB), and a second child
+// of the root that destroys itself when pinged, between them in child order when asked.
+class ScriptMessages : public ScriptComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScriptComponentFixture::SetUp();
+        InstallCoroutineServices();
+        static bool registered = RegisterInternalCall("KestoScripts.MessageHooks::DestroyGameObjectOf", (const void*)&DestroyGameObjectOf);
+        ASSERT_TRUE(registered);
+        m_Root = &Make("Root", nullptr);
+        AddScript(*m_Root, MakeScript("ReceiverA"));
+        AddScript(*m_Root, MakeScript("ReceiverB"));
+        m_Child = &Make("Child", m_Root);
+        AddScript(*m_Child, MakeScript("ReceiverA"));
+        m_Grandchild = &Make("Grandchild", m_Child);
+        AddScript(*m_Grandchild, MakeScript("ReceiverB"));
+        TakeLog();
+    }
+
+    Kesto::GameObject& Make(const char* name, Kesto::GameObject* parent)
+    {
+        Kesto::GameObject& gameObject = CreateGameObjectWithComponents(name, "Transform", nullptr);
+        m_Made.push_back(gameObject.GetInstanceID());
+        if (parent != nullptr)
+            QueryTransform(gameObject)->SetParent(QueryTransform(*parent));
+        return gameObject;
+    }
+
+    MonoObject* Int(int value)
+    {
+        return mono_value_box(mono_domain_get(), mono_get_int32_class(), &value);
+    }
+
+    Kesto::GameObject* m_Root = nullptr;
+    Kesto::GameObject* m_Child = nullptr;
+    Kesto::GameObject* m_Grandchild = nullptr;
+};
+
+NativeMessageValue IntValue(int number)
+{
+    NativeMessageValue value;
+    value.kind = NativeMessageValue::kInt;
+    value.intValue = number;
+    return value;
+}
+
+// depth arrays, each holding the next; the innermost holds an int.
+NativeMessageValue Nested(int depth, dynamic_array<NativeMessageValue>& storage)
+{
+    storage.resize_initialized(size_t(depth) + 1);
+    storage[size_t(depth)] = IntValue(1);
+    for (int i = depth - 1; i >= 0; i--)
+    {
+        storage[size_t(i)].kind = NativeMessageValue::kArray;
+        storage[size_t(i)].elementCount = 1;
+        storage[size_t(i)].elements = &storage[size_t(i) + 1];
+    }
+    return storage[0];
+}
+}
+
+TEST_F(ScriptMessages, SendBroadcastAndUpwardsReachTheirScriptsInOrder)
+{
+    struct Case
+    {
+        const char* what;
+        bool (*send)(Kesto::GameObject&, const char*, ScriptingObjectPtr);
+        Kesto::GameObject* target;
+        const char* method;
+        bool called;
+        const char* log;
+    };
+    const Case cases[] = {
+        { "send", &SendScriptMessage, m_Root, "Ping", true, "A:Ping;B:Ping;" },
+        { "send without receiver", &SendScriptMessage, m_Root, "Missing", false, "" },
+        { "send to one of two", &SendScriptMessage, m_Root, "Count", true, "A:Count;" },
+        { "broadcast", &BroadcastScriptMessage, m_Root, "Ping", true, "A:Ping;B:Ping;A:Ping;B:Ping;" },
+        { "broadcast from a leaf", &BroadcastScriptMessage, m_Grandchild, "Count", false, "" },
+        { "upwards", &SendScriptMessageUpwards, m_Grandchild, "Ping", true, "B:Ping;A:Ping;A:Ping;B:Ping;" },
+        { "upwards finds a parent", &SendScriptMessageUpwards, m_Grandchild, "Count", true, "A:Count;A:Count;" },
+        { "coroutine", &SendScriptMessage, m_Grandchild, "Later", true, "B:Later0;" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.called, c.send(*c.target, c.method, nullptr));
+        EXPECT_EQ(c.log, TakeLog());
+    }
+
+    EXPECT_TRUE(SendScriptMessage(*m_Root, "Take", Int(5)));
+    EXPECT_EQ("A:Int32:5;B:Int32:5;", TakeLog());
+
+    // An inactive game object gets nothing; its active parent still does.
+    m_Child->Deactivate();
+    EXPECT_FALSE(SendScriptMessage(*m_Child, "Ping", nullptr));
+    EXPECT_TRUE(BroadcastScriptMessage(*m_Root, "Ping", nullptr));
+    EXPECT_EQ("A:Ping;B:Ping;", TakeLog());
+}
+
+TEST_F(ScriptMessages, ACallThatDestroysItsGameObjectEndsTheSendAsDelivered)
+{
+    Kesto::GameObject& doomed = Make("Doomed", m_Root);
+    AddScript(doomed, MakeScript("DestroysOnPing"));
+    AddScript(doomed, MakeScript("ReceiverA"));
+    const int32_t id = doomed.GetInstanceID();
+    TakeLog();
+    EXPECT_TRUE(SendScriptMessage(doomed, "Ping", nullptr));
+    EXPECT_EQ("D:Ping;", TakeLog());
+    EXPECT_FALSE(Alive(id));
+
+    // A broadcast goes on with the children that are left.
+    Kesto::GameObject& doomedChild = Make("DoomedChild", m_Root);
+    AddScript(doomedChild, MakeScript("DestroysOnPing"));
+    TakeLog();
+    EXPECT_TRUE(BroadcastScriptMessage(*m_Root, "Ping", nullptr));
+    EXPECT_EQ("A:Ping;B:Ping;A:Ping;B:Ping;D:Ping;", TakeLog());
+
+    // A root that destroys itself ends the walk upwards.
+    Kesto::GameObject& leaf = Make("Leaf", nullptr);
+    AddScript(leaf, MakeScript("DestroysOnPing"));
+    Kesto::GameObject& below = Make("Below", &leaf);
+    AddScript(below, MakeScript("ReceiverA"));
+    TakeLog();
+    EXPECT_TRUE(SendScriptMessageUpwards(below, "Ping", nullptr));
+    EXPECT_EQ("A:Ping;D:Ping;", TakeLog());
+}
+
+TEST_F(ScriptMessages, DestroyWithoutDelayDisablesBehavioursOfTheObjectAndItsDirectChildren)
+{
+    auto enabled = [](Kesto::GameObject& gameObject) {
+        return static_cast<Behaviour*>(gameObject.QueryComponentDerivedFrom(Behaviour::GetClassIDStatic()))->GetEnabled();
+    };
+    const size_t queued = m_Calls->GetQueueSize();
+    DestroyObjectDelayed(m_Root, 2.0f);
+    EXPECT_TRUE(enabled(*m_Root));
+    EXPECT_EQ(queued + 1, m_Calls->GetQueueSize());
+
+    DestroyObjectDelayed(m_Root, 0.0f);
+    EXPECT_FALSE(enabled(*m_Root));
+    EXPECT_FALSE(enabled(*m_Child));
+    EXPECT_TRUE(enabled(*m_Grandchild));
+    EXPECT_EQ(queued + 2, m_Calls->GetQueueSize());
+
+    DestroyObjectDelayed(nullptr, 0.0f);
+    EXPECT_EQ(queued + 2, m_Calls->GetQueueSize());
+}
+
+TEST_F(ScriptMessages, NativeMessagesAreDeliveredInOrderByPath)
+{
+    ScriptingLogCapture capture;
+    dynamic_array<NativeMessageValue> elements;
+    elements.push_back(IntValue(1));
+    NativeMessageValue text;
+    text.kind = NativeMessageValue::kString;
+    text.text = const_cast<char*>("hi there");
+    text.textLength = 2;
+    elements.push_back(text);
+    NativeMessageValue number;
+    number.kind = NativeMessageValue::kFloat;
+    number.floatValue = 1.5f;
+    elements.push_back(number);
+    NativeMessageValue array;
+    array.kind = NativeMessageValue::kArray;
+    array.elementCount = 3;
+    array.elements = elements.data();
+
+    QueueNativeMessage("Root/Child", "Take", IntValue(2));
+    QueueNativeMessage("Root", "Take", array);
+    QueueNativeMessage("Root/Nobody", "Ping", IntValue(3));
+    QueueNativeMessage("Root/Child/Grandchild", "Missing", NativeMessageValue());
+    QueueNativeMessage(nullptr, nullptr, NativeMessageValue());
+    // The queue holds its own copies.
+    elements[1].textLength = 0;
+    DeliverQueuedNativeMessages();
+    EXPECT_EQ("A:Int32:2;A:Object[3] depth 1 holds Int32;B:Object[3] depth 1 holds Int32;", TakeLog());
+    EXPECT_TRUE(capture.ConsoleContains("SendMessage: object Root/Nobody not found!\n"));
+    EXPECT_TRUE(capture.ConsoleContains("SendMessage: object Root/Child/Grandchild does not have receiver for function Missing!\n"));
+    EXPECT_TRUE(capture.ConsoleContains("SendMessage: object  not found!\n"));
+    EXPECT_EQ(0u, GetNativeMessageQueue().messages.size());
+
+    // Kinds of values, and nesting past ten levels.
+    MonoObject* converted = ConvertMessageValue(text);
+    ASSERT_NE(nullptr, converted);
+    EXPECT_EQ(mono_get_string_class(), mono_object_get_class(converted));
+    EXPECT_EQ(2, mono_string_length((MonoString*)converted));
+    NativeMessageValue unknown;
+    unknown.kind = 9;
+    EXPECT_EQ(nullptr, ConvertMessageValue(unknown));
+
+    // The int inside nine arrays is the tenth level; an eleventh array becomes null.
+    dynamic_array<NativeMessageValue> nine, eleven;
+    QueueNativeMessage("Root/Child", "Take", Nested(9, nine));
+    QueueNativeMessage("Root/Child", "Take", Nested(11, eleven));
+    DeliverQueuedNativeMessages();
+    EXPECT_EQ("A:Object[1] depth 9 holds Int32;A:Object[1] depth 10 holds null;", TakeLog());
+}
