@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 
 #include "Runtime/ExportGenerated/CoroutineBindings.h"
+#include "Runtime/ExportGenerated/CrashReportBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
@@ -43,6 +44,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterScriptComponentBindings() && succeeded;
     succeeded = RegisterMathfVectorBindings() && succeeded;
     succeeded = RegisterCoroutineBindings() && succeeded;
+    succeeded = RegisterCrashReportBindings() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
     return succeeded;
