@@ -550,3 +550,23 @@ namespace KestoScripts
         void Ping() { ScriptLog.Add("D:Ping"); MessageHooks.DestroyGameObjectOf(this); }
     }
 }
+
+namespace KestoScripts
+{
+    public static class CrashProbe
+    {
+        // A managed null dereference stays an exception.
+        public static int CatchNullReference()
+        {
+            try
+            {
+                object nothing = null;
+                return nothing.GetHashCode();
+            }
+            catch (NullReferenceException)
+            {
+                return 7;
+            }
+        }
+    }
+}
