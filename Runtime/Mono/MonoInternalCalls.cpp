@@ -2,6 +2,7 @@
 
 #include "Runtime/ExportGenerated/CoroutineBindings.h"
 #include "Runtime/ExportGenerated/CrashReportBindings.h"
+#include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
@@ -45,6 +46,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterMathfVectorBindings() && succeeded;
     succeeded = RegisterCoroutineBindings() && succeeded;
     succeeded = RegisterCrashReportBindings() && succeeded;
+    succeeded = RegisterSendMouseEventsBindings() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
     return succeeded;

@@ -570,3 +570,20 @@ namespace KestoScripts
         }
     }
 }
+
+namespace KestoScripts
+{
+    // Logs the mouse messages it gets, with the game object's tag word.
+    public class MouseReceiver : MonoBehaviour
+    {
+        public string label = "?";
+        void OnMouseDown() { ScriptLog.Add(label + ":Down"); }
+        void OnMouseUp() { ScriptLog.Add(label + ":Up"); }
+        void OnMouseUpAsButton() { ScriptLog.Add(label + ":UpAsButton"); }
+        void OnMouseDrag() { ScriptLog.Add(label + ":Drag"); }
+        void OnMouseOver() { ScriptLog.Add(label + ":Over"); }
+        void OnMouseEnter() { ScriptLog.Add(label + ":Enter"); }
+        void OnMouseExit() { ScriptLog.Add(label + ":Exit"); }
+        public void SetLabel(string text) { label = text; }
+    }
+}
