@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/MonoScriptFieldTransfer.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 
 struct AudioCustomFilter;
@@ -135,11 +136,12 @@ template<class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    const int32_t previousScriptID = m_Script.GetInstanceID();
     transfer.Transfer(m_Script, "m_Script");
     // A read script is bound when the behaviour wakes (reading may run on the loading thread).
     if (transfer.IsReading())
         m_ScriptNeedsBinding = true;
-    if constexpr (TransferFunction::IsRemapPPtrTransfer())
-        return;
-    transfer.Transfer(m_Name, "m_Name", kHideInEditorMetaFlag);
+    if constexpr (!TransferFunction::IsRemapPPtrTransfer())
+        transfer.Transfer(m_Name, "m_Name", kHideInEditorMetaFlag);
+    TransferBehaviourScriptFields(*this, transfer, previousScriptID);
 }

@@ -506,6 +506,145 @@ namespace KestoScripts
     }
 }
 
+// Scripts of the script-field serialization and managed-heap walk tests.
+namespace KestoScripts
+{
+    public enum SmallEnum : byte { A, B = 5 }
+    public enum WideEnum { X, Y = 300 }
+    public enum LongEnum : long { P = 1 }
+
+    [Serializable]
+    public class FieldPoint
+    {
+        public int a = 11;
+        public string label = "p";
+        public FieldPoint self;
+    }
+
+    public class FieldBase : MonoBehaviour
+    {
+        public int baseValue = 1;
+    }
+
+    public class FieldScript : FieldBase
+    {
+        public bool flag = true;
+        public int number = -7;
+        public byte small = 200;
+        public float ratio = 0.5f;
+        public double precise = 2.25;
+        public string text = "hi";
+        public string nothing;
+        public SmallEnum smallEnum = SmallEnum.B;
+        public WideEnum wideEnum = WideEnum.Y;
+        public LongEnum longEnum = LongEnum.P;
+        public Vector3 position = new Vector3(1, 2, 3);
+        public Matrix4x4 matrix;
+        public Color color = new Color(0.25f, 0.5f, 0.75f, 1f);
+        public Color32 color32 = new Color32(1, 2, 3, 4);
+        public Bounds bounds = new Bounds(new Vector3(1, 1, 1), new Vector3(4, 4, 4));
+        public FieldPoint point;
+        public int[] numbers = { 1, 2, 3 };
+        public byte[] bytes = { 1, 2, 3, 4, 5 };
+        public List<string> names = new List<string> { "a", "bc" };
+        public List<double> doubles;
+        public FieldPoint[] points;
+        public MonoBehaviour other;
+        public static int s_Static = 3;
+        public readonly int constant = 4;
+        [NonSerialized] public int notSerialized = 5;
+        private int hidden = 6;
+        [SerializeField] private int shown = 8;
+        protected int guarded = 9;
+        internal int inAssembly = 10;
+        public Action callback;
+        public uint unsigned = 12;
+        public long wide = 13;
+
+        public int Hidden() { return hidden + guarded + inAssembly; }
+
+        public void FillMatrix()
+        {
+            matrix.m00 = 0; matrix.m10 = 1; matrix.m20 = 2; matrix.m30 = 3;
+            matrix.m01 = 4; matrix.m11 = 5; matrix.m21 = 6; matrix.m31 = 7;
+            matrix.m02 = 8; matrix.m12 = 9; matrix.m22 = 10; matrix.m32 = 11;
+            matrix.m03 = 12; matrix.m13 = 13; matrix.m23 = 14; matrix.m33 = 15;
+        }
+
+        public string Describe()
+        {
+            string s = baseValue + "|" + flag + "|" + number + "|" + small + "|" + ratio + "|" + precise + "|" + text + "|" + (nothing == null ? "null" : "'" + nothing + "'")
+                + "|" + smallEnum + "|" + wideEnum + "|" + position.x + "," + position.y + "," + position.z + "|" + matrix.m01 + "," + matrix.m33
+                + "|" + color.g + "|" + color32.a + "|" + bounds.extents.x + "|" + (point == null ? "null" : point.a + point.label)
+                + "|" + (numbers == null ? "null" : numbers.Length.ToString()) + "|" + bytes.Length + "|" + (names == null ? "null" : string.Join(",", names.ToArray()))
+                + "|" + (doubles == null ? "null" : "list") + "|" + (points == null ? "null" : points.Length.ToString()) + "|" + shown;
+            return s;
+        }
+    }
+
+    [SerializePrivateVariables]
+    public class PrivateFields : MonoBehaviour
+    {
+        private int first = 1;
+        protected int second = 2;
+        public int Sum() { return first + second; }
+    }
+
+    [Serializable]
+    public class Ring
+    {
+        public int depthMark;
+        public Ring2 inner;
+    }
+
+    [Serializable]
+    public class Ring2
+    {
+        public Ring inner;
+        public int after;
+    }
+
+    public class DeepScript : MonoBehaviour
+    {
+        public Ring ring;
+    }
+
+    public class ListScript : MonoBehaviour
+    {
+        public List<FieldPoint> points = new List<FieldPoint>();
+        public List<MonoBehaviour> others = new List<MonoBehaviour>();
+        public int Count() { return points.Count; }
+    }
+
+    // Graphs for the managed-heap walk: statics of script classes are roots.
+    public class Holder
+    {
+        public object target;
+        public HeldPair pair;
+        public WideEnum kind;
+        public string name = "holder";
+    }
+
+    public struct HeldPair
+    {
+        public object first;
+        public int number;
+    }
+
+    public static class HeapRoots
+    {
+        public static object s_Root;
+        public static object[] s_Array;
+
+        public static void Clear() { s_Root = null; s_Array = null; }
+        public static void SetRoot(object o) { s_Root = o; }
+        public static void SetArray(object[] a) { s_Array = a; }
+        public static object[] MakeArray(int count) { return new object[count]; }
+        public static Holder MakeHolderWithPair(object first) { Holder h = new Holder(); h.pair.first = first; return h; }
+        public static Holder MakeHolder(object target) { Holder h = new Holder(); h.target = target; return h; }
+    }
+}
+
 namespace KestoScripts
 {
     // Receivers of messages sent by name.

@@ -1,0 +1,495 @@
+#include "Runtime/Mono/MonoHeapLivenessWalker.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <mono/metadata/tokentype.h>
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptFieldTransfer.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Utilities/MemoryManager.h"
+
+namespace
+{
+enum
+{
+    kTypeString = 0x0E,
+    kTypeValueType = 0x11,
+    kTypeClass = 0x12,
+    kTypeArray = 0x14,
+    kTypeGenericInst = 0x15,
+    kTypeObject = 0x1C,
+    kTypeSzArray = 0x1D,
+    kFieldStatic = 0x10,
+    kFieldLiteral = 0x40,
+};
+
+// Offsets in managed field metadata count the object header; values stored in place do not
+// have one.
+const int kObjectHeaderSize = int(sizeof(MonoObject));
+
+MonoObject* ReadReference(const uint8_t* address)
+{
+    MonoObject* object;
+    memcpy(&object, address, sizeof(object));
+    return object;
+}
+
+int64_t CollectionCount()
+{
+    return int64_t(mono_gc_collection_count(0)) + int64_t(mono_gc_collection_count(mono_gc_max_generation()));
+}
+
+enum SlotKind
+{
+    kSlotNone,
+    kSlotReference,
+    kSlotInPlace,
+};
+
+// How a field of this type is followed; in-place value types set valueClass.
+SlotKind ClassifySlot(MonoType* type, MonoClass** valueClass)
+{
+    *valueClass = nullptr;
+    switch (mono_type_get_type(type))
+    {
+    case kTypeClass:
+    case kTypeObject:
+    case kTypeSzArray:
+    case kTypeArray:
+        return kSlotReference;
+    case kTypeGenericInst:
+    case kTypeValueType:
+    {
+        MonoClass* klass = mono_class_from_mono_type(type);
+        if (klass == nullptr)
+            return kSlotNone;
+        if (!mono_class_is_valuetype(klass))
+            return kSlotReference;
+        if (mono_class_is_enum(klass))
+            return kSlotNone;
+        *valueClass = klass;
+        return kSlotInPlace;
+    }
+    default:
+        // Strings hold no references and are not followed.
+        return kSlotNone;
+    }
+}
+}
+
+struct MonoHeapLivenessWalker::ClassInfo
+{
+    // Reference offsets from the object start (for value types: from the value start).
+    dynamic_array<FieldSlot> slots;
+    bool passesFilter = false;
+    bool isArray = false;
+    // Arrays: elements are references, or values with references of their own.
+    bool referenceElements = false;
+    ClassInfo* elementInfo = nullptr;
+    size_t elementSize = 0;
+    bool HasReferences() const { return !slots.empty() || referenceElements || elementInfo != nullptr; }
+};
+
+struct MonoHeapLivenessWalker::ClassTable
+{
+    std::unordered_map<MonoClass*, ClassInfo*> classes;
+    // Value classes walked in place, laid out without the header.
+    std::unordered_map<MonoClass*, ClassInfo*> values;
+    ~ClassTable()
+    {
+        for (auto& entry : classes)
+            KESTO_DELETE(entry.second, kMemScriptManager);
+        for (auto& entry : values)
+            KESTO_DELETE(entry.second, kMemScriptManager);
+    }
+};
+
+MonoHeapLivenessWalker::MonoHeapLivenessWalker(MonoClass* filter, size_t capacityHint, ReportCallback callback, void* userData)
+    : m_Filter(filter), m_Callback(callback), m_UserData(userData), m_FirstIndex(0),
+      m_Visited(nullptr), m_VisitedCapacity(0), m_VisitedCount(0), m_CollectionCount(CollectionCount()),
+      m_Classes(KESTO_NEW(ClassTable, kMemScriptManager)())
+{
+    const size_t hint = capacityHint > 1000 ? capacityHint : 1000;
+    m_AllObjects.reserve(hint * 4);
+    m_WorkStack.reserve(hint);
+    size_t capacity = 1024;
+    while (capacity < hint * 2)
+        capacity *= 2;
+    m_VisitedCapacity = capacity;
+    m_Visited = static_cast<MonoObject**>(KESTO_MALLOC(kMemScriptManager, capacity * sizeof(MonoObject*)));
+    memset(m_Visited, 0, capacity * sizeof(MonoObject*));
+}
+
+MonoHeapLivenessWalker::~MonoHeapLivenessWalker()
+{
+    KESTO_FREE(kMemScriptManager, m_Visited);
+    KESTO_DELETE(m_Classes, kMemScriptManager);
+}
+
+bool MonoHeapLivenessWalker::InsertVisited(MonoObject* object)
+{
+    if ((m_VisitedCount + 1) * 2 > m_VisitedCapacity)
+        GrowVisited();
+    size_t mask = m_VisitedCapacity - 1;
+    size_t index = (reinterpret_cast<uintptr_t>(object) >> 3) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+    while (m_Visited[index] != nullptr)
+    {
+        if (m_Visited[index] == object)
+            return false;
+        index = (index + 1) & mask;
+    }
+    m_Visited[index] = object;
+    ++m_VisitedCount;
+    return true;
+}
+
+void MonoHeapLivenessWalker::GrowVisited()
+{
+    MonoObject** old = m_Visited;
+    const size_t oldCapacity = m_VisitedCapacity;
+    m_VisitedCapacity *= 2;
+    m_Visited = static_cast<MonoObject**>(KESTO_MALLOC(kMemScriptManager, m_VisitedCapacity * sizeof(MonoObject*)));
+    memset(m_Visited, 0, m_VisitedCapacity * sizeof(MonoObject*));
+    m_VisitedCount = 0;
+    for (size_t i = 0; i < oldCapacity; ++i)
+    {
+        if (old[i] != nullptr)
+            InsertVisited(old[i]);
+    }
+    KESTO_FREE(kMemScriptManager, old);
+}
+
+bool MonoHeapLivenessWalker::PassesFilter(MonoClass* klass)
+{
+    return m_Filter == nullptr || klass == m_Filter || mono_class_is_subclass_of(klass, m_Filter, false);
+}
+
+void MonoHeapLivenessWalker::BuildFieldSlots(MonoClass* klass, dynamic_array<FieldSlot>& slots, int baseOffset)
+{
+    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
+    {
+        void* iterator = nullptr;
+        while (MonoClassField* field = mono_class_get_fields(current, &iterator))
+        {
+            if ((mono_field_get_flags(field) & (kFieldStatic | kFieldLiteral)) != 0)
+                continue;
+            MonoClass* valueClass = nullptr;
+            const SlotKind kind = ClassifySlot(mono_field_get_type(field), &valueClass);
+            const int offset = baseOffset + int(mono_field_get_offset(field));
+            if (kind == kSlotReference)
+                slots.push_back(FieldSlot{ offset });
+            else if (kind == kSlotInPlace && valueClass != klass)
+                BuildFieldSlots(valueClass, slots, offset - kObjectHeaderSize);
+        }
+    }
+}
+
+MonoHeapLivenessWalker::ClassInfo& MonoHeapLivenessWalker::GetClassInfo(MonoClass* klass)
+{
+    auto found = m_Classes->classes.find(klass);
+    if (found != m_Classes->classes.end())
+        return *found->second;
+    ClassInfo* info = KESTO_NEW(ClassInfo, kMemScriptManager)();
+    m_Classes->classes[klass] = info;
+    info->passesFilter = PassesFilter(klass);
+    if (mono_class_get_rank(klass) > 0)
+    {
+        info->isArray = true;
+        MonoClass* element = mono_class_get_element_class(klass);
+        if (!mono_class_is_valuetype(element))
+        {
+            info->referenceElements = true;
+        }
+        else if (!mono_class_is_enum(element))
+        {
+            auto value = m_Classes->values.find(element);
+            ClassInfo* elementInfo = nullptr;
+            if (value != m_Classes->values.end())
+            {
+                elementInfo = value->second;
+            }
+            else
+            {
+                elementInfo = KESTO_NEW(ClassInfo, kMemScriptManager)();
+                BuildFieldSlots(element, elementInfo->slots, -kObjectHeaderSize);
+                m_Classes->values[element] = elementInfo;
+            }
+            if (!elementInfo->slots.empty())
+            {
+                info->elementInfo = elementInfo;
+                info->elementSize = size_t(mono_class_array_element_size(element));
+            }
+        }
+    }
+    else if (!mono_class_is_valuetype(klass))
+    {
+        BuildFieldSlots(klass, info->slots, 0);
+    }
+    return *info;
+}
+
+void MonoHeapLivenessWalker::AddObject(MonoObject* object)
+{
+    if (object == nullptr)
+        return;
+    if (!InsertVisited(object))
+        return;
+    ClassInfo& info = GetClassInfo(mono_object_get_class(object));
+    if (!info.HasReferences())
+    {
+        if (info.passesFilter)
+            m_AllObjects.push_back(object);
+        return;
+    }
+    m_AllObjects.push_back(object);
+    m_WorkStack.push_back(object);
+}
+
+void MonoHeapLivenessWalker::WalkInPlace(const uint8_t* address, const ClassInfo& info)
+{
+    for (const FieldSlot& slot : info.slots)
+        AddObject(ReadReference(address + slot.offset));
+}
+
+void MonoHeapLivenessWalker::Drain()
+{
+    while (!m_WorkStack.empty())
+    {
+        MonoObject* object = m_WorkStack.back();
+        m_WorkStack.pop_back();
+        ClassInfo& info = GetClassInfo(mono_object_get_class(object));
+        if (!info.isArray)
+        {
+            WalkInPlace(reinterpret_cast<const uint8_t*>(object), info);
+            continue;
+        }
+        MonoArray* array = reinterpret_cast<MonoArray*>(object);
+        const uintptr_t length = mono_array_length(array);
+        if (info.referenceElements)
+        {
+            for (uintptr_t i = 0; i < length; ++i)
+            {
+                AddObject(mono_array_get(array, MonoObject*, i));
+                // Keep the stack short under large arrays.
+                if ((i + 1) % kBatchSize == 0)
+                    Drain();
+            }
+        }
+        else if (info.elementInfo != nullptr)
+        {
+            for (uintptr_t i = 0; i < length; ++i)
+            {
+                WalkInPlace(reinterpret_cast<const uint8_t*>(mono_array_addr_with_size(array, int(info.elementSize), i)), *info.elementInfo);
+                if ((i + 1) % kBatchSize == 0)
+                    Drain();
+            }
+        }
+    }
+}
+
+void MonoHeapLivenessWalker::Report()
+{
+    MonoObject* batch[kBatchSize];
+    int count = 0;
+    for (size_t i = m_FirstIndex; i < m_AllObjects.size(); ++i)
+    {
+        MonoObject* object = m_AllObjects[i];
+        if (!GetClassInfo(mono_object_get_class(object)).passesFilter)
+            continue;
+        batch[count++] = object;
+        if (count == kBatchSize)
+        {
+            m_Callback(batch, count, m_UserData);
+            count = 0;
+        }
+    }
+    if (count > 0)
+        m_Callback(batch, count, m_UserData);
+}
+
+void MonoHeapLivenessWalker::BeginWalk()
+{
+    const int64_t collections = CollectionCount();
+    if (collections != m_CollectionCount)
+    {
+        // Objects may have moved since the last walk: the recorded addresses mean nothing now.
+        m_CollectionCount = collections;
+        memset(m_Visited, 0, m_VisitedCapacity * sizeof(MonoObject*));
+        m_VisitedCount = 0;
+        m_AllObjects.clear();
+    }
+    m_FirstIndex = m_AllObjects.size();
+    m_WorkStack.clear();
+}
+
+void MonoHeapLivenessWalker::WalkFromRoot(MonoObject* root)
+{
+    BeginWalk();
+    if (root == nullptr)
+        return;
+    ClassInfo& info = GetClassInfo(mono_object_get_class(root));
+    if (info.HasReferences())
+    {
+        m_WorkStack.push_back(root);
+        Drain();
+    }
+    Report();
+}
+
+void MonoHeapLivenessWalker::WalkFromStatics()
+{
+    BeginWalk();
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoDomain* domain = mono_domain_get();
+    if (manager == nullptr || domain == nullptr)
+        return;
+    MonoImage* corlib = mono_get_corlib();
+    dynamic_array<uint8_t> buffer;
+    for (int index = 0; ; ++index)
+    {
+        const size_t assemblyCount = manager->GetAssemblyNames().size();
+        if (size_t(index) >= assemblyCount)
+            break;
+        MonoImage* image = manager->GetAssemblyImage(index);
+        if (image == nullptr || image == corlib)
+            continue;
+        const int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
+        // Row 1 is the module's pseudo class.
+        for (int row = 2; row <= rows; ++row)
+        {
+            MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | uint32_t(row));
+            if (klass == nullptr || IsOpenGenericClass(klass))
+                continue;
+            MonoVTable* vtable = nullptr;
+            void* iterator = nullptr;
+            while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+            {
+                const uint32_t flags = mono_field_get_flags(field);
+                if ((flags & kFieldStatic) == 0 || (flags & kFieldLiteral) != 0)
+                    continue;
+                MonoClass* valueClass = nullptr;
+                const SlotKind kind = ClassifySlot(mono_field_get_type(field), &valueClass);
+                if (kind == kSlotNone)
+                    continue;
+                // Thread statics have no offset in the static area.
+                if (mono_field_get_offset(field) == uint32_t(-1))
+                    continue;
+                if (vtable == nullptr)
+                    vtable = mono_class_vtable(domain, klass);
+                if (vtable == nullptr)
+                    break;
+                if (kind == kSlotReference)
+                {
+                    MonoObject* value = nullptr;
+                    mono_field_static_get_value(vtable, field, &value);
+                    AddObject(value);
+                }
+                else
+                {
+                    auto found = m_Classes->values.find(valueClass);
+                    ClassInfo* info = nullptr;
+                    if (found != m_Classes->values.end())
+                    {
+                        info = found->second;
+                    }
+                    else
+                    {
+                        info = KESTO_NEW(ClassInfo, kMemScriptManager)();
+                        BuildFieldSlots(valueClass, info->slots, -kObjectHeaderSize);
+                        m_Classes->values[valueClass] = info;
+                    }
+                    if (info->slots.empty())
+                        continue;
+                    buffer.resize_uninitialized(size_t(mono_class_value_size(valueClass, nullptr)));
+                    mono_field_static_get_value(vtable, field, buffer.data());
+                    WalkInPlace(buffer.data(), *info);
+                }
+            }
+        }
+    }
+    Drain();
+    Report();
+}
+
+namespace
+{
+const int kScriptBehaviourClassID = 114;
+MonoHeapLivenessWalker* s_CollectionWalker = nullptr;
+GenericSlowGarbageCollector* s_Collector = nullptr;
+
+void MarkReported(MonoObject** objects, int count, void*)
+{
+    if (s_Collector == nullptr)
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        const int32_t instanceID = GetInstanceIDOfScriptingObject(objects[i]);
+        if (instanceID != 0)
+            s_Collector->MarkInstanceID(instanceID);
+    }
+}
+
+// One walker per collection: made by the statics phase, used for every behaviour after it.
+void MarkFromStaticFields(GenericSlowGarbageCollector& collector)
+{
+    if (s_CollectionWalker != nullptr)
+        KESTO_DELETE(s_CollectionWalker, kMemScriptManager);
+    s_CollectionWalker = nullptr;
+    s_Collector = &collector;
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr || !IsScriptingThreadAttached())
+        return;
+    MonoClass* engineObject = manager->ClassIDToScriptingClass(0);
+    if (engineObject == nullptr)
+        return;
+    s_CollectionWalker = KESTO_NEW(MonoHeapLivenessWalker, kMemScriptManager)(engineObject, collector.GetEntries().size(), &MarkReported, nullptr);
+    s_CollectionWalker->WalkFromStatics();
+}
+
+void MarkFromBehaviour(Object& object, GenericSlowGarbageCollector& collector)
+{
+    if (s_CollectionWalker == nullptr || s_Collector != &collector || !object.IsDerivedFrom(kScriptBehaviourClassID))
+        return;
+    MonoObject* instance = static_cast<MonoBehaviour&>(object).GetInstance();
+    if (instance != nullptr)
+        s_CollectionWalker->WalkFromRoot(instance);
+}
+
+bool s_SocketSecurityEnabled = false;
+
+MonoBoolean Environment_get_SocketSecurityEnabled()
+{
+    return s_SocketSecurityEnabled ? 1 : 0;
+}
+
+MonoString* Environment_get_EmbeddingHostName()
+{
+    static const char* const kHostName = "mono";
+    return CreateScriptingStringOrEmpty(kHostName);
+}
+}
+
+void InstallManagedHeapLivenessHooks()
+{
+    GarbageCollectorScriptingHooks hooks = GetGarbageCollectorScriptingHooks();
+    hooks.markFromStaticFields = &MarkFromStaticFields;
+    hooks.markFromBehaviour = &MarkFromBehaviour;
+    SetGarbageCollectorScriptingHooks(hooks);
+}
+
+void SetSocketSecurityEnabled(bool enabled) { s_SocketSecurityEnabled = enabled; }
+bool GetSocketSecurityEnabled() { return s_SocketSecurityEnabled; }
+
+bool RegisterScriptFieldRuntimeCalls()
+{
+    // The class library here declares neither; registering them is harmless.
+    bool succeeded = RegisterInternalCall("System.Environment::get_SocketSecurityEnabled", (const void*)&Environment_get_SocketSecurityEnabled);
+    succeeded = RegisterInternalCall("System.Environment::get_EmbeddingHostName", (const void*)&Environment_get_EmbeddingHostName) && succeeded;
+    InstallManagedHeapLivenessHooks();
+    return succeeded;
+}

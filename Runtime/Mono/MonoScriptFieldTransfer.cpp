@@ -1,0 +1,898 @@
+#include "Runtime/Mono/MonoScriptFieldTransfer.h"
+
+#include <algorithm>
+#include <cstring>
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingDefaultConstructor.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/RemapTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
+#include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+// Design note. Value kinds are copied between the managed memory and a native value before
+// they go through the visitor, so the type tree never keeps addresses into the moving managed
+// heap and reads only store into managed memory once a value is complete. References into
+// managed objects and arrays are stored with the runtime's write barriers
+// (mono_field_set_value, mono_array_setref). Objects in use are held in locals: the collector
+// scans the native stack conservatively and pins them.
+
+namespace
+{
+enum ElementType
+{
+    kTypeBoolean = 0x02,
+    kTypeU1 = 0x05,
+    kTypeI4 = 0x08,
+    kTypeR4 = 0x0C,
+    kTypeR8 = 0x0D,
+    kTypeString = 0x0E,
+    kTypeValueType = 0x11,
+    kTypeClass = 0x12,
+    kTypeGenericInst = 0x15,
+    kTypeSzArray = 0x1D,
+};
+
+enum FieldKind
+{
+    kKindNone,
+    kKindBool,
+    kKindByte,
+    kKindInt,
+    kKindFloat,
+    kKindDouble,
+    kKindString,
+    kKindVector2,
+    kKindVector3,
+    kKindVector4,
+    kKindQuaternion,
+    kKindRect,
+    kKindMatrix,
+    kKindBounds,
+    kKindColor,
+    kKindColor32,
+    kKindLayerMask,
+    kKindReference,
+    kKindNested,
+    kKindArray,
+    kKindUnsupportedEnum,
+    // A class-typed field past the depth limit: the class's remaining fields are not visited.
+    kKindEndOfClass,
+};
+
+// Byte size of a value kind in managed memory and in the stream.
+size_t ValueKindSize(FieldKind kind)
+{
+    switch (kind)
+    {
+    case kKindBool:
+    case kKindByte: return 1;
+    case kKindInt:
+    case kKindFloat:
+    case kKindColor32:
+    case kKindLayerMask: return 4;
+    case kKindDouble:
+    case kKindVector2: return 8;
+    case kKindVector3: return 12;
+    case kKindVector4:
+    case kKindQuaternion:
+    case kKindRect:
+    case kKindColor: return 16;
+    case kKindBounds: return 24;
+    case kKindMatrix: return 64;
+    default: return 0;
+    }
+}
+
+bool IsValueKind(FieldKind kind) { return ValueKindSize(kind) != 0; }
+
+// A native copy of one field or element.
+struct FieldValue
+{
+    uint8_t bytes[64];
+    EngineString text;
+    int32_t instanceID;
+};
+
+bool IsScriptImage(MonoImage* image)
+{
+    if (image == nullptr || image == mono_get_corlib())
+        return false;
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr && manager->GetAssemblyIndex(image) != -1;
+}
+
+void LogUnsupportedEnum(const char* fieldName)
+{
+    ErrorString(FormatString("Unsupported enum type: %s", fieldName).c_str());
+}
+
+MonoObject* NewObjectWithConstructor(MonoClass* klass)
+{
+    MonoObject* object = mono_object_new(mono_domain_get(), klass);
+    if (object != nullptr)
+        RunDefaultConstructor(object);
+    return object;
+}
+
+// Kind of a value type or class; fields and array elements share it.
+FieldKind ClassifyType(MonoType* type, const ScriptFieldTransfer& context, bool element, MonoClass** outClass)
+{
+    const CommonScriptingClasses& common = *context.commonClasses;
+    const int code = mono_type_get_type(type);
+    *outClass = nullptr;
+    switch (code)
+    {
+    case kTypeBoolean: return kKindBool;
+    case kTypeU1: return kKindByte;
+    case kTypeI4: return kKindInt;
+    case kTypeR4: return kKindFloat;
+    case kTypeR8: return element ? kKindNone : kKindDouble;
+    case kTypeString: return kKindString;
+    case kTypeSzArray:
+    case kTypeGenericInst: return element ? kKindNone : kKindArray;
+    case kTypeValueType:
+    {
+        MonoClass* klass = mono_class_from_mono_type(type);
+        *outClass = klass;
+        if (klass == nullptr)
+            return kKindNone;
+        if (klass == common.vector3) return kKindVector3;
+        if (klass == common.vector2) return kKindVector2;
+        if (klass == common.vector4) return kKindVector4;
+        if (klass == common.rect) return kKindRect;
+        if (klass == common.quaternion) return kKindQuaternion;
+        if (klass == common.matrix4x4) return kKindMatrix;
+        if (klass == common.bounds) return element ? kKindNone : kKindBounds;
+        if (klass == common.color) return kKindColor;
+        if (klass == common.color32) return kKindColor32;
+        if (klass == common.layerMask) return kKindLayerMask;
+        if (mono_class_is_enum(klass))
+        {
+            MonoType* base = mono_class_enum_basetype(klass);
+            const int baseCode = base != nullptr ? mono_type_get_type(base) : 0;
+            if (baseCode == kTypeU1)
+                return kKindByte;
+            if (baseCode == kTypeI4)
+                return kKindInt;
+            return kKindUnsupportedEnum;
+        }
+        return kKindNone;
+    }
+    case kTypeClass:
+    {
+        MonoClass* klass = mono_class_from_mono_type(type);
+        *outClass = klass;
+        if (klass == nullptr)
+            return kKindNone;
+        if (common.multicastDelegate != nullptr && mono_class_is_subclass_of(klass, common.multicastDelegate, false))
+            return kKindNone;
+        if (GetClassIDOfScriptingClass(klass) != -1)
+            return kKindReference;
+        // The engine's record classes (curves, gradients, offsets, styles) are not in this
+        // engine assembly; fields of those types are left out.
+        if (!element && klass == context.klass)
+            return kKindNone;
+        if (context.depth > 7)
+            return element ? kKindNone : kKindEndOfClass;
+        if ((mono_class_get_flags(klass) & MONO_TYPE_ATTR_SERIALIZABLE) == 0 || !IsScriptImage(mono_class_get_image(klass)))
+            return kKindNone;
+        if (element && (IsAbstractClass(klass) || IsOpenGenericClass(klass)))
+            return kKindNone;
+        return kKindNested;
+    }
+    default:
+        return kKindNone;
+    }
+}
+
+// Type tree nodes of the value kinds. Order of the floats in the stream: the children's order.
+struct FloatForm
+{
+    const char* type;
+    int version;
+    int extraMeta;
+    int childMeta;
+    int count;
+    const char* const* names;
+    // Float index in managed memory of child i; null for the identity.
+    const int* memoryIndex;
+};
+
+const char* const kXYZW[4] = { "x", "y", "z", "w" };
+const char* const kRect[4] = { "x", "y", "width", "height" };
+const char* const kRGBA[4] = { "r", "g", "b", "a" };
+const char* const kMatrixNames[16] = {
+    "e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+    "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33" };
+// Element eRC is float C*4+R of the column-major record.
+const int kMatrixIndex[16] = { 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15 };
+
+const FloatForm* GetFloatForm(FieldKind kind)
+{
+    static const FloatForm kVector2 = { "Vector2f", 0, 0x200000, 0, 2, kXYZW, nullptr };
+    static const FloatForm kVector3 = { "Vector3f", 0, 0x200000, 0, 3, kXYZW, nullptr };
+    static const FloatForm kVector4 = { "Vector4f", 0, 0x200000, 0, 4, kXYZW, nullptr };
+    static const FloatForm kQuaternion = { "Quaternionf", 0, 0x200000, 0, 4, kXYZW, nullptr };
+    static const FloatForm kRectForm = { "Rectf", 2, 0, 0, 4, kRect, nullptr };
+    static const FloatForm kColor = { "ColorRGBA", 0, 0x200000, 1, 4, kRGBA, nullptr };
+    static const FloatForm kMatrix = { "Matrix4x4f", 0, 0, 0, 16, kMatrixNames, kMatrixIndex };
+    switch (kind)
+    {
+    case kKindVector2: return &kVector2;
+    case kKindVector3: return &kVector3;
+    case kKindVector4: return &kVector4;
+    case kKindQuaternion: return &kQuaternion;
+    case kKindRect: return &kRectForm;
+    case kKindColor: return &kColor;
+    case kKindMatrix: return &kMatrix;
+    default: return nullptr;
+    }
+}
+
+template<class TransferFunction>
+void TransferFloats(TransferFunction& transfer, const FloatForm& form, float* memory, const char* name, int meta)
+{
+    float values[16];
+    for (int i = 0; i < form.count; ++i)
+        values[i] = memory[form.memoryIndex ? form.memoryIndex[i] : i];
+    if constexpr (TransferFunction::IsTypeTreeTransfer())
+    {
+        transfer.BeginField(name, form.type, nullptr, meta);
+        transfer.GetActiveNode()->m_MetaFlag |= form.extraMeta;
+        if (form.version != 0)
+            transfer.SetVersion(form.version);
+    }
+    for (int i = 0; i < form.count; ++i)
+        transfer.TransferWithTypeString(values[i], form.names[i], "float", form.childMeta);
+    if constexpr (TransferFunction::IsTypeTreeTransfer())
+        transfer.EndField();
+    if constexpr (TransferFunction::IsReading())
+    {
+        for (int i = 0; i < form.count; ++i)
+            memory[form.memoryIndex ? form.memoryIndex[i] : i] = values[i];
+    }
+}
+
+// One value kind, string or reference held natively. Byte-sized values are aligned after
+// when alignBytes is set (single fields; vectors align once after their elements).
+template<class TransferFunction>
+void TransferFieldValue(TransferFunction& transfer, FieldKind kind, FieldValue& value, const char* name, const char* referenceType, int meta, bool alignBytes)
+{
+    switch (kind)
+    {
+    case kKindBool:
+    case kKindByte:
+        transfer.TransferWithTypeString(value.bytes[0], name, "UInt8", kind == kKindBool ? (meta | (meta != 0 ? kScriptBoolMetaFlag : 0)) : meta);
+        if (alignBytes)
+            transfer.Align();
+        break;
+    case kKindInt:
+    {
+        int32_t v;
+        memcpy(&v, value.bytes, 4);
+        transfer.TransferWithTypeString(v, name, "int", meta);
+        memcpy(value.bytes, &v, 4);
+        break;
+    }
+    case kKindFloat:
+    {
+        float v;
+        memcpy(&v, value.bytes, 4);
+        transfer.TransferWithTypeString(v, name, "float", meta);
+        memcpy(value.bytes, &v, 4);
+        break;
+    }
+    case kKindDouble:
+    {
+        double v;
+        memcpy(&v, value.bytes, 8);
+        transfer.TransferWithTypeString(v, name, "double", meta);
+        memcpy(value.bytes, &v, 8);
+        break;
+    }
+    case kKindString:
+        transfer.Transfer(value.text, name, meta);
+        break;
+    case kKindColor32:
+    case kKindLayerMask:
+    {
+        uint32_t v;
+        memcpy(&v, value.bytes, 4);
+        const bool color = kind == kKindColor32;
+        if constexpr (TransferFunction::IsTypeTreeTransfer())
+        {
+            transfer.BeginField(name, color ? "ColorRGBA" : "BitField", nullptr, meta);
+            transfer.SetVersion(2);
+        }
+        transfer.TransferWithTypeString(v, color ? "rgba" : "m_Bits", "UInt32", color ? 1 : 0x400001);
+        if constexpr (TransferFunction::IsTypeTreeTransfer())
+            transfer.EndField();
+        memcpy(value.bytes, &v, 4);
+        break;
+    }
+    case kKindBounds:
+    {
+        static const FloatForm kCenter = { "Vector3f", 0, 0x200000, 0, 3, kXYZW, nullptr };
+        float floats[6];
+        memcpy(floats, value.bytes, sizeof(floats));
+        if constexpr (TransferFunction::IsTypeTreeTransfer())
+            transfer.BeginField(name, "AABB", nullptr, meta);
+        TransferFloats(transfer, kCenter, floats, "m_Center", 0);
+        TransferFloats(transfer, kCenter, floats + 3, "m_Extent", 0);
+        if constexpr (TransferFunction::IsTypeTreeTransfer())
+            transfer.EndField();
+        memcpy(value.bytes, floats, sizeof(floats));
+        break;
+    }
+    case kKindReference:
+        if constexpr (TransferFunction::IsTypeTreeTransfer())
+        {
+            transfer.BeginField(name, referenceType, nullptr, meta);
+            TransferPPtrInstanceID(value.instanceID, transfer);
+            transfer.EndField();
+        }
+        else if constexpr (TransferFunction::IsRemapPPtrTransfer())
+        {
+            transfer.PushMetaFlag(kScriptFieldMetaFlag);
+            transfer.MapPPtrInstanceID(value.instanceID);
+            transfer.PopMetaFlag();
+        }
+        else
+        {
+            TransferPPtrInstanceID(value.instanceID, transfer);
+        }
+        break;
+    default:
+        if (const FloatForm* form = GetFloatForm(kind))
+        {
+            float floats[16];
+            memcpy(floats, value.bytes, size_t(form->count) * 4);
+            TransferFloats(transfer, *form, floats, name, meta);
+            memcpy(value.bytes, floats, size_t(form->count) * 4);
+        }
+        break;
+    }
+}
+
+// Managed slot <-> native value. Slots of references and strings hold an object pointer.
+void LoadValue(FieldKind kind, const uint8_t* slot, FieldValue& value)
+{
+    if (IsValueKind(kind))
+    {
+        memcpy(value.bytes, slot, ValueKindSize(kind));
+        return;
+    }
+    MonoObject* object = nullptr;
+    memcpy(&object, slot, sizeof(object));
+    if (kind == kKindString)
+    {
+        value.text.clear();
+        if (object != nullptr)
+        {
+            char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(object));
+            if (utf8 != nullptr)
+            {
+                value.text = utf8;
+                mono_free(utf8);
+            }
+        }
+    }
+    else if (kind == kKindReference)
+    {
+        value.instanceID = GetInstanceIDOfScriptingObject(object);
+    }
+}
+
+// The managed object a string or reference value stands for (value kinds: none).
+MonoObject* MakeManagedValue(FieldKind kind, const FieldValue& value, int transferFlags)
+{
+    if (kind == kKindString)
+        return reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty(value.text.c_str()));
+    if (kind == kKindReference)
+        return ScriptingObjectFromInstanceID(value.instanceID, (transferFlags & kThreadedSerialization) != 0);
+    return nullptr;
+}
+
+void MakeReferenceTypeName(EngineString& out, MonoClass* klass)
+{
+    out = "PPtr<$";
+    out += mono_class_get_name(klass);
+    out += ">";
+}
+
+template<class TransferFunction>
+void TransferNestedObject(ScriptFieldTransfer& nested, TransferFunction& transfer, const char* name, const char* typeName)
+{
+    if constexpr (TransferFunction::IsTypeTreeTransfer())
+    {
+        transfer.BeginField(name, typeName, nullptr, kScriptFieldMetaFlag);
+        TransferScriptFields(nested, transfer);
+        transfer.EndField();
+    }
+    else if constexpr (TransferFunction::IsRemapPPtrTransfer())
+    {
+        transfer.PushMetaFlag(kScriptFieldMetaFlag);
+        TransferScriptFields(nested, transfer);
+        transfer.PopMetaFlag();
+    }
+    else
+    {
+        TransferScriptFields(nested, transfer);
+    }
+}
+
+ScriptFieldTransfer MakeNestedContext(const ScriptFieldTransfer& owner, MonoObject* object, MonoClass* klass)
+{
+    ScriptFieldTransfer nested;
+    nested.instance = object;
+    nested.klass = klass;
+    nested.privateFields = HasSerializePrivateVariables(klass);
+    nested.commonClasses = owner.commonClasses;
+    nested.depth = owner.depth + 1;
+    return nested;
+}
+
+// The object held by a field of a nested class: made and stored when null. Without an owner,
+// an object for the walk only (no constructor, stored nowhere).
+MonoObject* GetOrCreateFieldObject(MonoClass* klass, MonoClassField* field, MonoObject* owner)
+{
+    if (owner == nullptr)
+        return mono_object_new(mono_domain_get(), klass);
+    MonoObject* object = nullptr;
+    mono_field_get_value(owner, field, &object);
+    if (object == nullptr)
+    {
+        object = NewObjectWithConstructor(klass);
+        mono_field_set_value(owner, field, object);
+    }
+    return object;
+}
+
+// Where a list keeps its items and its count. The core library's List`1 declares _items
+// second and the 32-bit _size after it; both are found by name and checked once.
+struct ListLayout
+{
+    MonoClassField* items;
+    MonoClassField* size;
+};
+
+bool GetListItemsField(MonoClass* listClass, ListLayout& layout)
+{
+    if (listClass == nullptr || mono_class_get_image(listClass) != mono_get_corlib())
+        return false;
+    if (strcmp(mono_class_get_name(listClass), "List`1") != 0 || strcmp(mono_class_get_namespace(listClass), "System.Collections.Generic") != 0)
+        return false;
+    layout.items = mono_class_get_field_from_name(listClass, "_items");
+    layout.size = mono_class_get_field_from_name(listClass, "_size");
+    static bool s_Checked = false;
+    if (!s_Checked)
+    {
+        s_Checked = true;
+        void* iterator = nullptr;
+        MonoClassField* declared[2] = { nullptr, nullptr };
+        for (int i = 0; i < 2; ++i)
+            declared[i] = mono_class_get_fields(listClass, &iterator);
+        if (layout.items == nullptr || layout.size == nullptr || declared[1] != layout.items
+            || mono_field_get_offset(layout.size) <= mono_field_get_offset(layout.items)
+            || mono_type_get_type(mono_field_get_type(layout.size)) != kTypeI4)
+            ErrorString("The class library's generic list has an unexpected layout; list fields are not serialized");
+    }
+    if (layout.items == nullptr || layout.size == nullptr || mono_type_get_type(mono_field_get_type(layout.size)) != kTypeI4
+        || mono_type_get_type(mono_field_get_type(layout.items)) != kTypeSzArray)
+        return false;
+    return true;
+}
+
+// A count read from the stream: refused (error, false) when negative or when its elements
+// cannot fit in the bytes left.
+bool CheckStoredCount(BinaryReadTransfer& transfer, int32_t count, size_t minimumElementBytes, const char* fieldName)
+{
+    // A reader already out of bounds has reported its error.
+    if (transfer.GetCachedReader().IsOutOfBounds())
+        return false;
+    if (count >= 0 && transfer.GetCachedReader().CheckLength(size_t(uint32_t(count)) * minimumElementBytes))
+        return true;
+    ErrorString(FormatString("Invalid element count %d in the serialized field '%s'", count, fieldName).c_str());
+    return false;
+}
+
+MonoArray* NewArray(MonoClass* elementClass, int32_t count)
+{
+    return mono_array_new(mono_domain_get(), elementClass, uintptr_t(count));
+}
+
+template<class TransferFunction>
+void TransferScriptArrayField(ScriptFieldTransfer& context, TransferFunction& transfer, MonoObject* scriptObject, MonoClassField* field, MonoType* fieldType)
+{
+    const char* const name = mono_field_get_name(field);
+    const int code = mono_type_get_type(fieldType);
+    MonoObject* owner = scriptObject;
+    MonoClassField* arrayField = field;
+    MonoObject* list = nullptr;
+    int32_t* countSlot = nullptr;
+    MonoClass* elementClass = nullptr;
+    if (code == kTypeSzArray)
+    {
+        MonoClass* arrayClass = mono_class_from_mono_type(fieldType);
+        elementClass = arrayClass != nullptr ? mono_class_get_element_class(arrayClass) : nullptr;
+    }
+    else
+    {
+        MonoClass* listClass = mono_class_from_mono_type(fieldType);
+        ListLayout layout;
+        if (!GetListItemsField(listClass, layout))
+            return;
+        MonoClass* itemsClass = mono_class_from_mono_type(mono_field_get_type(layout.items));
+        elementClass = itemsClass != nullptr ? mono_class_get_element_class(itemsClass) : nullptr;
+        if (scriptObject != nullptr)
+        {
+            mono_field_get_value(scriptObject, field, &list);
+            if (list == nullptr)
+                list = NewObjectWithConstructor(listClass);
+            if (list == nullptr)
+                return;
+            owner = list;
+            arrayField = layout.items;
+            countSlot = reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(list) + mono_field_get_offset(layout.size));
+        }
+    }
+    if (elementClass == nullptr)
+        return;
+
+    MonoClass* kindClass = nullptr;
+    const FieldKind kind = ClassifyType(mono_class_get_type(elementClass), context, true, &kindClass);
+    if (kind == kKindUnsupportedEnum)
+    {
+        LogUnsupportedEnum(name);
+        return;
+    }
+    if (kind == kKindNone || (kind == kKindNested && context.depth > 7))
+        return;
+
+    MonoArray* array = nullptr;
+    if (owner != nullptr)
+        mono_field_get_value(owner, arrayField, &array);
+    int32_t count = array != nullptr ? int32_t(mono_array_length(array)) : 0;
+    if (countSlot != nullptr)
+        count = array != nullptr ? std::min(std::max(*countSlot, 0), count) : 0;
+    const int flags = transfer.GetFlags();
+
+    if (kind == kKindNested)
+    {
+        const char* typeName = mono_class_get_name(elementClass);
+        if constexpr (TransferFunction::IsTypeTreeTransfer())
+        {
+            int32_t size = 0;
+            transfer.BeginField(name, typeName, nullptr, kScriptFieldMetaFlag);
+            transfer.BeginArrayField("Array", "Array", &size, 0);
+            transfer.BeginField("data", "Generic Mono", nullptr, 0);
+            ScriptFieldTransfer element = MakeNestedContext(context, nullptr, elementClass);
+            TransferScriptFields(element, transfer);
+            transfer.EndField();
+            transfer.EndArrayField();
+            transfer.EndField();
+        }
+        else
+        {
+            if constexpr (TransferFunction::IsReading())
+            {
+                int32_t stored = 0;
+                transfer.TransferBasicData(stored);
+                // Every element takes at least one byte here.
+                if (!CheckStoredCount(transfer, stored, 1, name))
+                    return;
+                const bool keep = array != nullptr && (countSlot != nullptr
+                    ? (int32_t(mono_array_length(array)) >= stored && *countSlot <= stored)
+                    : int32_t(mono_array_length(array)) == stored);
+                if (!keep)
+                {
+                    array = NewArray(elementClass, stored);
+                    if (array == nullptr)
+                        return;
+                    mono_field_set_value(owner, arrayField, array);
+                }
+                if (countSlot != nullptr)
+                    *countSlot = stored;
+                count = stored;
+            }
+            else if constexpr (TransferFunction::IsWriting())
+            {
+                transfer.TransferBasicData(count);
+            }
+            else
+            {
+                transfer.PushMetaFlag(kScriptFieldMetaFlag);
+            }
+            for (int32_t i = 0; i < count; ++i)
+            {
+                MonoObject* object = mono_array_get(array, MonoObject*, i);
+                if (object == nullptr)
+                {
+                    object = NewObjectWithConstructor(elementClass);
+                    mono_array_setref(array, i, object);
+                }
+                ScriptFieldTransfer element = MakeNestedContext(context, object, elementClass);
+                TransferScriptFields(element, transfer);
+            }
+            if constexpr (TransferFunction::IsRemapPPtrTransfer())
+                transfer.PopMetaFlag();
+        }
+        if (list != nullptr)
+            mono_field_set_value(scriptObject, field, list);
+        return;
+    }
+
+    EngineString referenceType;
+    if (kind == kKindReference)
+        MakeReferenceTypeName(referenceType, elementClass);
+    const bool byteSized = kind == kKindBool || kind == kKindByte;
+    const size_t slotSize = IsValueKind(kind) ? size_t(mono_class_array_element_size(elementClass)) : sizeof(void*);
+
+    if constexpr (TransferFunction::IsTypeTreeTransfer())
+    {
+        int32_t size = 0;
+        transfer.BeginField(name, "vector", nullptr, kind == kKindBool ? (kScriptFieldMetaFlag | kScriptBoolMetaFlag) : kScriptFieldMetaFlag);
+        transfer.BeginArrayField("Array", "Array", &size, 0);
+        FieldValue element = {};
+        TransferFieldValue(transfer, kind, element, "data", referenceType.c_str(), 0, false);
+        transfer.EndArrayField();
+        transfer.EndField();
+        if (byteSized)
+            transfer.Align();
+    }
+    else if constexpr (TransferFunction::IsWriting())
+    {
+        transfer.TransferBasicData(count);
+        FieldValue element = {};
+        for (int32_t i = 0; i < count; ++i)
+        {
+            LoadValue(kind, reinterpret_cast<const uint8_t*>(mono_array_addr_with_size(array, int(slotSize), uintptr_t(i))), element);
+            TransferFieldValue(transfer, kind, element, "data", referenceType.c_str(), 0, false);
+        }
+        if (byteSized)
+            transfer.Align();
+    }
+    else if constexpr (TransferFunction::IsReading())
+    {
+        int32_t stored = 0;
+        transfer.TransferBasicData(stored);
+        size_t minimum = IsValueKind(kind) ? ValueKindSize(kind) : (kind == kKindString ? 4 : 8);
+        if (!CheckStoredCount(transfer, stored, minimum, name))
+            return;
+        MonoArray* result = NewArray(elementClass, stored);
+        if (result == nullptr)
+            return;
+        FieldValue element = {};
+        for (int32_t i = 0; i < stored; ++i)
+        {
+            TransferFieldValue(transfer, kind, element, "data", referenceType.c_str(), 0, false);
+            if (IsValueKind(kind))
+                memcpy(mono_array_addr_with_size(result, int(slotSize), uintptr_t(i)), element.bytes, ValueKindSize(kind));
+            else
+                mono_array_setref(result, i, MakeManagedValue(kind, element, flags));
+        }
+        if (byteSized)
+            transfer.Align();
+        mono_field_set_value(owner, arrayField, result);
+        if (countSlot != nullptr)
+            *countSlot = stored;
+    }
+    else if (kind == kKindReference && owner != nullptr)
+    {
+        dynamic_array<int32_t> ids;
+        for (int32_t i = 0; i < count; ++i)
+            ids.push_back(GetInstanceIDOfScriptingObject(mono_array_get(array, MonoObject*, i)));
+        transfer.PushMetaFlag(kScriptFieldMetaFlag);
+        for (size_t i = 0; i < ids.size(); ++i)
+            transfer.MapPPtrInstanceID(ids[i]);
+        transfer.PopMetaFlag();
+        if (transfer.IsWritingBack())
+        {
+            if (array == nullptr)
+                array = NewArray(elementClass, 0);
+            if (array == nullptr)
+                return;
+            for (size_t i = 0; i < ids.size(); ++i)
+                mono_array_setref(array, i, ScriptingObjectFromInstanceID(ids[i], (flags & kThreadedSerialization) != 0));
+            mono_field_set_value(owner, arrayField, array);
+            if (countSlot != nullptr)
+                *countSlot = count;
+        }
+    }
+    if (list != nullptr)
+        mono_field_set_value(scriptObject, field, list);
+}
+
+template<class TransferFunction>
+void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& transfer)
+{
+    const CommonScriptingClasses& common = *context.commonClasses;
+    MonoClass* parent = mono_class_get_parent(context.klass);
+    if (parent != nullptr && parent != common.monoBehaviour && parent != common.scriptableObject)
+    {
+        ScriptFieldTransfer base = context;
+        base.klass = parent;
+        base.privateFields = HasSerializePrivateVariables(parent);
+        TransferScriptFieldsImpl(base, transfer);
+    }
+
+    MonoObject* const instance = context.instance;
+    uint8_t* const base = reinterpret_cast<uint8_t*>(instance);
+    const int flags = transfer.GetFlags();
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(context.klass, &iterator))
+    {
+        const uint32_t fieldFlags = mono_field_get_flags(field);
+        if ((fieldFlags & 0xB0) != 0)
+            continue;
+        const uint32_t access = fieldFlags & MONO_FIELD_ATTR_FIELD_ACCESS_MASK;
+        if ((fieldFlags & 1) != 0 || access == MONO_FIELD_ATTR_FAMILY)
+        {
+            if (!context.privateFields && !FieldHasAttribute(context.klass, field, common.serializeField))
+                continue;
+        }
+
+        MonoType* type = mono_field_get_type(field);
+        MonoClass* fieldClass = nullptr;
+        const FieldKind kind = ClassifyType(type, context, false, &fieldClass);
+        const char* const name = mono_field_get_name(field);
+        if (kind == kKindNone)
+            continue;
+        if (kind == kKindEndOfClass)
+            break;
+        if (kind == kKindUnsupportedEnum)
+        {
+            LogUnsupportedEnum(name);
+            continue;
+        }
+        if (kind == kKindArray)
+        {
+            TransferScriptArrayField(context, transfer, instance, field, type);
+            continue;
+        }
+        if (kind == kKindNested)
+        {
+            MonoObject* object = GetOrCreateFieldObject(fieldClass, field, instance);
+            if (object == nullptr)
+                continue;
+            ScriptFieldTransfer nested = MakeNestedContext(context, object, fieldClass);
+            TransferNestedObject(nested, transfer, name, mono_class_get_name(fieldClass));
+            continue;
+        }
+
+        uint8_t* slot = base != nullptr ? base + mono_field_get_offset(field) : nullptr;
+        FieldValue value = {};
+        if (slot != nullptr)
+            LoadValue(kind, slot, value);
+        EngineString referenceType;
+        if (kind == kKindReference)
+            MakeReferenceTypeName(referenceType, fieldClass);
+        if constexpr (TransferFunction::IsRemapPPtrTransfer())
+        {
+            if (kind != kKindReference || instance == nullptr)
+                continue;
+            TransferFieldValue(transfer, kind, value, name, referenceType.c_str(), kScriptFieldMetaFlag, true);
+            if (transfer.IsWritingBack())
+                mono_field_set_value(instance, field, ScriptingObjectFromInstanceID(value.instanceID, (flags & kThreadedSerialization) != 0));
+            continue;
+        }
+        TransferFieldValue(transfer, kind, value, name, referenceType.c_str(), kScriptFieldMetaFlag, true);
+        if constexpr (TransferFunction::IsReading())
+        {
+            if (instance == nullptr)
+                continue;
+            if (IsValueKind(kind))
+                memcpy(slot, value.bytes, ValueKindSize(kind));
+            else
+                mono_field_set_value(instance, field, MakeManagedValue(kind, value, flags));
+        }
+    }
+}
+}
+
+namespace
+{
+// The walk's values were native copies: their nodes keep no address.
+void ForgetAddresses(TypeTree& node)
+{
+    node.m_DirectPtr = nullptr;
+    node.m_ByteOffset = -1;
+    for (TypeTree& child : node.m_Children)
+        ForgetAddresses(child);
+}
+}
+
+void TransferScriptFields(ScriptFieldTransfer& context, TypeTreeTransfer& transfer)
+{
+    TypeTree* node = transfer.GetActiveNode();
+    const size_t before = node != nullptr ? node->m_Children.size() : 0;
+    TransferScriptFieldsImpl(context, transfer);
+    if (node == nullptr)
+        return;
+    size_t index = 0;
+    for (TypeTree& child : node->m_Children)
+    {
+        if (index++ >= before)
+            ForgetAddresses(child);
+    }
+}
+void TransferScriptFields(ScriptFieldTransfer& context, BinaryReadTransfer& transfer) { TransferScriptFieldsImpl(context, transfer); }
+void TransferScriptFields(ScriptFieldTransfer& context, BinaryWriteTransfer& transfer) { TransferScriptFieldsImpl(context, transfer); }
+void TransferScriptFields(ScriptFieldTransfer& context, RemapTransfer& transfer) { TransferScriptFieldsImpl(context, transfer); }
+
+bool HasSerializePrivateVariables(ScriptingClassPtr klass)
+{
+    MonoClass* attribute = GetCommonScriptingClasses().serializePrivateVariables;
+    if (klass == nullptr || attribute == nullptr)
+        return false;
+    MonoCustomAttrInfo* attributes = mono_custom_attrs_from_class(klass);
+    if (attributes == nullptr)
+        return false;
+    const bool has = mono_custom_attrs_has_attr(attributes, attribute) != 0;
+    mono_custom_attrs_free(attributes);
+    return has;
+}
+
+bool FieldHasAttribute(ScriptingClassPtr klass, MonoClassField* field, ScriptingClassPtr attributeClass)
+{
+    if (klass == nullptr || field == nullptr || attributeClass == nullptr)
+        return false;
+    MonoCustomAttrInfo* attributes = mono_custom_attrs_from_field(klass, field);
+    if (attributes == nullptr)
+        return false;
+    const bool has = mono_custom_attrs_has_attr(attributes, attributeClass) != 0;
+    mono_custom_attrs_free(attributes);
+    return has;
+}
+
+bool IsAbstractClass(ScriptingClassPtr klass)
+{
+    return klass != nullptr && (mono_class_get_flags(klass) & MONO_TYPE_ATTR_ABSTRACT) != 0;
+}
+
+bool IsOpenGenericClass(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return false;
+    const int code = mono_type_get_type(mono_class_get_type(klass));
+    // Generic parameters of a type (VAR) or of a method (MVAR).
+    if (code == 0x13 || code == 0x1E)
+        return true;
+    // A generic type definition: an arity mark in its name, but not an instance.
+    return code != kTypeGenericInst && strchr(mono_class_get_name(klass), '`') != nullptr;
+}
+
+bool PrepareBehaviourScriptTransfer(const MonoBehaviour& behaviour, ScriptFieldTransfer& context)
+{
+    MonoObject* instance = behaviour.GetInstance();
+    MonoClass* klass = behaviour.GetClass();
+    if (instance == nullptr || klass == nullptr || !IsScriptingThreadAttached())
+        return false;
+    context.instance = instance;
+    context.klass = klass;
+    context.privateFields = HasSerializePrivateVariables(klass);
+    context.commonClasses = &GetCommonScriptingClasses();
+    context.depth = 0;
+    return true;
+}
+
+void BindBehaviourScriptForRead(MonoBehaviour& behaviour, int32_t previousScriptID, BinaryReadTransfer& transfer)
+{
+    if (!IsScriptingThreadAttached() || transfer.GetCachedReader().IsOutOfBounds() || transfer.GetCachedReader().GetBytesLeftInRange() == 0)
+        return;
+    const bool changed = behaviour.GetScript().GetInstanceID() != previousScriptID;
+    if (behaviour.GetInstance() != nullptr && !changed)
+        return;
+    if (behaviour.GetScript().GetInstanceID() == 0 && behaviour.GetInstance() == nullptr)
+        return;
+    behaviour.RebuildMonoInstance(nullptr);
+}
