@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Runtime/Mono/MonoHeapLivenessWalker.h"
+
+using namespace ScriptingTests;
+
+namespace
+{
+struct Reports
+{
+    std::vector<int> batches;
+    std::set<MonoObject*> objects;
+    int duplicates = 0;
+};
+
+void Collect(MonoObject** objects, int count, void* userData)
+{
+    Reports& reports = *static_cast<Reports*>(userData);
+    reports.batches.push_back(count);
+    for (int i = 0; i < count; ++i)
+    {
+        if (!reports.objects.insert(objects[i]).second)
+            ++reports.duplicates;
+    }
+}
+
+MonoObject* CallStatic(const char* method, int parameters, void** arguments)
+{
+    MonoMethod* m = GetTestMethod("KestoScripts", "HeapRoots", method, parameters);
+    EXPECT_NE(nullptr, m) << method;
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(m, nullptr, arguments, &exception);
+    EXPECT_EQ(nullptr, exception) << method;
+    return result;
+}
+
+MonoObject* MakeHolder(MonoObject* target)
+{
+    void* arguments[1] = { target };
+    return CallStatic("MakeHolder", 1, arguments);
+}
+
+class HeapWalk : public ScriptComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScriptComponentFixture::SetUp();
+        CallStatic("Clear", 0, nullptr);
+        m_Holder = GetTestClass("KestoScripts", "Holder");
+        ASSERT_NE(nullptr, m_Holder);
+    }
+    void TearDown() override
+    {
+        CallStatic("Clear", 0, nullptr);
+        ScriptComponentFixture::TearDown();
+    }
+    MonoClass* m_Holder = nullptr;
+};
+}
+
+TEST_F(HeapWalk, StaticsOfScriptClassesAreRootsAndEachObjectIsReportedOncePerContext)
+{
+    MonoObject* inner = MakeHolder(nullptr);
+    MonoObject* outer = MakeHolder(inner);
+    void* arguments[1] = { outer };
+    CallStatic("SetRoot", 1, arguments);
+    MonoObject* loose = MakeHolder(inner);
+
+    Reports reports;
+    MonoHeapLivenessWalker walker(m_Holder, 0, &Collect, &reports);
+    walker.WalkFromStatics();
+    EXPECT_EQ((std::set<MonoObject*>{ inner, outer }), reports.objects);
+
+    // A root is reported only when reached; what it reaches was reported already.
+    reports.objects.clear();
+    walker.WalkFromRoot(loose);
+    EXPECT_TRUE(reports.objects.empty());
+    MonoObject* fresh = MakeHolder(nullptr);
+    MonoObject* second = MakeHolder(fresh);
+    walker.WalkFromRoot(second);
+    EXPECT_EQ((std::set<MonoObject*>{ fresh }), reports.objects);
+    EXPECT_EQ(0, reports.duplicates);
+}
+
+TEST_F(HeapWalk, StructFieldsAreFollowedInPlace)
+{
+    MonoObject* target = MakeHolder(nullptr);
+    void* arguments[1] = { target };
+    MonoObject* root = CallStatic("MakeHolderWithPair", 1, arguments);
+    Reports reports;
+    MonoHeapLivenessWalker walker(m_Holder, 0, &Collect, &reports);
+    walker.WalkFromRoot(root);
+    EXPECT_EQ((std::set<MonoObject*>{ target }), reports.objects);
+}
+
+TEST_F(HeapWalk, LargeArraysAreReportedInBatchesOf64)
+{
+    const int kCount = 130;
+    int32_t count = kCount;
+    void* countArgument[1] = { &count };
+    MonoArray* array = reinterpret_cast<MonoArray*>(CallStatic("MakeArray", 1, countArgument));
+    ASSERT_NE(nullptr, array);
+    std::vector<MonoObject*> made;
+    for (int i = 0; i < kCount; ++i)
+    {
+        MonoObject* holder = MakeHolder(nullptr);
+        mono_array_setref(array, i, holder);
+        made.push_back(holder);
+    }
+    void* arguments[1] = { array };
+    CallStatic("SetArray", 1, arguments);
+
+    Reports reports;
+    MonoHeapLivenessWalker walker(m_Holder, 16, &Collect, &reports);
+    walker.WalkFromStatics();
+    EXPECT_EQ((std::vector<int>{ 64, 64, 2 }), reports.batches);
+    EXPECT_EQ(std::set<MonoObject*>(made.begin(), made.end()), reports.objects);
+}
+
+TEST_F(HeapWalk, WithoutAFilterEveryReachedObjectIsReportedButStringFieldsAreNotFollowed)
+{
+    MonoObject* holder = MakeHolder(nullptr);
+    MonoObject* root = MakeHolder(holder);
+    Reports reports;
+    MonoHeapLivenessWalker walker(nullptr, 0, &Collect, &reports);
+    walker.WalkFromRoot(root);
+    // Only the inner holder: the names are string fields.
+    EXPECT_EQ(std::set<MonoObject*>{ holder }, reports.objects);
+}
