@@ -5,6 +5,7 @@
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
+#include "Runtime/ExportGenerated/ProfilerBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/UnhandledExceptionBindings.h"
@@ -47,6 +48,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterCoroutineBindings() && succeeded;
     succeeded = RegisterCrashReportBindings() && succeeded;
     succeeded = RegisterSendMouseEventsBindings() && succeeded;
+    succeeded = RegisterProfilerBindings() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
     return succeeded;
