@@ -1,6 +1,7 @@
 #include "Classes/ProcessEntry.h"
 #include "Runtime/iPhone/iPhonePlayerPrefs.h"
 #include "Runtime/iPhone/iPhoneWWW.h"
+#include "Runtime/iPhone/GcLeaderboardService.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/ShellServices.h"
 #include "Runtime/iPhone/ShellPlayer.h"
@@ -78,6 +79,7 @@ bool InitEngineProcess(int argc, char** argv)
     SetupArgv(argc, (const char**)argv);
     InstallPlayerPrefsBackend();
     InstallIPhoneWWW();
+    InstallGcLeaderboardService();
     return true;
 }
 

@@ -183,10 +183,10 @@ void LoadScoresInMode(const Platform::GKLeaderboardPtr& leaderboard, GameCenterL
         leaderboard->loading = true;
         gk.loadedLeaderboards.push_back(*leaderboard);
     }
-    // The handle may be disposed before the completion runs; only the leaderboard travels.
-    GcLeaderboardTarget* target = handle != nullptr ? handle->target : nullptr;
+    // The handle may be disposed before the completion runs; the leaderboard and the slot travel.
+    std::shared_ptr<GcLeaderboardTargetSlot> slot = handle != nullptr ? handle->slot : nullptr;
     bool leaderboardMode = handle != nullptr;
-    gk.Post([leaderboard, target, leaderboardMode] {
+    gk.Post([leaderboard, slot, leaderboardMode] {
         GameKitPlatform& platform = GameKitPlatform::Get();
         std::vector<Platform::GKScore> scores;
         GKErrorPtr error;
@@ -216,6 +216,13 @@ void LoadScoresInMode(const Platform::GKLeaderboardPtr& leaderboard, GameCenterL
                 PrintConsole("Nr %d: %s - %s - %.0f\n", int(i), scores[i].playerID.c_str(), scores[i].formattedValue.c_str(), scores[i].date);
                 records.push_back(FillScoreData(scores[i]));
             }
+            std::unique_lock<std::mutex> slotGuard;
+            GcLeaderboardTarget* target = nullptr;
+            if (slot)
+            {
+                slotGuard = std::unique_lock<std::mutex>(slot->lock);
+                target = slot->target;
+            }
             if (leaderboardMode && target != nullptr)
             {
                 target->SetScores(records);
@@ -226,6 +233,8 @@ void LoadScoresInMode(const Platform::GKLeaderboardPtr& leaderboard, GameCenterL
                 target->SetMaxRange(leaderboard->maxRange);
                 target->SetTitle(leaderboard->title);
             }
+            if (slotGuard.owns_lock())
+                slotGuard.unlock();
             if (leaderboardMode)
                 QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);
         }
@@ -625,7 +634,8 @@ GameCenterLeaderboardHandle* LoadLeaderboardScores(GcLeaderboardTarget* target, 
     int count, int playerScope, int timeScope)
 {
     GameCenterLeaderboardHandle* handle = new GameCenterLeaderboardHandle();
-    handle->target = target;
+    handle->slot = std::make_shared<GcLeaderboardTargetSlot>();
+    handle->slot->target = target;
     handle->leaderboard = std::make_shared<Platform::GKLeaderboard>();
     handle->leaderboard->category = category;
     handle->leaderboard->timeScope = timeScope;
@@ -640,7 +650,8 @@ GameCenterLeaderboardHandle* LoadLeaderboardScoresWithUsers(GcLeaderboardTarget*
     int timeScope, const std::vector<std::string>& userIDs)
 {
     GameCenterLeaderboardHandle* handle = new GameCenterLeaderboardHandle();
-    handle->target = target;
+    handle->slot = std::make_shared<GcLeaderboardTargetSlot>();
+    handle->slot->target = target;
     handle->leaderboard = std::make_shared<Platform::GKLeaderboard>();
     handle->leaderboard->playerIDs = userIDs;
     handle->leaderboard->category = category;
@@ -662,6 +673,11 @@ bool IsLeaderboardLoading(const GameCenterLeaderboardHandle* handle)
 
 void DisposeLeaderboard(GameCenterLeaderboardHandle*& handle)
 {
+    if (handle != nullptr && handle->slot)
+    {
+        std::lock_guard<std::mutex> guard(handle->slot->lock);
+        handle->slot->target = nullptr;
+    }
     delete handle;
     handle = nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 #include "Platform/Shell/GameKitPlatform.h"
@@ -50,10 +52,18 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
 };
 
+// The managed object a load fills; cleared when the handle is disposed, so a completion that
+// arrives later fills nothing.
+struct GcLeaderboardTargetSlot
+{
+    std::mutex lock;
+    GcLeaderboardTarget* target = nullptr;
+};
+
 struct GameCenterLeaderboardHandle
 {
     Platform::GKLeaderboardPtr leaderboard;
-    GcLeaderboardTarget* target = nullptr;
+    std::shared_ptr<GcLeaderboardTargetSlot> slot;
 };
 
 GameCenterLeaderboardHandle* LoadLeaderboardScores(GcLeaderboardTarget* target, const std::string& category, int from,
