@@ -54,8 +54,43 @@ void SetKeyStateByCode(int code, bool down)
         input->SetKeyState(code, down);
 }
 
+namespace
+{
+    // Key codes of "joystick N button B" (row N) and "joystick button B" (row 0), looked up once.
+    int JoystickKeyCode(int joystick, int button)
+    {
+        static int s_Codes[kJoystickRowCount][kJoystickButtonCount];
+        static bool s_Filled = false;
+        if (!s_Filled)
+        {
+            char name[128];
+            for (int j = 0; j < kJoystickRowCount; ++j)
+                for (int b = 0; b < kJoystickButtonCount; ++b)
+                {
+                    if (j == 0)
+                        snprintf(name, sizeof(name), "joystick button %d", b);
+                    else
+                        snprintf(name, sizeof(name), "joystick %d button %d", j, b);
+                    s_Codes[j][b] = KeyNameToKeyCode(EngineString(name));
+                }
+            s_Filled = true;
+        }
+        if (joystick < 0 || joystick >= kJoystickRowCount || button < 0 || button >= kJoystickButtonCount)
+            return -1;
+        return s_Codes[joystick][button];
+    }
+}
+
 void SetJoystickButton(int joystick, int button, bool pressed)
 {
+    int perJoystick = JoystickKeyCode(joystick, button);
+    int shared = JoystickKeyCode(0, button);
+    if (perJoystick >= 0 && shared >= 0)
+    {
+        SetKeyStateByCode(perJoystick, pressed);
+        SetKeyStateByCode(shared, pressed);
+        return;
+    }
     char name[128];
     snprintf(name, sizeof(name), "joystick %d button %d", joystick, button);
     SetKeyStateByCode(KeyNameToKeyCode(EngineString(name)), pressed);
