@@ -5,8 +5,16 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Scripting/ScriptingTypeTable.h"
+#include "Runtime/Scripting/ScriptingWrappers.h"
+#include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace
@@ -44,6 +52,80 @@ bool Broadcast(int32_t instanceID, const char* methodName, ScriptingObjectPtr va
     for (int32_t child : children)
         called = Broadcast(child, methodName, value) || called;
     return called;
+}
+
+// What a component search looks for: an engine ClassID, or a script class.
+struct ComponentQuery
+{
+    int classID = -1;
+    ScriptingClassPtr scriptClass = nullptr;
+    bool IsValid() const { return classID != -1 || scriptClass != nullptr; }
+};
+
+ComponentQuery ResolveQuery(MonoReflectionType* type)
+{
+    ComponentQuery query;
+    MonoManager* manager = GetMonoManagerPtr();
+    if (type == nullptr || manager == nullptr)
+        return query;
+    ScriptingClassPtr klass = manager->GetScriptingTypeTable().GetTypeOfSystemType(type);
+    if (klass == nullptr)
+        return query;
+    query.classID = GetClassIDForScriptingClass(klass);
+    if (query.classID == -1)
+        query.scriptClass = klass;
+    return query;
+}
+
+bool IsScriptSubclass(ScriptingClassPtr klass, ScriptingClassPtr parent)
+{
+    return klass != nullptr && (klass == parent || ScriptingClassIsSubclassOf(klass, parent));
+}
+
+// The matching component at index, resolved, or null.
+Kesto::Component* MatchAt(Kesto::GameObject& gameObject, int index, const ComponentQuery& query)
+{
+    const int classID = gameObject.GetComponentClassIDAtIndex(index);
+    if (query.classID != -1)
+    {
+        const bool exact = query.classID == 4 || query.classID == 20 || query.classID == 111;
+        if (exact ? classID != query.classID : !Object::IsDerivedFromClassID(classID, query.classID))
+            return nullptr;
+        return gameObject.GetComponentPtrAtIndex(index);
+    }
+    if (classID != MonoBehaviour::GetClassIDStatic())
+        return nullptr;
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(index));
+    return behaviour != nullptr && IsScriptSubclass(behaviour->GetClass(), query.scriptClass) ? behaviour : nullptr;
+}
+
+void CollectComponents(Kesto::GameObject& gameObject, const ComponentQuery& query, bool recursive, bool includeInactive,
+    dynamic_array<ScriptingObjectPtr>& found)
+{
+    if (includeInactive || gameObject.IsActive())
+        for (int i = 0; i < gameObject.GetComponentCount(); i++)
+            if (Kesto::Component* component = MatchAt(gameObject, i, query))
+                if (ScriptingObjectPtr wrapper = ScriptingObjectOfObject(component))
+                    found.push_back(wrapper);
+    if (!recursive)
+        return;
+    const GameObjectHierarchyHooks& hooks = GetGameObjectHierarchyHooks();
+    if (hooks.getChildCount == nullptr || hooks.getChild == nullptr)
+        return;
+    const int count = hooks.getChildCount(gameObject);
+    for (int i = 0; i < count; i++)
+        if (Kesto::GameObject* child = hooks.getChild(gameObject, i))
+            CollectComponents(*child, query, true, includeInactive, found);
+}
+
+ScriptingArrayPtr MakeObjectArray(ScriptingClassPtr elementClass, const dynamic_array<ScriptingObjectPtr>& objects)
+{
+    if (elementClass == nullptr)
+        return nullptr;
+    MonoArray* array = mono_array_new(mono_domain_get(), elementClass, objects.size());
+    for (size_t i = 0; i < objects.size(); i++)
+        mono_array_setref(array, i, objects[i]);
+    return array;
 }
 } // namespace
 
@@ -148,4 +230,111 @@ void DestroyObjectDelayed(Object* object, float seconds)
         }
     }
     ScheduleDelayedDestroy(object, seconds);
+}
+
+ScriptingObjectPtr GetComponentByClassName(Kesto::GameObject& gameObject, const char* className)
+{
+    if (className == nullptr)
+        return nullptr;
+    const int classID = Object::GetClassIDByName(className);
+    if (classID != -1 && Object::IsDerivedFromClassID(classID, Kesto::Component::GetClassIDStatic()))
+    {
+        Kesto::Component* component = gameObject.QueryComponentDerivedFrom(classID);
+        return component != nullptr ? ScriptingObjectOfObject(component) : nullptr;
+    }
+    MonoScript* script = FindMonoScriptByClassName(className);
+    ScriptingClassPtr klass = script != nullptr ? script->GetClass() : nullptr;
+    if (klass == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); i++)
+    {
+        if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), MonoBehaviour::GetClassIDStatic()))
+            continue;
+        Kesto::Component* component = gameObject.GetComponentPtrAtIndex(i);
+        ScriptingObjectPtr wrapper = component != nullptr ? ScriptingObjectOfObject(component) : nullptr;
+        if (wrapper != nullptr && IsScriptSubclass(mono_object_get_class(wrapper), klass))
+            return wrapper;
+    }
+    return nullptr;
+}
+
+ScriptingObjectPtr GetComponentByScriptingType(Kesto::GameObject& gameObject, MonoReflectionType* type)
+{
+    ComponentQuery query = ResolveQuery(type);
+    if (!query.IsValid())
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); i++)
+        if (Kesto::Component* component = MatchAt(gameObject, i, query))
+            return ScriptingObjectOfObject(component);
+    return nullptr;
+}
+
+ScriptingArrayPtr GetComponentsByScriptingType(Kesto::GameObject& gameObject, MonoReflectionType* type, bool typedResult,
+    bool recursive, bool includeInactive)
+{
+    ComponentQuery query = ResolveQuery(type);
+    dynamic_array<ScriptingObjectPtr> found(kMemTempAlloc);
+    found.reserve(10);
+    if (query.IsValid())
+        CollectComponents(gameObject, query, recursive, includeInactive, found);
+    ScriptingClassPtr elementClass = nullptr;
+    if (typedResult && query.IsValid())
+        elementClass = GetMonoManager().GetScriptingTypeTable().GetTypeOfSystemType(type);
+    else
+        elementClass = ClassIDToScriptingClass(Kesto::Component::GetClassIDStatic());
+    return MakeObjectArray(elementClass, found);
+}
+
+ScriptingArrayPtr FindAllObjectsOfType(MonoReflectionType* type, int mode)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingClassPtr klass = type != nullptr && manager != nullptr ? manager->GetScriptingTypeTable().GetTypeOfSystemType(type) : nullptr;
+    if (klass == nullptr)
+    {
+        ErrorString("FindAllObjectsOfType: Invalid Type");
+        return nullptr;
+    }
+    const int classID = GetClassIDOfScriptingClass(klass);
+    if (classID == -1)
+    {
+        ErrorString(FormatString("FindAllObjectsOfType: The type has to be derived from KestoEngine.Object. Type is %s.", ScriptingClassGetName(klass)).c_str());
+        return nullptr;
+    }
+    dynamic_array<int32_t> ids(kMemTempAlloc);
+    Object::FindAllDerivedObjects(classID, &ids, true);
+    dynamic_array<ScriptingObjectPtr> passed(kMemTempAlloc);
+    for (int32_t id : ids)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (object == nullptr)
+            continue;
+        if ((object->GetHideFlags() & 4) != 0 && mode != 2)
+            continue;
+        if (mode == 1)
+        {
+            if (object->IsPersistent())
+                continue;
+            if (object->IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()))
+            {
+                if (!static_cast<Kesto::GameObject*>(object)->IsActive())
+                    continue;
+            }
+            else if (object->IsDerivedFrom(Kesto::Component::GetClassIDStatic()))
+            {
+                const bool scriptable = object->IsDerivedFrom(MonoBehaviour::GetClassIDStatic()) &&
+                                        static_cast<MonoBehaviour*>(object)->GetScriptType() == kScriptTypeScriptableObjectDerived;
+                Kesto::GameObject* owner = static_cast<Kesto::Component*>(object)->GetGameObjectPtr();
+                if (!scriptable && (owner == nullptr || !owner->IsActive()))
+                    continue;
+            }
+        }
+        ScriptingObjectPtr wrapper = ScriptingObjectOfObject(object);
+        if (wrapper == nullptr)
+            continue;
+        if ((object->IsDerivedFrom(MonoBehaviour::GetClassIDStatic()) || object->IsDerivedFrom(89)) &&
+            !IsScriptSubclass(mono_object_get_class(wrapper), klass))
+            continue;
+        passed.push_back(wrapper);
+    }
+    return MakeObjectArray(klass, passed);
 }

@@ -23,6 +23,20 @@ bool BroadcastScriptMessage(Kesto::GameObject& gameObject, const char* methodNam
 // The game object, then each parent up to the root.
 bool SendScriptMessageUpwards(Kesto::GameObject& gameObject, const char* methodName, ScriptingObjectPtr value);
 
+// The first component of the game object of that engine class (derived ones count) or, when
+// the name is no engine component class, of the loaded script class of that name; null.
+ScriptingObjectPtr GetComponentByClassName(Kesto::GameObject& gameObject, const char* className);
+// Components by managed type: engine types match by ClassID (Transform, Camera and Animation
+// exactly), script types by class (subclasses and interfaces count).
+ScriptingObjectPtr GetComponentByScriptingType(Kesto::GameObject& gameObject, MonoReflectionType* type);
+// Every match, optionally through the children depth first; inactive game objects contribute
+// nothing unless includeInactive. An array of the type when typed, else of Component.
+ScriptingArrayPtr GetComponentsByScriptingType(Kesto::GameObject& gameObject, MonoReflectionType* type, bool typedResult,
+    bool recursive, bool includeInactive);
+// Loaded objects of the type in instance id order. Mode 0: all but those hidden with flag 4;
+// 1: scene objects only; 2: all. Null for a type that is no engine type.
+ScriptingArrayPtr FindAllObjectsOfType(MonoReflectionType* type, int mode);
+
 // Destroy with a delay: without one, behaviours are disabled at once (a game object's and its
 // direct children's); the destruction always runs from the delayed-call queue.
 void DestroyObjectDelayed(Object* object, float seconds);

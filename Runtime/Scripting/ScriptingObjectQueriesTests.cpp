@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Scripting/NativePluginMessages.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/MonoScriptManager.h"
 
 using namespace ScriptingTests;
 
@@ -219,4 +221,66 @@ TEST_F(ScriptMessages, NativeMessagesAreDeliveredInOrderByPath)
     QueueNativeMessage("Root/Child", "Take", Nested(11, eleven));
     DeliverQueuedNativeMessages();
     EXPECT_EQ("A:Object[1] depth 9 holds Int32;A:Object[1] depth 10 holds null;", TakeLog());
+}
+
+namespace
+{
+MonoReflectionType* TypeOf(MonoClass* klass)
+{
+    return mono_type_get_object(mono_domain_get(), mono_class_get_type(klass));
+}
+
+std::vector<int32_t> IDs(MonoArray* array)
+{
+    std::vector<int32_t> ids;
+    for (uintptr_t i = 0; array != nullptr && i < mono_array_length(array); i++)
+        ids.push_back(GetInstanceIDOfScriptingObject(mono_array_get(array, MonoObject*, i)));
+    return ids;
+}
+}
+
+TEST_F(ScriptMessages, ComponentAndObjectSearchesByType)
+{
+    MonoClass* receiverA = GetTestClass("KestoScripts", "ReceiverA");
+    MonoClass* receiverB = GetTestClass("KestoScripts", "ReceiverB");
+    ASSERT_NE(nullptr, receiverA);
+    Kesto::Component* rootA = m_Root->GetComponentPtrAtIndex(1);
+    Kesto::Component* childA = m_Child->GetComponentPtrAtIndex(1);
+
+    EXPECT_EQ(ScriptingObjectOfObject(rootA), GetComponentByScriptingType(*m_Root, TypeOf(receiverA)));
+    EXPECT_EQ(nullptr, GetComponentByScriptingType(*m_Grandchild, TypeOf(receiverA)));
+    EXPECT_EQ(nullptr, GetComponentByScriptingType(*m_Root, nullptr));
+    MonoClass* transformClass = ClassIDToScriptingClass(4);
+    if (transformClass != nullptr && GetClassIDForScriptingClass(transformClass) == 4)
+        EXPECT_EQ(ScriptingObjectOfObject(QueryTransform(*m_Root)), GetComponentByScriptingType(*m_Root, TypeOf(transformClass)));
+    MonoScript* script = static_cast<MonoBehaviour*>(rootA)->GetScript();
+    ASSERT_NE(nullptr, script);
+    RegisterMonoScript(*script);
+    EXPECT_EQ(ScriptingObjectOfObject(rootA), GetComponentByClassName(*m_Root, "ReceiverA"));
+    EXPECT_EQ(nullptr, GetComponentByClassName(*m_Root, "NoSuchClass"));
+
+    // Depth first through the children; an inactive one gives nothing unless asked.
+    EXPECT_EQ((std::vector<int32_t>{ rootA->GetInstanceID(), childA->GetInstanceID() }),
+        IDs(GetComponentsByScriptingType(*m_Root, TypeOf(receiverA), true, true, false)));
+    EXPECT_EQ(1u, IDs(GetComponentsByScriptingType(*m_Root, TypeOf(receiverB), true, false, false)).size());
+    m_Child->Deactivate();
+    EXPECT_EQ(1u, IDs(GetComponentsByScriptingType(*m_Root, TypeOf(receiverA), true, true, false)).size());
+    EXPECT_EQ(2u, IDs(GetComponentsByScriptingType(*m_Root, TypeOf(receiverA), true, true, true)).size());
+    EXPECT_TRUE(IDs(GetComponentsByScriptingType(*m_Child, TypeOf(receiverA), true, true, false)).empty());
+    MonoArray* untyped = GetComponentsByScriptingType(*m_Root, TypeOf(receiverA), false, false, false);
+    ASSERT_NE(nullptr, untyped);
+    EXPECT_EQ(ClassIDToScriptingClass(2), mono_class_get_element_class(mono_object_get_class((MonoObject*)untyped)));
+
+    // Loaded objects: mode 1 leaves out behaviours of inactive game objects, modes 0 and 2 not.
+    EXPECT_EQ((std::vector<int32_t>{ rootA->GetInstanceID() }), IDs(FindAllObjectsOfType(TypeOf(receiverA), 1)));
+    // In ascending instance id order.
+    EXPECT_EQ((std::vector<int32_t>{ std::min(rootA->GetInstanceID(), childA->GetInstanceID()), std::max(rootA->GetInstanceID(), childA->GetInstanceID()) }),
+        IDs(FindAllObjectsOfType(TypeOf(receiverA), 0)));
+    EXPECT_EQ(2u, IDs(FindAllObjectsOfType(TypeOf(receiverA), 2)).size());
+
+    ScriptingLogCapture capture;
+    EXPECT_EQ(nullptr, FindAllObjectsOfType(nullptr, 0));
+    EXPECT_EQ(1, capture.Count("FindAllObjectsOfType: Invalid Type"));
+    EXPECT_EQ(nullptr, FindAllObjectsOfType(TypeOf(mono_get_string_class()), 0));
+    EXPECT_EQ(1, capture.Count("FindAllObjectsOfType: The type has to be derived from KestoEngine.Object. Type is String."));
 }
