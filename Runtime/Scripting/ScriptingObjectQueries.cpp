@@ -127,6 +127,42 @@ ScriptingArrayPtr MakeObjectArray(ScriptingClassPtr elementClass, const dynamic_
         mono_array_setref(array, i, objects[i]);
     return array;
 }
+
+// The script a ScriptableObject of that class is made from, or null with the reason logged.
+MonoScript* ScriptForScriptableObject(MonoScript* script, const char* className)
+{
+    if (script == nullptr)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created because there is no script with that name.", className).c_str());
+        return nullptr;
+    }
+    if (script->GetScriptType() != kScriptTypeScriptableObjectDerived)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created. The the script class needs to derive from ScriptableObject.", className).c_str());
+        return nullptr;
+    }
+    if (script->GetClass() == nullptr)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!", className).c_str());
+        return nullptr;
+    }
+    return script;
+}
+
+ScriptingObjectPtr MakeScriptableObject(MonoScript& script, ScriptingObjectPtr instance)
+{
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    if (behaviour == nullptr)
+        return nullptr;
+    const int32_t instanceID = behaviour->GetInstanceID();
+    behaviour->SetScript(PPtr<MonoScript>(&script), instance);
+    if (Object::FindByInstanceID(instanceID) == nullptr)
+        return nullptr;
+    behaviour->Reset();
+    behaviour->ResetFromContext();
+    behaviour->AwakeAfterLoad(4);
+    return Object::FindByInstanceID(instanceID) != nullptr ? behaviour->GetInstance() : nullptr;
+}
 } // namespace
 
 int TagStringToTag(MonoString* name)
@@ -337,4 +373,39 @@ ScriptingArrayPtr FindAllObjectsOfType(MonoReflectionType* type, int mode)
         passed.push_back(wrapper);
     }
     return MakeObjectArray(klass, passed);
+}
+
+ScriptingObjectPtr CreateScriptableObjectFromType(MonoReflectionType* type)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingClassPtr klass = type != nullptr && manager != nullptr ? manager->GetScriptingTypeTable().GetTypeOfSystemType(type) : nullptr;
+    if (klass == nullptr)
+    {
+        ErrorString("Instance couldn't be created because type was null.");
+        return nullptr;
+    }
+    MonoScript* script = ScriptForScriptableObject(FindMonoScriptForClass(klass), ScriptingClassGetName(klass));
+    return script != nullptr ? MakeScriptableObject(*script, nullptr) : nullptr;
+}
+
+ScriptingObjectPtr CreateScriptableObjectByName(const char* className)
+{
+    if (className == nullptr)
+        className = "";
+    MonoScript* script = ScriptForScriptableObject(FindMonoScriptByClassName(className), className);
+    return script != nullptr ? MakeScriptableObject(*script, nullptr) : nullptr;
+}
+
+void CreateScriptableObjectForInstance(ScriptingObjectPtr instance)
+{
+    if (instance == nullptr || GetInstanceIDOfScriptingObject(instance) != 0)
+        return;
+    MonoClass* klass = mono_object_get_class(instance);
+    const char* nameSpace = ScriptingClassGetNamespace(klass);
+    const char* name = ScriptingClassGetName(klass);
+    WarningString(FormatString("%s%s%s must be instantiated using the ScriptableObject.CreateInstance method instead of new %s.", nameSpace,
+        nameSpace[0] != 0 ? "." : "", name, name).c_str());
+    MonoScript* script = ScriptForScriptableObject(FindMonoScriptForClass(klass), name);
+    if (script != nullptr)
+        MakeScriptableObject(*script, instance);
 }

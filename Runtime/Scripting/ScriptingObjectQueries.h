@@ -37,6 +37,15 @@ ScriptingArrayPtr GetComponentsByScriptingType(Kesto::GameObject& gameObject, Mo
 // 1: scene objects only; 2: all. Null for a type that is no engine type.
 ScriptingArrayPtr FindAllObjectsOfType(MonoReflectionType* type, int mode);
 
+// ScriptableObject creation: a new engine object bound to the loaded script of the class (or
+// class name), reset and woken as created; its managed instance, or null with the reason
+// logged.
+ScriptingObjectPtr CreateScriptableObjectFromType(MonoReflectionType* type);
+ScriptingObjectPtr CreateScriptableObjectByName(const char* className);
+// A managed ScriptableObject made with new: warns, then binds it to a new engine object. Does
+// nothing when it already has one.
+void CreateScriptableObjectForInstance(ScriptingObjectPtr instance);
+
 // Destroy with a delay: without one, behaviours are disabled at once (a game object's and its
 // direct children's); the destruction always runs from the delayed-call queue.
 void DestroyObjectDelayed(Object* object, float seconds);

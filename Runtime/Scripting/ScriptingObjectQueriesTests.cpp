@@ -284,3 +284,43 @@ TEST_F(ScriptMessages, ComponentAndObjectSearchesByType)
     EXPECT_EQ(nullptr, FindAllObjectsOfType(TypeOf(mono_get_string_class()), 0));
     EXPECT_EQ(1, capture.Count("FindAllObjectsOfType: The type has to be derived from KestoEngine.Object. Type is String."));
 }
+
+TEST_F(ScriptMessages, ScriptableObjectsAreMadeFromTheirScriptsOnly)
+{
+    MonoScript* settings = MakeScript("SettingsAsset");
+    MonoScript* behaviourScript = MakeScript("ReceiverA");
+    RegisterMonoScript(*settings);
+    RegisterMonoScript(*behaviourScript);
+    MonoClass* settingsClass = GetTestClass("KestoScripts", "SettingsAsset");
+    ASSERT_NE(nullptr, settingsClass);
+
+    ScriptingLogCapture capture;
+    for (MonoObject* made : { CreateScriptableObjectFromType(TypeOf(settingsClass)), CreateScriptableObjectByName("SettingsAsset") })
+    {
+        ASSERT_NE(nullptr, made);
+        EXPECT_EQ(settingsClass, mono_object_get_class(made));
+        Object* object = ScriptingObjectToObject(made);
+        ASSERT_NE(nullptr, object);
+        m_Made.push_back(object->GetInstanceID());
+        EXPECT_EQ(settings->GetInstanceID(), static_cast<MonoBehaviour*>(object)->GetScript().GetInstanceID());
+    }
+    EXPECT_EQ("SettingsAsset:OnEnable;SettingsAsset:OnEnable;", TakeLog());
+
+    EXPECT_EQ(nullptr, CreateScriptableObjectFromType(nullptr));
+    EXPECT_EQ(1, capture.Count("Instance couldn't be created because type was null."));
+    EXPECT_EQ(nullptr, CreateScriptableObjectFromType(TypeOf(GetTestClass("KestoScripts", "ReceiverA"))));
+    EXPECT_EQ(nullptr, CreateScriptableObjectByName("ReceiverA"));
+    EXPECT_EQ(2, capture.Count("Instance of ReceiverA couldn't be created. The the script class needs to derive from ScriptableObject."));
+    EXPECT_EQ(nullptr, CreateScriptableObjectByName("Nothing"));
+    EXPECT_EQ(1, capture.Count("Instance of Nothing couldn't be created because there is no script with that name."));
+
+    // Made with new: warned once, bound once.
+    MonoObject* fresh = mono_object_new(mono_domain_get(), settingsClass);
+    CreateScriptableObjectForInstance(fresh);
+    CreateScriptableObjectForInstance(fresh);
+    EXPECT_EQ(1, capture.Count("KestoScripts.SettingsAsset must be instantiated using the ScriptableObject.CreateInstance method instead of new SettingsAsset."));
+    Object* bound = ScriptingObjectToObject(fresh);
+    ASSERT_NE(nullptr, bound);
+    m_Made.push_back(bound->GetInstanceID());
+    EXPECT_EQ(fresh, bound->GetCachedScriptingObject());
+}

@@ -726,3 +726,11 @@ namespace KestoScripts
         public void SetLabel(string text) { label = text; }
     }
 }
+
+namespace KestoScripts
+{
+    public class SettingsAsset : ScriptableObject
+    {
+        void OnEnable() { ScriptLog.Add("SettingsAsset:OnEnable"); }
+    }
+}
