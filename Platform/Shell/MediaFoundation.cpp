@@ -1,0 +1,242 @@
+#include "Platform/Shell/MediaFoundation.h"
+#include "Platform/Shell/NotificationCenter.h"
+#include "Platform/Shell/PlatformClock.h"
+#include "Platform/Shell/RunLoop.h"
+#include <algorithm>
+#include <cctype>
+
+namespace Platform
+{
+    const char* const kPlayerItemDidPlayToEndTimeNotification = "AVPlayerItemDidPlayToEndTimeNotification";
+
+    bool MediaURL::Parse(const std::string& text, MediaURL& out)
+    {
+        const size_t sep = text.find("://");
+        if (text.empty() || sep == std::string::npos || sep == 0)
+            return false;
+        std::string scheme = text.substr(0, sep);
+        for (char& c : scheme)
+            c = (char)std::tolower((unsigned char)c);
+        if (scheme != "file" && scheme != "http" && scheme != "https")
+            return false;
+        out.text = text;
+        out.scheme = scheme;
+        out.path = scheme == "file" ? text.substr(sep + 3) : std::string();
+        return true;
+    }
+
+    MediaURL MediaURL::FileURLWithPath(const std::string& path)
+    {
+        MediaURL url;
+        url.scheme = "file";
+        url.path = path;
+        url.text = "file://" + path;
+        return url;
+    }
+
+    std::shared_ptr<MediaFrame> MediaFrame::MakeBGRA(int width, int height, CMTime pts, unsigned b, unsigned g, unsigned r, unsigned a)
+    {
+        std::shared_ptr<MediaFrame> frame = std::make_shared<MediaFrame>();
+        frame->presentationTime = pts;
+        frame->width = width;
+        frame->height = height;
+        frame->bytesPerRow = width * 4;
+        frame->pixels.resize((size_t)frame->bytesPerRow * height);
+        for (size_t i = 0; i + 3 < frame->pixels.size(); i += 4)
+        {
+            frame->pixels[i] = (unsigned char)b;
+            frame->pixels[i + 1] = (unsigned char)g;
+            frame->pixels[i + 2] = (unsigned char)r;
+            frame->pixels[i + 3] = (unsigned char)a;
+        }
+        return frame;
+    }
+
+    MediaLibrary& MediaLibrary::Shared()
+    {
+        static MediaLibrary s_Library;
+        return s_Library;
+    }
+
+    void MediaLibrary::Add(const std::string& url, std::shared_ptr<MediaAsset> asset)
+    {
+        m_Assets[url] = asset;
+    }
+
+    void MediaLibrary::Clear()
+    {
+        m_Assets.clear();
+    }
+
+    std::shared_ptr<MediaAsset> MediaLibrary::AssetForURL(const MediaURL& url)
+    {
+        std::map<std::string, std::shared_ptr<MediaAsset>>::iterator it = m_Assets.find(url.text);
+        std::shared_ptr<MediaAsset> asset;
+        if (it != m_Assets.end())
+        {
+            asset = std::make_shared<MediaAsset>(*it->second);
+        }
+        else
+        {
+            asset = std::make_shared<MediaAsset>();
+            asset->playable = false;
+            asset->hasVideoTrack = false;
+            asset->duration = CMTimeInvalid();
+            asset->keyErrors["tracks"] = url.IsFileURL() ? "The requested URL was not found on this server." : "The server could not be reached.";
+        }
+        asset->url = url;
+        return asset;
+    }
+
+    void LoadAssetKeysAsynchronously(std::shared_ptr<MediaAsset> asset, std::function<void()> completion)
+    {
+        (void)asset;
+        RunLoop::Main().PerformOnMainThread(std::move(completion));
+    }
+
+    PlayerItem::PlayerItem(std::shared_ptr<MediaAsset> asset)
+        : m_Asset(std::move(asset)), m_Alive(std::make_shared<bool>(true))
+    {
+        std::weak_ptr<bool> alive = m_Alive;
+        RunLoop::Main().PerformOnMainThread([this, alive] {
+            if (!alive.expired())
+                Resolve();
+        });
+    }
+
+    PlayerItem::~PlayerItem()
+    {
+        m_Alive.reset();
+    }
+
+    void PlayerItem::Resolve()
+    {
+        m_Status = m_Asset->itemError.empty() ? kPlayerItemReadyToPlay : kPlayerItemFailed;
+        if (m_StatusObserver)
+            m_StatusObserver(m_Status);
+    }
+
+    void PlayerItem::ObserveStatus(std::function<void(int)> observer)
+    {
+        m_StatusObserver = std::move(observer);
+        if (m_StatusObserver)
+            m_StatusObserver(m_Status);
+    }
+
+    MediaPlayer::MediaPlayer(std::shared_ptr<PlayerItem> item)
+        : m_Item(std::move(item))
+    {
+    }
+
+    MediaPlayer::~MediaPlayer()
+    {
+    }
+
+    void MediaPlayer::ReplaceCurrentItem(std::shared_ptr<PlayerItem> item)
+    {
+        m_Item = std::move(item);
+        m_BaseSeconds = 0.0;
+        m_BaseClock = GetClockSeconds();
+        m_EndPosted = false;
+        if (m_ItemObserver)
+            m_ItemObserver(m_Item.get());
+    }
+
+    void MediaPlayer::ObserveCurrentItem(std::function<void(PlayerItem*)> observer)
+    {
+        m_ItemObserver = std::move(observer);
+        if (m_ItemObserver)
+            m_ItemObserver(m_Item.get());
+    }
+
+    double MediaPlayer::ClockTime() const
+    {
+        double t = m_BaseSeconds + (m_Rate != 0.0f ? (GetClockSeconds() - m_BaseClock) * m_Rate : 0.0);
+        if (m_Item && (m_Item->GetDuration().flags & kCMTimeFlagsValid))
+            t = std::min(t, CMTimeGetSeconds(m_Item->GetDuration()));
+        return std::max(t, 0.0);
+    }
+
+    void MediaPlayer::Play()
+    {
+        if (m_Rate != 0.0f)
+            return;
+        m_BaseClock = GetClockSeconds();
+        m_Rate = 1.0f;
+    }
+
+    void MediaPlayer::Pause()
+    {
+        m_BaseSeconds = ClockTime();
+        m_Rate = 0.0f;
+    }
+
+    void MediaPlayer::SeekTo(CMTime time)
+    {
+        m_BaseSeconds = std::max(0.0, CMTimeGetSeconds(time));
+        m_BaseClock = GetClockSeconds();
+        m_EndPosted = false;
+    }
+
+    CMTime MediaPlayer::GetCurrentTime() const
+    {
+        return CMTimeMakeWithSeconds(ClockTime(), 600);
+    }
+
+    void MediaPlayer::Poll()
+    {
+        if (!m_Item || m_EndPosted || m_Rate == 0.0f || !(m_Item->GetDuration().flags & kCMTimeFlagsValid))
+            return;
+        if (ClockTime() >= CMTimeGetSeconds(m_Item->GetDuration()))
+        {
+            m_EndPosted = true;
+            m_BaseSeconds = ClockTime();
+            m_Rate = 0.0f;
+            NotificationCenter::Default().Post(kPlayerItemDidPlayToEndTimeNotification, m_Item.get());
+        }
+    }
+
+    AssetReader::AssetReader(std::shared_ptr<MediaAsset> asset, std::string& error)
+        : m_Asset(std::move(asset)), m_Duration(m_Asset->duration)
+    {
+        error = m_Asset->readerError;
+    }
+
+    bool AssetReader::CanAddOutput() const
+    {
+        return m_Asset->hasVideoTrack && !m_Asset->rejectsReaderOutput;
+    }
+
+    bool AssetReader::StartReading()
+    {
+        if (!m_HasOutput || m_Asset->readerFailsToStart)
+        {
+            m_Status = kAssetReaderFailed;
+            m_Error = "Cannot Decode";
+            return false;
+        }
+        m_Status = kAssetReaderReading;
+        return true;
+    }
+
+    void AssetReader::CancelReading()
+    {
+        if (m_Status == kAssetReaderReading)
+            m_Status = kAssetReaderCancelled;
+    }
+
+    SampleBuffer AssetReader::CopyNextSampleBuffer()
+    {
+        if (m_Status != kAssetReaderReading)
+            return SampleBuffer();
+        while (m_Next < m_Asset->frames.size())
+        {
+            SampleBuffer frame = m_Asset->frames[m_Next++];
+            if (CMTimeCompare(frame->presentationTime, m_Start) < 0)
+                continue;
+            return frame;
+        }
+        m_Status = kAssetReaderCompleted;
+        return SampleBuffer();
+    }
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "Platform/Shell/MediaTime.h"
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A small media layer of the shell: assets made of in-memory frames, a player whose time follows
+// the platform clock, and a reader that hands out the frames in order. Assets come from a
+// library keyed by URL; tests fill it.
+namespace Platform
+{
+    // Only file, http and https URLs are accepted.
+    struct MediaURL
+    {
+        std::string text;
+        std::string scheme;  // lower case
+        std::string path;    // the path of a file URL
+        bool IsFileURL() const { return scheme == "file"; }
+
+        // False for an empty text or a scheme other than file, http or https.
+        static bool Parse(const std::string& text, MediaURL& out);
+        static MediaURL FileURLWithPath(const std::string& path);
+    };
+
+    // One decoded frame: 32-bit BGRA rows, top row first; bytesPerRow may exceed 4 * width.
+    struct MediaFrame
+    {
+        CMTime presentationTime;
+        int width = 0;
+        int height = 0;
+        int bytesPerRow = 0;
+        std::vector<unsigned char> pixels;
+
+        static std::shared_ptr<MediaFrame> MakeBGRA(int width, int height, CMTime pts, unsigned b, unsigned g, unsigned r, unsigned a);
+    };
+    typedef std::shared_ptr<const MediaFrame> SampleBuffer;
+
+    struct MediaAsset
+    {
+        bool playable = true;
+        bool hasVideoTrack = true;
+        float naturalWidth = 0.0f, naturalHeight = 0.0f;
+        CMTime duration;
+        std::vector<SampleBuffer> frames;   // in presentation order
+        std::vector<int> audioTrackIDs;
+        std::map<std::string, std::string> keyErrors;  // key -> error of a failed load
+        std::string itemError;          // the item fails with it
+        std::string readerError;        // the reader is made with this error
+        bool rejectsReaderOutput = false;
+        bool readerFailsToStart = false;
+        MediaURL url;
+    };
+
+    class MediaLibrary
+    {
+    public:
+        static MediaLibrary& Shared();
+        void Add(const std::string& url, std::shared_ptr<MediaAsset> asset);
+        void Clear();
+        // The asset for the URL; a URL without an entry gives an asset whose keys fail to load
+        // (a missing file or an unreachable server).
+        std::shared_ptr<MediaAsset> AssetForURL(const MediaURL& url);
+
+    private:
+        std::map<std::string, std::shared_ptr<MediaAsset>> m_Assets;
+    };
+
+    // Loads the keys and calls the handler on the main run loop.
+    void LoadAssetKeysAsynchronously(std::shared_ptr<MediaAsset> asset, std::function<void()> completion);
+
+    enum PlayerItemStatus { kPlayerItemUnknown = 0, kPlayerItemReadyToPlay = 1, kPlayerItemFailed = 2 };
+
+    extern const char* const kPlayerItemDidPlayToEndTimeNotification;
+
+    class PlayerItem
+    {
+    public:
+        explicit PlayerItem(std::shared_ptr<MediaAsset> asset);
+        ~PlayerItem();
+        const std::shared_ptr<MediaAsset>& GetAsset() const { return m_Asset; }
+        int GetStatus() const { return m_Status; }
+        const std::string& GetError() const { return m_Asset->itemError; }
+        CMTime GetDuration() const { return m_Asset->duration; }
+        std::vector<std::pair<int, float>> audioMix;  // (track ID, volume at zero)
+
+        // The observer is called with the current status now and at each change.
+        void ObserveStatus(std::function<void(int)> observer);
+        void RemoveStatusObserver() { m_StatusObserver = nullptr; }
+
+    private:
+        void Resolve();
+        std::shared_ptr<MediaAsset> m_Asset;
+        int m_Status = kPlayerItemUnknown;
+        std::function<void(int)> m_StatusObserver;
+        std::shared_ptr<bool> m_Alive;
+    };
+
+    class MediaPlayer
+    {
+    public:
+        explicit MediaPlayer(std::shared_ptr<PlayerItem> item);
+        ~MediaPlayer();
+
+        std::shared_ptr<PlayerItem> GetCurrentItem() const { return m_Item; }
+        void ReplaceCurrentItem(std::shared_ptr<PlayerItem> item);
+        // Called with the current item now and at each change.
+        void ObserveCurrentItem(std::function<void(PlayerItem*)> observer);
+        void RemoveCurrentItemObserver() { m_ItemObserver = nullptr; }
+
+        void Play();
+        void Pause();
+        float GetRate() const { return m_Rate; }
+        void SeekTo(CMTime time);
+        // Follows the platform clock while playing, up to the item's duration.
+        CMTime GetCurrentTime() const;
+        // Posts the play-to-end notification once when the time reached the duration.
+        void Poll();
+        bool allowsExternalPlayback = true;
+
+    private:
+        double ClockTime() const;
+        std::shared_ptr<PlayerItem> m_Item;
+        std::function<void(PlayerItem*)> m_ItemObserver;
+        float m_Rate = 0.0f;
+        double m_BaseSeconds = 0.0;
+        double m_BaseClock = 0.0;
+        bool m_EndPosted = false;
+    };
+
+    enum AssetReaderStatus { kAssetReaderUnknown = 0, kAssetReaderReading = 1, kAssetReaderCompleted = 2, kAssetReaderFailed = 3, kAssetReaderCancelled = 4 };
+
+    class AssetReader
+    {
+    public:
+        // error is set when the asset refuses a reader; the reader is still made.
+        AssetReader(std::shared_ptr<MediaAsset> asset, std::string& error);
+        void SetTimeRange(CMTime start, CMTime duration) { m_Start = start; m_Duration = duration; }
+        bool CanAddOutput() const;
+        void AddOutput() { m_HasOutput = true; }
+        bool StartReading();
+        void CancelReading();
+        int GetStatus() const { return m_Status; }
+        const std::string& GetError() const { return m_Error; }
+        // The next frame in the time range; null (and completed) when there is none.
+        SampleBuffer CopyNextSampleBuffer();
+
+    private:
+        std::shared_ptr<MediaAsset> m_Asset;
+        CMTime m_Start, m_Duration;
+        bool m_HasOutput = false;
+        int m_Status = kAssetReaderUnknown;
+        size_t m_Next = 0;
+        std::string m_Error;
+    };
+}
