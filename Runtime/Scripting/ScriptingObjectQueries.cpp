@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -408,4 +409,25 @@ void CreateScriptableObjectForInstance(ScriptingObjectPtr instance)
     MonoScript* script = ScriptForScriptableObject(FindMonoScriptForClass(klass), name);
     if (script != nullptr)
         MakeScriptableObject(*script, instance);
+}
+
+ScriptingObjectPtr GetBuiltinResource(MonoReflectionType* type, MonoString* path)
+{
+    EngineString name = path != nullptr ? ScriptingStringToStdString(path) : EngineString();
+    if (name.empty())
+    {
+        RaiseArgumentException("Invalid path");
+        return nullptr;
+    }
+    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingClassPtr klass = type != nullptr && manager != nullptr ? manager->GetScriptingTypeTable().GetTypeOfSystemType(type) : nullptr;
+    if (klass == nullptr)
+        return nullptr;
+    Object* resource = GetDefaultResourceTable().GetResource(GetClassIDOfScriptingClass(klass), name.c_str());
+    ScriptingObjectPtr wrapper = resource != nullptr ? ScriptingObjectOfObject(resource) : nullptr;
+    if (wrapper == nullptr)
+        return nullptr;
+    MonoClass* wrapperClass = mono_object_get_class(wrapper);
+    // Interfaces do not count here.
+    return wrapperClass == klass || mono_class_is_subclass_of(wrapperClass, klass, false) ? wrapper : nullptr;
 }

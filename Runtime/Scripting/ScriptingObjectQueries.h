@@ -46,6 +46,10 @@ ScriptingObjectPtr CreateScriptableObjectByName(const char* className);
 // nothing when it already has one.
 void CreateScriptableObjectForInstance(ScriptingObjectPtr instance);
 
+// A built-in resource by type and path: null unless its wrapper is of the type. An empty path
+// raises ArgumentException "Invalid path" and answers null.
+ScriptingObjectPtr GetBuiltinResource(MonoReflectionType* type, MonoString* path);
+
 // Destroy with a delay: without one, behaviours are disabled at once (a game object's and its
 // direct children's); the destruction always runs from the delayed-call queue.
 void DestroyObjectDelayed(Object* object, float seconds);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <thread>
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -11,6 +12,8 @@
 #include "Runtime/Scripting/NativePluginMessages.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Mono/MonoScriptManager.h"
 
 using namespace ScriptingTests;
@@ -323,4 +326,56 @@ TEST_F(ScriptMessages, ScriptableObjectsAreMadeFromTheirScriptsOnly)
     ASSERT_NE(nullptr, bound);
     m_Made.push_back(bound->GetInstanceID());
     EXPECT_EQ(fresh, bound->GetCachedScriptingObject());
+}
+
+namespace
+{
+Mutex s_HeldLock;
+
+// Internal calls that raise while a scoped lock is held; the lock must be free again after.
+int TagUnderLock(MonoString* tag)
+{
+    Mutex::AutoLock lock(s_HeldLock);
+    return TagStringToTag(tag);
+}
+
+MonoObject* ResourceUnderLock(MonoString* path)
+{
+    Mutex::AutoLock lock(s_HeldLock);
+    MonoClass* objectClass = ClassIDToScriptingClass(0);
+    return GetBuiltinResource(objectClass != nullptr ? TypeOf(objectClass) : nullptr, path);
+}
+
+std::string RunRaising(const char* method, const char* argument)
+{
+    MonoMethod* run = GetTestMethod("KestoScripts", "RaisingCalls", method, 1);
+    if (run == nullptr)
+        return "<no method>";
+    void* arguments[] = { CreateScriptingStringOrEmpty(argument) };
+    MonoObject* raised = nullptr;
+    MonoObject* result = mono_runtime_invoke(run, nullptr, arguments, &raised);
+    return raised == nullptr && result != nullptr ? ScriptingStringToStdString((MonoString*)result).c_str() : "<raised>";
+}
+}
+
+TEST_F(ScriptMessages, RaisersReturnThroughTheirScopesSoLocksAreFreeAgain)
+{
+    static bool registered = RegisterInternalCall("KestoScripts.RaisingCalls::TagUnderLock", (const void*)&TagUnderLock) &&
+                             RegisterInternalCall("KestoScripts.RaisingCalls::ResourceUnderLock", (const void*)&ResourceUnderLock);
+    ASSERT_TRUE(registered);
+    for (int i = 0; i < 2; i++)
+    {
+        EXPECT_EQ("Tag: NoSuchTag is not defined!", RunRaising("Run", "NoSuchTag"));
+        EXPECT_EQ("Invalid path", RunRaising("RunResource", ""));
+        // Another thread can take the lock: nothing was left holding it.
+        bool taken = false;
+        std::thread other([&taken]() {
+            taken = s_HeldLock.TryLock();
+            if (taken)
+                s_HeldLock.Unlock();
+        });
+        other.join();
+        EXPECT_TRUE(taken);
+    }
+    EXPECT_EQ("none", RunRaising("RunResource", "no such resource"));
 }

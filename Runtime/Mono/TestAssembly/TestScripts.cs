@@ -734,3 +734,28 @@ namespace KestoScripts
         void OnEnable() { ScriptLog.Add("SettingsAsset:OnEnable"); }
     }
 }
+
+namespace KestoScripts
+{
+    // Raisers called from internal calls that hold a lock.
+    public static class RaisingCalls
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int TagUnderLock(string tag);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern KestoEngine.Object ResourceUnderLock(string path);
+
+        public static string Run(string tag)
+        {
+            try { return "tag " + TagUnderLock(tag); }
+            catch (KestoException e) { return e.Message; }
+        }
+
+        public static string RunResource(string path)
+        {
+            try { ResourceUnderLock(path); return "none"; }
+            catch (ArgumentException e) { return e.Message; }
+        }
+    }
+}
