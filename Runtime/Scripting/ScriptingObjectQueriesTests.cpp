@@ -255,7 +255,9 @@ TEST_F(ScriptMessages, ComponentAndObjectSearchesByType)
     EXPECT_EQ(nullptr, GetComponentByScriptingType(*m_Root, nullptr));
     MonoClass* transformClass = ClassIDToScriptingClass(4);
     if (transformClass != nullptr && GetClassIDForScriptingClass(transformClass) == 4)
+    {
         EXPECT_EQ(ScriptingObjectOfObject(QueryTransform(*m_Root)), GetComponentByScriptingType(*m_Root, TypeOf(transformClass)));
+    }
     MonoScript* script = static_cast<MonoBehaviour*>(rootA)->GetScript();
     ASSERT_NE(nullptr, script);
     RegisterMonoScript(*script);
