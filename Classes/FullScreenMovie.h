@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Classes/KestoViewController.h"
+#include "Platform/Shell/MoviePlayerController.h"
+#include "Platform/Shell/View.h"
+#include <memory>
+#include <string>
+
+// The movie view controller: the shell's video controller with its platform movie player.
+class KestoMovieViewController : public KestoVideoViewController
+{
+public:
+    explicit KestoMovieViewController(const Platform::MediaURL& url) : moviePlayer(new Platform::MoviePlayerController(url)) {}
+    std::unique_ptr<Platform::MoviePlayerController> moviePlayer;
+};
+
+struct ColorRGBAf { float r, g, b, a; };
+
+class CancelMovieView;
+
+// One full-screen movie: pauses the engine, shows the movie, finishes when it ends.
+class MoviePlayerContext
+{
+public:
+    MoviePlayerContext() {}
+    ~MoviePlayerContext();
+    MoviePlayerContext(const MoviePlayerContext&) = delete;
+    MoviePlayerContext& operator=(const MoviePlayerContext&) = delete;
+
+    static bool isPlaying();
+    static MoviePlayerContext* currentPlayingContext();
+
+    void initAndPlay(const Platform::MediaURL& url, ColorRGBAf color, int controlMode, int scalingMode, bool cancelOnTouch);
+    void actuallyStartTheMovie(const Platform::MediaURL& url);
+    void moviePlayBackDidFinish();
+    void moviePreloadDidFinish() {}
+    void stop() { finish(); }
+    void finish();
+
+    Platform::MoviePlayerController* moviePlayer = nullptr;
+    KestoMovieViewController* movieController = nullptr;
+    CancelMovieView* auxView = nullptr;
+    int movieControlMode = 0;
+    ColorRGBAf backgroundColor = { 0, 0, 0, 1 };
+    int scalingMode = 0;
+    bool cancelOnTouch = false;
+
+    bool IsFinished() const { return m_Finished; }
+
+private:
+    bool m_Finished = false;
+};
+
+class CancelMovieView : public Platform::View
+{
+public:
+    explicit CancelMovieView(const Platform::ViewRect& frame) : Platform::View(frame) {}
+    void touchesEnded();
+    MoviePlayerContext* moviePlayerContext = nullptr;
+    float movieStartTime = 0.0f;
+};
+
+// What the movie needs of the application: presenting over the root view controller, the first
+// window, the keyboard and the status bar. Null entries do nothing (dismiss: the controller's
+// view disappears at once).
+struct MovieHostServices
+{
+    void (*presentMovieController)(KestoMovieViewController* controller);
+    void (*dismissMovieController)(KestoMovieViewController* controller);
+    Platform::Window* (*firstWindow)();
+    void (*hideKeyboard)();
+    void (*setStatusBarHidden)(bool hidden);
+    // Tests: a controller that cannot be made (null answer).
+    KestoMovieViewController* (*makeController)(const Platform::MediaURL& url);
+};
+void SetMovieHostServices(const MovieHostServices& services);
+MovieHostServices& GetMovieHostServices();
+
+// The path counts as a URL when it contains "://". Answers true.
+bool PlayMovieFromPathOrURL(const char* path, const unsigned char color[4], int controlMode, int scalingMode);
+void PlayFullScreenMovie(const std::string& path, const unsigned char color[4], int controlMode, int scalingMode, bool isURL);
+// With the flag the text is the URL; else a file URL of the bundle's path joined with the path.
+// A URL whose scheme is not file, http or https gives an empty URL.
+Platform::MediaURL MakeMovieURL(const std::string& path, bool isURL);
+void StopCurrentMovie();
+// Contexts not yet released (tests).
+int GetLiveMovieContextCount();
+int MovieControlStyleForMode(int controlMode);
+int MovieScalingModeForMode(int scalingMode);
