@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -42,7 +43,8 @@
     X(EditorExtension, EditorExtension) \
     X(TagManager, TagManager) \
     X(NamedObject, NamedObject) \
-    X(PreloadData, PreloadData)
+    X(PreloadData, PreloadData) \
+    X(AssetBundle, AssetBundle)
 
 namespace
 {

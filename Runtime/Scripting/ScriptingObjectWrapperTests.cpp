@@ -155,13 +155,12 @@ TEST_F(ScriptingWrappers, CommonClassesAreClearedAndFilledAgain)
     EXPECT_NE(nullptr, common.floatSingleArray);
     EXPECT_EQ(common.event, common.event2);
     // Missing members: the reported routes say so, the quiet ones do not.
-    EXPECT_EQ(nullptr, common.coroutine);
-    EXPECT_EQ(1, capture.Count("Unable to find type KestoEngine.Coroutine"));
+    EXPECT_EQ(nullptr, common.camera);
+    EXPECT_EQ(1, capture.Count("Unable to find type KestoEngine.Camera"));
     EXPECT_EQ(nullptr, common.mesh);
     EXPECT_EQ(0, capture.Count("KestoEngine.Mesh"));
     EXPECT_EQ(1, capture.Count("Unable to find method CallWindowDelegate in GUI"));
     EXPECT_EQ(0, capture.Count("CullAllTerrains"));
-    EXPECT_EQ(nullptr, common.gcScoreData);
 }
 
 TEST_F(ScriptingWrappers, TrackedReferencesKeepOneWrapperWhileTheHandleHolds)

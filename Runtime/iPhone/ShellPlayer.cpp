@@ -1,4 +1,11 @@
 #include "Runtime/iPhone/ShellPlayer.h"
+#include <GLES2/gl2.h>
+#include <string>
+#include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
+#include "Runtime/Misc/WWWLocal.h"
+#include "Runtime/Scripting/NativePluginMessages.h"
+#include "Runtime/iPhone/GameCenterCallbackQueue.h"
+#include "Runtime/iPhone/HardwareStatistics.h"
 #include "Classes/KestoAppController.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/ScreenManagerIPhone.h"
@@ -11,7 +18,11 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Misc/Screenshot.h"
+#include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/CrashReporter.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Utilities/Argv.h"
 
@@ -57,6 +68,31 @@ namespace
             GetScreenManagerPtr()->RequestOrientation(orientation);
     }
 
+    // Web bundle streams, and downloads served by the built-in local download class.
+    void PumpWebStreams()
+    {
+        UpdateAllWebStreams();
+        UpdateLocalDownloads();
+    }
+
+    // The statistics report's pending download, held between the graphics start-up and the
+    // clean-up. The report itself decides whether anything is sent.
+    WWW* s_StatisticsRequest = nullptr;
+    std::string GLText(GLenum name)
+    {
+        const GLubyte* text = glGetString(name);
+        return text != nullptr ? std::string((const char*)text) : std::string();
+    }
+    void StartStatisticsReport()
+    {
+        HardwareStatisticsGraphics graphics;
+        graphics.name = GLText(GL_RENDERER);
+        graphics.vendor = GLText(GL_VENDOR);
+        graphics.version = GLText(GL_VERSION);
+        SendHardwareStatistics(s_StatisticsRequest, graphics);
+    }
+    void ReleaseStatisticsRequest() { ReleaseStatsRequest(s_StatisticsRequest); }
+
     void InstallShellServices()
     {
         PlayerHooks hooks = GetPlayerHooks();
@@ -65,6 +101,12 @@ namespace
         hooks.getScreenWidth = &ScreenWidth;
         hooks.getScreenHeight = &ScreenHeight;
         hooks.shutdownScriptingRuntime = &StopScriptingRuntime;
+        hooks.pumpWebStreams = &PumpWebStreams;
+        hooks.deliverQueuedSendMessages = &DeliverQueuedNativeMessages;
+        hooks.doSendMouseEvents = &DoSendMouseEvents;
+        hooks.deliverOneGameCenterCallback = &DispatchNextGameCenterCallback;
+        hooks.startHardwareStatisticsReport = &StartStatisticsReport;
+        hooks.releaseStatisticsRequest = &ReleaseStatisticsRequest;
         SetPlayerHooks(&hooks);
         static const ScreenServices screen = { &RequestedWidth, &RequestedHeight, &ScreenWidth, &ScreenHeight,
             &IsFullScreen, &RefreshRate, &RequestResolution, &SetAutorotate, &RequestOrientation };
@@ -79,6 +121,8 @@ namespace
         // registry entry before the classes are registered.
         InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager,
             &MonoManager::RegisterClassStatic);
+        InstallScriptClassImplementations();
+        InstallScriptComponentHooks();
         InstallShellServices();
     }
 
@@ -91,6 +135,8 @@ namespace
     {
         dynamic_array<EngineString> folders;
         folders.push_back(EngineString(assemblyFolder != nullptr ? assemblyFolder : ""));
+        // The runtime chains its signal handlers to the crash reporter's, so it goes first.
+        InstallCrashReporter();
         return StartScriptingRuntime(folders, EngineString(configFolder != nullptr ? configFolder : ""));
     }
 
@@ -127,7 +173,11 @@ namespace
         // Before the engine has loaded its managers (a shell driven without a data folder) the
         // frame is only cleared and presented.
         if (GetPlayerSettingsPtr() != nullptr)
+        {
+            // Coroutines finalized by the collector are released here, on the main thread.
+            ReleaseQueuedCoroutines();
             PlayerLoop();
+        }
         else
             ClearAndPresentMainDevice();
         ++s_Driver.frames;
