@@ -7,6 +7,7 @@
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
 #include "Runtime/ExportGenerated/ProfilerBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
+#include "Runtime/Mono/MonoHeapLivenessWalker.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/UnhandledExceptionBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -49,6 +50,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterCrashReportBindings() && succeeded;
     succeeded = RegisterSendMouseEventsBindings() && succeeded;
     succeeded = RegisterProfilerBindings() && succeeded;
+    succeeded = RegisterScriptFieldRuntimeCalls() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
     return succeeded;
