@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <vector>
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
 
@@ -129,4 +130,39 @@ TEST_F(HeapWalk, WithoutAFilterEveryReachedObjectIsReportedButStringFieldsAreNot
     walker.WalkFromRoot(root);
     // Only the inner holder: the names are string fields.
     EXPECT_EQ(std::set<MonoObject*>{ holder }, reports.objects);
+}
+
+// The collector's statics phase marks the engine object whose wrapper a static still reaches;
+// the behaviour phase marks what a behaviour's instance reaches.
+TEST_F(HeapWalk, TheCollectorHooksMarkEngineObjectsReachedFromStaticsAndBehaviours)
+{
+    MonoBehaviour* kept = MakeLoose(MakeScript("FieldScript"));
+    MonoBehaviour* referenced = MakeLoose(MakeScript("FieldScript"));
+    MonoBehaviour* owner = MakeLoose(MakeScript("FieldScript"));
+    MonoBehaviour* unreferenced = MakeLoose(MakeScript("FieldScript"));
+    void* arguments[1] = { MakeHolder(kept->GetInstance()) };
+    CallStatic("SetRoot", 1, arguments);
+    MonoObject* instance = owner->GetInstance();
+    mono_field_set_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), "other"), referenced->GetInstance());
+
+    InstallManagedHeapLivenessHooks();
+    const GarbageCollectorScriptingHooks& hooks = GetGarbageCollectorScriptingHooks();
+    ASSERT_NE(nullptr, hooks.markFromStaticFields);
+    ASSERT_NE(nullptr, hooks.markFromBehaviour);
+    GenericSlowGarbageCollector collector;
+    collector.BuildObjectArrayAndRoots();
+    collector.BuildLookup();
+    hooks.markFromStaticFields(collector);
+    hooks.markFromBehaviour(*owner, collector);
+    auto marked = [&](int32_t id) {
+        for (const GenericSlowGarbageCollector::Entry& entry : collector.GetEntries())
+        {
+            if (entry.instanceID == id)
+                return entry.IsMarked();
+        }
+        return false;
+    };
+    EXPECT_TRUE(marked(kept->GetInstanceID()));
+    EXPECT_TRUE(marked(referenced->GetInstanceID()));
+    EXPECT_FALSE(marked(unreferenced->GetInstanceID()));
 }
