@@ -1,4 +1,6 @@
 #include "Classes/ProcessEntry.h"
+#include "Classes/UI/Keyboard.h"
+#include "Runtime/iPhone/iPhoneMotion.h"
 #include "Runtime/iPhone/iPhonePlayerPrefs.h"
 #include "Runtime/iPhone/iPhoneWWW.h"
 #include "Runtime/iPhone/GcLeaderboardService.h"
@@ -113,6 +115,8 @@ namespace
 int KestoMain(int argc, char** argv)
 {
     Platform::SetPlatformLogHook(RouteToEngineLog);
+    InstallMotionShellServices();
+    InstallKeyboardShellServices();
     InitShellEnvironment();
     InitEngineProcess(argc, argv);
     RegisterAOTModules();
