@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <mono/metadata/tokentype.h>
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -112,7 +113,7 @@ struct MonoHeapLivenessWalker::ClassTable
 MonoHeapLivenessWalker::MonoHeapLivenessWalker(MonoClass* filter, size_t capacityHint, ReportCallback callback, void* userData)
     : m_Filter(filter), m_Callback(callback), m_UserData(userData), m_FirstIndex(0),
       m_Visited(nullptr), m_VisitedCapacity(0), m_VisitedCount(0), m_CollectionCount(CollectionCount()),
-      m_Classes(KESTO_NEW(ClassTable, kMemScriptManager)())
+      m_Classes(KESTO_NEW(ClassTable, kMemScriptManager)()), m_RecentClass{ nullptr, nullptr }, m_RecentInfo{ nullptr, nullptr }
 {
     const size_t hint = capacityHint > 1000 ? capacityHint : 1000;
     m_AllObjects.reserve(hint * 4);
@@ -191,9 +192,23 @@ void MonoHeapLivenessWalker::BuildFieldSlots(MonoClass* klass, dynamic_array<Fie
 
 MonoHeapLivenessWalker::ClassInfo& MonoHeapLivenessWalker::GetClassInfo(MonoClass* klass)
 {
+    if (klass == m_RecentClass[0])
+        return *m_RecentInfo[0];
+    if (klass == m_RecentClass[1])
+    {
+        std::swap(m_RecentClass[0], m_RecentClass[1]);
+        std::swap(m_RecentInfo[0], m_RecentInfo[1]);
+        return *m_RecentInfo[0];
+    }
     auto found = m_Classes->classes.find(klass);
     if (found != m_Classes->classes.end())
+    {
+        m_RecentClass[1] = m_RecentClass[0];
+        m_RecentInfo[1] = m_RecentInfo[0];
+        m_RecentClass[0] = klass;
+        m_RecentInfo[0] = found->second;
         return *found->second;
+    }
     ClassInfo* info = KESTO_NEW(ClassInfo, kMemScriptManager)();
     m_Classes->classes[klass] = info;
     info->passesFilter = PassesFilter(klass);

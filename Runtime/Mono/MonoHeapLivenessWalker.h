@@ -68,6 +68,9 @@ private:
     int64_t m_CollectionCount;
     struct ClassTable;
     ClassTable* m_Classes;
+    // The classes met last: heaps are runs of few classes.
+    MonoClass* m_RecentClass[2];
+    ClassInfo* m_RecentInfo[2];
 };
 
 // Marks, through the unused-asset collector, the engine objects whose managed wrappers the
