@@ -1,0 +1,70 @@
+// links: KestoShell
+// Per-frame video upload through the texture cache (a 640 x 480 BGRA frame made into a texture)
+// against a plain glTexImage2D of the same frame's bytes, and the camera's row-flipping copy into
+// a texture buffer against a memcpy of the same buffer. Both on the surfaceless context; each GL
+// frame waits for the GPU.
+#include "Classes/Kesto/CVTextureCache.h"
+#include "Classes/Kesto/CameraCapture.h"
+#include "Platform/GL/GLESContext.h"
+#include <GLES2/gl2.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+    template <typename F>
+    double Seconds(int runs, F f)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < runs; ++i)
+            f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+}
+
+int main()
+{
+    std::unique_ptr<PlatformGL::GLESContext> context(PlatformGL::GLESContext::Create(PlatformGL::kGLESAPI2));
+    if (!context || !context->MakeCurrent())
+    {
+        printf("no GLES context\n");
+        return 1;
+    }
+    SetVideoToTextureOverride(1);
+    const int w = 640, h = 480, frames = 60;
+    std::shared_ptr<Platform::MediaFrame> frame = Platform::MediaFrame::MakeBGRA(w, h, Platform::CMTimeZero(), 10, 20, 30, 255);
+
+    CVOpenGLESTextureCache* cache = CreateCVTextureCache();
+    CVOpenGLESTexture* texture = nullptr;
+    const double cached = Seconds(frames, [&] {
+        ReleaseCVTexture(texture);
+        FlushCVTextureCache(cache);
+        texture = CreateCVTextureFromImage(cache, frame.get(), w, h, 0x80E1, GL_RGBA, GL_UNSIGNED_BYTE);
+        glFinish();
+    });
+    ReleaseCVTexture(texture);
+    ReleaseCVTextureCache(cache);
+
+    GLuint plain = 0;
+    glGenTextures(1, &plain);
+    glBindTexture(GL_TEXTURE_2D, plain);
+    const double direct = Seconds(frames, [&] {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, frame->pixels.data());
+        glFinish();
+    });
+    glDeleteTextures(1, &plain);
+    printf("texture-cache upload: %.3f ms/frame, glTexImage2D: %.3f ms/frame, ratio %.2f\n", cached * 1000 / frames, direct * 1000 / frames, cached / direct);
+
+    std::vector<unsigned char> buffer(frame->pixels.size());
+    const int copies = 500;
+    const double flipped = Seconds(copies, [&] { CopyFrameRowsFlipped(*frame, buffer.data(), w * 4, h); });
+    const double plainCopy = Seconds(copies, [&] {
+        memcpy(buffer.data(), frame->pixels.data(), buffer.size());
+        asm volatile("" : : "r"(buffer.data()) : "memory");
+    });
+    printf("camera row-flipping copy: %.3f ms, memcpy: %.3f ms, ratio %.2f\n", flipped * 1000 / copies, plainCopy * 1000 / copies, flipped / plainCopy);
+    return 0;
+}
