@@ -70,9 +70,13 @@ void UploadBGRAFrameToBoundTexture(const Platform::MediaFrame& frame, int width,
 {
     width = std::max(0, width);
     height = std::max(0, height);
-    std::vector<unsigned char> rgba((size_t)width * height * 4, 0);
+    // One scratch buffer per thread; cleared only when the frame does not cover it.
+    static thread_local std::vector<unsigned char> rgba;
+    rgba.resize((size_t)width * height * 4);
     const int rows = std::min(height, frame.height);
     const int rowBytes = std::min(std::min(width, frame.width) * 4, frame.bytesPerRow);
+    if (rows < height || rowBytes < width * 4 || (size_t)frame.bytesPerRow * rows > frame.pixels.size())
+        std::fill(rgba.begin(), rgba.end(), 0);
     for (int y = 0; y < rows; ++y)
     {
         const size_t src = (size_t)y * frame.bytesPerRow;
