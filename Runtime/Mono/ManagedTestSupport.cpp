@@ -88,8 +88,15 @@ void RunManagedTestClass(const char* className)
             tests.push_back(method);
     ASSERT_FALSE(tests.empty()) << "KestoEngineTests." << className << " has no test methods";
 
+    MonoClass* culture = mono_class_from_name(image, "KestoEngineTests", "TestCulture");
+    MonoMethod* resetCulture = culture != nullptr ? mono_class_get_method_from_name(culture, "Reset", 0) : nullptr;
+    ASSERT_NE(nullptr, resetCulture) << "KestoEngineTests.TestCulture.Reset is missing";
+
     for (MonoMethod* method : tests)
     {
+        MonoObject* cultureException = nullptr;
+        mono_runtime_invoke(resetCulture, nullptr, nullptr, &cultureException);
+        ASSERT_EQ(nullptr, cultureException) << "the culture could not be reset";
         ScriptingLogCapture capture;
         s_Probe = &capture;
         MonoObject* exception = nullptr;

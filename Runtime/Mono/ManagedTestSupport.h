@@ -6,7 +6,8 @@
 // A managed test is a public static void method without parameters whose name starts with
 // "Test", in a public class of the namespace KestoEngineTests; it fails by throwing.
 // Inside a test, KestoEngineTests.LogProbe.Count(text) counts the log entries logged since
-// the test began whose message contains text, and LogProbe.Clear() forgets them.
+// the test began whose message contains text, and LogProbe.Clear() forgets them. Each test
+// starts with the invariant culture.
 #include <gtest/gtest.h>
 #include "Runtime/Mono/ScriptingTestSupport.h"
 
