@@ -7,9 +7,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
+#include <unistd.h>
 
 namespace
 {
+    // Relative folders are taken from the working directory: the engine later resolves its own
+    // relative names (assemblies, levels) against the data folder, which must not be relative.
+    std::string AbsoluteFolder(const char* path)
+    {
+        if (path[0] == '/' || path[0] == '\0')
+            return path;
+        char* cwd = getcwd(nullptr, 0);
+        if (cwd == nullptr)
+            return path;
+        std::string absolute(cwd);
+        free(cwd);
+        if (absolute.empty() || absolute.back() != '/')
+            absolute += '/';
+        return absolute + path;
+    }
+
     std::string ParentFolder(std::string path)
     {
         while (path.size() > 1 && path.back() == '/')
@@ -58,12 +75,12 @@ PlayerCommandLine ParsePlayerCommandLine(int argc, char** argv)
         else if (strcasecmp(arg, "-bundle") == 0)
         {
             if (const char* text = value(arg))
-                options.bundlePath = text;
+                options.bundlePath = AbsoluteFolder(text);
         }
         else if (strcasecmp(arg, "-datafolder") == 0)
         {
             if (const char* text = value(arg))
-                options.bundlePath = ParentFolder(text);
+                options.bundlePath = ParentFolder(AbsoluteFolder(text));
         }
         else if (strcasecmp(arg, "-devicesettings") == 0)
         {

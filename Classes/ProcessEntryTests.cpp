@@ -122,6 +122,19 @@ TEST(PlayerCommandLineTest, OptionsAndTheirErrors)
     EXPECT_TRUE(options.batchMode);
     EXPECT_TRUE(options.error.empty());
 
+    // Relative folders are made absolute from the working directory.
+    char rel[] = "games/Sample/Data", bundle[] = "-bundle", relBundle[] = "Sample";
+    char* relative[] = { p, df, rel, nullptr };
+    char* cwd = getcwd(nullptr, 0);
+    ASSERT_NE(nullptr, cwd);
+    std::string here(cwd);
+    free(cwd);
+    if (here.back() != '/')
+        here += '/';
+    EXPECT_EQ(here + "games/Sample", ParsePlayerCommandLine(3, relative).bundlePath);
+    char* relativeBundle[] = { p, bundle, relBundle, nullptr };
+    EXPECT_EQ(here + "Sample", ParsePlayerCommandLine(3, relativeBundle).bundlePath);
+
     const char* bad[] = { "-5", "x", "", "12x" };
     for (const char* value : bad)
     {

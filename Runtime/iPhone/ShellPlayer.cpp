@@ -1,6 +1,8 @@
 #include "Runtime/iPhone/ShellPlayer.h"
 #include <GLES2/gl2.h>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Scripting/NativePluginMessages.h"
@@ -25,6 +27,7 @@
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 namespace
 {
@@ -160,6 +163,17 @@ namespace
         EngineString path = GetFirstValueForARGV("screenshot");
         if (path.empty())
             return;
+        // A relative name on the command line means the working directory (the engine's own
+        // relative names mean the data folder).
+        if (path[0] != '/')
+        {
+            if (char* cwd = getcwd(nullptr, 0))
+            {
+                EngineString absolute(cwd);
+                free(cwd);
+                path = AppendPathName(absolute, path);
+            }
+        }
         // Taken on the last frame before a quit after a frame count, else on the first.
         if (s_Driver.quitAfterFrames != 0 && s_Driver.frames + 1 < s_Driver.quitAfterFrames)
             return;
