@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
+#include "bench/ManagedBench.h"
 
 static const char* const kSource =
     "public class Node { public object next; public object payload; public int value; }\n"
@@ -21,21 +22,6 @@ static const char* const kSource =
     "    s_Nodes = nodes; return nodes;\n"
     "  }\n"
     "}\n";
-
-static double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-static std::string ManagedFolder()
-{
-    if (const char* build = getenv("KESTO_BUILD_DIR"))
-        return std::string(build) + "/Data/Managed";
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    std::string path(self, n > 0 ? (size_t)n : 0);
-    return path.substr(0, path.rfind('/')) + "/../Data/Managed";
-}
 
 static size_t s_Reported = 0;
 static void Count(MonoObject**, int count, void*) { s_Reported += size_t(count); }

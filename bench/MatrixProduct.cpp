@@ -10,6 +10,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
+#include "bench/ManagedBench.h"
 
 // Each step multiplies by a rotation-like matrix and renormalizes nothing; the factors stay
 // bounded because the step matrix is orthogonal.
@@ -28,21 +29,6 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-static double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-static std::string ManagedFolder()
-{
-    if (const char* build = getenv("KESTO_BUILD_DIR"))
-        return std::string(build) + "/Data/Managed";
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    std::string path(self, n > 0 ? (size_t)n : 0);
-    return path.substr(0, path.rfind('/')) + "/../Data/Managed";
-}
-
 static float NativeLoop(int n)
 {
     Matrix4x4f step;
@@ -60,29 +46,7 @@ static float NativeLoop(int n)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? atoi(argv[1]) : 1000000;
-    std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    std::string folder = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-matrix-" + std::to_string(getpid());
-    std::string source = folder + "/BenchMatrix.cs";
-    std::string dll = folder + "/BenchMatrix.dll";
-    std::string command = "mkdir -p '" + folder + "' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + source
-        + "' && mcs -nologo -target:library -optimize+ -r:'" + managed + "/KestoEngine.dll' -out:'" + dll + "' '" + source + "'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return 1;
-    }
-
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return 1;
-    MonoDomain* domain = mono_domain_get();
-    if (mono_domain_assembly_open(domain, (managed + "/KestoEngine.dll").c_str()) == nullptr)
-        return 1;
-    MonoAssembly* assembly = mono_domain_assembly_open(domain, dll.c_str());
-    MonoClass* klass = assembly != nullptr ? mono_class_from_name(mono_assembly_get_image(assembly), "", "BenchMatrix") : nullptr;
+    MonoClass* klass = LoadBenchClass("matrix", kSource, "BenchMatrix");
     MonoMethod* loop = klass != nullptr ? mono_class_get_method_from_name(klass, "Loop", 1) : nullptr;
     if (loop == nullptr)
         return 1;
@@ -118,6 +82,5 @@ int main(int argc, char** argv)
     printf("ratio managed/C++             %7.2f\n", managedTime / nativeTime);
     printf("results managed %.6g, C++ %.6g\n", managedSum, nativeSum);
 
-    system(("rm -rf '" + folder + "'").c_str());
     return 0;
 }

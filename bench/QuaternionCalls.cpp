@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
+#include "bench/ManagedBench.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -35,47 +36,10 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-static double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-static std::string ManagedFolder()
-{
-    if (const char* build = getenv("KESTO_BUILD_DIR"))
-        return std::string(build) + "/Data/Managed";
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    std::string path(self, n > 0 ? (size_t)n : 0);
-    return path.substr(0, path.rfind('/')) + "/../Data/Managed";
-}
-
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? atoi(argv[1]) : 2000000;
-    std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    std::string folder = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-quaternion-" + std::to_string(getpid());
-    std::string source = folder + "/BenchQuaternion.cs";
-    std::string dll = folder + "/BenchQuaternion.dll";
-    std::string command = "mkdir -p '" + folder + "' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + source
-        + "' && mcs -nologo -target:library -optimize+ -r:'" + managed + "/KestoEngine.dll' -out:'" + dll + "' '" + source + "'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return 1;
-    }
-
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return 1;
-    MonoDomain* domain = mono_domain_get();
-    if (mono_domain_assembly_open(domain, (managed + "/KestoEngine.dll").c_str()) == nullptr)
-        return 1;
-    MonoAssembly* assembly = mono_domain_assembly_open(domain, dll.c_str());
-    MonoClass* klass = assembly != nullptr ? mono_class_from_name(mono_assembly_get_image(assembly), "", "BenchQuaternion") : nullptr;
+    MonoClass* klass = LoadBenchClass("quaternion", kSource, "BenchQuaternion");
     MonoMethod* rotate = klass != nullptr ? mono_class_get_method_from_name(klass, "RotateLoop", 1) : nullptr;
     MonoMethod* inverse = klass != nullptr ? mono_class_get_method_from_name(klass, "InverseLoop", 1) : nullptr;
     if (rotate == nullptr || inverse == nullptr)
@@ -114,6 +78,5 @@ int main(int argc, char** argv)
     printf("ratio internal call/managed rotate %6.2f\n", inverseTime / rotateTime);
     printf("results %.6g %.6g\n", sums[0], sums[1]);
 
-    system(("rm -rf '" + folder + "'").c_str());
     return 0;
 }

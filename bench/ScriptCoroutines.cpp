@@ -21,6 +21,7 @@
 #include "Runtime/Scripting/ScriptingMethod.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "bench/ManagedBench.h"
 
 static const char kSource[] =
     "using System.Collections;\n"
@@ -38,21 +39,6 @@ static const char kSource[] =
 
 static double s_Now = 0.0;
 static double Clock() { return s_Now; }
-
-static double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-static std::string ManagedFolder()
-{
-    if (const char* build = getenv("KESTO_BUILD_DIR"))
-        return std::string(build) + "/Data/Managed";
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    std::string path(self, n > 0 ? (size_t)n : 0);
-    return path.substr(0, path.rfind('/')) + "/../Data/Managed";
-}
 
 static MonoBehaviour* AddBehaviour(MonoScript* script, Kesto::GameObject** made)
 {

@@ -18,6 +18,7 @@
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "bench/ManagedBench.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -28,21 +29,6 @@ static const char kSource[] =
     "    for (int f = 0; f < frames; f++) for (int i = 0; i < counters.Length; i++) counters[i].Update();\n"
     "  }\n"
     "}\n";
-
-static double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-static std::string ManagedFolder()
-{
-    if (const char* build = getenv("KESTO_BUILD_DIR"))
-        return std::string(build) + "/Data/Managed";
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    std::string path(self, n > 0 ? (size_t)n : 0);
-    return path.substr(0, path.rfind('/')) + "/../Data/Managed";
-}
 
 int main(int argc, char** argv)
 {

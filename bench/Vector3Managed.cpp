@@ -11,6 +11,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
+#include "bench/ManagedBench.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -41,21 +42,6 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-static double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-static std::string ManagedFolder()
-{
-    if (const char* build = getenv("KESTO_BUILD_DIR"))
-        return std::string(build) + "/Data/Managed";
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    std::string path(self, n > 0 ? (size_t)n : 0);
-    return path.substr(0, path.rfind('/')) + "/../Data/Managed";
-}
-
 // The same loop on the engine's native vector; Normalize mirrors the managed threshold.
 static float NativeLoop(int n)
 {
@@ -77,29 +63,7 @@ static float NativeLoop(int n)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? atoi(argv[1]) : 1000000;
-    std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    std::string folder = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-vector3-" + std::to_string(getpid());
-    std::string source = folder + "/BenchVector3.cs";
-    std::string dll = folder + "/BenchVector3.dll";
-    std::string command = "mkdir -p '" + folder + "' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + source
-        + "' && mcs -nologo -target:library -optimize+ -r:'" + managed + "/KestoEngine.dll' -out:'" + dll + "' '" + source + "'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return 1;
-    }
-
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return 1;
-    MonoDomain* domain = mono_domain_get();
-    if (mono_domain_assembly_open(domain, (managed + "/KestoEngine.dll").c_str()) == nullptr)
-        return 1;
-    MonoAssembly* assembly = mono_domain_assembly_open(domain, dll.c_str());
-    MonoClass* klass = assembly != nullptr ? mono_class_from_name(mono_assembly_get_image(assembly), "", "BenchVector3") : nullptr;
+    MonoClass* klass = LoadBenchClass("vector3", kSource, "BenchVector3");
     MonoMethod* loop = klass != nullptr ? mono_class_get_method_from_name(klass, "Loop", 1) : nullptr;
     MonoMethod* loopFloats = klass != nullptr ? mono_class_get_method_from_name(klass, "LoopFloats", 1) : nullptr;
     if (loop == nullptr || loopFloats == nullptr)
@@ -149,6 +113,5 @@ int main(int argc, char** argv)
         collectionsAfter - collectionsBefore, (long long)(usedAfter - usedBefore));
     printf("results managed %.6g, C++ %.6g\n", managedSum, nativeSum);
 
-    system(("rm -rf '" + folder + "'").c_str());
     return collectionsAfter == collectionsBefore ? 0 : 2;
 }
