@@ -339,6 +339,7 @@ TEST(WebURL, CredentialsAreStrippedForMessages)
         { "https://user@host:8080/f", "https://host:8080/f" },
         { "http://host/path@v2/f", "http://host/path@v2/f" },
         { "file:///tmp/a.kesto3d", "file:///tmp/a.kesto3d" },
+        { "http://user:p@ss@host/f", "http://host/f" },
         { "", "" },
     };
     for (auto& c : cases)

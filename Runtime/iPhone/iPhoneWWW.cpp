@@ -1,4 +1,5 @@
 #include "Runtime/iPhone/iPhoneWWW.h"
+#include "PlatformDependent/CommonWebPlugin/WebURL.h"
 
 #include <atomic>
 #include <cstdio>
@@ -167,12 +168,9 @@ bool SplitURLCredentials(const char* url, EngineString& cleanURL, char user[256]
 {
     cleanURL = url != nullptr ? url : "";
     user[0] = password[0] = '\0';
-    size_t scheme = cleanURL.find("://");
-    size_t start = scheme == EngineString::npos ? 0 : scheme + 3;
     // Only an '@' inside the authority separates credentials; one in the path or query does not.
-    size_t authorityEnd = cleanURL.find_first_of("/?#", start);
-    size_t at = cleanURL.find('@', start);
-    if (at == EngineString::npos || (authorityEnd != EngineString::npos && at > authorityEnd))
+    size_t start = 0, at = 0;
+    if (!FindURLUserInfo(cleanURL, start, at))
         return false;
     const char* userInfo = cleanURL.c_str() + start;
     size_t userInfoLength = at - start;

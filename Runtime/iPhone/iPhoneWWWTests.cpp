@@ -92,6 +92,7 @@ TEST(iPhoneWWW, SplitsCredentialsOnlyFromTheAuthority)
         {"http://:pw@host/", "http://host/", "", "pw", true},
         {"http://host/path?mail=a@b.c", "http://host/path?mail=a@b.c", "", "", false},
         {"http://host/", "http://host/", "", "", false},
+        {"http://user:p@ss@host/x", "http://host/x", "user", "p@ss", true},
         {"http://" + longUser + ":pw@host/", "http://host/", std::string(255, 'u'), "pw", true},
     };
     for (const Case& c : cases)
