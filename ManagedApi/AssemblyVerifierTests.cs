@@ -46,7 +46,7 @@ namespace KestoEngineTests
                 byte[] truncated = new byte[signed.Length / 3];
                 Array.Copy(signed, truncated, truncated.Length);
                 byte[] garbage = new byte[4096];
-                new Random(7).NextBytes(garbage);
+                new System.Random(7).NextBytes(garbage);
                 byte[][] refused = { tampered, truncated, garbage, new byte[] { 0x4D, 0x5A }, File.ReadAllBytes(ManagedFile("KestoEngine.dll")) };
                 for (int i = 0; i < refused.Length; ++i)
                     Check.Equal(null, AssemblyVerifier.LoadAndVerifyAssembly(refused[i]), "refused image " + i);

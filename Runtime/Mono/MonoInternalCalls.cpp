@@ -5,7 +5,9 @@
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
+#include "Runtime/ExportGenerated/PlayerPrefsBindings.h"
 #include "Runtime/ExportGenerated/ProfilerBindings.h"
+#include "Runtime/ExportGenerated/RandomBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -50,6 +52,8 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterCrashReportBindings() && succeeded;
     succeeded = RegisterSendMouseEventsBindings() && succeeded;
     succeeded = RegisterProfilerBindings() && succeeded;
+    succeeded = RegisterPlayerPrefsBindings() && succeeded;
+    succeeded = RegisterRandomBindings() && succeeded;
     succeeded = RegisterScriptFieldRuntimeCalls() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
