@@ -5,7 +5,6 @@
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
-#include "Runtime/ExportGenerated/PlayerPrefsBindings.h"
 #include "Runtime/ExportGenerated/ProfilerBindings.h"
 #include "Runtime/ExportGenerated/RandomBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
@@ -52,7 +51,6 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterCrashReportBindings() && succeeded;
     succeeded = RegisterSendMouseEventsBindings() && succeeded;
     succeeded = RegisterProfilerBindings() && succeeded;
-    succeeded = RegisterPlayerPrefsBindings() && succeeded;
     succeeded = RegisterRandomBindings() && succeeded;
     succeeded = RegisterScriptFieldRuntimeCalls() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
