@@ -1,6 +1,7 @@
 #include "Platform/Shell/PreferencesStore.h"
 #include "Platform/Shell/UserFolders.h"
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -126,11 +127,12 @@ void PreferencesStore::LoadIfNeeded()
         if (!Unescape(keyBegin, tab, key) || !Unescape(tab + 1, end, value))
             continue;
         Value entry;
+        entry.number = 0;
+        entry.real = 0.0f;
         if (line[0] == 's')
         {
             entry.kind = Value::kString;
             entry.text = value;
-            entry.number = 0;
         }
         else if (line[0] == 'i')
         {
@@ -141,6 +143,17 @@ void PreferencesStore::LoadIfNeeded()
                 continue;
             entry.kind = Value::kInt;
             entry.number = number;
+        }
+        else if (line[0] == 'f')
+        {
+            const char* first = value.data();
+            const char* last = first + value.size();
+            float real = 0.0f;
+            std::from_chars_result parsed = std::from_chars(first, last, real);
+            if (value.empty() || parsed.ec != std::errc() || parsed.ptr != last)
+                continue;
+            entry.kind = Value::kFloat;
+            entry.real = real;
         }
         else
             continue;
@@ -170,6 +183,17 @@ bool PreferencesStore::GetInt(const std::string& key, long long& out)
     return true;
 }
 
+bool PreferencesStore::GetFloat(const std::string& key, float& out)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    LoadIfNeeded();
+    auto it = m_Values.find(key);
+    if (it == m_Values.end() || it->second.kind != Value::kFloat)
+        return false;
+    out = it->second.real;
+    return true;
+}
+
 void PreferencesStore::SetString(const std::string& key, const std::string& value)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -178,6 +202,7 @@ void PreferencesStore::SetString(const std::string& key, const std::string& valu
     entry.kind = Value::kString;
     entry.text = value;
     entry.number = 0;
+    entry.real = 0.0f;
     m_Dirty = true;
 }
 
@@ -189,6 +214,19 @@ void PreferencesStore::SetInt(const std::string& key, long long value)
     entry.kind = Value::kInt;
     entry.text.clear();
     entry.number = value;
+    entry.real = 0.0f;
+    m_Dirty = true;
+}
+
+void PreferencesStore::SetFloat(const std::string& key, float value)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    LoadIfNeeded();
+    Value& entry = m_Values[key];
+    entry.kind = Value::kFloat;
+    entry.text.clear();
+    entry.number = 0;
+    entry.real = value;
     m_Dirty = true;
 }
 
@@ -246,13 +284,21 @@ bool PreferencesStore::WriteFile()
     text += '\n';
     for (const auto& item : m_Values)
     {
-        text += item.second.kind == Value::kString ? "s\t" : "i\t";
+        const Value& value = item.second;
+        text += value.kind == Value::kString ? "s\t" : value.kind == Value::kInt ? "i\t" : "f\t";
         Escape(item.first, text);
         text += '\t';
-        if (item.second.kind == Value::kString)
-            Escape(item.second.text, text);
+        if (value.kind == Value::kString)
+            Escape(value.text, text);
+        else if (value.kind == Value::kInt)
+            text += std::to_string(value.number);
         else
-            text += std::to_string(item.second.number);
+        {
+            // Shortest text that reads back as the same float, independent of the locale.
+            char number[32];
+            std::to_chars_result written = std::to_chars(number, number + sizeof(number), value.real);
+            text.append(number, written.ptr);
+        }
         text += '\n';
     }
 

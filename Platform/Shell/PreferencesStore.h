@@ -8,7 +8,8 @@ namespace PlatformShell
 {
     // Typed key-value store backed by one file. Values are kept in memory; Sync writes the file
     // atomically (a temporary beside it, flushed, then renamed over it). The file is read on first
-    // use; a damaged file loses only the lines that do not parse.
+    // use; a damaged file loses only the lines that do not parse. Each line holds one value:
+    // "s", "i" or "f" (string, integer, float), the key and the value, separated by tabs.
     class PreferencesStore
     {
     public:
@@ -19,8 +20,10 @@ namespace PlatformShell
         // True and the value when the key holds a value of that kind.
         bool GetString(const std::string& key, std::string& out);
         bool GetInt(const std::string& key, long long& out);
+        bool GetFloat(const std::string& key, float& out);
         void SetString(const std::string& key, const std::string& value);
         void SetInt(const std::string& key, long long value);
+        void SetFloat(const std::string& key, float value);
         bool HasKey(const std::string& key);
         void DeleteKey(const std::string& key);
         void DeleteAll();
@@ -33,9 +36,10 @@ namespace PlatformShell
     private:
         struct Value
         {
-            enum Kind { kString, kInt } kind;
+            enum Kind { kString, kInt, kFloat } kind;
             std::string text;
             long long number;
+            float real;
         };
 
         void LoadIfNeeded();

@@ -5,6 +5,7 @@
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
+#include "Runtime/ExportGenerated/PlayerPrefsBindings.h"
 #include "Runtime/ExportGenerated/ProfilerBindings.h"
 #include "Runtime/ExportGenerated/RandomBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
@@ -51,6 +52,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterCrashReportBindings() && succeeded;
     succeeded = RegisterSendMouseEventsBindings() && succeeded;
     succeeded = RegisterProfilerBindings() && succeeded;
+    succeeded = RegisterPlayerPrefsBindings() && succeeded;
     succeeded = RegisterRandomBindings() && succeeded;
     succeeded = RegisterScriptFieldRuntimeCalls() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())

@@ -74,7 +74,7 @@ namespace
 
 TEST(BoolPref, GoesThroughTheRegisteredBackend)
 {
-    const PlayerPrefsBackend fake = { FakeGetString, FakeSetString, FakeGetInt, FakeSetInt, FakeHasKey, FakeDeleteKey, FakeDeleteAll, FakeSync };
+    const PlayerPrefsBackend fake = { FakeGetString, FakeSetString, FakeGetInt, FakeSetInt, FakeHasKey, FakeDeleteKey, FakeDeleteAll, FakeSync, nullptr, nullptr };
     SetPlayerPrefsBackend(&fake);
     SetBoolPref("anything", true);
     EXPECT_EQ(gFakeValue, "yes");

@@ -97,6 +97,7 @@ namespace
         iPhone::PlayerPrefs::GetString(out, key, defaultValue);
     }
     int BackendGetInt(const EngineString& key, int defaultValue) { return iPhone::PlayerPrefs::GetInt(key, defaultValue); }
+    float BackendGetFloat(const EngineString& key, float defaultValue) { return iPhone::PlayerPrefs::GetFloat(key, defaultValue); }
 }
 
 void InstallPlayerPrefsBackend()
@@ -110,6 +111,8 @@ void InstallPlayerPrefsBackend()
         &iPhone::PlayerPrefs::DeleteKey,
         &iPhone::PlayerPrefs::DeleteAll,
         &iPhone::PlayerPrefs::Sync,
+        &BackendGetFloat,
+        &iPhone::PlayerPrefs::SetFloat,
     };
     SetPlayerPrefsBackend(&backend);
 }

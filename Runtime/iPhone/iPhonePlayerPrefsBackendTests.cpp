@@ -19,5 +19,16 @@ TEST(PlayerPrefsBackend, TheEngineSharesTheShellStoreOnceInstalled)
     iPhone::PlayerPrefs::SetInt("fromScripts", 9);
     EXPECT_EQ(9, PlayerPrefs::GetInt("fromScripts", -1));
     EXPECT_TRUE(PlayerPrefs::HasKey("fromScripts"));
+
+    // Floats keep their kind both ways; '@' keys name the same preference in both.
+    PlayerPrefs::SetFloat("volume@music", 0.5f);
+    EXPECT_EQ(0.5f, iPhone::PlayerPrefs::GetFloat("volume_music", -1.0f));
+    EXPECT_EQ(-1, iPhone::PlayerPrefs::GetInt("volume_music", -1));
+    iPhone::PlayerPrefs::SetFloat("fromScriptsFloat", 2.5f);
+    EXPECT_EQ(2.5f, PlayerPrefs::GetFloat("fromScriptsFloat", -1.0f));
+    EXPECT_EQ(-1.0f, PlayerPrefs::GetFloat("fromScripts", -1.0f)) << "an integer is not a float";
+    ASSERT_TRUE(PlayerPrefs::Sync());
+    Platform::UserDefaults::Standard().Reload();
+    EXPECT_EQ(0.5f, PlayerPrefs::GetFloat("volume@music", -1.0f)) << "read back from the file";
     SetPlayerPrefsBackend(nullptr);
 }
