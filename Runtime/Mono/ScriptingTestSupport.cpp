@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <sys/file.h>
@@ -82,6 +84,27 @@ static std::string TestScriptsSource()
     return GetSourceFolder() + "/Runtime/Mono/TestAssembly/TestScripts.cs";
 }
 
+// Every C# file of the test-script folder, in name order; all go into the test-script assembly.
+static std::vector<std::string> TestScriptSources()
+{
+    const std::string folder = GetSourceFolder() + "/Runtime/Mono/TestAssembly";
+    std::vector<std::string> files;
+    if (DIR* directory = opendir(folder.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+        {
+            const std::string name = entry->d_name;
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, ".cs") == 0)
+                files.push_back(name);
+        }
+        closedir(directory);
+    }
+    std::sort(files.begin(), files.end());
+    for (std::string& file : files)
+        file = folder + "/" + file;
+    return files;
+}
+
 std::string GetProjectFolder()
 {
     static std::string folder;
@@ -89,7 +112,10 @@ std::string GetProjectFolder()
         return folder;
     struct stat engine = {};
     stat((GetManagedFolder() + "/KestoEngine.dll").c_str(), &engine);
-    std::string key = ReadFile(TestScriptsSource()) + std::to_string((long long)engine.st_mtime) + std::to_string((long long)engine.st_size);
+    std::string key;
+    for (const std::string& file : TestScriptSources())
+        key += file + ReadFile(file);
+    key += std::to_string((long long)engine.st_mtime) + std::to_string((long long)engine.st_size);
     char name[64];
     snprintf(name, sizeof(name), "/kesto-scripting-project-%zx", std::hash<std::string>()(key));
     folder = GetTemporaryFolder() + name;
@@ -113,10 +139,19 @@ static bool PrepareProjectFolder()
         std::string scripts = folder + "/Assets/Scripts";
         std::string command = "mkdir -p '" + managed + "' '" + scripts + "'"
             + " && cp '" + TestScriptsSource() + "' '" + folder + "/" + kTestScriptsRelativePath + "'";
+        std::string sources = " '" + folder + "/" + kTestScriptsRelativePath + "'";
+        for (const std::string& file : TestScriptSources())
+        {
+            if (file == TestScriptsSource())
+                continue;
+            const std::string copy = scripts + file.substr(file.rfind('/'));
+            command += " && cp '" + file + "' '" + copy + "'";
+            sources += " '" + copy + "'";
+        }
         for (const char* file : { "KestoEngine.dll", "KestoEngine.dll.mdb", "mscorlib.dll", "System.dll", "System.Core.dll", "Mono.Security.dll" })
             command += " && ln -sf '" + GetManagedFolder() + "/" + file + "' '" + managed + "/" + file + "'";
-        command += " && mcs -target:library -debug -nologo -warn:0 -out:'" + dll + ".tmp' -r:'" + GetManagedFolder() + "/KestoEngine.dll' '"
-            + folder + "/" + kTestScriptsRelativePath + "' && mv '" + dll + ".tmp.mdb' '" + dll + ".mdb' && mv '" + dll + ".tmp' '" + dll + "'";
+        command += " && mcs -target:library -debug -nologo -warn:0 -out:'" + dll + ".tmp' -r:'" + GetManagedFolder() + "/KestoEngine.dll'"
+            + sources + " && mv '" + dll + ".tmp.mdb' '" + dll + ".mdb' && mv '" + dll + ".tmp' '" + dll + "'";
         ready = system(command.c_str()) == 0;
     }
     flock(lockFile, LOCK_UN);
