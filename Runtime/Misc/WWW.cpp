@@ -8,7 +8,10 @@
 #include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Misc/WWWLocal.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 namespace
 {
@@ -27,8 +30,35 @@ bool IsSameData(void* userData, void* matchData)
     return userData == matchData;
 }
 
+struct CancelMatch
+{
+    WWW::DoneCallback* callback;
+    WWW::DoneMatch* match;
+    void* matchData;
+};
+
+bool MatchesWait(void* userData, void* matchData)
+{
+    const CallWhenDoneData& data = *static_cast<CallWhenDoneData*>(userData);
+    const CancelMatch& cancel = *static_cast<CancelMatch*>(matchData);
+    return data.callback == cancel.callback && (cancel.match == nullptr || cancel.match(data.userData, cancel.matchData));
+}
+
+Mutex& GetReleaseQueueMutex()
+{
+    static Mutex* mutex = new Mutex();
+    return *mutex;
+}
+
+dynamic_array<WWW*>& GetReleaseQueue()
+{
+    static dynamic_array<WWW*>* queue = new dynamic_array<WWW*>();
+    return *queue;
+}
+
 void CallWhenDoneStep(Object* target, void* userData)
 {
+    WWW::ReleaseQueued();
     CallWhenDoneData& data = *static_cast<CallWhenDoneData*>(userData);
     if (data.download != nullptr && !data.download->IsDone())
         return;
@@ -56,6 +86,45 @@ void WWW::CallWhenDone(WWW* download, DoneCallback* callback, Object* target, vo
     const int mode = DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kWaitForNextFrame;
     GetDelayedCallManager().CallDelayed(&CallWhenDoneStep, target != nullptr ? target->GetInstanceID() : 0, 0.0f, data, -1.0f,
         &CallWhenDoneCleanup, mode);
+}
+
+void WWW::CancelCallWhenDone(Object* target, DoneCallback* callback, DoneMatch* match, void* matchData)
+{
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    if (calls == nullptr)
+        return;
+    CancelMatch cancel = { callback, match, matchData };
+    calls->CancelCallDelayed(target != nullptr ? target->GetInstanceID() : 0, &CallWhenDoneStep, &MatchesWait, &cancel);
+}
+
+void WWW::ReleaseFromAnyThread()
+{
+    if (Thread::CurrentThreadIsMainThread())
+    {
+        Release();
+        return;
+    }
+    Mutex::AutoLock lock(GetReleaseQueueMutex());
+    GetReleaseQueue().push_back(this);
+}
+
+void WWW::ReleaseQueued()
+{
+    dynamic_array<WWW*> released;
+    {
+        Mutex::AutoLock lock(GetReleaseQueueMutex());
+        if (GetReleaseQueue().empty())
+            return;
+        released.swap(GetReleaseQueue());
+    }
+    for (WWW* download : released)
+        download->Release();
+}
+
+int WWW::GetQueuedReleaseCount()
+{
+    Mutex::AutoLock lock(GetReleaseQueueMutex());
+    return int(GetReleaseQueue().size());
 }
 
 double GetWWWTime()

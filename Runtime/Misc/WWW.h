@@ -74,6 +74,19 @@ public:
     // callback(target, userData) once the download is done (or at once without a download);
     // the clean-up releases the download and then runs cleanup(userData).
     static void CallWhenDone(WWW* download, DoneCallback* callback, Object* target, void* userData, DoneCleanup* cleanup);
+    typedef bool DoneMatch(void* userData, void* matchData);
+    // Cancels the pending waits on the target with that callback whose user data the match
+    // accepts (every one for a null match); each runs its clean-up, none its callback.
+    static void CancelCallWhenDone(Object* target, DoneCallback* callback, DoneMatch* match, void* matchData);
+
+    // Release from a thread that is not the main thread (the collector's finalizer): the
+    // download is queued and released by the main thread at its next ReleaseQueued. On the main
+    // thread it is released at once.
+    void ReleaseFromAnyThread();
+    // Releases the queued downloads (main thread); download waits and the script calls do it on
+    // their way, and the frame should do it once.
+    static void ReleaseQueued();
+    static int GetQueuedReleaseCount();
 
     // max(0, expected - received) over the rate received / max(0.1, now - start); 0 before any
     // byte arrived.

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Misc/WWW.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourServices.h"
@@ -216,6 +217,7 @@ void StopCoroutine(MonoBehaviour& behaviour, const char* name)
         return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(behaviour.GetInstanceID(), &Coroutine::ContinueCoroutine, &MatchesMethodName, const_cast<char*>(name));
+    WWW::CancelCallWhenDone(&behaviour, &Coroutine::ContinueCoroutine, &MatchesMethodName, const_cast<char*>(name));
 }
 
 void StopAllCoroutines(MonoBehaviour& behaviour)
@@ -224,6 +226,9 @@ void StopAllCoroutines(MonoBehaviour& behaviour)
         return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(behaviour.GetInstanceID(), &Coroutine::ContinueCoroutine, nullptr, nullptr);
+    // A download wait holds a reference too: its clean-up drops it now, and the finished
+    // download never resumes the record.
+    WWW::CancelCallWhenDone(&behaviour, &Coroutine::ContinueCoroutine, nullptr, nullptr);
 
     for (;;)
     {

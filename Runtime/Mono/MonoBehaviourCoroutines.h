@@ -16,7 +16,8 @@ ScriptingObjectPtr StartCoroutineManaged(MonoBehaviour& behaviour, ScriptingObje
 ScriptingObjectPtr StartCoroutineByName(MonoBehaviour& behaviour, const char* name, ScriptingObjectPtr argument);
 // Starts the value when the method returns IEnumerator.
 Coroutine* StartCoroutineIfEnumerator(MonoBehaviour& behaviour, ScriptingMethodPtr method, ScriptingObjectPtr value);
-// Cancels the pending delayed wake-ups of the coroutines started by that method name.
+// Cancels the pending delayed wake-ups and download waits of the coroutines started by that
+// method name.
 void StopCoroutine(MonoBehaviour& behaviour, const char* name);
 void StopAllCoroutines(MonoBehaviour& behaviour);
 

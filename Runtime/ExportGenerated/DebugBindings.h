@@ -1,0 +1,4 @@
+#pragma once
+
+// The internal calls of KestoEngine.Debug that feed the engine log.
+bool RegisterDebugBindings();

@@ -1,0 +1,312 @@
+#include "Runtime/ExportGenerated/WWWBindings.h"
+
+#include <cstring>
+#include <map>
+#include "PlatformDependent/CommonWebPlugin/WebURL.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/WWW.h"
+#include "Runtime/Misc/WWWCached.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/ScriptingExceptionRaisers.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+const char* const kDisposed = "WWW class has already been disposed.";
+const char* const kDataOnlyAsBundle = "WWWCached data can only be accessed using the assetBundle property!";
+const char* const kNoCrossDomainAccess = "No valid crossdomain policy available to allow access";
+
+// The managed download's pointer field (the first and only field of the sealed class).
+MonoClassField* PointerField(MonoObject* self)
+{
+    static MonoClass* s_Class = nullptr;
+    static MonoClassField* s_Field = nullptr;
+    MonoClass* klass = mono_object_get_class(self);
+    if (klass != s_Class)
+    {
+        s_Field = mono_class_get_field_from_name(klass, "m_Ptr");
+        s_Class = klass;
+    }
+    return s_Field;
+}
+
+WWW* ReadPointer(MonoObject* self)
+{
+    MonoClassField* field = self != nullptr ? PointerField(self) : nullptr;
+    if (field == nullptr)
+        return nullptr;
+    void* pointer = nullptr;
+    mono_field_get_value(self, field, &pointer);
+    return static_cast<WWW*>(pointer);
+}
+
+void WritePointer(MonoObject* self, WWW* download)
+{
+    if (MonoClassField* field = self != nullptr ? PointerField(self) : nullptr)
+    {
+        void* pointer = download;
+        mono_field_set_value(self, field, &pointer);
+    }
+}
+
+// The receiver's download; raises (and answers null) when it was disposed.
+WWW* GetDownload(MonoObject* self)
+{
+    WWW* download = ReadPointer(self);
+    if (download == nullptr)
+        RaiseNullReferenceException("%s", kDisposed);
+    return download;
+}
+
+// Data of a cached download is reachable only as a bundle: logs and answers true.
+bool RefusedAsCached(WWW& download)
+{
+    if (download.GetType() != WWW::kWWWTypeCached)
+        return false;
+    ErrorString(kDataOnlyAsBundle);
+    return true;
+}
+
+// Raises (and answers true) when the data may not be handed to scripts.
+bool RefusedBySecurity(WWW& download)
+{
+    if (download.HasCrossDomainAccess())
+        return false;
+    RaiseSecurityException("%s", kNoCrossDomainAccess);
+    return true;
+}
+
+bool IsHeaderTokenCharacter(unsigned char c)
+{
+    if (c <= 32 || c >= 127)
+        return false;
+    return std::strchr("()<>@,;:\\\"/[]?={}", c) == nullptr;
+}
+
+bool IsValidHeaderName(const EngineString& name)
+{
+    if (name.empty())
+        return false;
+    for (unsigned char c : name)
+        if (!IsHeaderTokenCharacter(c))
+            return false;
+    return true;
+}
+
+bool IsValidHeaderValue(const EngineString& value)
+{
+    for (char c : value)
+        if (c == '\r' || c == '\n' || c == '\0')
+            return false;
+    return true;
+}
+
+// The flat name, value, ... array as "name: value\n" lines; a trailing unpaired name is
+// ignored and a later duplicate replaces the earlier value. An entry that could break the line
+// format (CR, LF or NUL, a name that is no token) is dropped with an error that leaves out
+// the value.
+EngineString HeaderArrayToText(MonoArray* headers)
+{
+    std::map<EngineString, EngineString> map;
+    const size_t count = headers != nullptr ? mono_array_length(headers) : 0;
+    for (size_t i = 0; i + 1 < count; i += 2)
+    {
+        EngineString name = ScriptingStringToStdString(mono_array_get(headers, MonoString*, i));
+        EngineString value = ScriptingStringToStdString(mono_array_get(headers, MonoString*, i + 1));
+        if (!IsValidHeaderName(name) || !IsValidHeaderValue(value))
+        {
+            ErrorString("WWW: a request header with an invalid name or value was dropped");
+            continue;
+        }
+        map[name] = value;
+    }
+    EngineString text;
+    for (const auto& entry : map)
+    {
+        text += entry.first;
+        text += ": ";
+        text += entry.second;
+        text += "\n";
+    }
+    return text;
+}
+
+MonoArray* NewByteArray(const uint8_t* data, size_t size)
+{
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_byte_class(), size);
+    if (array != nullptr && size > 0 && data != nullptr)
+        std::memcpy(mono_array_addr(array, uint8_t, 0), data, size);
+    return array;
+}
+
+MonoString* NewStringOrNull(const char* text)
+{
+    return text != nullptr ? CreateScriptingStringOrEmpty(text) : nullptr;
+}
+
+void WWW_InitWWW(MonoObject* self, MonoString* url, MonoArray* postData, MonoArray* headers)
+{
+    WWW::ReleaseQueued();
+    EngineString urlText = ScriptingStringToStdString(url);
+    EngineString headerText = HeaderArrayToText(headers);
+    const void* body = postData != nullptr ? mono_array_addr(postData, uint8_t, 0) : nullptr;
+    const size_t bodyLength = postData != nullptr ? mono_array_length(postData) : 0;
+    // A script download: not cached, version 0, no CRC.
+    WWW* download = CreateWWW(urlText.c_str(), body, bodyLength, headerText.empty() ? nullptr : headerText.c_str(), false, 0, 0);
+    WritePointer(self, download);
+}
+
+void WWW_CtorCached(MonoObject* self, MonoString* url, int version, uint32_t crc)
+{
+    WWW::ReleaseQueued();
+    EngineString urlText = ScriptingStringToStdString(url);
+    WritePointer(self, new WWWCached(urlText.c_str(), version, crc));
+}
+
+// The pointer is cleared before the release, so a second disposal finds nothing. The finalizer
+// calls this on the collector's thread: the release is then queued for the main thread.
+void WWW_DestroyWWW(MonoObject* self, bool cancel)
+{
+    WWW* download = ReadPointer(self);
+    if (download == nullptr)
+        return;
+    WritePointer(self, nullptr);
+    if (cancel)
+        download->Cancel();
+    download->ReleaseFromAnyThread();
+}
+
+bool WWW_get_isDone(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    return download != nullptr && download->IsDone();
+}
+
+float WWW_get_progress(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    return download != nullptr ? download->GetProgress() : 0.0f;
+}
+
+float WWW_get_uploadProgress(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    return download != nullptr ? download->GetUploadProgress() : 0.0f;
+}
+
+MonoString* WWW_get_error(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    return download != nullptr ? NewStringOrNull(download->GetError()) : nullptr;
+}
+
+MonoString* WWW_get_url(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    return download != nullptr ? CreateScriptingStringOrEmpty(download->GetUrl()) : nullptr;
+}
+
+MonoString* WWW_get_responseHeadersString(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    return download != nullptr ? CreateScriptingStringFromStdString(download->GetResponseHeaders()) : nullptr;
+}
+
+int WWW_get_size(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    if (download == nullptr || !download->IsDownloadingDone())
+        return 0;
+    return int(download->GetSize());
+}
+
+MonoArray* WWW_get_bytes(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    if (download == nullptr || RefusedAsCached(*download) || RefusedBySecurity(*download))
+        return nullptr;
+    if (!download->IsDownloadingDone())
+        return NewByteArray(nullptr, 0);
+    return NewByteArray(download->GetData(), download->GetSize());
+}
+
+MonoObject* WWW_get_assetBundle(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    if (download == nullptr)
+        return nullptr;
+    AssetBundle* bundle = download->GetAssetBundle();
+    return bundle != nullptr ? ScriptingObjectOfObject(bundle) : nullptr;
+}
+
+void WWW_LoadKestoWeb(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    if (download == nullptr || !download->IsDone() || RefusedBySecurity(*download))
+        return;
+    EngineString url = StripURLCredentials(download->GetUrl());
+    LogString(FormatString("Requested loading kesto web file %s. This will only be loaded in the web player.", url.c_str()).c_str());
+}
+
+int WWW_get_threadPriority(MonoObject* self)
+{
+    WWW* download = GetDownload(self);
+    return download != nullptr ? download->GetThreadPriority() : 0;
+}
+
+void WWW_set_threadPriority(MonoObject* self, int priority)
+{
+    if (WWW* download = GetDownload(self))
+        download->SetThreadPriority(priority);
+}
+
+MonoString* WWW_GetURL(MonoString* url)
+{
+    WWW::ReleaseQueued();
+    EngineString urlText = ScriptingStringToStdString(url);
+    WWW* download = CreateWWW(urlText.c_str(), nullptr, 0, nullptr, false, 0, 0);
+    if (download == nullptr)
+        return CreateScriptingStringOrEmpty("");
+    MonoString* result = nullptr;
+    if (!RefusedBySecurity(*download))
+    {
+        if (download->IsDone())
+            result = CreateScriptingStringWithLength(reinterpret_cast<const char*>(download->GetData()), download->GetSize());
+        else
+            result = CreateScriptingStringOrEmpty("");
+    }
+    download->Release();
+    return result;
+}
+} // namespace
+
+bool RegisterWWWBindings()
+{
+    struct Entry { const char* name; const void* function; };
+    static const Entry kEntries[] = {
+        { "KestoEngine.WWW::InitWWW", (const void*)&WWW_InitWWW },
+        { "KestoEngine.WWW::.ctor", (const void*)&WWW_CtorCached },
+        { "KestoEngine.WWW::DestroyWWW", (const void*)&WWW_DestroyWWW },
+        { "KestoEngine.WWW::get_isDone", (const void*)&WWW_get_isDone },
+        { "KestoEngine.WWW::get_progress", (const void*)&WWW_get_progress },
+        { "KestoEngine.WWW::get_uploadProgress", (const void*)&WWW_get_uploadProgress },
+        { "KestoEngine.WWW::get_error", (const void*)&WWW_get_error },
+        { "KestoEngine.WWW::get_url", (const void*)&WWW_get_url },
+        { "KestoEngine.WWW::get_responseHeadersString", (const void*)&WWW_get_responseHeadersString },
+        { "KestoEngine.WWW::get_size", (const void*)&WWW_get_size },
+        { "KestoEngine.WWW::get_bytes", (const void*)&WWW_get_bytes },
+        { "KestoEngine.WWW::get_assetBundle", (const void*)&WWW_get_assetBundle },
+        { "KestoEngine.WWW::LoadKestoWeb", (const void*)&WWW_LoadKestoWeb },
+        { "KestoEngine.WWW::get_threadPriority", (const void*)&WWW_get_threadPriority },
+        { "KestoEngine.WWW::set_threadPriority", (const void*)&WWW_set_threadPriority },
+        { "KestoEngine.WWW::GetURL", (const void*)&WWW_GetURL },
+    };
+    bool ok = true;
+    for (const Entry& entry : kEntries)
+        ok = RegisterInternalCall(entry.name, entry.function) && ok;
+    return ok;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// The internal calls of the managed download class WWW: the request is made by the platform's
+// download factory (CreateWWW) or as a cached download, and its data handed to scripts as
+// bytes, text, headers or an asset bundle.
+bool RegisterWWWBindings();

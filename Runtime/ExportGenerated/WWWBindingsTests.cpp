@@ -1,0 +1,126 @@
+#include <cstring>
+#include <string>
+#include <vector>
+#include "Runtime/Misc/WWW.h"
+#include "Runtime/Misc/WWWLocal.h"
+#include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+
+namespace
+{
+// Canned downloads, chosen by URL, for the managed tests of KestoEngine.WWW.
+class CannedWWW : public WWW
+{
+public:
+    CannedWWW(const char* url) : WWW(false, 0, 0), m_URL(url) { ++s_Live; }
+    ~CannedWWW() override { --s_Live; }
+
+    const uint8_t* GetData() override { return reinterpret_cast<const uint8_t*>(m_Data.data()); }
+    const uint8_t* GetPartialData() override { return GetData(); }
+    size_t GetSize() override { return m_Data.size(); }
+    size_t GetPartialSize() override { return m_Data.size(); }
+    double GetETA() override { return 0.0; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override
+    {
+        ++s_Cancels;
+        if (!m_Done)
+        {
+            m_Done = true;
+            m_Error = "aborted";
+        }
+    }
+    float GetProgress() override { return m_Done ? 1.0f : 0.25f; }
+    float GetUploadProgress() override { return 1.0f; }
+    const char* GetError() override { return m_Error.empty() ? nullptr : m_Error.c_str(); }
+    const char* GetUrl() override { return m_URL.c_str(); }
+    bool IsDownloadingDone() override { return m_Done; }
+    void WaitForWebStream() override {}
+    bool HasCrossDomainAccess() override { return m_Access; }
+    int GetType() override { return m_Type; }
+    bool IsDoneImpl() override { return m_Done; }
+
+    void SetHeaders(const char* headers) { SetResponseHeaders(headers); }
+
+    std::string m_URL;
+    std::string m_Data;
+    std::string m_Error;
+    bool m_Done = true;
+    bool m_Access = true;
+    int m_Type = kWWWTypePlain;
+
+    static int s_Live;
+    static int s_Cancels;
+};
+
+int CannedWWW::s_Live = 0;
+int CannedWWW::s_Cancels = 0;
+std::string s_LastRequest;
+
+WWW* CreateCannedWWW(const char* url, const void* postData, size_t postLength, const char* requestHeaders, bool cacheIt,
+    int32_t, uint32_t)
+{
+    CannedWWW* download = new CannedWWW(url);
+    const std::string name = url;
+    if (name == "test://plain")
+    {
+        download->m_Data = "hello";
+        download->SetHeaders("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n");
+    }
+    else if (name == "test://latin1")
+    {
+        download->m_Data = "caf\xe9";
+        download->SetHeaders("HTTP/1.1 200 OK\nContent-Type: text/html; CHARSET = 'iso-8859-1' \n");
+    }
+    else if (name == "test://quoted-charset")
+    {
+        download->m_Data = "caf\xc3\xa9";
+        download->SetHeaders("Content-Type: text/plain; charset=\"iso-8859-1\"; format=flowed\n");
+    }
+    else if (name == "test://failed")
+    {
+        download->m_Error = "404 not found";
+        download->SetHeaders("HTTP/1.1 404 Not Found\n");
+    }
+    else if (name == "test://cached")
+        download->m_Type = WWW::kWWWTypeCached;
+    else if (name == "test://denied")
+    {
+        download->m_Data = "secret";
+        download->m_Access = false;
+    }
+    else
+    {
+        download->m_Done = false;
+        s_LastRequest = name + "|" + (postData != nullptr ? std::string(static_cast<const char*>(postData), postLength) : "<none>") +
+                        "|" + (requestHeaders != nullptr ? requestHeaders : "<none>") + "|" + (cacheIt ? "cached" : "plain");
+    }
+    return download;
+}
+
+MonoString* TestServer_LastRequest() { return CreateScriptingStringOrEmpty(s_LastRequest.c_str()); }
+int TestServer_LiveDownloads() { return CannedWWW::s_Live; }
+int TestServer_Cancels() { return CannedWWW::s_Cancels; }
+
+class CannedDownloads
+{
+public:
+    CannedDownloads()
+    {
+        RegisterInternalCall("KestoEngineTests.WWWTestServer::LastRequest", (const void*)&TestServer_LastRequest);
+        RegisterInternalCall("KestoEngineTests.WWWTestServer::LiveDownloads", (const void*)&TestServer_LiveDownloads);
+        RegisterInternalCall("KestoEngineTests.WWWTestServer::Cancels", (const void*)&TestServer_Cancels);
+        SetCreateWWWFunction(&CreateCannedWWW);
+    }
+    ~CannedDownloads() { SetCreateWWWFunction(&CreateLocalWWW); }
+};
+} // namespace
+
+TEST(ManagedTests, WWWTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    CannedDownloads canned;
+    ScriptingTests::RunManagedTestClass("WWWTests");
+}
