@@ -1,9 +1,11 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 
+#include "Runtime/ExportGenerated/AnimationCurveBindings.h"
 #include "Runtime/ExportGenerated/CoroutineBindings.h"
 #include "Runtime/ExportGenerated/CrashReportBindings.h"
 #include "Runtime/ExportGenerated/DebugBindings.h"
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
+#include "Runtime/ExportGenerated/GradientBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
 #include "Runtime/ExportGenerated/PlayerPrefsBindings.h"
@@ -58,6 +60,8 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterRandomBindings() && succeeded;
     succeeded = RegisterDebugBindings() && succeeded;
     succeeded = RegisterWWWBindings() && succeeded;
+    succeeded = RegisterAnimationCurveBindings() && succeeded;
+    succeeded = RegisterGradientBindings() && succeeded;
     succeeded = RegisterScriptFieldRuntimeCalls() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/ExportGenerated/AnimationCurveBindings.h"
+#include "Runtime/ExportGenerated/GradientBindings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -63,6 +65,8 @@ enum FieldKind
     kKindReference,
     kKindNested,
     kKindArray,
+    kKindAnimationCurve,
+    kKindGradient,
     kKindUnsupportedEnum,
     // A class-typed field past the depth limit: the class's remaining fields are not visited.
     kKindEndOfClass,
@@ -177,8 +181,12 @@ FieldKind ClassifyType(MonoType* type, const ScriptFieldTransfer& context, bool 
             return kKindNone;
         if (GetClassIDOfScriptingClass(klass) != -1)
             return kKindReference;
-        // The engine's record classes (curves, gradients, offsets, styles) are not in this
-        // engine assembly; fields of those types are left out.
+        if (klass == common.animationCurve && common.animationCurve != nullptr)
+            return element ? kKindNone : kKindAnimationCurve;
+        if (klass == common.gradient && common.gradient != nullptr)
+            return element ? kKindNone : kKindGradient;
+        // The engine's record classes (offsets, styles) are not in this engine assembly; fields
+        // of those types are left out.
         if (!element && klass == context.klass)
             return kKindNone;
         if (context.depth > 7)
@@ -455,6 +463,42 @@ MonoObject* GetOrCreateFieldObject(MonoClass* klass, MonoClassField* field, Mono
         mono_field_set_value(owner, field, object);
     }
     return object;
+}
+
+// Curves and gradients: the field's object is got or made in every pass, and its native record
+// goes through the record's own transfer under the field's name; the remap has nothing to visit.
+// An object without a record is given one; the object made for a type tree alone (no owner) and
+// an object that could not be made use a default record, so that every pass agrees. Reads land
+// in a copy that replaces the record only when the stream held all of it.
+template<class TransferFunction, class Record>
+void TransferCurveOrGradientRecord(TransferFunction& transfer, Record* record, const char* name)
+{
+    Record temporary;
+    if constexpr (TransferFunction::IsReading())
+    {
+        if (record != nullptr)
+            temporary = *record;
+        transfer.Transfer(temporary, name, kScriptFieldMetaFlag);
+        if (record != nullptr && !transfer.GetCachedReader().IsOutOfBounds())
+            *record = temporary;
+    }
+    else if constexpr (!TransferFunction::IsRemapPPtrTransfer())
+    {
+        transfer.Transfer(record != nullptr ? *record : temporary, name, kScriptFieldMetaFlag);
+    }
+}
+
+template<class TransferFunction>
+void TransferCurveOrGradientField(TransferFunction& transfer, FieldKind kind, MonoClass* klass, MonoClassField* field, MonoObject* owner, const char* name)
+{
+    MonoObject* object = GetOrCreateFieldObject(klass, field, owner);
+    if constexpr (TransferFunction::IsRemapPPtrTransfer())
+        return;
+    const bool real = owner != nullptr && object != nullptr;
+    if (kind == kKindAnimationCurve)
+        TransferCurveOrGradientRecord(transfer, real ? GetOrCreateAnimationCurveOfScriptingObject(object) : nullptr, name);
+    else
+        TransferCurveOrGradientRecord(transfer, real ? GetOrCreateGradientOfScriptingObject(object) : nullptr, name);
 }
 
 // Where a list keeps its items and its count. The core library's List`1 declares _items
@@ -766,6 +810,11 @@ void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& tr
                 continue;
             ScriptFieldTransfer nested = MakeNestedContext(context, object, fieldClass);
             TransferNestedObject(nested, transfer, name, mono_class_get_name(fieldClass));
+            continue;
+        }
+        if (kind == kKindAnimationCurve || kind == kKindGradient)
+        {
+            TransferCurveOrGradientField(transfer, kind, fieldClass, field, instance, name);
             continue;
         }
 

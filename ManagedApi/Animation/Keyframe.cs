@@ -1,0 +1,39 @@
+using System.Runtime.InteropServices;
+
+namespace KestoEngine
+{
+    // One key of an AnimationCurve: four floats in the native key's order. A +infinity slope on
+    // the leaving side of a key or the arriving side of the next one holds the first value.
+    [StructLayout(LayoutKind.Sequential)]
+    public struct Keyframe
+    {
+        float m_Time;
+        float m_Value;
+        float m_InSlope;
+        float m_OutSlope;
+
+        public Keyframe(float time, float value)
+        {
+            m_Time = time;
+            m_Value = value;
+            m_InSlope = 0.0f;
+            m_OutSlope = 0.0f;
+        }
+
+        public Keyframe(float time, float value, float inSlope, float outSlope)
+        {
+            m_Time = time;
+            m_Value = value;
+            m_InSlope = inSlope;
+            m_OutSlope = outSlope;
+        }
+
+        public float time { get { return m_Time; } set { m_Time = value; } }
+        public float value { get { return m_Value; } set { m_Value = value; } }
+        public float inSlope { get { return m_InSlope; } set { m_InSlope = value; } }
+        public float outSlope { get { return m_OutSlope; } set { m_OutSlope = value; } }
+
+        // Not stored: always reads 0.
+        public int slopeMode { get { return 0; } set { } }
+    }
+}

@@ -1,0 +1,41 @@
+#include "Runtime/ExportGenerated/NativeRecordHolder.h"
+
+int GetFirstInstanceFieldOffset(MonoClass* klass)
+{
+    // The topmost ancestor that declares an instance field holds the first one.
+    MonoClass* chain[32];
+    int depth = 0;
+    for (MonoClass* c = klass; c != nullptr && depth < 32; c = mono_class_get_parent(c))
+        chain[depth++] = c;
+    for (int i = depth; i-- > 0;)
+    {
+        void* iterator = nullptr;
+        while (MonoClassField* field = mono_class_get_fields(chain[i], &iterator))
+        {
+            if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) == 0)
+                return int(mono_field_get_offset(field));
+        }
+    }
+    return -1;
+}
+
+void** GetNativeRecordSlot(MonoObject* object, NativeRecordFieldCache& cache)
+{
+    if (object == nullptr)
+        return nullptr;
+    MonoClass* klass = mono_object_get_class(object);
+    int offset;
+    if (cache.klass.load(std::memory_order_acquire) == klass)
+    {
+        offset = cache.offset.load(std::memory_order_relaxed);
+    }
+    else
+    {
+        offset = GetFirstInstanceFieldOffset(klass);
+        cache.offset.store(offset, std::memory_order_relaxed);
+        cache.klass.store(klass, std::memory_order_release);
+    }
+    if (offset < int(sizeof(MonoObject)))
+        return nullptr;
+    return reinterpret_cast<void**>(reinterpret_cast<char*>(object) + offset);
+}
