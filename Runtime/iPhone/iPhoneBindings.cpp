@@ -121,14 +121,12 @@ ManagedAccelerationEvent IPhoneInput_GetAccelerationEvent(int index)
 {
     ManagedAccelerationEvent result {};
     AccelerationEvent event {};
-    // Samples may arrive between the count and the read: a sample gone by then is an index error.
     if (!IndexInRange(index, GetAccelerationEventCount()))
         return result;
+    // The motion thread may start a new queue between the count and the read; a sample gone by
+    // then reads as zeros rather than failing the script's loop.
     if (!GetAccelerationEvent(uint32_t(index), event))
-    {
-        RaiseKestoException("Index out of bounds.");
         return result;
-    }
     return ManagedAccelerationEvent {event.x, event.y, event.z, event.deltaTime};
 }
 
