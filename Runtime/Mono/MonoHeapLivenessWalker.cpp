@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <mono/metadata/tokentype.h>
+#include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourCoroutines.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptFieldTransfer.h"
@@ -466,13 +470,29 @@ void MarkFromStaticFields(GenericSlowGarbageCollector& collector)
     s_CollectionWalker->WalkFromStatics();
 }
 
+bool CollectCoroutine(void* userData, void* matchData)
+{
+    static_cast<dynamic_array<Coroutine*>*>(matchData)->push_back(static_cast<Coroutine*>(userData));
+    // Never a match: the pending calls stay as they are.
+    return false;
+}
+
 void MarkFromBehaviour(Object& object, GenericSlowGarbageCollector& collector)
 {
     if (s_CollectionWalker == nullptr || s_Collector != &collector || !object.IsDerivedFrom(kScriptBehaviourClassID))
         return;
-    MonoObject* instance = static_cast<MonoBehaviour&>(object).GetInstance();
+    MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
+    MonoObject* instance = behaviour.GetInstance();
     if (instance != nullptr)
         s_CollectionWalker->WalkFromRoot(instance);
+    dynamic_array<Coroutine*> running;
+    GetRunningCoroutines(behaviour, running);
+    for (Coroutine* coroutine : running)
+    {
+        // Enumerators are pinned while their coroutine runs.
+        if (coroutine->m_CoroutineEnumerator != nullptr)
+            s_CollectionWalker->WalkFromRoot(coroutine->m_CoroutineEnumerator);
+    }
 }
 
 bool s_SocketSecurityEnabled = false;
@@ -487,6 +507,43 @@ MonoString* Environment_get_EmbeddingHostName()
     static const char* const kHostName = "mono";
     return CreateScriptingStringOrEmpty(kHostName);
 }
+}
+
+void GetRunningCoroutines(MonoBehaviour& behaviour, dynamic_array<Coroutine*>& running)
+{
+    running.clear();
+    if (GetActiveCoroutineCount(behaviour) == 0)
+        return;
+    // The records with a pending wake-up lead to the behaviour's whole list of active records.
+    dynamic_array<Coroutine*> pending;
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->HasDelayedCall(behaviour.GetInstanceID(), &Coroutine::ContinueCoroutine, &CollectCoroutine, &pending);
+    std::unordered_set<Coroutine*> seen;
+    auto add = [&](Coroutine* coroutine) {
+        if (seen.insert(coroutine).second)
+            running.push_back(coroutine);
+    };
+    for (Coroutine* record : pending)
+    {
+        if (seen.count(record) != 0)
+            continue;
+        if (!record->IsInList())
+        {
+            add(record);
+            continue;
+        }
+        Coroutine* first = record;
+        while (first->m_Previous != nullptr)
+            first = first->m_Previous;
+        for (Coroutine* listed = first; listed != nullptr; listed = listed->m_Next)
+            add(listed);
+    }
+    // A waiting coroutine resumes when the one it waits for ends.
+    for (size_t i = 0; i < running.size(); ++i)
+    {
+        if (Coroutine* waiter = running[i]->m_ContinueWhenFinished)
+            add(waiter);
+    }
 }
 
 void InstallManagedHeapLivenessHooks()

@@ -73,8 +73,18 @@ private:
     ClassInfo* m_RecentInfo[2];
 };
 
+struct Coroutine;
+class MonoBehaviour;
+
+// The behaviour's running coroutines the walk starts from: every active record of the
+// behaviour once one of them has a pending wake-up (a delayed call), and the records waiting
+// for those. A behaviour whose every coroutine waits for a download or an operation yields none:
+// the list of its records is private to the coroutine services.
+void GetRunningCoroutines(MonoBehaviour& behaviour, dynamic_array<Coroutine*>& running);
+
 // Marks, through the unused-asset collector, the engine objects whose managed wrappers the
-// managed heap still reaches; installed by RegisterScriptFieldRuntimeCalls.
+// managed heap still reaches from the statics, from reached behaviours' instances and from
+// their running coroutines' enumerators; installed by RegisterScriptFieldRuntimeCalls.
 void InstallManagedHeapLivenessHooks();
 
 // The engine's own runtime additions (embedding host name, socket security) and the collector

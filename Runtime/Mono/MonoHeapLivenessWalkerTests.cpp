@@ -2,6 +2,7 @@
 #include <set>
 #include <vector>
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
 
@@ -165,4 +166,42 @@ TEST_F(HeapWalk, TheCollectorHooksMarkEngineObjectsReachedFromStaticsAndBehaviou
     EXPECT_TRUE(marked(kept->GetInstanceID()));
     EXPECT_TRUE(marked(referenced->GetInstanceID()));
     EXPECT_FALSE(marked(unreferenced->GetInstanceID()));
+}
+
+// A suspended coroutine's enumerator is a root of the behaviour that runs it: an asset that only
+// a coroutine local holds stays loaded, also when the coroutine waits for another one, and goes
+// once the coroutines are stopped.
+TEST_F(HeapWalk, AnAssetHeldOnlyByASuspendedCoroutineSurvivesUnloadingUnusedAssets)
+{
+    MonoBehaviour* keeper = AddScript(MakeGameObject(), MakeScript("CoroutineKeeper"));
+    ASSERT_NE(nullptr, keeper);
+    MonoScript* assetScript = MakeScript("GoldenAsset");
+    const int32_t held = MakeLoose(assetScript)->GetInstanceID();
+    const int32_t heldByWaiter = MakeLoose(assetScript)->GetInstanceID();
+    const int32_t unused = MakeLoose(assetScript)->GetInstanceID();
+    const std::pair<const char*, int32_t> starts[] = { { "Keep", held }, { "KeepWhileWaiting", heldByWaiter } };
+    for (const auto& start : starts)
+    {
+        void* arguments[1] = { static_cast<MonoBehaviour*>(Object::FindByInstanceID(start.second))->GetInstance() };
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(mono_class_get_method_from_name(keeper->GetClass(), start.first, 1), keeper->GetInstance(), arguments, &exception);
+        ASSERT_EQ(nullptr, exception) << start.first;
+    }
+    dynamic_array<Coroutine*> running;
+    GetRunningCoroutines(*keeper, running);
+    EXPECT_EQ(3u, running.size());
+
+    InstallManagedHeapLivenessHooks();
+    UnloadUnusedAssets();
+    EXPECT_TRUE(Alive(held));
+    EXPECT_TRUE(Alive(heldByWaiter));
+    EXPECT_FALSE(Alive(unused));
+
+    keeper->StopAllCoroutines();
+    ReleaseQueuedCoroutines();
+    GetRunningCoroutines(*keeper, running);
+    EXPECT_TRUE(running.empty());
+    UnloadUnusedAssets();
+    EXPECT_FALSE(Alive(held));
+    EXPECT_FALSE(Alive(heldByWaiter));
 }
