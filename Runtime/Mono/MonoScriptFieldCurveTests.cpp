@@ -165,6 +165,7 @@ TEST_F(ScriptCurveFields, WriteMatchesTheHandWrittenStreamAndFillsNullFields)
 TEST_F(ScriptCurveFields, TypeTreeNodesAreTheRecordsOwnForms)
 {
     MonoBehaviour* behaviour = MakeLoose(MakeScript("CurveFieldScript"));
+    ASSERT_NE(nullptr, behaviour->GetInstance());
     SetObjectField(behaviour->GetInstance(), "curve", nullptr);
     ScriptFieldTransfer context = ContextOf(behaviour);
     TypeTree tree;
@@ -206,6 +207,7 @@ TEST_F(ScriptCurveFields, ScriptComponentRoundTripRestoresCurveAndGradient)
 {
     MonoScript* script = MakeScript("CurveFieldScript");
     MonoBehaviour* source = MakeLoose(script);
+    ASSERT_NE(nullptr, source->GetInstance());
     Invoke(source->GetInstance(), "MakeGradient");
     GetAnimationCurveOfScriptingObject(GetObjectField(source->GetInstance(), "curve"))->SetPostInfinity(kScriptingWrapPingPong);
     dynamic_array<uint8_t> bytes;
@@ -216,6 +218,7 @@ TEST_F(ScriptCurveFields, ScriptComponentRoundTripRestoresCurveAndGradient)
     ASSERT_TRUE(write.GetCachedWriter().CompleteWriting());
 
     MonoBehaviour* target = MakeLoose(script);
+    ASSERT_NE(nullptr, target->GetInstance());
     // The read replaces what the constructor made, including a curve with other keys.
     MonoObject* targetCurve = GetObjectField(target->GetInstance(), "curve");
     GetAnimationCurveOfScriptingObject(targetCurve)->AddKey(Keyframe(5, 5));
@@ -244,6 +247,7 @@ TEST_F(ScriptCurveFields, RemapVisitsNothingButFillsNullFields)
         int32_t MapInstanceID(int32_t id, int) override { ++calls; return id; }
     };
     MonoBehaviour* behaviour = MakeLoose(MakeScript("CurveFieldScript"));
+    ASSERT_NE(nullptr, behaviour->GetInstance());
     Functor functor;
     RemapTransfer remap(0, true);
     remap.SetGenerateIDFunctor(&functor);
@@ -257,6 +261,7 @@ TEST_F(ScriptCurveFields, RemapVisitsNothingButFillsNullFields)
 TEST_F(ScriptCurveFields, BadStoredCurvesLeaveTheRecordsAsTheyWere)
 {
     MonoBehaviour* source = MakeLoose(MakeScript("CurveFieldScript"));
+    ASSERT_NE(nullptr, source->GetInstance());
     ScriptFieldTransfer sourceContext = ContextOf(source);
     const std::vector<uint8_t> good = WriteScriptFields(sourceContext);
     const size_t curveCountAt = 4;
@@ -265,6 +270,7 @@ TEST_F(ScriptCurveFields, BadStoredCurvesLeaveTheRecordsAsTheyWere)
         std::vector<uint8_t> bad = good;
         memcpy(&bad[curveCountAt], &count, 4);
         MonoBehaviour* target = MakeLoose(MakeScript("CurveFieldScript"));
+        ASSERT_NE(nullptr, target->GetInstance());
         ScriptFieldTransfer context = ContextOf(target);
         ScriptingLogCapture log;
         EXPECT_FALSE(ReadScriptFields(context, bad)) << count;
@@ -276,6 +282,7 @@ TEST_F(ScriptCurveFields, BadStoredCurvesLeaveTheRecordsAsTheyWere)
     {
         std::vector<uint8_t> truncated(good.begin(), good.begin() + long(cut));
         MonoBehaviour* target = MakeLoose(MakeScript("CurveFieldScript"));
+        ASSERT_NE(nullptr, target->GetInstance());
         ScriptFieldTransfer context = ContextOf(target);
         ScriptingLogCapture log;
         EXPECT_FALSE(ReadScriptFields(context, truncated)) << cut;
