@@ -1,6 +1,7 @@
 #include "Classes/DisplayServices.h"
 #include "Classes/ActivityIndicator.h"
 #include "Classes/ActivityIndicatorBindings.h"
+#include "Classes/AdBannerBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoView.h"
 #include "Classes/KestoViewController.h"
@@ -120,6 +121,7 @@ void InstallDisplayServices()
 {
     SetMainGameViewProvider([] { return static_cast<Platform::View*>(GetShellGameView()); });
     AddDisplayBindingsRegistration();
+    AddAdBannerBindingsRegistration();
     static bool s_BindingsAdded = false;
     if (!s_BindingsAdded)
         AddInternalCallRegistration(RegisterActivityIndicatorBindings);
