@@ -56,12 +56,15 @@ namespace KestoEngine
             AddTextField(fieldName, value, Encoding.UTF8);
         }
 
+        // Encodes before appending: a failed addition leaves the four lists in step.
         public void AddTextField(string fieldName, string value, Encoding e)
         {
+            string type = kTextMediaTypePrefix + e.WebName + kClosingQuote;
+            byte[] data = e.GetBytes(value);
             partNames.Add(fieldName);
             partFileNames.Add(null);
-            partData.Add(e.GetBytes(value));
-            partTypes.Add(kTextMediaTypePrefix + e.WebName + kClosingQuote);
+            partData.Add(data);
+            partTypes.Add(type);
         }
 
         public void AddTextField(string fieldName, int i)

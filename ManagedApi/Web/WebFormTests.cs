@@ -152,9 +152,17 @@ namespace KestoEngineTests
             Check.Throws<ArgumentException>(() => form.AddFileField("f", new byte[1], "f", "text/x\r\nX-Injected: 1"));
             Check.Equal("\r\n--" + b + "--\r\n", Body(form), "a refused media type adds nothing");
 
+            // A failed text field leaves the form as it was, so later names keep their values.
             WebForm text = new WebForm();
-            Check.Throws<NullReferenceException>(() => text.AddTextField("a", "b", null));
-            Check.Throws<ArgumentException>(() => text.AddTextField("a", (string)null));
+            text.AddTextField("a", "1");
+            Check.Throws<NullReferenceException>(() => text.AddTextField("b", "2", null));
+            Check.Throws<ArgumentException>(() => text.AddTextField("c", (string)null));
+            text.AddTextField("d", "4");
+            Check.Equal("a=1&d=4", Body(text));
+            text.AddFileField("e", new byte[] { 53 }, "e", "text/x");
+            string mb = Boundary(text);
+            Check.True(Body(text).EndsWith("name=\"d\"\r\n\r\n4\r\n--" + mb + "\r\n"
+                + "Content-Type: text/x\r\nContent-disposition: form-data; name=\"e\"; filename=\"e\"\r\n\r\n5\r\n--" + mb + "--\r\n", StringComparison.Ordinal), Body(text));
         }
     }
 }
