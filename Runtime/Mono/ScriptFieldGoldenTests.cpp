@@ -295,9 +295,9 @@ private:
                     return false;
             }
         }
-        else
+        else if (node.m_ByteSize != 0)
         {
-            if (node.m_ByteSize <= 0)
+            if (node.m_ByteSize < 0)
                 return Fail(path + ": a leaf without a byte size");
             if (!Has(size_t(node.m_ByteSize)))
                 return Fail(path + ": truncated");

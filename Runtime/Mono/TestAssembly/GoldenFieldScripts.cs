@@ -68,6 +68,13 @@ namespace KestoScripts
         public void Fill() { first = 0x31; second = -0.5f; third = "third"; }
     }
 
+    // Stores nothing: its elements take no bytes.
+    [Serializable]
+    public class GoldenEmpty
+    {
+        public Dictionary<int, int> map;
+    }
+
     // Serializable, but the walk needs the flag: this class has none.
     public class GoldenPlain
     {
@@ -190,6 +197,12 @@ namespace KestoScripts
         public GoldenInner nullInner;
         public GoldenPrivates privates;
 
+        // Engine record classes; a null one gets a new object in every pass.
+        public AnimationCurve curve;
+        public AnimationCurve nullCurve;
+        public Gradient gradient;
+        public Gradient nullGradient;
+
         // Access: non-public fields only with the attribute.
         [SerializeField] private int privateShown = 1;
         [SerializeField] protected string protectedShown = "p";
@@ -297,6 +310,14 @@ namespace KestoScripts
             nullInner = null;
             privates = new GoldenPrivates();
             privates.Fill();
+            curve = new AnimationCurve(new Keyframe(0f, 1f, 0.5f, -0.5f), new Keyframe(2f, 3f), new Keyframe(4f, -1f, 2f, 0.25f));
+            curve.preWrapMode = WrapMode.Loop;
+            curve.postWrapMode = WrapMode.PingPong;
+            nullCurve = null;
+            gradient = new Gradient();
+            gradient.SetKeys(new GradientColorKey[] { new GradientColorKey(new Color(1f, 0f, 0f, 1f), 0f), new GradientColorKey(new Color(0f, 0.5f, 1f, 1f), 1f) },
+                new GradientAlphaKey[] { new GradientAlphaKey(1f, 0f), new GradientAlphaKey(0.5f, 0.5f), new GradientAlphaKey(0f, 1f) });
+            nullGradient = null;
 
             privateShown = 0x0BADF00D;
             protectedShown = "prot";
@@ -383,6 +404,22 @@ namespace KestoScripts
                 text.Append("char ").Append(((int)(char)value).ToString(CultureInfo.InvariantCulture));
             else if (type.IsPrimitive || value is decimal)
                 text.Append(Convert.ToString(value, CultureInfo.InvariantCulture));
+            else if (value is AnimationCurve)
+            {
+                AnimationCurve curve = (AnimationCurve)value;
+                text.Append("AnimationCurve(pre=").Append(curve.preWrapMode).Append(" post=").Append(curve.postWrapMode).Append(" keys=");
+                Value(text, curve.keys, null, indent);
+                text.Append(')');
+            }
+            else if (value is Gradient)
+            {
+                Gradient gradient = (Gradient)value;
+                text.Append("Gradient(colorKeys=");
+                Value(text, gradient.colorKeys, null, indent);
+                text.Append(" alphaKeys=");
+                Value(text, gradient.alphaKeys, null, indent);
+                text.Append(')');
+            }
             else if (EngineObject().IsAssignableFrom(type))
                 text.Append(type.Name).Append(" #").Append(EngineObject().GetMethod("GetInstanceID").Invoke(value, null));
             else if (value is IList)
