@@ -4,6 +4,8 @@
 #include "Runtime/iPhone/iPhonePlayerPrefs.h"
 #include "Runtime/iPhone/iPhoneWWW.h"
 #include "Runtime/iPhone/GcLeaderboardService.h"
+#include "Runtime/iPhone/NotificationBindings.h"
+#include "Runtime/iPhone/iPhoneBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/ShellServices.h"
 #include "Runtime/iPhone/ShellPlayer.h"
@@ -82,6 +84,8 @@ bool InitEngineProcess(int argc, char** argv)
     InstallPlayerPrefsBackend();
     InstallIPhoneWWW();
     InstallGcLeaderboardService();
+    AddNotificationBindingsRegistration();
+    AddIPhoneBindingsRegistration();
     return true;
 }
 
