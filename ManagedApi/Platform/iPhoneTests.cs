@@ -53,6 +53,11 @@ namespace KestoEngineTests
         public static extern bool KeyboardSecure();
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool KeyboardMultiline();
+        // The platform's autocorrection type: 0 on, 1 off.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int KeyboardAutocorrection();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string KeyboardPlaceholder();
         // The playing movie as "r,g,b,a control scaling cancel" ("none"); stops it.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern string TakeMovie();
@@ -325,12 +330,20 @@ namespace KestoEngineTests
             Check.True(a.active);
             Check.True(TouchScreenKeyboard.visible);
             Check.Equal(0, DeviceProbe.KeyboardType(), "default keyboard");
+            Check.Equal(0, DeviceProbe.KeyboardAutocorrection(), "autocorrection on");
             Check.False(DeviceProbe.KeyboardSecure());
+            Check.False(DeviceProbe.KeyboardMultiline());
+            Check.Equal("", DeviceProbe.KeyboardPlaceholder());
 
             TouchScreenKeyboard b = TouchScreenKeyboard.Open("second", KeyboardType.EmailAddress, false, false, true);
             Check.Equal(7, DeviceProbe.KeyboardType());
             Check.True(DeviceProbe.KeyboardSecure());
+            Check.Equal(1, DeviceProbe.KeyboardAutocorrection(), "autocorrection off");
             Check.Equal("second", a.text, "one shared text");
+            TouchScreenKeyboard.Open("third", KeyboardType.URL, true, false, false, false, "address");
+            Check.Equal("address", DeviceProbe.KeyboardPlaceholder());
+            Check.Equal(3, DeviceProbe.KeyboardType());
+            b.text = "second";
             b.text = "typed";
             Check.Equal("typed", a.text);
 

@@ -151,6 +151,9 @@ const KeyboardInputControl* Input()
     return keyboard->IsMultiline() ? &keyboard->GetTextView() : &keyboard->GetTextField();
 }
 int Probe_KeyboardType() { return Input() != nullptr ? Input()->keyboardType : -1; }
+// The platform's autocorrection type: 0 on, 1 off.
+int Probe_KeyboardAutocorrection() { return Input() != nullptr ? Input()->autocorrectionType : -1; }
+MonoString* Probe_KeyboardPlaceholder() { return CreateScriptingStringOrEmpty(Input() != nullptr ? Input()->placeholder.c_str() : "?"); }
 MonoBoolean Probe_KeyboardSecure() { return Input() != nullptr && Input()->secure; }
 MonoBoolean Probe_KeyboardMultiline() { return KeyboardDelegate::Existing() != nullptr && KeyboardDelegate::Instance().IsMultiline(); }
 
@@ -198,6 +201,8 @@ bool RegisterProbe()
         {"KeyboardCancel", (const void*)&Probe_KeyboardCancel},
         {"KeyboardType", (const void*)&Probe_KeyboardType},
         {"KeyboardSecure", (const void*)&Probe_KeyboardSecure},
+        {"KeyboardAutocorrection", (const void*)&Probe_KeyboardAutocorrection},
+        {"KeyboardPlaceholder", (const void*)&Probe_KeyboardPlaceholder},
         {"KeyboardMultiline", (const void*)&Probe_KeyboardMultiline},
         {"TakeMovie", (const void*)&Probe_TakeMovie},
         {"ResetPlayerSettings", (const void*)&Probe_ResetPlayerSettings},
