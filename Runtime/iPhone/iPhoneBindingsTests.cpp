@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <sys/xattr.h>
@@ -13,6 +14,7 @@
 #include "Platform/Shell/View.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/iPhone/DeviceIdentifiers.h"
@@ -221,3 +223,50 @@ KESTO_MANAGED_TEST_CLASS(IPhoneDeviceTests)
 KESTO_MANAGED_TEST_CLASS(IPhoneInputTests)
 KESTO_MANAGED_TEST_CLASS(HandheldTests)
 KESTO_MANAGED_TEST_CLASS(TouchScreenKeyboardTests)
+
+namespace
+{
+// Offset of a managed value type's field within the value (without the object header).
+int ManagedOffset(MonoClass* klass, const char* field)
+{
+    MonoClassField* f = mono_class_get_field_from_name(klass, field);
+    EXPECT_NE(nullptr, f) << field;
+    return f != nullptr ? int(mono_field_get_offset(f)) - int(sizeof(MonoObject)) : -1;
+}
+
+MonoClass* EngineValueClass(const char* name)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr ? manager->GetEngineClass(name) : nullptr;
+}
+}
+
+// The records returned by value must match the managed structs field for field.
+TEST(IPhoneRecordLayout, NativeRecordsMatchTheManagedStructs)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    MonoClass* touch = EngineValueClass("iPhoneTouch");
+    MonoClass* acceleration = EngineValueClass("iPhoneAccelerationEvent");
+    MonoClass* location = EngineValueClass("LocationInfo");
+    ASSERT_TRUE(touch && acceleration && location);
+
+    EXPECT_EQ(int(sizeof(::Touch)), mono_class_value_size(touch, nullptr));
+    EXPECT_EQ(int(offsetof(::Touch, id)), ManagedOffset(touch, "m_FingerId"));
+    EXPECT_EQ(int(offsetof(::Touch, posX)), ManagedOffset(touch, "m_Position"));
+    EXPECT_EQ(int(offsetof(::Touch, deltaPosX)), ManagedOffset(touch, "m_PositionDelta"));
+    EXPECT_EQ(int(offsetof(::Touch, deltaTime)), ManagedOffset(touch, "m_TimeDelta"));
+    EXPECT_EQ(int(offsetof(::Touch, tapCount)), ManagedOffset(touch, "m_TapCount"));
+    EXPECT_EQ(int(offsetof(::Touch, phase)), ManagedOffset(touch, "m_Phase"));
+
+    EXPECT_EQ(int(sizeof(AccelerationEvent)), mono_class_value_size(acceleration, nullptr));
+    EXPECT_EQ(int(offsetof(AccelerationEvent, x)), ManagedOffset(acceleration, "m_Acceleration"));
+    EXPECT_EQ(int(offsetof(AccelerationEvent, deltaTime)), ManagedOffset(acceleration, "m_TimeDelta"));
+
+    EXPECT_EQ(int(sizeof(::LocationInfo)), mono_class_value_size(location, nullptr));
+    EXPECT_EQ(int(offsetof(::LocationInfo, timestamp)), ManagedOffset(location, "m_Timestamp"));
+    EXPECT_EQ(int(offsetof(::LocationInfo, latitude)), ManagedOffset(location, "m_Latitude"));
+    EXPECT_EQ(int(offsetof(::LocationInfo, longitude)), ManagedOffset(location, "m_Longitude"));
+    EXPECT_EQ(int(offsetof(::LocationInfo, altitude)), ManagedOffset(location, "m_Altitude"));
+    EXPECT_EQ(int(offsetof(::LocationInfo, horizontalAccuracy)), ManagedOffset(location, "m_HorizontalAccuracy"));
+    EXPECT_EQ(int(offsetof(::LocationInfo, verticalAccuracy)), ManagedOffset(location, "m_VerticalAccuracy"));
+}
