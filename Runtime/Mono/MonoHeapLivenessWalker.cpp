@@ -8,6 +8,7 @@
 #include <mono/metadata/tokentype.h>
 #include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/WWW.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourCoroutines.h"
@@ -518,6 +519,8 @@ void GetRunningCoroutines(MonoBehaviour& behaviour, dynamic_array<Coroutine*>& r
     dynamic_array<Coroutine*> pending;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->HasDelayedCall(behaviour.GetInstanceID(), &Coroutine::ContinueCoroutine, &CollectCoroutine, &pending);
+    // Download waits: a query, as the match never accepts.
+    WWW::CancelCallWhenDone(&behaviour, &Coroutine::ContinueCoroutine, &CollectCoroutine, &pending);
     std::unordered_set<Coroutine*> seen;
     auto add = [&](Coroutine* coroutine) {
         if (seen.insert(coroutine).second)

@@ -2,9 +2,11 @@
 #include <set>
 #include <vector>
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
 
 using namespace ScriptingTests;
 
@@ -169,39 +171,53 @@ TEST_F(HeapWalk, TheCollectorHooksMarkEngineObjectsReachedFromStaticsAndBehaviou
 }
 
 // A suspended coroutine's enumerator is a root of the behaviour that runs it: an asset that only
-// a coroutine local holds stays loaded, also when the coroutine waits for another one, and goes
-// once the coroutines are stopped.
+// a coroutine local holds stays loaded, also when the coroutine waits for another one or for a
+// download, and goes once the coroutines are stopped.
 TEST_F(HeapWalk, AnAssetHeldOnlyByASuspendedCoroutineSurvivesUnloadingUnusedAssets)
 {
-    MonoBehaviour* keeper = AddScript(MakeGameObject(), MakeScript("CoroutineKeeper"));
-    ASSERT_NE(nullptr, keeper);
+    const char kURL[] = "http://local.test/held";
+    RegisterLocalDownload(kURL, std::vector<uint8_t>(16, 'x'));
+    MonoScript* keeperScript = MakeScript("CoroutineKeeper");
+    MonoBehaviour* keeper = AddScript(MakeGameObject(), keeperScript);
+    MonoBehaviour* downloader = AddScript(MakeGameObject(), keeperScript);
+    ASSERT_TRUE(keeper != nullptr && downloader != nullptr);
     MonoScript* assetScript = MakeScript("GoldenAsset");
     const int32_t held = MakeLoose(assetScript)->GetInstanceID();
     const int32_t heldByWaiter = MakeLoose(assetScript)->GetInstanceID();
+    const int32_t heldByDownload = MakeLoose(assetScript)->GetInstanceID();
     const int32_t unused = MakeLoose(assetScript)->GetInstanceID();
-    const std::pair<const char*, int32_t> starts[] = { { "Keep", held }, { "KeepWhileWaiting", heldByWaiter } };
-    for (const auto& start : starts)
+    struct Start { MonoBehaviour* behaviour; const char* method; int32_t asset; };
+    const Start starts[] = { { keeper, "Keep", held }, { keeper, "KeepWhileWaiting", heldByWaiter }, { downloader, "KeepWhileDownloading", heldByDownload } };
+    for (const Start& start : starts)
     {
-        void* arguments[1] = { static_cast<MonoBehaviour*>(Object::FindByInstanceID(start.second))->GetInstance() };
+        void* arguments[2] = { static_cast<MonoBehaviour*>(Object::FindByInstanceID(start.asset))->GetInstance(), CreateScriptingStringOrEmpty(kURL) };
+        MonoMethod* method = mono_class_get_method_from_name(keeper->GetClass(), start.method, -1);
+        ASSERT_NE(nullptr, method) << start.method;
         MonoObject* exception = nullptr;
-        mono_runtime_invoke(mono_class_get_method_from_name(keeper->GetClass(), start.first, 1), keeper->GetInstance(), arguments, &exception);
-        ASSERT_EQ(nullptr, exception) << start.first;
+        mono_runtime_invoke(method, start.behaviour->GetInstance(), arguments, &exception);
+        ASSERT_EQ(nullptr, exception) << start.method;
     }
     dynamic_array<Coroutine*> running;
     GetRunningCoroutines(*keeper, running);
     EXPECT_EQ(3u, running.size());
+    GetRunningCoroutines(*downloader, running);
+    EXPECT_EQ(1u, running.size());
 
     InstallManagedHeapLivenessHooks();
     UnloadUnusedAssets();
     EXPECT_TRUE(Alive(held));
     EXPECT_TRUE(Alive(heldByWaiter));
+    EXPECT_TRUE(Alive(heldByDownload));
     EXPECT_FALSE(Alive(unused));
 
     keeper->StopAllCoroutines();
+    downloader->StopAllCoroutines();
     ReleaseQueuedCoroutines();
     GetRunningCoroutines(*keeper, running);
     EXPECT_TRUE(running.empty());
     UnloadUnusedAssets();
     EXPECT_FALSE(Alive(held));
     EXPECT_FALSE(Alive(heldByWaiter));
+    EXPECT_FALSE(Alive(heldByDownload));
+    ClearLocalDownloads();
 }

@@ -11,6 +11,7 @@ namespace KestoScripts
 
         public void Keep(ScriptableObject asset) { StartCoroutine(Hold(asset)); }
         public void KeepWhileWaiting(ScriptableObject asset) { StartCoroutine(HoldWhileWaiting(asset)); }
+        public void KeepWhileDownloading(ScriptableObject asset, string url) { StartCoroutine(HoldWhileDownloading(asset, new WWW(url))); }
 
         IEnumerator Hold(ScriptableObject asset)
         {
@@ -24,6 +25,14 @@ namespace KestoScripts
         {
             ScriptableObject local = asset;
             yield return StartCoroutine(Sleep());
+            s_Seen = local.GetInstanceID();
+        }
+
+        // Its only wake-up is the download's.
+        IEnumerator HoldWhileDownloading(ScriptableObject asset, WWW download)
+        {
+            ScriptableObject local = asset;
+            yield return download;
             s_Seen = local.GetInstanceID();
         }
 
