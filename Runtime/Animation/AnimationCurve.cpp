@@ -588,6 +588,308 @@ void AnimationCurveTpl<T>::Sort()
     InvalidateCache();
 }
 
+template<class T>
+void AnimationCurveTpl<T>::AssignKeys(const KeyframeContainer& keys)
+{
+    m_Curve.assign(keys.begin(), keys.end());
+    InvalidateCache();
+}
+
+template<class T>
+void AnimationCurveTpl<T>::RecalculateSplineSlopeLoop(int index, float bias)
+{
+    typedef CurveValueTraits<T> Traits;
+    const int count = int(m_Curve.size());
+    if (count < 2 || index < 0 || index >= count)
+        return;
+    const Keyframe& previous = m_Curve[size_t(index == 0 ? count - 2 : index - 1)];
+    const Keyframe& next = m_Curve[size_t(index == count - 1 ? 1 : index + 1)];
+    Keyframe& key = m_Curve[size_t(index)];
+    const float leftSpan = key.time - previous.time;
+    const float rightSpan = next.time - key.time;
+    for (int c = 0; c < Traits::kComponents; ++c)
+    {
+        const float left = std::fabs(leftSpan) > 0.00001f ? (Traits::At(key.value, c) - Traits::At(previous.value, c)) / leftSpan : 0.0f;
+        const float right = std::fabs(rightSpan) > 0.00001f ? (Traits::At(next.value, c) - Traits::At(key.value, c)) / rightSpan : 0.0f;
+        const float slope = (1.0f - bias) * 0.5f * right + (1.0f + bias) * 0.5f * left;
+        Traits::At(key.inSlope, c) = slope;
+        Traits::At(key.outSlope, c) = slope;
+    }
+    InvalidateCache();
+}
+
+template<class T>
+void AnimationCurveTpl<T>::AddLoopFrame(float time)
+{
+    if (m_Curve.size() < 2)
+        return;
+    Keyframe loop(time, m_Curve[0].value);
+    loop.inSlope = m_Curve[0].outSlope;
+    loop.outSlope = m_Curve[0].outSlope;
+    AddKey(loop);
+    RecalculateSplineSlopeLoop(0, 0.0f);
+    RecalculateSplineSlopeLoop(int(m_Curve.size()) - 1, 0.0f);
+}
+
+namespace
+{
+template<class T>
+float Dot(const T& a, const T& b)
+{
+    float sum = 0.0f;
+    for (int c = 0; c < CurveValueTraits<T>::kComponents; ++c)
+        sum += CurveValueTraits<T>::At(a, c) * CurveValueTraits<T>::At(b, c);
+    return sum;
+}
+
+template<class T>
+T Negated(const T& v)
+{
+    T result = v;
+    for (int c = 0; c < CurveValueTraits<T>::kComponents; ++c)
+        CurveValueTraits<T>::At(result, c) = -CurveValueTraits<T>::At(v, c);
+    return result;
+}
+}
+
+template<class T>
+void AnimationCurveTpl<T>::EnsureQuaternionContinuityAndRecalculateSlope()
+{
+    if constexpr (std::is_same_v<T, Quaternionf>)
+    {
+        const int count = int(m_Curve.size());
+        if (count < 2)
+            return;
+        T reference = m_Curve[size_t(count - 1)].value;
+        for (Keyframe& key : m_Curve)
+        {
+            if (Dot(key.value, reference) < 0.0f)
+                key.value = Negated(key.value);
+            reference = key.value;
+        }
+        for (int i = 0; i < count; ++i)
+            RecalculateSplineSlope(i, 0.0f);
+    }
+}
+
+template<class T>
+void AnimationCurveTpl<T>::EnsureLoopFrameContinuity()
+{
+    if constexpr (std::is_same_v<T, Quaternionf>)
+    {
+        const int count = int(m_Curve.size());
+        if (count < 2)
+            return;
+        Keyframe& last = m_Curve[size_t(count - 1)];
+        if (Dot(last.value, m_Curve[size_t(count - 2)].value) < 0.0f)
+            last.value = Negated(last.value);
+        RecalculateSplineSlopeLoop(count - 1, 0.0f);
+    }
+}
+
+template<class T>
+int FindClosestKeyIndex(const AnimationCurveTpl<T>& curve, float t)
+{
+    const int count = curve.GetKeyCount();
+    if (count == 0)
+        return -1;
+    const auto& keys = curve.GetKeys();
+    const int k = int(std::lower_bound(keys.begin(), keys.end(), t, [](const KeyframeTpl<T>& key, float time) { return key.time < time; }) - keys.begin());
+    if (k == count)
+        return count - 1;
+    if (k == 0)
+        return 0;
+    return t - keys[size_t(k - 1)].time <= keys[size_t(k)].time - t ? k - 1 : k;
+}
+
+template<class T>
+KeyframeTpl<T> InterpolateKeyframe(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, float t)
+{
+    typedef CurveValueTraits<T> Traits;
+    const float dx = rhs.time - lhs.time;
+    // Keys at one time take the left key's side.
+    const float u = dx != 0.0f ? (t - lhs.time) / dx : 0.0f;
+    if (u < -0.00001f || u > 1.00001f)
+    {
+        KeyframeTpl<T> flat(t, u < 0.0f ? lhs.value : rhs.value);
+        return flat;
+    }
+    KeyframeTpl<T> result(t, Traits::Zero());
+    const float u2 = u * u;
+    const float u3 = u2 * u;
+    bool anyStepped = false;
+    for (int c = 0; c < Traits::kComponents; ++c)
+    {
+        const float v0 = Traits::At(lhs.value, c);
+        const float v1 = Traits::At(rhs.value, c);
+        const bool stepped = IsStepSlope(Traits::At(lhs.outSlope, c)) || IsStepSlope(Traits::At(rhs.inSlope, c));
+        anyStepped = anyStepped || stepped;
+        if (stepped)
+        {
+            Traits::At(result.value, c) = v0;
+            Traits::At(result.inSlope, c) = kInfinity;
+            Traits::At(result.outSlope, c) = kInfinity;
+            continue;
+        }
+        const float m1 = dx * Traits::At(lhs.outSlope, c);
+        const float m2 = dx * Traits::At(rhs.inSlope, c);
+        const float derivative = (6.0f * u2 - 6.0f * u) * v0 + (3.0f * u2 - 4.0f * u + 1.0f) * m1 + (3.0f * u2 - 2.0f * u) * m2 + (6.0f * u - 6.0f * u2) * v1;
+        const float slope = dx > 1.7453293e-7f ? derivative / dx : 5729578.0f;
+        Traits::At(result.inSlope, c) = slope;
+        Traits::At(result.outSlope, c) = slope;
+        Traits::At(result.value, c) = (2.0f * u3 - 3.0f * u2 + 1.0f) * v0 + (u3 - 2.0f * u2 + u) * m1 + (u3 - u2) * m2 + (-2.0f * u3 + 3.0f * u2) * v1;
+    }
+    // A stepped component of a rotation holds all four.
+    if constexpr (std::is_same_v<T, Quaternionf>)
+    {
+        if (anyStepped)
+            result.value = lhs.value;
+    }
+    return result;
+}
+
+template<class T>
+bool CopyCurveRange(const AnimationCurveTpl<T>& source, AnimationCurveTpl<T>& destination, float start, float end)
+{
+    const int count = source.GetKeyCount();
+    if (count < 2)
+        return false;
+    const auto range = source.GetRange();
+    const float s = std::clamp(start, range.first, range.second);
+    const float e = std::clamp(end, range.first, range.second);
+    if (std::fabs(s - e) < 0.001f)
+        return false;
+    int i = FindClosestKeyIndex(source, s);
+    int j = FindClosestKeyIndex(source, e);
+    auto segmentKey = [&](float t) {
+        const int index = std::clamp(source.FindIndex(t), 0, count - 2);
+        return InterpolateKeyframe(source.GetKey(index), source.GetKey(index + 1), t);
+    };
+
+    typename AnimationCurveTpl<T>::KeyframeContainer keys(kMemDynamicArray);
+    if (std::fabs(source.GetKey(i).time - s) <= 0.001f)
+    {
+        keys.push_back(source.GetKey(i));
+        ++i;
+    }
+    else
+    {
+        keys.push_back(segmentKey(s));
+        if (s > source.GetKey(i).time)
+            ++i;
+    }
+    KeyframeTpl<T> last;
+    if (std::fabs(source.GetKey(j).time - e) <= 0.001f)
+    {
+        last = source.GetKey(j);
+    }
+    else
+    {
+        last = segmentKey(e);
+        if (e > source.GetKey(j).time)
+            ++j;
+    }
+    for (int k = i; k < j; ++k)
+        keys.push_back(source.GetKey(k));
+    keys.push_back(last);
+    for (KeyframeTpl<T>& key : keys)
+        key.time -= start;
+    destination.AssignKeys(keys);
+    return true;
+}
+
+template<class T>
+void CombineCurve(const AnimationCurveTpl<float>& curve, int component, AnimationCurveTpl<T>& target)
+{
+    typedef CurveValueTraits<T> Traits;
+    if (component < 0 || component >= Traits::kComponents)
+        return;
+    if (component == 0)
+    {
+        target.SetPreInfinity(curve.GetPreInfinity());
+        target.SetPostInfinity(curve.GetPostInfinity());
+    }
+    const int sourceCount = curve.GetKeyCount();
+    if (target.GetKeyCount() == 0)
+    {
+        typename AnimationCurveTpl<T>::KeyframeContainer keys(kMemDynamicArray);
+        for (int k = 0; k < sourceCount; ++k)
+        {
+            const Keyframe& from = curve.GetKey(k);
+            KeyframeTpl<T> key(from.time, Traits::Zero());
+            Traits::At(key.value, component) = from.value;
+            Traits::At(key.inSlope, component) = from.inSlope;
+            Traits::At(key.outSlope, component) = from.outSlope;
+            keys.push_back(key);
+        }
+        target.AssignKeys(keys);
+        return;
+    }
+
+    int hint = 0;
+    for (int k = 0; k < sourceCount; ++k)
+    {
+        const float tf = curve.GetKey(k).time;
+        if (target.GetKeyCount() < 2)
+        {
+            KeyframeTpl<T> copy = target.GetKey(0);
+            copy.time = tf;
+            target.AddKey(copy);
+            continue;
+        }
+        const int index = target.FindIndexWithHint(hint, tf);
+        hint = index;
+        if (std::fabs(target.GetKey(index).time - tf) <= 0.000002f || std::fabs(target.GetKey(index + 1).time - tf) <= 0.000002f)
+            continue;
+        target.AddKey(InterpolateKeyframe(target.GetKey(index), target.GetKey(index + 1), tf));
+        hint = 0;
+    }
+
+    int sourceHint = 0;
+    for (int k = 0; k < target.GetKeyCount(); ++k)
+    {
+        KeyframeTpl<T>& key = target.GetKeyForEditing(k);
+        float value = 0.0f;
+        float inSlope = 0.0f;
+        float outSlope = 0.0f;
+        if (sourceCount == 1)
+        {
+            value = curve.GetKey(0).value;
+        }
+        else if (sourceCount >= 2)
+        {
+            const int index = curve.FindIndexWithHint(sourceHint, key.time);
+            sourceHint = index;
+            Keyframe from;
+            if (std::fabs(curve.GetKey(index).time - key.time) <= 0.000002f)
+                from = curve.GetKey(index);
+            else if (std::fabs(curve.GetKey(index + 1).time - key.time) <= 0.000002f)
+                from = curve.GetKey(index + 1);
+            else
+                from = InterpolateKeyframe(curve.GetKey(index), curve.GetKey(index + 1), key.time);
+            value = from.value;
+            inSlope = from.inSlope;
+            outSlope = from.outSlope;
+        }
+        Traits::At(key.value, component) = value;
+        Traits::At(key.inSlope, component) = inSlope;
+        Traits::At(key.outSlope, component) = outSlope;
+    }
+    target.InvalidateCache();
+}
+
+template int FindClosestKeyIndex(const AnimationCurveTpl<float>&, float);
+template int FindClosestKeyIndex(const AnimationCurveTpl<Vector3f>&, float);
+template int FindClosestKeyIndex(const AnimationCurveTpl<Quaternionf>&, float);
+template KeyframeTpl<float> InterpolateKeyframe(const KeyframeTpl<float>&, const KeyframeTpl<float>&, float);
+template KeyframeTpl<Vector3f> InterpolateKeyframe(const KeyframeTpl<Vector3f>&, const KeyframeTpl<Vector3f>&, float);
+template KeyframeTpl<Quaternionf> InterpolateKeyframe(const KeyframeTpl<Quaternionf>&, const KeyframeTpl<Quaternionf>&, float);
+template bool CopyCurveRange(const AnimationCurveTpl<float>&, AnimationCurveTpl<float>&, float, float);
+template bool CopyCurveRange(const AnimationCurveTpl<Vector3f>&, AnimationCurveTpl<Vector3f>&, float, float);
+template bool CopyCurveRange(const AnimationCurveTpl<Quaternionf>&, AnimationCurveTpl<Quaternionf>&, float, float);
+template void CombineCurve(const AnimationCurveTpl<float>&, int, AnimationCurveTpl<Vector3f>&);
+template void CombineCurve(const AnimationCurveTpl<float>&, int, AnimationCurveTpl<Quaternionf>&);
+
 template class AnimationCurveTpl<float>;
 template class AnimationCurveTpl<Vector3f>;
 template class AnimationCurveTpl<Quaternionf>;

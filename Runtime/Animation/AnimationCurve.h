@@ -133,6 +133,13 @@ public:
     int AddKeyWithSmoothTangents(float time, float value);
     void SmoothTangents(int index, float weight) { RecalculateSplineSlope(index, weight); }
     void RecalculateSplineSlope(int index, float bias);
+    void RecalculateSplineSlopeLoop(int index, float bias);
+    // With at least two keys: a key at the time with the first key's value, then looping slopes
+    // at both ends.
+    void AddLoopFrame(float time);
+    // Quaternion curves: keys flipped to stay on one hemisphere, slopes recomputed.
+    void EnsureQuaternionContinuityAndRecalculateSlope();
+    void EnsureLoopFrameContinuity();
     void ScaleTime(float factor);
     // Replaces all keys, copied unchanged, then sorts them by time.
     void SetKeys(const Keyframe* keys, size_t count);
@@ -147,7 +154,11 @@ public:
 
     int GetKeyCount() const { return int(m_Curve.size()); }
     const Keyframe& GetKey(int index) const { return m_Curve[size_t(index)]; }
+    // A key to change in place; the caller empties the caches afterwards.
+    Keyframe& GetKeyForEditing(int index) { return m_Curve[size_t(index)]; }
     const KeyframeContainer& GetKeys() const { return m_Curve; }
+    // Replaces the keys as given (no sort) and empties the caches.
+    void AssignKeys(const KeyframeContainer& keys);
     const Cache& GetEvaluationCache() const { return m_Cache; }
     const Cache& GetClampCache() const { return m_ClampCache; }
 
@@ -177,6 +188,25 @@ private:
     int32_t m_PreInfinity;
     int32_t m_PostInfinity;
 };
+
+// Index of the key nearest t (the earlier one on a tie); the last key when all are before t;
+// -1 for a curve without keys.
+template<class T>
+int FindClosestKeyIndex(const AnimationCurveTpl<T>& curve, float t);
+
+// A key at t on the segment between lhs and rhs, with the segment's value and slope there;
+// outside the segment a copy of the nearer key's value with flat slopes.
+template<class T>
+KeyframeTpl<T> InterpolateKeyframe(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, float t);
+
+// The keys of source between start and end, moved to begin at 0, into destination; false (and
+// destination unchanged) for a source with fewer than two keys or a range under 0.001.
+template<class T>
+bool CopyCurveRange(const AnimationCurveTpl<T>& source, AnimationCurveTpl<T>& destination, float start, float end);
+
+// Merges a float curve into one component (0-2 of a vector, 0-3 of a quaternion) of target.
+template<class T>
+void CombineCurve(const AnimationCurveTpl<float>& curve, int component, AnimationCurveTpl<T>& target);
 
 typedef KeyframeTpl<float> Keyframe;
 typedef AnimationCurveTpl<float> AnimationCurve;

@@ -94,7 +94,9 @@ TEST(AnimationCurve, EvaluationCasesOfWrapModesAndKeyCounts)
         EXPECT_NEAR(c.expected, curve.Evaluate(c.t), 1e-5f) << c.what;
         // Without the cache a time at the last key counts as inside the range.
         if (c.t != 1.0f)
+        {
             EXPECT_NEAR(c.expected, curve.EvaluateWithoutCache(c.t), 1e-5f) << c.what;
+        }
     }
 
     AnimationCurve empty;
@@ -300,4 +302,111 @@ TEST(AnimationCurve, CorruptKeyCountsAreRefused)
         EXPECT_FALSE(Read(back, bad)) << count;
         EXPECT_EQ(0, back.GetKeyCount()) << count;
     }
+}
+
+TEST(AnimationCurve, CopyingATimeRangeInterpolatesItsEnds)
+{
+    AnimationCurve source;
+    Keyframe keys[3] = { Key(0, 0, 1, 1), Key(1, 1, 1, 1), Key(2, 2, 1, 1) };
+    source.SetKeys(keys, 3);
+    AnimationCurve cut;
+    ASSERT_TRUE(CopyCurveRange(source, cut, 0.5f, 1.5f));
+    ASSERT_EQ(3, cut.GetKeyCount());
+    const float times[3] = { 0.0f, 0.5f, 1.0f };
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(times[i], cut.GetKey(i).time) << i;
+        EXPECT_NEAR(0.5f + times[i], cut.GetKey(i).value, 1e-5f) << i;
+        EXPECT_NEAR(1.0f, cut.GetKey(i).outSlope, 1e-4f) << i;
+    }
+    // A range that starts on a key takes the key itself.
+    ASSERT_TRUE(CopyCurveRange(source, cut, 1.0f, 2.0f));
+    ASSERT_EQ(2, cut.GetKeyCount());
+    EXPECT_EQ(0.0f, cut.GetKey(0).time);
+    EXPECT_EQ(1.0f, cut.GetKey(0).value);
+    EXPECT_EQ(1.0f, cut.GetKey(1).time);
+    EXPECT_EQ(2.0f, cut.GetKey(1).value);
+
+    AnimationCurve untouched = ZeroToOne();
+    EXPECT_FALSE(CopyCurveRange(source, untouched, 1.0f, 1.0005f));
+    Keyframe one = Key(0, 1);
+    AnimationCurve single;
+    single.SetKeys(&one, 1);
+    EXPECT_FALSE(CopyCurveRange(single, untouched, 0.0f, 1.0f));
+    EXPECT_EQ(2, untouched.GetKeyCount());
+}
+
+TEST(AnimationCurve, InterpolatedKeysAndClosestKeys)
+{
+    Keyframe flat = InterpolateKeyframe(Key(0, 0, 0, 2), Key(1, 2, 2, 0), 3.0f);
+    EXPECT_EQ(3.0f, flat.time);
+    EXPECT_EQ(2.0f, flat.value);
+    EXPECT_EQ(0.0f, flat.inSlope);
+    Keyframe stepped = InterpolateKeyframe(Key(0, 4, 0, kInf), Key(1, 8), 0.5f);
+    EXPECT_EQ(4.0f, stepped.value);
+    EXPECT_EQ(kInf, stepped.outSlope);
+    Keyframe same = InterpolateKeyframe(Key(1, 4), Key(1, 8), 1.0f);
+    EXPECT_FALSE(std::isnan(same.value));
+
+    AnimationCurve curve = ZeroToOne();
+    curve.AddKey(Key(3, 0));
+    EXPECT_EQ(0, FindClosestKeyIndex(curve, 0.5f)) << "a tie takes the earlier key";
+    EXPECT_EQ(1, FindClosestKeyIndex(curve, 1.9f));
+    EXPECT_EQ(2, FindClosestKeyIndex(curve, 2.1f));
+    EXPECT_EQ(2, FindClosestKeyIndex(curve, 9.0f));
+    EXPECT_EQ(-1, FindClosestKeyIndex(AnimationCurve(), 0.0f));
+}
+
+TEST(AnimationCurve, LoopFramesAndRotationContinuity)
+{
+    AnimationCurve curve;
+    Keyframe keys[2] = { Key(0, 0, 0, 3), Key(1, 1) };
+    curve.SetKeys(keys, 2);
+    curve.AddLoopFrame(2.0f);
+    ASSERT_EQ(3, curve.GetKeyCount());
+    EXPECT_EQ(0.0f, curve.GetKey(2).value);
+    // Looping slopes: key 0 sees key 1 (count - 2) before it and key 1 after it.
+    EXPECT_FLOAT_EQ(0.5f * 1.0f + 0.5f * ((0.0f - 1.0f) / (0.0f - 1.0f)), curve.GetKey(0).outSlope);
+
+    AnimationCurveQuat rotations;
+    rotations.AddKey(KeyframeTpl<Quaternionf>(0, Quaternionf(0, 0, 0, 1)));
+    rotations.AddKey(KeyframeTpl<Quaternionf>(1, Quaternionf(0, 0, 0, -1)));
+    rotations.AddKey(KeyframeTpl<Quaternionf>(2, Quaternionf(0, 0, 0.1f, -1)));
+    rotations.EnsureQuaternionContinuityAndRecalculateSlope();
+    EXPECT_EQ(-1.0f, rotations.GetKey(0).value.w) << "flipped toward the last key";
+    EXPECT_EQ(-1.0f, rotations.GetKey(1).value.w);
+    EXPECT_FLOAT_EQ(0.1f, rotations.GetKey(2).outSlope.z);
+    rotations.GetKeyForEditing(2).value = Quaternionf(0, 0, 0, 1);
+    rotations.EnsureLoopFrameContinuity();
+    EXPECT_EQ(-1.0f, rotations.GetKey(2).value.w);
+}
+
+TEST(AnimationCurve, CombiningFloatCurvesIntoComponents)
+{
+    AnimationCurve x;
+    Keyframe xs[2] = { Key(0, 1, 0, 2), Key(2, 5, 2, 0) };
+    x.SetKeys(xs, 2);
+    x.SetPostInfinity(kScriptingWrapLoop);
+    AnimationCurveVec3 position;
+    CombineCurve(x, 0, position);
+    ASSERT_EQ(2, position.GetKeyCount());
+    EXPECT_EQ(Vector3f(5, 0, 0), position.GetKey(1).value);
+    EXPECT_EQ(2.0f, position.GetKey(0).outSlope.x);
+    EXPECT_EQ(2, position.GetPostInfinity());
+
+    // A second component with a key between the existing ones splits them.
+    AnimationCurve y;
+    Keyframe ys[2] = { Key(0, 0), Key(1, 3) };
+    y.SetKeys(ys, 2);
+    CombineCurve(y, 1, position);
+    ASSERT_EQ(3, position.GetKeyCount());
+    EXPECT_EQ(1.0f, position.GetKey(1).time);
+    EXPECT_EQ(3.0f, position.GetKey(1).value.y);
+    EXPECT_EQ(3.0f, position.GetKey(2).value.y) << "past its last key y holds";
+    EXPECT_NEAR(x.EvaluateClamp(1.0f), position.GetKey(1).value.x, 1e-5f);
+    EXPECT_EQ(2, position.GetPostInfinity()) << "only component 0 copies the wrap modes";
+
+    AnimationCurveVec3 untouched;
+    CombineCurve(y, 3, untouched);
+    EXPECT_EQ(0, untouched.GetKeyCount());
 }
