@@ -27,6 +27,13 @@ namespace KestoEngine
             InitWWW(url, null, null);
         }
 
+        // A POST of the form's body with its headers (the body is read first).
+        public WWW(string url, WebForm form)
+        {
+            byte[] body = form.body;
+            InitWWW(url, body, HeadersToArray(form.requestHeaders));
+        }
+
         public WWW(string url, byte[] postData)
         {
             InitWWW(url, postData, null);
@@ -106,6 +113,38 @@ namespace KestoEngine
                 result[line.Substring(0, separator).ToUpper()] = line.Substring(separator + 2);
             }
             return result;
+        }
+
+        public static string UrlEscape(string s)
+        {
+            return UrlEscape(s, Encoding.UTF8);
+        }
+
+        // Null for null text or a null encoding; the empty string stays empty.
+        public static string UrlEscape(string s, Encoding e)
+        {
+            if (s == null)
+                return null;
+            if (s == "")
+                return "";
+            if (e == null)
+                return null;
+            return WebTranscoder.UrlEncode(s, e);
+        }
+
+        public static string UrlUnescape(string s)
+        {
+            return UrlUnescape(s, Encoding.UTF8);
+        }
+
+        // Text without '%' and '+' comes back unchanged (the same object).
+        public static string UrlUnescape(string s, Encoding e)
+        {
+            if (s == null)
+                return null;
+            if (s.IndexOf('%') == -1 && s.IndexOf('+') == -1)
+                return s;
+            return WebTranscoder.UrlDecode(s, e);
         }
 
         // A new dictionary on every read; raises until the download is done.

@@ -230,6 +230,29 @@ namespace KestoEngineTests
             Check.Equal(1, LogProbe.Count("Requested loading kesto web file"), "only once done");
         }
 
+        public static void TestAFormIsPostedWithItsBodyAndContentType()
+        {
+            WebForm form = new WebForm();
+            form.AddTextField("name", "a b");
+            form.AddTextField("x", "\u00e9");
+            using (WWW post = new WWW("http://example.test/form", form))
+                Check.Equal("http://example.test/form|name=a+b&x=%c3%a9|Content-Type: application/x-www-form-urlencoded\n|plain",
+                    WWWTestServer.LastRequest(), "the encoded body and one content-type header");
+        }
+
+        public static void TestEscaping()
+        {
+            Check.True(WWW.UrlEscape(null) == null, "escaping null");
+            Check.Equal("", WWW.UrlEscape("", null), "the empty string even without an encoding");
+            Check.True(WWW.UrlEscape("a", null) == null, "a null encoding");
+            Check.Equal("a+b%c3%a9", WWW.UrlEscape("a b\u00e9"), "UTF-8 by default");
+            Check.True(WWW.UrlUnescape(null) == null, "unescaping null");
+            string plain = new string(new char[] { 'a', 'b' });
+            Check.True(ReferenceEquals(plain, WWW.UrlUnescape(plain, null)), "nothing to decode: the same object");
+            Check.Equal(" ", WWW.UrlUnescape("+"), "a plus is a space");
+            Check.Equal("a b\u00e9", WWW.UrlUnescape("a+b%c3%a9"), "round trip");
+        }
+
         public static void TestProtocolEncodingIsAscii()
         {
             Check.True(ReferenceEquals(Encoding.ASCII, WWW.protocolEncoding), "the shared ASCII object");

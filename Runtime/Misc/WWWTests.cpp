@@ -1,3 +1,4 @@
+#include <thread>
 #include <gtest/gtest.h>
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
@@ -220,6 +221,65 @@ TEST_F(WWWTest, CallWhenDoneWaitsForTheDownload)
     EXPECT_EQ(s_Cleanups, 1);
     EXPECT_EQ(www->GetRefCount(), 1);
     www->Release();
+
+    SetManagerByIndex(kDelayedCallManager, nullptr);
+    SetManagerByIndex(kTimeManager, nullptr);
+    DestroySingleObject(calls);
+    DestroySingleObject(time);
+    DestroySingleObject(target);
+}
+
+TEST_F(WWWTest, CancelledWaitsNeverCallAndReleasesFromOtherThreadsWaitForTheMainThread)
+{
+    TimeManager* time = NewLoadingTestObject<TimeManager>();
+    DelayedCallManager* calls = NewLoadingTestObject<DelayedCallManager>();
+    TestAsset* target = NewLoadingTestObject<TestAsset>();
+    SetManagerByIndex(kTimeManager, time);
+    SetManagerByIndex(kDelayedCallManager, calls);
+    time->Update();
+    time->Update();
+
+    RegisterLocalDownload("http://h/two-waits", Bytes(10, 'x'));
+    WWW* www = CreateWWW("http://h/two-waits", nullptr, 0, nullptr, false, 0, 0);
+    static int s_Cleanups = 0;
+    s_Cleanups = 0;
+    WWW::DoneCallback* count = [](Object*, void* data) { ++*static_cast<int*>(data); };
+    WWW::DoneCallback* other = [](Object*, void*) {};
+    WWW::DoneCleanup* cleanup = [](void*) { ++s_Cleanups; };
+    int kept = 0, dropped = 0;
+    WWW::CallWhenDone(www, count, target, &kept, cleanup);
+    WWW::CallWhenDone(www, count, target, &dropped, cleanup);
+    EXPECT_EQ(www->GetRefCount(), 3);
+
+    // Another callback, or user data the match refuses, is left alone.
+    WWW::CancelCallWhenDone(target, other, nullptr, nullptr);
+    EXPECT_EQ(s_Cleanups, 0);
+    WWW::DoneMatch* same = [](void* userData, void* matchData) { return userData == matchData; };
+    WWW::CancelCallWhenDone(target, count, same, &dropped);
+    EXPECT_EQ(s_Cleanups, 1);
+    EXPECT_EQ(www->GetRefCount(), 2);
+
+    UpdateLocalDownloads();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        time->Update();
+        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    }
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(s_Cleanups, 2);
+    EXPECT_EQ(www->GetRefCount(), 1);
+
+    // A release from another thread (the collector's finalizer) is only queued.
+    www->Retain();
+    std::thread finalizer([www]() { www->ReleaseFromAnyThread(); });
+    finalizer.join();
+    EXPECT_EQ(www->GetRefCount(), 2);
+    EXPECT_EQ(WWW::GetQueuedReleaseCount(), 1);
+    WWW::ReleaseQueued();
+    EXPECT_EQ(WWW::GetQueuedReleaseCount(), 0);
+    EXPECT_EQ(www->GetRefCount(), 1);
+    www->ReleaseFromAnyThread();
 
     SetManagerByIndex(kDelayedCallManager, nullptr);
     SetManagerByIndex(kTimeManager, nullptr);

@@ -4,6 +4,8 @@
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Misc/WWW.h"
+#include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviourCoroutines.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
@@ -108,6 +110,35 @@ protected:
     }
 
     MonoObject* String(const char* text) { return (MonoObject*)CreateScriptingStringOrEmpty(text); }
+
+    // A managed WWW of the URL, made by its constructor (the local download class serves it).
+    MonoObject* NewDownload(const char* url)
+    {
+        ScriptingClassPtr klass = GetCommonScriptingClasses().www;
+        EXPECT_NE(nullptr, klass);
+        if (klass == nullptr)
+            return nullptr;
+        MonoObject* www = NewScriptingObject(klass);
+        MonoMethod* constructor = mono_class_get_method_from_name(klass, ".ctor", 1);
+        void* arguments[] = { CreateScriptingStringOrEmpty(url) };
+        MonoObject* raised = nullptr;
+        mono_runtime_invoke(constructor, www, arguments, &raised);
+        EXPECT_EQ(nullptr, raised);
+        return www;
+    }
+
+    static WWW* NativeDownload(MonoObject* www)
+    {
+        void* pointer = nullptr;
+        mono_field_get_value(www, mono_class_get_field_from_name(mono_object_get_class(www), "m_Ptr"), &pointer);
+        return static_cast<WWW*>(pointer);
+    }
+
+    static void Dispose(MonoObject* www)
+    {
+        MonoObject* raised = nullptr;
+        mono_runtime_invoke(mono_class_get_method_from_name(mono_object_get_class(www), "Dispose", 0), www, nullptr, &raised);
+    }
 
     TimeManager* m_Time = nullptr;
     MonoScript* m_Script = nullptr;
@@ -318,4 +349,67 @@ TEST_F(Coroutines, AFinalizedHandleIsReleasedOnTheMainThreadOnly)
     ReleaseQueuedCoroutines();
     EXPECT_EQ(before, GetLiveCoroutineCount());
     EXPECT_EQ(nullptr, GetCoroutineOfManagedHandle(handle));
+}
+
+TEST_F(Coroutines, ADownloadWaitResumesWhenTheDownloadIsDone)
+{
+    RegisterLocalDownload("http://local.test/wait", std::vector<uint8_t>(10, 'x'));
+    MonoObject* www = NewDownload("http://local.test/wait");
+    WWW* native = NativeDownload(www);
+    ASSERT_NE(nullptr, native);
+    EXPECT_EQ("wait;", Call("BeginYieldValue", www));
+    EXPECT_EQ(2, native->GetRefCount());
+    EXPECT_EQ("|F;|U;|E;", Frame());
+    EXPECT_EQ("|F;|U;|E;", Frame());
+    UpdateLocalDownloads();
+    EXPECT_EQ("|F;woke;|U;|E;", Frame());
+    EXPECT_EQ(1, native->GetRefCount());
+    EXPECT_EQ(0, GetActiveCoroutineCount(*m_Behaviour));
+
+    // Two coroutines waiting on one download each get their wake-up.
+    MonoObject* shared = NewDownload("http://local.test/wait");
+    Call("BeginYieldValue", shared);
+    Call("BeginYieldValue", shared);
+    UpdateLocalDownloads();
+    EXPECT_EQ("|F;woke;woke;|U;|E;", Frame());
+    Dispose(www);
+    Dispose(shared);
+    ClearLocalDownloads();
+}
+
+TEST_F(Coroutines, StoppingCoroutinesCancelsTheirDownloadWaits)
+{
+    RegisterLocalDownload("http://local.test/stop", std::vector<uint8_t>(10, 'x'));
+    ScriptingLogCapture capture;
+
+    // StopAllCoroutines: both waits go at once, and the finished download resumes nothing.
+    MonoObject* www = NewDownload("http://local.test/stop");
+    WWW* native = NativeDownload(www);
+    ASSERT_NE(nullptr, native);
+    Call("BeginYieldValue", www);
+    Call("BeginYieldValue", www);
+    EXPECT_EQ(3, native->GetRefCount());
+    Call("StopAll");
+    EXPECT_EQ(1, native->GetRefCount());
+    EXPECT_EQ(0, GetActiveCoroutineCount(*m_Behaviour));
+    UpdateLocalDownloads();
+    EXPECT_EQ("|F;|U;|E;", Frame());
+    EXPECT_EQ(0u, m_Calls->GetQueueSize());
+
+    // StopCoroutine by name: only the wait of the coroutine started by that name goes.
+    MonoObject* other = NewDownload("http://local.test/stop");
+    WWW* otherNative = NativeDownload(other);
+    StartCoroutineByName(*m_Behaviour, "YieldValue", other);
+    EXPECT_EQ("wait;wait;", Call("BeginYieldValue", other));
+    EXPECT_EQ(3, otherNative->GetRefCount());
+    Call("StopByName", String("YieldValue"));
+    EXPECT_EQ(2, otherNative->GetRefCount());
+    EXPECT_EQ(1, GetActiveCoroutineCount(*m_Behaviour));
+    UpdateLocalDownloads();
+    EXPECT_EQ("|F;woke;|U;|E;", Frame());
+    EXPECT_EQ(1, otherNative->GetRefCount());
+    EXPECT_EQ(0, capture.Count("Coroutine continue failure"));
+    Dispose(www);
+    Dispose(other);
+    ClearLocalDownloads();
 }
