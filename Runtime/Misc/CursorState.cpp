@@ -43,7 +43,7 @@ void CursorState::SetDefaultCursor(Object* texture, float hotspotX, float hotspo
     state.m_DefaultSet = true;
 }
 
-void CursorState::SetCursor(Object* texture, float hotspotX, float hotspotY, int)
+void CursorState::SetCursor(Object* texture, float hotspotX, float hotspotY, int mode)
 {
     CursorState& state = Get();
     if (texture == nullptr)
@@ -62,6 +62,7 @@ void CursorState::SetCursor(Object* texture, float hotspotX, float hotspotY, int
             state.m_Current = found->second;
             state.m_Current.hotspotX = hotspotX;
             state.m_Current.hotspotY = hotspotY;
+            state.m_Current.mode = mode;
             return;
         }
         state.m_Entries.erase(found);
@@ -73,6 +74,7 @@ void CursorState::SetCursor(Object* texture, float hotspotX, float hotspotY, int
     cursor.hotspotY = hotspotY;
     state.m_Entries[deviceID] = cursor;
     state.m_Current = cursor;
+    state.m_Current.mode = mode;
 }
 
 void CursorState::Destroy()

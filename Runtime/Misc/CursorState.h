@@ -16,6 +16,9 @@ public:
         int textureInstanceID = 0;
         float hotspotX = 0.0f;
         float hotspotY = 0.0f;
+        // The script's cursor mode as given (0 automatic, 1 forced software); nothing uses it
+        // here, a windowed display may.
+        int mode = 0;
     };
 
     // Answers the device texture id of a texture; the graphics layer installs its own. Until

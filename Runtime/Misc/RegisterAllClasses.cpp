@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -44,7 +45,9 @@
     X(TagManager, TagManager) \
     X(NamedObject, NamedObject) \
     X(PreloadData, PreloadData) \
-    X(AssetBundle, AssetBundle)
+    X(AssetBundle, AssetBundle) \
+    X(Texture, Texture) \
+    X(Texture2D, Texture2D)
 
 namespace
 {

@@ -3,8 +3,10 @@
 #include "Runtime/ExportGenerated/AnimationCurveBindings.h"
 #include "Runtime/ExportGenerated/CoroutineBindings.h"
 #include "Runtime/ExportGenerated/CrashReportBindings.h"
+#include "Runtime/ExportGenerated/CursorBindings.h"
 #include "Runtime/ExportGenerated/DebugBindings.h"
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
+#include "Runtime/ExportGenerated/TextureBindings.h"
 #include "Runtime/ExportGenerated/GradientBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
@@ -57,6 +59,8 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterSendMouseEventsBindings() && succeeded;
     succeeded = RegisterProfilerBindings() && succeeded;
     succeeded = RegisterPlayerPrefsBindings() && succeeded;
+    succeeded = RegisterTextureBindings() && succeeded;
+    succeeded = RegisterCursorBindings() && succeeded;
     succeeded = RegisterRandomBindings() && succeeded;
     succeeded = RegisterDebugBindings() && succeeded;
     succeeded = RegisterWWWBindings() && succeeded;
