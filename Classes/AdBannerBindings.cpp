@@ -3,12 +3,16 @@
 #include <atomic>
 #include <vector>
 #include "Classes/AdBanner.h"
+#include "Classes/DisplayServices.h"
+#include "Classes/KestoView.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/Screen.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/iPhone/ScreenManagerIPhone.h"
 
 namespace
 {
@@ -207,6 +211,23 @@ void AddAdBannerBindingsRegistration()
     if (!s_Added)
         AddInternalCallRegistration(RegisterAdBannerBindings);
     s_Added = true;
+}
+
+void InstallAdServices()
+{
+    AdHostServices host {};
+    host.screenOrientation = [] {
+        ScreenManagerIPhone* screen = GetScreenManagerPtr();
+        return screen != nullptr ? screen->GetScreenOrientation() : 1;
+    };
+    host.screenHeight = [] {
+        ScreenManagerIPhone* screen = GetScreenManagerPtr();
+        return screen != nullptr ? screen->GetHeight() : 0;
+    };
+    host.screenScale = [] { return Platform::GetMainScreen().scale; };
+    host.gameView = []() -> Platform::View* { return GetShellGameView(); };
+    SetAdHostServices(host);
+    AddAdBannerBindingsRegistration();
 }
 
 int GetQueuedAdDestructionCount()

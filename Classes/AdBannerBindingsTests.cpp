@@ -4,6 +4,8 @@
 #include <thread>
 #include "Classes/AdBanner.h"
 #include "Classes/AdBannerBindings.h"
+#include "Classes/DisplayServices.h"
+#include "Classes/KestoView.h"
 #include "Classes/KestoViewController.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
@@ -186,3 +188,18 @@ const bool s_Registered = (AddAdBannerBindingsRegistration(), AddInternalCallReg
 
 KESTO_MANAGED_TEST_CLASS(ADBannerViewTests)
 KESTO_MANAGED_TEST_CLASS(ADInterstitialAdTests)
+
+TEST(AdServices, BannersJoinTheShellGameViewOnTheirFirstAd)
+{
+    InstallAdServices();
+    Platform::SetAdFrameworkAvailable(true);
+    Platform::View* gameView = GetShellGameView();
+    AdBannerHandle* banner = CreateBanner();
+    banner->bannerView->ReceiveAd();
+    EXPECT_EQ(gameView, banner->bannerView->GetSuperview());
+    Platform::View* bannerView = banner->bannerView.get();
+    DestroyBanner(banner);
+    for (Platform::View* subview : gameView->GetSubviews())
+        EXPECT_NE(bannerView, subview);
+    SetAdHostServices(AdHostServices());
+}

@@ -121,7 +121,7 @@ void InstallDisplayServices()
 {
     SetMainGameViewProvider([] { return static_cast<Platform::View*>(GetShellGameView()); });
     AddDisplayBindingsRegistration();
-    AddAdBannerBindingsRegistration();
+    InstallAdServices();
     static bool s_BindingsAdded = false;
     if (!s_BindingsAdded)
         AddInternalCallRegistration(RegisterActivityIndicatorBindings);
