@@ -1,0 +1,124 @@
+#pragma once
+
+// The style records of the immediate-mode GUI: per-state background and text colour, the four
+// rect offsets, font settings, alignment, wrapping, clipping, image placement and sizing. They
+// are shared with the managed GUIStyle, GUIStyleState and RectOffset and serialized in skins and
+// script fields. Drawing and text measurement come with the GUI renderer and the fonts.
+#include <cstdint>
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Utilities/EngineString.h"
+
+class TypeTreeTransfer;
+class BinaryReadTransfer;
+class BinaryWriteTransfer;
+class RemapTransfer;
+
+// A persistent reference held as an instance id, for classes the engine does not load yet
+// (textures and fonts): it is stored, remapped and streamed like any PPtr of that type.
+template<const char* kTypeString>
+struct InstanceIDReference
+{
+    int32_t instanceID = 0;
+
+    static const char* GetTypeString() { return kTypeString; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    bool operator==(const InstanceIDReference& other) const { return instanceID == other.instanceID; }
+};
+inline constexpr char kTexture2DReferenceType[] = "PPtr<Texture2D>";
+inline constexpr char kFontReferenceType[] = "PPtr<Font>";
+typedef InstanceIDReference<kTexture2DReferenceType> Texture2DReference;
+typedef InstanceIDReference<kFontReferenceType> FontReference;
+
+// Left, right, top and bottom insets in pixels.
+struct RectOffset
+{
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+
+    RectOffset() {}
+    RectOffset(int32_t l, int32_t r, int32_t t, int32_t b) : left(l), right(r), top(t), bottom(b) {}
+
+    int32_t GetHorizontal() const { return left + right; }
+    int32_t GetVertical() const { return top + bottom; }
+    // The rectangle grown by the insets, and shrunk by them.
+    Rectf Add(const Rectf& r) const;
+    Rectf Remove(const Rectf& r) const;
+    bool operator==(const RectOffset& o) const { return left == o.left && right == o.right && top == o.top && bottom == o.bottom; }
+
+    static const char* GetTypeString() { return "RectOffset"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void TransferTypeTree(RectOffset& offset, TypeTreeTransfer& transfer);
+    static void TransferRead(RectOffset& offset, BinaryReadTransfer& transfer);
+    static void TransferWrite(RectOffset& offset, BinaryWriteTransfer& transfer);
+};
+static_assert(sizeof(RectOffset) == 16, "four 32-bit insets");
+
+// One of the eight looks of a style.
+struct GUIStyleState
+{
+    Texture2DReference background;
+    ColorRGBA textColor = ColorRGBA(0.0f, 0.0f, 0.0f, 1.0f);
+
+    static const char* GetTypeString() { return "GUIStyleState"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void TransferTypeTree(GUIStyleState& state, TypeTreeTransfer& transfer);
+};
+static_assert(sizeof(GUIStyleState) == 20, "an instance id and four floats");
+
+enum { kGUIStyleStateCount = 8, kGUIStyleOffsetCount = 4 };
+// ImagePosition: where the image goes relative to the text.
+enum { kImageLeft = 0, kImageAbove = 1, kImageOnly = 2, kTextOnly = 3 };
+
+class GUIStyle
+{
+public:
+    GUIStyle();
+
+    // States by index: normal, hover, active, focused, then the four "on" states; null outside
+    // 0..7. Offsets by index: border, margin, padding, overflow; null outside 0..3.
+    GUIStyleState* GetStyleState(int index);
+    RectOffset* GetRectOffset(int index);
+
+    static const char* GetTypeString() { return "GUIStyle"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void TransferTypeTree(GUIStyle& style, TypeTreeTransfer& transfer);
+    static void TransferRead(GUIStyle& style, BinaryReadTransfer& transfer);
+    static void TransferWrite(GUIStyle& style, BinaryWriteTransfer& transfer);
+    // The eight backgrounds in state order, then the font, through the remap functor.
+    static void TransferRemap(GUIStyle& style, RemapTransfer& transfer);
+
+    EngineString m_Name;
+    GUIStyleState m_Normal, m_Hover, m_Active, m_Focused;
+    GUIStyleState m_OnNormal, m_OnHover, m_OnActive, m_OnFocused;
+    RectOffset m_Border, m_Margin, m_Padding, m_Overflow;
+    FontReference m_Font;
+    // TextAnchor 0..8.
+    int32_t m_Alignment = 0;
+    bool m_WordWrap = false;
+    bool m_RichText = true;
+    // 0 lets text overflow; anything else clips.
+    int32_t m_TextClipping = 0;
+    int32_t m_ImagePosition = kImageLeft;
+    Vector2f m_ContentOffset;
+    // Not serialized.
+    Vector2f m_ClipOffset;
+    // 0 means not fixed.
+    float m_FixedWidth = 0.0f;
+    float m_FixedHeight = 0.0f;
+    // 0 uses the font's own size.
+    int32_t m_FontSize = 0;
+    int32_t m_FontStyle = 0;
+    bool m_StretchWidth = true;
+    bool m_StretchHeight = false;
+};
