@@ -6,6 +6,7 @@
 #include "Runtime/iPhone/GcLeaderboardService.h"
 #include "Runtime/iPhone/NotificationBindings.h"
 #include "Runtime/iPhone/iPhoneBindings.h"
+#include "Runtime/iPhone/GameCenterBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/ShellServices.h"
 #include "Runtime/iPhone/ShellPlayer.h"
@@ -86,6 +87,7 @@ bool InitEngineProcess(int argc, char** argv)
     InstallGcLeaderboardService();
     AddNotificationBindingsRegistration();
     AddIPhoneBindingsRegistration();
+    InstallGameCenterPlatformBindings();
     return true;
 }
 

@@ -43,7 +43,43 @@ void GameKitPlatform::Reset()
     reportedScores.clear();
     loadedLeaderboards.clear();
     authenticateRequests = achievementLoads = resets = 0;
+    presentedScreen.reset();
+    screenEvents.clear();
     m_Pending.clear();
+}
+
+bool GameKitPlatform::PresentScreen(const GKScreenPtr& screen, bool animated)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!screen || presentedScreen)
+        return false;
+    presentedScreen = screen;
+    std::string what = screen->kind == GKScreen::kAchievements ? "achievements" : "leaderboard";
+    if (screen->kind == GKScreen::kLeaderboard && screen->hasCategory)
+        what += " " + screen->category + " " + std::to_string(screen->timeScope);
+    screenEvents.push_back("present " + what + (animated ? " animated" : ""));
+    return true;
+}
+
+void GameKitPlatform::DismissScreen(bool animated)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    presentedScreen.reset();
+    screenEvents.push_back(std::string("dismiss") + (animated ? " animated" : ""));
+}
+
+bool GameKitPlatform::ClosePresentedScreen()
+{
+    std::function<void()> didFinish;
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        if (!presentedScreen)
+            return false;
+        didFinish = presentedScreen->didFinish;
+    }
+    if (didFinish)
+        didFinish();
+    return true;
 }
 
 void GameKitPlatform::Post(std::function<void()> completion)

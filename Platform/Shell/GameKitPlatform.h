@@ -75,6 +75,20 @@ namespace Platform
     };
     typedef std::shared_ptr<GKLeaderboard> GKLeaderboardPtr;
 
+    // A Game Center screen (achievements or leaderboard view controller) shown modally; its
+    // delegate's finish callback runs when the player closes it.
+    struct GKScreen
+    {
+        enum Kind { kAchievements = 1, kLeaderboard = 2 };
+        int kind = kAchievements;
+        // Leaderboard screens: a category, or the screen's defaults.
+        bool hasCategory = false;
+        std::string category;
+        int timeScope = 2;
+        std::function<void()> didFinish;
+    };
+    typedef std::shared_ptr<GKScreen> GKScreenPtr;
+
     // The simulated game service. Every request records itself and posts its completion; the
     // completions run when a test calls RunCompletions, on a worker thread that is joined before
     // it returns. The answers are the fields below at the time the completion runs.
@@ -120,6 +134,16 @@ namespace Platform
         std::vector<GKScore> reportedScores;
         std::vector<GKLeaderboard> loadedLeaderboards;
         int authenticateRequests = 0, achievementLoads = 0, resets = 0;
+
+        // Screens: the one shown modally (null when none), each presentation and dismissal in order
+        // ("present achievements animated", "dismiss animated").
+        GKScreenPtr presentedScreen;
+        std::vector<std::string> screenEvents;
+        // Shows the screen modally; refused (false) while another one is shown.
+        bool PresentScreen(const GKScreenPtr& screen, bool animated);
+        void DismissScreen(bool animated);
+        // The player closes the shown screen: its delegate is told; false when none is shown.
+        bool ClosePresentedScreen();
 
         std::recursive_mutex lock;
 

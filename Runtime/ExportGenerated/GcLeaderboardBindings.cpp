@@ -36,12 +36,6 @@ void SetHandle(MonoObject* self, void* handle)
     }
 }
 
-MonoString* NewString(MonoDomain* domain, const std::string& text)
-{
-    MonoString* s = mono_string_new_len(domain, text.data(), unsigned(text.size()));
-    return s != nullptr ? s : mono_string_new(domain, "");
-}
-
 std::string ToUTF8(MonoString* text)
 {
     if (text == nullptr)
@@ -52,51 +46,6 @@ std::string ToUTF8(MonoString* text)
     return result;
 }
 
-// The managed GcScoreData layout, taken from the struct itself: references are 8 bytes here
-// and the object header is not part of a value type's fields.
-struct ScoreDataLayout
-{
-    MonoClass* klass = nullptr;
-    int size = 0;
-    int category = 0, value = 0, date = 0, formatted = 0, player = 0, rank = 0;
-
-    bool Load(MonoImage* image)
-    {
-        klass = mono_class_from_name(image, kNamespace, "GcScoreData");
-        if (klass == nullptr)
-            return false;
-        size = mono_class_value_size(klass, nullptr);
-        int header = int(sizeof(MonoObject));
-        const char* names[6] = {"m_Category", "m_Value", "m_Date", "m_FormattedValue", "m_PlayerID", "m_Rank"};
-        int* offsets[6] = {&category, &value, &date, &formatted, &player, &rank};
-        for (int i = 0; i < 6; ++i)
-        {
-            MonoClassField* field = mono_class_get_field_from_name(klass, names[i]);
-            if (field == nullptr)
-                return false;
-            *offsets[i] = int(mono_field_get_offset(field)) - header;
-        }
-        return true;
-    }
-
-    // Fills one element in place; reference stores go through the write barrier.
-    void Fill(MonoDomain* domain, char* element, const GcLeaderboardScoreRecord& score, bool onHeap) const
-    {
-        auto storeRef = [onHeap](char* at, MonoObject* object) {
-            if (onHeap)
-                mono_gc_wbarrier_generic_store(at, object);
-            else
-                std::memcpy(at, &object, sizeof(object));
-        };
-        storeRef(element + category, reinterpret_cast<MonoObject*>(NewString(domain, score.category)));
-        std::memcpy(element + value, &score.value, sizeof(score.value));
-        std::memcpy(element + date, &score.date, sizeof(score.date));
-        storeRef(element + formatted, reinterpret_cast<MonoObject*>(NewString(domain, score.formattedValue)));
-        storeRef(element + player, reinterpret_cast<MonoObject*>(NewString(domain, score.playerID)));
-        std::memcpy(element + rank, &score.rank, sizeof(score.rank));
-    }
-};
-
 // Calls the managed handle's setters; holds it weakly, so a collected handle is skipped.
 class ManagedLeaderboardTarget : public GcLeaderboardManagedTarget
 {
@@ -104,7 +53,7 @@ public:
     ManagedLeaderboardTarget(MonoObject* self) : m_Domain(mono_object_get_domain(self)), m_Handle(mono_gchandle_new_weakref(self, false))
     {
         MonoClass* klass = mono_object_get_class(self);
-        m_Valid = m_Layout.Load(mono_class_get_image(klass));
+        m_Valid = LoadGameCenterRecordLayouts(mono_class_get_image(klass), m_Layouts);
     }
     ~ManagedLeaderboardTarget() override { mono_gchandle_free(m_Handle); }
 
@@ -114,9 +63,13 @@ public:
         MonoObject* self = Target();
         if (self == nullptr || !m_Valid)
             return;
-        MonoArray* array = mono_array_new(m_Domain, m_Layout.klass, scores.size());
+        const GameCenterRecordLayouts::Score& layout = m_Layouts.score;
+        MonoArray* array = mono_array_new(m_Domain, m_Layouts.scoreClass, scores.size());
         for (size_t i = 0; i < scores.size(); ++i)
-            m_Layout.Fill(m_Domain, mono_array_addr_with_size(array, m_Layout.size, i), scores[i], true);
+        {
+            GameCenterRecordWriter writer(mono_array_addr_with_size(array, layout.size, i), true);
+            FillGameCenterScore(m_Domain, layout, writer, scores[i]);
+        }
         void* args[1] = {array};
         Invoke(self, "SetScores", args);
     }
@@ -127,16 +80,13 @@ public:
         MonoObject* self = Target();
         if (self == nullptr || !m_Valid)
             return;
-        // On the stack, which the collector scans conservatively.
-        std::vector<char> record(size_t(m_Layout.size), 0);
-        m_Layout.Fill(m_Domain, record.data(), score, false);
-        MonoObject* pinned[3];
-        std::memcpy(&pinned[0], record.data() + m_Layout.category, sizeof(MonoObject*));
-        std::memcpy(&pinned[1], record.data() + m_Layout.formatted, sizeof(MonoObject*));
-        std::memcpy(&pinned[2], record.data() + m_Layout.player, sizeof(MonoObject*));
-        void* args[1] = {record.data()};
+        // On the C stack, which the collector scans conservatively.
+        alignas(16) char record[kGameCenterMaxRecordSize] = {};
+        GameCenterRecordWriter writer(record, false);
+        FillGameCenterScore(m_Domain, m_Layouts.score, writer, score);
+        void* args[1] = {record};
         Invoke(self, "SetLocalScore", args);
-        asm volatile("" : : "r"(pinned) : "memory");
+        asm volatile("" : : "r"(record) : "memory");
     }
 
     void SetMaxRange(uint32_t maxRange) override
@@ -154,7 +104,7 @@ public:
         Attached attach(m_Domain);
         if (MonoObject* self = Target())
         {
-            void* args[1] = {NewString(m_Domain, title)};
+            void* args[1] = {NewGameCenterString(m_Domain, title)};
             Invoke(self, "SetTitle", args);
         }
     }
@@ -186,7 +136,7 @@ private:
 
     MonoDomain* m_Domain;
     uint32_t m_Handle;
-    ScoreDataLayout m_Layout;
+    GameCenterRecordLayouts m_Layouts;
     bool m_Valid = false;
 };
 

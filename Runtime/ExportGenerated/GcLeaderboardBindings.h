@@ -3,19 +3,13 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Runtime/ExportGenerated/GameCenterRecords.h"
 
 // The internal calls of KestoEngine.SocialPlatforms.GameCenter.GcLeaderboard. The game service
 // lives in the shell, which installs its operations here; without them nothing loads.
 
 // One score as the managed GcScoreData receives it.
-struct GcLeaderboardScoreRecord
-{
-    std::string category;
-    int64_t value = 0;
-    int32_t date = 0;
-    std::string formattedValue, playerID;
-    int32_t rank = 0;
-};
+typedef GameCenterScoreValues GcLeaderboardScoreRecord;
 
 // Calls the managed handle's SetScores, SetLocalScore, SetMaxRange and SetTitle; any thread (it
 // attaches itself). The managed object is held weakly.

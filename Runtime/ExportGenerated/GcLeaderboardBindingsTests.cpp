@@ -85,7 +85,7 @@ TEST(GcLeaderboardBindings, ALoadFillsTheBoardFromAWorkerThread)
     MonoDomain* domain = mono_domain_get();
     MonoImage* engine = mono_image_loaded("KestoEngine");
     ASSERT_NE(nullptr, engine);
-    MonoClass* boardClass = mono_class_from_name(engine, "KestoEngine.SocialPlatforms", "Leaderboard");
+    MonoClass* boardClass = mono_class_from_name(engine, "KestoEngine.SocialPlatforms.Impl", "ScoreBoard");
     MonoClass* handleClass = mono_class_from_name(engine, "KestoEngine.SocialPlatforms.GameCenter", "GcLeaderboard");
     ASSERT_NE(nullptr, boardClass);
     ASSERT_NE(nullptr, handleClass);
@@ -133,16 +133,16 @@ TEST(GcLeaderboardBindings, ALoadFillsTheBoardFromAWorkerThread)
     mono_gc_collect(mono_gc_max_generation()); // the strings must survive a moving collection
     scores = FieldValue<MonoArray*>(board, "m_Scores");
     MonoObject* s0 = mono_array_get(scores, MonoObject*, 0);
-    EXPECT_EQ("P\xc3\xa9", Text(FieldValue<MonoString*>(s0, "userID")));
-    EXPECT_EQ(9000000000LL, FieldValue<int64_t>(s0, "value"));
-    EXPECT_EQ("9 billion", Text(FieldValue<MonoString*>(s0, "formattedValue")));
-    EXPECT_EQ(1, FieldValue<int32_t>(s0, "rank"));
+    EXPECT_EQ("P\xc3\xa9", Text(FieldValue<MonoString*>(s0, "m_PlayerID")));
+    EXPECT_EQ(9000000000LL, FieldValue<int64_t>(s0, "m_Value"));
+    EXPECT_EQ("9 billion", Text(FieldValue<MonoString*>(s0, "m_FormattedValue")));
+    EXPECT_EQ(1, FieldValue<int32_t>(s0, "m_Rank"));
     MonoObject* s1 = mono_array_get(scores, MonoObject*, 1);
-    EXPECT_EQ("", Text(FieldValue<MonoString*>(s1, "userID"))) << "an empty id is empty, not null";
-    EXPECT_EQ(2, FieldValue<int32_t>(s1, "rank"));
-    MonoObject* local = FieldValue<MonoObject*>(board, "m_LocalUserScore");
+    EXPECT_EQ("", Text(FieldValue<MonoString*>(s1, "m_PlayerID"))) << "an empty id is empty, not null";
+    EXPECT_EQ(2, FieldValue<int32_t>(s1, "m_Rank"));
+    MonoObject* local = FieldValue<MonoObject*>(board, "m_LocalPlayerScore");
     ASSERT_NE(nullptr, local);
-    EXPECT_EQ("P\xc3\xa9", Text(FieldValue<MonoString*>(local, "userID")));
+    EXPECT_EQ("P\xc3\xa9", Text(FieldValue<MonoString*>(local, "m_PlayerID")));
     EXPECT_EQ(3000000000u, FieldValue<uint32_t>(board, "m_MaxRange"));
     EXPECT_EQ("High scores", Text(FieldValue<MonoString*>(board, "m_Title")));
 

@@ -1,5 +1,6 @@
 using System;
 using System.Runtime.CompilerServices;
+using KestoEngine.SocialPlatforms.Impl;
 
 namespace KestoEngine.SocialPlatforms.GameCenter
 {
@@ -11,9 +12,9 @@ namespace KestoEngine.SocialPlatforms.GameCenter
         // Owned and set by the native layer.
         private IntPtr m_InternalLeaderboard;
 #pragma warning restore 169
-        private Leaderboard m_GenericLeaderboard;
+        private ScoreBoard m_GenericLeaderboard;
 
-        public GcLeaderboard(Leaderboard board)
+        public GcLeaderboard(ScoreBoard board)
         {
             m_GenericLeaderboard = board;
         }
@@ -23,7 +24,7 @@ namespace KestoEngine.SocialPlatforms.GameCenter
             Dispose();
         }
 
-        public bool Contains(Leaderboard board)
+        public bool Contains(ScoreBoard board)
         {
             return object.ReferenceEquals(m_GenericLeaderboard, board);
         }
@@ -33,28 +34,28 @@ namespace KestoEngine.SocialPlatforms.GameCenter
             if (m_GenericLeaderboard == null)
                 return;
             int count = scoreDatas != null ? scoreDatas.Length : 0;
-            Score[] scores = new Score[count];
+            IScore[] scores = new IScore[count];
             for (int i = 0; i < count; ++i)
                 scores[i] = scoreDatas[i].ToScore();
-            m_GenericLeaderboard.m_Scores = scores;
+            m_GenericLeaderboard.SetScores(scores);
         }
 
         public void SetLocalScore(GcScoreData scoreData)
         {
             if (m_GenericLeaderboard != null)
-                m_GenericLeaderboard.m_LocalUserScore = scoreData.ToScore();
+                m_GenericLeaderboard.SetLocalPlayerScore(scoreData.ToScore());
         }
 
         public void SetMaxRange(uint maxRange)
         {
             if (m_GenericLeaderboard != null)
-                m_GenericLeaderboard.m_MaxRange = maxRange;
+                m_GenericLeaderboard.SetMaxRange(maxRange);
         }
 
         public void SetTitle(string title)
         {
             if (m_GenericLeaderboard != null)
-                m_GenericLeaderboard.m_Title = title;
+                m_GenericLeaderboard.SetTitle(title);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

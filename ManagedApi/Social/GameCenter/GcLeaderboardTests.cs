@@ -1,6 +1,7 @@
 using System;
 using KestoEngine.SocialPlatforms;
 using KestoEngine.SocialPlatforms.GameCenter;
+using KestoEngine.SocialPlatforms.Impl;
 using KestoEngineTests;
 
 namespace KestoEngineTests
@@ -11,7 +12,8 @@ namespace KestoEngineTests
         {
             GcScoreData d = new GcScoreData();
             d.m_Category = "board";
-            d.m_Value = value;
+            d.m_ValueLow = (int)value;
+            d.m_ValueHigh = (int)(value >> 32);
             d.m_Date = 86400;
             d.m_FormattedValue = value + " pts";
             d.m_PlayerID = player;
@@ -21,23 +23,23 @@ namespace KestoEngineTests
 
         public static void TestSettersFillTheBoard()
         {
-            Leaderboard board = new Leaderboard();
+            ScoreBoard board = new ScoreBoard();
             GcLeaderboard handle = new GcLeaderboard(board);
             handle.SetScores(new GcScoreData[] { Data("a", 10, 1), Data("b", 5, 2) });
             Check.Equal(2, board.scores.Length, "one score per record");
-            Check.Equal("b", board.scores[1].userID, "in order");
+            Check.Equal("b", board.scores[1].playerID, "in order");
             Check.Equal(5L, board.scores[1].value, "value");
             Check.Equal(new DateTime(1970, 1, 2, 0, 0, 0, DateTimeKind.Utc), board.scores[0].date, "seconds since 1970");
             handle.SetScores(new GcScoreData[0]);
             Check.True(board.scores != null && board.scores.Length == 0, "an empty array, not null");
             handle.SetLocalScore(Data("me", 7, 3));
-            Check.Equal("me", board.localUserScore.userID, "local score");
+            Check.Equal("me", board.localPlayerScore.playerID, "local score");
             handle.SetMaxRange(4000000000u);
             Check.Equal(4000000000u, board.maxRange, "unsigned range");
             handle.SetTitle("Best");
             Check.Equal("Best", board.title, "title");
             GcScoreData missing = new GcScoreData();
-            Check.Equal("", missing.ToScore().userID, "a missing id becomes empty, not null");
+            Check.Equal("", missing.ToScore().playerID, "a missing id becomes empty, not null");
         }
 
         public static void TestWithoutABoardTheSettersDoNothingAndContainsIsByReference()
@@ -49,10 +51,10 @@ namespace KestoEngineTests
             empty.SetTitle("x");
             Check.True(empty.Contains(null), "null board");
 
-            Leaderboard one = new Leaderboard();
-            one.id = "same";
-            Leaderboard other = new Leaderboard();
-            other.id = "same";
+            ScoreBoard one = new ScoreBoard();
+            one.category = "same";
+            ScoreBoard other = new ScoreBoard();
+            other.category = "same";
             GcLeaderboard handle = new GcLeaderboard(one);
             Check.True(handle.Contains(one), "its own board");
             Check.True(!handle.Contains(other), "another board with the same category is not contained");
@@ -60,7 +62,7 @@ namespace KestoEngineTests
 
         public static void TestAHandleWithoutAQueryIsNotLoadingAndDisposesTwice()
         {
-            GcLeaderboard handle = new GcLeaderboard(new Leaderboard());
+            GcLeaderboard handle = new GcLeaderboard(new ScoreBoard());
             Check.True(!handle.Loading(), "nothing loads");
             handle.Dispose();
             handle.Dispose();
