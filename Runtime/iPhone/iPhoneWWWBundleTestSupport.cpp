@@ -1,0 +1,2 @@
+// The asset-bundle fixtures, compiled into the shell's test executable too.
+#include "Runtime/Misc/AssetBundleTestSupport.cpp"
