@@ -323,9 +323,10 @@ GameCenterImagePtr GetLocalUserImage()
 {
     std::lock_guard<std::recursive_mutex> guard(State().lock);
     GameCenterLocalUser& user = GetGameCenterLocalUser();
-    if (IsLocalUserAuthenticated() && user.userImage)
+    if (user.userImage && (IsLocalUserAuthenticated() || user.userImageIsPlaceholder))
         return user.userImage;
     user.userImage = CreateBlankUserImage();
+    user.userImageIsPlaceholder = true;
     return user.userImage;
 }
 
@@ -370,6 +371,7 @@ void AuthenticateLocalUser()
                 {
                     std::lock_guard<std::recursive_mutex> guard(State().lock);
                     GetGameCenterLocalUser().userImage = image;
+                    GetGameCenterLocalUser().userImageIsPlaceholder = false;
                 }
                 QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
             });
@@ -379,6 +381,7 @@ void AuthenticateLocalUser()
         {
             std::lock_guard<std::recursive_mutex> guard(State().lock);
             GetGameCenterLocalUser().userImage = CreateBlankUserImage();
+            GetGameCenterLocalUser().userImageIsPlaceholder = false;
         }
         QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
     });

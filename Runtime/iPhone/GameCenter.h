@@ -16,6 +16,8 @@ struct GameCenterLocalUser
 {
     bool supported = false;
     GameCenterImagePtr userImage;
+    // The image is the blank made before authentication; later calls reuse it.
+    bool userImageIsPlaceholder = false;
 };
 GameCenterLocalUser& GetGameCenterLocalUser();
 

@@ -95,6 +95,11 @@ namespace KestoEngineTests
             }
         }
 
+        public static Texture2D UserImage()
+        {
+            return (Texture2D)Entry("Internal_UserImage");
+        }
+
         public static T Static<T>(string name)
         {
             return (T)typeof(GameCenterPlatform).GetField(name, BindingFlags.NonPublic | BindingFlags.Static).GetValue(null);
@@ -109,6 +114,10 @@ namespace KestoEngineTests
             {
                 GameCenterService.Start();
                 GameCenterService.SetPlayer("Alice \u00e9", "G:1", true);
+                Texture2D placeholder = GameCenterService.UserImage();
+                Check.Equal(76, placeholder.width, "a 76 x 76 placeholder");
+                Check.Equal(76, placeholder.height, "square");
+                Check.True(object.ReferenceEquals(placeholder, GameCenterService.UserImage()), "the same cached object later");
                 int answers = 0;
                 bool result = false;
                 ILocalUserProfile local = SocialFacade.localPlayer;
@@ -123,7 +132,8 @@ namespace KestoEngineTests
                 Check.Equal("Alice \u00e9", local.userName, "name");
                 Check.Equal("G:1", local.userID, "id");
                 Check.True(local.authenticated && local.underage, "flags");
-                Check.True(local.image != null, "photo");
+                Check.Equal(96, local.image.width, "the photo");
+                Check.True(object.ReferenceEquals(local.image, GameCenterService.UserImage()), "the stored photo");
 
                 local.Authenticate(ok => { result = ok; ++answers; });
                 Check.Equal(2, answers, "the second time at once");
@@ -204,7 +214,7 @@ namespace KestoEngineTests
                 Check.Equal("G:3", friends[1].userID, "id");
                 Check.True(friends[0].isFriend && friends[1].isFriend, "friend flag");
                 Check.Equal(PlayerState.Offline, friends[0].state, "state 3");
-                Check.True(friends[0].image != null, "photo");
+                Check.Equal(64, friends[0].image.width, "photo");
                 Check.True(friends[1].image == null, "no photo");
 
                 IUserProfile[] users = null;
@@ -224,7 +234,7 @@ namespace KestoEngineTests
                 GameCenterService.AddPlayer("Bob", "G:2", true, 64);
                 SocialFacade.localPlayer.LoadFriends(ok => result = ok);
                 GameCenterService.Settle();
-                Check.True(SocialFacade.localPlayer.friends[0].image != null, "blank image in the record");
+                Check.Equal(76, SocialFacade.localPlayer.friends[0].image.width, "blank image in the record");
             }
             finally
             {
@@ -325,6 +335,7 @@ namespace KestoEngineTests
                 Check.True(descriptions[1].hidden && !descriptions[0].hidden, "hidden");
                 Check.Equal(30, descriptions[2].points, "points");
                 Check.True(descriptions[0].image != null && descriptions[2].image != null, "images");
+                Check.Equal(64, descriptions[2].image.width, "image size");
                 Check.True(descriptions[1].image == null, "the failed image");
 
                 // The same size keeps the array (and its old entries); another size drops them.
