@@ -12,6 +12,7 @@
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
 #include "Runtime/ExportGenerated/PlayerPrefsBindings.h"
 #include "Runtime/ExportGenerated/ProfilerBindings.h"
+#include "Runtime/ExportGenerated/ResourcesBindings.h"
 #include "Runtime/ExportGenerated/RandomBindings.h"
 #include "Runtime/ExportGenerated/WWWBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
@@ -61,6 +62,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterPlayerPrefsBindings() && succeeded;
     succeeded = RegisterTextureBindings() && succeeded;
     succeeded = RegisterCursorBindings() && succeeded;
+    succeeded = RegisterResourcesBindings() && succeeded;
     succeeded = RegisterRandomBindings() && succeeded;
     succeeded = RegisterDebugBindings() && succeeded;
     succeeded = RegisterWWWBindings() && succeeded;
