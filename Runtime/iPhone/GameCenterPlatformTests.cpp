@@ -8,6 +8,8 @@
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/iPhone/GameCenterBindings.h"
 #include "Runtime/iPhone/GcLeaderboardService.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <vector>
 
 void AddGameCenterServiceTestRegistration();
 
@@ -165,4 +167,29 @@ TEST_F(GameCenterRecordLayoutTest, Score)
     EXPECT_EQ("4,294,967,301", Text(Field<MonoString*>(boxed, "m_FormattedValue")));
     EXPECT_EQ("", Text(Field<MonoString*>(boxed, "m_PlayerID"))) << "empty, not null";
     EXPECT_EQ(3, Field<int32_t>(boxed, "m_Rank"));
+}
+
+namespace
+{
+std::vector<std::string> s_Logged;
+void RecordLog(const char* message, const char*, LogType) { s_Logged.push_back(message != nullptr ? message : ""); }
+} // namespace
+
+TEST(GameCenterScriptingCalls, AMissingEntryPointOrArgumentIsReportedAndTheResultLost)
+{
+    ASSERT_TRUE(EnsureRuntimeWithClasses());
+    SetGameCenterManagedCalls(&GetGameCenterScriptingCalls());
+    ClearGameCenterCallbackQueue();
+    LogEntryHook previous = GetLogEntryHook();
+    SetLogEntryHook(&RecordLog, true);
+    s_Logged.clear();
+    QueueGameCenterCallback("NoSuchCallbackWrapper", 1);
+    QueueGameCenterCallbackNoArgument("ProgressCallbackWrapper");
+    DispatchNextGameCenterCallback();
+    DispatchNextGameCenterCallback();
+    SetLogEntryHook(previous, true);
+    EXPECT_EQ(0u, GetQueuedGameCenterCallbackCount());
+    ASSERT_EQ(2u, s_Logged.size());
+    EXPECT_EQ("Couldn't call method NoSuchCallbackWrapper in class GameCenterPlatform because it wasn't found.", s_Logged[0]);
+    EXPECT_NE(std::string::npos, s_Logged[1].find("ProgressCallbackWrapper takes other arguments"));
 }

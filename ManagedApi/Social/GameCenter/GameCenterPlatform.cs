@@ -225,6 +225,12 @@ namespace KestoEngine.SocialPlatforms.GameCenter
                 SocialLog.Log("Profile image dropped");
                 return;
             }
+            // An image of an earlier request whose array was replaced meanwhile.
+            if (array[number] == null)
+            {
+                SocialLog.Log("Profile number " + number + " not filled, image not stored");
+                return;
+            }
             array[number].SetImage(texture);
         }
 
@@ -317,6 +323,11 @@ namespace KestoEngine.SocialPlatforms.GameCenter
             if (s_AchievementDescriptions == null || number < 0 || number >= s_AchievementDescriptions.Length)
             {
                 SocialLog.Log("Achievement description number " + number + " out of range, image not stored");
+                return;
+            }
+            if (s_AchievementDescriptions[number] == null)
+            {
+                SocialLog.Log("Achievement description number " + number + " not filled, image not stored");
                 return;
             }
             s_AchievementDescriptions[number].SetImage(texture);

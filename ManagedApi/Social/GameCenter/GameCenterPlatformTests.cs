@@ -478,6 +478,8 @@ namespace KestoEngineTests
                 Check.Equal(1, LogProbe.Count("image not stored"), "first message");
                 Check.Equal(1, LogProbe.Count("Profile image dropped"), "second message");
                 Check.True(friends[0] == null, "nothing changed");
+                GameCenterService.Entry("SetFriendImage", null, 0);
+                Check.Equal(1, LogProbe.Count("not filled, image not stored"), "an entry not filled takes no image");
                 GameCenterService.Entry("ClearUsers", 2);
                 Check.Equal(2, GameCenterService.Static<PlayerProfile[]>("s_UsersProfiles").Length, "resized");
             }
