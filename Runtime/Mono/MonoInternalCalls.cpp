@@ -8,6 +8,7 @@
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/ExportGenerated/TextureBindings.h"
 #include "Runtime/ExportGenerated/GradientBindings.h"
+#include "Runtime/ExportGenerated/GUIStyleBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
 #include "Runtime/ExportGenerated/PlayerPrefsBindings.h"
@@ -68,6 +69,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterWWWBindings() && succeeded;
     succeeded = RegisterAnimationCurveBindings() && succeeded;
     succeeded = RegisterGradientBindings() && succeeded;
+    succeeded = RegisterGUIStyleBindings() && succeeded;
     succeeded = RegisterScriptFieldRuntimeCalls() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;

@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/ExportGenerated/AnimationCurveBindings.h"
 #include "Runtime/ExportGenerated/GradientBindings.h"
+#include "Runtime/ExportGenerated/GUIStyleBindings.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -67,6 +69,8 @@ enum FieldKind
     kKindArray,
     kKindAnimationCurve,
     kKindGradient,
+    kKindRectOffset,
+    kKindGUIStyle,
     kKindUnsupportedEnum,
     // A class-typed field past the depth limit: the class's remaining fields are not visited.
     kKindEndOfClass,
@@ -185,8 +189,10 @@ FieldKind ClassifyType(MonoType* type, const ScriptFieldTransfer& context, bool 
             return element ? kKindNone : kKindAnimationCurve;
         if (klass == common.gradient && common.gradient != nullptr)
             return element ? kKindNone : kKindGradient;
-        // The engine's record classes (offsets, styles) are not in this engine assembly; fields
-        // of those types are left out.
+        if (klass == common.rectOffset && common.rectOffset != nullptr)
+            return element ? kKindNone : kKindRectOffset;
+        if (klass == common.guiStyle && common.guiStyle != nullptr)
+            return element ? kKindNone : kKindGUIStyle;
         if (!element && klass == context.klass)
             return kKindNone;
         if (context.depth > 7)
@@ -756,6 +762,50 @@ void TransferScriptArrayField(ScriptFieldTransfer& context, TransferFunction& tr
         mono_field_set_value(scriptObject, field, list);
 }
 
+// Offsets and styles: the field's object is got or made in every pass; its native record goes
+// through the record's transfer under the field's name. Reads land in a copy that replaces the
+// record only when the stream held all of it. The type tree and an object made without an
+// owner use a default record; an object without a record is given one.
+template<class TransferFunction, class Record>
+void TransferStyleRecordField(TransferFunction& transfer, Record* record, const char* name)
+{
+    Record temporary;
+    if constexpr (TransferFunction::IsTypeTreeTransfer())
+    {
+        transfer.Transfer(temporary, name, kScriptFieldMetaFlag);
+    }
+    else if constexpr (TransferFunction::IsReading())
+    {
+        if (record != nullptr)
+            temporary = *record;
+        transfer.Transfer(temporary, name, kScriptFieldMetaFlag);
+        if (record != nullptr && !transfer.GetCachedReader().IsOutOfBounds())
+            *record = temporary;
+    }
+    else if constexpr (TransferFunction::IsWriting())
+    {
+        transfer.Transfer(record != nullptr ? *record : temporary, name, kScriptFieldMetaFlag);
+    }
+    else
+    {
+        transfer.PushMetaFlag(kScriptFieldMetaFlag);
+        if constexpr (std::is_same_v<Record, GUIStyle>)
+            GUIStyle::TransferRemap(record != nullptr ? *record : temporary, transfer);
+        transfer.PopMetaFlag();
+    }
+}
+
+template<class TransferFunction>
+void TransferRectOffsetOrStyleField(TransferFunction& transfer, FieldKind kind, MonoClass* klass, MonoClassField* field, MonoObject* owner, const char* name)
+{
+    MonoObject* object = GetOrCreateFieldObject(klass, field, owner);
+    const bool real = owner != nullptr && object != nullptr;
+    if (kind == kKindRectOffset)
+        TransferStyleRecordField<TransferFunction, RectOffset>(transfer, real ? GetOrCreateRectOffsetRecord(object) : nullptr, name);
+    else
+        TransferStyleRecordField<TransferFunction, GUIStyle>(transfer, real ? GetOrCreateGUIStyleRecord(object) : nullptr, name);
+}
+
 template<class TransferFunction>
 void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& transfer)
 {
@@ -815,6 +865,11 @@ void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& tr
         if (kind == kKindAnimationCurve || kind == kKindGradient)
         {
             TransferCurveOrGradientField(transfer, kind, fieldClass, field, instance, name);
+            continue;
+        }
+        if (kind == kKindRectOffset || kind == kKindGUIStyle)
+        {
+            TransferRectOffsetOrStyleField(transfer, kind, fieldClass, field, instance, name);
             continue;
         }
 

@@ -1,0 +1,418 @@
+using System;
+using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
+
+namespace KestoEngine
+{
+    // Where a style puts the image of its content relative to the text.
+    public enum ImagePosition
+    {
+        ImageLeft = 0,
+        ImageAbove = 1,
+        ImageOnly = 2,
+        TextOnly = 3,
+    }
+
+    // What a style does with content larger than its padded rectangle.
+    public enum TextClipping
+    {
+        Overflow = 0,
+        Clip = 1,
+    }
+
+    // Left, right, top and bottom insets. Made by a style, it is a view into the style's record
+    // and keeps the style alive; made with a constructor, it owns a record of its own.
+    [StructLayout(LayoutKind.Sequential)]
+    public class RectOffset
+    {
+        internal IntPtr m_Ptr;
+        readonly GUIStyle m_SourceStyle;
+
+        public RectOffset()
+        {
+            Init();
+        }
+
+        public RectOffset(int left, int right, int top, int bottom)
+        {
+            Init();
+            this.left = left;
+            this.right = right;
+            this.top = top;
+            this.bottom = bottom;
+        }
+
+        internal RectOffset(GUIStyle sourceStyle, IntPtr source)
+        {
+            m_SourceStyle = sourceStyle;
+            m_Ptr = source;
+        }
+
+        ~RectOffset()
+        {
+            if (m_SourceStyle == null)
+                Cleanup();
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Init();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Cleanup();
+
+        public extern int left
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern int right
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern int top
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern int bottom
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        // left + right.
+        public extern int horizontal
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+        }
+
+        // top + bottom.
+        public extern int vertical
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+        }
+
+        // The rectangle grown by the insets.
+        public Rect Add(Rect rect)
+        {
+            Rect value;
+            INTERNAL_CALL_Add(this, ref rect, out value);
+            return value;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Add(RectOffset self, ref Rect rect, out Rect value);
+
+        // The rectangle shrunk by the insets.
+        public Rect Remove(Rect rect)
+        {
+            Rect value;
+            INTERNAL_CALL_Remove(this, ref rect, out value);
+            return value;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Remove(RectOffset self, ref Rect rect, out Rect value);
+
+        public override string ToString()
+        {
+            return string.Format("RectOffset (l:{0} r:{1} t:{2} b:{3})", left, right, top, bottom);
+        }
+    }
+
+    // The background and text colour of one state of a style. Made by a style, it is a view into
+    // the style's record and keeps the style alive; made with the constructor, it owns a record.
+    [StructLayout(LayoutKind.Sequential)]
+    public class GUIStyleState
+    {
+        internal IntPtr m_Ptr;
+        readonly GUIStyle m_SourceStyle;
+
+        public GUIStyleState()
+        {
+            Init();
+        }
+
+        internal GUIStyleState(GUIStyle sourceStyle, IntPtr source)
+        {
+            m_SourceStyle = sourceStyle;
+            m_Ptr = source;
+        }
+
+        ~GUIStyleState()
+        {
+            if (m_SourceStyle == null)
+                Cleanup();
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Init();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Cleanup();
+
+        // The background texture's engine object, null when none. Typed as the base object until
+        // textures have a managed class.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern Object GetBackgroundInternal();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern void SetBackgroundInternal(Object texture);
+
+        public Color textColor
+        {
+            get
+            {
+                Color value = new Color();
+                INTERNAL_get_textColor(out value);
+                return value;
+            }
+            set { INTERNAL_set_textColor(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_textColor(out Color value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_textColor(ref Color value);
+    }
+
+    // How a GUI control looks. The object owns its native style: made by the constructor,
+    // released by the finalizer. State and offset wrappers are made on first access and kept.
+    [StructLayout(LayoutKind.Sequential)]
+    public class GUIStyle
+    {
+        internal IntPtr m_Ptr;
+        GUIStyleState m_Normal;
+        GUIStyleState m_Hover;
+        GUIStyleState m_Active;
+        GUIStyleState m_Focused;
+        GUIStyleState m_OnNormal;
+        GUIStyleState m_OnHover;
+        GUIStyleState m_OnActive;
+        GUIStyleState m_OnFocused;
+        RectOffset m_Border;
+        RectOffset m_Padding;
+        RectOffset m_Margin;
+        RectOffset m_Overflow;
+
+        // When false, controls never draw the keyboard-focus look.
+        public static bool showKeyboardFocus = true;
+        static GUIStyle s_None;
+
+        public GUIStyle()
+        {
+            Init();
+        }
+
+        public GUIStyle(GUIStyle other)
+        {
+            InitCopy(other);
+        }
+
+        ~GUIStyle()
+        {
+            Cleanup();
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Init();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void InitCopy(GUIStyle other);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Cleanup();
+
+        public extern string name
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern IntPtr GetStyleStatePtr(int index);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void AssignStyleState(int index, IntPtr source);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern IntPtr GetRectOffsetPtr(int index);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void AssignRectOffset(int index, IntPtr source);
+
+        GUIStyleState State(ref GUIStyleState cache, int index)
+        {
+            if (cache == null)
+                cache = new GUIStyleState(this, GetStyleStatePtr(index));
+            return cache;
+        }
+
+        RectOffset Offset(ref RectOffset cache, int index)
+        {
+            if (cache == null)
+                cache = new RectOffset(this, GetRectOffsetPtr(index));
+            return cache;
+        }
+
+        // Setting a state or an offset copies its values; the object given is not kept.
+        public GUIStyleState normal { get { return State(ref m_Normal, 0); } set { AssignStyleState(0, value.m_Ptr); } }
+        public GUIStyleState hover { get { return State(ref m_Hover, 1); } set { AssignStyleState(1, value.m_Ptr); } }
+        public GUIStyleState active { get { return State(ref m_Active, 2); } set { AssignStyleState(2, value.m_Ptr); } }
+        public GUIStyleState focused { get { return State(ref m_Focused, 3); } set { AssignStyleState(3, value.m_Ptr); } }
+        public GUIStyleState onNormal { get { return State(ref m_OnNormal, 4); } set { AssignStyleState(4, value.m_Ptr); } }
+        public GUIStyleState onHover { get { return State(ref m_OnHover, 5); } set { AssignStyleState(5, value.m_Ptr); } }
+        public GUIStyleState onActive { get { return State(ref m_OnActive, 6); } set { AssignStyleState(6, value.m_Ptr); } }
+        public GUIStyleState onFocused { get { return State(ref m_OnFocused, 7); } set { AssignStyleState(7, value.m_Ptr); } }
+
+        public RectOffset border { get { return Offset(ref m_Border, 0); } set { AssignRectOffset(0, value.m_Ptr); } }
+        public RectOffset margin { get { return Offset(ref m_Margin, 1); } set { AssignRectOffset(1, value.m_Ptr); } }
+        public RectOffset padding { get { return Offset(ref m_Padding, 2); } set { AssignRectOffset(2, value.m_Ptr); } }
+        public RectOffset overflow { get { return Offset(ref m_Overflow, 3); } set { AssignRectOffset(3, value.m_Ptr); } }
+
+        public extern ImagePosition imagePosition
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern TextAnchor alignment
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern bool wordWrap
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern TextClipping clipping
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public Vector2 contentOffset
+        {
+            get
+            {
+                Vector2 value = new Vector2();
+                INTERNAL_get_contentOffset(out value);
+                return value;
+            }
+            set { INTERNAL_set_contentOffset(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_contentOffset(out Vector2 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_contentOffset(ref Vector2 value);
+
+        internal Vector2 Internal_clipOffset
+        {
+            get
+            {
+                Vector2 value = new Vector2();
+                INTERNAL_get_Internal_clipOffset(out value);
+                return value;
+            }
+            set { INTERNAL_set_Internal_clipOffset(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_Internal_clipOffset(out Vector2 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_Internal_clipOffset(ref Vector2 value);
+
+        // 0: not fixed.
+        public extern float fixedWidth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern float fixedHeight
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern bool stretchWidth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern bool stretchHeight
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        // 0: the font's own size.
+        public extern int fontSize
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern FontStyle fontStyle
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern bool richText
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        // The font's engine object, null when none. Typed as the base object until fonts have a
+        // managed class.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern Object GetFontInternal();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern void SetFontInternal(Object font);
+
+        public bool heightDependsOnWidth
+        {
+            get { return fixedHeight == 0 && wordWrap && imagePosition != ImagePosition.ImageOnly; }
+        }
+
+        // The size on screen of content of the given size: the fixed size, else the content
+        // padded and rounded up.
+        public Vector2 CalcScreenSize(Vector2 contentSize)
+        {
+            RectOffset pad = padding;
+            float width = fixedWidth != 0 ? fixedWidth : Mathf.Ceil(contentSize.x + pad.left + pad.right);
+            float height = fixedHeight != 0 ? fixedHeight : Mathf.Ceil(contentSize.y + pad.top + pad.bottom);
+            return new Vector2(width, height);
+        }
+
+        public static GUIStyle none
+        {
+            get
+            {
+                if (s_None == null)
+                    s_None = new GUIStyle();
+                return s_None;
+            }
+        }
+
+        public override string ToString()
+        {
+            return string.Format("GUIStyle '{0}'", name);
+        }
+    }
+}
