@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
 #include "Platform/Net/LoopbackHTTPServer.h"
@@ -17,7 +18,7 @@ enum class Serve { kWhole, kTruncated, kCorrupted };
 
 // A compressed web bundle holding one asset bundle, served in pieces by the loopback server
 // and downloaded by the platform download; the bundle opens only from intact data.
-TEST(iPhoneWWWBundle, ACompressedWebBundleFromTheServerOpensAsAnAssetBundle)
+static void DownloadServedBundles()
 {
     SetUpBundleEngine();
     WebBundleOptions options;
@@ -56,9 +57,10 @@ TEST(iPhoneWWWBundle, ACompressedWebBundleFromTheServerOpensAsAnAssetBundle)
         www.WaitForTransfer();
         EXPECT_TRUE(www.IsDownloadingDone());
         ASSERT_NE(nullptr, www.GetKestoWebStream());
+        // The stream parses its header on its own thread.
+        www.WaitForWebStream();
         if (c.serve != Serve::kCorrupted)
             EXPECT_EQ(int(bundle.size()), www.GetWebStreamFileSize());
-        www.WaitForWebStream();
         EXPECT_TRUE(www.IsDone());
 
         AssetBundle* loaded = www.GetAssetBundle();
@@ -77,4 +79,16 @@ TEST(iPhoneWWWBundle, ACompressedWebBundleFromTheServerOpensAsAnAssetBundle)
         }
         download->Release();
     }
+}
+
+TEST(iPhoneWWWBundle, ACompressedWebBundleFromTheServerOpensAsAnAssetBundle)
+{
+    // The loading test engine registers classes of its own: it runs in a fresh process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DownloadServedBundles();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
