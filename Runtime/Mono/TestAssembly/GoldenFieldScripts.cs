@@ -202,6 +202,10 @@ namespace KestoScripts
         public AnimationCurve nullCurve;
         public Gradient gradient;
         public Gradient nullGradient;
+        public RectOffset offset;
+        public RectOffset nullOffset;
+        public GUIStyle style;
+        public GUIStyle nullStyle;
 
         // Access: non-public fields only with the attribute.
         [SerializeField] private int privateShown = 1;
@@ -318,6 +322,29 @@ namespace KestoScripts
             gradient.SetKeys(new GradientColorKey[] { new GradientColorKey(new Color(1f, 0f, 0f, 1f), 0f), new GradientColorKey(new Color(0f, 0.5f, 1f, 1f), 1f) },
                 new GradientAlphaKey[] { new GradientAlphaKey(1f, 0f), new GradientAlphaKey(0.5f, 0.5f), new GradientAlphaKey(0f, 1f) });
             nullGradient = null;
+            offset = new RectOffset(1, -2, 3, 0x01020304);
+            nullOffset = null;
+            style = new GUIStyle();
+            style.name = "golden";
+            style.normal.textColor = new Color(1f, 0f, 0f, 1f);
+            style.onFocused.textColor = new Color(0f, 0f, 0.5f, 0.25f);
+            style.border = new RectOffset(1, 2, 3, 4);
+            style.margin = new RectOffset(5, 6, 7, 8);
+            style.padding = new RectOffset(-1, -2, -3, -4);
+            style.overflow = new RectOffset(0, 0, 0, 9);
+            style.fontSize = 12;
+            style.fontStyle = FontStyle.BoldAndItalic;
+            style.alignment = TextAnchor.LowerRight;
+            style.wordWrap = true;
+            style.richText = false;
+            style.clipping = TextClipping.Clip;
+            style.imagePosition = ImagePosition.TextOnly;
+            style.contentOffset = new Vector2(1.5f, -2f);
+            style.fixedWidth = 100f;
+            style.fixedHeight = 20.5f;
+            style.stretchWidth = false;
+            style.stretchHeight = true;
+            nullStyle = null;
 
             privateShown = 0x0BADF00D;
             protectedShown = "prot";
@@ -419,6 +446,39 @@ namespace KestoScripts
                 text.Append(" alphaKeys=");
                 Value(text, gradient.alphaKeys, null, indent);
                 text.Append(')');
+            }
+            else if (value is RectOffset)
+            {
+                RectOffset o = (RectOffset)value;
+                text.Append("RectOffset(left=").Append(o.left).Append(" right=").Append(o.right).Append(" top=").Append(o.top).Append(" bottom=").Append(o.bottom).Append(')');
+            }
+            else if (value is GUIStyle)
+            {
+                GUIStyle style = (GUIStyle)value;
+                string inner = indent + "  ";
+                text.Append("GUIStyle {\n");
+                text.Append(inner).Append("name = ");
+                Value(text, style.name, null, inner);
+                GUIStyleState[] states = { style.normal, style.hover, style.active, style.focused, style.onNormal, style.onHover, style.onActive, style.onFocused };
+                for (int i = 0; i < states.Length; ++i)
+                {
+                    text.Append('\n').Append(inner).Append("state ").Append(i).Append(" textColor = ");
+                    Value(text, states[i].textColor, null, inner);
+                }
+                RectOffset[] offsets = { style.border, style.margin, style.padding, style.overflow };
+                for (int i = 0; i < offsets.Length; ++i)
+                {
+                    text.Append('\n').Append(inner).Append("offset ").Append(i).Append(" = ");
+                    Value(text, offsets[i], null, inner);
+                }
+                text.Append('\n').Append(inner).Append("fontSize = ").Append(style.fontSize).Append(" fontStyle = ").Append(style.fontStyle)
+                    .Append(" alignment = ").Append(style.alignment).Append(" wordWrap = ").Append(style.wordWrap).Append(" richText = ").Append(style.richText)
+                    .Append(" clipping = ").Append(style.clipping).Append(" imagePosition = ").Append(style.imagePosition);
+                text.Append('\n').Append(inner).Append("contentOffset = ");
+                Value(text, style.contentOffset, null, inner);
+                text.Append(" fixedWidth = ").Append(Float(style.fixedWidth)).Append(" fixedHeight = ").Append(Float(style.fixedHeight))
+                    .Append(" stretchWidth = ").Append(style.stretchWidth).Append(" stretchHeight = ").Append(style.stretchHeight);
+                text.Append('\n').Append(indent).Append('}');
             }
             else if (EngineObject().IsAssignableFrom(type))
                 text.Append(type.Name).Append(" #").Append(EngineObject().GetMethod("GetInstanceID").Invoke(value, null));
