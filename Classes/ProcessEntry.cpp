@@ -5,6 +5,7 @@
 #include "Runtime/iPhone/iPhoneWWW.h"
 #include "Runtime/iPhone/GcLeaderboardService.h"
 #include "Runtime/iPhone/NotificationBindings.h"
+#include "Runtime/iPhone/SystemInfoBindings.h"
 #include "Runtime/iPhone/iPhoneBindings.h"
 #include "Runtime/iPhone/GameCenterBindings.h"
 #include "Classes/KestoAppController.h"
@@ -87,6 +88,7 @@ bool InitEngineProcess(int argc, char** argv)
     InstallGcLeaderboardService();
     AddNotificationBindingsRegistration();
     AddIPhoneBindingsRegistration();
+    AddSystemInfoBindingsRegistration();
     InstallGameCenterPlatformBindings();
     return true;
 }
