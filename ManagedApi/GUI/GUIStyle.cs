@@ -131,6 +131,8 @@ namespace KestoEngine
     {
         internal IntPtr m_Ptr;
         readonly GUIStyle m_SourceStyle;
+        // Keeps the background's wrapper referenced; the getter reads the record.
+        Texture2D m_Background;
 
         public GUIStyleState()
         {
@@ -141,6 +143,12 @@ namespace KestoEngine
         {
             m_SourceStyle = sourceStyle;
             m_Ptr = source;
+            RefreshBackground();
+        }
+
+        internal void RefreshBackground()
+        {
+            m_Background = GetBackgroundInternal();
         }
 
         ~GUIStyleState()
@@ -155,13 +163,21 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void Cleanup();
 
-        // The background texture's engine object, null when none. Typed as the base object until
-        // textures have a managed class.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal extern Object GetBackgroundInternal();
+        public Texture2D background
+        {
+            get { return GetBackgroundInternal(); }
+            set
+            {
+                SetBackgroundInternal(value);
+                m_Background = value;
+            }
+        }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal extern void SetBackgroundInternal(Object texture);
+        extern Texture2D GetBackgroundInternal();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void SetBackgroundInternal(Texture2D texture);
 
         public Color textColor
         {
@@ -384,6 +400,20 @@ namespace KestoEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal extern void SetFontInternal(Object font);
+
+        // Called when a skin is enabled: the state wrappers, made where missing, take the
+        // backgrounds' wrappers again.
+        internal void CacheObjectReferences()
+        {
+            normal.RefreshBackground();
+            hover.RefreshBackground();
+            active.RefreshBackground();
+            focused.RefreshBackground();
+            onNormal.RefreshBackground();
+            onHover.RefreshBackground();
+            onActive.RefreshBackground();
+            onFocused.RefreshBackground();
+        }
 
         public bool heightDependsOnWidth
         {

@@ -44,7 +44,7 @@ namespace KestoEngineTests
             foreach (GUIStyleState state in states)
             {
                 Check.Equal(new Color(0, 0, 0, 1), state.textColor);
-                Check.True(Call(state, "GetBackgroundInternal") == null, "no background");
+                Check.True(state.background == null, "no background");
             }
             RectOffset[] offsets = { style.border, style.margin, style.padding, style.overflow };
             foreach (RectOffset offset in offsets)
@@ -189,8 +189,24 @@ namespace KestoEngineTests
             GUIStyle style = new GUIStyle();
             Call(style, "SetFontInternal", new object[] { null });
             Check.True(Call(style, "GetFontInternal") == null, "font");
-            Call(style.normal, "SetBackgroundInternal", new object[] { null });
-            Check.True(Call(style.normal, "GetBackgroundInternal") == null, "background");
+            style.normal.background = null;
+            Check.True(style.normal.background == null, "background");
+        }
+
+        public static void TestBackgroundsAreKeptAsReferencesAndCopiedWithTheirState()
+        {
+            GUIStyle style = new GUIStyle();
+            Texture2D texture = new Texture2D(4, 4);
+            style.hover.background = texture;
+            Check.True(style.hover.background == texture, "hover background");
+            Check.True(style.normal.background == null, "normal background");
+            style.active = style.hover;
+            Check.True(style.active.background == texture, "copied background");
+            Check.True(new GUIStyle(style).hover.background == texture, "background of a copy");
+            Call(style, "CacheObjectReferences");
+            style.hover.background = null;
+            Check.True(style.hover.background == null, "cleared background");
+            Check.True(style.active.background == texture, "the copy keeps its own");
         }
 
         public static void TestWrappersWithoutARecordRaiseAnEmptyNullReference()

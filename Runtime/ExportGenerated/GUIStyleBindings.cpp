@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
@@ -88,6 +90,13 @@ int32_t InstanceIDOfWrapper(MonoObject* wrapper)
     return object != nullptr ? object->GetInstanceID() : 0;
 }
 
+// The same for a texture: 0 unless the engine object is a Texture2D.
+int32_t InstanceIDOfTexture(MonoObject* wrapper)
+{
+    Texture2D* texture = ScriptingObjectToObject<Texture2D>(wrapper);
+    return texture != nullptr ? texture->GetInstanceID() : 0;
+}
+
 MonoObject* WrapperOfInstanceID(int32_t instanceID)
 {
     return instanceID != 0 ? ScriptingObjectFromInstanceID(instanceID, false) : nullptr;
@@ -99,12 +108,15 @@ void GUIStyleState_Cleanup(MonoObject* self) { FreeRecord<GUIStyleState>(self, s
 void GUIStyleState_SetBackgroundInternal(MonoObject* self, MonoObject* texture)
 {
     if (GUIStyleState* state = State(self))
-        state->background.instanceID = InstanceIDOfWrapper(texture);
+        state->background.instanceID = InstanceIDOfTexture(texture);
 }
 MonoObject* GUIStyleState_GetBackgroundInternal(MonoObject* self)
 {
     GUIStyleState* state = State(self);
-    return state != nullptr ? WrapperOfInstanceID(state->background.instanceID) : nullptr;
+    if (state == nullptr)
+        return nullptr;
+    Texture2D* texture = PPtr<Texture2D>::FromInstanceID(state->background.instanceID).Get();
+    return texture != nullptr ? ScriptingObjectOfObject(texture) : nullptr;
 }
 void GUIStyleState_INTERNAL_get_textColor(MonoObject* self, ColorRGBA* value)
 {

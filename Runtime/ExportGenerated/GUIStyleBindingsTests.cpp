@@ -2,9 +2,14 @@
 #include "Runtime/ExportGenerated/GUIStyleBindings.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
 
-KESTO_MANAGED_TEST_CLASS(GUIStyleTests)
+TEST(ManagedTests, GUIStyleTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
+    ScriptingTests::RunManagedTestClass("GUIStyleTests");
+}
 
 namespace
 {
