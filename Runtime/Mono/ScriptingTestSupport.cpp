@@ -314,6 +314,8 @@ void ScriptingLogCapture::Clear()
 namespace
 {
 // Starts the runtime once per test process, except in the child processes of start-up tests.
+// Executables whose own tests start the runtime define KESTO_SCRIPTING_TESTS_LAZY_START: there
+// the managed tests start it when they run.
 class ScriptingRuntimeEnvironment : public ::testing::Environment
 {
 public:
@@ -322,8 +324,10 @@ public:
         // The runtime's crash handler must neither write files nor run a debugger in tests.
         setenv("MONO_CRASH_NOFILE", "1", 0);
         setenv("MONO_DEBUG", "no-gdb-backtrace", 0);
+#if !defined(KESTO_SCRIPTING_TESTS_LAZY_START)
         if (getenv(ScriptingTests::kChildVariable) == nullptr)
             ScriptingTests::EnsureScriptingRuntime();
+#endif
     }
 };
 

@@ -3,18 +3,6 @@
 //
 // The shell's own tests start the runtime themselves (start-up, crash reporter, player), so here
 // the runtime is not started for every test process: the managed tests start it when they run.
-#include <gtest/gtest.h>
-
-namespace ShellScriptingTests
-{
-inline ::testing::Environment* WithoutEagerStart(::testing::Environment* environment)
-{
-    delete environment;
-    return new ::testing::Environment();
-}
-}
-
-#define AddGlobalTestEnvironment(environment) AddGlobalTestEnvironment(ShellScriptingTests::WithoutEagerStart(environment))
+#define KESTO_SCRIPTING_TESTS_LAZY_START 1
 #include "Runtime/Mono/ScriptingTestSupport.cpp"
-#undef AddGlobalTestEnvironment
 #include "Runtime/Mono/ManagedTestSupport.cpp"
