@@ -14,6 +14,7 @@
 #include "Runtime/ExportGenerated/PlayerPrefsBindings.h"
 #include "Runtime/ExportGenerated/ProfilerBindings.h"
 #include "Runtime/ExportGenerated/ResourcesBindings.h"
+#include "Runtime/ExportGenerated/ScriptableObjectBindings.h"
 #include "Runtime/ExportGenerated/RandomBindings.h"
 #include "Runtime/ExportGenerated/WWWBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
@@ -64,6 +65,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterTextureBindings() && succeeded;
     succeeded = RegisterCursorBindings() && succeeded;
     succeeded = RegisterResourcesBindings() && succeeded;
+    succeeded = RegisterScriptableObjectBindings() && succeeded;
     succeeded = RegisterRandomBindings() && succeeded;
     succeeded = RegisterDebugBindings() && succeeded;
     succeeded = RegisterWWWBindings() && succeeded;
