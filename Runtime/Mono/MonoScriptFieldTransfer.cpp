@@ -555,6 +555,22 @@ bool CheckStoredCount(BinaryReadTransfer& transfer, int32_t count, size_t minimu
     return false;
 }
 
+// Elements of a class that stores none of its fields take no bytes, so their count cannot be
+// checked against the bytes left; it is bounded by this instead.
+const int32_t kMaxElementsWithoutData = 1 << 20;
+
+// Whether the class's walk stores nothing (its type tree has no bytes at all).
+bool ElementStoresNothing(const ScriptFieldTransfer& context, MonoClass* elementClass)
+{
+    TypeTree tree;
+    TypeTreeTransfer probe(tree, 0, nullptr, 0);
+    probe.BeginField("data", "Generic Mono", nullptr, 0);
+    ScriptFieldTransfer element = MakeNestedContext(context, nullptr, elementClass);
+    TransferScriptFields(element, probe);
+    probe.EndField();
+    return tree.m_ByteSize == 0;
+}
+
 MonoArray* NewArray(MonoClass* elementClass, int32_t count)
 {
     return mono_array_new(mono_domain_get(), elementClass, uintptr_t(count));
@@ -637,8 +653,11 @@ void TransferScriptArrayField(ScriptFieldTransfer& context, TransferFunction& tr
             {
                 int32_t stored = 0;
                 transfer.TransferBasicData(stored);
-                // Every element takes at least one byte here.
-                if (!CheckStoredCount(transfer, stored, 1, name))
+                // Every element takes at least one byte, unless its class stores nothing.
+                CachedReader& reader = transfer.GetCachedReader();
+                const bool empty = stored > 0 && !reader.IsOutOfBounds() && reader.GetBytesLeftInRange() < size_t(stored)
+                    && stored <= kMaxElementsWithoutData && ElementStoresNothing(context, elementClass);
+                if (!CheckStoredCount(transfer, stored, empty ? 0 : 1, name))
                     return;
                 const bool keep = array != nullptr && (countSlot != nullptr
                     ? (int32_t(mono_array_length(array)) >= stored && *countSlot <= stored)

@@ -545,3 +545,25 @@ TEST_F(ScriptFieldGolden, RemapPass)
             changed += "- " + before[i] + "\n+ " + after[i] + "\n";
     CheckGolden("GoldenFields.remap.txt", functor.calls + "stream lines changed:\n" + changed + logged);
 }
+
+// The last field holds elements that store nothing: their count is more than the bytes left and
+// still reads back (see the golden files); a count past any plausible size, or a negative one,
+// is refused and the field stays empty.
+TEST_F(ScriptFieldGolden, ElementsThatStoreNothingReadBackWhateverTheBytesLeft)
+{
+    const Bytes written = Write(m_Source);
+    ASSERT_GE(written.size(), 4u);
+    int32_t count = 0;
+    memcpy(&count, &written[written.size() - 4], 4);
+    EXPECT_EQ(3, count);
+    for (int32_t bad : { -1, (1 << 20) + 1, 0x7fffffff })
+    {
+        Bytes corrupt = written;
+        memcpy(&corrupt[corrupt.size() - 4], &bad, 4);
+        MonoBehaviour* target = MakeLoose(m_Script);
+        ScriptingLogCapture log;
+        Read(target, corrupt);
+        EXPECT_TRUE(log.Contains("Invalid element count")) << bad;
+        EXPECT_NE(std::string::npos, Dump(target->GetInstance()).find("\nempties = null\n")) << bad;
+    }
+}

@@ -224,6 +224,8 @@ namespace KestoScripts
         public event Action happened;
 
         public int last;
+        // Last, so that its count is larger than the bytes left.
+        public GoldenEmpty[] empties;
 
         public void Fill(MonoBehaviour other, GoldenTarget targetValue, GoldenAsset assetValue)
         {
@@ -359,6 +361,7 @@ namespace KestoScripts
             happened += delegate { };
 
             last = -559038737;
+            empties = new GoldenEmpty[] { new GoldenEmpty(), null, new GoldenEmpty() };
         }
 
         public string Dump() { return GoldenDump.Of(this); }
