@@ -4,11 +4,13 @@
 #include <map>
 #include "PlatformDependent/CommonWebPlugin/WebURL.h"
 #include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Utilities/FormatString.h"
@@ -282,6 +284,101 @@ MonoString* WWW_GetURL(MonoString* url)
     download->Release();
     return result;
 }
+// A cache name from a script names a folder below the cache root: only a plain folder name.
+bool IsPlainCacheName(MonoString* name, EngineString& out)
+{
+    if (name == nullptr)
+        return false;
+    out = ScriptingStringToStdString(name);
+    return !out.empty() && out != "." && out != ".." && std::strlen(out.c_str()) == out.size() && out.find('/') == EngineString::npos &&
+           out.find('\\') == EngineString::npos;
+}
+
+bool Caching_CleanCache()
+{
+    return GetCachingManager().GetCurrentCache().Clean();
+}
+
+bool Caching_CleanNamedCache(MonoString* name)
+{
+    EngineString folder;
+    if (!IsPlainCacheName(name, folder))
+    {
+        ErrorString("Caching: a cache name must be a plain folder name");
+        return false;
+    }
+    return DeleteCacheFolder(folder);
+}
+
+bool Caching_DeleteFromCache(MonoString*) { return false; }
+int Caching_GetVersionFromCache(MonoString*) { return -1; }
+
+bool Caching_IsVersionCached(MonoString* url, int version)
+{
+    return GetCachingManager().IsVersionCached(ScriptingStringToStdString(url), version);
+}
+
+bool Caching_MarkAsUsed(MonoString* url, int version)
+{
+    return GetCachingManager().MarkAsUsed(ScriptingStringToStdString(url), version);
+}
+
+// The offset of a field inside an unboxed value of its class; -1 when missing.
+int ValueFieldOffset(MonoClass* klass, const char* name)
+{
+    MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, name) : nullptr;
+    return field != nullptr ? int(mono_field_get_offset(field)) - int(sizeof(MonoObject)) : -1;
+}
+
+MonoArray* Caching_get_index()
+{
+    MonoClass* klass = GetCommonScriptingClasses().cacheIndex;
+    if (klass == nullptr)
+        if (MonoImage* engine = mono_image_loaded("KestoEngine"))
+            klass = mono_class_from_name(engine, "KestoEngine", "CacheIndex");
+    if (klass == nullptr)
+        return nullptr;
+    const int nameOffset = ValueFieldOffset(klass, "name");
+    const int bytesOffset = ValueFieldOffset(klass, "bytesUsed");
+    const int expiresOffset = ValueFieldOffset(klass, "expires");
+    const std::vector<Cache*>& caches = GetCachingManager().GetCacheIndex();
+    MonoArray* array = mono_array_new(mono_domain_get(), klass, caches.size());
+    if (array == nullptr || nameOffset < 0 || bytesOffset < 0 || expiresOffset < 0)
+        return array;
+    const int elementSize = mono_array_element_size(mono_object_get_class((MonoObject*)array));
+    for (size_t i = 0; i < caches.size(); ++i)
+    {
+        char* element = mono_array_addr_with_size(array, elementSize, i);
+        const int32_t bytesUsed = int32_t(uint32_t(uint64_t(caches[i]->GetBytesUsed())));
+        const int32_t expires = int32_t(caches[i]->GetExpirationTime());
+        std::memcpy(element + bytesOffset, &bytesUsed, sizeof(bytesUsed));
+        std::memcpy(element + expiresOffset, &expires, sizeof(expires));
+        mono_gc_wbarrier_generic_store(element + nameOffset, (MonoObject*)CreateScriptingStringFromStdString(caches[i]->GetFolderName()));
+    }
+    return array;
+}
+
+int64_t Caching_get_spaceFree() { return GetCachingManager().GetCurrentCache().GetBytesAvailable(); }
+int64_t Caching_get_spaceOccupied() { return GetCachingManager().GetCurrentCache().GetBytesUsed(); }
+int32_t Caching_get_spaceAvailable() { return int32_t(uint32_t(uint64_t(Caching_get_spaceFree()))); }
+int32_t Caching_get_spaceUsed() { return int32_t(uint32_t(uint64_t(Caching_get_spaceOccupied()))); }
+int64_t Caching_get_maximumAvailableDiskSpace() { return GetCachingManager().GetCurrentCache().GetMaximumDiskSpace(); }
+void Caching_set_maximumAvailableDiskSpace(int64_t bytes) { GetCachingManager().GetCurrentCache().SetMaximumDiskSpace(bytes); }
+int Caching_get_expirationDelay() { return GetCachingManager().GetCurrentCache().GetExpirationDelay(); }
+void Caching_set_expirationDelay(int seconds) { GetCachingManager().GetCurrentCache().SetExpirationDelay(seconds); }
+bool Caching_get_enabled() { return GetCachingManager().GetEnabled(); }
+void Caching_set_enabled(bool enabled) { GetCachingManager().SetEnabled(enabled); }
+bool Caching_get_ready() { return GetCachingManager().GetCurrentCache().IsReady(); }
+
+void Caching_SetNoBackupFlag(MonoString* url, int version)
+{
+    GetCachingManager().SetNoBackupFlag(ScriptingStringToStdString(url), version);
+}
+
+void Caching_ResetNoBackupFlag(MonoString* url, int version)
+{
+    GetCachingManager().ResetNoBackupFlag(ScriptingStringToStdString(url), version);
+}
 } // namespace
 
 bool RegisterWWWBindings()
@@ -304,6 +401,26 @@ bool RegisterWWWBindings()
         { "KestoEngine.WWW::get_threadPriority", (const void*)&WWW_get_threadPriority },
         { "KestoEngine.WWW::set_threadPriority", (const void*)&WWW_set_threadPriority },
         { "KestoEngine.WWW::GetURL", (const void*)&WWW_GetURL },
+        { "KestoEngine.Caching::CleanCache", (const void*)&Caching_CleanCache },
+        { "KestoEngine.Caching::CleanNamedCache", (const void*)&Caching_CleanNamedCache },
+        { "KestoEngine.Caching::DeleteFromCache", (const void*)&Caching_DeleteFromCache },
+        { "KestoEngine.Caching::GetVersionFromCache", (const void*)&Caching_GetVersionFromCache },
+        { "KestoEngine.Caching::IsVersionCached", (const void*)&Caching_IsVersionCached },
+        { "KestoEngine.Caching::MarkAsUsed", (const void*)&Caching_MarkAsUsed },
+        { "KestoEngine.Caching::get_index", (const void*)&Caching_get_index },
+        { "KestoEngine.Caching::get_spaceFree", (const void*)&Caching_get_spaceFree },
+        { "KestoEngine.Caching::get_spaceAvailable", (const void*)&Caching_get_spaceAvailable },
+        { "KestoEngine.Caching::get_spaceOccupied", (const void*)&Caching_get_spaceOccupied },
+        { "KestoEngine.Caching::get_spaceUsed", (const void*)&Caching_get_spaceUsed },
+        { "KestoEngine.Caching::get_maximumAvailableDiskSpace", (const void*)&Caching_get_maximumAvailableDiskSpace },
+        { "KestoEngine.Caching::set_maximumAvailableDiskSpace", (const void*)&Caching_set_maximumAvailableDiskSpace },
+        { "KestoEngine.Caching::get_expirationDelay", (const void*)&Caching_get_expirationDelay },
+        { "KestoEngine.Caching::set_expirationDelay", (const void*)&Caching_set_expirationDelay },
+        { "KestoEngine.Caching::get_enabled", (const void*)&Caching_get_enabled },
+        { "KestoEngine.Caching::set_enabled", (const void*)&Caching_set_enabled },
+        { "KestoEngine.Caching::get_ready", (const void*)&Caching_get_ready },
+        { "KestoEngine.Caching::SetNoBackupFlag", (const void*)&Caching_SetNoBackupFlag },
+        { "KestoEngine.Caching::ResetNoBackupFlag", (const void*)&Caching_ResetNoBackupFlag },
     };
     bool ok = true;
     for (const Entry& entry : kEntries)

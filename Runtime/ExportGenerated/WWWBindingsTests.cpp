@@ -1,11 +1,15 @@
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/FormatString.h"
 
 namespace
 {
@@ -123,4 +127,19 @@ TEST(ManagedTests, WWWTests)
     ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
     CannedDownloads canned;
     ScriptingTests::RunManagedTestClass("WWWTests");
+}
+
+TEST(ManagedTests, CachingTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const EngineString root = FormatString("%scaching-bindings-%d", ::testing::TempDir().c_str(), int(getpid()));
+    DeleteFileOrDirectory(root);
+    SetCacheRootOverride(root);
+    GetCachingManager().GetCurrentCache().WaitForReady();
+    // A second cache beside the current one.
+    CreateDirectoryRecursive(root + "/Named");
+    ScriptingTests::RunManagedTestClass("CachingTests");
+    DeleteCachingManager();
+    SetCacheRootOverride("");
+    DeleteFileOrDirectory(root);
 }

@@ -348,6 +348,8 @@ void QueueCoroutineReleaseFromManaged(ScriptingObjectPtr handle)
 
 void ReleaseQueuedCoroutines()
 {
+    // Downloads whose managed WWW was finalized wait in a queue of the same kind.
+    WWW::ReleaseQueued();
     dynamic_array<Coroutine*> released;
     {
         Mutex::AutoLock lock(GetReleaseQueueMutex());

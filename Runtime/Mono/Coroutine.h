@@ -61,7 +61,8 @@ Coroutine* GetCoroutineOfManagedHandle(ScriptingObjectPtr handle);
 
 // The managed finalizer runs on the runtime's finalizer thread: it only queues the record
 // (under a lock). The main thread releases the queued records here, with the same rules; the
-// coroutine calls do it on their way and the frame should do it once.
+// coroutine calls do it on their way and the frame should do it once. It also releases the
+// downloads queued by finalized managed WWW objects.
 void QueueCoroutineReleaseFromManaged(ScriptingObjectPtr handle);
 void ReleaseQueuedCoroutines();
 // How many records wait in that queue.
