@@ -68,6 +68,37 @@ void AddStyle(Golden& g, bool filled)
     g.Byte(1); g.Byte(filled ? 1 : 0); g.Align();     // stretch width and height, 2 bytes of padding
 }
 
+// A style as the constructor makes it, with a name and a font size.
+void AddPlainStyle(Golden& g, const char* name, int32_t fontSize)
+{
+    g.Int(int32_t(strlen(name))); g.Raw(name, strlen(name)); g.Align();
+    for (int state = 0; state < 8; ++state)
+    {
+        g.Int(0); g.Int(0);
+        g.Color(0, 0, 0, 1);
+    }
+    for (int offset = 0; offset < 4; ++offset)
+        g.Offset(0, 0, 0, 0);
+    g.Int(0); g.Int(0);
+    g.Int(fontSize); g.Int(0); g.Int(0);
+    g.Byte(0); g.Byte(1); g.Align();
+    g.Int(0); g.Int(0);
+    g.Float(0); g.Float(0);
+    g.Float(0); g.Float(0);
+    g.Byte(1); g.Byte(0); g.Align();
+}
+
+// StyleArrayScript after NameStyles.
+Golden StyleArrayGolden()
+{
+    Golden g;
+    g.Int(2); g.Offset(1, 2, 3, 4); g.Offset(0, 0, 0, 0);   // pads, the null element as zeros
+    g.Int(2); AddPlainStyle(g, "a", 9); AddPlainStyle(g, "", 0);   // styles, the null element as a new style
+    g.Int(0);                                                // none (an empty list is made)
+    g.Int(4);                                                // after
+    return g;
+}
+
 Golden StyleScriptGolden(bool filled)
 {
     Golden g;
@@ -341,4 +372,120 @@ TEST_F(StyleScriptFields, RemapPassesTheStyleReferencesUnderTheScriptFieldFlag)
     EXPECT_EQ(150, style->m_Font.instanceID);
     // The null offset field was filled in the remap pass too.
     EXPECT_NE(nullptr, GetObjectField(instance, "missing"));
+}
+
+TEST_F(StyleScriptFields, ArraysAndListsStoreOneRecordPerElement)
+{
+    MonoBehaviour* behaviour = MakeLoose(MakeScript("StyleArrayScript"));
+    MonoObject* instance = behaviour->GetInstance();
+    ASSERT_NE(nullptr, instance);
+    Invoke(instance, "NameStyles");
+    ScriptFieldTransfer context = ContextOf(behaviour);
+    const std::vector<uint8_t> written = WriteScriptFields(context);
+    EXPECT_EQ(StyleArrayGolden().bytes, written);
+    // Writing makes no elements; the null list of a stored kind is a new empty list now.
+    EXPECT_EQ("2:1,4:null|2:a,9:null|0|4", Describe(instance));
+
+    MonoBehaviour* target = MakeLoose(MakeScript("StyleArrayScript"));
+    MonoObject* targetInstance = target->GetInstance();
+    MonoObject* oldPads = GetObjectField(targetInstance, "pads");
+    ScriptFieldTransfer targetContext = ContextOf(target);
+    ASSERT_TRUE(ReadScriptFields(targetContext, written));
+    // A read makes a new array of new objects, one per stored element.
+    EXPECT_EQ("2:1,4:0,0|2:a,9:,0|0|4", Describe(targetInstance));
+    EXPECT_NE(oldPads, GetObjectField(targetInstance, "pads"));
+    EXPECT_EQ(written, WriteScriptFields(targetContext));
+
+    TypeTree tree;
+    TypeTreeTransfer transfer(tree, 0, nullptr, 0);
+    transfer.BeginField("Base", "MonoBehaviour", nullptr, 0);
+    TransferScriptFields(context, transfer);
+    transfer.EndField();
+    const std::string dump = Dump(tree, 0, 4);
+    EXPECT_NE(std::string::npos, dump.find("  pads vector -1 0x800 v1\n"
+                                           "    Array Array -1 0x800 v1\n"
+                                           "      size SInt32 4 0x800 v1\n"
+                                           "      data RectOffset 16 0x800 v1\n"
+                                           "        m_Left int 4 0x800 v1\n")) << dump;
+    EXPECT_NE(std::string::npos, dump.find("  styles vector -1 0x8800 v1\n"
+                                           "    Array Array -1 0x8800 v1\n"
+                                           "      size SInt32 4 0x800 v1\n"
+                                           "      data GUIStyle -1 0x8800 v1\n"
+                                           "        m_Name string -1 0xc800 v1\n")) << dump;
+}
+
+TEST_F(StyleScriptFields, ArrayRemapMapsEachStyleAndFillsNullElementsOnWriteBack)
+{
+    MonoBehaviour* behaviour = MakeLoose(MakeScript("StyleArrayScript"));
+    MonoObject* instance = behaviour->GetInstance();
+    ASSERT_NE(nullptr, instance);
+    Invoke(instance, "NameStyles");
+    MonoObject* list = GetObjectField(instance, "styles");
+    MonoArray* items = nullptr;
+    mono_field_get_value(list, mono_class_get_field_from_name(mono_object_get_class(list), "_items"), &items);
+    GUIStyle* first = GetGUIStyleRecord(mono_array_get(items, MonoObject*, 0));
+    ASSERT_NE(nullptr, first);
+    first->m_Hover.background.instanceID = 7;
+    first->m_Font.instanceID = 8;
+
+    ScriptFieldTransfer context = ContextOf(behaviour);
+    RecordingFunctor look;
+    RemapTransfer lookOnly(0, false);
+    lookOnly.SetGenerateIDFunctor(&look);
+    TransferScriptFields(context, lookOnly);
+    // Two styles of nine references each; the null one as a default style.
+    ASSERT_EQ(18u, look.seen.size());
+    EXPECT_EQ(7, look.seen[1]);
+    EXPECT_EQ(8, look.seen[8]);
+    EXPECT_EQ(0, look.seen[17]);
+    EXPECT_EQ("2:1,4:null|2:a,9:null|0|4", Describe(instance));
+
+    RecordingFunctor functor;
+    RemapTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&functor);
+    TransferScriptFields(context, remap);
+    for (int flags : functor.flags)
+        EXPECT_EQ(0x800, flags);
+    EXPECT_EQ(107, first->m_Hover.background.instanceID);
+    EXPECT_EQ(108, first->m_Font.instanceID);
+    // Writing back gives null elements new objects holding the remapped copies.
+    EXPECT_EQ("2:1,4:0,0|2:a,9:,0|0|4", Describe(instance));
+    mono_field_get_value(list, mono_class_get_field_from_name(mono_object_get_class(list), "_items"), &items);
+    GUIStyle* second = GetGUIStyleRecord(mono_array_get(items, MonoObject*, 1));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(100, second->m_Font.instanceID);
+}
+
+TEST_F(StyleScriptFields, BadElementCountsAreRefusedAndLeaveTheFieldAlone)
+{
+    MonoBehaviour* source = MakeLoose(MakeScript("StyleArrayScript"));
+    ASSERT_NE(nullptr, source->GetInstance());
+    ScriptFieldTransfer sourceContext = ContextOf(source);
+    const std::vector<uint8_t> written = WriteScriptFields(sourceContext);
+    // (offset of the count, stored count, text logged)
+    struct Case { size_t at; int32_t count; const char* message; };
+    const size_t stylesAt = 4 + 2 * 16;
+    const Case cases[] = {
+        { 0, -1, "Invalid element count -1 in the serialized field 'pads'" },
+        { 0, 100, "Invalid element count 100 in the serialized field 'pads'" },
+        { stylesAt, 2, "Invalid element count 2 in the serialized field 'styles'" },
+        { stylesAt, 0x7fffffff, "Invalid element count 2147483647 in the serialized field 'styles'" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        std::vector<uint8_t> bytes = written;
+        memcpy(bytes.data() + c.at, &c.count, 4);
+        MonoBehaviour* target = MakeLoose(MakeScript("StyleArrayScript"));
+        MonoObject* instance = target->GetInstance();
+        MonoObject* pads = GetObjectField(instance, "pads");
+        ScriptFieldTransfer context = ContextOf(target);
+        ScriptingLogCapture log;
+        ReadScriptFields(context, bytes);
+        EXPECT_EQ(1, log.Count(c.message));
+        if (c.at == 0)
+        {
+            EXPECT_EQ(pads, GetObjectField(instance, "pads"));
+        }
+    }
 }

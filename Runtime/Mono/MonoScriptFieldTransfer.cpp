@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/ExportGenerated/AnimationCurveBindings.h"
 #include "Runtime/ExportGenerated/GradientBindings.h"
@@ -102,6 +103,11 @@ size_t ValueKindSize(FieldKind kind)
 
 bool IsValueKind(FieldKind kind) { return ValueKindSize(kind) != 0; }
 
+// Arrays and lists of offsets or styles (defined with the single fields of those kinds).
+template<class TransferFunction>
+void TransferStyleRecordArray(TransferFunction& transfer, FieldKind kind, MonoClass* elementClass, MonoObject* owner, MonoClassField* arrayField,
+    int32_t* countSlot, MonoArray* array, int32_t count, const char* name);
+
 // A native copy of one field or element.
 struct FieldValue
 {
@@ -190,9 +196,9 @@ FieldKind ClassifyType(MonoType* type, const ScriptFieldTransfer& context, bool 
         if (klass == common.gradient && common.gradient != nullptr)
             return element ? kKindNone : kKindGradient;
         if (klass == common.rectOffset && common.rectOffset != nullptr)
-            return element ? kKindNone : kKindRectOffset;
+            return kKindRectOffset;
         if (klass == common.guiStyle && common.guiStyle != nullptr)
-            return element ? kKindNone : kKindGUIStyle;
+            return kKindGUIStyle;
         if (!element && klass == context.klass)
             return kKindNone;
         if (context.depth > 7)
@@ -700,6 +706,14 @@ void TransferScriptArrayField(ScriptFieldTransfer& context, TransferFunction& tr
         return;
     }
 
+    if (kind == kKindRectOffset || kind == kKindGUIStyle)
+    {
+        TransferStyleRecordArray(transfer, kind, elementClass, owner, arrayField, countSlot, array, count, name);
+        if (list != nullptr)
+            mono_field_set_value(scriptObject, field, list);
+        return;
+    }
+
     EngineString referenceType;
     if (kind == kKindReference)
         MakeReferenceTypeName(referenceType, elementClass);
@@ -812,6 +826,130 @@ void TransferStyleRecordField(TransferFunction& transfer, Record* record, const 
             GUIStyle::TransferRemap(record != nullptr ? *record : temporary, transfer);
         transfer.PopMetaFlag();
     }
+}
+
+// The smallest stream form of an element: a style with an empty name.
+template<class Record>
+size_t MinimumRecordBytes() { return std::is_same_v<Record, GUIStyle> ? 312 : sizeof(RectOffset); }
+
+// The record of an array element, or null for a null element or a slot past the array.
+template<class Record>
+Record* GetElementRecord(MonoArray* array, int32_t index)
+{
+    MonoObject* object = array != nullptr && uintptr_t(index) < mono_array_length(array) ? mono_array_get(array, MonoObject*, index) : nullptr;
+    if constexpr (std::is_same_v<Record, GUIStyle>)
+        return GetGUIStyleRecord(object);
+    else
+        return GetRectOffsetRecord(object);
+}
+
+// Element i's record, the element made (constructor run) and stored when null.
+template<class Record>
+Record* GetOrCreateElementRecord(MonoArray* array, int32_t index, MonoClass* elementClass)
+{
+    MonoObject* object = mono_array_get(array, MonoObject*, index);
+    if (object == nullptr)
+    {
+        object = NewObjectWithConstructor(elementClass);
+        mono_array_setref(array, index, object);
+    }
+    if constexpr (std::is_same_v<Record, GUIStyle>)
+        return GetOrCreateGUIStyleRecord(object);
+    else
+        return GetOrCreateRectOffsetRecord(object);
+}
+
+// Elements go through copies of their records: null elements as default records; a read makes
+// a new array of new objects, and only once every element was in the stream.
+template<class TransferFunction, class Record>
+void TransferStyleRecordElements(TransferFunction& transfer, MonoClass* elementClass, MonoObject* owner, MonoClassField* arrayField,
+    int32_t* countSlot, MonoArray* array, int32_t count, const char* name)
+{
+    if constexpr (TransferFunction::IsTypeTreeTransfer())
+    {
+        int32_t size = 0;
+        Record element;
+        transfer.BeginField(name, "vector", nullptr, kScriptFieldMetaFlag);
+        transfer.BeginArrayField("Array", "Array", &size, 0);
+        transfer.Transfer(element, "data");
+        transfer.EndArrayField();
+        transfer.EndField();
+    }
+    else if constexpr (TransferFunction::IsWriting())
+    {
+        transfer.TransferBasicData(count);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Record* record = GetElementRecord<Record>(array, i);
+            Record copy = record != nullptr ? *record : Record();
+            transfer.Transfer(copy, "data");
+        }
+    }
+    else if constexpr (TransferFunction::IsReading())
+    {
+        int32_t stored = 0;
+        transfer.TransferBasicData(stored);
+        if (owner == nullptr || !CheckStoredCount(transfer, stored, MinimumRecordBytes<Record>(), name))
+            return;
+        std::vector<Record> records(static_cast<size_t>(stored));
+        for (Record& record : records)
+            transfer.Transfer(record, "data");
+        if (transfer.GetCachedReader().IsOutOfBounds())
+            return;
+        MonoArray* result = NewArray(elementClass, stored);
+        if (result == nullptr)
+            return;
+        for (int32_t i = 0; i < stored; ++i)
+        {
+            if (Record* record = GetOrCreateElementRecord<Record>(result, i, elementClass))
+                *record = records[size_t(i)];
+        }
+        mono_field_set_value(owner, arrayField, result);
+        if (countSlot != nullptr)
+            *countSlot = stored;
+    }
+    else
+    {
+        std::vector<Record> records;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Record* record = GetElementRecord<Record>(array, i);
+            records.push_back(record != nullptr ? *record : Record());
+        }
+        transfer.PushMetaFlag(kScriptFieldMetaFlag);
+        if constexpr (std::is_same_v<Record, GUIStyle>)
+        {
+            for (Record& record : records)
+                GUIStyle::TransferRemap(record, transfer);
+        }
+        transfer.PopMetaFlag();
+        if (!transfer.IsWritingBack() || owner == nullptr)
+            return;
+        if (array == nullptr)
+        {
+            array = NewArray(elementClass, 0);
+            if (array == nullptr)
+                return;
+            mono_field_set_value(owner, arrayField, array);
+        }
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (Record* record = GetOrCreateElementRecord<Record>(array, i, elementClass))
+                *record = records[size_t(i)];
+        }
+        if (countSlot != nullptr)
+            *countSlot = count;
+    }
+}
+
+template<class TransferFunction>
+void TransferStyleRecordArray(TransferFunction& transfer, FieldKind kind, MonoClass* elementClass, MonoObject* owner, MonoClassField* arrayField,
+    int32_t* countSlot, MonoArray* array, int32_t count, const char* name)
+{
+    if (kind == kKindRectOffset)
+        TransferStyleRecordElements<TransferFunction, RectOffset>(transfer, elementClass, owner, arrayField, countSlot, array, count, name);
+    else
+        TransferStyleRecordElements<TransferFunction, GUIStyle>(transfer, elementClass, owner, arrayField, countSlot, array, count, name);
 }
 
 template<class TransferFunction>

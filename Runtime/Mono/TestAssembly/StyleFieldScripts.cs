@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using KestoEngine;
 
 // Rect offsets and GUI styles held in script fields.
@@ -41,6 +42,39 @@ namespace KestoScripts
             s += style == null ? "null" : style.name + ":" + style.hover.textColor.g + ":" + style.padding + ":" + style.fontSize + ":" + style.alignment
                 + ":" + style.wordWrap + ":" + style.richText + ":" + style.contentOffset.y + ":" + style.fixedHeight + ":" + style.stretchWidth + ":" + style.stretchHeight;
             s += "|" + (missing == null ? "null" : missing.ToString()) + "|" + flag + "|" + (holders == null ? "null" : holders.Length.ToString()) + "|" + after;
+            return s;
+        }
+    }
+}
+
+// Arrays and lists of them.
+namespace KestoScripts
+{
+    public class StyleArrayScript : MonoBehaviour
+    {
+        public RectOffset[] pads = { new RectOffset(1, 2, 3, 4), null };
+        public List<GUIStyle> styles = new List<GUIStyle> { new GUIStyle() };
+        public List<RectOffset> none;
+        public int after = 4;
+
+        public void NameStyles()
+        {
+            styles[0].name = "a";
+            styles[0].fontSize = 9;
+            styles.Add(null);
+        }
+
+        public string Describe()
+        {
+            string s = pads == null ? "null" : pads.Length.ToString();
+            if (pads != null)
+                foreach (RectOffset pad in pads)
+                    s += ":" + (pad == null ? "null" : pad.left + "," + pad.bottom);
+            s += "|" + (styles == null ? "null" : styles.Count.ToString());
+            if (styles != null)
+                foreach (GUIStyle style in styles)
+                    s += ":" + (style == null ? "null" : style.name + "," + style.fontSize);
+            s += "|" + (none == null ? "null" : none.Count.ToString()) + "|" + after;
             return s;
         }
     }
