@@ -99,3 +99,19 @@ namespace KestoEngineTests
         }
     }
 }
+
+namespace KestoEngineTests
+{
+    // Run over the device layer's store after the native test stored "otherCode" as a double
+    // (1.5) and "otherBool" as a boolean (true).
+    public class PlayerPrefsShellStoreTests
+    {
+        public static void TestValuesOfOtherCodeReadByTheirKind()
+        {
+            Check.Equal(1.5f, PlayerPrefs.GetFloat("otherCode", -1.0f), "a double is narrowed");
+            Check.Equal(-1, PlayerPrefs.GetInt("otherCode", -1), "a double is no int");
+            Check.Equal(1, PlayerPrefs.GetInt("otherBool", -1), "a boolean counts as an integer");
+            Check.Equal(-1.0f, PlayerPrefs.GetFloat("otherBool", -1.0f), "a boolean is no float");
+        }
+    }
+}

@@ -2,6 +2,7 @@
 #include "Runtime/Utilities/PlayerPrefs.h"
 #include "Platform/Shell/UserDefaults.h"
 #include <gtest/gtest.h>
+#include "Runtime/Mono/ManagedTestSupport.h"
 
 TEST(PlayerPrefsBackend, TheEngineSharesTheShellStoreOnceInstalled)
 {
@@ -30,5 +31,20 @@ TEST(PlayerPrefsBackend, TheEngineSharesTheShellStoreOnceInstalled)
     ASSERT_TRUE(PlayerPrefs::Sync());
     Platform::UserDefaults::Standard().Reload();
     EXPECT_EQ(0.5f, PlayerPrefs::GetFloat("volume@music", -1.0f)) << "read back from the file";
+    SetPlayerPrefsBackend(nullptr);
+}
+
+TEST(PlayerPrefsBackend, ScriptsUseTheShellStoreOnceInstalled)
+{
+    Platform::UserDefaults::Standard().Reload();
+    iPhone::PlayerPrefs::DeleteAll();
+    InstallPlayerPrefsBackend();
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("PlayerPrefsTests");
+
+    Platform::UserDefaults::Standard().SetDouble("otherCode", 1.5);
+    Platform::UserDefaults::Standard().SetBool("otherBool", true);
+    ScriptingTests::RunManagedTestClass("PlayerPrefsShellStoreTests");
+    iPhone::PlayerPrefs::DeleteAll();
     SetPlayerPrefsBackend(nullptr);
 }
