@@ -253,6 +253,24 @@ namespace KestoEngineTests
             Check.Equal("a b\u00e9", WWW.UrlUnescape("a+b%c3%a9"), "round trip");
         }
 
+        public static void TestACachedDownloadHandsOutOnlyItsBundle()
+        {
+            bool enabled = Caching.enabled;
+            // Without the cache the download starts at once (and uncached).
+            Caching.enabled = false;
+            LogProbe.Clear();
+            using (WWW cached = WWW.LoadFromCacheOrDownload("http://example.test/hero.kesto3d", 5))
+            {
+                Check.Equal("http://example.test/hero.kesto3d|<none>|<none>|plain", WWWTestServer.LastRequest(), "the download behind it");
+                Check.Equal("http://example.test/hero.kesto3d", cached.url, "its URL");
+                Check.False(cached.isDone, "running");
+                Check.True(cached.bytes == null, "no bytes");
+                Check.True(cached.assetBundle == null, "no bundle yet");
+            }
+            Check.Equal(1, LogProbe.Count("WWWCached data can only be accessed using the assetBundle property!"), "the bytes read was refused");
+            Caching.enabled = enabled;
+        }
+
         public static void TestProtocolEncodingIsAscii()
         {
             Check.True(ReferenceEquals(Encoding.ASCII, WWW.protocolEncoding), "the shared ASCII object");

@@ -125,8 +125,16 @@ public:
 TEST(ManagedTests, WWWTests)
 {
     ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
-    CannedDownloads canned;
-    ScriptingTests::RunManagedTestClass("WWWTests");
+    const EngineString root = FormatString("%swww-bindings-cache-%d", ::testing::TempDir().c_str(), int(getpid()));
+    SetCacheRootOverride(root);
+    GetCachingManager().GetCurrentCache().WaitForReady();
+    {
+        CannedDownloads canned;
+        ScriptingTests::RunManagedTestClass("WWWTests");
+    }
+    DeleteCachingManager();
+    SetCacheRootOverride("");
+    DeleteFileOrDirectory(root);
 }
 
 TEST(ManagedTests, CachingTests)
