@@ -1,5 +1,6 @@
 #include "Runtime/ExportGenerated/WWWBindings.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include "PlatformDependent/CommonWebPlugin/WebURL.h"
@@ -22,18 +23,18 @@ const char* const kDisposed = "WWW class has already been disposed.";
 const char* const kDataOnlyAsBundle = "WWWCached data can only be accessed using the assetBundle property!";
 const char* const kNoCrossDomainAccess = "No valid crossdomain policy available to allow access";
 
-// The managed download's pointer field (the first and only field of the sealed class).
+// The managed download's pointer field (the first and only field of the sealed class). The
+// finalizer thread reads it too.
 MonoClassField* PointerField(MonoObject* self)
 {
-    static MonoClass* s_Class = nullptr;
-    static MonoClassField* s_Field = nullptr;
-    MonoClass* klass = mono_object_get_class(self);
-    if (klass != s_Class)
+    static std::atomic<MonoClassField*> s_Field{ nullptr };
+    MonoClassField* field = s_Field.load(std::memory_order_acquire);
+    if (field == nullptr)
     {
-        s_Field = mono_class_get_field_from_name(klass, "m_Ptr");
-        s_Class = klass;
+        field = mono_class_get_field_from_name(mono_object_get_class(self), "m_Ptr");
+        s_Field.store(field, std::memory_order_release);
     }
-    return s_Field;
+    return field;
 }
 
 WWW* ReadPointer(MonoObject* self)
