@@ -21,6 +21,7 @@
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/RemapTransfer.h"
@@ -366,6 +367,8 @@ enum : int32_t
     kAssetID = 1000006,
     kRemappedOtherID = 1000008,
     kRemappedTargetID = 1000010,
+    kScriptID = 1000012,
+    kBehaviourID = 1000014,
 };
 
 class ScriptFieldGolden : public ScriptComponentFixture
@@ -566,4 +569,59 @@ TEST_F(ScriptFieldGolden, ElementsThatStoreNothingReadBackWhateverTheBytesLeft)
         EXPECT_TRUE(log.Contains("Invalid element count")) << bad;
         EXPECT_NE(std::string::npos, Dump(target->GetInstance()).find("\nempties = null\n")) << bad;
     }
+}
+
+// The whole object: the behaviour's own fields come first (game object, enabled flag, script,
+// name), then the script fields exactly as the script-field stream holds them.
+TEST_F(ScriptFieldGolden, BehaviourEngineFieldsComeFirst)
+{
+    ASSERT_EQ(nullptr, Object::FindByInstanceID(kScriptID));
+    MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(115, kScriptID, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(kScriptID);
+    script->SetNames("GoldenFields", "KestoScripts", "KestoTestScripts.dll");
+    script->SetName("GoldenFields");
+    script->AwakeAfterLoad(4);
+    MonoBehaviour* behaviour = MakeWithID(script, kBehaviourID);
+    ASSERT_NE(nullptr, behaviour->GetInstance());
+    behaviour->SetName("golden");
+    void* arguments[3] = { m_Other->GetInstance(), m_Target->GetInstance(), m_Asset->GetInstance() };
+    Invoke(behaviour->GetInstance(), "Fill", 3, arguments);
+
+    ScriptingLogCapture log;
+    TypeTree tree;
+    GenerateTypeTree(*behaviour, tree, 0);
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    behaviour->VirtualTransferWrite(write);
+    ASSERT_TRUE(write.GetCachedWriter().CompleteWriting());
+    const Bytes written(bytes.begin(), bytes.end());
+
+    // The engine fields: the nodes and stream lines before the first script field.
+    std::string text;
+    TypeTree engineFields = tree;
+    while (!engineFields.m_Children.empty() && std::string(engineFields.m_Children.back().m_Name.c_str()) != "m_Name")
+        engineFields.m_Children.pop_back();
+    DumpTree(engineFields, 0, text);
+    const std::string listing = Listing(tree, written);
+    const size_t scriptFields = listing.find("| baseNumber = ");
+    ASSERT_NE(std::string::npos, scriptFields);
+    const size_t lineStart = listing.rfind('\n', scriptFields);
+    CheckGolden("GoldenFields.behaviour.txt", text + listing.substr(0, lineStart + 1) + LogLines(log));
+
+    // The rest is the script-field stream, and a behaviour reading it writes it again.
+    const Bytes scriptStream = Write(behaviour);
+    const size_t engineBytes = BytesOfListing(listing.substr(0, lineStart + 1)).size();
+    ASSERT_EQ(written.size(), engineBytes + scriptStream.size());
+    EXPECT_TRUE(Bytes(written.begin() + engineBytes, written.end()) == scriptStream);
+    MonoBehaviour* target = MakeLoose(script);
+    MemoryCacheReader reader(bytes);
+    BinaryReadTransfer read(0);
+    read.GetCachedReader().InitRead(reader, 0, bytes.size());
+    target->VirtualTransferRead(read);
+    EXPECT_FALSE(read.GetCachedReader().IsOutOfBounds());
+    EXPECT_EQ(bytes.size(), read.GetCachedReader().GetPosition());
+    EXPECT_STREQ("golden", target->GetName());
+    EXPECT_TRUE(Write(target) == scriptStream);
 }
