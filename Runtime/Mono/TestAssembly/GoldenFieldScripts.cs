@@ -488,7 +488,12 @@ namespace KestoScripts
             else if (value is IList)
             {
                 IList list = (IList)value;
-                text.Append(type.Name).Append(" (").Append(list.Count).Append(") {");
+                text.Append(type.Name).Append(" (").Append(list.Count);
+                // A list's items array: exactly as long as the count after a read of plain elements.
+                PropertyInfo capacity = type.IsGenericType ? type.GetProperty("Capacity") : null;
+                if (capacity != null)
+                    text.Append(", capacity ").Append(capacity.GetValue(value, null));
+                text.Append(") {");
                 for (int i = 0; i < list.Count; ++i)
                 {
                     text.Append('\n').Append(indent).Append("  [").Append(i).Append("] ");
