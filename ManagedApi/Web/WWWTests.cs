@@ -22,6 +22,10 @@ namespace KestoEngineTests
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int Cancels();
+
+        // Downloads whose release waits for the main thread.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int QueuedReleases();
     }
 
     public class WWWTests
@@ -269,6 +273,31 @@ namespace KestoEngineTests
             }
             Check.Equal(1, LogProbe.Count("WWWCached data can only be accessed using the assetBundle property!"), "the bytes read was refused");
             Caching.enabled = enabled;
+        }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static void DropDownloads(int count)
+        {
+            for (int i = 0; i < count; i++)
+                new WWW("http://example.test/dropped");
+        }
+
+        public static void TestFinalizedDownloadsAreReleasedOnTheMainThreadWithoutCancelling()
+        {
+            int live = WWWTestServer.LiveDownloads();
+            int cancels = WWWTestServer.Cancels();
+            DropDownloads(20);
+            Check.Equal(live + 20, WWWTestServer.LiveDownloads(), "twenty downloads");
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+            int queued = WWWTestServer.QueuedReleases();
+            Check.True(queued > 0, "finalized ones are queued");
+            Check.Equal(live + 20, WWWTestServer.LiveDownloads(), "not released on the finalizer thread");
+            // The next script download releases them here.
+            using (WWW next = new WWW("http://example.test/next"))
+                Check.Equal(live + 21 - queued, WWWTestServer.LiveDownloads(), "released on the main thread");
+            Check.Equal(0, WWWTestServer.QueuedReleases(), "the queue is empty");
+            Check.Equal(cancels + 1, WWWTestServer.Cancels(), "only the disposal cancelled");
         }
 
         public static void TestProtocolEncodingIsAscii()

@@ -107,6 +107,7 @@ WWW* CreateCannedWWW(const char* url, const void* postData, size_t postLength, c
 MonoString* TestServer_LastRequest() { return CreateScriptingStringOrEmpty(s_LastRequest.c_str()); }
 int TestServer_LiveDownloads() { return CannedWWW::s_Live; }
 int TestServer_Cancels() { return CannedWWW::s_Cancels; }
+int TestServer_QueuedReleases() { return WWW::GetQueuedReleaseCount(); }
 
 class CannedDownloads
 {
@@ -116,6 +117,7 @@ public:
         RegisterInternalCall("KestoEngineTests.WWWTestServer::LastRequest", (const void*)&TestServer_LastRequest);
         RegisterInternalCall("KestoEngineTests.WWWTestServer::LiveDownloads", (const void*)&TestServer_LiveDownloads);
         RegisterInternalCall("KestoEngineTests.WWWTestServer::Cancels", (const void*)&TestServer_Cancels);
+        RegisterInternalCall("KestoEngineTests.WWWTestServer::QueuedReleases", (const void*)&TestServer_QueuedReleases);
         SetCreateWWWFunction(&CreateCannedWWW);
     }
     ~CannedDownloads() { SetCreateWWWFunction(&CreateLocalWWW); }

@@ -413,3 +413,21 @@ TEST_F(Coroutines, StoppingCoroutinesCancelsTheirDownloadWaits)
     Dispose(other);
     ClearLocalDownloads();
 }
+
+TEST_F(Coroutines, DestroyingTheBehaviourWhileItWaitsForADownloadReleasesTheWait)
+{
+    RegisterLocalDownload("http://local.test/destroyed", std::vector<uint8_t>(10, 'x'));
+    MonoObject* www = NewDownload("http://local.test/destroyed");
+    WWW* native = NativeDownload(www);
+    ASSERT_NE(nullptr, native);
+    Call("BeginYieldValue", www);
+    EXPECT_EQ(2, native->GetRefCount());
+    DestroyObjectImmediate(m_GameObject);
+    TakeLog();
+    UpdateLocalDownloads();
+    EXPECT_EQ("|F;|U;|E;", Frame());
+    EXPECT_EQ(0u, m_Calls->GetQueueSize());
+    EXPECT_EQ(1, native->GetRefCount());
+    Dispose(www);
+    ClearLocalDownloads();
+}
