@@ -206,6 +206,8 @@ namespace KestoScripts
         public RectOffset nullOffset;
         public GUIStyle style;
         public GUIStyle nullStyle;
+        public RectOffset[] offsets;
+        public List<GUIStyle> styles;
 
         // Access: non-public fields only with the attribute.
         [SerializeField] private int privateShown = 1;
@@ -347,6 +349,12 @@ namespace KestoScripts
             style.stretchWidth = false;
             style.stretchHeight = true;
             nullStyle = null;
+            offsets = new RectOffset[] { new RectOffset(10, 20, 30, 40), null };
+            GUIStyle listed = new GUIStyle();
+            listed.name = "listed";
+            listed.fontSize = 9;
+            listed.hover.textColor = new Color(0.5f, 0.5f, 0.5f, 1f);
+            styles = new List<GUIStyle> { listed, null };
 
             privateShown = 0x0BADF00D;
             protectedShown = "prot";
