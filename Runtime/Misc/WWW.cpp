@@ -62,9 +62,12 @@ void CallWhenDoneStep(Object* target, void* userData)
     CallWhenDoneData& data = *static_cast<CallWhenDoneData*>(userData);
     if (data.download != nullptr && !data.download->IsDone())
         return;
+    // The callback may destroy the target or cancel this wait (which deletes the data): only
+    // the id and the data's address are used after it.
+    const int targetID = target != nullptr ? target->GetInstanceID() : 0;
     if (data.callback != nullptr)
         data.callback(target, data.userData);
-    GetDelayedCallManager().CancelCallDelayed(target != nullptr ? target->GetInstanceID() : 0, &CallWhenDoneStep, &IsSameData, userData);
+    GetDelayedCallManager().CancelCallDelayed(targetID, &CallWhenDoneStep, &IsSameData, userData);
 }
 
 void CallWhenDoneCleanup(void* userData)

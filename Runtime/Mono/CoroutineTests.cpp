@@ -431,3 +431,29 @@ TEST_F(Coroutines, DestroyingTheBehaviourWhileItWaitsForADownloadReleasesTheWait
     Dispose(www);
     ClearLocalDownloads();
 }
+
+TEST_F(Coroutines, ACoroutineResumedByItsDownloadMayStopAllCoroutines)
+{
+    RegisterLocalDownload("http://local.test/resumed", std::vector<uint8_t>(10, 'x'));
+    const struct
+    {
+        const char* begin;
+        const char* logged;
+    } cases[] = { { "BeginDownloadThenStop", "stopping;" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.begin);
+        Kesto::GameObject& gameObject = MakeGameObject();
+        MonoBehaviour* behaviour = AddScript(gameObject, MakeScript("DownloadSteps"));
+        ASSERT_NE(nullptr, behaviour);
+        const int32_t id = behaviour->GetInstanceID();
+        Call(c.begin, String("http://local.test/resumed"), behaviour);
+        UpdateLocalDownloads();
+        EXPECT_EQ(std::string("|F;") + c.logged + "|U;|E;", Frame());
+        EXPECT_EQ("|F;|U;|E;", Frame());
+        EXPECT_EQ(0u, m_Calls->GetQueueSize());
+        if (Alive(id))
+            EXPECT_EQ(0, GetActiveCoroutineCount(*behaviour));
+    }
+    ClearLocalDownloads();
+}

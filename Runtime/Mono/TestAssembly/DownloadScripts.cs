@@ -16,7 +16,18 @@ namespace KestoScripts
             ScriptLog.Add("done:" + (m_Last.error == null ? m_Last.text : m_Last.error));
         }
 
+        IEnumerator DownloadThenStop(string url)
+        {
+            m_Last = new WWW(url);
+            yield return m_Last;
+            ScriptLog.Add("stopping");
+            StopAllCoroutines();
+            yield return null;
+            ScriptLog.Add("not reached");
+        }
+
         public void BeginDownload(string url) { StartCoroutine(Download(url)); }
+        public void BeginDownloadThenStop(string url) { StartCoroutine(DownloadThenStop(url)); }
         public void BeginDownloadByName(string url) { StartCoroutine("Download", url); }
         public void StopAll() { StopAllCoroutines(); }
         public void StopByName(string name) { StopCoroutine(name); }
