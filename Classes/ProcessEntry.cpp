@@ -7,6 +7,7 @@
 #include "Runtime/iPhone/NotificationBindings.h"
 #include "Runtime/iPhone/SystemInfoBindings.h"
 #include "Runtime/iPhone/iPhoneBindings.h"
+#include "Runtime/iPhone/InputBindings.h"
 #include "Runtime/iPhone/GameCenterBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/ShellServices.h"
@@ -88,6 +89,7 @@ bool InitEngineProcess(int argc, char** argv)
     InstallGcLeaderboardService();
     AddNotificationBindingsRegistration();
     AddIPhoneBindingsRegistration();
+    AddInputBindingsRegistration();
     AddSystemInfoBindingsRegistration();
     InstallGameCenterPlatformBindings();
     return true;

@@ -1,0 +1,12 @@
+namespace KestoEngine
+{
+    // Where a finger is in its life on the screen.
+    public enum TouchPhase
+    {
+        Began = 0,
+        Moved = 1,
+        Stationary = 2,
+        Ended = 3,
+        Canceled = 4
+    }
+}
