@@ -17,6 +17,7 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void InvokeRepeating(string methodName, float time, float repeatRate);
 
+        // Cancels every pending Invoke of this behaviour.
         public void CancelInvoke()
         {
             Internal_CancelInvokeAll();
@@ -25,6 +26,7 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void CancelInvoke(string methodName);
 
+        // Whether any Invoke of this behaviour is pending.
         public bool IsInvoking()
         {
             return Internal_IsInvokingAll();
@@ -51,19 +53,26 @@ namespace KestoEngine
             return StartCoroutine(methodName, null);
         }
 
-        // Stops the coroutines started by that method name.
+        // Stops the coroutines started by that method name (not those started from an enumerator).
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void StopCoroutine(string methodName);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void StopAllCoroutines();
 
+        // Whether OnGUI runs a layout pass before its events.
         public extern bool useGUILayout
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
+        }
+
+        // Logs the message as Debug.Log does.
+        public static void print(object message)
+        {
+            Debug.Log(message);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

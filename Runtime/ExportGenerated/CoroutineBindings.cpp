@@ -20,29 +20,30 @@ MonoBehaviour* Self(MonoObject* self)
     return behaviour;
 }
 
+// A null routine or name is refused before the receiver is resolved.
 MonoObject* MonoBehaviour_StartCoroutine_Auto(MonoObject* self, MonoObject* routine)
 {
+    if (routine == nullptr)
+    {
+        RaiseNullReferenceException("(null)");
+        return nullptr;
+    }
     MonoBehaviour* behaviour = Self(self);
     if (behaviour == nullptr)
         return nullptr;
-    if (routine == nullptr)
-    {
-        RaiseNullReferenceException("routine is null");
-        return nullptr;
-    }
     return StartCoroutineManaged(*behaviour, routine);
 }
 
 MonoObject* MonoBehaviour_StartCoroutine(MonoObject* self, MonoString* methodName, MonoObject* value)
 {
+    if (methodName == nullptr)
+    {
+        RaiseNullReferenceException("(null)");
+        return nullptr;
+    }
     MonoBehaviour* behaviour = Self(self);
     if (behaviour == nullptr)
         return nullptr;
-    if (methodName == nullptr)
-    {
-        RaiseNullReferenceException("methodName is null");
-        return nullptr;
-    }
     EngineString name = ScriptingStringToStdString(methodName);
     return StartCoroutineByName(*behaviour, name.c_str(), value);
 }

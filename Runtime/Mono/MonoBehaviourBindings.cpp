@@ -29,6 +29,19 @@ MonoBoolean Object_CompareBaseObjectsInternal(MonoObject* lhs, MonoObject* rhs)
     return CompareBaseObjects(lhs, rhs);
 }
 
+MonoBoolean Behaviour_get_enabled(MonoObject* self)
+{
+    Behaviour* behaviour = Self<Behaviour>(self);
+    return behaviour != nullptr && behaviour->GetEnabled();
+}
+
+// Adds the behaviour to or removes it from its update lists as enabled-and-active changes.
+void Behaviour_set_enabled(MonoObject* self, MonoBoolean value)
+{
+    if (Behaviour* behaviour = Self<Behaviour>(self))
+        behaviour->SetEnabled(value != 0);
+}
+
 void MonoBehaviour_ctor(MonoObject*)
 {
 }
@@ -129,6 +142,8 @@ bool RegisterScriptComponentBindings()
     };
     static const Entry kEntries[] = {
         { "KestoEngine.Object::CompareBaseObjectsInternal", (const void*)&Object_CompareBaseObjectsInternal },
+        { "KestoEngine.Behaviour::get_enabled", (const void*)&Behaviour_get_enabled },
+        { "KestoEngine.Behaviour::set_enabled", (const void*)&Behaviour_set_enabled },
         { "KestoEngine.MonoBehaviour::.ctor", (const void*)&MonoBehaviour_ctor },
         { "KestoEngine.MonoBehaviour::Invoke", (const void*)&MonoBehaviour_Invoke },
         { "KestoEngine.MonoBehaviour::InvokeRepeating", (const void*)&MonoBehaviour_InvokeRepeating },

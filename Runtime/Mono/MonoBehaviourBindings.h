@@ -1,5 +1,5 @@
 #pragma once
 
-// The internal calls of the managed Object equality, MonoBehaviour, TextAsset and the console
-// log writer.
+// The internal calls of the managed Object equality, Behaviour, MonoBehaviour, TextAsset and
+// the console log writer.
 bool RegisterScriptComponentBindings();
