@@ -75,6 +75,11 @@ namespace KestoEngineTests
         }
     }
 
+    // Its calls by name find the private methods of its base script class.
+    public class DerivedProbe : BehaviourProbe
+    {
+    }
+
     public class MonoBehaviourTests
     {
         public static void TestInvokeCallsOnceAfterItsDelayInDueOrder()
@@ -93,6 +98,20 @@ namespace KestoEngineTests
             BehaviourHost.Frame();
             Check.Equal("plain;", probe.Take());
             Check.False(probe.IsInvoking());
+            BehaviourHost.Frame();
+            Check.Equal("", probe.Take());
+        }
+
+        public static void TestCallsByNameFindMethodsOfBaseScriptClasses()
+        {
+            BehaviourProbe probe = (BehaviourProbe)BehaviourHost.Create("DerivedProbe", true);
+            probe.Take();
+            probe.Invoke("Ping", 0.0f);
+            BehaviourHost.Frame();
+            Check.Equal("ping;", probe.Take());
+            Check.True(probe.StartCoroutine("WithValue", "d") != null);
+            Check.Equal("v=d;", probe.Take());
+            probe.StopCoroutine("WithValue");
             BehaviourHost.Frame();
             Check.Equal("", probe.Take());
         }
