@@ -217,6 +217,10 @@ namespace KestoEngineTests
             Check.True(probe.StartCoroutine("Steps") != null);
             Check.Equal("s1;", probe.Take());
 
+            LogProbe.Clear();
+            Check.True(probe.StartCoroutine("Absent") == null);
+            Check.Equal(1, LogProbe.Count("Coroutine 'Absent' couldn't be started!"));
+
             Check.True(probe.StartCoroutine("Plain") == null, "a method that is no enumerator method runs once");
             Check.Equal("plain;", probe.Take());
             Check.True(probe.StartCoroutine_Auto(probe.Once()) == null);
@@ -301,6 +305,22 @@ namespace KestoEngineTests
             Check.Equal(1, LogProbe.Count("printed text"));
             Check.Equal(1, LogProbe.Count("12.5"));
             Check.Equal(1, LogProbe.Count("Null"));
+        }
+
+        // Pending calls and coroutines of a destroyed behaviour are dropped.
+        public static void TestDestroyedBehaviourRunsNothingPending()
+        {
+            BehaviourProbe probe = BehaviourHost.Probe();
+            probe.Invoke("Ping", 0.0f);
+            probe.InvokeRepeating("Pong", 0.1f, 0.1f);
+            probe.StartCoroutine(probe.Steps());
+            probe.StartCoroutine("WithValue", "z");
+            probe.Take();
+            BehaviourHost.Destroy(probe);
+            probe.Take();
+            BehaviourHost.Frame();
+            BehaviourHost.Frame();
+            Check.Equal("", probe.Take());
         }
 
         // Every member on a destroyed behaviour raises a null reference without a message.
