@@ -246,7 +246,8 @@ namespace KestoEngineTests
             InputProbe.ResetMotion(true);
             gyro.enabled = true;
             Check.True(InputProbe.HasMotionManager() && Input.isGyroAvailable && gyro.enabled);
-            float[][] intervals = { new float[] { 0.001f, 1.0f / 60.0f }, new float[] { 5.0f, 1.0f }, new float[] { 0.25f, 0.25f } };
+            float[][] intervals = { new float[] { 0.001f, 1.0f / 60.0f }, new float[] { 5.0f, 1.0f }, new float[] { 0.25f, 0.25f },
+                new float[] { float.NaN, 0.25f }, new float[] { float.NegativeInfinity, 1.0f / 60.0f }, new float[] { float.PositiveInfinity, 1.0f } };
             foreach (float[] row in intervals)
             {
                 gyro.updateInterval = row[0];

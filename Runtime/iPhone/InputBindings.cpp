@@ -113,7 +113,12 @@ ManagedQuaternion Gyroscope_attitude_Internal(int)
 MonoBoolean Gyroscope_getEnabled_Internal(int) { return IsGyroEnabled(); }
 void Gyroscope_setEnabled_Internal(int, MonoBoolean enabled) { SetGyroscopeEnabled(enabled != 0); }
 float Gyroscope_getUpdateInterval_Internal(int) { return GetGyroUpdateInterval(); }
-void Gyroscope_setUpdateInterval_Internal(int, float seconds) { SetGyroUpdateInterval(seconds); }
+// A NaN would pass the clamp unchanged and reach the motion manager; it is ignored.
+void Gyroscope_setUpdateInterval_Internal(int, float seconds)
+{
+    if (seconds == seconds)
+        SetGyroUpdateInterval(seconds);
+}
 
 MonoBoolean LocationService_get_isEnabledByUser(MonoObject*) { return IsLocationServiceEnabledByUser(); }
 int LocationService_get_status(MonoObject*) { return GetLocationStatus(); }

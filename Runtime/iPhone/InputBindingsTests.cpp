@@ -244,7 +244,8 @@ TEST(InputRecordLayout, NativeRecordsMatchTheManagedStructs)
     ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
     MonoClass* touch = EngineClass("Touch");
     MonoClass* acceleration = EngineClass("AccelerationEvent");
-    ASSERT_TRUE(touch && acceleration);
+    MonoClass* location = EngineClass("LocationInfo");
+    ASSERT_TRUE(touch && acceleration && location);
 
     EXPECT_EQ(32, mono_class_value_size(touch, nullptr));
     EXPECT_EQ(int(sizeof(::Touch)), mono_class_value_size(touch, nullptr));
@@ -259,4 +260,9 @@ TEST(InputRecordLayout, NativeRecordsMatchTheManagedStructs)
     EXPECT_EQ(int(sizeof(AccelerationEvent)), mono_class_value_size(acceleration, nullptr));
     EXPECT_EQ(int(offsetof(AccelerationEvent, x)), ManagedOffset(acceleration, "m_Acceleration"));
     EXPECT_EQ(int(offsetof(AccelerationEvent, deltaTime)), ManagedOffset(acceleration, "m_TimeDelta"));
+
+    EXPECT_EQ(int(sizeof(::LocationInfo)), mono_class_value_size(location, nullptr));
+    EXPECT_EQ(int(offsetof(::LocationInfo, timestamp)), ManagedOffset(location, "m_Timestamp"));
+    EXPECT_EQ(int(offsetof(::LocationInfo, latitude)), ManagedOffset(location, "m_Latitude"));
+    EXPECT_EQ(int(offsetof(::LocationInfo, verticalAccuracy)), ManagedOffset(location, "m_VerticalAccuracy"));
 }
