@@ -5,6 +5,10 @@ namespace KestoEngine
     // The engine's process-wide pseudo-random generator; its state is native.
     public sealed class Random
     {
+        public Random()
+        {
+        }
+
         // The generator's first state word: the last seed until the next draw.
         public static extern int seed
         {
@@ -29,6 +33,48 @@ namespace KestoEngine
 
         // In [0, 1], both included.
         public static extern float value
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // A point inside or on the unit sphere.
+        public static extern Vector3 insideUnitSphere
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetRandomUnitCircle(out Vector2 output);
+
+        // A point inside or on the unit circle.
+        public static Vector2 insideUnitCircle
+        {
+            get
+            {
+                Vector2 point = new Vector2(0.0f, 0.0f);
+                GetRandomUnitCircle(out point);
+                return point;
+            }
+        }
+
+        // A point on the unit sphere.
+        public static extern Vector3 onUnitSphere
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // A unit rotation with w >= 0 (not uniformly distributed).
+        public static extern Quaternion rotation
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // A uniformly distributed unit rotation with w >= 0.
+        public static extern Quaternion rotationUniform
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
