@@ -108,3 +108,34 @@ TEST_F(DebugBindings, IsDebugBuildFollowsTheBuildSettings)
     }
     settings->isDebugBuild = saved;
 }
+
+namespace
+{
+int s_HookEntries = 0;
+
+// A log handler that logs again from inside the entry, as a script handler may.
+void RelogFromHook(const char*, const char*, LogType)
+{
+    ++s_HookEntries;
+    MonoClass* klass = mono_class_from_name(GetMonoManager().GetEngineImage(), "KestoEngine", "Debug");
+    MonoMethod* log = klass != nullptr ? mono_class_get_method_from_name(klass, "Log", 1) : nullptr;
+    if (log == nullptr)
+        return;
+    void* arguments[] = { mono_string_new(mono_domain_get(), "logged from the handler") };
+    MonoObject* raised = nullptr;
+    mono_runtime_invoke(log, nullptr, arguments, &raised);
+}
+} // namespace
+
+TEST_F(DebugBindings, AnEntryLoggedFromInsideTheLogHandlerIsDropped)
+{
+    LogEntryHook previous = GetLogEntryHook();
+    s_HookEntries = 0;
+    SetLogEntryHook(&RelogFromHook, false);
+    RunScene("LogEachLevel");
+    SetLogEntryHook(previous, false);
+    EXPECT_EQ(3, s_HookEntries);
+    ScriptingLogCapture capture;
+    RunScene("LogEachLevel");
+    EXPECT_EQ(3u, capture.Entries().size()) << "logging works again afterwards";
+}
