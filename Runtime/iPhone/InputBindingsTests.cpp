@@ -16,7 +16,9 @@
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/InputBindings.h"
@@ -265,4 +267,34 @@ TEST(InputRecordLayout, NativeRecordsMatchTheManagedStructs)
     EXPECT_EQ(int(offsetof(::LocationInfo, timestamp)), ManagedOffset(location, "m_Timestamp"));
     EXPECT_EQ(int(offsetof(::LocationInfo, latitude)), ManagedOffset(location, "m_Latitude"));
     EXPECT_EQ(int(offsetof(::LocationInfo, verticalAccuracy)), ManagedOffset(location, "m_VerticalAccuracy"));
+}
+
+// The wrapper comes back only for an address the object table holds.
+TEST(InputBindings, TouchGetPtrAnswersTheWrapperOfALiveObjectOnly)
+{
+    // Registered before the runtime maps the engine classes to their managed classes.
+    if (!Object::IsClassRegistered(49))
+        EnsureTestClassesRegistered({ &RegisterClass_TextAsset });
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    Object* asset = Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow);
+    ASSERT_NE(nullptr, asset);
+    MonoClass* touch = EngineClass("Touch");
+    MonoMethod* getPtr = touch != nullptr ? mono_class_get_method_from_name(touch, "Internal_GetPtr", 1) : nullptr;
+    ASSERT_NE(nullptr, getPtr);
+
+    auto call = [&](void* pointer) {
+        void* args[1] = { &pointer };
+        MonoObject* exception = nullptr;
+        MonoObject* result = mono_runtime_invoke(getPtr, nullptr, args, &exception);
+        EXPECT_EQ(nullptr, exception);
+        return result;
+    };
+    MonoObject* wrapper = ScriptingObjectOfObject(asset);
+    ASSERT_NE(nullptr, wrapper);
+    EXPECT_EQ(wrapper, call(asset));
+    EXPECT_EQ(nullptr, call(reinterpret_cast<char*>(asset) + 8));
+    EXPECT_EQ(nullptr, call(nullptr));
+
+    DestroySingleObject(asset);
+    EXPECT_EQ(nullptr, call(asset)) << "a destroyed object's address";
 }
