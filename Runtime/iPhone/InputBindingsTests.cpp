@@ -274,7 +274,11 @@ TEST(InputBindings, TouchGetPtrAnswersTheWrapperOfALiveObjectOnly)
 {
     // Registered before the runtime maps the engine classes to their managed classes.
     if (!Object::IsClassRegistered(49))
+    {
+        if (GetMonoManagerPtr() != nullptr)
+            GTEST_SKIP() << "the runtime started before the text asset class was registered (run this test alone)";
         EnsureTestClassesRegistered({ &RegisterClass_TextAsset });
+    }
     ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
     Object* asset = Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow);
     ASSERT_NE(nullptr, asset);
