@@ -1,7 +1,167 @@
+using System;
+using System.Runtime.CompilerServices;
+
 namespace KestoEngine
 {
     // Base of everything attached to a game object.
     public class Component : Object
     {
+        public Component()
+        {
+        }
+
+        public Transform transform
+        {
+            get { return InternalGetTransform(); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Transform InternalGetTransform();
+
+        // Null when the component is attached to no game object.
+        public GameObject gameObject
+        {
+            get { return InternalGetGameObject(); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern GameObject InternalGetGameObject();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Component GetComponent(Type type);
+
+        // A result of another class gives null, never a cast exception.
+        internal static T CastTo<T>(object found)
+        {
+            return found is T ? (T)found : default(T);
+        }
+
+        public T GetComponent<T>()
+        {
+            return CastTo<T>(GetComponent(typeof(T)));
+        }
+
+        public Component GetComponent(string type)
+        {
+            return gameObject.GetComponent(type);
+        }
+
+        public Component GetComponentInChildren(Type t)
+        {
+            return gameObject.GetComponentInChildren(t);
+        }
+
+        public T GetComponentInChildren<T>()
+        {
+            return CastTo<T>(GetComponentInChildren(typeof(T)));
+        }
+
+        public Component[] GetComponentsInChildren(Type t)
+        {
+            return GetComponentsInChildren(t, false);
+        }
+
+        public Component[] GetComponentsInChildren(Type t, bool includeInactive)
+        {
+            return gameObject.GetComponentsInChildren(t, includeInactive);
+        }
+
+        public T[] GetComponentsInChildren<T>(bool includeInactive)
+        {
+            return gameObject.GetComponentsInChildren<T>(includeInactive);
+        }
+
+        public T[] GetComponentsInChildren<T>()
+        {
+            return GetComponentsInChildren<T>(false);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Component[] GetComponents(Type type);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Array GetComponentsWithCorrectReturnType(Type type);
+
+        public T[] GetComponents<T>()
+        {
+            return (T[])GetComponentsWithCorrectReturnType(typeof(T));
+        }
+
+        // Whether the game object is active in the hierarchy.
+        public extern bool active
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern string tag
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern bool CompareTag(string tag);
+
+        // Calls the method on the scripts of the game object and of each parent.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SendMessageUpwards(string methodName, object value, SendMessageOptions options);
+
+        public void SendMessageUpwards(string methodName, object value)
+        {
+            SendMessageUpwards(methodName, value, SendMessageOptions.RequireReceiver);
+        }
+
+        public void SendMessageUpwards(string methodName)
+        {
+            SendMessageUpwards(methodName, null, SendMessageOptions.RequireReceiver);
+        }
+
+        public void SendMessageUpwards(string methodName, SendMessageOptions options)
+        {
+            SendMessageUpwards(methodName, null, options);
+        }
+
+        // Calls the method on the scripts of the game object.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SendMessage(string methodName, object value, SendMessageOptions options);
+
+        public void SendMessage(string methodName, object value)
+        {
+            SendMessage(methodName, value, SendMessageOptions.RequireReceiver);
+        }
+
+        public void SendMessage(string methodName)
+        {
+            SendMessage(methodName, null, SendMessageOptions.RequireReceiver);
+        }
+
+        public void SendMessage(string methodName, SendMessageOptions options)
+        {
+            SendMessage(methodName, null, options);
+        }
+
+        // Calls the method on the scripts of the game object and of all its descendants.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void BroadcastMessage(string methodName, object parameter, SendMessageOptions options);
+
+        public void BroadcastMessage(string methodName, object parameter)
+        {
+            BroadcastMessage(methodName, parameter, SendMessageOptions.RequireReceiver);
+        }
+
+        public void BroadcastMessage(string methodName)
+        {
+            BroadcastMessage(methodName, null, SendMessageOptions.RequireReceiver);
+        }
+
+        public void BroadcastMessage(string methodName, SendMessageOptions options)
+        {
+            BroadcastMessage(methodName, null, options);
+        }
     }
 }

@@ -391,7 +391,7 @@ TEST_F(ScriptComponent, EngineMessagesFollowTheParameterKindsAndTheDisabledRule)
     MessageData paused(MessageIdentifier::kBoolParameter, 1);
     MessageData level(MessageIdentifier::kIntParameter, 7);
     MessageData collision(MessageIdentifier::kCollisionParameter, 0);
-    // An object of a class without a managed class of its own arrives as its nearest ancestor's.
+    // An object parameter arrives as its managed object.
     MessageData trigger;
     trigger.SetObject(transform, MessageIdentifier::kColliderParameter);
     gameObject.SendMessage(kOnApplicationPause, paused);
@@ -400,7 +400,7 @@ TEST_F(ScriptComponent, EngineMessagesFollowTheParameterKindsAndTheDisabledRule)
     EXPECT_EQ("OnApplicationPause True;OnLevelWasLoaded 7;OnTriggerEnter " + std::to_string(transform->GetInstanceID()) + ";", TakeLog());
     MonoObject* wrapper = ScriptingObjectOfObject(transform);
     ASSERT_NE(nullptr, wrapper);
-    EXPECT_STREQ("Component", mono_class_get_name(mono_object_get_class(wrapper)));
+    EXPECT_STREQ("Transform", mono_class_get_name(mono_object_get_class(wrapper)));
     receiver->SetEnabled(false);
     gameObject.SendMessage(kOnCollisionEnter, collision);
     gameObject.SendMessage(kOnWillRenderObject, none);

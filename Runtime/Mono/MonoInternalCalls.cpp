@@ -1,21 +1,25 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 
 #include "Runtime/ExportGenerated/AnimationCurveBindings.h"
+#include "Runtime/ExportGenerated/ComponentBindings.h"
 #include "Runtime/ExportGenerated/CoroutineBindings.h"
 #include "Runtime/ExportGenerated/CrashReportBindings.h"
 #include "Runtime/ExportGenerated/CursorBindings.h"
 #include "Runtime/ExportGenerated/DebugBindings.h"
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/ExportGenerated/TextureBindings.h"
+#include "Runtime/ExportGenerated/GameObjectBindings.h"
 #include "Runtime/ExportGenerated/GradientBindings.h"
 #include "Runtime/ExportGenerated/GUIStyleBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
+#include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/ExportGenerated/PlayerPrefsBindings.h"
 #include "Runtime/ExportGenerated/ProfilerBindings.h"
 #include "Runtime/ExportGenerated/ResourcesBindings.h"
 #include "Runtime/ExportGenerated/ScriptableObjectBindings.h"
 #include "Runtime/ExportGenerated/RandomBindings.h"
+#include "Runtime/ExportGenerated/TransformBindings.h"
 #include "Runtime/ExportGenerated/WWWBindings.h"
 #include "Runtime/Mono/MonoBehaviourBindings.h"
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
@@ -56,6 +60,10 @@ bool RegisterAllInternalCalls()
     bool succeeded = RegisterUnhandledExceptionBindings();
     succeeded = RegisterMathRecordBindings() && succeeded;
     succeeded = RegisterScriptComponentBindings() && succeeded;
+    succeeded = RegisterObjectBindings() && succeeded;
+    succeeded = RegisterComponentBindings() && succeeded;
+    succeeded = RegisterGameObjectBindings() && succeeded;
+    succeeded = RegisterTransformBindings() && succeeded;
     succeeded = RegisterMathfVectorBindings() && succeeded;
     succeeded = RegisterCoroutineBindings() && succeeded;
     succeeded = RegisterCrashReportBindings() && succeeded;

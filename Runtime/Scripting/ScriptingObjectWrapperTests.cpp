@@ -109,12 +109,13 @@ TEST_F(ScriptingWrappers, DeadObjectsCompareEqualToNullAndToEachOther)
 
 TEST_F(ScriptingWrappers, ClassTablesMapToTheNearestManagedAncestorAndBack)
 {
-    // Transform has no managed class of its own here: it is made as a Component.
-    MonoClass* transformClass = ClassIDToScriptingClass(4);
-    MonoClass* componentClass = ClassIDToScriptingClass(2);
-    ASSERT_NE(nullptr, componentClass);
-    EXPECT_EQ(componentClass, transformClass);
-    EXPECT_EQ(2, GetClassIDForScriptingClass(componentClass));
+    // Camera has no managed class of its own here: it is made as its nearest managed ancestor.
+    MonoClass* cameraClass = ClassIDToScriptingClass(20);
+    MonoClass* behaviourClass = ClassIDToScriptingClass(8);
+    ASSERT_NE(nullptr, behaviourClass);
+    EXPECT_EQ(behaviourClass, cameraClass);
+    EXPECT_EQ(8, GetClassIDForScriptingClass(behaviourClass));
+    EXPECT_EQ(4, GetClassIDForScriptingClass(ClassIDToScriptingClass(4)));
     EXPECT_EQ(114, GetClassIDForScriptingClass(ClassIDToScriptingClass(114)));
     EXPECT_EQ(-1, GetClassIDForScriptingClass(GetTestClass("KestoScripts", "Lifecycle")));
 

@@ -1,0 +1,163 @@
+#include "Runtime/ExportGenerated/ObjectBindings.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Misc/CloneObject.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Scripting/ScriptingObjectQueries.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+
+Object* ScriptingObjectToObjectChecked(ScriptingObjectPtr object)
+{
+    Object* found = ScriptingObjectToObject(object);
+    if (found == nullptr)
+        RaiseNullReferenceExceptionNoMessage();
+    return found;
+}
+
+Kesto::GameObject* ComponentGameObjectChecked(ScriptingObjectPtr component)
+{
+    Kesto::Component* self = ScriptingObjectToObjectChecked<Kesto::Component>(component);
+    if (self == nullptr)
+        return nullptr;
+    Kesto::GameObject* gameObject = self->GetGameObjectPtr();
+    if (gameObject == nullptr)
+        RaiseKestoException("The component is not attached to any game object!");
+    return gameObject;
+}
+
+ScriptingObjectPtr QueryComponentWrapper(Kesto::GameObject& gameObject, int classID, bool exactClass)
+{
+    Kesto::Component* component = exactClass ? gameObject.QueryComponentExactClass(classID) : gameObject.QueryComponentDerivedFrom(classID);
+    return component != nullptr ? ScriptingObjectOfComponent(component) : nullptr;
+}
+
+bool RegisterInternalCallEntries(const InternalCallEntry* entries, size_t count)
+{
+    bool succeeded = true;
+    for (size_t i = 0; i < count; i++)
+        succeeded = RegisterInternalCall(entries[i].name, entries[i].function) && succeeded;
+    return succeeded;
+}
+
+ScriptingArrayPtr ObjectsToScriptingArray(ScriptingClassPtr elementClass, Object* const* objects, size_t count)
+{
+    if (elementClass == nullptr)
+        return nullptr;
+    MonoArray* array = mono_array_new(mono_domain_get(), elementClass, count);
+    if (array == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < count; i++)
+        mono_array_setref(array, i, ScriptingObjectOfObject(objects[i]));
+    return array;
+}
+
+namespace
+{
+MonoObject* Object_Internal_CloneSingle(MonoObject* data)
+{
+    Object* source = ScriptingObjectToObjectChecked(data);
+    if (source == nullptr)
+        return nullptr;
+    return ScriptingObjectOfObject(CloneObject(*source));
+}
+
+MonoObject* Object_INTERNAL_CALL_Internal_InstantiateSingle(MonoObject* data, const Vector3f* position, const Quaternionf* rotation)
+{
+    Object* source = ScriptingObjectToObjectChecked(data);
+    if (source == nullptr)
+        return nullptr;
+    return ScriptingObjectOfObject(InstantiateObject(*source, *position, *rotation));
+}
+
+// By identity: an object already unloaded is not loaded again just to be destroyed.
+void Object_Destroy(MonoObject* object, float t)
+{
+    const int32_t instanceID = GetInstanceIDOfScriptingObject(object);
+    if (instanceID == 0)
+        return;
+    DestroyObjectDelayed(Object::FindByInstanceID(instanceID), t);
+}
+
+void Object_DestroyImmediate(MonoObject* object, MonoBoolean)
+{
+    if (Object* found = ScriptingObjectToObject(object))
+        DestroyObjectImmediate(found);
+}
+
+MonoArray* Object_FindObjectsOfType(MonoReflectionType* type)
+{
+    return FindAllObjectsOfType(type, 1);
+}
+
+MonoArray* Object_FindObjectsOfTypeIncludingAssets(MonoReflectionType* type)
+{
+    return FindAllObjectsOfType(type, 0);
+}
+
+MonoString* Object_get_name(MonoObject* self)
+{
+    Object* object = ScriptingObjectToObjectChecked(self);
+    if (object == nullptr)
+        return nullptr;
+    return CreateScriptingStringOrEmpty(object->GetName());
+}
+
+void Object_set_name(MonoObject* self, MonoString* value)
+{
+    Object* object = ScriptingObjectToObjectChecked(self);
+    if (object == nullptr)
+        return;
+    object->SetName(ScriptingStringToStdString(value).c_str());
+}
+
+void Object_DontDestroyOnLoad(MonoObject* target)
+{
+    if (Object* object = ScriptingObjectToObject(target))
+        DontDestroyOnLoad(object);
+}
+
+int Object_get_hideFlags(MonoObject* self)
+{
+    Object* object = ScriptingObjectToObjectChecked(self);
+    return object != nullptr ? object->GetHideFlags() : 0;
+}
+
+void Object_set_hideFlags(MonoObject* self, int flags)
+{
+    if (Object* object = ScriptingObjectToObjectChecked(self))
+        object->SetHideFlags(flags);
+}
+
+MonoString* Object_ToString(MonoObject* self)
+{
+    return CreateScriptingStringFromStdString(ObjectToString(ScriptingObjectToObject(self)));
+}
+
+}
+
+bool RegisterObjectBindings()
+{
+    static const InternalCallEntry kEntries[] = {
+        { "KestoEngine.Object::Internal_CloneSingle", (const void*)&Object_Internal_CloneSingle },
+        { "KestoEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle", (const void*)&Object_INTERNAL_CALL_Internal_InstantiateSingle },
+        { "KestoEngine.Object::Destroy", (const void*)&Object_Destroy },
+        { "KestoEngine.Object::DestroyImmediate", (const void*)&Object_DestroyImmediate },
+        { "KestoEngine.Object::FindObjectsOfType", (const void*)&Object_FindObjectsOfType },
+        { "KestoEngine.Object::get_name", (const void*)&Object_get_name },
+        { "KestoEngine.Object::set_name", (const void*)&Object_set_name },
+        { "KestoEngine.Object::DontDestroyOnLoad", (const void*)&Object_DontDestroyOnLoad },
+        { "KestoEngine.Object::get_hideFlags", (const void*)&Object_get_hideFlags },
+        { "KestoEngine.Object::set_hideFlags", (const void*)&Object_set_hideFlags },
+        { "KestoEngine.Object::DestroyObject", (const void*)&Object_Destroy },
+        { "KestoEngine.Object::FindSceneObjectsOfType", (const void*)&Object_FindObjectsOfType },
+        { "KestoEngine.Object::FindObjectsOfTypeIncludingAssets", (const void*)&Object_FindObjectsOfTypeIncludingAssets },
+        { "KestoEngine.Object::ToString", (const void*)&Object_ToString },
+    };
+    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
+}

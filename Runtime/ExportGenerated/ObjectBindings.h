@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include "Runtime/Mono/ScriptingExceptionRaisers.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingTypes.h"
+
+namespace Kesto
+{
+class GameObject;
+class Component;
+}
+
+// The internal calls of the managed Object (the equality call is registered with the script
+// component bindings).
+bool RegisterObjectBindings();
+
+// The engine object behind a receiver; raises a null reference with an empty message when the
+// receiver is null or gone (the caller returns at once).
+template<class T>
+T* ScriptingObjectToObjectChecked(ScriptingObjectPtr object)
+{
+    T* found = ScriptingObjectToObject<T>(object);
+    if (found == nullptr)
+        RaiseNullReferenceExceptionNoMessage();
+    return found;
+}
+Object* ScriptingObjectToObjectChecked(ScriptingObjectPtr object);
+
+// The game object of a component receiver: a null reference for a gone component, a
+// KestoException "The component is not attached to any game object!" when it has none.
+Kesto::GameObject* ComponentGameObjectChecked(ScriptingObjectPtr component);
+
+// The wrapper of the game object's first component of the class (exactly that class, or any
+// derived one); null when there is none.
+ScriptingObjectPtr QueryComponentWrapper(Kesto::GameObject& gameObject, int classID, bool exactClass);
+
+// The managed objects of the engine objects in a new array of the class (in order).
+ScriptingArrayPtr ObjectsToScriptingArray(ScriptingClassPtr elementClass, Object* const* objects, size_t count);
+
+struct InternalCallEntry
+{
+    const char* name;
+    const void* function;
+};
+// Registers each entry; false when one failed.
+bool RegisterInternalCallEntries(const InternalCallEntry* entries, size_t count);

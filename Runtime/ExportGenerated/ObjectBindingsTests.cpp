@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+
+namespace
+{
+DelayedCallManager* s_Calls = nullptr;
+
+void RunDelayedCalls()
+{
+    if (s_Calls != nullptr)
+        s_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+}
+
+// The managed object-model tests, on registered engine classes with a delayed-call manager.
+class ObjectModelManaged : public ScriptingTests::ScriptComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScriptComponentFixture::SetUp();
+        static bool registered = RegisterInternalCall("KestoEngineTests.ObjectTestHooks::RunDelayedCalls", (const void*)&RunDelayedCalls);
+        ASSERT_TRUE(registered);
+        RegisterDefaultTagsAndLayers();
+        s_Calls = m_Calls;
+    }
+    void TearDown() override
+    {
+        s_Calls = nullptr;
+        ScriptComponentFixture::TearDown();
+    }
+};
+
+TEST_F(ObjectModelManaged, ObjectTests) { ScriptingTests::RunManagedTestClass("ObjectTests"); }
+TEST_F(ObjectModelManaged, ComponentTests) { ScriptingTests::RunManagedTestClass("ComponentTests"); }
+TEST_F(ObjectModelManaged, GameObjectTests) { ScriptingTests::RunManagedTestClass("GameObjectTests"); }
+TEST_F(ObjectModelManaged, TransformTests) { ScriptingTests::RunManagedTestClass("TransformTests"); }
+
+// Calls the instance method of the engine class on the wrapper; the exception's class and message.
+std::string CallRaising(const char* className, const char* methodName, MonoObject* self)
+{
+    MonoClass* klass = GetMonoManager().GetEngineClass(className, false);
+    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, methodName, 0) : nullptr;
+    if (method == nullptr)
+        return "<no method>";
+    MonoObject* raised = nullptr;
+    mono_runtime_invoke(method, self, nullptr, &raised);
+    if (raised == nullptr)
+        return "<none>";
+    MonoClass* raisedClass = mono_object_get_class(raised);
+    MonoMethod* getMessage = mono_class_get_method_from_name(mono_get_exception_class(), "get_Message", 0);
+    MonoString* message = (MonoString*)mono_runtime_invoke(getMessage, raised, nullptr, nullptr);
+    return std::string(mono_class_get_name(raisedClass)) + ": " + ScriptingStringToStdString(message).c_str();
+}
+
+TEST_F(ObjectModelManaged, ComponentWithoutGameObject)
+{
+    Transform* loose = static_cast<Transform*>(Object::CreateByClassID(4, 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, loose);
+    m_Made.push_back(loose->GetInstanceID());
+    MonoObject* wrapper = ScriptingObjectOfObject(loose);
+    ASSERT_NE(nullptr, wrapper);
+    const char* kNotAttached = "KestoException: The component is not attached to any game object!";
+    EXPECT_EQ(kNotAttached, CallRaising("Component", "get_tag", wrapper));
+    EXPECT_EQ(kNotAttached, CallRaising("Component", "get_transform", wrapper));
+    EXPECT_EQ("<none>", CallRaising("Component", "get_gameObject", wrapper));
+    EXPECT_EQ("<none>", CallRaising("Component", "get_active", wrapper));
+}
+}
