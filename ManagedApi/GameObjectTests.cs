@@ -18,6 +18,12 @@ namespace KestoEngineTests
             Check.True(built.GetComponent<ObjectTestProbe>() != null, "first type added");
             Check.True(built.GetComponent<ObjectTestOtherProbe>() != null, "a failed type does not stop the rest");
             Check.Equal(3, built.GetComponents<Component>().Length, "Transform and two scripts");
+            int before = KestoEngine.Object.FindObjectsOfType(typeof(GameObject)).Length;
+            int id = built.GetInstanceID();
+            typeof(GameObject).GetMethod("Internal_CreateGameObject", System.Reflection.BindingFlags.Static | System.Reflection.BindingFlags.NonPublic)
+                .Invoke(null, new object[] { built, "Again" });
+            Check.Equal(id, built.GetInstanceID(), "a bound object is not bound again");
+            Check.Equal(before, KestoEngine.Object.FindObjectsOfType(typeof(GameObject)).Length, "and nothing is created");
             KestoEngine.Object.DestroyImmediate(unnamed);
             KestoEngine.Object.DestroyImmediate(built);
         }

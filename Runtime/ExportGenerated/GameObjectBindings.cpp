@@ -245,8 +245,12 @@ MonoObject* GameObject_Internal_AddComponentWithType(MonoObject* self, MonoRefle
     return gameObject != nullptr ? GameObjectAddComponentByType(*gameObject, type) : nullptr;
 }
 
+// A managed object that is already bound keeps its game object: a second native object would
+// share its wrapper.
 void GameObject_Internal_CreateGameObject(MonoObject* self, MonoString* name)
 {
+    if (self != nullptr && GetInstanceIDOfScriptingObject(self) != 0)
+        return;
     EngineString text;
     if (name != nullptr)
         text = ScriptingStringToStdString(name);
