@@ -193,17 +193,6 @@ namespace KestoTests
     }
 }
 
-// Stands for the engine's managed object wrapper in the binding tests: the instance id and the
-// cached native pointer come first.
-namespace KestoEngine
-{
-    public class Object
-    {
-        public int m_InstanceID;
-        public IntPtr m_CachedPtr;
-    }
-}
-
 namespace KestoTests
 {
     public class Wrapped : KestoEngine.Object
