@@ -1,6 +1,8 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 
 #include "Runtime/ExportGenerated/AnimationCurveBindings.h"
+#include "Runtime/ExportGenerated/ApplicationBindings.h"
+#include "Runtime/ExportGenerated/AsyncOperationBindings.h"
 #include "Runtime/ExportGenerated/ComponentBindings.h"
 #include "Runtime/ExportGenerated/CoroutineBindings.h"
 #include "Runtime/ExportGenerated/CrashReportBindings.h"
@@ -81,6 +83,8 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterGradientBindings() && succeeded;
     succeeded = RegisterGUIStyleBindings() && succeeded;
     succeeded = RegisterScriptFieldRuntimeCalls() && succeeded;
+    succeeded = RegisterApplicationBindings() && succeeded;
+    succeeded = RegisterAsyncOperationBindings() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
     return succeeded;

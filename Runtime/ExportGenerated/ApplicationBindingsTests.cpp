@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/ExportGenerated/ApplicationBindings.h"
+#include "Runtime/ExportGenerated/AsyncOperationBindings.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PreloadManagerOperation.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Misc/UserAuthorizationManager.h"
+#include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Scripting/TextAsset.h"
+
+KESTO_MANAGED_TEST_CLASS(ApplicationTests)
+KESTO_MANAGED_TEST_CLASS(AsyncOperationTests)
+
+namespace
+{
+MonoMethod* TestMethod(const char* className, const char* method, int parameters)
+{
+    MonoImage* image = ScriptingTests::GetManagedTestImage();
+    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "KestoEngineTests", className) : nullptr;
+    return klass != nullptr ? mono_class_get_method_from_name(klass, method, parameters) : nullptr;
+}
+
+MonoObject* Call(const char* className, const char* method, void** arguments, int parameters)
+{
+    MonoMethod* found = TestMethod(className, method, parameters);
+    EXPECT_NE(nullptr, found) << className << "." << method;
+    if (found == nullptr)
+        return nullptr;
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(found, nullptr, arguments, &exception);
+    EXPECT_EQ(nullptr, exception) << className << "." << method;
+    return result;
+}
+
+int Unbox(MonoObject* boxed)
+{
+    return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1000;
+}
+
+// An operation that keeps its priority, counting deletions.
+std::atomic<int> s_Deleted{ 0 };
+class CountedOperation : public PreloadManagerOperation
+{
+public:
+    ~CountedOperation() override { s_Deleted.fetch_add(1); }
+    void Perform() override {}
+};
+
+// Engine classes registered and the common scripting classes filled.
+class ApplicationBindings : public ScriptingTests::ScriptComponentFixture
+{
+};
+class AsyncOperationBindings : public ApplicationBindings
+{
+};
+class TextAssetBindings : public ApplicationBindings
+{
+};
+} // namespace
+
+TEST_F(ApplicationBindings, LevelNamesAndIndicesFromTheBuildSettings)
+{
+    BuildSettings* settings = static_cast<BuildSettings*>(Object::CreateByClassID(141, 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, settings);
+    for (const char* scene : { "Assets/Start.scene", "Assets/One.scene", "Assets/Levels/Three.scene" })
+        settings->levels.push_back(EngineString(scene));
+    settings->AwakeAfterLoad(0);
+    Object* previous = GetManagerByIndex(kBuildSettings);
+    SetManagerByIndex(kBuildSettings, settings);
+    LevelLoadState& state = GetLevelLoadState();
+    const int loaded = state.loadedLevel;
+    state.loadedLevel = 1;
+
+    ScriptingTests::RunManagedTestClass("ApplicationLevelTests");
+
+    state.loadedLevel = loaded;
+    SetManagerByIndex(kBuildSettings, previous);
+    DestroySingleObject(settings);
+}
+
+TEST_F(ApplicationBindings, UserAuthorizationRequests)
+{
+    GetUserAuthorizationManager().Reset(0);
+    ScriptingTests::RunManagedTestClass("ApplicationAuthorizationTests");
+    GetUserAuthorizationManager().Reset(UserAuthorizationManager::kAuthorizedAtStart);
+}
+
+TEST_F(ApplicationBindings, DontDestroyOnLoadKeepsLiveObjectsOnly)
+{
+    TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, asset);
+    const int32_t id = asset->GetInstanceID();
+    MonoObject* wrapper = ScriptingObjectOfObject(asset);
+    ASSERT_NE(nullptr, wrapper);
+    MonoClass* application = mono_class_from_name(mono_class_get_image(mono_object_get_class(wrapper)), "KestoEngine", "Application");
+    MonoMethod* keep = application != nullptr ? mono_class_get_method_from_name(application, "DontDestroyOnLoad", 1) : nullptr;
+    ASSERT_NE(nullptr, keep);
+    dynamic_array<int32_t>& kept = GetLevelLoadState().keptObjects;
+    const size_t before = kept.size();
+
+    void* arguments[] = { wrapper };
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(keep, nullptr, arguments, &exception);
+    ASSERT_EQ(nullptr, exception);
+    ASSERT_EQ(before + 1, kept.size());
+    EXPECT_EQ(id, kept[before]);
+
+    // A destroyed object (created at run time, so it cannot be reloaded) is ignored.
+    DestroySingleObject(asset);
+    mono_runtime_invoke(keep, nullptr, arguments, &exception);
+    EXPECT_EQ(nullptr, exception);
+    EXPECT_EQ(before + 1, kept.size());
+    kept.resize_uninitialized(before);
+}
+
+TEST_F(ApplicationBindings, ALogHandlerGetsEntriesOfAThreadNotAttachedToTheRuntime)
+{
+    LogEntryHook before = GetLogEntryHook();
+    MonoString* text = CreateScriptingStringOrEmpty("from a native worker");
+    void* arguments[] = { text };
+    Call("ApplicationLogScenario", "Begin", arguments, 1);
+    EXPECT_TRUE(IsApplicationLogHookInstalled());
+    EXPECT_TRUE(IsApplicationLogHookThreaded());
+
+    bool attachedInside = true, attachedAfter = true;
+    std::thread worker([&]() {
+        attachedInside = mono_domain_get() != nullptr;
+        LogString("entry from a native worker");
+        // Detached again: a thread that ends attached trips the runtime.
+        attachedAfter = mono_domain_get() != nullptr;
+    });
+    worker.join();
+    LogString("entry from a native worker on the main thread");
+
+    EXPECT_EQ(2, Unbox(Call("ApplicationLogScenario", "End", nullptr, 0)));
+    EXPECT_FALSE(attachedInside);
+    EXPECT_FALSE(attachedAfter);
+    EXPECT_FALSE(IsApplicationLogHookInstalled());
+    EXPECT_EQ(before, GetLogEntryHook()) << "the hook installed before comes back";
+}
+
+TEST_F(AsyncOperationBindings, PriorityIsCheckedAndTheManagedObjectOwnsOneReference)
+{
+    CountedOperation* operation = new CountedOperation();
+    operation->Retain(); // the test's own hold; the other one goes to the managed object
+    MonoObject* managed = CreateScriptingAsyncOperation(operation);
+    ASSERT_NE(nullptr, managed);
+    EXPECT_EQ(operation, GetAsyncOperationOfScriptingObject(managed));
+
+    int priority = 4;
+    void* set[] = { managed, &priority };
+    Call("AsyncOperationTests", "SetPriority", set, 2);
+    EXPECT_EQ(4, operation->GetPriority());
+    {
+        ScriptingTests::ScriptingLogCapture capture;
+        priority = -3;
+        Call("AsyncOperationTests", "SetPriority", set, 2);
+        EXPECT_EQ(1, capture.Count("Priority can't be set to negative value"));
+    }
+    EXPECT_EQ(0, operation->GetPriority());
+    void* get[] = { managed };
+    EXPECT_EQ(0, Unbox(Call("AsyncOperationTests", "GetPriority", get, 1)));
+    EXPECT_EQ(2, operation->GetRefCount());
+    operation->Release();
+}
+
+TEST_F(AsyncOperationBindings, FinalizedOperationsGiveTheirReferenceBack)
+{
+    s_Deleted = 0;
+    const int kCount = 200;
+    // Made in a helper thread's frames so that the collector finds no stale pointer to them on
+    // this thread's stack.
+    std::thread maker([]() {
+        MonoThread* thread = mono_thread_attach(mono_get_root_domain());
+        for (int i = 0; i < kCount; ++i)
+            CreateScriptingAsyncOperation(new CountedOperation());
+        mono_thread_detach(thread);
+    });
+    maker.join();
+    EXPECT_EQ(nullptr, CreateScriptingAsyncOperation(nullptr));
+    for (int attempt = 0; attempt < 5 && s_Deleted.load() < kCount * 9 / 10; ++attempt)
+        Call("AsyncOperationTests", "CollectAll", nullptr, 0);
+    // The collector scans stacks conservatively: a few may live on.
+    EXPECT_GE(s_Deleted.load(), kCount * 9 / 10);
+}
+
+TEST_F(TextAssetBindings, TextEndsAtTheFirstZeroByteWhileBytesAreComplete)
+{
+    TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, asset);
+    MonoObject* wrapper = ScriptingObjectOfObject(asset);
+    ASSERT_NE(nullptr, wrapper);
+    MonoClass* klass = mono_object_get_class(wrapper);
+    MonoProperty* textProperty = mono_class_get_property_from_name(klass, "text");
+    MonoProperty* bytesProperty = mono_class_get_property_from_name(klass, "bytes");
+    ASSERT_NE(nullptr, textProperty);
+    ASSERT_NE(nullptr, bytesProperty);
+
+    const struct { std::string content; const char* text; } cases[] = {
+        { std::string(), "" },
+        { std::string("ab\0cd", 5), "ab" },
+        { std::string("\0x", 2), "" },
+        { std::string("plain text"), "plain text" },
+    };
+    for (const auto& c : cases)
+    {
+        asset->SetScriptUnchecked(EngineString(c.content.data(), c.content.size()));
+        MonoObject* exception = nullptr;
+        MonoString* text = (MonoString*)mono_property_get_value(textProperty, wrapper, nullptr, &exception);
+        ASSERT_EQ(nullptr, exception);
+        EXPECT_EQ(std::string(c.text), ToStdString(ScriptingStringToStdString(text))) << c.content.size();
+        MonoArray* bytes = (MonoArray*)mono_property_get_value(bytesProperty, wrapper, nullptr, &exception);
+        ASSERT_EQ(nullptr, exception);
+        ASSERT_NE(nullptr, bytes);
+        ASSERT_EQ(c.content.size(), mono_array_length(bytes));
+        EXPECT_EQ(0, memcmp(c.content.data(), mono_array_addr(bytes, char, 0), c.content.size()));
+        // A copy each time: changing it leaves the asset as it was.
+        if (!c.content.empty())
+        {
+            mono_array_set(bytes, char, 0, 'Z');
+            EXPECT_EQ(c.content[0], asset->GetScript()[0]);
+            MonoArray* again = (MonoArray*)mono_property_get_value(bytesProperty, wrapper, nullptr, &exception);
+            EXPECT_NE(bytes, again);
+        }
+    }
+
+    DestroySingleObject(asset);
+    MonoObject* exception = nullptr;
+    mono_property_get_value(textProperty, wrapper, nullptr, &exception);
+    ASSERT_NE(nullptr, exception);
+    EXPECT_STREQ("NullReferenceException", mono_class_get_name(mono_object_get_class(exception)));
+}
