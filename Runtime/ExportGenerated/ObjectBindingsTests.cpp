@@ -61,6 +61,29 @@ std::string CallRaising(const char* className, const char* methodName, MonoObjec
     return std::string(mono_class_get_name(raisedClass)) + ": " + ScriptingStringToStdString(message).c_str();
 }
 
+// Every internal call these classes declare has a registered function.
+TEST_F(ObjectModelManaged, EveryDeclaredInternalCallIsRegistered)
+{
+    const uint32_t kInternalCallImplementation = 0x1000;
+    for (const char* className : { "Object", "Component", "GameObject", "Transform" })
+    {
+        MonoClass* klass = GetMonoManager().GetEngineClass(className, false);
+        ASSERT_NE(nullptr, klass) << className;
+        int declared = 0;
+        void* iterator = nullptr;
+        while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+        {
+            uint32_t implementationFlags = 0;
+            mono_method_get_flags(method, &implementationFlags);
+            if ((implementationFlags & kInternalCallImplementation) == 0)
+                continue;
+            declared++;
+            EXPECT_NE(nullptr, mono_lookup_internal_call(method)) << className << "::" << mono_method_get_name(method);
+        }
+        EXPECT_GT(declared, 0) << className;
+    }
+}
+
 TEST_F(ObjectModelManaged, ComponentWithoutGameObject)
 {
     Transform* loose = static_cast<Transform*>(Object::CreateByClassID(4, 0, kMemBaseObject, kRegisterNow));
