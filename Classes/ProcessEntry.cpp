@@ -6,6 +6,7 @@
 #include "Runtime/iPhone/GcLeaderboardService.h"
 #include "Runtime/iPhone/NotificationBindings.h"
 #include "Runtime/iPhone/SystemInfoBindings.h"
+#include "Runtime/iPhone/ApplicationPlatformBindings.h"
 #include "Runtime/iPhone/iPhoneBindings.h"
 #include "Runtime/iPhone/InputBindings.h"
 #include "Runtime/iPhone/GameCenterBindings.h"
@@ -91,6 +92,7 @@ bool InitEngineProcess(int argc, char** argv)
     AddIPhoneBindingsRegistration();
     AddInputBindingsRegistration();
     AddSystemInfoBindingsRegistration();
+    AddApplicationPlatformBindingsRegistration();
     InstallGameCenterPlatformBindings();
     return true;
 }
