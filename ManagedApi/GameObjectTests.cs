@@ -40,6 +40,9 @@ namespace KestoEngineTests
             Check.Equal(2, LogProbe.Count("Can't add component because 'GameObject' is not derived from Component."), "logged again");
             Check.True(go.AddComponent(typeof(string)) == null, "by type: no engine or script class");
             Check.True(go.AddComponent((Type)null) == null, "null type");
+            Check.True(go.AddComponent(typeof(ObjectTestAbstractProbe)) == null, "an abstract script class");
+            Check.True(go.AddComponent(typeof(MonoBehaviour)) == null, "the script base class itself");
+            Check.Equal(1, go.GetComponents(typeof(Component)).Length, "nothing was added");
 
             Component byName = go.AddComponent("ObjectTestProbe");
             Component prefixed = go.AddComponent("KestoEngine.ObjectTestProbe");

@@ -23,6 +23,10 @@ namespace KestoEngineTests
     {
     }
 
+    public abstract class ObjectTestAbstractProbe : MonoBehaviour
+    {
+    }
+
     public interface IObjectTestMarker
     {
     }
