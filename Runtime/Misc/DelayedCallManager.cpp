@@ -42,6 +42,8 @@ void DelayedCallManager::CallDelayed(DelayedCall* callback, int objectInstanceID
     entry.objectInstanceID = objectInstanceID;
     entry.mode = mode;
     entry.timeStamp = m_TimeStamp;
+    entry.dueAtOnce = delay == 0.0f;
+    entry.scheduledTime = float(CurrentTime());
     m_CallObjects.insert(Container::value_type(float(CurrentTime() + d), entry));
 }
 
@@ -131,12 +133,15 @@ void DelayedCallManager::Update(int mask)
             else if (c.repeat)
             {
                 Callback copy = c;
-                float time = i->first + c.repeatRate;
+                // Without this a call due at once would first catch up on the second before it.
+                float base = c.dueAtOnce && c.repeatRate > 0.0f ? c.scheduledTime : i->first;
+                copy.dueAtOnce = false;
+                float time = base + c.repeatRate;
                 if ((copy.mode & kWaitForNextFrame) != 0)
                     copy.frame = frame + 1;
                 // A rate too small to move the float time would run the call forever in this
                 // pass: such a copy waits for the next pass.
-                if (c.repeatRate > 0.0f && !(time > i->first))
+                if (c.repeatRate > 0.0f && !(time > base))
                     copy.timeStamp = m_TimeStamp;
                 m_CallObjects.insert(Container::value_type(time, copy));
                 m_CallObjects.erase(i);

@@ -96,6 +96,10 @@ private:
         int objectInstanceID;
         int mode;
         int timeStamp;
+        // A call scheduled with no delay is keyed a second in the past so it runs at once; its
+        // first repeat counts from the time it was scheduled instead.
+        bool dueAtOnce;
+        float scheduledTime;
     };
     typedef std::multimap<float, Callback, std::less<float>, DelayedCallPoolAllocator<std::pair<const float, Callback> > > Container;
 

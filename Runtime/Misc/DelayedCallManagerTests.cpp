@@ -164,6 +164,22 @@ TEST_F(DelayedCallTest, NextFrameModeAndRepeats)
     calls->ClearAll();
 }
 
+TEST_F(DelayedCallTest, ARepeatDueAtOnceCountsFromWhenItWasScheduled)
+{
+    // Due at once, then once per period: no catching up on the second it is keyed in the past.
+    Tag ping{ "ping" };
+    Schedule(ping, 0.0f, 3, 0.25f);
+    EXPECT_EQ(Pass(2), Names({ "ping" }));
+    for (int pass = 0; pass < 6; ++pass)
+        EXPECT_EQ(Pass(1), Names()) << "pass " << pass;
+    NextFrame(0.2);
+    EXPECT_EQ(Pass(2), Names());
+    NextFrame(0.06);
+    EXPECT_EQ(Pass(2), Names({ "ping" }));
+    EXPECT_EQ(Pass(2), Names());
+    calls->ClearAll();
+}
+
 TEST_F(DelayedCallTest, TinyRepeatRateDoesNotSpinForever)
 {
     // Two repeating calls whose rate is lost in the float time would leapfrog each other
