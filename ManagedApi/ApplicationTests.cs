@@ -35,6 +35,15 @@ namespace KestoEngineTests
             Check.True(Application.srcValue != null && Application.absoluteURL != null, "player-settings strings are never null");
         }
 
+        public static void TestCommitSuicideModesThatDoNotEndTheProcess()
+        {
+            LogProbe.Clear();
+            Private("CommitSuicide", 1);
+            Private("CommitSuicide", 3);
+            Private("CommitSuicide", -1);
+            Check.Equal(1, LogProbe.Count("Intentionally caused fatal error"), "mode 1 logs");
+        }
+
         public static void TestFolders()
         {
             string data = Application.dataPath;
@@ -347,5 +356,24 @@ namespace KestoEngineTests
             foreach (string url in urls)
                 Application.OpenURL(url);
         }
+    }
+}
+
+namespace KestoEngineTests
+{
+    // Used by the native tests: level loads and quitting through the public members.
+    public static class ApplicationLevelScenario
+    {
+        public static AsyncOperation Load(int index, bool additive, bool async)
+        {
+            if (additive)
+                return async ? Application.LoadLevelAdditiveAsync(index) : Application.LoadLevelAdditive(index);
+            return async ? Application.LoadLevelAsync(index) : Application.LoadLevel(index);
+        }
+
+        public static AsyncOperation LoadByName(string name) { return Application.LoadLevelAdditiveAsync(name); }
+        public static bool IsLoading() { return Application.isLoadingLevel; }
+        public static void Quit() { Application.Quit(); }
+        public static void CancelQuit() { Application.CancelQuit(); }
     }
 }

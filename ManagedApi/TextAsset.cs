@@ -5,6 +5,11 @@ namespace KestoEngine
     // Text or raw bytes read from the game's data.
     public class TextAsset : Object
     {
+        // Text assets are made by the engine when resources load.
+        public TextAsset()
+        {
+        }
+
         public extern string text
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

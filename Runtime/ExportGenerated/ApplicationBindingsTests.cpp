@@ -7,7 +7,10 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/ExportGenerated/ApplicationBindings.h"
 #include "Runtime/ExportGenerated/AsyncOperationBindings.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/PreloadManagerOperation.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"
@@ -16,6 +19,8 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 KESTO_MANAGED_TEST_CLASS(ApplicationTests)
 KESTO_MANAGED_TEST_CLASS(AsyncOperationTests)
@@ -44,6 +49,11 @@ MonoObject* Call(const char* className, const char* method, void** arguments, in
 int Unbox(MonoObject* boxed)
 {
     return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1000;
+}
+
+std::string FormatTestFolder()
+{
+    return ScriptingTests::GetTemporaryFolder() + "/application-levels";
 }
 
 // An operation that keeps its priority, counting deletions.
@@ -85,6 +95,83 @@ TEST_F(ApplicationBindings, LevelNamesAndIndicesFromTheBuildSettings)
     state.loadedLevel = loaded;
     SetManagerByIndex(kBuildSettings, previous);
     DestroySingleObject(settings);
+}
+
+TEST_F(ApplicationBindings, LevelLoadsAreQueuedWithTheirFilesAndFlags)
+{
+    // A data folder of its own holding the first two levels' files.
+    const EngineString folder(FormatTestFolder().c_str());
+    ASSERT_TRUE(CreateDirectoryRecursive(folder));
+    for (const char* name : { "mainData", "level0" })
+        ASSERT_TRUE(WriteBytesToFile("x", 1, AppendPathName(folder, name)));
+    const EngineString savedFolder = GetApplicationFolder();
+    SetApplicationFolder(folder);
+    BuildSettings* settings = static_cast<BuildSettings*>(Object::CreateByClassID(141, 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, settings);
+    for (const char* scene : { "Assets/Start.scene", "Assets/One.scene", "Assets/Two.scene" })
+        settings->levels.push_back(EngineString(scene));
+    settings->AwakeAfterLoad(0);
+    Object* previous = GetManagerByIndex(kBuildSettings);
+    SetManagerByIndex(kBuildSettings, settings);
+
+    const struct { int index; bool additive; bool async; const char* level; int kind; } cases[] = {
+        { 0, false, false, "mainData", kLoadLevelSingle },
+        { 0, false, true, "mainData", kLoadLevelSingle },
+        { 1, true, false, "level0", kLoadLevelAdditive },
+        { 1, true, true, "level0", kLoadLevelAdditive },
+    };
+    for (const auto& c : cases)
+    {
+        int index = c.index;
+        MonoBoolean additive = c.additive, async = c.async;
+        void* arguments[] = { &index, &additive, &async };
+        MonoObject* managed = Call("ApplicationLevelScenario", "Load", arguments, 3);
+        ASSERT_NE(nullptr, managed) << c.index << c.additive << c.async;
+        PreloadLevelOperation* operation = static_cast<PreloadLevelOperation*>(GetAsyncOperationOfScriptingObject(managed));
+        ASSERT_NE(nullptr, operation);
+        EXPECT_EQ(std::string(c.level), ToStdString(operation->GetLevelPath()));
+        EXPECT_EQ("sharedassets" + std::to_string(c.index) + ".assets", ToStdString(operation->GetSharedAssetsPath()));
+        EXPECT_EQ(c.kind, operation->GetKind());
+        EXPECT_EQ(!c.async, operation->MustCompleteNextFrame());
+        EXPECT_EQ(2, operation->GetRefCount()) << "the queue's and the managed object's";
+    }
+    MonoString* name = CreateScriptingStringOrEmpty("one");
+    void* byName[] = { name };
+    MonoObject* managed = Call("ApplicationLevelScenario", "LoadByName", byName, 1);
+    ASSERT_NE(nullptr, managed);
+    EXPECT_EQ(1, static_cast<PreloadLevelOperation*>(GetAsyncOperationOfScriptingObject(managed))->GetLevelIndex());
+    {
+        ScriptingTests::ScriptingLogCapture capture;
+        int missing = 2; // listed, but its file does not exist
+        MonoBoolean no = false;
+        void* arguments[] = { &missing, &no, &no };
+        EXPECT_EQ(nullptr, Call("ApplicationLevelScenario", "Load", arguments, 3));
+        EXPECT_EQ(1, capture.Count("Level '' (2) couldn't be loaded because it has not been added to the build settings."));
+    }
+    MonoObject* loading = Call("ApplicationLevelScenario", "IsLoading", nullptr, 0);
+    ASSERT_NE(nullptr, loading);
+    EXPECT_TRUE(*static_cast<MonoBoolean*>(mono_object_unbox(loading)));
+    GetPreloadManager().Stop(); // never started: the queue is cancelled and its references go
+    EXPECT_EQ(1, GetAsyncOperationOfScriptingObject(managed)->GetRefCount());
+
+    SetManagerByIndex(kBuildSettings, previous);
+    DestroySingleObject(settings);
+    SetApplicationFolder(savedFolder);
+}
+
+TEST_F(ApplicationBindings, QuitSetsAndCancelQuitClearsTheInputManagersFlag)
+{
+    InputManager* input = static_cast<InputManager*>(Object::CreateByClassID(13, 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, input);
+    Object* previous = GetManagerByIndex(kInputManager);
+    SetManagerByIndex(kInputManager, input);
+    ASSERT_EQ(input, GetInputManagerPtr());
+    Call("ApplicationLevelScenario", "Quit", nullptr, 0);
+    EXPECT_TRUE(input->GetShouldQuit());
+    Call("ApplicationLevelScenario", "CancelQuit", nullptr, 0);
+    EXPECT_FALSE(input->GetShouldQuit());
+    SetManagerByIndex(kInputManager, previous);
+    DestroySingleObject(input);
 }
 
 TEST_F(ApplicationBindings, UserAuthorizationRequests)
