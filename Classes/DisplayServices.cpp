@@ -9,6 +9,7 @@
 #include "Classes/ShellServices.h"
 #include "Classes/SplashScreen.h"
 #include "Classes/Kesto/DisplayBindings.h"
+#include "Classes/Kesto/WebCamTextureBindings.h"
 #include "Classes/Kesto/DisplayManager.h"
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Runtime/iPhone/EngineEntry.h"
@@ -121,6 +122,7 @@ void InstallDisplayServices()
 {
     SetMainGameViewProvider([] { return static_cast<Platform::View*>(GetShellGameView()); });
     AddDisplayBindingsRegistration();
+    AddWebCamTextureBindingsRegistration();
     InstallAdServices();
     static bool s_BindingsAdded = false;
     if (!s_BindingsAdded)

@@ -9,19 +9,15 @@ namespace KestoEngine
     {
         internal IntPtr nativeDisplay;
 
-        internal Display()
-        {
-            nativeDisplay = IntPtr.Zero;
-        }
-
         internal Display(IntPtr nativeDisplay)
         {
             this.nativeDisplay = nativeDisplay;
         }
 
-        public static Display[] displays = new Display[] { new Display() };
+        // Placeholders until the engine hands over the first list; the main one is separate.
+        public static Display[] displays = new Display[] { new Display(IntPtr.Zero) };
 
-        private static Display _mainDisplay = displays[0];
+        private static Display _mainDisplay = new Display(IntPtr.Zero);
 
         public static Display main
         {
@@ -69,21 +65,21 @@ namespace KestoEngine
         }
 
         // The engine's render-surface records of the display's colour and depth buffers.
-        public IntPtr colorBuffer
+        public RenderBuffer colorBuffer
         {
             get
             {
-                IntPtr color, depth;
+                RenderBuffer color = new RenderBuffer(), depth = new RenderBuffer();
                 GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
                 return color;
             }
         }
 
-        public IntPtr depthBuffer
+        public RenderBuffer depthBuffer
         {
             get
             {
-                IntPtr color, depth;
+                RenderBuffer color = new RenderBuffer(), depth = new RenderBuffer();
                 GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
                 return depth;
             }
@@ -94,15 +90,13 @@ namespace KestoEngine
             SetRenderingResolutionImpl(nativeDisplay, w, h);
         }
 
+        // An empty list leaves no displays and throws before main changes.
         private static void RecreateDisplays(IntPtr[] nativeDisplay)
         {
-            if (nativeDisplay == null || nativeDisplay.Length == 0)
-                nativeDisplay = new IntPtr[] { IntPtr.Zero };
-            Display[] list = new Display[nativeDisplay.Length];
+            displays = new Display[nativeDisplay.Length];
             for (int i = 0; i < nativeDisplay.Length; ++i)
-                list[i] = new Display(nativeDisplay[i]);
-            displays = list;
-            _mainDisplay = list[0];
+                displays[i] = new Display(nativeDisplay[i]);
+            _mainDisplay = displays[0];
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -110,7 +104,7 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         private static extern void GetRenderingExtImpl(IntPtr nativeDisplay, out int w, out int h);
         [MethodImpl(MethodImplOptions.InternalCall)]
-        private static extern void GetRenderingBuffersImpl(IntPtr nativeDisplay, out IntPtr color, out IntPtr depth);
+        private static extern void GetRenderingBuffersImpl(IntPtr nativeDisplay, out RenderBuffer color, out RenderBuffer depth);
         [MethodImpl(MethodImplOptions.InternalCall)]
         private static extern void SetRenderingResolutionImpl(IntPtr nativeDisplay, int w, int h);
     }

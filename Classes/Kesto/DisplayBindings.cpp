@@ -33,7 +33,7 @@ namespace
 void Display_GetSystemExtImpl(void* screen, int* width, int* height) { SystemExtent(screen, width, height); }
 void Display_GetRenderingExtImpl(void* screen, int* width, int* height) { SystemExtent(screen, width, height); }
 
-void Display_GetRenderingBuffersImpl(void* screen, void** colorBuffer, void** depthBuffer)
+void Display_GetRenderingBuffersImpl(void* screen, ScriptingRenderBuffer* colorBuffer, ScriptingRenderBuffer* depthBuffer)
 {
     void* color = nullptr;
     void* depth = nullptr;
@@ -44,9 +44,9 @@ void Display_GetRenderingBuffersImpl(void* screen, void** colorBuffer, void** de
         depth = connection->GetSurface().kestoDepthBuffer;
     }
     if (colorBuffer != nullptr)
-        *colorBuffer = color;
+        colorBuffer->bufferPtr = color;
     if (depthBuffer != nullptr)
-        *depthBuffer = depth;
+        depthBuffer->bufferPtr = depth;
 }
 
 void Display_SetRenderingResolutionImpl(void* screen, int width, int height)

@@ -1,9 +1,18 @@
 #pragma once
 
+#include <cstdint>
+
+// KestoEngine.RenderBuffer: the bindings write only the buffer handle.
+struct ScriptingRenderBuffer
+{
+    int32_t renderTextureInstanceID;
+    void* bufferPtr;
+};
+
 // The internal calls of KestoEngine.Display; the screen is a native pointer (a screen handle).
 void Display_GetSystemExtImpl(void* screen, int* width, int* height);
 void Display_GetRenderingExtImpl(void* screen, int* width, int* height);
-void Display_GetRenderingBuffersImpl(void* screen, void** colorBuffer, void** depthBuffer);
+void Display_GetRenderingBuffersImpl(void* screen, ScriptingRenderBuffer* colorBuffer, ScriptingRenderBuffer* depthBuffer);
 void Display_SetRenderingResolutionImpl(void* screen, int width, int height);
 
 // Registers them; the shell's start-up adds this before the runtime starts.

@@ -155,13 +155,14 @@ TEST_F(DisplayManagerTest, ExternalScreenConnectsAnswersScriptsAndDisconnects)
     EXPECT_EQ(main.GetSurface().systemFB, GetDefaultFramebufferGLES());
     Display_GetRenderingExtImpl(external, &w, &h);
     EXPECT_EQ(400, w);
-    void* color = nullptr;
-    void* depth = nullptr;
+    ScriptingRenderBuffer color = { 7, nullptr };
+    ScriptingRenderBuffer depth = { 0, nullptr };
     Display_GetRenderingBuffersImpl(external, &color, &depth);
     DisplayConnection* connection = DisplayManager::Instance().Display(external);
     ASSERT_NE(nullptr, connection);
-    EXPECT_EQ(connection->GetSurface().kestoColorBuffer, color);
-    EXPECT_NE(nullptr, depth);
+    EXPECT_EQ((void*)connection->GetSurface().kestoColorBuffer, color.bufferPtr);
+    EXPECT_EQ(7, color.renderTextureInstanceID) << "only the handle is written";
+    EXPECT_NE(nullptr, depth.bufferPtr);
     Display_GetRenderingBuffersImpl(external, nullptr, nullptr);
 
     // A resolution request takes effect after that display's next present.
@@ -183,10 +184,10 @@ TEST_F(DisplayManagerTest, ExternalScreenConnectsAnswersScriptsAndDisconnects)
     Display_GetSystemExtImpl(external, &w, &h);
     EXPECT_EQ(0, w);
     EXPECT_EQ(0, h);
-    color = depth = (void*)1;
+    color.bufferPtr = depth.bufferPtr = (void*)1;
     Display_GetRenderingBuffersImpl(external, &color, &depth);
-    EXPECT_EQ(nullptr, color);
-    EXPECT_EQ(nullptr, depth);
+    EXPECT_EQ(nullptr, color.bufferPtr);
+    EXPECT_EQ(nullptr, depth.bufferPtr);
     Display_SetRenderingResolutionImpl(external, 10, 10);
 
     // A new screen never takes the old one's handle.

@@ -5,6 +5,20 @@ namespace KestoEngineTests
 {
     public class Matrix4x4Tests
     {
+        public static void TestIsIdentityTolerance()
+        {
+            Check.True(Matrix4x4.identity.isIdentity, "identity");
+            float[] offsets = { 0.000009f, 0.00001f, 0.0001f };
+            bool[] expected = { true, false, false };
+            for (int index = 0; index < 16; index += 5)
+                for (int i = 0; i < offsets.Length; i++)
+                {
+                    Matrix4x4 m = Matrix4x4.identity;
+                    m[index] += offsets[i];
+                    Check.Equal(expected[i], m.isIdentity, "element " + index + " off by " + offsets[i]);
+                }
+        }
+
         static Matrix4x4 FromRows(float[] rows)
         {
             Matrix4x4 m = new Matrix4x4();

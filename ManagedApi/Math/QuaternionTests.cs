@@ -117,6 +117,15 @@ namespace KestoEngineTests
 
     public class QuaternionTests
     {
+        public static void TestInverseOfANonUnitQuaternionIsItsConjugate()
+        {
+            Quaternion inverse = Quaternion.Inverse(new Quaternion(1, -2, 3, 4));
+            Check.Equal(-1.0f, inverse.x, "x");
+            Check.Equal(2.0f, inverse.y, "y");
+            Check.Equal(-3.0f, inverse.z, "z");
+            Check.Equal(4.0f, inverse.w, "w, not normalized");
+        }
+
         const double kTolerance = 2e-6;
 
         static Quaternion Q(float x, float y, float z, float w) { return new Quaternion(x, y, z, w); }

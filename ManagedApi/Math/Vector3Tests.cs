@@ -5,6 +5,22 @@ namespace KestoEngineTests
 {
     public class Vector3Tests
     {
+        public static void TestRotateTowardsWithANegativeMagnitudeStepShrinks()
+        {
+            Vector3 turned = Vector3.RotateTowards(new Vector3(2, 0, 0), new Vector3(0, 5, 0), 0.1f, -0.5f);
+            Check.Near(1.5, turned.magnitude, 1e-6, "shorter although the target is longer");
+            Check.Near(0.1, Math.Atan2(turned.y, turned.x), 1e-6, "turned by the angle step");
+        }
+
+        public static void TestOrthoNormalize3ProjectsTheGivenBinormal()
+        {
+            Vector3 normal = new Vector3(0, 0, 1);
+            Vector3 tangent = new Vector3(1, 0, 0);
+            Vector3 binormal = new Vector3(2, 3, 4);
+            Vector3.OrthoNormalize(ref normal, ref tangent, ref binormal);
+            Near(new Vector3(0, 1, 0), binormal, 1e-7, "what is left of the binormal, normalized");
+        }
+
         static float NaN = float.NaN;
         static float Inf = float.PositiveInfinity;
 

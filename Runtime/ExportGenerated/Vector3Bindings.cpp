@@ -23,12 +23,13 @@ static void NormalizeNormal(Vector3f& normal)
         normal = Vector3f(1.0f, 0.0f, 0.0f);
 }
 
-// The tangent is normalized unless less than 1e-5 is left of it, which gives a perpendicular.
-static void OrthogonalizeTangent(const Vector3f& normal, Vector3f& tangent)
+// The tangent is normalized unless too little is left of it (below 1e-5, or at most 1e-5 when
+// inclusive), which gives a perpendicular.
+static void OrthogonalizeTangent(const Vector3f& normal, Vector3f& tangent, bool inclusive)
 {
     tangent -= normal * Dot(normal, tangent);
     float length = Magnitude(tangent);
-    if (length < kEpsilon)
+    if (inclusive ? length <= kEpsilon : length < kEpsilon)
         tangent = OrthoNormalVector(normal);
     else
         tangent /= length;
@@ -37,15 +38,19 @@ static void OrthogonalizeTangent(const Vector3f& normal, Vector3f& tangent)
 void Vector3OrthoNormalize(Vector3f* normal, Vector3f* tangent)
 {
     NormalizeNormal(*normal);
-    OrthogonalizeTangent(*normal, *tangent);
+    OrthogonalizeTangent(*normal, *tangent, false);
 }
 
 void Vector3OrthoNormalize(Vector3f* normal, Vector3f* tangent, Vector3f* binormal)
 {
-    Vector3OrthoNormalize(normal, tangent);
+    NormalizeNormal(*normal);
+    OrthogonalizeTangent(*normal, *tangent, true);
     Vector3f& b = *binormal;
-    b -= *tangent * Dot(*tangent, b);
-    b -= *normal * Dot(*normal, b);
+    // Both projections are taken from the binormal as given.
+    const float alongTangent = Dot(*tangent, b);
+    const float alongNormal = Dot(*normal, b);
+    b -= *tangent * alongTangent;
+    b -= *normal * alongNormal;
     float length = Magnitude(b);
     if (length > kEpsilon)
         b /= length;

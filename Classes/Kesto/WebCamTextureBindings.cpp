@@ -1,0 +1,377 @@
+#include "Classes/Kesto/WebCamTextureBindings.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+#include "Classes/Kesto/CameraCapture.h"
+#include "Classes/Kesto/WebCamTextureObject.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptionRaisers.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+typedef Kesto::WebCamTexture CamTexture;
+
+// The camera texture behind the wrapper; null (after raising) for a null, destroyed or foreign
+// object. The caller returns at once on null.
+CamTexture* Self(MonoObject* self)
+{
+    CamTexture* texture = ScriptingObjectToObject<CamTexture>(self);
+    if (texture == nullptr)
+        RaiseNullReferenceExceptionNoMessage();
+    return texture;
+}
+
+void WebCamTexture_Internal_CreateWebCamTexture(MonoObject* self, MonoString* device, int width, int height, int fps)
+{
+    if (self == nullptr)
+    {
+        RaiseNullReferenceExceptionNoMessage();
+        return;
+    }
+    CamTexture* texture = CamTexture::Create();
+    if (texture == nullptr)
+        return;
+    texture->Reset();
+    AttachScriptingObject(self, texture);
+    texture->AwakeAfterLoad(4);
+    texture->SetRequestedFPS((float)fps);
+    texture->SetRequestedWidth(width);
+    texture->SetRequestedHeight(height);
+    texture->SetDevice(device != nullptr ? ToStdString(ScriptingStringToStdString(device)) : std::string());
+}
+
+void WebCamTexture_INTERNAL_CALL_Play(MonoObject* self)
+{
+    if (CamTexture* texture = Self(self))
+        texture->Play();
+}
+
+void WebCamTexture_INTERNAL_CALL_Pause(MonoObject* self)
+{
+    if (CamTexture* texture = Self(self))
+        texture->Pause();
+}
+
+void WebCamTexture_INTERNAL_CALL_Stop(MonoObject* self)
+{
+    if (CamTexture* texture = Self(self))
+        texture->Stop();
+}
+
+MonoBoolean WebCamTexture_get_isPlaying(MonoObject* self)
+{
+    CamTexture* texture = Self(self);
+    return texture != nullptr && texture->IsPlaying();
+}
+
+MonoString* WebCamTexture_get_deviceName(MonoObject* self)
+{
+    CamTexture* texture = Self(self);
+    if (texture == nullptr)
+        return nullptr;
+    if (!texture->GetDevice().empty())
+        return CreateScriptingStringOrEmpty(texture->GetDevice().c_str());
+    std::vector<WebCamDevice> devices;
+    GetWebCamDevices(devices);
+    return CreateScriptingStringOrEmpty(devices.empty() ? "no camera available." : devices[0].name.c_str());
+}
+
+void WebCamTexture_set_deviceName(MonoObject* self, MonoString* name)
+{
+    if (CamTexture* texture = Self(self))
+        texture->SetDevice(name != nullptr ? ToStdString(ScriptingStringToStdString(name)) : std::string());
+}
+
+float WebCamTexture_get_requestedFPS(MonoObject* self)
+{
+    CamTexture* texture = Self(self);
+    return texture != nullptr ? texture->GetRequestedFPS() : 0.0f;
+}
+
+void WebCamTexture_set_requestedFPS(MonoObject* self, float fps)
+{
+    if (CamTexture* texture = Self(self))
+        texture->SetRequestedFPS(fps);
+}
+
+int WebCamTexture_get_requestedWidth(MonoObject* self)
+{
+    CamTexture* texture = Self(self);
+    return texture != nullptr ? texture->GetRequestedWidth() : 0;
+}
+
+void WebCamTexture_set_requestedWidth(MonoObject* self, int width)
+{
+    if (CamTexture* texture = Self(self))
+        texture->SetRequestedWidth(width);
+}
+
+int WebCamTexture_get_requestedHeight(MonoObject* self)
+{
+    CamTexture* texture = Self(self);
+    return texture != nullptr ? texture->GetRequestedHeight() : 0;
+}
+
+void WebCamTexture_set_requestedHeight(MonoObject* self, int height)
+{
+    if (CamTexture* texture = Self(self))
+        texture->SetRequestedHeight(height);
+}
+
+MonoBoolean WebCamTexture_get_isReadable(MonoObject* self)
+{
+    CamTexture* texture = Self(self);
+    return texture != nullptr && texture->GetCapture().GetReadable();
+}
+
+void WebCamTexture_MarkNonReadable(MonoObject* self)
+{
+    if (CamTexture* texture = Self(self))
+        texture->GetCapture().SetReadable(false);
+}
+
+// An engine value class: the one the bridge keeps, else looked up in the engine assembly.
+MonoClass* EngineClass(MonoClass* kept, const char* name)
+{
+    if (kept != nullptr)
+        return kept;
+    MonoImage* image = GetMonoManager().GetEngineImage();
+    return image != nullptr ? mono_class_from_name(image, "KestoEngine", name) : nullptr;
+}
+
+// The managed record's field offsets, taken from its class (64-bit layout).
+MonoArray* NewDeviceArray(const std::vector<WebCamDevice>& devices)
+{
+    MonoClass* klass = EngineClass(nullptr, "WebCamDevice");
+    MonoClassField* nameField = klass != nullptr ? mono_class_get_field_from_name(klass, "m_Name") : nullptr;
+    MonoClassField* flagsField = klass != nullptr ? mono_class_get_field_from_name(klass, "m_Flags") : nullptr;
+    if (nameField == nullptr || flagsField == nullptr)
+    {
+        ErrorString("KestoEngine.WebCamDevice is missing from the engine assembly");
+        return nullptr;
+    }
+    const size_t header = sizeof(MonoObject);
+    const size_t nameOffset = (size_t)mono_field_get_offset(nameField) - header;
+    const size_t flagsOffset = (size_t)mono_field_get_offset(flagsField) - header;
+    uint32_t alignment = 0;
+    const size_t size = (size_t)mono_class_value_size(klass, &alignment);
+    MonoArray* array = mono_array_new(mono_domain_get(), klass, devices.size());
+    std::vector<unsigned char> element(size);
+    for (size_t i = 0; i < devices.size(); ++i)
+    {
+        // The string sits on the stack (scanned) until the barriered copy stores it.
+        MonoString* name = CreateScriptingStringOrEmpty(devices[i].name.c_str());
+        int32_t flags = devices[i].isFrontFacing ? 1 : 0;
+        std::memset(element.data(), 0, size);
+        std::memcpy(element.data() + nameOffset, &name, sizeof(name));
+        std::memcpy(element.data() + flagsOffset, &flags, sizeof(flags));
+        mono_gc_wbarrier_value_copy(mono_array_addr_with_size(array, (int)size, i), element.data(), 1, klass);
+    }
+    return array;
+}
+
+MonoArray* WebCamTexture_get_devices()
+{
+    std::vector<WebCamDevice> devices;
+    GetWebCamDevices(devices);
+    return NewDeviceArray(devices);
+}
+
+// The frame buffer is readable: the capture runs and the texture keeps its pixels.
+bool CanReadPixels(CamTexture& texture)
+{
+    if (!texture.IsCapturing())
+    {
+        ErrorString("Cannot get pixels when webcam is not running");
+        return false;
+    }
+    if (!texture.GetCapture().GetReadable())
+    {
+        ErrorString("Cannot get pixels when webcam is non-readable");
+        return false;
+    }
+    return true;
+}
+
+int WrapCoordinate(int value, int size, int wrapMode)
+{
+    if (size <= 0)
+        return 0;
+    if (wrapMode == kTexWrapClamp)
+        return value < 0 ? 0 : (value >= size ? size - 1 : value);
+    int wrapped = value % size;
+    return wrapped < 0 ? wrapped + size : wrapped;
+}
+
+// The BGRA pixel of the frame at (x, y), in range; transparent black without a buffer.
+ColorRGBA32 FramePixel(CamTexture& texture, int x, int y)
+{
+    ::WebCamTexture& capture = texture.GetCapture();
+    const unsigned char* buffer = capture.GetImageBuffer();
+    if (buffer == nullptr || x >= capture.GetBufferWidth() || y >= capture.GetBufferHeight())
+        return ColorRGBA32(0, 0, 0, 0);
+    const unsigned char* p = buffer + ((size_t)y * (size_t)capture.GetBufferWidth() + (size_t)x) * 4;
+    return ColorRGBA32(p[2], p[1], p[0], p[3]);
+}
+
+ColorRGBA ToFloatColor(const ColorRGBA32& c)
+{
+    ColorRGBA result;
+    result.r = c.r / 255.0f;
+    result.g = c.g / 255.0f;
+    result.b = c.b / 255.0f;
+    result.a = c.a / 255.0f;
+    return result;
+}
+
+ColorRGBA WebCamTexture_GetPixel(MonoObject* self, int x, int y)
+{
+    ColorRGBA result;
+    result.r = result.g = result.b = result.a = 0.0f;
+    CamTexture* texture = Self(self);
+    if (texture == nullptr || !CanReadPixels(*texture))
+        return result;
+    const int w = texture->GetDataWidth();
+    const int h = texture->GetDataHeight();
+    const int mode = texture->GetWrapMode();
+    return ToFloatColor(FramePixel(*texture, WrapCoordinate(x, w, mode), WrapCoordinate(y, h, mode)));
+}
+
+MonoArray* WebCamTexture_GetPixels(MonoObject* self, int x, int y, int blockWidth, int blockHeight)
+{
+    CamTexture* texture = Self(self);
+    if (texture == nullptr)
+        return nullptr;
+    if (blockWidth < 0 || blockHeight < 0)
+    {
+        RaiseArgumentException("The block width and height must not be negative");
+        return nullptr;
+    }
+    const uint64_t count = (uint64_t)blockWidth * (uint64_t)blockHeight;
+    if (count > (uint64_t)INT32_MAX / sizeof(ColorRGBA))
+    {
+        RaiseArgumentException("The block is too large");
+        return nullptr;
+    }
+    MonoArray* array = mono_array_new(mono_domain_get(), EngineClass(GetCommonScriptingClasses().color, "Color"), (uintptr_t)count);
+    if (count == 0 || !CanReadPixels(*texture))
+        return array;
+    const int w = texture->GetDataWidth();
+    const int h = texture->GetDataHeight();
+    ColorRGBA* out = (ColorRGBA*)mono_array_addr_with_size(array, sizeof(ColorRGBA), 0);
+    // Pixels outside the frame stay zero.
+    for (int row = 0; row < blockHeight; ++row)
+        for (int column = 0; column < blockWidth; ++column)
+        {
+            const int64_t px = (int64_t)x + column;
+            const int64_t py = (int64_t)y + row;
+            if (px >= 0 && py >= 0 && px < w && py < h)
+                out[(size_t)row * blockWidth + column] = ToFloatColor(FramePixel(*texture, (int)px, (int)py));
+        }
+    return array;
+}
+
+MonoArray* WebCamTexture_GetPixels32(MonoObject* self, MonoArray* colors)
+{
+    CamTexture* texture = Self(self);
+    if (texture == nullptr)
+        return nullptr;
+    const int w = texture->GetDataWidth();
+    const int h = texture->GetDataHeight();
+    const uint64_t count = (uint64_t)w * (uint64_t)h;
+    if (colors == nullptr)
+        colors = mono_array_new(mono_domain_get(), EngineClass(GetCommonScriptingClasses().color32, "Color32"), (uintptr_t)count);
+    else if ((uint64_t)mono_array_length(colors) != count)
+    {
+        char message[160];
+        snprintf(message, sizeof(message), "Input color array length needs to match width * height, but %d != %d * %d",
+            (int)mono_array_length(colors), w, h);
+        ErrorString(message);
+        return nullptr;
+    }
+    if (count == 0)
+        return colors;
+    ::WebCamTexture& capture = texture->GetCapture();
+    if (capture.GetImageBuffer() == nullptr || capture.GetBufferWidth() < w || capture.GetBufferHeight() < h)
+    {
+        ErrorString("Buffer is too small to get image data");
+        return colors;
+    }
+    ColorRGBA32* out = (ColorRGBA32*)mono_array_addr_with_size(colors, sizeof(ColorRGBA32), 0);
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < w; ++column)
+            out[(size_t)row * w + column] = FramePixel(*texture, column, row);
+    return colors;
+}
+
+int WebCamTexture_get_videoRotationAngle(MonoObject* self)
+{
+    CamTexture* texture = Self(self);
+    return texture != nullptr ? texture->GetCapture().GetVideoRotationAngle() : 0;
+}
+
+MonoBoolean WebCamTexture_get_videoVerticallyMirrored(MonoObject* self)
+{
+    CamTexture* texture = Self(self);
+    return texture != nullptr && texture->GetCapture().IsVideoVerticallyMirrored();
+}
+
+// A frame has arrived that the next update shows.
+MonoBoolean WebCamTexture_get_didUpdateThisFrame(MonoObject* self)
+{
+    CamTexture* texture = Self(self);
+    if (texture == nullptr)
+        return false;
+    MyAVController* controller = texture->GetCapture().GetController();
+    return controller != nullptr && controller->IsUpdated();
+}
+} // namespace
+
+bool RegisterWebCamTextureBindings()
+{
+    struct Entry { const char* name; const void* function; };
+    static const Entry kEntries[] = {
+        { "KestoEngine.WebCamTexture::Internal_CreateWebCamTexture", (const void*)&WebCamTexture_Internal_CreateWebCamTexture },
+        { "KestoEngine.WebCamTexture::INTERNAL_CALL_Play", (const void*)&WebCamTexture_INTERNAL_CALL_Play },
+        { "KestoEngine.WebCamTexture::INTERNAL_CALL_Pause", (const void*)&WebCamTexture_INTERNAL_CALL_Pause },
+        { "KestoEngine.WebCamTexture::INTERNAL_CALL_Stop", (const void*)&WebCamTexture_INTERNAL_CALL_Stop },
+        { "KestoEngine.WebCamTexture::get_isPlaying", (const void*)&WebCamTexture_get_isPlaying },
+        { "KestoEngine.WebCamTexture::get_deviceName", (const void*)&WebCamTexture_get_deviceName },
+        { "KestoEngine.WebCamTexture::set_deviceName", (const void*)&WebCamTexture_set_deviceName },
+        { "KestoEngine.WebCamTexture::get_requestedFPS", (const void*)&WebCamTexture_get_requestedFPS },
+        { "KestoEngine.WebCamTexture::set_requestedFPS", (const void*)&WebCamTexture_set_requestedFPS },
+        { "KestoEngine.WebCamTexture::get_requestedWidth", (const void*)&WebCamTexture_get_requestedWidth },
+        { "KestoEngine.WebCamTexture::set_requestedWidth", (const void*)&WebCamTexture_set_requestedWidth },
+        { "KestoEngine.WebCamTexture::get_requestedHeight", (const void*)&WebCamTexture_get_requestedHeight },
+        { "KestoEngine.WebCamTexture::set_requestedHeight", (const void*)&WebCamTexture_set_requestedHeight },
+        { "KestoEngine.WebCamTexture::get_isReadable", (const void*)&WebCamTexture_get_isReadable },
+        { "KestoEngine.WebCamTexture::MarkNonReadable", (const void*)&WebCamTexture_MarkNonReadable },
+        { "KestoEngine.WebCamTexture::get_devices", (const void*)&WebCamTexture_get_devices },
+        { "KestoEngine.WebCamTexture::GetPixel", (const void*)&WebCamTexture_GetPixel },
+        { "KestoEngine.WebCamTexture::GetPixels", (const void*)&WebCamTexture_GetPixels },
+        { "KestoEngine.WebCamTexture::GetPixels32", (const void*)&WebCamTexture_GetPixels32 },
+        { "KestoEngine.WebCamTexture::get_videoRotationAngle", (const void*)&WebCamTexture_get_videoRotationAngle },
+        { "KestoEngine.WebCamTexture::get_videoVerticallyMirrored", (const void*)&WebCamTexture_get_videoVerticallyMirrored },
+        { "KestoEngine.WebCamTexture::get_didUpdateThisFrame", (const void*)&WebCamTexture_get_didUpdateThisFrame },
+    };
+    bool ok = true;
+    for (const Entry& entry : kEntries)
+        ok = RegisterInternalCall(entry.name, entry.function) && ok;
+    return ok;
+}
+
+void AddWebCamTextureBindingsRegistration()
+{
+    static bool s_Added = false;
+    if (!s_Added)
+        AddInternalCallRegistration(RegisterWebCamTextureBindings);
+    s_Added = true;
+}

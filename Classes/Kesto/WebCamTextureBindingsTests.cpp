@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include "Classes/Kesto/CameraCapture.h"
+#include "Classes/Kesto/DisplayBindings.h"
+#include "Classes/Kesto/VideoTestSupport.h"
+#include "Classes/Kesto/WebCamTextureBindings.h"
+#include "Classes/Kesto/WebCamTextureObject.h"
+#include "Platform/Shell/CaptureDevice.h"
+#include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+
+using namespace Platform;
+
+// Lets the managed camera-texture tests choose the cameras and deliver frames.
+namespace
+{
+// Made on first use, kept to the end of the process (the textures upload through it).
+VideoGLFixture& GL()
+{
+    static VideoGLFixture* s_GL = new VideoGLFixture();
+    return *s_GL;
+}
+
+void Probe_SetCameras(int count)
+{
+    GL();
+    SetVideoTextureNPOTSupport(2);
+    SetCaptureAvailable(true);
+    CaptureDevices().clear();
+    if (count >= 1)
+        CaptureDevices().push_back({ "Back Camera", kCaptureDevicePositionBack, { 192, 480, 640, 1280 } });
+    if (count >= 2)
+        CaptureDevices().push_back({ "Front Camera", kCaptureDevicePositionFront, { 192, 480, 640 } });
+}
+
+// Rows bottom to top after the copy: blue, then red (the frame's top row), in BGRA.
+std::shared_ptr<MediaFrame> TwoRowFrame(int width)
+{
+    std::shared_ptr<MediaFrame> frame = MediaFrame::MakeBGRA(width, 2, CMTimeZero(), 0, 0, 255, 255);
+    for (int x = 0; x < width; ++x)
+    {
+        unsigned char* p = &frame->pixels[(size_t)frame->bytesPerRow + x * 4];
+        p[0] = 255; p[1] = 0; p[2] = 0;
+    }
+    return frame;
+}
+
+void Probe_DeliverTwoRowFrame(MonoObject* wrapper, int width)
+{
+    Kesto::WebCamTexture* texture = ScriptingObjectToObject<Kesto::WebCamTexture>(wrapper);
+    ASSERT_NE(nullptr, texture);
+    ::WebCamTexture& capture = texture->GetCapture();
+    ASSERT_NE(nullptr, capture.GetController());
+    // The first frame sizes the buffer; the second fills it.
+    for (int i = 0; i < 2; ++i)
+    {
+        capture.GetController()->captureSession()->DeliverFrame(TwoRowFrame(width));
+        capture.GetController()->captureSession()->Flush();
+        VideoGLFixture::DrainMainLoop();
+        capture.Update();
+    }
+}
+
+void Probe_SetWrapMode(MonoObject* wrapper, int mode)
+{
+    if (Kesto::WebCamTexture* texture = ScriptingObjectToObject<Kesto::WebCamTexture>(wrapper))
+        texture->SetWrapMode(mode);
+}
+
+bool RegisterProbe()
+{
+    bool ok = RegisterInternalCall("KestoEngineTests.WebCamProbe::SetCameras", (const void*)&Probe_SetCameras);
+    ok = RegisterInternalCall("KestoEngineTests.WebCamProbe::DeliverTwoRowFrame", (const void*)&Probe_DeliverTwoRowFrame) && ok;
+    ok = RegisterInternalCall("KestoEngineTests.WebCamProbe::SetWrapMode", (const void*)&Probe_SetWrapMode) && ok;
+    return ok;
+}
+
+// Added before the runtime starts.
+const bool s_Registered = (AddWebCamTextureBindingsRegistration(), AddDisplayBindingsRegistration(),
+    AddInternalCallRegistration(RegisterProbe), true);
+} // namespace
+
+KESTO_MANAGED_TEST_CLASS(WebCamTextureTests)
+KESTO_MANAGED_TEST_CLASS(DisplayBindingTests)
+
+TEST(WebCamTextureObject, IsAnEngineTextureOfItsClassID)
+{
+    Kesto::WebCamTexture* texture = Kesto::WebCamTexture::Create();
+    ASSERT_NE(nullptr, texture);
+    EXPECT_NE(0, texture->GetInstanceID());
+    EXPECT_TRUE(texture->IsDerivedFrom(27));
+    EXPECT_EQ(158, texture->GetInstanceClassID());
+    EXPECT_EQ(0, texture->GetDataWidth());
+    DestroySingleObject(texture);
+}
