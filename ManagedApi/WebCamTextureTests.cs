@@ -77,6 +77,10 @@ namespace KestoEngineTests
             Check.Equal(0.0f, texture.GetPixel(1, 1).r, "transparent black");
             Check.Equal(0, texture.GetPixels(0, 0, 0, 5).Length, "an empty block");
             Check.Equal(2, LogProbe.Count("Cannot get pixels when webcam is not running"), "the empty block logs nothing");
+            bool threw = false;
+            try { texture.GetPixels(0, 0, -1, 4); }
+            catch (ArgumentException) { threw = true; }
+            Check.True(threw, "a negative block size is refused");
 
             texture.Play();
             Check.True(texture.isPlaying, "playing");
