@@ -12,6 +12,7 @@ namespace KestoEngineTests
         // Hands the texture's capture a frame whose bottom row is blue and top row red, and updates.
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void DeliverTwoRowFrame(WebCamTexture texture, int width);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetWrapMode(WebCamTexture texture, int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void UpdateVideoTextures();
     }
 
     public class WebCamTextureTests
@@ -85,6 +86,9 @@ namespace KestoEngineTests
             texture.Play();
             Check.True(texture.isPlaying, "playing");
             WebCamProbe.DeliverTwoRowFrame(texture, 4);
+            Check.True(texture.didUpdateThisFrame, "the frame's step showed a new frame");
+            WebCamProbe.UpdateVideoTextures();
+            Check.True(!texture.didUpdateThisFrame, "no new frame since");
             Check.Equal(4, texture.width, "the frame's width");
             Check.Equal(2, texture.height, "the frame's height");
             Color bottom = texture.GetPixel(1, 0);

@@ -6,6 +6,7 @@
 #include "Classes/Kesto/CameraCapture.h"
 #include "Classes/Kesto/WebCamTextureObject.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -324,14 +325,11 @@ MonoBoolean WebCamTexture_get_videoVerticallyMirrored(MonoObject* self)
     return texture != nullptr && texture->GetCapture().IsVideoVerticallyMirrored();
 }
 
-// A frame has arrived that the next update shows.
+// The frame's video-texture step showed a new camera frame.
 MonoBoolean WebCamTexture_get_didUpdateThisFrame(MonoObject* self)
 {
     CamTexture* texture = Self(self);
-    if (texture == nullptr)
-        return false;
-    MyAVController* controller = texture->GetCapture().GetController();
-    return controller != nullptr && controller->IsUpdated();
+    return texture != nullptr && texture->DidUpdateThisFrame();
 }
 } // namespace
 
@@ -372,6 +370,15 @@ void AddWebCamTextureBindingsRegistration()
 {
     static bool s_Added = false;
     if (!s_Added)
+    {
         AddInternalCallRegistration(RegisterWebCamTextureBindings);
+        // The player's video-texture step and shutdown reach the camera textures (unless another
+        // video texture owner installed them).
+        PlayerHooks& hooks = GetPlayerHooks();
+        if (hooks.updateVideoTextures == nullptr)
+            hooks.updateVideoTextures = &Kesto::UpdateAllWebCamTextures;
+        if (hooks.stopAllVideoTextures == nullptr)
+            hooks.stopAllVideoTextures = &Kesto::StopAllWebCamTextures;
+    }
     s_Added = true;
 }

@@ -7,6 +7,7 @@
 #include "Classes/Kesto/WebCamTextureBindings.h"
 #include "Classes/Kesto/WebCamTextureObject.h"
 #include "Platform/Shell/CaptureDevice.h"
+#include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -59,8 +60,15 @@ void Probe_DeliverTwoRowFrame(MonoObject* wrapper, int width)
         capture.GetController()->captureSession()->DeliverFrame(TwoRowFrame(width));
         capture.GetController()->captureSession()->Flush();
         VideoGLFixture::DrainMainLoop();
-        capture.Update();
+        ASSERT_NE(nullptr, GetPlayerHooks().updateVideoTextures);
+        GetPlayerHooks().updateVideoTextures();
     }
+}
+
+// The player's video-texture step of one frame.
+void Probe_UpdateVideoTextures()
+{
+    GetPlayerHooks().updateVideoTextures();
 }
 
 void Probe_SetWrapMode(MonoObject* wrapper, int mode)
@@ -74,6 +82,7 @@ bool RegisterProbe()
     bool ok = RegisterInternalCall("KestoEngineTests.WebCamProbe::SetCameras", (const void*)&Probe_SetCameras);
     ok = RegisterInternalCall("KestoEngineTests.WebCamProbe::DeliverTwoRowFrame", (const void*)&Probe_DeliverTwoRowFrame) && ok;
     ok = RegisterInternalCall("KestoEngineTests.WebCamProbe::SetWrapMode", (const void*)&Probe_SetWrapMode) && ok;
+    ok = RegisterInternalCall("KestoEngineTests.WebCamProbe::UpdateVideoTextures", (const void*)&Probe_UpdateVideoTextures) && ok;
     return ok;
 }
 

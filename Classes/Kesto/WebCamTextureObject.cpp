@@ -1,17 +1,56 @@
 #include "Classes/Kesto/WebCamTextureObject.h"
+#include <algorithm>
+#include <vector>
+#include "Classes/Kesto/CameraCapture.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 
 namespace Kesto
 {
+namespace
+{
+std::vector<WebCamTexture*>& LiveTextures()
+{
+    static std::vector<WebCamTexture*>* s_Textures = new std::vector<WebCamTexture*>();
+    return *s_Textures;
+}
+}
+
 WebCamTexture::WebCamTexture(MemoryLabel label, ObjectCreationMode mode)
     : ::Texture(label, mode), m_Capture(new ::WebCamTexture())
 {
     m_Capture->SetRequestedWidth(0);
     m_Capture->SetRequestedHeight(0);
     m_Capture->SetRequestedFPS(0.0f);
+    LiveTextures().push_back(this);
 }
 
-WebCamTexture::~WebCamTexture() {}
+WebCamTexture::~WebCamTexture()
+{
+    std::vector<WebCamTexture*>& live = LiveTextures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void WebCamTexture::UpdateFrame()
+{
+    MyAVController* controller = m_Capture->GetController();
+    m_DidUpdateThisFrame = controller != nullptr && controller->IsUpdated();
+    m_Capture->Update();
+}
+
+void UpdateAllWebCamTextures()
+{
+    // A copy: nothing here destroys a texture, but the list must not move under the loop.
+    std::vector<WebCamTexture*> live = LiveTextures();
+    for (WebCamTexture* texture : live)
+        texture->UpdateFrame();
+}
+
+void StopAllWebCamTextures()
+{
+    std::vector<WebCamTexture*> live = LiveTextures();
+    for (WebCamTexture* texture : live)
+        texture->Stop();
+}
 
 WebCamTexture* WebCamTexture::Create()
 {

@@ -39,6 +39,10 @@ public:
     void SetRequestedHeight(int height);
     void SetRequestedFPS(float fps);
 
+    // The frame loop's step: shows a frame that arrived since the last one.
+    void UpdateFrame();
+    bool DidUpdateThisFrame() const { return m_DidUpdateThisFrame; }
+
     int GetWrapMode() const { return m_TextureSettings.m_WrapMode; }
     void SetWrapMode(int mode) { m_TextureSettings.m_WrapMode = mode; }
 
@@ -50,5 +54,10 @@ private:
     int m_RequestedWidth = 0;
     int m_RequestedHeight = 0;
     float m_RequestedFPS = 0.0f;
+    bool m_DidUpdateThisFrame = false;
 };
+
+// Every camera texture, from the player's video-texture step and shutdown (main thread).
+void UpdateAllWebCamTextures();
+void StopAllWebCamTextures();
 } // namespace Kesto
