@@ -294,6 +294,8 @@ TEST_F(Coroutines, AsynchronousOperationsResumeWhenDoneAndOnlyOneWaiterIsKept)
     MonoObject* managed = NewScriptingObject(klass);
     MonoClassField* field = mono_class_get_field_from_name(klass, "m_Ptr");
     ASSERT_NE(nullptr, field);
+    // The managed object owns a reference, which its finalizer releases.
+    operation->Retain();
     void* pointer = operation;
     mono_field_set_value(managed, field, &pointer);
 
@@ -321,7 +323,7 @@ TEST_F(Coroutines, AsynchronousOperationsResumeWhenDoneAndOnlyOneWaiterIsKept)
     EXPECT_TRUE(operation->HasCompletionCallback());
     Call("StopAll");
     EXPECT_FALSE(operation->HasCompletionCallback());
-    EXPECT_EQ(1, operation->GetRefCount());
+    EXPECT_EQ(2, operation->GetRefCount());
     operation->Release();
 }
 
@@ -453,7 +455,9 @@ TEST_F(Coroutines, ACoroutineResumedByItsDownloadMayStopAllCoroutines)
         EXPECT_EQ("|F;|U;|E;", Frame());
         EXPECT_EQ(0u, m_Calls->GetQueueSize());
         if (Alive(id))
+        {
             EXPECT_EQ(0, GetActiveCoroutineCount(*behaviour));
+        }
     }
     ClearLocalDownloads();
 }
