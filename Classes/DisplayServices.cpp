@@ -9,7 +9,6 @@
 #include "Classes/ShellServices.h"
 #include "Classes/SplashScreen.h"
 #include "Classes/Kesto/DisplayBindings.h"
-#include "Classes/Kesto/WebCamTextureBindings.h"
 #include "Classes/Kesto/DisplayManager.h"
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Runtime/iPhone/EngineEntry.h"
@@ -122,7 +121,6 @@ void InstallDisplayServices()
 {
     SetMainGameViewProvider([] { return static_cast<Platform::View*>(GetShellGameView()); });
     AddDisplayBindingsRegistration();
-    AddWebCamTextureBindingsRegistration();
     InstallAdServices();
     static bool s_BindingsAdded = false;
     if (!s_BindingsAdded)

@@ -1,5 +1,6 @@
 #include "Classes/Kesto/DisplayBindings.h"
 #include "Classes/Kesto/DisplayManager.h"
+#include "Classes/Kesto/WebCamTextureBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -71,11 +72,15 @@ bool RegisterDisplayBindings()
     return ok;
 }
 
+// The camera textures' bindings come with the screens'.
 void AddDisplayBindingsRegistration()
 {
     static bool s_Added = false;
     if (!s_Added)
+    {
         AddInternalCallRegistration(RegisterDisplayBindings);
+        AddWebCamTextureBindingsRegistration();
+    }
     s_Added = true;
 }
 

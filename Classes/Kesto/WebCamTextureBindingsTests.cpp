@@ -87,7 +87,7 @@ bool RegisterProbe()
 }
 
 // Added before the runtime starts.
-const bool s_Registered = (AddWebCamTextureBindingsRegistration(), AddDisplayBindingsRegistration(),
+const bool s_Registered = (AddDisplayBindingsRegistration(),
     AddInternalCallRegistration(RegisterProbe), true);
 } // namespace
 
