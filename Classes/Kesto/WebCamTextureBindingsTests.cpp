@@ -10,6 +10,7 @@
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 using namespace Platform;
@@ -103,4 +104,18 @@ TEST(WebCamTextureObject, IsAnEngineTextureOfItsClassID)
     EXPECT_EQ(158, texture->GetInstanceClassID());
     EXPECT_EQ(0, texture->GetDataWidth());
     DestroySingleObject(texture);
+}
+
+TEST(DisplayBindings, RenderBufferMatchesTheManagedLayout)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    MonoClass* klass = mono_class_from_name(GetMonoManager().GetEngineImage(), "KestoEngine", "RenderBuffer");
+    ASSERT_NE(nullptr, klass);
+    uint32_t alignment = 0;
+    EXPECT_EQ(sizeof(ScriptingRenderBuffer), (size_t)mono_class_value_size(klass, &alignment));
+    const size_t header = sizeof(MonoObject);
+    EXPECT_EQ(offsetof(ScriptingRenderBuffer, renderTextureInstanceID),
+        mono_field_get_offset(mono_class_get_field_from_name(klass, "m_RenderTextureInstanceID")) - header);
+    EXPECT_EQ(offsetof(ScriptingRenderBuffer, bufferPtr),
+        mono_field_get_offset(mono_class_get_field_from_name(klass, "m_BufferPtr")) - header);
 }
