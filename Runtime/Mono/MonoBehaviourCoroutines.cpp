@@ -120,6 +120,14 @@ int GetActiveCoroutineCount(MonoBehaviour& behaviour)
     return count;
 }
 
+void ForEachActiveCoroutine(MonoBehaviour& behaviour, void (*visit)(Coroutine* coroutine, void* userData), void* userData)
+{
+    auto found = GetLists().find(&behaviour);
+    if (found != GetLists().end())
+        for (Coroutine* coroutine = found->second.first; coroutine != nullptr; coroutine = coroutine->m_Next)
+            visit(coroutine, userData);
+}
+
 Coroutine* StartCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method)
 {
     ReleaseQueuedCoroutines();

@@ -22,6 +22,8 @@ void StopCoroutine(MonoBehaviour& behaviour, const char* name);
 void StopAllCoroutines(MonoBehaviour& behaviour);
 
 int GetActiveCoroutineCount(MonoBehaviour& behaviour);
+// Visits the behaviour's active coroutines in start order; the visit must not start or stop any.
+void ForEachActiveCoroutine(MonoBehaviour& behaviour, void (*visit)(Coroutine* coroutine, void* userData), void* userData);
 void RemoveFromActiveCoroutines(Coroutine* coroutine);
 
 // Makes script components start and stop their coroutines here.

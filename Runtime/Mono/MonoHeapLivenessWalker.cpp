@@ -6,9 +6,7 @@
 #include <unordered_set>
 #include <utility>
 #include <mono/metadata/tokentype.h>
-#include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
-#include "Runtime/Misc/WWW.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourCoroutines.h"
@@ -471,13 +469,6 @@ void MarkFromStaticFields(GenericSlowGarbageCollector& collector)
     s_CollectionWalker->WalkFromStatics();
 }
 
-bool CollectCoroutine(void* userData, void* matchData)
-{
-    static_cast<dynamic_array<Coroutine*>*>(matchData)->push_back(static_cast<Coroutine*>(userData));
-    // Never a match: the pending calls stay as they are.
-    return false;
-}
-
 void MarkFromBehaviour(Object& object, GenericSlowGarbageCollector& collector)
 {
     if (s_CollectionWalker == nullptr || s_Collector != &collector || !object.IsDerivedFrom(kScriptBehaviourClassID))
@@ -513,39 +504,16 @@ MonoString* Environment_get_EmbeddingHostName()
 void GetRunningCoroutines(MonoBehaviour& behaviour, dynamic_array<Coroutine*>& running)
 {
     running.clear();
-    if (GetActiveCoroutineCount(behaviour) == 0)
-        return;
-    // The records with a pending wake-up lead to the behaviour's whole list of active records.
-    dynamic_array<Coroutine*> pending;
-    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->HasDelayedCall(behaviour.GetInstanceID(), &Coroutine::ContinueCoroutine, &CollectCoroutine, &pending);
-    // Download waits: a query, as the match never accepts.
-    WWW::CancelCallWhenDone(&behaviour, &Coroutine::ContinueCoroutine, &CollectCoroutine, &pending);
-    std::unordered_set<Coroutine*> seen;
-    auto add = [&](Coroutine* coroutine) {
-        if (seen.insert(coroutine).second)
-            running.push_back(coroutine);
-    };
-    for (Coroutine* record : pending)
-    {
-        if (seen.count(record) != 0)
-            continue;
-        if (!record->IsInList())
-        {
-            add(record);
-            continue;
-        }
-        Coroutine* first = record;
-        while (first->m_Previous != nullptr)
-            first = first->m_Previous;
-        for (Coroutine* listed = first; listed != nullptr; listed = listed->m_Next)
-            add(listed);
-    }
+    ForEachActiveCoroutine(behaviour, [](Coroutine* coroutine, void* list) {
+        static_cast<dynamic_array<Coroutine*>*>(list)->push_back(coroutine);
+    }, &running);
     // A waiting coroutine resumes when the one it waits for ends.
+    std::unordered_set<Coroutine*> seen(running.begin(), running.end());
     for (size_t i = 0; i < running.size(); ++i)
     {
-        if (Coroutine* waiter = running[i]->m_ContinueWhenFinished)
-            add(waiter);
+        Coroutine* waiter = running[i]->m_ContinueWhenFinished;
+        if (waiter != nullptr && seen.insert(waiter).second)
+            running.push_back(waiter);
     }
 }
 

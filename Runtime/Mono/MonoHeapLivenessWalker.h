@@ -76,11 +76,8 @@ private:
 struct Coroutine;
 class MonoBehaviour;
 
-// The behaviour's running coroutines the walk starts from: every active record of the
-// behaviour once one of them has a pending wake-up (a delayed call or a download wait), and the
-// records waiting for those. A behaviour whose every coroutine waits for an asynchronous
-// operation (or runs right now) yields none: the list of its records is private to the
-// coroutine services.
+// The behaviour's running coroutines the walk starts from: its active records, whatever they
+// wait for, and the records waiting for those.
 void GetRunningCoroutines(MonoBehaviour& behaviour, dynamic_array<Coroutine*>& running);
 
 // Marks, through the unused-asset collector, the engine objects whose managed wrappers the

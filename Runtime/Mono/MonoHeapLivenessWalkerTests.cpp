@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <vector>
+#include "Runtime/ExportGenerated/AsyncOperationBindings.h"
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Mono/Coroutine.h"
@@ -170,9 +172,19 @@ TEST_F(HeapWalk, TheCollectorHooksMarkEngineObjectsReachedFromStaticsAndBehaviou
     EXPECT_FALSE(marked(unreferenced->GetInstanceID()));
 }
 
+namespace
+{
+class PendingOperation : public AsyncOperation
+{
+public:
+    bool IsDone() override { return false; }
+    float GetProgress() override { return 0.0f; }
+};
+} // namespace
+
 // A suspended coroutine's enumerator is a root of the behaviour that runs it: an asset that only
-// a coroutine local holds stays loaded, also when the coroutine waits for another one or for a
-// download, and goes once the coroutines are stopped.
+// a coroutine local holds stays loaded, also when the coroutine waits for another one, for a
+// download or for an asynchronous operation, and goes once the coroutines are stopped.
 TEST_F(HeapWalk, AnAssetHeldOnlyByASuspendedCoroutineSurvivesUnloadingUnusedAssets)
 {
     const char kURL[] = "http://local.test/held";
@@ -180,11 +192,13 @@ TEST_F(HeapWalk, AnAssetHeldOnlyByASuspendedCoroutineSurvivesUnloadingUnusedAsse
     MonoScript* keeperScript = MakeScript("CoroutineKeeper");
     MonoBehaviour* keeper = AddScript(MakeGameObject(), keeperScript);
     MonoBehaviour* downloader = AddScript(MakeGameObject(), keeperScript);
-    ASSERT_TRUE(keeper != nullptr && downloader != nullptr);
+    MonoBehaviour* operator_ = AddScript(MakeGameObject(), keeperScript);
+    ASSERT_TRUE(keeper != nullptr && downloader != nullptr && operator_ != nullptr);
     MonoScript* assetScript = MakeScript("GoldenAsset");
     const int32_t held = MakeLoose(assetScript)->GetInstanceID();
     const int32_t heldByWaiter = MakeLoose(assetScript)->GetInstanceID();
     const int32_t heldByDownload = MakeLoose(assetScript)->GetInstanceID();
+    const int32_t heldByOperation = MakeLoose(assetScript)->GetInstanceID();
     const int32_t unused = MakeLoose(assetScript)->GetInstanceID();
     struct Start { MonoBehaviour* behaviour; const char* method; int32_t asset; };
     const Start starts[] = { { keeper, "Keep", held }, { keeper, "KeepWhileWaiting", heldByWaiter }, { downloader, "KeepWhileDownloading", heldByDownload } };
@@ -197,10 +211,23 @@ TEST_F(HeapWalk, AnAssetHeldOnlyByASuspendedCoroutineSurvivesUnloadingUnusedAsse
         mono_runtime_invoke(method, start.behaviour->GetInstance(), arguments, &exception);
         ASSERT_EQ(nullptr, exception) << start.method;
     }
+    PendingOperation* operation = new PendingOperation();
+    operation->Retain(); // the test's own, the managed object owns the first
+    {
+        void* arguments[2] = { static_cast<MonoBehaviour*>(Object::FindByInstanceID(heldByOperation))->GetInstance(), CreateScriptingAsyncOperation(operation) };
+        MonoMethod* method = mono_class_get_method_from_name(operator_->GetClass(), "KeepWhileOperating", 2);
+        ASSERT_NE(nullptr, method);
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(method, operator_->GetInstance(), arguments, &exception);
+        ASSERT_EQ(nullptr, exception);
+        ASSERT_TRUE(operation->HasCompletionCallback());
+    }
     dynamic_array<Coroutine*> running;
     GetRunningCoroutines(*keeper, running);
     EXPECT_EQ(3u, running.size());
     GetRunningCoroutines(*downloader, running);
+    EXPECT_EQ(1u, running.size());
+    GetRunningCoroutines(*operator_, running);
     EXPECT_EQ(1u, running.size());
 
     InstallManagedHeapLivenessHooks();
@@ -208,10 +235,12 @@ TEST_F(HeapWalk, AnAssetHeldOnlyByASuspendedCoroutineSurvivesUnloadingUnusedAsse
     EXPECT_TRUE(Alive(held));
     EXPECT_TRUE(Alive(heldByWaiter));
     EXPECT_TRUE(Alive(heldByDownload));
+    EXPECT_TRUE(Alive(heldByOperation));
     EXPECT_FALSE(Alive(unused));
 
     keeper->StopAllCoroutines();
     downloader->StopAllCoroutines();
+    operator_->StopAllCoroutines();
     ReleaseQueuedCoroutines();
     GetRunningCoroutines(*keeper, running);
     EXPECT_TRUE(running.empty());
@@ -219,5 +248,8 @@ TEST_F(HeapWalk, AnAssetHeldOnlyByASuspendedCoroutineSurvivesUnloadingUnusedAsse
     EXPECT_FALSE(Alive(held));
     EXPECT_FALSE(Alive(heldByWaiter));
     EXPECT_FALSE(Alive(heldByDownload));
+    EXPECT_FALSE(Alive(heldByOperation));
+    EXPECT_FALSE(operation->HasCompletionCallback());
+    operation->Release();
     ClearLocalDownloads();
 }

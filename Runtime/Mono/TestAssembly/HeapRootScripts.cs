@@ -12,6 +12,7 @@ namespace KestoScripts
         public void Keep(ScriptableObject asset) { StartCoroutine(Hold(asset)); }
         public void KeepWhileWaiting(ScriptableObject asset) { StartCoroutine(HoldWhileWaiting(asset)); }
         public void KeepWhileDownloading(ScriptableObject asset, string url) { StartCoroutine(HoldWhileDownloading(asset, new WWW(url))); }
+        public void KeepWhileOperating(ScriptableObject asset, AsyncOperation operation) { StartCoroutine(HoldWhileOperating(asset, operation)); }
 
         IEnumerator Hold(ScriptableObject asset)
         {
@@ -33,6 +34,14 @@ namespace KestoScripts
         {
             ScriptableObject local = asset;
             yield return download;
+            s_Seen = local.GetInstanceID();
+        }
+
+        // Its only wake-up is the operation's completion callback, not a delayed call.
+        IEnumerator HoldWhileOperating(ScriptableObject asset, AsyncOperation operation)
+        {
+            ScriptableObject local = asset;
+            yield return operation;
             s_Seen = local.GetInstanceID();
         }
 
