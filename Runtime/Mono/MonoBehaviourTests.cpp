@@ -431,9 +431,10 @@ TEST_F(ScriptComponent, DelayedInvokesCallByNameAndRefuseTinyRepeatRates)
     EXPECT_EQ("none", std::string(ScriptingStringToStdString((MonoString*)CallHook("InvokeRepeating", 4, accepted)).c_str()));
     EXPECT_TRUE(IsInvoking(*behaviour, "Ping"));
     EXPECT_FALSE(IsInvoking(*behaviour, "Pong"));
+    // Due at once, then not again before its period has passed.
     m_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
     m_Calls->Update(DelayedCallManager::kRunFixedFrameRate);
-    EXPECT_EQ("ping;ping;", TakeLog());
+    EXPECT_EQ("ping;", TakeLog());
     // The start-up pass is not an invoke pass.
     m_Calls->Update(DelayedCallManager::kRunStartupFrame);
     EXPECT_EQ("", TakeLog());
