@@ -20,3 +20,11 @@ bool RegisterActivityIndicatorBindings()
     bool ok = RegisterInternalCall("KestoEngine.Handheld::StartActivityIndicator", (const void*)&Handheld_StartActivityIndicator);
     return RegisterInternalCall("KestoEngine.Handheld::StopActivityIndicator", (const void*)&Handheld_StopActivityIndicator) && ok;
 }
+
+void AddActivityIndicatorBindingsRegistration()
+{
+    static bool s_Added = false;
+    if (!s_Added)
+        AddInternalCallRegistration(RegisterActivityIndicatorBindings);
+    s_Added = true;
+}

@@ -5,3 +5,5 @@
 void Handheld_StartActivityIndicator();
 void Handheld_StopActivityIndicator();
 bool RegisterActivityIndicatorBindings();
+// Adds the registration once; call before the runtime starts.
+void AddActivityIndicatorBindingsRegistration();

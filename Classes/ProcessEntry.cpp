@@ -1,4 +1,8 @@
 #include "Classes/ProcessEntry.h"
+#include "Classes/ActivityIndicatorBindings.h"
+#include "Classes/AdBannerBindings.h"
+#include "Classes/Kesto/DisplayBindings.h"
+#include "Classes/Kesto/WebCamTextureBindings.h"
 #include "Classes/UI/Keyboard.h"
 #include "Runtime/iPhone/iPhoneMotion.h"
 #include "Runtime/iPhone/iPhonePlayerPrefs.h"
@@ -88,13 +92,22 @@ bool InitEngineProcess(int argc, char** argv)
     InstallPlayerPrefsBackend();
     InstallIPhoneWWW();
     InstallGcLeaderboardService();
+    AddShellInternalCallRegistrations();
+    return true;
+}
+
+void AddShellInternalCallRegistrations()
+{
     AddNotificationBindingsRegistration();
     AddIPhoneBindingsRegistration();
     AddInputBindingsRegistration();
     AddSystemInfoBindingsRegistration();
     AddApplicationPlatformBindingsRegistration();
     InstallGameCenterPlatformBindings();
-    return true;
+    AddDisplayBindingsRegistration();
+    AddWebCamTextureBindingsRegistration();
+    AddAdBannerBindingsRegistration();
+    AddActivityIndicatorBindingsRegistration();
 }
 
 void RegisterAOTModules()

@@ -13,6 +13,9 @@ void InitShellEnvironment();
 void ShellConsoleHook(int level, const char* format, va_list args);
 // Always true.
 bool InitEngineProcess(int argc, char** argv);
+// Adds the internal calls of the shell and the device layer (once each); part of
+// InitEngineProcess, before the runtime starts.
+void AddShellInternalCallRegistrations();
 void RegisterAOTModules();
 
 bool IsSystemVersion5OrLater();

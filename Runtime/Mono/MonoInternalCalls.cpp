@@ -27,6 +27,7 @@
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/UnhandledExceptionBindings.h"
+#include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 static dynamic_array<InternalCallRegistration>& GetRegistrations()
@@ -41,11 +42,32 @@ void AddInternalCallRegistration(InternalCallRegistration registration)
         GetRegistrations().push_back(registration);
 }
 
+namespace
+{
+struct RecordedCall
+{
+    EngineString name;
+    const void* function;
+};
+
+dynamic_array<RecordedCall>& GetRecordedCalls()
+{
+    static dynamic_array<RecordedCall> calls(kMemMono);
+    return calls;
+}
+
+void Record(const char* name, const void* function)
+{
+    GetRecordedCalls().push_back(RecordedCall {EngineString(name), function});
+}
+} // namespace
+
 bool RegisterInternalCall(const char* name, const void* function)
 {
     if (name == nullptr || name[0] == 0 || function == nullptr)
         return false;
     mono_add_internal_call(name, function);
+    Record(name, function);
     return true;
 }
 
@@ -54,7 +76,14 @@ bool RegisterRawInternalCall(const char* name, const void* function)
     if (name == nullptr || name[0] == 0 || function == nullptr)
         return false;
     mono_dangerous_add_raw_internal_call(name, function);
+    Record(name, function);
     return true;
+}
+
+void ForEachRegisteredInternalCall(void (*visit)(const RegisteredInternalCall& call, void* userData), void* userData)
+{
+    for (const RecordedCall& call : GetRecordedCalls())
+        visit(RegisteredInternalCall {call.name.c_str(), call.function}, userData);
 }
 
 bool RegisterAllInternalCalls()

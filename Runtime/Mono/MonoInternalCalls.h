@@ -12,3 +12,12 @@ bool RegisterInternalCall(const char* name, const void* function);
 bool RegisterRawInternalCall(const char* name, const void* function);
 // The bridge's own calls, then every added registration; false when one failed.
 bool RegisterAllInternalCalls();
+
+// Every name registered since the process started, with its function, in registration order
+// (a name registered twice appears twice).
+struct RegisteredInternalCall
+{
+    const char* name;
+    const void* function;
+};
+void ForEachRegisteredInternalCall(void (*visit)(const RegisteredInternalCall& call, void* userData), void* userData);

@@ -8,11 +8,11 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
-#include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/iPhone/DeviceIdentifiers.h"
 #include "Runtime/iPhone/DeviceState.h"
+#include "Runtime/iPhone/InputBindings.h"
 #include "Runtime/iPhone/LocationService.h"
 #include "Runtime/iPhone/ScreenManagerIPhone.h"
 #include "Runtime/iPhone/ShellPlayer.h"
@@ -23,7 +23,6 @@ namespace
 {
 // The managed records, field for field.
 struct ManagedColor { float r, g, b, a; };
-struct ManagedAccelerationEvent { float x, y, z, deltaTime; };
 struct ManagedVector3 { float x, y, z; };
 
 MonoString* Text(const char* utf8) { return CreateScriptingStringOrEmpty(utf8 != nullptr ? utf8 : ""); }
@@ -65,16 +64,6 @@ void SetIndicatorStyle(int style)
     GetHeadlessPlayerSettings().iosShowActivityIndicatorOnLoading = style;
 }
 
-bool IndexInRange(int index, uint32_t count)
-{
-    if (index < 0 || uint32_t(index) >= count)
-    {
-        RaiseKestoException("Index out of bounds.");
-        return false;
-    }
-    return true;
-}
-
 // Handheld
 
 MonoBoolean Handheld_INTERNAL_CALL_PlayFullScreenMovie(MonoString* path, ManagedColor* background, int controlMode, int scalingMode)
@@ -100,35 +89,13 @@ MonoBoolean IPhone_get_advertisingTrackingEnabled() { return IsAdvertisingTracki
 
 // iPhoneInput
 
-Touch IPhoneInput_GetTouch(int index)
-{
-    Touch touch {};
-    if (!IndexInRange(index, GetActiveTouchCount()))
-        return touch;
-    if (!GetActiveTouch(uint32_t(index), touch))
-    {
-        RaiseKestoException("Internal error.");
-        return Touch {};
-    }
-    return touch;
-}
+Touch IPhoneInput_GetTouch(int index) { return ReadScriptTouch(index); }
 
 int IPhoneInput_get_touchCount() { return int(GetActiveTouchCount()); }
 MonoBoolean IPhoneInput_get_multiTouchEnabled() { return GetMultiTouchEnabled(); }
 void IPhoneInput_set_multiTouchEnabled(MonoBoolean enabled) { SetMultiTouchEnabled(enabled != 0); }
 
-ManagedAccelerationEvent IPhoneInput_GetAccelerationEvent(int index)
-{
-    ManagedAccelerationEvent result {};
-    AccelerationEvent event {};
-    if (!IndexInRange(index, GetAccelerationEventCount()))
-        return result;
-    // The motion thread may start a new queue between the count and the read; a sample gone by
-    // then reads as zeros rather than failing the script's loop.
-    if (!GetAccelerationEvent(uint32_t(index), event))
-        return result;
-    return ManagedAccelerationEvent {event.x, event.y, event.z, event.deltaTime};
-}
+AccelerationEvent IPhoneInput_GetAccelerationEvent(int index) { return ReadScriptAccelerationEvent(index); }
 
 int IPhoneInput_get_accelerationEventCount() { return int(GetAccelerationEventCount()); }
 
@@ -140,14 +107,7 @@ ManagedVector3 IPhoneInput_get_acceleration()
 
 int IPhoneInput_get_orientation() { return GetDeviceOrientation(); }
 
-LocationInfo IPhoneInput_get_lastLocation()
-{
-    if (GetLocationStatus() != kLocationServiceRunning)
-        PrintConsole("Location service updates are not enabled. Check Handheld.locationServiceStatus before querying last location.\n");
-    LocationInfo info {};
-    GetLastLocation(info);
-    return info;
-}
+LocationInfo IPhoneInput_get_lastLocation() { return ReadScriptLastLocation(); }
 
 // iPhoneSettings
 
