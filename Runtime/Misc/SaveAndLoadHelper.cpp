@@ -1,5 +1,6 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 
+#include <algorithm>
 #include <set>
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -164,8 +165,13 @@ int GetLevelCount()
 
 void DontDestroyOnLoad(Object* object)
 {
-    if (object != nullptr)
-        s_LevelLoadState.keptObjects.push_back(object->GetInstanceID());
+    if (object == nullptr)
+        return;
+    // Scripts often call this every frame: keep each object once.
+    dynamic_array<int32_t>& kept = s_LevelLoadState.keptObjects;
+    const int32_t id = object->GetInstanceID();
+    if (std::find(kept.begin(), kept.end(), id) == kept.end())
+        kept.push_back(id);
 }
 
 bool HasBuildPlayerScene(const EngineString& name)

@@ -217,6 +217,7 @@ void SingleLoadKeepsMarkedObjects(const std::string& folder)
     Kesto::GameObject& gone = NewTestGameObject("Gone");
     DontDestroyOnLoad(&gone);
     DontDestroyOnLoad(&kept);
+    DontDestroyOnLoad(&kept); // kept once, however often it is asked
     DontDestroyOnLoad(nullptr);
     DestroyObjectImmediate(&gone);
     Object* placeholder = Object::CreateByClassID(kRenderSettingsClassID, 0, kMemBaseObject, kRegisterNow);

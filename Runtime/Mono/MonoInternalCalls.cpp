@@ -10,6 +10,7 @@
 #include "Runtime/ExportGenerated/DebugBindings.h"
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/ExportGenerated/TextureBindings.h"
+#include "Runtime/ExportGenerated/TimeBindings.h"
 #include "Runtime/ExportGenerated/GameObjectBindings.h"
 #include "Runtime/ExportGenerated/GradientBindings.h"
 #include "Runtime/ExportGenerated/GUIStyleBindings.h"
@@ -96,6 +97,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterGameObjectBindings() && succeeded;
     succeeded = RegisterTransformBindings() && succeeded;
     succeeded = RegisterMathfVectorBindings() && succeeded;
+    succeeded = RegisterTimeBindings() && succeeded;
     succeeded = RegisterCoroutineBindings() && succeeded;
     succeeded = RegisterCrashReportBindings() && succeeded;
     succeeded = RegisterSendMouseEventsBindings() && succeeded;
