@@ -8,6 +8,7 @@
 #include "Runtime/ExportGenerated/CrashReportBindings.h"
 #include "Runtime/ExportGenerated/CursorBindings.h"
 #include "Runtime/ExportGenerated/DebugBindings.h"
+#include "Runtime/ExportGenerated/EventBindings.h"
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/ExportGenerated/TextureBindings.h"
 #include "Runtime/ExportGenerated/TimeBindings.h"
@@ -113,6 +114,7 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterAnimationCurveBindings() && succeeded;
     succeeded = RegisterGradientBindings() && succeeded;
     succeeded = RegisterGUIStyleBindings() && succeeded;
+    succeeded = RegisterEventBindings() && succeeded;
     succeeded = RegisterScriptFieldRuntimeCalls() && succeeded;
     succeeded = RegisterApplicationBindings() && succeeded;
     succeeded = RegisterAsyncOperationBindings() && succeeded;

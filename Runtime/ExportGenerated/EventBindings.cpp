@@ -1,0 +1,251 @@
+#include "Runtime/ExportGenerated/EventBindings.h"
+
+#include <atomic>
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Input/InputEvent.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/ScriptingExceptionRaisers.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Utilities/MemoryManager.h"
+
+// Records made by Init or InitCopy, and records adopted by InitPtr, belong to their managed
+// event and are freed by Cleanup, which clears the field so a second Cleanup frees nothing.
+
+namespace
+{
+enum { kEventUsed = 12 };
+
+// Offset of m_Ptr in Event; -1 until the first call. The finalizer thread may resolve it too.
+std::atomic<int> s_RecordOffset{ -1 };
+
+void** RecordSlot(MonoObject* managed)
+{
+    if (managed == nullptr)
+        return nullptr;
+    int offset = s_RecordOffset.load(std::memory_order_relaxed);
+    if (offset < 0)
+    {
+        MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(managed), "m_Ptr");
+        if (field == nullptr)
+            return nullptr;
+        offset = int(mono_field_get_offset(field));
+        s_RecordOffset.store(offset, std::memory_order_relaxed);
+    }
+    return reinterpret_cast<void**>(reinterpret_cast<uint8_t*>(managed) + offset);
+}
+
+void StoreRecord(MonoObject* self, InputEvent* record)
+{
+    if (void** slot = RecordSlot(self))
+        *slot = record;
+    else
+        KESTO_DELETE(record, kMemDefault);
+}
+
+// The record or, when there is none, a pending null-reference exception and null.
+InputEvent* Record(MonoObject* self)
+{
+    InputEvent* record = GetEventRecord(self);
+    if (record == nullptr)
+        RaiseNullReferenceExceptionNoMessage();
+    return record;
+}
+
+void Event_Init(MonoObject* self)
+{
+    if (self == nullptr)
+    {
+        RaiseNullReferenceExceptionNoMessage();
+        return;
+    }
+    StoreRecord(self, KESTO_NEW(InputEvent, kMemDefault)());
+}
+
+void Event_Cleanup(MonoObject* self)
+{
+    void** slot = RecordSlot(self);
+    if (slot == nullptr || *slot == nullptr)
+        return;
+    InputEvent* record = static_cast<InputEvent*>(*slot);
+    *slot = nullptr;
+    if (GetGUIState().GetCurrentEvent() == record)
+        GetGUIState().SetEvent(nullptr);
+    KESTO_DELETE(record, kMemDefault);
+}
+
+void Event_InitCopy(MonoObject* self, MonoObject* other)
+{
+    if (self == nullptr)
+    {
+        RaiseNullReferenceExceptionNoMessage();
+        return;
+    }
+    InputEvent* source = Record(other);
+    if (source == nullptr)
+        return;
+    StoreRecord(self, KESTO_NEW(InputEvent, kMemDefault)(*source));
+}
+
+void Event_InitPtr(MonoObject* self, void* pointer)
+{
+    if (self == nullptr)
+    {
+        RaiseNullReferenceExceptionNoMessage();
+        return;
+    }
+    StoreRecord(self, static_cast<InputEvent*>(pointer));
+}
+
+int Event_get_rawType(MonoObject* self)
+{
+    InputEvent* event = Record(self);
+    return event != nullptr ? event->type : 0;
+}
+
+int Event_get_type(MonoObject* self)
+{
+    InputEvent* event = Record(self);
+    return event != nullptr ? GetGUIState().GetEventType(event->type) : 0;
+}
+
+void Event_set_type(MonoObject* self, int value)
+{
+    if (InputEvent* event = Record(self))
+        event->type = value;
+}
+
+int Event_GetTypeForControl(MonoObject* self, int controlID)
+{
+    InputEvent* event = Record(self);
+    return event != nullptr ? GetGUIState().GetEventTypeForControl(event->type, controlID) : 0;
+}
+
+void Event_INTERNAL_CALL_Internal_SetMousePosition(MonoObject* self, const Vector2f* value)
+{
+    if (InputEvent* event = Record(self))
+        event->mousePosition = *value;
+}
+
+void Event_Internal_GetMousePosition(MonoObject* self, Vector2f* value)
+{
+    if (InputEvent* event = Record(self))
+        *value = event->mousePosition;
+}
+
+void Event_INTERNAL_CALL_Internal_SetMouseDelta(MonoObject* self, const Vector2f* value)
+{
+    if (InputEvent* event = Record(self))
+        event->delta = *value;
+}
+
+void Event_Internal_GetMouseDelta(MonoObject* self, Vector2f* value)
+{
+    if (InputEvent* event = Record(self))
+        *value = event->delta;
+}
+
+#define KESTO_EVENT_FIELD(name, member, type, stored) \
+    type Event_get_##name(MonoObject* self) \
+    { \
+        InputEvent* event = Record(self); \
+        return event != nullptr ? type(event->member) : type(); \
+    } \
+    void Event_set_##name(MonoObject* self, type value) \
+    { \
+        if (InputEvent* event = Record(self)) \
+            event->member = stored(value); \
+    }
+
+KESTO_EVENT_FIELD(button, button, int, int)
+KESTO_EVENT_FIELD(modifiers, modifiers, int, int)
+KESTO_EVENT_FIELD(pressure, pressure, float, float)
+KESTO_EVENT_FIELD(clickCount, clickCount, int, int)
+KESTO_EVENT_FIELD(character, character, uint16_t, uint16_t)
+// Key codes are stored in 16 bits; a larger value keeps its low 16 bits.
+KESTO_EVENT_FIELD(keyCode, keyCode, int, uint16_t)
+#undef KESTO_EVENT_FIELD
+
+MonoString* Event_get_commandName(MonoObject* self)
+{
+    InputEvent* event = Record(self);
+    if (event == nullptr)
+        return nullptr;
+    return CreateScriptingStringOrEmpty(event->GetCommandName());
+}
+
+void Event_set_commandName(MonoObject* self, MonoString* value)
+{
+    InputEvent* event = Record(self);
+    if (event == nullptr)
+        return;
+    if (value == nullptr)
+    {
+        event->SetCommandName(nullptr);
+        return;
+    }
+    EngineString name = ScriptingStringToStdString(value);
+    event->SetCommandName(name.c_str());
+}
+
+void Event_Internal_SetNativeEvent(void* pointer)
+{
+    GetGUIState().SetEvent(static_cast<InputEvent*>(pointer));
+}
+
+void Event_Use(MonoObject* self)
+{
+    if (InputEvent* event = Record(self))
+        event->type = kEventUsed;
+}
+} // namespace
+
+InputEvent* GetEventRecord(MonoObject* managed)
+{
+    void** slot = RecordSlot(managed);
+    return slot != nullptr ? static_cast<InputEvent*>(*slot) : nullptr;
+}
+
+bool RegisterEventBindings()
+{
+    struct Entry
+    {
+        const char* name;
+        const void* function;
+    };
+#define KESTO_ENTRY(method) { "KestoEngine.Event::" #method, (const void*)&Event_##method }
+    const Entry entries[] = {
+        KESTO_ENTRY(Init),
+        KESTO_ENTRY(Cleanup),
+        KESTO_ENTRY(InitCopy),
+        KESTO_ENTRY(InitPtr),
+        KESTO_ENTRY(get_rawType),
+        KESTO_ENTRY(get_type),
+        KESTO_ENTRY(set_type),
+        KESTO_ENTRY(GetTypeForControl),
+        KESTO_ENTRY(INTERNAL_CALL_Internal_SetMousePosition),
+        KESTO_ENTRY(Internal_GetMousePosition),
+        KESTO_ENTRY(INTERNAL_CALL_Internal_SetMouseDelta),
+        KESTO_ENTRY(Internal_GetMouseDelta),
+        KESTO_ENTRY(get_button),
+        KESTO_ENTRY(set_button),
+        KESTO_ENTRY(get_modifiers),
+        KESTO_ENTRY(set_modifiers),
+        KESTO_ENTRY(get_pressure),
+        KESTO_ENTRY(set_pressure),
+        KESTO_ENTRY(get_clickCount),
+        KESTO_ENTRY(set_clickCount),
+        KESTO_ENTRY(get_character),
+        KESTO_ENTRY(set_character),
+        KESTO_ENTRY(get_commandName),
+        KESTO_ENTRY(set_commandName),
+        KESTO_ENTRY(get_keyCode),
+        KESTO_ENTRY(set_keyCode),
+        KESTO_ENTRY(Internal_SetNativeEvent),
+        KESTO_ENTRY(Use),
+    };
+#undef KESTO_ENTRY
+    bool ok = true;
+    for (const Entry& entry : entries)
+        ok = RegisterInternalCall(entry.name, entry.function) && ok;
+    return ok;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// The internal calls of KestoEngine.Event. A managed event keeps the address of its native
+// InputEvent in its first field (m_Ptr); the field's offset is taken from the class at run time.
+#include "Runtime/Mono/MonoIncludes.h"
+
+class InputEvent;
+
+// The record behind a managed event; null for null or an event without a record.
+InputEvent* GetEventRecord(MonoObject* managed);
+
+bool RegisterEventBindings();

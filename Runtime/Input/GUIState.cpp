@@ -1,7 +1,0 @@
-#include "Runtime/Input/GUIState.h"
-
-GUIState& GetGUIState()
-{
-    static GUIState s_State;
-    return s_State;
-}
