@@ -5,6 +5,8 @@
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Utilities/MemoryManager.h"
 
@@ -203,6 +205,21 @@ InputEvent* GetEventRecord(MonoObject* managed)
 {
     void** slot = RecordSlot(managed);
     return slot != nullptr ? static_cast<InputEvent*>(*slot) : nullptr;
+}
+
+bool MakeMasterEventCurrent(const InputEvent& input)
+{
+    ScriptingMethodPtr method = GetCommonScriptingClasses().makeMasterEventCurrent;
+    if (method == nullptr)
+        return false;
+    ScriptingInvocationNoArgs invocation(method);
+    MonoException* exception = nullptr;
+    invocation.Invoke(&exception);
+    InputEvent* current = GetGUIState().GetCurrentEvent();
+    if (exception != nullptr || current == nullptr)
+        return false;
+    *current = input;
+    return true;
 }
 
 bool RegisterEventBindings()

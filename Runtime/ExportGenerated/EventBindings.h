@@ -9,4 +9,8 @@ class InputEvent;
 // The record behind a managed event; null for null or an event without a record.
 InputEvent* GetEventRecord(MonoObject* managed);
 
+// Makes the managed master event current and copies the input into its record, as the GUI does
+// before each input event reaches scripts. False when the managed side is missing or failed.
+bool MakeMasterEventCurrent(const InputEvent& input);
+
 bool RegisterEventBindings();

@@ -3,6 +3,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
 
 KESTO_MANAGED_TEST_CLASS(EventTests)
@@ -122,4 +123,27 @@ TEST(EventBindings, CleanupFreesOnceAndForgetsTheCurrentEvent)
     EXPECT_EQ(nullptr, GetEventRecord(event));
     EXPECT_EQ(nullptr, GetGUIState().GetCurrentEvent());
     Invoke(event, "Cleanup", 0, nullptr);
+}
+
+TEST(EventBindings, AnIncomingEventIsCopiedIntoTheMasterEvent)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
+    GUIStateScope scope;
+    InputEvent input;
+    input.type = 0;
+    input.mousePosition = Vector2f(3.0f, 4.0f);
+    input.clickCount = 2;
+    input.SetCommandName("Paste");
+    ASSERT_TRUE(MakeMasterEventCurrent(input));
+    input.SetCommandName("changed");
+
+    MonoObject* exception = nullptr;
+    MonoObject* current = mono_runtime_invoke(mono_class_get_method_from_name(EventClass(), "get_current", 0), nullptr, nullptr, &exception);
+    ASSERT_NE(nullptr, current);
+    InputEvent* record = GetEventRecord(current);
+    ASSERT_EQ(record, GetGUIState().GetCurrentEvent());
+    EXPECT_EQ(0, Invoke(current, "get_rawType", 0, nullptr));
+    EXPECT_EQ(2, Invoke(current, "get_clickCount", 0, nullptr));
+    EXPECT_EQ(3.0f, record->mousePosition.x);
+    EXPECT_STREQ("Paste", record->GetCommandName());
 }
