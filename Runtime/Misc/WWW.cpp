@@ -23,11 +23,23 @@ struct CallWhenDoneData
     WWW::DoneCallback* callback;
     void* userData;
     WWW::DoneCleanup* cleanup;
+    // Tells a record apart from a later one that took the address of a freed one.
+    uint64_t serial;
 };
 
-bool IsSameData(void* userData, void* matchData)
+uint64_t s_NextWaitSerial = 0;
+
+struct WaitIdentity
 {
-    return userData == matchData;
+    const void* data;
+    uint64_t serial;
+};
+
+// Only live records are queued, so the serial is read only once the address matches.
+bool IsSameWait(void* userData, void* matchData)
+{
+    const WaitIdentity& wait = *static_cast<WaitIdentity*>(matchData);
+    return userData == wait.data && static_cast<CallWhenDoneData*>(userData)->serial == wait.serial;
 }
 
 struct CancelMatch
@@ -62,12 +74,13 @@ void CallWhenDoneStep(Object* target, void* userData)
     CallWhenDoneData& data = *static_cast<CallWhenDoneData*>(userData);
     if (data.download != nullptr && !data.download->IsDone())
         return;
-    // The callback may destroy the target or cancel this wait (which deletes the data): only
-    // the id and the data's address are used after it.
+    // The callback may destroy the target or cancel this wait (which deletes the data, and a
+    // wait it starts may reuse the address): only the id and the identity are used after it.
     const int targetID = target != nullptr ? target->GetInstanceID() : 0;
+    WaitIdentity wait = { userData, data.serial };
     if (data.callback != nullptr)
         data.callback(target, data.userData);
-    GetDelayedCallManager().CancelCallDelayed(targetID, &CallWhenDoneStep, &IsSameData, userData);
+    GetDelayedCallManager().CancelCallDelayed(targetID, &CallWhenDoneStep, &IsSameWait, &wait);
 }
 
 void CallWhenDoneCleanup(void* userData)
@@ -85,7 +98,7 @@ void WWW::CallWhenDone(WWW* download, DoneCallback* callback, Object* target, vo
 {
     if (download != nullptr)
         download->Retain();
-    CallWhenDoneData* data = new CallWhenDoneData{ download, callback, userData, cleanup };
+    CallWhenDoneData* data = new CallWhenDoneData{ download, callback, userData, cleanup, ++s_NextWaitSerial };
     const int mode = DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kWaitForNextFrame;
     GetDelayedCallManager().CallDelayed(&CallWhenDoneStep, target != nullptr ? target->GetInstanceID() : 0, 0.0f, data, -1.0f,
         &CallWhenDoneCleanup, mode);

@@ -288,6 +288,45 @@ TEST_F(WWWTest, CancelledWaitsNeverCallAndReleasesFromOtherThreadsWaitForTheMain
     DestroySingleObject(target);
 }
 
+// A callback that cancels its own wait and starts a new one on the same target: the new wait
+// (whose record may take the freed one's address) must still run.
+TEST_F(WWWTest, AWaitStartedByTheCallbackOfACancelledWaitStillRuns)
+{
+    TimeManager* time = NewLoadingTestObject<TimeManager>();
+    DelayedCallManager* calls = NewLoadingTestObject<DelayedCallManager>();
+    TestAsset* target = NewLoadingTestObject<TestAsset>();
+    SetManagerByIndex(kTimeManager, time);
+    SetManagerByIndex(kDelayedCallManager, calls);
+    time->Update();
+    time->Update();
+
+    static int s_Restarts = 0, s_Resumed = 0, s_Cleanups = 0;
+    s_Restarts = s_Resumed = s_Cleanups = 0;
+    static WWW::DoneCallback* s_Restart = nullptr;
+    static WWW::DoneCleanup* s_Cleanup = [](void*) { ++s_Cleanups; };
+    s_Restart = [](Object* object, void*) {
+        ++s_Restarts;
+        // Cancels (and frees) the record of the wait that is running, then waits anew.
+        WWW::CancelCallWhenDone(object, s_Restart, nullptr, nullptr);
+        WWW::CallWhenDone(nullptr, [](Object*, void*) { ++s_Resumed; }, object, nullptr, s_Cleanup);
+    };
+    WWW::CallWhenDone(nullptr, s_Restart, target, nullptr, s_Cleanup);
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        time->Update();
+        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    }
+    EXPECT_EQ(s_Restarts, 1);
+    EXPECT_EQ(s_Resumed, 1);
+    EXPECT_EQ(s_Cleanups, 2);
+
+    SetManagerByIndex(kDelayedCallManager, nullptr);
+    SetManagerByIndex(kTimeManager, nullptr);
+    DestroySingleObject(calls);
+    DestroySingleObject(time);
+    DestroySingleObject(target);
+}
+
 TEST_F(WWWTest, WrongCrcIsNeverLoaded)
 {
     RegisterLocalDownload(kURL, BuildWebBundle({ { "CAB-crc", BundleFile("CAB-crc") } }));
