@@ -165,16 +165,15 @@ MonoArray* NewDeviceArray(const std::vector<WebCamDevice>& devices)
     uint32_t alignment = 0;
     const size_t size = (size_t)mono_class_value_size(klass, &alignment);
     MonoArray* array = mono_array_new(mono_domain_get(), klass, devices.size());
-    std::vector<unsigned char> element(size);
-    for (size_t i = 0; i < devices.size(); ++i)
+    for (size_t i = 0; array != nullptr && i < devices.size(); ++i)
     {
-        // The string sits on the stack (scanned) until the barriered copy stores it.
+        // The new array is zeroed: the flags go in as plain bytes, the name through the barrier
+        // straight into the element (never parked in native memory, which the collector skips).
         MonoString* name = CreateScriptingStringOrEmpty(devices[i].name.c_str());
+        char* element = mono_array_addr_with_size(array, (int)size, i);
         int32_t flags = devices[i].isFrontFacing ? 1 : 0;
-        std::memset(element.data(), 0, size);
-        std::memcpy(element.data() + nameOffset, &name, sizeof(name));
-        std::memcpy(element.data() + flagsOffset, &flags, sizeof(flags));
-        mono_gc_wbarrier_value_copy(mono_array_addr_with_size(array, (int)size, i), element.data(), 1, klass);
+        std::memcpy(element + flagsOffset, &flags, sizeof(flags));
+        mono_gc_wbarrier_generic_store(element + nameOffset, (MonoObject*)name);
     }
     return array;
 }
