@@ -1,5 +1,6 @@
 #include "Runtime/ExportGenerated/ResourcesBindings.h"
 
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/UnloadUnusedAssetsOperation.h"
@@ -141,7 +142,7 @@ MonoObject* Resources_LoadAssetAtPath(MonoString*, MonoReflectionType*)
 
 // Deletes the object in memory but keeps its file mapping, so that a later reference loads it
 // again. Game objects and components are refused: deleting one would leave its hierarchy
-// pointing at freed memory.
+// pointing at freed memory; so are managers, which the engine keeps using.
 void Resources_UnloadAsset(MonoObject* asset)
 {
     Object* object = ScriptingObjectToObject(asset);
@@ -150,6 +151,12 @@ void Resources_UnloadAsset(MonoObject* asset)
     if (object->IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()) || object->IsDerivedFrom(Kesto::Component::GetClassIDStatic()))
     {
         ErrorStringWithInstanceID("UnloadAsset only unloads assets, not game objects or their components", object->GetInstanceID());
+        return;
+    }
+    // The engine's managers are reachable through the object search but are never assets.
+    if (object->IsDerivedFrom(GameManager::GetClassIDStatic()))
+    {
+        ErrorStringWithInstanceID("UnloadAsset can't unload the engine's managers", object->GetInstanceID());
         return;
     }
     DeleteObjectLocked(object);

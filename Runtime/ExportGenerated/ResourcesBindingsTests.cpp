@@ -198,6 +198,12 @@ TEST_F(ResourcesBindings, UnloadAssetDropsAssetsButRefusesGameObjects)
     void* component[] = { m_Script->GetInstance() };
     Call("UnloadAsset", 1, component);
     EXPECT_TRUE(Alive(m_Script->GetInstanceID()));
+    const int32_t managerID = m_Resources->GetInstanceID();
+    void* manager[] = { ScriptingObjectOfObject(m_Resources) };
+    ASSERT_NE(nullptr, manager[0]);
+    Call("UnloadAsset", 1, manager);
+    EXPECT_TRUE(log.Contains("UnloadAsset can't unload the engine's managers"));
+    ASSERT_TRUE(Alive(managerID));
 
     MonoObject* wrapper = ScriptingObjectOfObject(m_Textures[1]);
     void* texture[] = { wrapper };
