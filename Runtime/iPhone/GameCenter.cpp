@@ -291,32 +291,37 @@ GameCenterImagePtr ImageFromPhotoResult(const Platform::GKPhotoPtr& photo, const
     return photo ? TextureFromPlatformImage(*photo) : GameCenterImagePtr();
 }
 
+// The local user is read before the platform lock is taken: the state lock always comes first.
 bool IsLocalUserAuthenticated()
 {
+    bool supported = GetGameCenterLocalUser().supported;
     GameKitPlatform& gk = GameKitPlatform::Get();
     std::lock_guard<std::recursive_mutex> guard(gk.lock);
-    return GetGameCenterLocalUser().supported && gk.authenticated;
+    return supported && gk.authenticated;
 }
 
 std::string GetLocalUserName()
 {
+    bool supported = GetGameCenterLocalUser().supported;
     GameKitPlatform& gk = GameKitPlatform::Get();
     std::lock_guard<std::recursive_mutex> guard(gk.lock);
-    return GetGameCenterLocalUser().supported ? gk.alias : std::string();
+    return supported ? gk.alias : std::string();
 }
 
 std::string GetLocalUserID()
 {
+    bool supported = GetGameCenterLocalUser().supported;
     GameKitPlatform& gk = GameKitPlatform::Get();
     std::lock_guard<std::recursive_mutex> guard(gk.lock);
-    return GetGameCenterLocalUser().supported ? gk.playerID : std::string();
+    return supported ? gk.playerID : std::string();
 }
 
 bool IsLocalUserUnderage()
 {
+    bool supported = GetGameCenterLocalUser().supported;
     GameKitPlatform& gk = GameKitPlatform::Get();
     std::lock_guard<std::recursive_mutex> guard(gk.lock);
-    return GetGameCenterLocalUser().supported && gk.underage;
+    return supported && gk.underage;
 }
 
 GameCenterImagePtr GetLocalUserImage()

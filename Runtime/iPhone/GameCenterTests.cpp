@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include "Platform/Shell/PlatformSettings.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/iPhone/GameCenter.h"
@@ -352,4 +356,45 @@ TEST_F(GameCenterTest, ScoresAndLeaderboards)
     EXPECT_EQ(1, GameKitPlatform::Get().loadedLeaderboards[2].rangeCount) << "a platform-mode load asks for (1, 1)";
     EXPECT_EQ(Strings({"ScoreLoaderCallbackWrapper[0]", "LeaderboardCallbackWrapper(0)", "ScoreCallbackWrapper(1)"}), Calls());
     DisposeLeaderboard(handle);
+}
+
+namespace
+{
+std::atomic<bool> s_PauseReport(false);
+
+// Runs while ReportProgress holds the Game Center state lock: a second thread asks whether the
+// user is authenticated, and the report goes on once that thread holds the platform lock (or
+// after a while, when it never takes it first).
+void PauseInsideReport(int, const char* format, va_list)
+{
+    if (std::strncmp(format, "Looking for", 11) != 0 || !s_PauseReport.exchange(false))
+        return;
+    std::thread([] { IsLocalUserAuthenticated(); }).detach();
+    std::recursive_mutex& platformLock = GameKitPlatform::Get().lock;
+    for (int i = 0; i < 200; ++i)
+    {
+        if (!platformLock.try_lock())
+            break;
+        platformLock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+} // namespace
+
+TEST_F(GameCenterTest, AuthenticationQueriesAndAProgressReportTakeTheLocksInOneOrder)
+{
+    GameKitPlatform::Get().authenticated = true;
+    LoadAchievements();
+    Settle();
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            SetConsoleOutputHook(&PauseInsideReport);
+            s_PauseReport = true;
+            std::thread reporter([] { ReportProgress("ach.locks", 40.0); });
+            reporter.join();
+            EXPECT_TRUE(IsLocalUserAuthenticated());
+            exit(GameKitPlatform::Get().reportedAchievements.size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
