@@ -1,5 +1,6 @@
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 Object* ScriptingObjectToObjectChecked(ScriptingObjectPtr object)
 {
@@ -75,18 +77,32 @@ MonoObject* Object_INTERNAL_CALL_Internal_InstantiateSingle(MonoObject* data, co
     return ScriptingObjectOfObject(InstantiateObject(*source, *position, *rotation));
 }
 
+// The engine's managers are found by the object searches but the engine keeps using them:
+// destroying one from a script is refused with a logged error.
+bool RefuseDestroyingManager(Object* object)
+{
+    if (object == nullptr || !object->IsDerivedFrom(GameManager::GetClassIDStatic()))
+        return false;
+    ErrorStringWithInstanceID("Destroying the engine's managers is not permitted.", object->GetInstanceID());
+    return true;
+}
+
 // By identity: an object already unloaded is not loaded again just to be destroyed.
 void Object_Destroy(MonoObject* object, float t)
 {
     const int32_t instanceID = GetInstanceIDOfScriptingObject(object);
     if (instanceID == 0)
         return;
-    DestroyObjectDelayed(Object::FindByInstanceID(instanceID), t);
+    Object* found = Object::FindByInstanceID(instanceID);
+    if (RefuseDestroyingManager(found))
+        return;
+    DestroyObjectDelayed(found, t);
 }
 
 void Object_DestroyImmediate(MonoObject* object, MonoBoolean)
 {
-    if (Object* found = ScriptingObjectToObject(object))
+    Object* found = ScriptingObjectToObject(object);
+    if (found != nullptr && !RefuseDestroyingManager(found))
         DestroyObjectImmediate(found);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -96,5 +97,39 @@ TEST_F(ObjectModelManaged, ComponentWithoutGameObject)
     EXPECT_EQ(kNotAttached, CallRaising("Component", "get_transform", wrapper));
     EXPECT_EQ("<none>", CallRaising("Component", "get_gameObject", wrapper));
     EXPECT_EQ("<none>", CallRaising("Component", "get_active", wrapper));
+}
+
+// Calls the static engine method of the class with its arguments; the exception as text.
+std::string CallStatic(const char* className, const char* methodName, int count, void** args)
+{
+    MonoClass* klass = GetMonoManager().GetEngineClass(className, false);
+    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, methodName, count) : nullptr;
+    if (method == nullptr)
+        return "<no method>";
+    MonoObject* raised = nullptr;
+    mono_runtime_invoke(method, nullptr, args, &raised);
+    return raised != nullptr ? mono_class_get_name(mono_object_get_class(raised)) : "<none>";
+}
+
+// A manager reached through the object search is not destroyed, now or later.
+TEST_F(ObjectModelManaged, DestroyRefusesManagers)
+{
+    Object* manager = Object::CreateByClassID(147, 0, kMemBaseObject, kRegisterNow);
+    ASSERT_NE(nullptr, manager);
+    const int32_t id = manager->GetInstanceID();
+    m_Made.push_back(id);
+    MonoObject* wrapper = ScriptingObjectOfObject(manager);
+    ASSERT_NE(nullptr, wrapper);
+    LogCapture log;
+    MonoBoolean allowAssets = 0;
+    void* immediate[] = { wrapper, &allowAssets };
+    EXPECT_EQ("<none>", CallStatic("Object", "DestroyImmediate", 2, immediate));
+    ASSERT_TRUE(Alive(id));
+    float delay = 0.0f;
+    void* delayed[] = { wrapper, &delay };
+    EXPECT_EQ("<none>", CallStatic("Object", "Destroy", 2, delayed));
+    RunDelayedCalls();
+    ASSERT_TRUE(Alive(id));
+    EXPECT_TRUE(log.Contains("Destroying the engine's managers is not permitted."));
 }
 }
