@@ -233,10 +233,10 @@ MonoArray* NotificationServices_get_scheduledLocalNotifications()
     MonoArray* array = klass != nullptr ? mono_array_new(mono_domain_get(), klass, copies.size()) : nullptr;
     for (size_t i = 0; i < copies.size(); ++i)
     {
-        MonoObject* wrapper = array != nullptr ? NewLocalWrapper(copies[i]) : nullptr;
-        if (wrapper == nullptr)
+        // A wrapper that cannot be made has already destroyed its copy.
+        if (array == nullptr)
             DestroyLocalNotification(copies[i]);
-        else
+        else if (MonoObject* wrapper = NewLocalWrapper(copies[i]))
             mono_array_setref(array, i, wrapper);
     }
     return array;
