@@ -247,4 +247,28 @@ namespace KestoEngineTests
             }
         }
     }
+
+    // A script's event subclass with a field of the same name as the record's.
+    public class ShadowingEvent : Event
+    {
+        public IntPtr m_Ptr;
+        public long after;
+    }
+
+    // Runs in a process of its own, so the subclass is the first event the bindings see.
+    public class EventSubclassTests
+    {
+        public static void TestASubclassFieldNamedLikeTheRecordIsLeftAlone()
+        {
+            ShadowingEvent shadowing = new ShadowingEvent();
+            Check.True(shadowing.m_Ptr == IntPtr.Zero, "the subclass's own field is not the record");
+            Check.True(shadowing.after == 0, "nothing is written past the record");
+            shadowing.keyCode = KeyCode.A;
+            Check.Equal(KeyCode.A, shadowing.keyCode);
+            Event plain = new Event();
+            plain.keyCode = KeyCode.B;
+            Check.Equal(KeyCode.B, plain.keyCode);
+            Check.Equal(KeyCode.A, shadowing.keyCode);
+        }
+    }
 }

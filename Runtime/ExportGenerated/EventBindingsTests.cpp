@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingTestSupport.h"
 
 KESTO_MANAGED_TEST_CLASS(EventTests)
+KESTO_MANAGED_TEST_CLASS(EventSubclassTests)
 
 namespace
 {
