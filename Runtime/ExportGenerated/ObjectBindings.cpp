@@ -61,10 +61,31 @@ ScriptingArrayPtr ObjectsToScriptingArray(ScriptingClassPtr elementClass, Object
 
 namespace
 {
+// The engine's managers are found by the object searches but the engine keeps using them, and a
+// new one takes over the old one's place: destroying or cloning one from a script is refused with
+// a logged error.
+bool RefuseManager(Object* object, const char* message)
+{
+    if (object == nullptr || !object->IsDerivedFrom(GameManager::GetClassIDStatic()))
+        return false;
+    ErrorStringWithInstanceID(message, object->GetInstanceID());
+    return true;
+}
+
+bool RefuseDestroyingManager(Object* object)
+{
+    return RefuseManager(object, "Destroying the engine's managers is not permitted.");
+}
+
+bool RefuseCloningManager(Object* object)
+{
+    return RefuseManager(object, "Instantiating the engine's managers is not permitted.");
+}
+
 MonoObject* Object_Internal_CloneSingle(MonoObject* data)
 {
     Object* source = ScriptingObjectToObjectChecked(data);
-    if (source == nullptr)
+    if (source == nullptr || RefuseCloningManager(source))
         return nullptr;
     return ScriptingObjectOfObject(CloneObject(*source));
 }
@@ -72,20 +93,11 @@ MonoObject* Object_Internal_CloneSingle(MonoObject* data)
 MonoObject* Object_INTERNAL_CALL_Internal_InstantiateSingle(MonoObject* data, const Vector3f* position, const Quaternionf* rotation)
 {
     Object* source = ScriptingObjectToObjectChecked(data);
-    if (source == nullptr)
+    if (source == nullptr || RefuseCloningManager(source))
         return nullptr;
     return ScriptingObjectOfObject(InstantiateObject(*source, *position, *rotation));
 }
 
-// The engine's managers are found by the object searches but the engine keeps using them:
-// destroying one from a script is refused with a logged error.
-bool RefuseDestroyingManager(Object* object)
-{
-    if (object == nullptr || !object->IsDerivedFrom(GameManager::GetClassIDStatic()))
-        return false;
-    ErrorStringWithInstanceID("Destroying the engine's managers is not permitted.", object->GetInstanceID());
-    return true;
-}
 
 // By identity: an object already unloaded is not loaded again just to be destroyed.
 void Object_Destroy(MonoObject* object, float t)

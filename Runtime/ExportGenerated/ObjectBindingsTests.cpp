@@ -111,8 +111,8 @@ std::string CallStatic(const char* className, const char* methodName, int count,
     return raised != nullptr ? mono_class_get_name(mono_object_get_class(raised)) : "<none>";
 }
 
-// A manager reached through the object search is not destroyed, now or later.
-TEST_F(ObjectModelManaged, DestroyRefusesManagers)
+// A manager reached through the object search is not destroyed, now or later, nor cloned.
+TEST_F(ObjectModelManaged, DestroyAndInstantiateRefuseManagers)
 {
     Object* manager = Object::CreateByClassID(147, 0, kMemBaseObject, kRegisterNow);
     ASSERT_NE(nullptr, manager);
@@ -131,5 +131,18 @@ TEST_F(ObjectModelManaged, DestroyRefusesManagers)
     RunDelayedCalls();
     ASSERT_TRUE(Alive(id));
     EXPECT_TRUE(log.Contains("Destroying the engine's managers is not permitted."));
+
+    dynamic_array<int32_t> before(kMemTempAlloc);
+    Object::FindAllDerivedObjects(147, &before, false);
+    void* clone[] = { wrapper };
+    EXPECT_EQ("<none>", CallStatic("Object", "Instantiate", 1, clone));
+    Vector3f position(0.0f, 0.0f, 0.0f);
+    Quaternionf rotation(0.0f, 0.0f, 0.0f, 1.0f);
+    void* placed[] = { wrapper, &position, &rotation };
+    EXPECT_EQ("<none>", CallStatic("Object", "Instantiate", 3, placed));
+    dynamic_array<int32_t> after(kMemTempAlloc);
+    Object::FindAllDerivedObjects(147, &after, false);
+    EXPECT_EQ(before.size(), after.size());
+    EXPECT_TRUE(log.Contains("Instantiating the engine's managers is not permitted."));
 }
 }
