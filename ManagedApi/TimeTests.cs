@@ -47,6 +47,25 @@ namespace KestoEngineTests
             }
         }
 
+        // A step that is not a number would make every fixed step pass the frame time test.
+        public static void TestNotANumberStepsAreIgnored()
+        {
+            try
+            {
+                Time.fixedDeltaTime = 0.05f;
+                Time.maximumDeltaTime = 0.25f;
+                Time.fixedDeltaTime = float.NaN;
+                Check.Same(0.05f, Time.fixedDeltaTime, "fixed step");
+                Time.maximumDeltaTime = float.NaN;
+                Check.Same(0.25f, Time.maximumDeltaTime, "maximum step");
+            }
+            finally
+            {
+                Time.fixedDeltaTime = 0.02f;
+                Time.maximumDeltaTime = 0.33333334f;
+            }
+        }
+
         public static void TestTimeScaleAcceptsOnlyZeroToHundred()
         {
             try

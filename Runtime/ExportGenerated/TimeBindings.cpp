@@ -1,5 +1,6 @@
 #include "Runtime/ExportGenerated/TimeBindings.h"
 
+#include <cmath>
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 
@@ -38,8 +39,12 @@ float Time_get_fixedDeltaTime()
     return manager != nullptr ? manager->GetFixedDeltaTime() : 0.0f;
 }
 
+// A value that is not a number is ignored: it passes every clamp, and a fixed step of NaN would
+// never reach the frame time, so the fixed-step loop would not end.
 void Time_set_fixedDeltaTime(float value)
 {
+    if (std::isnan(value))
+        return;
     if (TimeManager* manager = GetTimeManagerPtr())
         manager->SetFixedDeltaTime(value);
 }
@@ -52,6 +57,8 @@ float Time_get_maximumDeltaTime()
 
 void Time_set_maximumDeltaTime(float value)
 {
+    if (std::isnan(value))
+        return;
     if (TimeManager* manager = GetTimeManagerPtr())
         manager->SetMaximumDeltaTime(value);
 }
