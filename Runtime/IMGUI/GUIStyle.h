@@ -41,10 +41,11 @@ struct RectOffset
     int32_t bottom = 0;
 
     RectOffset() {}
-    RectOffset(int32_t l, int32_t r, int32_t t, int32_t b) : left(l), right(r), top(t), bottom(b) {}
+    constexpr RectOffset(int32_t l, int32_t r, int32_t t, int32_t b) : left(l), right(r), top(t), bottom(b) {}
 
-    int32_t GetHorizontal() const { return left + right; }
-    int32_t GetVertical() const { return top + bottom; }
+    // Sums wrap like the scripts' int arithmetic instead of overflowing.
+    constexpr int32_t GetHorizontal() const { return int32_t(uint32_t(left) + uint32_t(right)); }
+    constexpr int32_t GetVertical() const { return int32_t(uint32_t(top) + uint32_t(bottom)); }
     // The rectangle grown by the insets, and shrunk by them.
     Rectf Add(const Rectf& r) const;
     Rectf Remove(const Rectf& r) const;

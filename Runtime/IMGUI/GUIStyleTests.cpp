@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -169,6 +170,11 @@ TEST(GUIStyleRecord, RectOffsetGrowsAndShrinksRectangles)
     EXPECT_EQ(Rectf(9, 7, 103, 57), offset.Add(Rectf(10, 10, 100, 50)));
     EXPECT_EQ(Rectf(10, 10, 100, 50), offset.Remove(offset.Add(Rectf(10, 10, 100, 50))));
     EXPECT_EQ(Rectf(11, 13, 97, 93), offset.Remove(Rectf(10, 10, 100, 100)));
+    // Insets set by scripts may be any int: the sums wrap (checked at compile time, where an
+    // overflow would not build).
+    static_assert(RectOffset(INT32_MAX, 1, 0, 0).GetHorizontal() == INT32_MIN);
+    static_assert(RectOffset(0, 0, INT32_MIN, -1).GetVertical() == INT32_MAX);
+    EXPECT_EQ(-2, RectOffset(INT32_MAX, INT32_MAX, 0, 0).GetHorizontal());
 }
 
 TEST(GUIStyleRecord, WriteMatchesTheHandWrittenStreamWithItsPaddings)
