@@ -262,6 +262,19 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void AssignRectOffset(int index, IntPtr source);
 
+        // The source must outlive the native copy of its record.
+        void SetState(int index, GUIStyleState value)
+        {
+            AssignStyleState(index, value.m_Ptr);
+            GC.KeepAlive(value);
+        }
+
+        void SetOffset(int index, RectOffset value)
+        {
+            AssignRectOffset(index, value.m_Ptr);
+            GC.KeepAlive(value);
+        }
+
         GUIStyleState State(ref GUIStyleState cache, int index)
         {
             if (cache == null)
@@ -277,19 +290,19 @@ namespace KestoEngine
         }
 
         // Setting a state or an offset copies its values; the object given is not kept.
-        public GUIStyleState normal { get { return State(ref m_Normal, 0); } set { AssignStyleState(0, value.m_Ptr); } }
-        public GUIStyleState hover { get { return State(ref m_Hover, 1); } set { AssignStyleState(1, value.m_Ptr); } }
-        public GUIStyleState active { get { return State(ref m_Active, 2); } set { AssignStyleState(2, value.m_Ptr); } }
-        public GUIStyleState focused { get { return State(ref m_Focused, 3); } set { AssignStyleState(3, value.m_Ptr); } }
-        public GUIStyleState onNormal { get { return State(ref m_OnNormal, 4); } set { AssignStyleState(4, value.m_Ptr); } }
-        public GUIStyleState onHover { get { return State(ref m_OnHover, 5); } set { AssignStyleState(5, value.m_Ptr); } }
-        public GUIStyleState onActive { get { return State(ref m_OnActive, 6); } set { AssignStyleState(6, value.m_Ptr); } }
-        public GUIStyleState onFocused { get { return State(ref m_OnFocused, 7); } set { AssignStyleState(7, value.m_Ptr); } }
+        public GUIStyleState normal { get { return State(ref m_Normal, 0); } set { SetState(0, value); } }
+        public GUIStyleState hover { get { return State(ref m_Hover, 1); } set { SetState(1, value); } }
+        public GUIStyleState active { get { return State(ref m_Active, 2); } set { SetState(2, value); } }
+        public GUIStyleState focused { get { return State(ref m_Focused, 3); } set { SetState(3, value); } }
+        public GUIStyleState onNormal { get { return State(ref m_OnNormal, 4); } set { SetState(4, value); } }
+        public GUIStyleState onHover { get { return State(ref m_OnHover, 5); } set { SetState(5, value); } }
+        public GUIStyleState onActive { get { return State(ref m_OnActive, 6); } set { SetState(6, value); } }
+        public GUIStyleState onFocused { get { return State(ref m_OnFocused, 7); } set { SetState(7, value); } }
 
-        public RectOffset border { get { return Offset(ref m_Border, 0); } set { AssignRectOffset(0, value.m_Ptr); } }
-        public RectOffset margin { get { return Offset(ref m_Margin, 1); } set { AssignRectOffset(1, value.m_Ptr); } }
-        public RectOffset padding { get { return Offset(ref m_Padding, 2); } set { AssignRectOffset(2, value.m_Ptr); } }
-        public RectOffset overflow { get { return Offset(ref m_Overflow, 3); } set { AssignRectOffset(3, value.m_Ptr); } }
+        public RectOffset border { get { return Offset(ref m_Border, 0); } set { SetOffset(0, value); } }
+        public RectOffset margin { get { return Offset(ref m_Margin, 1); } set { SetOffset(1, value); } }
+        public RectOffset padding { get { return Offset(ref m_Padding, 2); } set { SetOffset(2, value); } }
+        public RectOffset overflow { get { return Offset(ref m_Overflow, 3); } set { SetOffset(3, value); } }
 
         public extern ImagePosition imagePosition
         {
