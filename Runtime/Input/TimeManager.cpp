@@ -28,9 +28,19 @@ float InputDeltaTime()
     return manager != nullptr ? manager->GetDeltaTime() : 0.0f;
 }
 
+// A step that is not a number passes every clamp and keeps the fixed-step loop running for
+// ever: it falls back to the default step.
 float ClampFixedStep(float step)
 {
+    if (std::isnan(step))
+        return kNominalFrame;
     return std::min(std::max(step, kMinimumFixedStep), kMaximumFixedStep);
+}
+
+// The maximum step is never below the fixed step; one that is not a number becomes it.
+float AtLeastFixedStep(float maximum, float step)
+{
+    return maximum >= step ? maximum : step;
 }
 
 // Advances a clock to cur and recomputes its delta, inverse and smoothed delta.
@@ -81,7 +91,7 @@ void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
     m_FixedTime.m_DeltaTime = ClampFixedStep(m_FixedTime.m_DeltaTime);
-    m_MaximumTimestep = std::max(m_MaximumTimestep, m_FixedTime.m_DeltaTime);
+    m_MaximumTimestep = AtLeastFixedStep(m_MaximumTimestep, m_FixedTime.m_DeltaTime);
 }
 
 void TimeManager::ResetTime()
@@ -189,12 +199,12 @@ void TimeManager::SetFixedDeltaTime(float step)
     step = ClampFixedStep(step);
     m_FixedTime.m_DeltaTime = m_FixedTime.m_SmoothDeltaTime = step;
     m_FixedTime.m_InvDeltaTime = 1.0f / step;
-    m_MaximumTimestep = std::max(m_MaximumTimestep, step);
+    m_MaximumTimestep = AtLeastFixedStep(m_MaximumTimestep, step);
 }
 
 void TimeManager::SetMaximumDeltaTime(float maximum)
 {
-    m_MaximumTimestep = std::max(maximum, m_FixedTime.m_DeltaTime);
+    m_MaximumTimestep = AtLeastFixedStep(maximum, m_FixedTime.m_DeltaTime);
 }
 
 void TimeManager::SetTimeScale(float scale)

@@ -226,4 +226,17 @@ TEST_F(TimeManagerTest, SettingsTransferAndConsistency)
     TestStream expected;
     expected.Float(0.0001f).Float(0.0001f).Float(2.0f);
     EXPECT_TRUE(SameBytes(WriteObject(*time), expected.bytes));
+
+    // Stored steps that are not numbers would keep the fixed-step loop running.
+    TestStream bad;
+    bad.Float(std::nanf("")).Float(std::nanf("")).Float(1.0f);
+    ASSERT_TRUE(ReadObjectFrom(*time, bad.bytes));
+    time->CheckConsistency();
+    time->AwakeAfterLoad(0);
+    EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), 0.02f);
+    EXPECT_FLOAT_EQ(time->GetMaximumDeltaTime(), 0.02f);
+    time->SetFixedDeltaTime(std::nanf(""));
+    EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), 0.02f);
+    time->SetMaximumDeltaTime(std::nanf(""));
+    EXPECT_FLOAT_EQ(time->GetMaximumDeltaTime(), 0.02f);
 }
