@@ -12,7 +12,6 @@
 #include "Classes/Kesto/DisplayManager.h"
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Runtime/iPhone/EngineEntry.h"
-#include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "Platform/GL/GLESContext.h"
 #include "Platform/Shell/ClassMethods.h"
@@ -122,10 +121,7 @@ void InstallDisplayServices()
     SetMainGameViewProvider([] { return static_cast<Platform::View*>(GetShellGameView()); });
     AddDisplayBindingsRegistration();
     InstallAdServices();
-    static bool s_BindingsAdded = false;
-    if (!s_BindingsAdded)
-        AddInternalCallRegistration(RegisterActivityIndicatorBindings);
-    s_BindingsAdded = true;
+    AddActivityIndicatorBindingsRegistration();
     ShellServices s {};
     s.initializeDisplayManager = InitializeDisplayManager;
     s.addViewControllerMethods = AddMethods;
