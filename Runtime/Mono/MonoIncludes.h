@@ -25,4 +25,6 @@ extern "C"
     // Exported by the runtime library but absent from its public headers.
     void mono_set_defaults(int verbose_level, uint32_t opts);
     uint32_t mono_parse_default_optimizations(const char* p);
+    void* mono_threads_enter_gc_unsafe_region(void** stackdata);
+    void mono_threads_exit_gc_unsafe_region(void* cookie, void** stackdata);
 }

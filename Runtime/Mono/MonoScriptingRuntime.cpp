@@ -103,7 +103,12 @@ bool StartScriptingRuntime(const dynamic_array<EngineString>& assemblyDirectorie
     if (s_RootDomain == nullptr)
         return false;
 
+    // The runtime leaves an attached embedder thread in its GC-safe state; registering the main
+    // thread takes the collector's lock, which is only allowed from the unsafe state.
+    void* stackData = nullptr;
+    void* cookie = mono_threads_enter_gc_unsafe_region(&stackData);
     mono_thread_set_main(mono_thread_current());
+    mono_threads_exit_gc_unsafe_region(cookie, &stackData);
     InstallScriptingObjectBinding();
 
     return RegisterAllInternalCalls();
