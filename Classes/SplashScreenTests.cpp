@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -24,7 +25,8 @@ namespace
             Platform::ResetScreens();
             Platform::ResetClassMethods();
             ResetSplashScreenState();
-            folder = ::testing::TempDir() + "splash-bundle";
+            // Per process: the test cases run in parallel processes sharing one temporary folder.
+            folder = ::testing::TempDir() + "splash-bundle-" + std::to_string((long)getpid());
             mkdir(folder.c_str(), 0755);
             Platform::Bundle::Main().SetBundlePath(folder);
         }
@@ -33,6 +35,7 @@ namespace
             HideActivityIndicator();
             ResetSplashScreenState();
             std::remove((folder + "/Info.plist").c_str());
+            std::remove(folder.c_str());
             Platform::Bundle::Main().ReloadInfoDictionary();
             Platform::ResetClassMethods();
             Platform::ResetScreens();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 #include "Platform/Shell/MD5.h"
 #include "Platform/Shell/PlatformSettings.h"
 #include "Runtime/iPhone/DeviceIdentifiers.h"
@@ -32,7 +34,8 @@ protected:
         Platform::ResetPlatformSettings();
         ResetDeviceIdentifierCaches();
         SetNetworkInterfaceSource(&FakeInterfaces);
-        m_MachineID = ::testing::TempDir() + "/kesto-machine-id";
+        // Per process: the test cases run in parallel processes sharing one temporary folder.
+        m_MachineID = ::testing::TempDir() + "/kesto-machine-id-" + std::to_string((long)getpid());
         SetMachineIDPath(m_MachineID.c_str());
         std::remove(m_MachineID.c_str());
         s_Interfaces.clear();
@@ -41,6 +44,7 @@ protected:
     {
         SetNetworkInterfaceSource(nullptr);
         SetMachineIDPath(nullptr);
+        std::remove(m_MachineID.c_str());
         Platform::ResetPlatformSettings();
         ResetDeviceIdentifierCaches();
     }
