@@ -144,7 +144,9 @@ TEST_F(DownloadCoroutines, AYieldedDownloadResumesTheCoroutineOnceTheServerHasAn
         EXPECT_EQ(c.logged, FramesUntilLogged(frames));
         // A body in pieces arrives over several frames; the coroutine waits them out.
         if (c.inPieces)
+        {
             EXPECT_GT(frames, 1);
+        }
         EXPECT_TRUE(LastDone());
         EXPECT_EQ(0, GetActiveCoroutineCount(*m_Behaviour));
         Call("DisposeLast");
