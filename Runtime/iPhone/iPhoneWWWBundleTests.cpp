@@ -60,7 +60,9 @@ static void DownloadServedBundles()
         // The stream parses its header on its own thread.
         www.WaitForWebStream();
         if (c.serve != Serve::kCorrupted)
+        {
             EXPECT_EQ(int(bundle.size()), www.GetWebStreamFileSize());
+        }
         EXPECT_TRUE(www.IsDone());
 
         AssetBundle* loaded = www.GetAssetBundle();
