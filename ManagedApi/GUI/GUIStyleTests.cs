@@ -248,4 +248,27 @@ namespace KestoEngineTests
             Check.Equal(6, keptOffset.top);
         }
     }
+
+    // A script's style that declares a field named like the record's.
+    public class ShadowingStyle : GUIStyle
+    {
+        public IntPtr m_Ptr;
+        public long after;
+    }
+
+    public class GUIStyleSubclassTests
+    {
+        public static void TestASubclassFieldNamedLikeTheRecordIsLeftAlone()
+        {
+            ShadowingStyle shadowing = new ShadowingStyle();
+            Check.True(shadowing.m_Ptr == IntPtr.Zero, "the subclass's own field is not the record");
+            shadowing.fontSize = 17;
+            Check.Equal(17, shadowing.fontSize);
+            Check.True(shadowing.after == 0, "nothing is written past the record");
+            GUIStyle plain = new GUIStyle();
+            plain.fontSize = 9;
+            Check.Equal(9, plain.fontSize);
+            Check.Equal(17, shadowing.fontSize);
+        }
+    }
 }

@@ -33,7 +33,12 @@ void** RecordSlot(MonoObject* managed, RecordField& cache)
     int offset = cache.offset.load(std::memory_order_relaxed);
     if (offset < 0)
     {
-        MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(managed), "m_Ptr");
+        // Taken from the engine's class itself: a script's subclass may declare its own m_Ptr,
+        // and its offset would then be used for every plain object too.
+        MonoClass* klass = mono_object_get_class(managed);
+        while (klass != nullptr && strcmp(mono_class_get_namespace(klass), "KestoEngine") != 0)
+            klass = mono_class_get_parent(klass);
+        MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, "m_Ptr") : nullptr;
         if (field == nullptr)
             return nullptr;
         offset = int(mono_field_get_offset(field));

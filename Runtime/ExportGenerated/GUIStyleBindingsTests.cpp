@@ -11,6 +11,13 @@ TEST(ManagedTests, GUIStyleTests)
     ScriptingTests::RunManagedTestClass("GUIStyleTests");
 }
 
+// In a process of its own: the first style the bindings see is a script subclass.
+TEST(ManagedTests, GUIStyleSubclassTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
+    ScriptingTests::RunManagedTestClass("GUIStyleSubclassTests");
+}
+
 namespace
 {
 MonoClass* EngineClass(const char* name)
