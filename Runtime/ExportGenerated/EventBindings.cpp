@@ -1,7 +1,7 @@
 #include "Runtime/ExportGenerated/EventBindings.h"
 
 #include <atomic>
-#include <cstring>
+#include "Runtime/ExportGenerated/NativeRecordHolder.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -23,22 +23,7 @@ std::atomic<int> s_RecordOffset{ -1 };
 
 void** RecordSlot(MonoObject* managed)
 {
-    if (managed == nullptr)
-        return nullptr;
-    int offset = s_RecordOffset.load(std::memory_order_relaxed);
-    if (offset < 0)
-    {
-        // Taken from the engine's Event itself: a script's subclass may declare its own m_Ptr.
-        MonoClass* klass = mono_object_get_class(managed);
-        while (klass != nullptr && !(strcmp(mono_class_get_name(klass), "Event") == 0 && strcmp(mono_class_get_namespace(klass), "KestoEngine") == 0))
-            klass = mono_class_get_parent(klass);
-        MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, "m_Ptr") : nullptr;
-        if (field == nullptr)
-            return nullptr;
-        offset = int(mono_field_get_offset(field));
-        s_RecordOffset.store(offset, std::memory_order_relaxed);
-    }
-    return reinterpret_cast<void**>(reinterpret_cast<uint8_t*>(managed) + offset);
+    return GetEngineRecordSlot(managed, s_RecordOffset);
 }
 
 void StoreRecord(MonoObject* self, InputEvent* record)

@@ -1,9 +1,9 @@
 #include "Runtime/ExportGenerated/GUIStyleBindings.h"
 
 #include <atomic>
-#include <cstring>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/ExportGenerated/NativeRecordHolder.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -28,23 +28,7 @@ RecordField s_StyleField, s_StateField, s_OffsetField;
 
 void** RecordSlot(MonoObject* managed, RecordField& cache)
 {
-    if (managed == nullptr)
-        return nullptr;
-    int offset = cache.offset.load(std::memory_order_relaxed);
-    if (offset < 0)
-    {
-        // Taken from the engine's class itself: a script's subclass may declare its own m_Ptr,
-        // and its offset would then be used for every plain object too.
-        MonoClass* klass = mono_object_get_class(managed);
-        while (klass != nullptr && strcmp(mono_class_get_namespace(klass), "KestoEngine") != 0)
-            klass = mono_class_get_parent(klass);
-        MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, "m_Ptr") : nullptr;
-        if (field == nullptr)
-            return nullptr;
-        offset = int(mono_field_get_offset(field));
-        cache.offset.store(offset, std::memory_order_relaxed);
-    }
-    return reinterpret_cast<void**>(reinterpret_cast<uint8_t*>(managed) + offset);
+    return GetEngineRecordSlot(managed, cache.offset);
 }
 
 template<class T>

@@ -1,5 +1,7 @@
 #include "Runtime/ExportGenerated/NativeRecordHolder.h"
 
+#include <cstring>
+
 int GetFirstInstanceFieldOffset(MonoClass* klass)
 {
     // The topmost ancestor that declares an instance field holds the first one.
@@ -38,4 +40,23 @@ void** GetNativeRecordSlot(MonoObject* object, NativeRecordFieldCache& cache)
     if (offset < int(sizeof(MonoObject)))
         return nullptr;
     return reinterpret_cast<void**>(reinterpret_cast<char*>(object) + offset);
+}
+
+void** GetEngineRecordSlot(MonoObject* object, std::atomic<int>& offset)
+{
+    if (object == nullptr)
+        return nullptr;
+    int known = offset.load(std::memory_order_relaxed);
+    if (known < 0)
+    {
+        MonoClass* klass = mono_object_get_class(object);
+        while (klass != nullptr && strcmp(mono_class_get_namespace(klass), "KestoEngine") != 0)
+            klass = mono_class_get_parent(klass);
+        MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, "m_Ptr") : nullptr;
+        if (field == nullptr)
+            return nullptr;
+        known = int(mono_field_get_offset(field));
+        offset.store(known, std::memory_order_relaxed);
+    }
+    return reinterpret_cast<void**>(reinterpret_cast<char*>(object) + known);
 }

@@ -26,3 +26,9 @@ T* GetNativeRecord(MonoObject* object, NativeRecordFieldCache& cache)
     void** slot = GetNativeRecordSlot(object, cache);
     return slot != nullptr ? static_cast<T*>(*slot) : nullptr;
 }
+
+// The slot of a managed object's "m_Ptr", declared by the engine class it derives from (the
+// nearest ancestor in the engine's namespace: a script subclass may declare a field of the same
+// name). The offset is resolved on the first call and kept in offset (-1 until then); null for a
+// null object or a class without the field.
+void** GetEngineRecordSlot(MonoObject* object, std::atomic<int>& offset);
