@@ -1,4 +1,5 @@
 #include "Classes/AdBanner.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Classes/KestoViewController.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/iPhone/EngineEntry.h"
@@ -20,7 +21,36 @@ namespace
     bool BannerVisible(const AdBannerHandle* handle) { return handle != nullptr && handle->bannerView && !handle->bannerView->hidden; }
 }
 
-void SetAdHostServices(const AdHostServices& services) { s_Host = services; }
+void SetAdHostServices(const AdHostServices& services)
+{
+#define KESTO_TAKE(name) if (services.name != nullptr) s_Host.name = services.name;
+    KESTO_TAKE(screenOrientation)
+    KESTO_TAKE(screenHeight)
+    KESTO_TAKE(screenScale)
+    KESTO_TAKE(statusBarFrame)
+    KESTO_TAKE(gameView)
+    KESTO_TAKE(rootViewController)
+    KESTO_TAKE(pausePlayer)
+#undef KESTO_TAKE
+}
+
+void ResetAdHostServices() { s_Host = AdHostServices {}; }
+
+namespace
+{
+    void ListAdHostServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        const AdHostServices defaults = {};
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, screenOrientation);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, screenHeight);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, screenScale);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, statusBarFrame);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, gameView);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, rootViewController);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, pausePlayer);
+    }
+    KESTO_REGISTER_HOOK_TABLE(AdHostServices, ListAdHostServicesAtDefault);
+}
 
 int AdSizeCodeFromIdentifier(const std::string& identifier)
 {

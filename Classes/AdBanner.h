@@ -119,4 +119,6 @@ struct AdHostServices
     Platform::ViewController* (*rootViewController)();
     void (*pausePlayer)(bool pause);
 };
+// Sets the entries given; null entries keep what is installed.
 void SetAdHostServices(const AdHostServices& services);
+void ResetAdHostServices();

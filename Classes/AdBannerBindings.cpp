@@ -1,4 +1,6 @@
 #include "Classes/AdBannerBindings.h"
+#include "Runtime/iPhone/EngineEntry.h"
+#include "Classes/KestoViewController.h"
 
 #include <atomic>
 #include <vector>
@@ -226,6 +228,8 @@ void InstallAdServices()
     };
     host.screenScale = [] { return Platform::GetMainScreen().scale; };
     host.gameView = []() -> Platform::View* { return GetShellGameView(); };
+    host.rootViewController = []() -> Platform::ViewController* { return &GetShellRootViewController(); };
+    host.pausePlayer = PausePlayer;
     SetAdHostServices(host);
     AddAdBannerBindingsRegistration();
 }

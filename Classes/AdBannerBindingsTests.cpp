@@ -201,5 +201,5 @@ TEST(AdServices, BannersJoinTheShellGameViewOnTheirFirstAd)
     DestroyBanner(banner);
     for (Platform::View* subview : gameView->GetSubviews())
         EXPECT_NE(bannerView, subview);
-    SetAdHostServices(AdHostServices());
+    ResetAdHostServices();
 }

@@ -37,7 +37,7 @@ namespace
         }
         void TearDown() override
         {
-            SetAdHostServices(AdHostServices());
+            ResetAdHostServices();
             SetAdFrameworkAvailable(true);
         }
         View gameView { ViewRect { 0, 0, 320, 480 } };

@@ -8,6 +8,8 @@
 #include "Classes/Orientation.h"
 #include "Classes/ShellServices.h"
 #include "Classes/SplashScreen.h"
+#include "Classes/FullScreenMovie.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/Kesto/DisplayBindings.h"
 #include "Classes/Kesto/DisplayManager.h"
 #include "Classes/Kesto/GlesHelpers.h"
@@ -15,13 +17,20 @@
 #include "Runtime/iPhone/TouchInput.h"
 #include "Platform/GL/GLESContext.h"
 #include "Platform/Shell/ClassMethods.h"
+#include "Platform/Shell/Device.h"
+#include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/Screen.h"
+#include "Platform/Shell/TouchScreen.h"
+#include "Platform/Shell/WebView.h"
 #include <memory>
 
 namespace
 {
     std::unique_ptr<KestoView> s_GameView;
+    std::unique_ptr<KestoDefaultViewController> s_RootController;
     bool s_CapsDetected = false;
+    bool s_AnimationsEnabled = true;
+    bool s_ObservingDevice = false;
 
     DisplayConnection* Main()
     {
@@ -37,6 +46,7 @@ namespace
             return;
         main->CreateView(true);
         SetOrientationViews(GetShellGameView(), GetShellGameView());
+        Platform::TouchScreen::Main().SetTouchedView(GetShellGameView());
     }
 
     void AddMethods()
@@ -72,12 +82,16 @@ namespace
             s_CapsDetected = true;
         }
         GetShellGameView()->RecreateGLESSurface();
+        // The engine's frames and screenshots still go through its device's own framebuffer.
+        RecreateMainDeviceSurface();
     }
 
     void RecreateSurfaceIfNeeded() { GetShellGameView()->RecreateGLESSurfaceIfNeeded(); }
 
     void BindMainFramebuffer()
     {
+        if (BindMainDeviceFramebuffer())
+            return;
         DisplayConnection* main = Main();
         if (main != nullptr && main->GetSurface().context != nullptr)
             BindDisplayFramebuffer(main->GetSurface());
@@ -94,6 +108,35 @@ namespace
         DisplayConnection* main = Main();
         SetRootView(main != nullptr ? main->GetWindow() : nullptr);
     }
+
+    void MakeKeyAndVisible()
+    {
+        DisplayConnection* main = Main();
+        if (main != nullptr && main->GetWindow() != nullptr)
+            main->GetWindow()->MakeKeyAndVisible();
+    }
+
+    void ApplySplashOrientation()
+    {
+        ApplyControllerOrientation(*SplashScreenController::Instance());
+    }
+
+    void ApplyRootOrientation() { ApplyControllerOrientation(GetShellRootViewController()); }
+
+    // The root controller becomes the window's and the game view comes to the front.
+    void ShowGameUI()
+    {
+        DisplayConnection* main = Main();
+        if (main == nullptr || main->GetWindow() == nullptr)
+            return;
+        Platform::Window* window = main->GetWindow();
+        window->rootViewController = &GetShellRootViewController();
+        if (GetShellGameView()->GetSuperview() != window)
+            window->AddSubview(GetShellGameView());
+        window->BringSubviewToFront(GetShellGameView());
+    }
+
+    void SetAnimationsEnabled(bool enabled) { s_AnimationsEnabled = enabled; }
 }
 
 KestoView* GetShellGameView()
@@ -106,6 +149,62 @@ KestoView* GetShellGameView()
         s_GameView->autoresizingMask = 18;
     }
     return s_GameView.get();
+}
+
+KestoDefaultViewController& GetShellRootViewController()
+{
+    if (!s_RootController)
+    {
+        s_RootController = std::make_unique<KestoDefaultViewController>();
+        s_RootController->view = GetShellGameView();
+        s_RootController->wantsFullScreenLayout = true;
+        s_RootController->AssignKestoView(GetShellGameView());
+    }
+    return *s_RootController;
+}
+
+bool AreViewAnimationsEnabled() { return s_AnimationsEnabled; }
+
+bool RotateRootControllerToDeviceOrientation()
+{
+    KestoDefaultViewController& controller = GetShellRootViewController();
+    const int device = Platform::Device::Current().GetOrientation();
+    // Face up, face down and unknown device orientations turn nothing.
+    if (device < kPortrait || device > kLandscapeRight || device == controller.interfaceOrientation)
+        return false;
+    if (!controller.ShouldAutorotate() || (controller.SupportedInterfaceOrientations() & InterfaceOrientationMaskBit(device)) == 0)
+        return false;
+    const int from = controller.interfaceOrientation;
+    controller.WillRotateToInterfaceOrientation(device, 0.0);
+    controller.interfaceOrientation = device;
+    ApplyOrientationTransform(GetRootView(), device);
+    SetCurrentOrientation(device);
+    controller.DidRotateFromInterfaceOrientation(from);
+    return true;
+}
+
+void InstallMovieHostServices()
+{
+    MovieHostServices host {};
+    host.presentMovieController = [](KestoMovieViewController* controller) {
+        DisplayConnection* main = Main();
+        if (controller != nullptr && controller->view != nullptr && main != nullptr && main->GetWindow() != nullptr)
+            main->GetWindow()->AddSubview(controller->view);
+    };
+    host.dismissMovieController = [](KestoMovieViewController* controller) {
+        if (controller == nullptr)
+            return;
+        if (controller->view != nullptr)
+            controller->view->RemoveFromSuperview();
+        controller->ViewDidDisappear();
+    };
+    host.firstWindow = []() -> Platform::Window* {
+        DisplayConnection* main = Main();
+        return main != nullptr ? main->GetWindow() : nullptr;
+    };
+    host.hideKeyboard = KeyboardHide;
+    host.setStatusBarHidden = Platform::SetStatusBarHidden;
+    SetMovieHostServices(host);
 }
 
 void PresentMainDisplay()
@@ -138,18 +237,28 @@ void InstallDisplayServices()
     s.initTouches = InitTouches;
     s.presentAllButMain = PresentAllButMain;
     s.setRootView = RootView;
-    // Entries left null keep what is installed now.
-    ShellServices current = GetShellServices();
-#define KESTO_KEEP(name) if (s.name == nullptr) s.name = current.name;
-    KESTO_SHELL_SERVICES(KESTO_KEEP)
-    KESTO_KEEP(setAnimationsEnabled)
-    KESTO_KEEP(showActivityIndicator)
-    KESTO_KEEP(onLocalNotification)
-    KESTO_KEEP(onRemoteNotification)
-    KESTO_KEEP(onDeviceToken)
-    KESTO_KEEP(onRegistrationFailed)
-#undef KESTO_KEEP
+    s.makeKeyAndVisible = MakeKeyAndVisible;
+    s.applySplashOrientation = ApplySplashOrientation;
+    s.applyRootOrientation = ApplyRootOrientation;
+    s.showGameUI = ShowGameUI;
+    s.setAnimationsEnabled = SetAnimationsEnabled;
+    s.stopMovie = StopCurrentMovie;
     SetShellServices(s);
+
+    OrientationServices rotation {};
+    rotation.attemptRotationToDeviceOrientation = [] { RotateRootControllerToDeviceOrientation(); };
+    SetOrientationServices(rotation);
+    // The system turns the interface when the device turns and the root controller allows it.
+    if (!s_ObservingDevice)
+    {
+        Platform::NotificationCenter::Default().AddObserver(&s_ObservingDevice, Platform::kDeviceOrientationDidChangeNotification,
+            nullptr, [](const Platform::Notification&) {
+                if (IsEngineStarted())
+                    RotateRootControllerToDeviceOrientation();
+            });
+        s_ObservingDevice = true;
+    }
+    InstallMovieHostServices();
 }
 
 void UninstallDisplayServices()
@@ -161,6 +270,11 @@ void UninstallDisplayServices()
     SetMainGameViewProvider(nullptr);
     SetOrientationViews(nullptr, nullptr);
     SetRootView(nullptr);
+    Platform::TouchScreen::Main().Reset();
+    Platform::NotificationCenter::Default().RemoveObserver(&s_ObservingDevice);
+    s_ObservingDevice = false;
+    s_RootController.reset();
     s_GameView.reset();
     s_CapsDetected = false;
+    s_AnimationsEnabled = true;
 }

@@ -1,4 +1,5 @@
 #include "Classes/FullScreenMovie.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Classes/KestoAppController.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/NotificationCenter.h"
@@ -42,8 +43,35 @@ namespace
 
 int GetLiveMovieContextCount() { return (int)Contexts().size(); }
 
-void SetMovieHostServices(const MovieHostServices& services) { s_Host = services; }
+void SetMovieHostServices(const MovieHostServices& services)
+{
+#define KESTO_TAKE(name) if (services.name != nullptr) s_Host.name = services.name;
+    KESTO_TAKE(presentMovieController)
+    KESTO_TAKE(dismissMovieController)
+    KESTO_TAKE(firstWindow)
+    KESTO_TAKE(hideKeyboard)
+    KESTO_TAKE(setStatusBarHidden)
+    KESTO_TAKE(makeController)
+#undef KESTO_TAKE
+}
+
+void ResetMovieHostServices() { s_Host = MovieHostServices { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr }; }
 MovieHostServices& GetMovieHostServices() { return s_Host; }
+
+namespace
+{
+    void ListMovieHostServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        const MovieHostServices defaults = { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr };
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, presentMovieController);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, dismissMovieController);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, firstWindow);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, hideKeyboard);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, setStatusBarHidden);
+        // makeController is the tests' own: the player makes its controllers itself.
+    }
+    KESTO_REGISTER_HOOK_TABLE(MovieHostServices, ListMovieHostServicesAtDefault);
+}
 
 int MovieControlStyleForMode(int controlMode)
 {

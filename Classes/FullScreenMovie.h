@@ -73,7 +73,9 @@ struct MovieHostServices
     // Tests: a controller that cannot be made (null answer).
     KestoMovieViewController* (*makeController)(const Platform::MediaURL& url);
 };
+// Sets the entries given; null entries keep what is installed.
 void SetMovieHostServices(const MovieHostServices& services);
+void ResetMovieHostServices();
 MovieHostServices& GetMovieHostServices();
 
 // The path counts as a URL when it contains "://". Answers true.

@@ -53,6 +53,7 @@ namespace
         {
             StopCurrentMovie();
             Turn();
+            ResetMovieHostServices();
             SetMovieHostServices(previousHost);
             MediaLibrary::Shared().Clear();
             UninstallRecordingPlayer();

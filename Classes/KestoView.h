@@ -19,10 +19,10 @@ public:
     void RecreateGLESSurfaceIfNeeded();
     void RecreateGLESSurface();
 
-    void TouchesBegan(const std::vector<Platform::Touch*>& touches, const std::vector<Platform::Touch*>& allTouches);
-    void TouchesMoved(const std::vector<Platform::Touch*>& touches, const std::vector<Platform::Touch*>& allTouches);
-    void TouchesEnded(const std::vector<Platform::Touch*>& touches, const std::vector<Platform::Touch*>& allTouches);
-    void TouchesCancelled(const std::vector<Platform::Touch*>& touches, const std::vector<Platform::Touch*>& allTouches);
+    void TouchesBegan(const std::vector<Platform::Touch*>& touches, const std::vector<Platform::Touch*>& allTouches) override;
+    void TouchesMoved(const std::vector<Platform::Touch*>& touches, const std::vector<Platform::Touch*>& allTouches) override;
+    void TouchesEnded(const std::vector<Platform::Touch*>& touches, const std::vector<Platform::Touch*>& allTouches) override;
+    void TouchesCancelled(const std::vector<Platform::Touch*>& touches, const std::vector<Platform::Touch*>& allTouches) override;
 
     float GetSurfaceWidth() const { return _surfaceSize.width; }
     float GetSurfaceHeight() const { return _surfaceSize.height; }

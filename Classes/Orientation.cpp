@@ -1,4 +1,5 @@
 #include "Classes/Orientation.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoView.h"
 #include "Runtime/iPhone/EngineEntry.h"
@@ -157,8 +158,7 @@ OrientationServices& GetOrientationServices() { return s_Services; }
 
 void SetOrientationServices(const OrientationServices& given)
 {
-    OrientationServices d = MakeDefaults();
-#define KESTO_TAKE(name) s_Services.name = given.name ? given.name : d.name;
+#define KESTO_TAKE(name) if (given.name != nullptr) s_Services.name = given.name;
     KESTO_TAKE(finishRendering)
     KESTO_TAKE(beginTransaction)
     KESTO_TAKE(commitTransaction)
@@ -168,6 +168,22 @@ void SetOrientationServices(const OrientationServices& given)
     KESTO_TAKE(setStatusBarOrientation)
     KESTO_TAKE(attemptRotationToDeviceOrientation)
 #undef KESTO_TAKE
+}
+
+namespace
+{
+    // The built-in steps that do real work are not "left at the default"; the placeholders are.
+    void ListOrientationServicesAtDefault(dynamic_array<const char*>& out)
+    {
+#define KESTO_LIST_PLACEHOLDER(name) if (s_Services.name == Nothing) out.push_back(#name);
+        KESTO_LIST_PLACEHOLDER(beginTransaction)
+        KESTO_LIST_PLACEHOLDER(commitTransaction)
+        KESTO_LIST_PLACEHOLDER(startKeyboardReorientation)
+        KESTO_LIST_PLACEHOLDER(finishKeyboardReorientation)
+        KESTO_LIST_PLACEHOLDER(attemptRotationToDeviceOrientation)
+#undef KESTO_LIST_PLACEHOLDER
+    }
+    KESTO_REGISTER_HOOK_TABLE(OrientationServices, ListOrientationServicesAtDefault);
 }
 
 void ResetOrientationState()

@@ -62,7 +62,7 @@ struct OrientationServices
     void (*attemptRotationToDeviceOrientation)();
 };
 OrientationServices& GetOrientationServices();
-// Null entries keep the defaults.
+// Sets the entries given; null entries keep what is installed.
 void SetOrientationServices(const OrientationServices& services);
 void ResetOrientationState();
 

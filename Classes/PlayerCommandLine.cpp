@@ -123,6 +123,8 @@ bool ApplyPlayerCommandLine(const PlayerCommandLine& options)
     unsigned long long frames = options.quitAfterFrames;
     if (frames == 0 && options.batchMode)
         frames = kDefaultBatchModeFrames;
-    SetHeadlessPlayerQuitAfterFrames(frames);
+    // Without a count the frame limit set before stays.
+    if (frames != 0)
+        SetHeadlessPlayerQuitAfterFrames(frames);
     return ok;
 }

@@ -13,8 +13,11 @@
 #include "Runtime/iPhone/ApplicationPlatformBindings.h"
 #include "Runtime/iPhone/iPhoneBindings.h"
 #include "Runtime/iPhone/InputBindings.h"
+#include "Runtime/iPhone/ScreenBindings.h"
 #include "Runtime/iPhone/GameCenterBindings.h"
 #include "Classes/KestoAppController.h"
+#include "Classes/PlayerCommandLine.h"
+#include "Classes/ShellInstall.h"
 #include "Classes/ShellServices.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/Utilities/Argv.h"
@@ -101,6 +104,7 @@ void AddShellInternalCallRegistrations()
     AddNotificationBindingsRegistration();
     AddIPhoneBindingsRegistration();
     AddInputBindingsRegistration();
+    AddScreenBindingsRegistration();
     AddSystemInfoBindingsRegistration();
     AddApplicationPlatformBindingsRegistration();
     InstallGameCenterPlatformBindings();
@@ -126,22 +130,12 @@ void ResetProcessEntryState()
     s_Flags = EntryFlags();
 }
 
-namespace
-{
-    void RouteToEngineLog(bool isError, const char* message)
-    {
-        if (isError)
-            ErrorString(message);
-        else
-            WarningString(message);
-    }
-}
-
 int KestoMain(int argc, char** argv)
 {
-    Platform::SetPlatformLogHook(RouteToEngineLog);
-    InstallMotionShellServices();
-    InstallKeyboardShellServices();
+    // The player's own options first: the log file, the data folder, the frame count. A bad one
+    // is reported and the player still starts with the rest.
+    ApplyPlayerCommandLine(ParsePlayerCommandLine(argc, argv));
+    InstallShellLayer();
     InitShellEnvironment();
     InitEngineProcess(argc, argv);
     RegisterAOTModules();

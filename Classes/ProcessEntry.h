@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-// The process entry: platform-version flags, the console hook, the engine's run-once set-up with
-// the command line, the ahead-of-time module registration, then the application runner with
-// the "KestoAppController" delegate.
+// The process entry (the composition root): the player's options, the shell's installs, the
+// platform-version flags and the console hook, the engine's run-once set-up with the command
+// line, the ahead-of-time module registration, then the application runner with the
+// "KestoAppController" delegate.
 int KestoMain(int argc, char** argv);
 
 void InitShellEnvironment();

@@ -160,11 +160,10 @@ namespace
 
     void RunMainForThreeFrames()
     {
-        static char p[] = "player", b[] = "-batchmode";
-        static char* argv[] = { p, b, nullptr };
+        static char p[] = "player", b[] = "-batchmode", q[] = "-quitafterframes", n[] = "3";
+        static char* argv[] = { p, b, q, n, nullptr };
         Platform::Bundle::Main().SetBundlePath(SampleBundle());
-        SetHeadlessPlayerQuitAfterFrames(3);
-        KestoMain(2, argv);
+        KestoMain(4, argv);
         _exit(5);
     }
 }

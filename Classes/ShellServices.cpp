@@ -2,6 +2,7 @@
 #include "Classes/MainDisplay.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Platform/GL/GLESDevice.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace
 {
@@ -11,25 +12,31 @@ namespace
     void NothingValue(const Platform::PlatformValue&) {}
     void NothingToken(const std::vector<std::uint8_t>&) {}
     void NothingText(const char*) {}
+}
 
-    // Headless: the main display's framebuffer is the game view's surface.
-    void DefaultRecreateSurface()
-    {
-        MainDisplay& display = GetMainDisplay();
-        if (display.device == nullptr || !IsGraphicsReady())
-            return;
-        int width = display.framebufferWidth > 0 ? display.framebufferWidth : display.screenWidth;
-        int height = display.framebufferHeight > 0 ? display.framebufferHeight : display.screenHeight;
-        if (display.device->GetFramebuffer() == 0 || display.device->GetWidth() != width || display.device->GetHeight() != height)
-            display.device->CreateFramebuffer(width, height);
-    }
+void RecreateMainDeviceSurface()
+{
+    MainDisplay& display = GetMainDisplay();
+    if (display.device == nullptr || !IsGraphicsReady())
+        return;
+    int width = display.framebufferWidth > 0 ? display.framebufferWidth : display.screenWidth;
+    int height = display.framebufferHeight > 0 ? display.framebufferHeight : display.screenHeight;
+    if (display.device->GetFramebuffer() == 0 || display.device->GetWidth() != width || display.device->GetHeight() != height)
+        display.device->CreateFramebuffer(width, height);
+}
 
-    void DefaultBindMainFramebuffer()
-    {
-        MainDisplay& display = GetMainDisplay();
-        if (display.device != nullptr && display.device->GetFramebuffer() != 0)
-            display.device->BindFramebuffer();
-    }
+bool BindMainDeviceFramebuffer()
+{
+    MainDisplay& display = GetMainDisplay();
+    if (display.device == nullptr || display.device->GetFramebuffer() == 0)
+        return false;
+    display.device->BindFramebuffer();
+    return true;
+}
+
+namespace
+{
+    void DefaultBindMainFramebuffer() { BindMainDeviceFramebuffer(); }
 
     ShellServices MakeDefaults()
     {
@@ -37,7 +44,7 @@ namespace
 #define KESTO_DEFAULT_SERVICE(name) s.name = Nothing;
         KESTO_SHELL_SERVICES(KESTO_DEFAULT_SERVICE)
 #undef KESTO_DEFAULT_SERVICE
-        s.recreateSurface = DefaultRecreateSurface;
+        s.recreateSurface = RecreateMainDeviceSurface;
         s.bindMainFramebuffer = DefaultBindMainFramebuffer;
         s.setAnimationsEnabled = NothingBool;
         s.showActivityIndicator = NothingInt;
@@ -58,8 +65,7 @@ ShellServices& GetShellServices()
 
 void SetShellServices(const ShellServices& given)
 {
-    ShellServices defaults = MakeDefaults();
-#define KESTO_TAKE_SERVICE(name) s_Services.name = given.name ? given.name : defaults.name;
+#define KESTO_TAKE_SERVICE(name) if (given.name != nullptr) s_Services.name = given.name;
     KESTO_SHELL_SERVICES(KESTO_TAKE_SERVICE)
     KESTO_TAKE_SERVICE(setAnimationsEnabled)
     KESTO_TAKE_SERVICE(showActivityIndicator)
@@ -68,6 +74,24 @@ void SetShellServices(const ShellServices& given)
     KESTO_TAKE_SERVICE(onDeviceToken)
     KESTO_TAKE_SERVICE(onRegistrationFailed)
 #undef KESTO_TAKE_SERVICE
+}
+
+namespace
+{
+    void ListShellServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        const ShellServices defaults = MakeDefaults();
+#define KESTO_LIST_DEFAULT(name) KESTO_HOOK_AT_DEFAULT(out, s_Services, defaults, name);
+        KESTO_SHELL_SERVICES(KESTO_LIST_DEFAULT)
+        KESTO_LIST_DEFAULT(setAnimationsEnabled)
+        KESTO_LIST_DEFAULT(showActivityIndicator)
+        KESTO_LIST_DEFAULT(onLocalNotification)
+        KESTO_LIST_DEFAULT(onRemoteNotification)
+        KESTO_LIST_DEFAULT(onDeviceToken)
+        KESTO_LIST_DEFAULT(onRegistrationFailed)
+#undef KESTO_LIST_DEFAULT
+    }
+    KESTO_REGISTER_HOOK_TABLE(ShellServices, ListShellServicesAtDefault);
 }
 
 void ResetShellServices()

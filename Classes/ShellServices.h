@@ -49,6 +49,11 @@ struct ShellServices
 };
 
 ShellServices& GetShellServices();
-// Null entries keep the defaults.
+
+// The engine's device renders into a framebuffer of its own on the main display's context, sized
+// to the render size; the screenshot reads it back. Made (or resized) here; bound when it exists.
+void RecreateMainDeviceSurface();
+bool BindMainDeviceFramebuffer();
+// Sets the entries given; null entries keep what is installed.
 void SetShellServices(const ShellServices& services);
 void ResetShellServices();

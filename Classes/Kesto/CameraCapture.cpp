@@ -83,19 +83,28 @@ void MyAVController::initTexture(unsigned char* buffer, int rowBytes, int rows)
     }
     else
     {
-        cvTextureCache = CreateCVTextureCache();
+        CVOpenGLESTextureCache* cache = CreateCVTextureCache();
+        std::lock_guard<std::mutex> lock(m_BufferMutex);
+        cvTextureCache = cache;
     }
+}
+
+bool MyAVController::needInitTexture() const
+{
+    std::lock_guard<std::mutex> lock(m_BufferMutex);
+    return cvTextureCache == nullptr && m_ImageBuffer == nullptr;
 }
 
 void MyAVController::captureOutput(const SampleBuffer& frame)
 {
     if (!frame)
         return;
-    cvImageBuffer.reset();
-    if (cvTextureCache != nullptr)
-        cvImageBuffer = frame;
     {
+        // The frame buffer and the texture cache are shared with the main thread's upload.
         std::lock_guard<std::mutex> lock(m_BufferMutex);
+        cvImageBuffer.reset();
+        if (cvTextureCache != nullptr)
+            cvImageBuffer = frame;
         m_Width = frame->width;
         m_Height = frame->height;
         if (m_ImageBuffer != nullptr)
@@ -106,15 +115,18 @@ void MyAVController::captureOutput(const SampleBuffer& frame)
 
 void MyAVController::updateTexture(int textureID)
 {
-    if (cvTextureCache == nullptr)
-        return;
-    if (cvTextureCacheTexture != nullptr)
     {
-        ReleaseCVTexture(cvTextureCacheTexture);
-        cvTextureCacheTexture = nullptr;
+        std::lock_guard<std::mutex> lock(m_BufferMutex);
+        if (cvTextureCache == nullptr)
+            return;
+        if (cvTextureCacheTexture != nullptr)
+        {
+            ReleaseCVTexture(cvTextureCacheTexture);
+            cvTextureCacheTexture = nullptr;
+        }
+        FlushCVTextureCache(cvTextureCache);
+        cvTextureCacheTexture = CreateCVTextureFromImage(cvTextureCache, cvImageBuffer.get(), m_Width, m_Height, GL_BGRA_EXT, GL_RGBA, GL_UNSIGNED_BYTE);
     }
-    FlushCVTextureCache(cvTextureCache);
-    cvTextureCacheTexture = CreateCVTextureFromImage(cvTextureCache, cvImageBuffer.get(), m_Width, m_Height, GL_BGRA_EXT, GL_RGBA, GL_UNSIGNED_BYTE);
     if (cvTextureCacheTexture == nullptr)
         return;
     const unsigned name = GetCVTextureName(cvTextureCacheTexture);

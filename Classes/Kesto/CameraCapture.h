@@ -23,7 +23,7 @@ public:
     MyAVController& operator=(const MyAVController&) = delete;
 
     void initCapture(int deviceIndex, int width, int height, int fps, bool readable);
-    bool needInitTexture() const { return cvTextureCache == nullptr && m_ImageBuffer == nullptr; }
+    bool needInitTexture() const;
     // With a buffer (its row length and row count): copy path; with null: the texture cache.
     void initTexture(unsigned char* buffer, int rowBytes, int rows);
     void captureOutput(const Platform::SampleBuffer& frame);
@@ -38,7 +38,8 @@ public:
     int GetHeight() const { return m_Height; }
     bool IsFrontFacing() const { return m_isFrontFacing; }
     bool IsFlipped() const { return CVOpenGLESTextureIsFlipped(cvTextureCacheTexture); }
-    // Held while the camera writes the buffer; the upload holds it too.
+    // Held while the camera queue writes the frame buffer or takes a frame for the texture cache;
+    // the main thread's upload and texture update hold it too.
     std::mutex& GetBufferMutex() { return m_BufferMutex; }
     Platform::CaptureSession* captureSession() const { return _captureSession.get(); }
     int GetFrameMinDuration() const { return m_MinFrameFps; }
@@ -56,7 +57,7 @@ private:
     std::atomic<bool> m_IsUpdated { false };
     bool m_isFrontFacing = false;
     int m_MinFrameFps = 0;
-    std::mutex m_BufferMutex;
+    mutable std::mutex m_BufferMutex;
 };
 
 // Copies rows bottom-up into the destination, each at most the destination's row length and

@@ -1,4 +1,5 @@
 #include "Classes/UI/Keyboard.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Classes/Orientation.h"
 #include "Classes/ShellServices.h"
 #include "Runtime/iPhone/EngineEntry.h"
@@ -300,6 +301,10 @@ void InstallKeyboardShellServices()
     rotation.startKeyboardReorientation = KeyboardDelegate::StartReorientation;
     rotation.finishKeyboardReorientation = KeyboardDelegate::FinishReorientation;
     SetOrientationServices(rotation);
+    // A level switch hides the keyboard.
+    LevelLoadingHooks loading = {};
+    loading.hideKeyboard = KeyboardHide;
+    SetLevelLoadingHooks(loading);
 }
 
 void ResetKeyboardState()

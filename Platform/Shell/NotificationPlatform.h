@@ -23,6 +23,11 @@ namespace Platform
     };
     typedef std::shared_ptr<LocalNotification> LocalNotificationPtr;
 
+    // A local notification as the application delegate hands it over: a dictionary keyed by the
+    // notification's property names ("fireDate", "alertBody", "userInfo" and the rest). Other
+    // values, and keys of the wrong type, leave the defaults.
+    LocalNotification LocalNotificationFromValue(const PlatformValue& value);
+
     // The simulated application's notification side, driven by tests. Local notifications exist
     // unless the capability "NoLocalNotifications" is set.
     class NotificationPlatform

@@ -5,6 +5,8 @@
 
 namespace Platform
 {
+    struct Touch;
+
     struct ViewRect
     {
         float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
@@ -60,6 +62,12 @@ namespace Platform
         View* GetSuperview() const { return m_Superview; }
 
         virtual void LayoutSubviews() {}
+
+        // The fingers that changed and all fingers of the event; a plain view ignores them.
+        virtual void TouchesBegan(const std::vector<Touch*>& touches, const std::vector<Touch*>& allTouches) {}
+        virtual void TouchesMoved(const std::vector<Touch*>& touches, const std::vector<Touch*>& allTouches) {}
+        virtual void TouchesEnded(const std::vector<Touch*>& touches, const std::vector<Touch*>& allTouches) {}
+        virtual void TouchesCancelled(const std::vector<Touch*>& touches, const std::vector<Touch*>& allTouches) {}
 
     private:
         ViewRect m_Bounds;

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/GraphicsServices.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace
 {
@@ -45,6 +46,23 @@ bool IsComplete(const ScreenServices& s)
         && s.getRefreshRate && s.requestResolution && s.setAutorotateOrientation && s.requestOrientation;
 }
 } // namespace
+
+namespace
+{
+    void ListScreenServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        KESTO_HOOK_AT_DEFAULT(out, s_Screen, kRecorder, getRequestedWidth);
+        KESTO_HOOK_AT_DEFAULT(out, s_Screen, kRecorder, getRequestedHeight);
+        KESTO_HOOK_AT_DEFAULT(out, s_Screen, kRecorder, getWidth);
+        KESTO_HOOK_AT_DEFAULT(out, s_Screen, kRecorder, getHeight);
+        KESTO_HOOK_AT_DEFAULT(out, s_Screen, kRecorder, isFullScreen);
+        KESTO_HOOK_AT_DEFAULT(out, s_Screen, kRecorder, getRefreshRate);
+        KESTO_HOOK_AT_DEFAULT(out, s_Screen, kRecorder, requestResolution);
+        KESTO_HOOK_AT_DEFAULT(out, s_Screen, kRecorder, setAutorotateOrientation);
+        KESTO_HOOK_AT_DEFAULT(out, s_Screen, kRecorder, requestOrientation);
+    }
+    KESTO_REGISTER_HOOK_TABLE(ScreenServices, ListScreenServicesAtDefault);
+}
 
 void SetScreenServices(const ScreenServices* services)
 {

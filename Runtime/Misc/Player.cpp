@@ -1,4 +1,5 @@
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <cstdlib>
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -490,4 +491,14 @@ void SetTargetFrameRate(int rate)
 void SetDisplayLinkFrameRateHook(DisplayLinkFrameRateFunction* function)
 {
     s_DisplayLinkFrameRate = function;
+}
+
+namespace
+{
+    void ListPlayerSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_DisplayLinkFrameRate == nullptr)
+            out.push_back("displayLinkFrameRate");
+    }
+    KESTO_REGISTER_HOOK_TABLE(PlayerSlots, ListPlayerSlotsAtDefault);
 }

@@ -47,9 +47,6 @@ struct PlayerHooks
     void (*particleSyncJobs)();
     void (*updateLegacyParticleEmitters)();
 
-    // Navigation crowd.
-    void (*navMeshCrowdUpdate)();
-
     // Audio.
     void (*audioFixedUpdate)();
     void (*audioUpdate)();
@@ -82,7 +79,8 @@ struct PlayerHooks
 
 // The installed hooks (all null until something installs them).
 PlayerHooks& GetPlayerHooks();
-// Copies the table; null clears every entry.
+// Sets the entries the table gives; its null entries keep what is installed. Null clears every
+// entry.
 void SetPlayerHooks(const PlayerHooks* hooks);
 
 // Calls an entry when it is installed.

@@ -13,6 +13,7 @@
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Utilities/EngineServiceSlots.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -204,7 +205,8 @@ bool PlayerLoop()
     }
 
     Step(kStepNavMesh);
-    KESTO_PLAYER_HOOK(navMeshCrowdUpdate);
+    if (INavMeshManager* navigation = GetNavMeshManager())
+        navigation->Update();
 
     Step(kStepUpdate);
     {
@@ -278,6 +280,7 @@ bool PlayerLoop()
     }
 
     {
+        // The present reads this frame's phase record and then clears it: the timer stops first.
         PhaseTimer timer(s_FramePhaseTimes.render);
         Step(kStepRender);
         PlayerRenderFrame();
@@ -285,13 +288,13 @@ bool PlayerLoop()
         Step(kStepEndFrame);
         if (device != nullptr)
             device->EndFrame();
-        if (presentNow || !s_PresentedOnce)
-        {
-            Step(kStepPresent);
-            PlayerPresentFrame();
-        }
-        s_PresentedOnce = true;
     }
+    if (presentNow || !s_PresentedOnce)
+    {
+        Step(kStepPresent);
+        PlayerPresentFrame();
+    }
+    s_PresentedOnce = true;
 
     Step(kStepCullingEndFrame);
     KESTO_PLAYER_HOOK(cullingSceneEndFrame);

@@ -12,6 +12,8 @@
 #include "Runtime/Misc/EngineClassesTestSupport.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Utilities/EngineServiceSlots.h"
 #include "Runtime/Utilities/MemoryManager.h"
 
 namespace
@@ -41,10 +43,20 @@ namespace
     };
 
     int s_FixedStepsAtPresent = -1;
+    uint64_t s_RenderTimeAtPresent = 0;
+    uint64_t s_DelayedCallTimeAtPresent = 0;
     void OnPresent(GfxDevice&, void*)
     {
         Journal().push_back("present");
         s_FixedStepsAtPresent = GetFramePhaseTimes().fixedUpdateCount;
+        s_RenderTimeAtPresent = GetFramePhaseTimes().render;
+        s_DelayedCallTimeAtPresent = GetFramePhaseTimes().delayedCalls;
+    }
+
+    void SpendAMillisecond()
+    {
+        const uint64_t start = GetAbsoluteTime();
+        while (GetAbsoluteTime() - start < 1000000) {}
     }
 
     void OnEndOfFrameCall(Object*, void*)
@@ -185,18 +197,35 @@ TEST_F(PlayerLoopTest, EndOfFrameCallsRunAfterRenderingAndBeforeThePresent)
     EXPECT_LT(at("delayed:endOfFrame"), at("present"));
 }
 
-TEST_F(PlayerLoopTest, ARecursiveCallIsRefusedAndALateDevicePresentsTheFirstFrameOnly)
+TEST_F(PlayerLoopTest, ThePresentSeesThisFramesRenderAndEndOfFrameTimes)
 {
     PlayerHooks hooks = {};
-    hooks.navMeshCrowdUpdate = [] {
-        Journal().push_back("inner");
-        PlayerLoop();
-    };
+    hooks.renderCameras = [] { SpendAMillisecond(); };
     SetPlayerHooks(&hooks);
+    m_Calls->CallDelayed([](Object*, void*) { SpendAMillisecond(); }, m_Time->GetInstanceID(), 0.0f, nullptr, 0.0f, nullptr, 32);
+    s_RenderTimeAtPresent = 0;
+    Frame();
+    EXPECT_GE(s_RenderTimeAtPresent, 2000000u) << "rendering and the end-of-frame call of this frame";
+    EXPECT_GE(s_DelayedCallTimeAtPresent, 1000000u);
+    EXPECT_EQ(0u, GetFramePhaseTimes().render) << "the present clears the record, and nothing is added after it";
+}
+
+TEST_F(PlayerLoopTest, ARecursiveCallIsRefusedAndALateDevicePresentsTheFirstFrameOnly)
+{
+    // The navigation manager in its slot is ticked by the loop; its update calls the loop again.
+    struct ReenteringNavigation : INavMeshManager
+    {
+        void Update() override
+        {
+            Journal().push_back("inner");
+            PlayerLoop();
+        }
+    } navigation;
+    SetNavMeshManager(&navigation);
     std::vector<std::string> journal = Frame();
+    SetNavMeshManager(nullptr);
     EXPECT_EQ(1, Count(journal, "inner"));
     EXPECT_EQ(1, Count(journal, "TimeUpdate")) << "the inner call returned at once";
-    SetPlayerHooks(nullptr);
 
     // A device that presents late: the frame of one loop is presented at the start of the next.
     m_Device.SetPresentsWithinFrame(false);

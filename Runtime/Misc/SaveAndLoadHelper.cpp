@@ -1,4 +1,5 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <algorithm>
 #include <set>
@@ -416,7 +417,33 @@ void CallResetManagersFromLoadedObjects(ObjectAwakeQueue& queue)
 
 void SetLevelLoadingHooks(const LevelLoadingHooks& hooks)
 {
-    s_LevelLoadingHooks = hooks;
+#define KESTO_TAKE(name) if (hooks.name != nullptr) s_LevelLoadingHooks.name = hooks.name;
+    KESTO_TAKE(hideKeyboard)
+    KESTO_TAKE(pauseAllVideoTextures)
+    KESTO_TAKE(physicsCleanupScene)
+    KESTO_TAKE(clearTextMeshCache)
+    KESTO_TAKE(releaseAllRenderTextures)
+    KESTO_TAKE(invalidateGraphicsState)
+    KESTO_TAKE(collectManagedGarbage)
+    KESTO_TAKE(updateParticles)
+#undef KESTO_TAKE
+}
+
+namespace
+{
+    void ListLevelLoadingHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        const LevelLoadingHooks none = {};
+        KESTO_HOOK_AT_DEFAULT(out, s_LevelLoadingHooks, none, hideKeyboard);
+        KESTO_HOOK_AT_DEFAULT(out, s_LevelLoadingHooks, none, pauseAllVideoTextures);
+        KESTO_HOOK_AT_DEFAULT(out, s_LevelLoadingHooks, none, physicsCleanupScene);
+        KESTO_HOOK_AT_DEFAULT(out, s_LevelLoadingHooks, none, clearTextMeshCache);
+        KESTO_HOOK_AT_DEFAULT(out, s_LevelLoadingHooks, none, releaseAllRenderTextures);
+        KESTO_HOOK_AT_DEFAULT(out, s_LevelLoadingHooks, none, invalidateGraphicsState);
+        KESTO_HOOK_AT_DEFAULT(out, s_LevelLoadingHooks, none, collectManagedGarbage);
+        KESTO_HOOK_AT_DEFAULT(out, s_LevelLoadingHooks, none, updateParticles);
+    }
+    KESTO_REGISTER_HOOK_TABLE(LevelLoadingHooks, ListLevelLoadingHooksAtDefault);
 }
 
 const LevelLoadingHooks& GetLevelLoadingHooks()

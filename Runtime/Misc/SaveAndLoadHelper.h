@@ -79,6 +79,7 @@ struct LevelLoadingHooks
     // One particle update (begin, end, legacy emitters, sync, pending renderer registrations).
     void (*updateParticles)();
 };
+// Sets the hooks given; null entries keep what is installed.
 void SetLevelLoadingHooks(const LevelLoadingHooks& hooks);
 const LevelLoadingHooks& GetLevelLoadingHooks();
 

@@ -1,10 +1,12 @@
 #include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingMethod.h"
@@ -150,6 +152,13 @@ void InstallScriptComponentHooks()
     hooks.clearCommonScriptingClasses = &ClearClasses;
     hooks.releaseScriptInstances = &ReleaseScriptInstances;
     SetMonoManagerHooks(hooks);
+
+    LevelLoadingHooks loading = {};
+    loading.collectManagedGarbage = [] {
+        if (mono_get_root_domain() != nullptr)
+            mono_gc_collect(mono_gc_max_generation());
+    };
+    SetLevelLoadingHooks(loading);
 
     ScriptComponentHooks components = {};
     components.getScript = &HookGetScript;

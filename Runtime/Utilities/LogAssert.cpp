@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <syslog.h>
 
 namespace
 {
@@ -228,19 +227,4 @@ void PrintLongMessageInLines(const char* text, int maximumLineLength)
 const char* GetConsoleLogPath()
 {
     return "";
-}
-
-void ConsoleToSystemLogHook(int, const char* format, va_list args)
-{
-    vsyslog(LOG_NOTICE, format, args);
-}
-
-bool InstallConsoleToSystemLogHookIfNotSeekable()
-{
-    fputc('\n', stdout);
-    fflush(stdout);
-    if (ftell(stdout) >= 0)
-        return false;
-    SetConsoleOutputHook(ConsoleToSystemLogHook);
-    return true;
 }

@@ -70,12 +70,6 @@ void PrintLongMessageInLines(const char* text, int maximumLineLength = -1);
 // The console log file; empty on this platform.
 const char* GetConsoleLogPath();
 
-// Mirrors console output to the system log (the level is not used).
-void ConsoleToSystemLogHook(int level, const char* format, va_list args);
-// Writes one line feed to standard output and installs ConsoleToSystemLogHook when standard
-// output is not a seekable file (a pipe or a terminal). Returns whether it was installed.
-bool InstallConsoleToSystemLogHookIfNotSeekable();
-
 #define KESTO_LOG_AT(msg, mode, instanceID) LogMessage(msg, 0, __FILE__, __LINE__, mode, instanceID, 0)
 
 #define ErrorString(msg) KESTO_LOG_AT(msg, kLogModeError, 0)

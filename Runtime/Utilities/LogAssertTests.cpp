@@ -233,28 +233,4 @@ namespace
         PrintLongMessageInLines("ab", 0); // a zero maximum takes the default instead of looping
         ASSERT_EQ(1u, g_Console.size());
     }
-
-    TEST_F(LogTest, SystemLogHookInstallsOnlyForUnseekableOutput)
-    {
-        {
-            StdoutCapture capture; // a regular file is seekable
-            EXPECT_FALSE(InstallConsoleToSystemLogHookIfNotSeekable());
-            EXPECT_EQ("\n", capture.Text());
-        }
-        EXPECT_EQ(GetConsoleOutputHook(), &CaptureConsole);
-
-        int fds[2];
-        ASSERT_EQ(0, pipe(fds));
-        fflush(stdout);
-        int saved = dup(1);
-        dup2(fds[1], 1);
-        bool installed = InstallConsoleToSystemLogHookIfNotSeekable();
-        fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-        close(fds[0]);
-        close(fds[1]);
-        EXPECT_TRUE(installed);
-        EXPECT_EQ(GetConsoleOutputHook(), &ConsoleToSystemLogHook);
-    }
 }

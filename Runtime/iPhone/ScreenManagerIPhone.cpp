@@ -1,4 +1,5 @@
 #include "Runtime/iPhone/ScreenManagerIPhone.h"
+#include "Classes/Orientation.h"
 #include "Runtime/iPhone/DeviceState.h"
 #include "Runtime/iPhone/WindowRect.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -117,4 +118,6 @@ void ScreenManagerIPhone::SetAutorotateOrientation(int maskBit, bool enabled)
         m_AutorotationMask |= (unsigned)maskBit;
     else
         m_AutorotationMask &= ~(unsigned)maskBit;
+    // The next tick lets the interface turn within the new permissions.
+    MarkAutorotationChanged();
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Utilities/EngineServiceSlots.h"
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 #include <cstdio>
@@ -38,9 +39,12 @@ namespace
         if (!StartEngine(SampleBundle().c_str()))
             _exit(3);
         LoadFirstScene();
-        PlayerHooks hooks = GetPlayerHooks();
-        hooks.navMeshCrowdUpdate = &QuitDuringTheFrame;
-        SetPlayerHooks(&hooks);
+        struct QuittingNavigation : INavMeshManager
+        {
+            void Update() override { QuitDuringTheFrame(); }
+        };
+        static QuittingNavigation s_Navigation;
+        SetNavMeshManager(&s_Navigation);
 
         PlayerTick();
         const unsigned long long afterOne = GetHeadlessPlayerFrameCount();

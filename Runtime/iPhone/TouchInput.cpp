@@ -1,4 +1,7 @@
 #include "Runtime/iPhone/TouchInput.h"
+#include "Runtime/Misc/GUIEventQueue.h"
+#include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/iPhone/ScreenManagerIPhone.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
@@ -381,5 +384,28 @@ void SetMultiTouchEnabled(bool enabled)
 const TouchSlot* GetTouchSlots() { return s_Table.slots; }
 uint32_t GetTouchFrameCounter() { return s_Table.frameCounter; }
 void SetGUIEventQueue(GUIEventQueueFunction queue) { s_GUIQueue = queue; }
+
+void InstallTouchInputServices()
+{
+    SetGUIEventQueue([](const InputEvent& event) {
+        if (GUIEventQueue* queue = GetGUIManagerPtr())
+            queue->QueueEvent(event);
+    });
+    PlayerHooks hooks = {};
+    hooks.resetTouchInput = ResetTouches;
+    SetPlayerHooks(&hooks);
+}
+
+namespace
+{
+    void ListTouchInputSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_GUIQueue == nullptr)
+            out.push_back("guiEventQueue");
+        if (s_AgeingPoll == nullptr)
+            out.push_back("ageingPoll");
+    }
+    KESTO_REGISTER_HOOK_TABLE(TouchInput, ListTouchInputSlotsAtDefault);
+}
 void SetTouchScreenSizeFunction(TouchScreenSizeFunction function) { s_ScreenSize = function; }
 void SetTouchAgeingPoll(void (*poll)()) { s_AgeingPoll = poll; }

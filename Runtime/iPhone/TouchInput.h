@@ -67,6 +67,8 @@ uint32_t GetTouchFrameCounter();
 // Where the GUI's mouse events go (the GUI manager's queue); none drops them.
 typedef void (*GUIEventQueueFunction)(const InputEvent& event);
 void SetGUIEventQueue(GUIEventQueueFunction queue);
+// The GUI manager's queue receives the mouse events; the player's clean-up resets the table.
+void InstallTouchInputServices();
 // Screen height in pixels for the mapping (the screen manager's by default).
 typedef void (*TouchScreenSizeFunction)(int& width, int& height);
 void SetTouchScreenSizeFunction(TouchScreenSizeFunction function);

@@ -1,4 +1,5 @@
 #include "Runtime/iPhone/iPhoneMotion.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/GameControllers.h"
 #include "Runtime/iPhone/TouchInput.h"
@@ -103,6 +104,8 @@ void StartMotionSensors()
         s_MotionManager->StartAccelerometerUpdates(OnAccelerometerData);
         s_MotionManager->SetAccelerometerUpdateInterval(1.0 / frequency);
     }
+    else if (!s_MotionManager->IsAccelerometerAvailable())
+        WarningString("The device has no accelerometer: Input.acceleration stays zero.");
 }
 
 void StopGyroAndDeviceMotion()

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include "Classes/ShellServices.h"
 #include "Platform/Shell/Device.h"
 
 using Platform::LocalNotification;
@@ -284,6 +285,18 @@ void OnDeviceTokenReceived(const std::vector<uint8_t>& token)
 void OnRegistrationFailed(const char* description)
 {
     State().registrationError = description != nullptr && *description != '\0' ? description : "unknown error";
+}
+
+void InstallNotificationShellServices()
+{
+    ShellServices services = {};
+    services.onLocalNotification = [](const Platform::PlatformValue& notification) {
+        OnLocalNotificationReceived(Platform::LocalNotificationFromValue(notification));
+    };
+    services.onRemoteNotification = OnRemoteNotificationReceived;
+    services.onDeviceToken = OnDeviceTokenReceived;
+    services.onRegistrationFailed = OnRegistrationFailed;
+    SetShellServices(services);
 }
 
 void ResetNotificationState()

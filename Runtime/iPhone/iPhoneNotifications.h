@@ -84,5 +84,8 @@ void OnDeviceTokenReceived(const std::vector<uint8_t>& token);
 // description may be null or empty: the error becomes "unknown error".
 void OnRegistrationFailed(const char* description);
 
+// Puts the four delegate events behind the shell's notification entries.
+void InstallNotificationShellServices();
+
 RemoteNotificationRecord ParseRemoteNotification(const Platform::PlatformValue& userInfo);
 void ResetNotificationState();

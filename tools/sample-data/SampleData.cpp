@@ -1,6 +1,7 @@
 // Writes the sample data folder the player runs on: "mainData" (the global managers at local
-// IDs 1 to 17 and the first scene), "level0" (a second scene) and the shared-assets files of
-// both. Options write the broken variants the start-up tests use.
+// IDs 1 to 17 and the first scene, whose "Sample Probe" object runs the SampleProbe script of
+// KestoSampleScripts.dll), "level0" (a second scene) and the shared-assets files of both.
+// Options write the broken variants the start-up tests use.
 //
 //   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel]
 
@@ -18,7 +19,11 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Serialize/EngineVersion.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
@@ -75,6 +80,33 @@ namespace
         return CreateGameObjectWithComponents(name, "Transform", nullptr);
     }
 
+    const char* const kSampleScriptsAssembly = "KestoSampleScripts.dll";
+
+    MonoScript* MakeSampleScript()
+    {
+        MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        if (script == nullptr)
+            return nullptr;
+        script->Reset();
+        script->SetName("SampleProbe");
+        script->SetNames(EngineString("SampleProbe"), EngineString(""), EngineString(kSampleScriptsAssembly));
+        return script;
+    }
+
+    // A game object whose script component runs the script.
+    Kesto::GameObject& MakeScriptedObject(const char* name, MonoScript& script)
+    {
+        Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", nullptr);
+        // Script components are added by script, not by class name.
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        if (behaviour == nullptr)
+            return go;
+        behaviour->Reset();
+        go.AddComponentInternal(behaviour);
+        behaviour->SetScript(PPtr<MonoScript>(&script));
+        return go;
+    }
+
     void AddGameObject(Kesto::GameObject& go, int32_t& nextLocalID, std::vector<TestObjectToWrite>& objects)
     {
         objects.push_back({ &go, nextLocalID++ });
@@ -126,6 +158,7 @@ int main(int argc, char** argv)
 
     PlayerStaticInitialize();
     InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
+    InstallScriptClassImplementations();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -134,6 +167,7 @@ int main(int argc, char** argv)
     // the engine assembly.
     std::vector<TestObjectToWrite> mainData;
     const ManagerContext& context = GetManagerContext();
+    MonoScript* probe = MakeSampleScript();
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
     {
         const int localID = slot + 1;
@@ -153,7 +187,25 @@ int main(int argc, char** argv)
             build.m_Version = GetEngineReleaseString();
         }
         if (slot == kMonoManager && classID == MonoManager::GetClassIDStatic())
-            static_cast<MonoManager*>(manager)->GetAssemblyNames().push_back(EngineString("KestoEngine.dll"));
+        {
+            // Index 1 is never loaded by the player; the scene script's assembly comes after it.
+            MonoManager& scripting = *static_cast<MonoManager*>(manager);
+            scripting.GetAssemblyNames().push_back(EngineString("KestoEngine.dll"));
+            scripting.GetAssemblyNames().push_back(EngineString("KestoEditor.dll"));
+            scripting.GetAssemblyNames().push_back(EngineString(kSampleScriptsAssembly));
+            if (probe != nullptr)
+                scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(probe->GetInstanceID()));
+        }
+        if (slot == kPlayerSettings && classID == PlayerSettings::GetClassIDStatic())
+        {
+            // Auto-rotation within all four orientations: the device's turns reach the scripts.
+            PlayerSettings& player = *static_cast<PlayerSettings*>(manager);
+            player.defaultScreenOrientation = 4;
+            player.allowedAutorotateToPortrait = true;
+            player.allowedAutorotateToPortraitUpsideDown = true;
+            player.allowedAutorotateToLandscapeRight = true;
+            player.allowedAutorotateToLandscapeLeft = true;
+        }
         mainData.push_back({ manager, localID });
     }
     int32_t nextLocalID = 100;
@@ -167,6 +219,11 @@ int main(int argc, char** argv)
             mainData.push_back({ manager, nextLocalID++ });
     AddGameObject(MakeSceneObject("Main Camera Stand-in"), nextLocalID, mainData);
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
+    if (probe != nullptr)
+    {
+        mainData.push_back({ probe, nextLocalID++ });
+        AddGameObject(MakeScriptedObject("Sample Probe", *probe), nextLocalID, mainData);
+    }
 
     std::vector<TestObjectToWrite> level;
     int32_t levelLocalID = 1;

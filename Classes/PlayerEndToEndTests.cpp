@@ -1,0 +1,398 @@
+#include "Classes/KestoAppController.h"
+#include "Classes/ProcessEntry.h"
+#include "Classes/Kesto/DisplayManager.h"
+#include "Platform/Shell/Device.h"
+#include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/MotionManager.h"
+#include "Platform/Shell/PlatformLog.h"
+#include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/TouchScreen.h"
+#include "Platform/Shell/View.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
+#include "Runtime/iPhone/TouchInput.h"
+#include "Runtime/iPhone/iPhoneMotion.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// The player started through its real entry (KestoMain, as main calls it) on the sample data,
+// each run in a fresh child process. A harness source on the main run loop plays the user: it
+// runs in the run loop's tracking mode, which the frame tick turns before each frame, and acts
+// once per display-link tick.
+
+namespace
+{
+    std::string SampleData()
+    {
+        const char* build = getenv("KESTO_BUILD_DIR");
+        return std::string(build ? build : ".") + "/SampleData/Data";
+    }
+
+    std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    struct Harness
+    {
+        std::string logPath;
+        unsigned long long lastTick = 0;
+        std::function<void(unsigned long long tick)> onTick;
+        // Runs in the child at the player's exit (code 0 expected); answers the child's exit code.
+        std::function<int(const std::string& log)> onExit;
+    };
+    Harness s_Harness;
+
+    void OnPlayerExit(int code)
+    {
+        fflush(stdout);
+        int result = code;
+        if (code == 0 && s_Harness.onExit)
+            result = s_Harness.onExit(ReadFile(s_Harness.logPath));
+        fflush(stderr);
+        _exit(result);
+    }
+
+    // Never returns: the player ends the child process.
+    void RunPlayer(const char* name, int frames)
+    {
+        dup2(2, 1);
+        s_Harness.logPath = ::testing::TempDir() + name + ".log";
+        Platform::SetExitHandler(OnPlayerExit);
+        Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
+            Platform::DisplayLink* link = GetShellDisplayLink();
+            if (link == nullptr || link->GetFireCount() == s_Harness.lastTick)
+                return;
+            s_Harness.lastTick = link->GetFireCount();
+            if (s_Harness.onTick)
+                s_Harness.onTick(s_Harness.lastTick);
+        });
+        std::string data = SampleData();
+        std::string count = std::to_string(frames);
+        std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", s_Harness.logPath,
+            "-quitafterframes", count };
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        KestoMain((int)args.size(), argv.data());
+        fprintf(stderr, "the player returned instead of exiting\n");
+        _exit(7);
+    }
+
+    // The probe lines of the sample script, in order, as key=value maps.
+    typedef std::map<std::string, std::string> ProbeLine;
+    std::vector<ProbeLine> ProbeLines(const std::string& log)
+    {
+        std::vector<ProbeLine> lines;
+        std::istringstream in(log);
+        std::string text;
+        while (std::getline(in, text))
+        {
+            if (text.rfind("probe ", 0) != 0)
+                continue;
+            ProbeLine line;
+            std::istringstream words(text.substr(6));
+            std::string word;
+            while (words >> word)
+            {
+                size_t eq = word.find('=');
+                if (eq != std::string::npos)
+                    line[word.substr(0, eq)] = word.substr(eq + 1);
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::string Format2(float value)
+    {
+        char text[32];
+        snprintf(text, sizeof(text), "%.2f", value);
+        return text;
+    }
+
+    int Fail(const std::string& what, const std::string& log)
+    {
+        fprintf(stderr, "e2e failed: %s\n--- log ---\n%s\n", what.c_str(), log.c_str());
+        return 1;
+    }
+
+    // What the user does, by display-link tick.
+    struct Script
+    {
+        int finger = -1;
+        std::string touchAt;    // screen pixels of the finger, as the probe prints them
+        std::string movedTo;
+        std::string surface;    // the main display's surface, "WxH"
+    };
+    Script s_Script;
+
+    void PlayTheUser(unsigned long long tick)
+    {
+        Platform::TouchScreen& screen = Platform::TouchScreen::Main();
+        Platform::View* view = screen.GetTouchedView();
+        float x = 0.0f, y = 0.0f;
+        switch (tick)
+        {
+        case 2:
+            if (DisplayManager* manager = DisplayManager::InstancePtr())
+            {
+                const KestoRenderingSurface& surface = manager->MainDisplay()->GetSurface();
+                s_Script.surface = std::to_string(surface.systemW) + "x" + std::to_string(surface.systemH);
+            }
+            break;
+        case 3:
+            s_Script.finger = screen.Press(100.0f, 200.0f);
+            TouchPointToScreen(100.0f, 200.0f, view, x, y);
+            s_Script.touchAt = Format2(x) + "," + Format2(y);
+            break;
+        case 4:
+            screen.Move(s_Script.finger, 120.0f, 220.0f);
+            TouchPointToScreen(120.0f, 220.0f, view, x, y);
+            s_Script.movedTo = Format2(x) + "," + Format2(y);
+            break;
+        case 6:
+            screen.Release(s_Script.finger);
+            break;
+        case 8:
+            if (Platform::MotionManager* motion = GetMotionManager())
+            {
+                Platform::AccelerometerSample sample;
+                sample.acceleration = { 0.25, -0.5, -1.0 };
+                sample.timestamp = 1.0;
+                motion->DeliverAccelerometerSample(sample);
+            }
+            break;
+        case 10:
+            Platform::Device::Current().SetOrientation(3);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Index of the first line at or after start that satisfies the test, or -1.
+    int Find(const std::vector<ProbeLine>& lines, size_t start, const std::function<bool(const ProbeLine&)>& test)
+    {
+        for (size_t i = start; i < lines.size(); ++i)
+            if (test(lines[i]))
+                return (int)i;
+        return -1;
+    }
+
+    bool TouchPhase(const ProbeLine& line, const char* phase)
+    {
+        auto it = line.find("touch0");
+        return it != line.end() && it->second.find(std::string(":") + phase + "@") != std::string::npos;
+    }
+
+    std::string At(const ProbeLine& line)
+    {
+        auto it = line.find("touch0");
+        if (it == line.end())
+            return "";
+        size_t at = it->second.find('@');
+        return at == std::string::npos ? "" : it->second.substr(at + 1);
+    }
+
+    int CheckTheScriptSawTheUser(const std::string& log)
+    {
+        std::vector<ProbeLine> lines = ProbeLines(log);
+        if (lines.size() < 12)
+            return Fail("the probe script logged " + std::to_string(lines.size()) + " frames", log);
+        for (size_t i = 1; i < lines.size(); ++i)
+            if (std::stoi(lines[i]["frame"]) != std::stoi(lines[i - 1]["frame"]) + 1)
+                return Fail("the probe's frame count is not one per frame at line " + std::to_string(i), log);
+        if (s_Script.surface.empty() || s_Script.touchAt.empty())
+            return Fail("the harness ran no ticks", log);
+
+        // Before the device turns, the display is the main surface and the screen has its size.
+        const int began = Find(lines, 0, [](const ProbeLine& l) { return TouchPhase(l, "Began"); });
+        if (began < 0)
+            return Fail("no frame saw the touch begin", log);
+        for (int i = 0; i <= began; ++i)
+        {
+            if (lines[i]["display"] != s_Script.surface)
+                return Fail("Display.main is " + lines[i]["display"] + ", the surface " + s_Script.surface, log);
+            if (lines[i]["screen"] != s_Script.surface)
+                return Fail("Screen is " + lines[i]["screen"] + ", the surface " + s_Script.surface, log);
+        }
+        if (began > 0 && lines[began - 1]["touches"] != "0")
+            return Fail("touches before the finger went down", log);
+
+        // The touch, frame by frame: began, moved, stationary, ended (the pending end phase), gone.
+        ProbeLine& first = lines[began];
+        if (first["touches"] != "1" || At(first) != s_Script.touchAt)
+            return Fail("the began frame shows " + first["touch0"] + ", the finger is at " + s_Script.touchAt, log);
+        if (first["mouse"] != s_Script.touchAt || first["buttons"] != "100")
+            return Fail("the emulated mouse is " + first["mouse"] + " buttons " + first["buttons"], log);
+        const char* phases[] = { "Moved", "Stationary", "Ended" };
+        for (int k = 0; k < 3; ++k)
+        {
+            ProbeLine& line = lines[began + 1 + k];
+            if (!TouchPhase(line, phases[k]))
+                return Fail(std::string("frame ") + line["frame"] + " shows " + line["touch0"] + ", expected " + phases[k], log);
+        }
+        ProbeLine& moved = lines[began + 1];
+        if (At(moved) != s_Script.movedTo || moved["mouse"] != s_Script.movedTo || moved["buttons"] != "100")
+            return Fail("the moved frame shows " + moved["touch0"] + " mouse " + moved["mouse"], log);
+        if (lines[began + 3]["buttons"] != "000")
+            return Fail("the mouse button is still down once the finger ended", log);
+        if (lines[began + 4]["touches"] != "0" || lines[began + 4]["touch0"] != "none")
+            return Fail("the ended touch did not leave the table", log);
+
+        // The accelerometer sample, then the device's turn: the script sees both.
+        const int accelerated = Find(lines, began, [](const ProbeLine& l) { return l.at("accel") == "0.25,-0.50,-1.00"; });
+        if (accelerated < 0)
+            return Fail("no frame saw the acceleration sample", log);
+        if (lines[accelerated - 1]["accel"] == lines[accelerated]["accel"])
+            return Fail("the acceleration was there before the sample", log);
+        const int turned = Find(lines, accelerated, [](const ProbeLine& l) { return l.at("device") == "LandscapeLeft"; });
+        if (turned < 0)
+            return Fail("the device orientation never reached the script", log);
+        if (lines[turned]["orientation"] != "3")
+            return Fail("the screen did not rotate with the device: orientation " + lines[turned]["orientation"], log);
+        const std::string& portrait = s_Script.surface;
+        const std::string landscape = portrait.substr(portrait.find('x') + 1) + "x" + portrait.substr(0, portrait.find('x'));
+        if (lines[turned]["screen"] != landscape)
+            return Fail("the rotated screen is " + lines[turned]["screen"] + ", expected " + landscape, log);
+        fprintf(stderr, "e2e: %zu frames checked\n", lines.size());
+        return 0;
+    }
+
+    void RunWithTheUser()
+    {
+        s_Harness.onTick = PlayTheUser;
+        s_Harness.onExit = CheckTheScriptSawTheUser;
+        RunPlayer("e2e-user", 18);
+    }
+
+    // Entries no layer of this build installs. Each group names why.
+    const std::set<std::string>& EntriesWithoutAProvider()
+    {
+        static const std::set<std::string> s_Entries = {
+            // The rendering, GUI, animation, particle, audio, physics and procedural-material
+            // subsystems are not built yet: their player hooks stay empty.
+            "PlayerHooks.substanceSystemExists", "PlayerHooks.substanceUpdateMainThread",
+            "PlayerHooks.initializeShaderLang", "PlayerHooks.createErrorShader", "PlayerHooks.cleanupShaderSystem",
+            "PlayerHooks.clearShaderStateCache", "PlayerHooks.releaseMaterialsForCleanup",
+            "PlayerHooks.updateVisibilityStates", "PlayerHooks.cullingSceneEndFrame",
+            "PlayerHooks.renderOffscreenCameras", "PlayerHooks.renderCameras", "PlayerHooks.updateAllSkinnedMeshes",
+            "PlayerHooks.updatePendingRendererRegistrations", "PlayerHooks.guiRepaint", "PlayerHooks.trimTextMeshCache",
+            "PlayerHooks.clearTextMeshCache", "PlayerHooks.animatorFixedUpdateEvaluate",
+            "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",
+            "PlayerHooks.animatorUpdateWrite", "PlayerHooks.animationUpdate", "PlayerHooks.particleBeginUpdateAll",
+            "PlayerHooks.particleEndUpdateAll", "PlayerHooks.particleSyncJobs",
+            "PlayerHooks.updateLegacyParticleEmitters", "PlayerHooks.audioFixedUpdate", "PlayerHooks.audioUpdate",
+            "PlayerHooks.audioSetPause",
+            "LevelLoadingHooks.pauseAllVideoTextures", "LevelLoadingHooks.physicsCleanupScene",
+            "LevelLoadingHooks.clearTextMeshCache", "LevelLoadingHooks.releaseAllRenderTextures",
+            "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
+            // The device screen manager applies resolution and orientation requests at once: there
+            // is nothing left for the end of the frame. A touch screen has no cursor.
+            "PlayerHooks.screenManagerUpdate", "PlayerHooks.setCursorInside", "PlayerHooks.setCursorLock",
+            // The player writes its preferences on pause and at the clean-up itself.
+            "PlayerHooks.syncPlayerPrefs",
+            // The platform layer has no animation transactions and no status-bar geometry.
+            "OrientationServices.beginTransaction", "OrientationServices.commitTransaction",
+            "AdHostServices.statusBarFrame",
+        };
+        return s_Entries;
+    }
+
+    int CheckNoHookIsLeftAtItsDefault()
+    {
+        int unexpected = 0;
+        for (const EngineString& entry : CollectDefaultHookEntries())
+        {
+            if (EntriesWithoutAProvider().count(entry.c_str()) == 0)
+            {
+                fprintf(stderr, "left at its default: %s\n", entry.c_str());
+                ++unexpected;
+            }
+        }
+        fprintf(stderr, "hooks checked: %d left at their defaults\n", unexpected);
+        return unexpected;
+    }
+
+    void RunAndCheckTheHooks()
+    {
+        static int s_Result = -1;
+        // Checked on a frame of the running player, after the whole start-up.
+        s_Harness.onTick = [](unsigned long long tick) {
+            if (tick == 2)
+                s_Result = CheckNoHookIsLeftAtItsDefault();
+        };
+        s_Harness.onExit = [](const std::string& log) {
+            return s_Result == 0 ? 0 : Fail(s_Result < 0 ? "the check never ran" : "hooks left at their defaults", log);
+        };
+        RunPlayer("e2e-hooks", 4);
+    }
+}
+
+namespace
+{
+    int CountLines(const std::string& log, const std::string& text)
+    {
+        int count = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
+    void RunOnADeviceWithoutAnAccelerometer()
+    {
+        Platform::GetMotionHardware().accelerometer = false;
+        s_Harness.onTick = [](unsigned long long tick) {
+            // Nothing arrives from a sensor that is not there, whatever the harness sends.
+            if (tick == 2 && GetMotionManager() != nullptr)
+            {
+                Platform::AccelerometerSample sample;
+                sample.acceleration = { 1.0, 1.0, 1.0 };
+                GetMotionManager()->DeliverAccelerometerSample(sample);
+            }
+        };
+        s_Harness.onExit = [](const std::string& log) {
+            const int warnings = CountLines(log, "The device has no accelerometer");
+            if (warnings != 1)
+                return Fail("the missing accelerometer was reported " + std::to_string(warnings) + " times", log);
+            std::vector<ProbeLine> lines = ProbeLines(log);
+            if (lines.size() < 5)
+                return Fail("the player did not go on", log);
+            for (ProbeLine& line : lines)
+                if (line["accel"] != "0.00,0.00,0.00")
+                    return Fail("an acceleration without a sensor: " + line["accel"], log);
+            fprintf(stderr, "e2e: %zu frames without an accelerometer\n", lines.size());
+            return 0;
+        };
+        RunPlayer("e2e-no-accelerometer", 6);
+    }
+}
+
+TEST(PlayerEndToEnd, ADeviceWithoutAnAccelerometerIsReportedOnceAndThePlayerGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunOnADeviceWithoutAnAccelerometer(), ::testing::ExitedWithCode(0), "e2e: [0-9]+ frames without an accelerometer");
+}
+
+TEST(PlayerEndToEnd, TheRealStartUpLeavesNoHookAtItsDefault)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndCheckTheHooks(), ::testing::ExitedWithCode(0), "hooks checked: 0 left at their defaults");
+}
+
+TEST(PlayerEndToEnd, TheSampleScriptSeesTouchesMotionDisplaySizeAndRotation)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunWithTheUser(), ::testing::ExitedWithCode(0), "e2e: [0-9]+ frames checked");
+}
