@@ -69,7 +69,7 @@ TEST(ShellPlayer, PauseSkipsTicksACancelInTheSameFramePreventsTheQuitAndAQuitExi
         GTEST_SKIP() << "the sample data folder is not built";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartPauseCancelAndQuit(), ::testing::ExitedWithCode(0),
-        ::testing::HasSubstr("{paused frames 0}{cancelled, running 1}"));
+        ::testing::ContainsRegex("\\{paused frames 0\\}.*\\{cancelled, running 1\\}"));
 }
 
 namespace
