@@ -3,8 +3,6 @@
 #include "Classes/AdBannerBindings.h"
 #include "Classes/Kesto/DisplayBindings.h"
 #include "Classes/Kesto/WebCamTextureBindings.h"
-#include "Classes/UI/Keyboard.h"
-#include "Runtime/iPhone/iPhoneMotion.h"
 #include "Runtime/iPhone/iPhonePlayerPrefs.h"
 #include "Runtime/iPhone/iPhoneWWW.h"
 #include "Runtime/iPhone/GcLeaderboardService.h"
