@@ -1,5 +1,6 @@
 // Gives every test process the same environment, whoever starts it (ctest, a shell, a
-// debugger): temporary folders inside the build tree, a fixed locale, quiet runtimes.
+// debugger): temporary folders inside the build tree, a fixed locale, quiet runtimes, and the
+// sanitizer options, which reach every process a test starts.
 // The list comes from the build as "NAME=value" entries separated by '|'.
 #include <cstdlib>
 #include <string>
@@ -7,13 +8,39 @@
 #ifndef KESTO_TEST_ENVIRONMENT
 #define KESTO_TEST_ENVIRONMENT ""
 #endif
+#ifndef KESTO_TEST_TMP
+#define KESTO_TEST_TMP ""
+#endif
+#ifndef KESTO_ASAN_OPTIONS
+#define KESTO_ASAN_OPTIONS ""
+#endif
+#ifndef KESTO_UBSAN_OPTIONS
+#define KESTO_UBSAN_OPTIONS ""
+#endif
 
 namespace
 {
+// The build's options first, then whatever the caller set, which the sanitizer lets win. A
+// test's own child process finds them already in front.
+void SetSanitizerOptions(const char* variable, const char* options)
+{
+    std::string value = options;
+    const std::string given = getenv(variable) != nullptr ? getenv(variable) : "";
+    if (given.compare(0, value.size(), value) == 0 && (given.size() == value.size() || given[value.size()] == ':'))
+        value = given;
+    else if (!given.empty())
+        value += (value.empty() ? "" : ":") + given;
+    if (!value.empty())
+        setenv(variable, value.c_str(), 1);
+}
+
 struct TestEnvironment
 {
     TestEnvironment()
     {
+        // A run may move the temporary folders elsewhere (the whole-program run does).
+        const std::string root = KESTO_TEST_TMP;
+        const char* movedRoot = getenv("KESTO_TEST_TMP");
         std::string entries = KESTO_TEST_ENVIRONMENT;
         size_t start = 0;
         while (start < entries.size())
@@ -24,17 +51,29 @@ struct TestEnvironment
             std::string entry = entries.substr(start, end - start);
             size_t equals = entry.find('=');
             if (equals != std::string::npos && equals > 0)
-                setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+            {
+                std::string value = entry.substr(equals + 1);
+                if (movedRoot != nullptr && movedRoot[0] != 0 && !root.empty() && value.compare(0, root.size(), root) == 0)
+                    value = movedRoot + value.substr(root.size());
+                setenv(entry.substr(0, equals).c_str(), value.c_str(), 1);
+            }
             start = end + 1;
         }
+        SetSanitizerOptions("ASAN_OPTIONS", KESTO_ASAN_OPTIONS);
+        SetSanitizerOptions("UBSAN_OPTIONS", KESTO_UBSAN_OPTIONS);
     }
 };
 
 TestEnvironment s_TestEnvironment;
 }
 
-// The runtime and the GL driver leak once by design.
+// This process reads its options here, before any constructor runs.
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=0";
+    return KESTO_ASAN_OPTIONS;
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return KESTO_UBSAN_OPTIONS;
 }

@@ -8,6 +8,22 @@
 set(KESTO_TEST_TMP ${CMAKE_BINARY_DIR}/test-tmp)
 file(MAKE_DIRECTORY ${KESTO_TEST_TMP}/home ${KESTO_TEST_TMP}/tmp ${KESTO_TEST_TMP}/data ${KESTO_TEST_TMP}/cache)
 
+# Sanitizer run-time options, one block per sanitizer, each option with its reason. A test
+# executable reads them before main (the sanitizers' default-options hooks) and hands them on
+# through the environment to every process it starts (the player, re-executed test children).
+set(KESTO_ASAN_OPTIONS
+  # The embedded runtime copies a thread's stack with memcpy; the interceptor reads that as a
+  # stack-buffer-underflow.
+  replace_intrin=0
+  # The embedded runtime and the GL driver keep some blocks until exit by design.
+  detect_leaks=0)
+set(KESTO_UBSAN_OPTIONS
+  # A report fails the test instead of scrolling past in its output.
+  halt_on_error=1
+  print_stacktrace=1)
+list(JOIN KESTO_ASAN_OPTIONS ":" KESTO_ASAN_OPTIONS)
+list(JOIN KESTO_UBSAN_OPTIONS ":" KESTO_UBSAN_OPTIONS)
+
 # Environment of every test process: nothing is written outside the build folder.
 set(KESTO_TEST_ENVIRONMENT
   "MESA_SHADER_CACHE_DISABLE=true"
@@ -16,9 +32,9 @@ set(KESTO_TEST_ENVIRONMENT
   "LC_ALL=C.UTF-8"
   "HOME=${KESTO_TEST_TMP}/home"
   "TMPDIR=${KESTO_TEST_TMP}/tmp"
+  "TEST_TMPDIR=${KESTO_TEST_TMP}/tmp"
   "XDG_DATA_HOME=${KESTO_TEST_TMP}/data"
   "XDG_CACHE_HOME=${KESTO_TEST_TMP}/cache"
-  "ASAN_OPTIONS=detect_leaks=0"
   "KESTO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
   "KESTO_BUILD_DIR=${CMAKE_BINARY_DIR}")
 
@@ -67,9 +83,15 @@ function(kesto_add_test_executable name)
   # executable itself and is set there before main.
   string(REPLACE ";" "|" environment "${KESTO_TEST_ENVIRONMENT}")
   set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp TARGET_DIRECTORY ${name}
-    PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${environment}\"")
+    PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\"")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${KESTO_TEST_TMP}
     PROPERTIES TIMEOUT 120)
+  # The whole program once more, in one process, so that no test leans on running alone. Its
+  # temporary folders are its own: it runs beside the single tests.
+  set(whole ${KESTO_TEST_TMP}/whole/${name})
+  file(MAKE_DIRECTORY ${whole}/home ${whole}/tmp ${whole}/data ${whole}/cache)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${whole})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1800 ENVIRONMENT "KESTO_TEST_TMP=${whole}")
 endfunction()

@@ -63,10 +63,8 @@ class BehaviourTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static bool registered = false;
-        if (!registered)
+        if (Object::FindClassInfo(ListBehaviour::GetClassIDStatic()) == nullptr)
         {
-            registered = true;
             RegisterClass_Object();
             RegisterClass_EditorExtension();
             RegisterClass_GameObject();

@@ -7,10 +7,9 @@ namespace
 {
 void RegisterManagerClasses()
 {
-    static bool done = false;
-    if (done)
+    // Registered once per test suite: the registry starts empty in each.
+    if (Object::FindClassInfo(78) != nullptr)
         return;
-    done = true;
     RegisterClass_Object();
     RegisterClass_GameManager();
     RegisterClass_GlobalGameManager();

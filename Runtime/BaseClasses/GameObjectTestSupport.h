@@ -140,10 +140,9 @@ Object* Produce(MemoryLabel label, ObjectCreationMode mode)
 
 inline void RegisterTestClasses()
 {
-    static bool done = false;
-    if (done)
+    // Registered once per test suite: the registry starts empty in each.
+    if (Object::FindClassInfo(kTestAssetClassID) != nullptr)
         return;
-    done = true;
     RegisterClass_Object();
     RegisterClass_EditorExtension();
     RegisterClass_GameObject();

@@ -9,7 +9,7 @@ namespace
 {
 class TestNamedAsset : public NamedObject
 {
-    KESTO_DECLARE_OBJECT_CLASS(TestNamedAsset, NamedObject, 215, false)
+    KESTO_DECLARE_OBJECT_CLASS(TestNamedAsset, NamedObject, 217, false)
 public:
     TestNamedAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     template<class TransferFunction>
@@ -19,15 +19,13 @@ KESTO_IMPLEMENT_OBJECT_CLASS(TestNamedAsset)
 
 TestNamedAsset* NewAsset()
 {
-    static bool registered = false;
-    if (!registered)
+    if (Object::FindClassInfo(TestNamedAsset::GetClassIDStatic()) == nullptr)
     {
-        registered = true;
         RegisterClass_Object();
         TestNamedAsset::RegisterClassStatic();
         Object::InitializeAllClasses();
     }
-    return static_cast<TestNamedAsset*>(Object::CreateByClassID(215, 0, kMemTexture, kRegisterNow));
+    return static_cast<TestNamedAsset*>(Object::CreateByClassID(TestNamedAsset::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
 }
 }
 

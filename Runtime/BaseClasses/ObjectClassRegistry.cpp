@@ -81,6 +81,19 @@ void RegisterClassCallbacks(int classID, ClassCallbackFunction* registerClass, C
     entry.cleanup = cleanup;
 }
 
+// Forgets every registered class and class callback: the registry as before start-up. Test
+// programs call it between test suites, so that each suite's classes are its own.
+void ForgetRegisteredClasses()
+{
+    // The name map keys on characters the infos own: it goes first.
+    ClassNames().clear();
+    ClassInfos().clear();
+    if (s_Callbacks != nullptr)
+        s_Callbacks->clear();
+    memset(s_RegisteredBits, 0, sizeof(s_RegisteredBits));
+    memset(s_DerivedBits, 0, sizeof(s_DerivedBits));
+}
+
 void Object::RegisterClassStatic()
 {
     RegisterClass(0, kNoClassID, "Object", sizeof(Object), nullptr, true);

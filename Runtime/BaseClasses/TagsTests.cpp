@@ -86,10 +86,8 @@ typedef dynamic_array<uint8_t> Bytes;
 
 TagManager* NewTagManager()
 {
-    static bool registered = false;
-    if (!registered)
+    if (Object::FindClassInfo(78) == nullptr)
     {
-        registered = true;
         RegisterClass_Object();
         RegisterClass_TagManager();
         Object::InitializeAllClasses();

@@ -50,10 +50,9 @@ KESTO_IMPLEMENT_CLASS_REGISTRATION(TestLeaf, nullptr, nullptr, nullptr)
 
 void RegisterTestObjectClasses()
 {
-    static bool s_Done = false;
-    if (s_Done)
+    // Registered once per test suite: the registry starts empty in each.
+    if (Object::FindClassInfo(TestLeaf::GetClassIDStatic()) != nullptr)
         return;
-    s_Done = true;
     RegisterClass_Object();
     RegisterClass_EditorExtension();
     // Leaf first: its register-class function registers its bases on the way.

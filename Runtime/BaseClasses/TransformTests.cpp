@@ -63,10 +63,9 @@ void OnTransformChanged(Object* receiver, int, MessageData& data)
 
 void RegisterClassesOnce()
 {
-    static bool done = false;
-    if (done)
+    // Registered once per test suite: the registry starts empty in each.
+    if (Object::FindClassInfo(kListenerClassID) != nullptr)
         return;
-    done = true;
     GameObject::RegisterClassStatic();
     Transform::RegisterClassStatic();
     Object::RegisterClass(kListenerClassID, 2, "TransformTestListener", sizeof(Listener), &ProduceListener, false);

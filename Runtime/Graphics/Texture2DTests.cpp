@@ -12,10 +12,8 @@ namespace
 {
 Texture2D* NewTexture()
 {
-    static bool registered = false;
-    if (!registered)
+    if (Object::FindClassInfo(28) == nullptr)
     {
-        registered = true;
         RegisterClass_Object();
         Texture2D::RegisterClassStatic();
         Object::InitializeAllClasses();

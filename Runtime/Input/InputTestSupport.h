@@ -80,6 +80,9 @@ inline bool SameBytes(const TestBytes& a, const TestBytes& b)
 inline void EnsureTestClassesRegistered(std::initializer_list<void (*)()> registrations)
 {
     static std::set<void (*)()> s_Done;
+    // Each test suite starts with an empty registry.
+    if (Object::FindClassInfo(0) == nullptr)
+        s_Done.clear();
     if (s_Done.empty())
         RegisterClass_Object();
     bool added = s_Done.empty();

@@ -62,10 +62,8 @@ class CloneFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static bool registered = false;
-        if (!registered)
+        if (Object::FindClassInfo(CloneTestAsset::GetClassIDStatic()) == nullptr)
         {
-            registered = true;
             GameObject::RegisterClassStatic();
             Transform::RegisterClassStatic();
             RegisterFakeScriptClasses();

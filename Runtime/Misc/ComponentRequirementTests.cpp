@@ -80,10 +80,9 @@ void Register(int id, int base, const char* name, ObjectFactoryFunction* factory
 
 void RegisterClassesOnce()
 {
-    static bool done = false;
-    if (done)
+    // Registered once per test suite: the registry starts empty in each.
+    if (Object::FindClassInfo(kPlainAsset) != nullptr)
         return;
-    done = true;
     GameObject::RegisterClassStatic();
     Transform::RegisterClassStatic();
     Register(kBehaviour, 2, "Behaviour", nullptr);

@@ -5,10 +5,9 @@
 
 void EnsureEngineClassesRegistered()
 {
-    static bool registered = false;
-    if (registered)
+    // Registered once per test suite: the registry starts empty in each.
+    if (Object::FindClassInfo(4) != nullptr)
         return;
-    registered = true;
     RegisterAllClasses();
     Object::InitializeAllClasses();
     Object::CallInitializeClasses();

@@ -68,10 +68,9 @@ public:
 
 void RegisterClassesOnce()
 {
-    static bool done = false;
-    if (done)
+    // Registered once per test suite: the registry starts empty in each.
+    if (Object::FindClassInfo(kReceiver) != nullptr)
         return;
-    done = true;
     GameObject::RegisterClassStatic();
     Transform::RegisterClassStatic();
     Object::RegisterClass(kRigidbody, 2, "Rigidbody", sizeof(BodyComponent),

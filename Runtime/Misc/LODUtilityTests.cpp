@@ -40,10 +40,8 @@ class LODUtilityFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static bool registered = false;
-        if (!registered)
+        if (Object::FindClassInfo(kMeshRenderer) == nullptr)
         {
-            registered = true;
             GameObject::RegisterClassStatic();
             Transform::RegisterClassStatic();
             Object::RegisterClass(kRenderer, 2, "Renderer", sizeof(TestRenderer), nullptr, true);

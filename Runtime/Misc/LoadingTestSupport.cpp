@@ -71,23 +71,24 @@ class StderrFailureReporter : public ::testing::EmptyTestEventListener
 
 void SetUpLoadingTestEngine(const std::string& dataFolder)
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    InstallEngineClassImplementation(28, &RegisterClass_TestTexture, &TestTexture::RegisterClassStatic);
-    InstallEngineClassImplementation(114, &RegisterClass_TestBehaviour, &TestBehaviour::RegisterClassStatic);
-    RegisterAllClasses();
-    RegisterClass_TestAsset();
-    RegisterClass_TestRenderer();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    InstallComponentRequirementHooks();
-    CleanupMessageHandler();
-    InitializeMessageHandler();
-    RegisterMessageCallback(TestRenderer::GetClassIDStatic(), kOnLevelWasLoaded, &OnRendererLevelLoaded, MessageIdentifier::kIntParameter);
-    RegisterMessageCallback(TestBehaviour::GetClassIDStatic(), kShiftLightmapIndex, &OnBehaviourLightmapShift, MessageIdentifier::kIntParameter);
-    BuildMessageHandlerTables();
+    // The classes and their message tables once per test suite (the registry starts empty in
+    // each), the data folder on every call: another test may have dropped the manager.
+    if (Object::FindClassInfo(TestAsset::GetClassIDStatic()) == nullptr)
+    {
+        InstallEngineClassImplementation(28, &RegisterClass_TestTexture, &TestTexture::RegisterClassStatic);
+        InstallEngineClassImplementation(114, &RegisterClass_TestBehaviour, &TestBehaviour::RegisterClassStatic);
+        RegisterAllClasses();
+        RegisterClass_TestAsset();
+        RegisterClass_TestRenderer();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClasses();
+        InstallComponentRequirementHooks();
+        CleanupMessageHandler();
+        InitializeMessageHandler();
+        RegisterMessageCallback(TestRenderer::GetClassIDStatic(), kOnLevelWasLoaded, &OnRendererLevelLoaded, MessageIdentifier::kIntParameter);
+        RegisterMessageCallback(TestBehaviour::GetClassIDStatic(), kShiftLightmapIndex, &OnBehaviourLightmapShift, MessageIdentifier::kIntParameter);
+        BuildMessageHandlerTables();
+    }
     if (!dataFolder.empty())
     {
         SetApplicationFolder(EngineString(dataFolder.c_str()));

@@ -299,6 +299,8 @@ TEST_F(PreloadManagerTest, LockingPreloadingKeepsOperationsFromRunning)
 
 TEST(PreloadLevelOperation, CompletedOperationIsDoneAndNotQueued)
 {
+    // Made by no earlier test either: the operation must not create the manager.
+    DeletePreloadManager();
     PreloadLevelOperation* operation = CreateCompletedOperation();
     EXPECT_TRUE(operation->IsDone());
     EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());

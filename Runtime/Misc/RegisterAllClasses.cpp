@@ -195,6 +195,13 @@ bool InstallEngineClassImplementation(int classID, RegisterClassFunction* stub, 
     return true;
 }
 
+// Drops every installed implementation: each class registers its stand-in again. Test programs
+// call it between test suites, with the reset of the class registry.
+void ForgetEngineClassImplementations()
+{
+    s_InstalledCount = 0;
+}
+
 void RegisterNavigationClasses(void*)
 {
     for (int classID : kClassIDs)

@@ -105,10 +105,9 @@ void FakeMonoBehaviour::WillDestroyComponent()
 
 void RegisterFakeScriptClasses()
 {
-    static bool done = false;
-    if (done)
+    // Registered once per test suite: the registry starts empty in each.
+    if (Object::FindClassInfo(115) != nullptr)
         return;
-    done = true;
     if (Object::FindClassInfo(8) == nullptr)
         Behaviour::RegisterClassStatic();
     NamedObject::RegisterClassStatic();

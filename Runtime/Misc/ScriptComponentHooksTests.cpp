@@ -49,10 +49,8 @@ class ScriptComponentFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static bool registered = false;
-        if (!registered)
+        if (Object::FindClassInfo(kRigidbody) == nullptr)
         {
-            registered = true;
             GameObject::RegisterClassStatic();
             Transform::RegisterClassStatic();
             Object::RegisterClass(kRigidbody, 2, "Rigidbody", sizeof(Body),

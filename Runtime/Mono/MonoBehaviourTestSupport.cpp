@@ -15,13 +15,18 @@ bool EnsureScriptComponentsReady()
 {
     static bool ready = false;
     static bool tried = false;
-    if (tried)
+    if (!tried)
+    {
+        tried = true;
+        ready = EnsureScriptingRuntime();
+        if (ready)
+            InstallScriptComponentHooks();
+    }
+    // The classes once per test suite: the registry starts empty in each.
+    if (!ready || Object::FindClassInfo(114) != nullptr)
         return ready;
-    tried = true;
-    if (!EnsureScriptingRuntime())
-        return false;
     InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
+    CleanupMessageHandler();
     InitializeMessageHandler();
     RegisterAllClasses();
     Object::InitializeAllClasses();
@@ -30,7 +35,6 @@ bool EnsureScriptComponentsReady()
     // The runtime was loaded before the classes were registered: build its tables again.
     GetMonoManager().BuildClassIDTables();
     GetMonoManager().RebuildCommonScriptingClasses();
-    ready = true;
     return true;
 }
 

@@ -33,10 +33,8 @@ protected:
     void SetUp() override
     {
         RebuildTestMessageTables();
-        static bool registered = false;
-        if (!registered)
+        if (Object::FindClassInfo(TestQueueManager::GetClassIDStatic()) == nullptr)
         {
-            registered = true;
             RegisterClass_GameManager();
             RegisterClass_GlobalGameManager();
             TestQueueManager::RegisterClassStatic();

@@ -25,10 +25,9 @@ void RegisterAbstractTestClass()
 
 void EnsurePersistTestClassesRegistered()
 {
-    static bool registered = false;
-    if (registered)
+    // Registered once per test suite: the registry starts empty in each.
+    if (Object::FindClassInfo(kPersistTestClassID) != nullptr)
         return;
-    registered = true;
     RegisterClassCallbacks(kPersistTestClassID, &PersistTestObject::RegisterClassStatic, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(kGatedTestClassID, &GatedTestObject::RegisterClassStatic, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(kLinkTestClassID, &LinkTestObject::RegisterClassStatic, nullptr, nullptr, nullptr);
