@@ -160,7 +160,9 @@ TEST_F(ScriptComponent, ScriptsJoinOnlyTheListsOfTheirMethods)
 TEST_F(ScriptComponent, CoroutineStartIsHandedToTheCoroutinesAndCoroutineAwakeIsNeverCalled)
 {
     static std::string started;
-    ScriptCoroutineServices services;
+    // The services installed before are put back: later tests run real coroutines.
+    const ScriptCoroutineServices previous = GetScriptCoroutineServices();
+    ScriptCoroutineServices services = previous;
     services.startCoroutineIfEnumerator = [](MonoBehaviour&, ScriptingObjectPtr value, ScriptingMethod* method) -> ScriptingObjectPtr {
         started += mono_method_get_name(method->monoMethod);
         started += mono_object_get_class(value) != nullptr ? ":enumerator" : "";
@@ -181,7 +183,7 @@ TEST_F(ScriptComponent, CoroutineStartIsHandedToTheCoroutinesAndCoroutineAwakeIs
     // The compiler-made enumerator runs its body only when moved.
     EXPECT_EQ("", TakeLog());
     EXPECT_EQ("Start:enumerator", started);
-    SetScriptCoroutineServices(ScriptCoroutineServices());
+    SetScriptCoroutineServices(previous);
 }
 
 TEST_F(ScriptComponent, BrokenScriptsWarnAndGetNoInstance)
