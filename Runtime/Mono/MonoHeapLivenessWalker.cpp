@@ -459,10 +459,10 @@ void MarkFromStaticFields(GenericSlowGarbageCollector& collector)
         KESTO_DELETE(s_CollectionWalker, kMemScriptManager);
     s_CollectionWalker = nullptr;
     s_Collector = &collector;
-    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingManager* manager = GetScriptingManagerPtr();
     if (manager == nullptr || !IsScriptingThreadAttached())
         return;
-    MonoClass* engineObject = manager->ClassIDToScriptingClass(0);
+    MonoClass* engineObject = manager->GetScriptingClassForClassID(0);
     if (engineObject == nullptr)
         return;
     s_CollectionWalker = KESTO_NEW(MonoHeapLivenessWalker, kMemScriptManager)(engineObject, collector.GetEntries().size(), &MarkReported, nullptr);
