@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
+#include "Runtime/Mono/MonoStoppedWorld.h"
 #include "bench/ManagedBench.h"
 
 static const char* const kSource =
@@ -25,6 +26,24 @@ static const char* const kSource =
 
 static size_t s_Reported = 0;
 static void Count(MonoObject**, int count, void*) { s_Reported += size_t(count); }
+
+struct Walk
+{
+    uint32_t root;
+    size_t capacity;
+    double seconds;
+};
+
+// Timed inside the stopped world, without the collection that stops it.
+static void WalkStopped(void* data)
+{
+    Walk& walk = *static_cast<Walk*>(data);
+    auto start = std::chrono::steady_clock::now();
+    s_Reported = 0;
+    MonoHeapLivenessWalker walker(nullptr, walk.capacity, &Count, nullptr);
+    walker.WalkFromRoot(mono_gchandle_get_target(walk.root));
+    walk.seconds = Seconds(start);
+}
 
 int main(int argc, char** argv)
 {
@@ -53,19 +72,17 @@ int main(int argc, char** argv)
     MonoObject* root = mono_runtime_invoke(mono_class_get_method_from_name(heap, "Build", 1), nullptr, arguments, &exception);
     if (root == nullptr || exception != nullptr)
         return 1;
+    const uint32_t handle = mono_gchandle_new(root, false);
     mono_gc_collect(mono_gc_max_generation());
 
     double walk = 1e9, collect = 1e9;
     for (int round = 0; round < 5; ++round)
     {
+        Walk stopped = { handle, size_t(objects) * 2, 0.0 };
+        if (!RunWithWorldStopped(&WalkStopped, &stopped))
+            return 1;
+        walk = std::min(walk, stopped.seconds);
         auto start = std::chrono::steady_clock::now();
-        {
-            s_Reported = 0;
-            MonoHeapLivenessWalker walker(nullptr, size_t(objects) * 2, &Count, nullptr);
-            walker.WalkFromRoot(root);
-        }
-        walk = std::min(walk, Seconds(start));
-        start = std::chrono::steady_clock::now();
         mono_gc_collect(mono_gc_max_generation());
         collect = std::min(collect, Seconds(start));
     }

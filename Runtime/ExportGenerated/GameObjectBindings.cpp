@@ -283,7 +283,7 @@ MonoObject* GameObject_Find(MonoString* name)
 
 ScriptingObjectPtr GameObjectAddComponentByType(Kesto::GameObject& gameObject, MonoReflectionType* type)
 {
-    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingManager* manager = GetScriptingManagerPtr();
     ScriptingClassPtr klass = type != nullptr && manager != nullptr ? manager->GetScriptingTypeTable().GetTypeOfSystemType(type) : nullptr;
     if (klass == nullptr)
         return nullptr;

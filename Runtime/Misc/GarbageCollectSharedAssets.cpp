@@ -189,6 +189,8 @@ GenericSlowGarbageCollector::GenericSlowGarbageCollector()
 
 GenericSlowGarbageCollector::~GenericSlowGarbageCollector()
 {
+    if (s_ScriptingHooks.collectionEnded)
+        s_ScriptingHooks.collectionEnded(*this);
     KESTO_DELETE(m_RemapTransfer, kMemGarbageCollectorTemp);
 }
 
@@ -362,13 +364,17 @@ void GenericSlowGarbageCollector::WalkObject(Object& object, int classID)
 
 void GenericSlowGarbageCollector::MarkAll()
 {
-    while (!m_MarkStack.empty())
+    // What the managed roots reach is marked on natively, which may reach more behaviours.
+    do
     {
-        const int index = m_MarkStack.back();
-        m_MarkStack.pop_back();
-        const Entry& entry = m_Entries[index];
-        WalkObject(*entry.object, entry.GetClassID());
-    }
+        while (!m_MarkStack.empty())
+        {
+            const int index = m_MarkStack.back();
+            m_MarkStack.pop_back();
+            const Entry& entry = m_Entries[index];
+            WalkObject(*entry.object, entry.GetClassID());
+        }
+    } while (s_ScriptingHooks.markFromQueuedManagedRoots && s_ScriptingHooks.markFromQueuedManagedRoots(*this));
 }
 
 void GenericSlowGarbageCollector::CollectUnmarked(dynamic_array<int32_t>& unmarked, dynamic_array<int32_t>& unmarkedBehaviours) const

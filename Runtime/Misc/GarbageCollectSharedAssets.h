@@ -113,14 +113,21 @@ private:
 // What the scripting runtime adds to a collection; every hook may be null (no managed heap).
 struct GarbageCollectorScriptingHooks
 {
-    // Walks the managed heap from all static fields, marking the engine object behind each
-    // managed object it reaches (collector.MarkInstanceID).
+    // Starts the managed side of a collection: the managed heap is to be walked from all
+    // static fields, marking the engine object behind each managed object it reaches
+    // (collector.MarkInstanceID). The walk may wait until markFromQueuedManagedRoots.
     void (*markFromStaticFields)(GenericSlowGarbageCollector& collector);
-    // Walks the managed heap from a behaviour's managed instance and its running coroutines.
+    // The managed heap is to be walked from a behaviour's managed instance and its running
+    // coroutines; may be queued until markFromQueuedManagedRoots.
     void (*markFromBehaviour)(Object& behaviour, GenericSlowGarbageCollector& collector);
     // Runs the disable methods of a behaviour about to be unloaded, when it still has a managed
     // instance and a script.
     void (*disableBehaviourBeforeUnload)(Object& behaviour);
+    // Walks whatever is queued, marking what it reaches; false when nothing was queued. The
+    // collector marks on after each call and calls again until false.
+    bool (*markFromQueuedManagedRoots)(GenericSlowGarbageCollector& collector);
+    // The collector is going away.
+    void (*collectionEnded)(GenericSlowGarbageCollector& collector);
 };
 void SetGarbageCollectorScriptingHooks(const GarbageCollectorScriptingHooks& hooks);
 const GarbageCollectorScriptingHooks& GetGarbageCollectorScriptingHooks();

@@ -894,7 +894,7 @@ void MonoBehaviour::HandleScriptMessage(int messageIndex, MessageData& data)
     else if (kind == MessageIdentifier::kControllerColliderHitParameter)
     {
         MonoObject* parameter = static_cast<MonoObject*>(data.scriptParameter);
-        MonoManager* manager = GetMonoManagerPtr();
+        ScriptingManager* manager = GetScriptingManagerPtr();
         ScriptingTypePtr expected = manager != nullptr && ScriptingMethodGetParameterCount(method) > 0
             ? ScriptingMethodGetFirstParameterType(method, manager->GetScriptingTypeTable()) : nullptr;
         if (parameter != nullptr && expected != nullptr)

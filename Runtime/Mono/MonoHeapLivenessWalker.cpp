@@ -13,9 +13,15 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptFieldTransfer.h"
+#include "Runtime/Mono/MonoStoppedWorld.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
+
+// Exported by the runtime though missing from its installed headers: the start of a class's
+// static storage in the current domain, which never moves.
+extern "C" void* mono_vtable_get_static_field_data(MonoVTable* vtable);
 
 namespace
 {
@@ -43,11 +49,6 @@ MonoObject* ReadReference(const uint8_t* address)
     return object;
 }
 
-int64_t CollectionCount()
-{
-    return int64_t(mono_gc_collection_count(0)) + int64_t(mono_gc_collection_count(mono_gc_max_generation()));
-}
-
 enum SlotKind
 {
     kSlotNone,
@@ -67,8 +68,13 @@ SlotKind ClassifySlot(MonoType* type, MonoClass** valueClass)
     case kTypeArray:
         return kSlotReference;
     case kTypeGenericInst:
+        // Asked of the generic definition: no instance class is made for a reference type.
+        if (mono_type_is_reference(type))
+            return kSlotReference;
+        [[fallthrough]];
     case kTypeValueType:
     {
+        // A struct laid out in place: its class is set up with its container's layout.
         MonoClass* klass = mono_class_from_mono_type(type);
         if (klass == nullptr)
             return kSlotNone;
@@ -115,7 +121,7 @@ struct MonoHeapLivenessWalker::ClassTable
 
 MonoHeapLivenessWalker::MonoHeapLivenessWalker(MonoClass* filter, size_t capacityHint, ReportCallback callback, void* userData)
     : m_Filter(filter), m_Callback(callback), m_UserData(userData), m_FirstIndex(0),
-      m_Visited(nullptr), m_VisitedCapacity(0), m_VisitedCount(0), m_CollectionCount(CollectionCount()),
+      m_Visited(nullptr), m_VisitedCapacity(0), m_VisitedCount(0),
       m_Classes(KESTO_NEW(ClassTable, kMemScriptManager)()), m_RecentClass{ nullptr, nullptr }, m_RecentInfo{ nullptr, nullptr }
 {
     const size_t hint = capacityHint > 1000 ? capacityHint : 1000;
@@ -330,25 +336,20 @@ void MonoHeapLivenessWalker::Report()
         m_Callback(batch, count, m_UserData);
 }
 
-void MonoHeapLivenessWalker::BeginWalk()
+bool MonoHeapLivenessWalker::BeginWalk()
 {
-    const int64_t collections = CollectionCount();
-    if (collections != m_CollectionCount)
-    {
-        // Objects may have moved since the last walk: the recorded addresses mean nothing now.
-        m_CollectionCount = collections;
-        memset(m_Visited, 0, m_VisitedCapacity * sizeof(MonoObject*));
-        m_VisitedCount = 0;
-        m_AllObjects.clear();
-    }
     m_FirstIndex = m_AllObjects.size();
     m_WorkStack.clear();
+    if (IsWorldStoppedForCallingThread())
+        return true;
+    // Objects could move under the walk and be taken for others.
+    ErrorString("The managed heap is walked only with the world stopped");
+    return false;
 }
 
 void MonoHeapLivenessWalker::WalkFromRoot(MonoObject* root)
 {
-    BeginWalk();
-    if (root == nullptr)
+    if (!BeginWalk() || root == nullptr)
         return;
     ClassInfo& info = GetClassInfo(mono_object_get_class(root));
     if (info.HasReferences())
@@ -359,21 +360,54 @@ void MonoHeapLivenessWalker::WalkFromRoot(MonoObject* root)
     Report();
 }
 
-void MonoHeapLivenessWalker::WalkFromStatics()
+void MonoHeapLivenessWalker::WalkFromStatics(const ManagedStaticRoots& statics)
 {
-    BeginWalk();
+    if (!BeginWalk())
+        return;
+    for (MonoObject** slot : statics.GetSlots())
+        AddObject(*slot);
+    Drain();
+    Report();
+}
+
+ManagedStaticRoots::ManagedStaticRoots() : m_Slots(kMemScriptManager) {}
+
+namespace
+{
+// Reference offsets of a struct laid out in place (from the start of its value).
+void GatherValueSlots(MonoClass* klass, dynamic_array<int>& offsets, int baseOffset, int depth)
+{
+    // Structs cannot contain themselves; the depth only guards against broken metadata.
+    if (depth > 32)
+        return;
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+    {
+        if ((mono_field_get_flags(field) & (kFieldStatic | kFieldLiteral)) != 0)
+            continue;
+        MonoClass* valueClass = nullptr;
+        const SlotKind kind = ClassifySlot(mono_field_get_type(field), &valueClass);
+        const int offset = baseOffset + int(mono_field_get_offset(field)) - kObjectHeaderSize;
+        if (kind == kSlotReference)
+            offsets.push_back(offset);
+        else if (kind == kSlotInPlace && valueClass != klass)
+            GatherValueSlots(valueClass, offsets, offset, depth + 1);
+    }
+}
+}
+
+void ManagedStaticRoots::Gather()
+{
+    m_Slots.clear();
     MonoManager* manager = GetMonoManagerPtr();
     MonoDomain* domain = mono_domain_get();
     if (manager == nullptr || domain == nullptr)
         return;
     MonoImage* corlib = mono_get_corlib();
-    dynamic_array<uint8_t> buffer;
-    for (int index = 0; ; ++index)
+    dynamic_array<int> offsets(kMemTempAlloc);
+    for (size_t index = 0; index < manager->GetAssemblyNames().size(); ++index)
     {
-        const size_t assemblyCount = manager->GetAssemblyNames().size();
-        if (size_t(index) >= assemblyCount)
-            break;
-        MonoImage* image = manager->GetAssemblyImage(index);
+        MonoImage* image = manager->GetAssemblyImage(int(index));
         if (image == nullptr || image == corlib)
             continue;
         const int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
@@ -383,7 +417,8 @@ void MonoHeapLivenessWalker::WalkFromStatics()
             MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | uint32_t(row));
             if (klass == nullptr || IsOpenGenericClass(klass))
                 continue;
-            MonoVTable* vtable = nullptr;
+            uint8_t* data = nullptr;
+            bool triedData = false;
             void* iterator = nullptr;
             while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
             {
@@ -397,94 +432,128 @@ void MonoHeapLivenessWalker::WalkFromStatics()
                 // Thread statics have no offset in the static area.
                 if (mono_field_get_offset(field) == uint32_t(-1))
                     continue;
-                if (vtable == nullptr)
-                    vtable = mono_class_vtable(domain, klass);
-                if (vtable == nullptr)
+                if (!triedData)
+                {
+                    triedData = true;
+                    MonoVTable* vtable = mono_class_vtable(domain, klass);
+                    data = vtable != nullptr ? static_cast<uint8_t*>(mono_vtable_get_static_field_data(vtable)) : nullptr;
+                }
+                if (data == nullptr)
                     break;
+                uint8_t* address = data + mono_field_get_offset(field);
                 if (kind == kSlotReference)
                 {
-                    MonoObject* value = nullptr;
-                    mono_field_static_get_value(vtable, field, &value);
-                    AddObject(value);
+                    m_Slots.push_back(reinterpret_cast<MonoObject**>(address));
+                    continue;
                 }
-                else
-                {
-                    auto found = m_Classes->values.find(valueClass);
-                    ClassInfo* info = nullptr;
-                    if (found != m_Classes->values.end())
-                    {
-                        info = found->second;
-                    }
-                    else
-                    {
-                        info = KESTO_NEW(ClassInfo, kMemScriptManager)();
-                        BuildFieldSlots(valueClass, info->slots, -kObjectHeaderSize);
-                        m_Classes->values[valueClass] = info;
-                    }
-                    if (info->slots.empty())
-                        continue;
-                    buffer.resize_uninitialized(size_t(mono_class_value_size(valueClass, nullptr)));
-                    mono_field_static_get_value(vtable, field, buffer.data());
-                    WalkInPlace(buffer.data(), *info);
-                }
+                offsets.clear();
+                GatherValueSlots(valueClass, offsets, 0, 0);
+                for (int offset : offsets)
+                    m_Slots.push_back(reinterpret_cast<MonoObject**>(address + offset));
             }
         }
     }
-    Drain();
-    Report();
 }
 
 namespace
 {
 const int kScriptBehaviourClassID = 114;
-MonoHeapLivenessWalker* s_CollectionWalker = nullptr;
-GenericSlowGarbageCollector* s_Collector = nullptr;
 
-void MarkReported(MonoObject** objects, int count, void*)
+// The roots one collection has queued and not walked yet.
+struct QueuedManagedRoots
 {
-    if (s_Collector == nullptr)
-        return;
+    GenericSlowGarbageCollector* collector = nullptr;
+    bool statics = false;
+    ManagedStaticRoots staticSlots;
+    // Managed wrappers are pinned, and so are the enumerators of running coroutines: their
+    // addresses hold across collections.
+    dynamic_array<MonoObject*> objects{ kMemScriptManager };
+};
+QueuedManagedRoots s_Queued;
+
+void MarkReported(MonoObject** objects, int count, void* userData)
+{
+    GenericSlowGarbageCollector& collector = *static_cast<GenericSlowGarbageCollector*>(userData);
     for (int i = 0; i < count; ++i)
     {
         const int32_t instanceID = GetInstanceIDOfScriptingObject(objects[i]);
         if (instanceID != 0)
-            s_Collector->MarkInstanceID(instanceID);
+            collector.MarkInstanceID(instanceID);
     }
 }
 
-// One walker per collection: made by the statics phase, used for every behaviour after it.
+struct StoppedWalk
+{
+    MonoClass* engineObject;
+    size_t capacityHint;
+};
+
+// One walker for everything queued: what the statics reach is not reported again for the
+// behaviours.
+void WalkQueuedRoots(void* userData)
+{
+    const StoppedWalk& walk = *static_cast<StoppedWalk*>(userData);
+    MonoHeapLivenessWalker walker(walk.engineObject, walk.capacityHint, &MarkReported, s_Queued.collector);
+    if (s_Queued.statics)
+        walker.WalkFromStatics(s_Queued.staticSlots);
+    for (MonoObject* root : s_Queued.objects)
+        walker.WalkFromRoot(root);
+}
+
+void ClearQueued()
+{
+    s_Queued.statics = false;
+    s_Queued.staticSlots = ManagedStaticRoots();
+    s_Queued.objects.clear_dealloc();
+}
+
+// A new collection starts with the statics queued.
 void MarkFromStaticFields(GenericSlowGarbageCollector& collector)
 {
-    if (s_CollectionWalker != nullptr)
-        KESTO_DELETE(s_CollectionWalker, kMemScriptManager);
-    s_CollectionWalker = nullptr;
-    s_Collector = &collector;
-    MonoManager* manager = GetMonoManagerPtr();
-    if (manager == nullptr || !IsScriptingThreadAttached())
+    ClearQueued();
+    s_Queued.collector = &collector;
+    if (GetScriptingManagerPtr() == nullptr || !IsScriptingThreadAttached())
         return;
-    MonoClass* engineObject = manager->ClassIDToScriptingClass(0);
-    if (engineObject == nullptr)
-        return;
-    s_CollectionWalker = KESTO_NEW(MonoHeapLivenessWalker, kMemScriptManager)(engineObject, collector.GetEntries().size(), &MarkReported, nullptr);
-    s_CollectionWalker->WalkFromStatics();
+    s_Queued.statics = true;
+    s_Queued.staticSlots.Gather();
 }
 
 void MarkFromBehaviour(Object& object, GenericSlowGarbageCollector& collector)
 {
-    if (s_CollectionWalker == nullptr || s_Collector != &collector || !object.IsDerivedFrom(kScriptBehaviourClassID))
+    if (s_Queued.collector != &collector || !object.IsDerivedFrom(kScriptBehaviourClassID))
         return;
     MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
-    MonoObject* instance = behaviour.GetInstance();
-    if (instance != nullptr)
-        s_CollectionWalker->WalkFromRoot(instance);
+    if (MonoObject* instance = behaviour.GetInstance())
+        s_Queued.objects.push_back(instance);
     dynamic_array<Coroutine*> running;
     GetRunningCoroutines(behaviour, running);
     for (Coroutine* coroutine : running)
     {
-        // Enumerators are pinned while their coroutine runs.
         if (coroutine->m_CoroutineEnumerator != nullptr)
-            s_CollectionWalker->WalkFromRoot(coroutine->m_CoroutineEnumerator);
+            s_Queued.objects.push_back(coroutine->m_CoroutineEnumerator);
     }
+}
+
+bool MarkFromQueuedManagedRoots(GenericSlowGarbageCollector& collector)
+{
+    if (s_Queued.collector != &collector || (!s_Queued.statics && s_Queued.objects.empty()))
+        return false;
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    MonoClass* engineObject = manager != nullptr ? manager->GetScriptingClassForClassID(0) : nullptr;
+    StoppedWalk walk = { engineObject, collector.GetEntries().size() };
+    if (engineObject != nullptr)
+        RunWithWorldStopped(&WalkQueuedRoots, &walk);
+    s_Queued.statics = false;
+    s_Queued.objects.clear();
+    return true;
+}
+
+void ForgetCollection(GenericSlowGarbageCollector& collector)
+{
+    if (s_Queued.collector != &collector)
+        return;
+    ClearQueued();
+    s_Queued.collector = nullptr;
 }
 
 bool s_SocketSecurityEnabled = false;
@@ -522,6 +591,8 @@ void InstallManagedHeapLivenessHooks()
     GarbageCollectorScriptingHooks hooks = GetGarbageCollectorScriptingHooks();
     hooks.markFromStaticFields = &MarkFromStaticFields;
     hooks.markFromBehaviour = &MarkFromBehaviour;
+    hooks.markFromQueuedManagedRoots = &MarkFromQueuedManagedRoots;
+    hooks.collectionEnded = &ForgetCollection;
     SetGarbageCollectorScriptingHooks(hooks);
 }
 

@@ -3,19 +3,31 @@
 // Finds the managed objects that the statics of the script classes and given roots still
 // reach, and reports those of a filter class (with its subclasses) in batches of 64.
 //
-// Design note. The walk runs on the calling (main) thread right after the caller's work has
-// settled, without stopping the world: the collector here is precise and moving, its objects
-// carry no spare mark bits, and the runtime gives no public stop-the-world call to an embedder.
-// Marks live in a native visited set, never in objects. The walk itself never allocates
-// managed memory and runs no managed code (static values are read without running class
-// constructors), so the collector can only run meanwhile when another managed thread
-// allocates: that is the accepted race. A collection between two walks of one context (seen
-// through the collection count) drops the visited set, so moved objects are never mistaken for
-// others; objects may then be reported a second time, which marking tolerates.
+// A walker lives inside one stopped world (RunWithWorldStopped): no other thread runs managed
+// code and the collector cannot run, so no object moves or changes under the walk. Marks live
+// in a native visited set, never in objects; the walk allocates no managed memory, runs no
+// managed code and sets up no class: the static slots it starts from are gathered beforehand,
+// with the world running (ManagedStaticRoots), and every class it meets on the heap has
+// instances, so its layout is set up already.
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Scripting/ScriptingTypes.h"
 #include "Runtime/Utilities/dynamic_array.h"
+
+// The static fields that can hold references, of the classes of the loaded script assemblies
+// (not the core library's), as the addresses of their reference slots (a struct field gives
+// one slot per reference it holds). Static storage does not move. Gathering may set up
+// classes and their static storage, so it runs with the world running.
+class ManagedStaticRoots
+{
+public:
+    ManagedStaticRoots();
+    void Gather();
+    const dynamic_array<MonoObject**>& GetSlots() const { return m_Slots; }
+
+private:
+    dynamic_array<MonoObject**> m_Slots;
+};
 
 class MonoHeapLivenessWalker
 {
@@ -23,13 +35,13 @@ public:
     enum { kBatchSize = 64 };
     typedef void (*ReportCallback)(MonoObject** objects, int count, void* userData);
 
-    // filter null reports every object reached.
+    // filter null reports every object reached. Only inside a stopped world: elsewhere the
+    // walks log an error and report nothing.
     MonoHeapLivenessWalker(MonoClass* filter, size_t capacityHint, ReportCallback callback, void* userData);
     ~MonoHeapLivenessWalker();
 
-    // From every static field of the classes of the loaded script assemblies (not the core
-    // library's).
-    void WalkFromStatics();
+    // From the gathered static slots.
+    void WalkFromStatics(const ManagedStaticRoots& statics);
     // From one root; the root itself is reported only when some reference reaches it.
     void WalkFromRoot(MonoObject* root);
 
@@ -49,7 +61,7 @@ private:
     void WalkInPlace(const uint8_t* address, const ClassInfo& info);
     void Drain();
     void Report();
-    void BeginWalk();
+    bool BeginWalk();
     bool PassesFilter(MonoClass* klass);
 
     // Open-addressing set of visited objects.
@@ -65,7 +77,6 @@ private:
     MonoObject** m_Visited;
     size_t m_VisitedCapacity;
     size_t m_VisitedCount;
-    int64_t m_CollectionCount;
     struct ClassTable;
     ClassTable* m_Classes;
     // The classes met last: heaps are runs of few classes.
@@ -82,7 +93,10 @@ void GetRunningCoroutines(MonoBehaviour& behaviour, dynamic_array<Coroutine*>& r
 
 // Marks, through the unused-asset collector, the engine objects whose managed wrappers the
 // managed heap still reaches from the statics, from reached behaviours' instances and from
-// their running coroutines' enumerators; installed by RegisterScriptFieldRuntimeCalls.
+// their running coroutines' enumerators; installed by RegisterScriptFieldRuntimeCalls. The
+// collector queues the statics and each behaviour it reaches; the queued roots are walked
+// together in one stopped world, and the collector marks on from what they reached, until
+// no behaviour is left queued.
 void InstallManagedHeapLivenessHooks();
 
 // The engine's own runtime additions (embedding host name, socket security) and the collector

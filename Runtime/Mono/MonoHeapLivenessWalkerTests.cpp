@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <set>
 #include <vector>
 #include "Runtime/ExportGenerated/AsyncOperationBindings.h"
@@ -6,8 +7,10 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviourCoroutines.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
+#include "Runtime/Mono/MonoStoppedWorld.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 
 using namespace ScriptingTests;
@@ -32,14 +35,53 @@ void Collect(MonoObject** objects, int count, void* userData)
     }
 }
 
-MonoObject* CallStatic(const char* method, int parameters, void** arguments)
+MonoObject* CallStatic(const char* className, const char* method, int parameters, void** arguments)
 {
-    MonoMethod* m = GetTestMethod("KestoScripts", "HeapRoots", method, parameters);
+    MonoMethod* m = GetTestMethod("KestoScripts", className, method, parameters);
     EXPECT_NE(nullptr, m) << method;
     MonoObject* exception = nullptr;
     MonoObject* result = mono_runtime_invoke(m, nullptr, arguments, &exception);
     EXPECT_EQ(nullptr, exception) << method;
     return result;
+}
+
+MonoObject* CallStatic(const char* method, int parameters, void** arguments)
+{
+    return CallStatic("HeapRoots", method, parameters, arguments);
+}
+
+// The walks run with the world stopped, after a forced collection that moves the objects
+// made since the last one: the test holds its objects by handle and looks them up there.
+class Held
+{
+public:
+    ~Held()
+    {
+        for (uint32_t handle : m_Handles)
+            mono_gchandle_free(handle);
+    }
+    int Hold(MonoObject* object)
+    {
+        m_Handles.push_back(mono_gchandle_new(object, false));
+        return int(m_Handles.size()) - 1;
+    }
+    MonoObject* operator[](int index) const { return mono_gchandle_get_target(m_Handles[size_t(index)]); }
+    std::set<MonoObject*> Targets(std::initializer_list<int> indexes) const
+    {
+        std::set<MonoObject*> targets;
+        for (int index : indexes)
+            targets.insert((*this)[index]);
+        return targets;
+    }
+
+private:
+    std::vector<uint32_t> m_Handles;
+};
+
+template<class Body>
+bool InStoppedWorld(Body body)
+{
+    return RunWithWorldStopped([](void* data) { (*static_cast<Body*>(data))(); }, &body);
 }
 
 MonoObject* MakeHolder(MonoObject* target)
@@ -69,37 +111,51 @@ protected:
 
 TEST_F(HeapWalk, StaticsOfScriptClassesAreRootsAndEachObjectIsReportedOncePerContext)
 {
-    MonoObject* inner = MakeHolder(nullptr);
-    MonoObject* outer = MakeHolder(inner);
-    void* arguments[1] = { outer };
+    Held held;
+    const int inner = held.Hold(MakeHolder(nullptr));
+    const int outer = held.Hold(MakeHolder(held[inner]));
+    void* arguments[1] = { held[outer] };
     CallStatic("SetRoot", 1, arguments);
-    MonoObject* loose = MakeHolder(inner);
+    const int loose = held.Hold(MakeHolder(held[inner]));
+    const int fresh = held.Hold(MakeHolder(nullptr));
+    const int second = held.Hold(MakeHolder(held[fresh]));
+    ManagedStaticRoots statics;
+    statics.Gather();
 
-    Reports reports;
-    MonoHeapLivenessWalker walker(m_Holder, 0, &Collect, &reports);
-    walker.WalkFromStatics();
-    EXPECT_EQ((std::set<MonoObject*>{ inner, outer }), reports.objects);
-
-    // A root is reported only when reached; what it reaches was reported already.
-    reports.objects.clear();
-    walker.WalkFromRoot(loose);
-    EXPECT_TRUE(reports.objects.empty());
-    MonoObject* fresh = MakeHolder(nullptr);
-    MonoObject* second = MakeHolder(fresh);
-    walker.WalkFromRoot(second);
-    EXPECT_EQ((std::set<MonoObject*>{ fresh }), reports.objects);
-    EXPECT_EQ(0, reports.duplicates);
+    Reports fromStatics, fromLoose, fromSecond;
+    std::set<MonoObject*> expectStatics, expectSecond;
+    ASSERT_TRUE(InStoppedWorld([&] {
+        Reports* target = &fromStatics;
+        auto route = [](MonoObject** objects, int count, void* data) { Collect(objects, count, *static_cast<Reports**>(data)); };
+        MonoHeapLivenessWalker walker(m_Holder, 0, route, &target);
+        walker.WalkFromStatics(statics);
+        target = &fromLoose;
+        walker.WalkFromRoot(held[loose]);
+        target = &fromSecond;
+        walker.WalkFromRoot(held[second]);
+        expectStatics = held.Targets({ inner, outer });
+        expectSecond = held.Targets({ fresh });
+    }));
+    EXPECT_EQ(expectStatics, fromStatics.objects);
+    EXPECT_TRUE(fromLoose.objects.empty());
+    EXPECT_EQ(expectSecond, fromSecond.objects);
+    EXPECT_EQ(0, fromStatics.duplicates + fromSecond.duplicates);
 }
 
 TEST_F(HeapWalk, StructFieldsAreFollowedInPlace)
 {
-    MonoObject* target = MakeHolder(nullptr);
-    void* arguments[1] = { target };
-    MonoObject* root = CallStatic("MakeHolderWithPair", 1, arguments);
+    Held held;
+    const int target = held.Hold(MakeHolder(nullptr));
+    void* arguments[1] = { held[target] };
+    const int root = held.Hold(CallStatic("MakeHolderWithPair", 1, arguments));
     Reports reports;
-    MonoHeapLivenessWalker walker(m_Holder, 0, &Collect, &reports);
-    walker.WalkFromRoot(root);
-    EXPECT_EQ((std::set<MonoObject*>{ target }), reports.objects);
+    std::set<MonoObject*> expected;
+    ASSERT_TRUE(InStoppedWorld([&] {
+        MonoHeapLivenessWalker walker(m_Holder, 0, &Collect, &reports);
+        walker.WalkFromRoot(held[root]);
+        expected = held.Targets({ target });
+    }));
+    EXPECT_EQ(expected, reports.objects);
 }
 
 TEST_F(HeapWalk, LargeArraysAreReportedInBatchesOf64)
@@ -109,36 +165,117 @@ TEST_F(HeapWalk, LargeArraysAreReportedInBatchesOf64)
     void* countArgument[1] = { &count };
     MonoArray* array = reinterpret_cast<MonoArray*>(CallStatic("MakeArray", 1, countArgument));
     ASSERT_NE(nullptr, array);
-    std::vector<MonoObject*> made;
+    void* arguments[1] = { array };
+    CallStatic("SetArray", 1, arguments);
+    Held held;
+    std::vector<int> made;
     for (int i = 0; i < kCount; ++i)
     {
         MonoObject* holder = MakeHolder(nullptr);
-        mono_array_setref(array, i, holder);
-        made.push_back(holder);
+        MonoArray* stored = nullptr;
+        mono_field_static_get_value(mono_class_vtable(mono_domain_get(), GetTestClass("KestoScripts", "HeapRoots")),
+            mono_class_get_field_from_name(GetTestClass("KestoScripts", "HeapRoots"), "s_Array"), &stored);
+        mono_array_setref(stored, i, holder);
+        made.push_back(held.Hold(holder));
     }
-    void* arguments[1] = { array };
-    CallStatic("SetArray", 1, arguments);
+    ManagedStaticRoots statics;
+    statics.Gather();
 
     Reports reports;
-    MonoHeapLivenessWalker walker(m_Holder, 16, &Collect, &reports);
-    walker.WalkFromStatics();
+    std::set<MonoObject*> expected;
+    ASSERT_TRUE(InStoppedWorld([&] {
+        MonoHeapLivenessWalker walker(m_Holder, 16, &Collect, &reports);
+        walker.WalkFromStatics(statics);
+        for (int index : made)
+            expected.insert(held[index]);
+    }));
     EXPECT_EQ((std::vector<int>{ 64, 64, 2 }), reports.batches);
-    EXPECT_EQ(std::set<MonoObject*>(made.begin(), made.end()), reports.objects);
+    EXPECT_EQ(expected, reports.objects);
 }
 
 TEST_F(HeapWalk, WithoutAFilterEveryReachedObjectIsReportedButStringFieldsAreNotFollowed)
 {
-    MonoObject* holder = MakeHolder(nullptr);
-    MonoObject* root = MakeHolder(holder);
+    Held held;
+    const int holder = held.Hold(MakeHolder(nullptr));
+    const int root = held.Hold(MakeHolder(held[holder]));
     Reports reports;
+    std::set<MonoObject*> expected;
+    ASSERT_TRUE(InStoppedWorld([&] {
+        MonoHeapLivenessWalker walker(nullptr, 0, &Collect, &reports);
+        walker.WalkFromRoot(held[root]);
+        expected = held.Targets({ holder });
+    }));
+    // Only the inner holder: the names are string fields.
+    EXPECT_EQ(expected, reports.objects);
+}
+
+// Outside a stopped world objects may move under the walk: it refuses.
+TEST_F(HeapWalk, AWalkOutsideAStoppedWorldReportsNothing)
+{
+    MonoObject* root = MakeHolder(MakeHolder(nullptr));
+    Reports reports;
+    ScriptingLogCapture log;
     MonoHeapLivenessWalker walker(nullptr, 0, &Collect, &reports);
     walker.WalkFromRoot(root);
-    // Only the inner holder: the names are string fields.
-    EXPECT_EQ(std::set<MonoObject*>{ holder }, reports.objects);
+    EXPECT_TRUE(reports.objects.empty());
+    EXPECT_TRUE(log.Contains("The managed heap is walked only with the world stopped"));
+    EXPECT_FALSE(RunWithWorldStopped(nullptr, nullptr));
+}
+
+// While a walk is under way, another managed thread that allocates and collects in a loop makes
+// no progress: its collection waits until the world restarts, so no object moves under the walk.
+TEST_F(HeapWalk, AnotherThreadCollectingDuringTheWalkWaitsUntilTheWorldRestarts)
+{
+    const int kChain = 20000;
+    int32_t count = kChain;
+    void* countArgument[1] = { &count };
+    void* rootArgument[1] = { CallStatic("MakeChain", 1, countArgument) };
+    CallStatic("SetRoot", 1, rootArgument);
+    ManagedStaticRoots statics;
+    statics.Gather();
+
+    MonoClass* churn = GetTestClass("KestoScripts", "HeapChurn");
+    ASSERT_NE(nullptr, churn);
+    MonoClassField* collectionsField = mono_class_get_field_from_name(churn, "s_Collections");
+    MonoVTable* churnVTable = mono_class_vtable(mono_domain_get(), churn);
+    // An int copied out of static storage: no runtime state is touched.
+    auto collections = [&] {
+        int32_t value = 0;
+        mono_field_static_get_value(churnVTable, collectionsField, &value);
+        return value;
+    };
+    CallStatic("HeapChurn", "Start", 0, nullptr);
+    while (collections() < 3)
+        usleep(1000);
+
+    Reports reports;
+    int32_t churnBefore = 0, churnAfter = 0;
+    int heapCollectionsBefore = 0, heapCollectionsAfter = 0;
+    ASSERT_TRUE(InStoppedWorld([&] {
+        churnBefore = collections();
+        heapCollectionsBefore = mono_gc_collection_count(0);
+        MonoHeapLivenessWalker walker(m_Holder, 0, &Collect, &reports);
+        walker.WalkFromStatics(statics);
+        // Long enough for the other thread to have asked for several collections.
+        usleep(100000);
+        walker.WalkFromStatics(statics);
+        churnAfter = collections();
+        heapCollectionsAfter = mono_gc_collection_count(0);
+    }));
+    const int32_t churnInTheWorldStopped = churnAfter - churnBefore;
+    while (collections() < churnAfter + 3)
+        usleep(1000);
+    CallStatic("HeapChurn", "Stop", 0, nullptr);
+
+    EXPECT_EQ(0, churnInTheWorldStopped);
+    EXPECT_EQ(heapCollectionsBefore, heapCollectionsAfter);
+    EXPECT_EQ(size_t(kChain), reports.objects.size());
+    EXPECT_EQ(0, reports.duplicates);
 }
 
 // The collector's statics phase marks the engine object whose wrapper a static still reaches;
-// the behaviour phase marks what a behaviour's instance reaches.
+// the behaviour phase marks what a behaviour's instance reaches, both walked when the queued
+// roots are.
 TEST_F(HeapWalk, TheCollectorHooksMarkEngineObjectsReachedFromStaticsAndBehaviours)
 {
     MonoBehaviour* kept = MakeLoose(MakeScript("FieldScript"));
@@ -154,6 +291,7 @@ TEST_F(HeapWalk, TheCollectorHooksMarkEngineObjectsReachedFromStaticsAndBehaviou
     const GarbageCollectorScriptingHooks& hooks = GetGarbageCollectorScriptingHooks();
     ASSERT_NE(nullptr, hooks.markFromStaticFields);
     ASSERT_NE(nullptr, hooks.markFromBehaviour);
+    ASSERT_NE(nullptr, hooks.markFromQueuedManagedRoots);
     GenericSlowGarbageCollector collector;
     collector.BuildObjectArrayAndRoots();
     collector.BuildLookup();
@@ -167,6 +305,9 @@ TEST_F(HeapWalk, TheCollectorHooksMarkEngineObjectsReachedFromStaticsAndBehaviou
         }
         return false;
     };
+    EXPECT_FALSE(marked(kept->GetInstanceID()));
+    EXPECT_TRUE(hooks.markFromQueuedManagedRoots(collector));
+    EXPECT_FALSE(hooks.markFromQueuedManagedRoots(collector));
     EXPECT_TRUE(marked(kept->GetInstanceID()));
     EXPECT_TRUE(marked(referenced->GetInstanceID()));
     EXPECT_FALSE(marked(unreferenced->GetInstanceID()));
@@ -187,6 +328,8 @@ public:
 // download or for an asynchronous operation, and goes once the coroutines are stopped.
 TEST_F(HeapWalk, AnAssetHeldOnlyByASuspendedCoroutineSurvivesUnloadingUnusedAssets)
 {
+    // Stopping the coroutines below goes through the script components' coroutine services.
+    InstallCoroutineServices();
     const char kURL[] = "http://local.test/held";
     RegisterLocalDownload(kURL, std::vector<uint8_t>(16, 'x'));
     MonoScript* keeperScript = MakeScript("CoroutineKeeper");

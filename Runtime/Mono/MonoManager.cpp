@@ -31,33 +31,6 @@ int CountObjectsDerivedFrom(int classID)
     return Object::IsClassRegistered(classID) ? Object::FindAllDerivedObjects(classID, nullptr, false) : 0;
 }
 
-int EngineClassCount()
-{
-    return s_Hooks.engineClassCount != nullptr ? s_Hooks.engineClassCount() : kClassCount;
-}
-
-const char* EngineClassName(int classID)
-{
-    if (s_Hooks.engineClassName != nullptr)
-        return s_Hooks.engineClassName(classID);
-    return Object::IsClassRegistered(classID) ? Object::GetClassNameByID(classID).c_str() : "";
-}
-
-// The managed class of the closest base class of classID that has one deriving from the managed
-// engine object; null when none up to Object.
-MonoClass* NearestAncestorEngineClass(MonoManager& manager, int classID, MonoClass* engineObject)
-{
-    for (int depth = 0; classID != 0 && depth < kClassCount; depth++)
-    {
-        classID = Object::GetSuperClassID(classID);
-        const char* name = EngineClassName(classID);
-        MonoClass* klass = name != nullptr && name[0] != 0 ? manager.GetEngineClass(name, true) : nullptr;
-        if (klass != nullptr && (klass == engineObject || mono_class_is_subclass_of(klass, engineObject, false)))
-            return klass;
-    }
-    return nullptr;
-}
-
 // Every live engine object lets go of its managed wrapper and the wrapper's GC handle.
 void ReleaseManagedWrappers()
 {
@@ -82,29 +55,30 @@ MonoManager* GetMonoManagerPtr()
     return dynamic_cast<MonoManager*>(GetManagerPtrByIndex(kMonoManager));
 }
 
-ScriptingMethodTable* GetScriptingMethodTable()
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager != nullptr ? &manager->GetScriptingMethodTable() : nullptr;
-}
-
 MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode mode)
-    : GlobalGameManager(label, mode), m_TypeTable(this), m_MethodTable(&m_MethodFactory, &m_TypeTable),
-      m_AssemblyImages(kMemMono), m_AssemblyNames(kMemMono), m_ClassIDToClass(kMemMono), m_ClassIDToVTable(kMemMono)
+    : ScriptingManager(label, mode, this, KESTO_NEW(ScriptingMethodFactory_Mono, kMemMono)()),
+      m_AssemblyImages(kMemMono), m_AssemblyNames(kMemMono), m_ClassIDToVTable(kMemMono)
 {
     if (s_Hooks.clearCommonScriptingClasses != nullptr)
         s_Hooks.clearCommonScriptingClasses();
-    SetManagerByIndex(kMonoManager, this);
 }
 
 MonoManager::~MonoManager()
 {
-    if (GetMonoManagerPtr() == this)
-        SetManagerByIndex(kMonoManager, nullptr);
     // The stack-trace methods belong to the engine assembly this manager loaded.
     if (GetEngineImage() != nullptr)
         ClearStackTraceUtilityMethods();
-    m_MethodTable.Clear();
+    GetScriptingMethodTable().Clear();
+}
+
+int MonoManager::GetEngineClassIDCount() const
+{
+    return s_Hooks.engineClassCount != nullptr ? s_Hooks.engineClassCount() : ScriptingManager::GetEngineClassIDCount();
+}
+
+const char* MonoManager::GetEngineClassName(int classID) const
+{
+    return s_Hooks.engineClassName != nullptr ? s_Hooks.engineClassName(classID) : ScriptingManager::GetEngineClassName(classID);
 }
 
 template<class TransferFunction>
@@ -190,7 +164,7 @@ void MonoManager::ClearClassTables()
 {
     for (MonoImage*& image : m_AssemblyImages)
         image = nullptr;
-    m_ClassIDToClass.clear_dealloc();
+    ClearClassIDTables();
     m_ClassIDToVTable.clear_dealloc();
     ClearStackTraceUtilityMethods();
     if (s_Hooks.clearCommonScriptingClasses != nullptr)
@@ -214,8 +188,8 @@ int MonoManager::ReloadAssembly(const AssemblyMask& requested)
     if (s_Hooks.clearCommonScriptingClasses != nullptr)
         s_Hooks.clearCommonScriptingClasses();
     ClearStackTraceUtilityMethods();
-    m_MethodTable.Clear();
-    m_TypeTable.Clear();
+    GetScriptingMethodTable().Clear();
+    GetScriptingTypeTable().Clear();
 
     // Every assembly comes from the application's own data folder, so the security and
     // verifier modes stay off (the runtime's default). Code loaded from elsewhere at run time
@@ -337,13 +311,6 @@ MonoClass* MonoManager::GetClassFromAssembly(const char* className, const char* 
     return mono_class_from_name(image, nameSpace != nullptr ? nameSpace : "", className);
 }
 
-MonoClass* MonoManager::ClassIDToScriptingClass(int classID) const
-{
-    if (classID < 0 || (size_t)classID >= m_ClassIDToClass.size())
-        return nullptr;
-    return m_ClassIDToClass[classID];
-}
-
 MonoVTable* MonoManager::ClassIDToVTable(int classID) const
 {
     if (classID < 0 || (size_t)classID >= m_ClassIDToVTable.size())
@@ -353,26 +320,13 @@ MonoVTable* MonoManager::ClassIDToVTable(int classID) const
 
 void MonoManager::BuildClassIDTables()
 {
-    int count = EngineClassCount();
-    m_ClassIDToClass.clear_dealloc();
-    m_ClassIDToClass.resize_initialized(count, nullptr);
-    MonoClass* engineObject = GetEngineClass("Object", true);
-    for (int classID = 0; classID < count; classID++)
-    {
-        const char* name = EngineClassName(classID);
-        if (name != nullptr && name[0] != 0)
-            m_ClassIDToClass[classID] = GetEngineClass(name, true);
-        // A registered class without a managed class of its own takes its nearest ancestor's.
-        if (m_ClassIDToClass[classID] == nullptr && engineObject != nullptr && Object::IsClassRegistered(classID))
-            m_ClassIDToClass[classID] = NearestAncestorEngineClass(*this, classID, engineObject);
-    }
-
+    ScriptingManager::BuildClassIDTables();
     m_ClassIDToVTable.clear_dealloc();
-    m_ClassIDToVTable.resize_initialized(m_ClassIDToClass.size(), nullptr);
-    for (size_t classID = 0; classID < m_ClassIDToClass.size(); classID++)
+    m_ClassIDToVTable.resize_initialized(GetClassIDTableSize(), nullptr);
+    for (size_t classID = 0; classID < m_ClassIDToVTable.size(); classID++)
     {
-        if (m_ClassIDToClass[classID] != nullptr)
-            m_ClassIDToVTable[classID] = mono_class_vtable(mono_domain_get(), m_ClassIDToClass[classID]);
+        if (MonoClass* klass = GetScriptingClassForClassID((int)classID))
+            m_ClassIDToVTable[classID] = mono_class_vtable(mono_domain_get(), klass);
     }
 }
 

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <set>
-#include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Mono/ScriptingMethodFactory_Mono.h"
 #include "Runtime/Scripting/IScriptingTypeProvider.h"
-#include "Runtime/Scripting/ScriptingMethodTable.h"
-#include "Runtime/Scripting/ScriptingTypeTable.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -30,17 +26,10 @@ struct MonoManagerHooks
 void SetMonoManagerHooks(const MonoManagerHooks& hooks);
 const MonoManagerHooks& GetMonoManagerHooks();
 
-// Stands for the script record class in references to it (its own class lives with the script
-// records).
-struct MonoScriptReference
-{
-    static int GetClassIDStatic() { return 115; }
-    static const char* GetClassStringStatic() { return "MonoScript"; }
-};
-
 // The scripting manager of the embedded runtime, a global manager at ManagerIndex 5: owns the
-// script assemblies, the class tables after a load, and the method and type caches.
-class MonoManager : public GlobalGameManager, public IScriptingTypeProvider
+// script assemblies and the runtime's vtables of the engine classes; the runtime-neutral tables
+// are its base's.
+class MonoManager : public ScriptingManager, public IScriptingTypeProvider
 {
     KESTO_DECLARE_OBJECT_CLASS(MonoManager, GlobalGameManager, 116, false)
 public:
@@ -57,8 +46,6 @@ public:
         kReloadEngineAssemblyMissing = 2,
     };
     typedef dynamic_array<bool> AssemblyMask;
-
-    typedef std::set<PPtr<MonoScriptReference> > ScriptSet;
 
     MonoManager(MemoryLabel label, ObjectCreationMode mode);
     ~MonoManager() override;
@@ -89,27 +76,24 @@ public:
     EngineString GetAssemblyPath(int index) const;
 
     dynamic_array<EngineString>& GetAssemblyNames() { return m_AssemblyNames; }
-    ScriptSet& GetScripts() { return m_Scripts; }
-    ScriptingMethodTable& GetScriptingMethodTable() { return m_MethodTable; }
-    ScriptingTypeTable& GetScriptingTypeTable() { return m_TypeTable; }
 
-    // The managed class that stands for each native class, by ClassID.
-    MonoClass* ClassIDToScriptingClass(int classID) const;
+    // The runtime vtable of the managed class that stands for each native class, by ClassID.
     MonoVTable* ClassIDToVTable(int classID) const;
-    virtual void BuildClassIDTables();
+    // The base's tables, then the vtables.
+    void BuildClassIDTables() override;
     virtual void RebuildCommonScriptingClasses();
+
+protected:
+    int GetEngineClassIDCount() const override;
+    const char* GetEngineClassName(int classID) const override;
+    ScriptingClassPtr FindEngineClassQuiet(const char* name) override { return GetEngineClass(name, true); }
 
 private:
     bool LoadAssemblies(const AssemblyMask& requested);
     void ClearClassTables();
 
-    ScriptSet m_Scripts;
-    ScriptingMethodFactory_Mono m_MethodFactory;
-    ScriptingTypeTable m_TypeTable;
-    ScriptingMethodTable m_MethodTable;
     dynamic_array<MonoImage*> m_AssemblyImages;
     dynamic_array<EngineString> m_AssemblyNames;
-    dynamic_array<MonoClass*> m_ClassIDToClass;
     dynamic_array<MonoVTable*> m_ClassIDToVTable;
 };
 
@@ -118,8 +102,6 @@ void RegisterClass_MonoManager();
 MonoManager& GetMonoManager();
 // null before the manager exists: scripting is not set up then.
 MonoManager* GetMonoManagerPtr();
-// The current manager's method table, or null.
-ScriptingMethodTable* GetScriptingMethodTable();
 
 // A static method by class name in "KestoEngine", then "KestoEditor", then
 // "KestoEditorInternal"; any parameter count.

@@ -5,7 +5,7 @@
 #include <mono/utils/mono-error.h>
 #include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Scripting/ScriptingWrappers.h"
@@ -16,14 +16,6 @@ namespace
 enum { kMonoScriptClassID = 115 };
 // The delayed-call passes after each fixed step and after Update and LateUpdate.
 enum { kInvokeMode = DelayedCallManager::kRunFixedFrameRate | DelayedCallManager::kRunDynamicFrameRate };
-
-struct ClassIDPair
-{
-    ScriptingClassPtr klass;
-    int classID;
-    bool operator<(const ClassIDPair& other) const { return klass < other.klass; }
-};
-dynamic_array<ClassIDPair> s_ClassIDByClass(kMemScriptManager);
 
 MonoScript* ResolveScript(int32_t instanceID)
 {
@@ -37,11 +29,11 @@ MonoScript* ResolveScript(int32_t instanceID)
 template<class Match>
 MonoScript* FindScript(Match match)
 {
-    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingManager* manager = GetScriptingManagerPtr();
     if (manager == nullptr)
         return nullptr;
-    MonoManager::ScriptSet& scripts = manager->GetScripts();
-    for (MonoManager::ScriptSet::iterator i = scripts.begin(); i != scripts.end();)
+    ScriptingManager::ScriptSet& scripts = manager->GetScripts();
+    for (ScriptingManager::ScriptSet::iterator i = scripts.begin(); i != scripts.end();)
     {
         MonoScript* script = ResolveScript(i->GetInstanceID());
         if (script == nullptr)
@@ -99,41 +91,14 @@ MonoScript* FindMonoScriptForClass(ScriptingClassPtr klass)
 
 void RegisterMonoScript(MonoScript& script)
 {
-    if (MonoManager* manager = GetMonoManagerPtr())
+    if (ScriptingManager* manager = GetScriptingManagerPtr())
         manager->GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script.GetInstanceID()));
-}
-
-void BuildScriptingClassIDLookup()
-{
-    s_ClassIDByClass.clear_dealloc();
-    MonoManager* manager = GetMonoManagerPtr();
-    if (manager == nullptr)
-        return;
-    for (int classID = 0; classID < kClassCount; classID++)
-    {
-        ScriptingClassPtr klass = manager->ClassIDToScriptingClass(classID);
-        // Only exact counterparts: the class carries the native class's own name.
-        if (klass == nullptr || !Object::IsClassRegistered(classID) || Object::GetClassNameByID(classID) != mono_class_get_name(klass))
-            continue;
-        ClassIDPair pair = { klass, classID };
-        ClassIDPair* at = std::lower_bound(s_ClassIDByClass.begin(), s_ClassIDByClass.end(), pair);
-        if (at != s_ClassIDByClass.end() && at->klass == klass)
-            at->classID = classID;
-        else
-            s_ClassIDByClass.insert(at, pair);
-    }
-}
-
-void ClearScriptingClassIDLookup()
-{
-    s_ClassIDByClass.clear_dealloc();
 }
 
 int GetClassIDForScriptingClass(ScriptingClassPtr klass)
 {
-    ClassIDPair key = { klass, 0 };
-    const ClassIDPair* at = std::lower_bound(s_ClassIDByClass.begin(), s_ClassIDByClass.end(), key);
-    return at != s_ClassIDByClass.end() && at->klass == klass ? at->classID : -1;
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    return manager != nullptr ? manager->GetClassIDForScriptingClass(klass) : -1;
 }
 
 ScriptingObjectPtr CreateInstanceOfClass(ScriptingClassPtr klass)

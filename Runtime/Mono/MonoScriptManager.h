@@ -13,11 +13,9 @@ MonoScript* FindMonoScriptByFullName(const char* className, const char* nameSpac
 MonoScript* FindMonoScriptForClass(ScriptingClassPtr klass);
 void RegisterMonoScript(MonoScript& script);
 
-// The native ClassID whose managed counterpart is exactly this class; -1 otherwise. Built from
-// the scripting manager's class table after each assembly load.
+// The native ClassID whose managed counterpart is exactly this class; -1 otherwise (the
+// scripting manager's table, built after each assembly load).
 int GetClassIDForScriptingClass(ScriptingClassPtr klass);
-void BuildScriptingClassIDLookup();
-void ClearScriptingClassIDLookup();
 // A new managed object of the class (constructor not run); null for null.
 ScriptingObjectPtr CreateInstanceOfClass(ScriptingClassPtr klass);
 

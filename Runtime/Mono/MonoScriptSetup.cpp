@@ -19,13 +19,11 @@ namespace
 void FillClasses()
 {
     FillCommonScriptingClasses(GetCommonScriptingClasses());
-    BuildScriptingClassIDLookup();
 }
 
 void ClearClasses()
 {
     ClearCommonScriptingClasses(GetCommonScriptingClasses());
-    ClearScriptingClassIDLookup();
 }
 
 void ReleaseScriptInstances()

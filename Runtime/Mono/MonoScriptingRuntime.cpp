@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include "Runtime/Mono/MonoAOTModules.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjectBinding_Mono.h"
@@ -98,6 +99,8 @@ bool StartScriptingRuntime(const dynamic_array<EngineString>& assemblyDirectorie
     mono_jit_parse_options(1, jitOptions);
     // File and line numbers in managed stack traces.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+    InstallRuntimeLogHandler();
+    RegisterRemainingAOTModules(assemblyDirectories[0]);
 
     s_RootDomain = mono_jit_init_version(KESTO_ROOT_DOMAIN_NAME, KESTO_SCRIPTING_RUNTIME_VERSION);
     if (s_RootDomain == nullptr)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMethodTable.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingTypeTable.h"
@@ -13,11 +14,13 @@ namespace
 const char kEngineNamespace[] = "KestoEngine";
 const char kGameCenterNamespace[] = "KestoEngine.SocialPlatforms.GameCenter";
 
-CommonScriptingClasses s_Classes;
+// Stays empty: the record without a manager.
+CommonScriptingClasses s_NoClasses;
+CommonScriptingClasses* s_Current = &s_NoClasses;
 
 ScriptingClassPtr QuietType(const char* nameSpace, const char* name)
 {
-    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingManager* manager = GetScriptingManagerPtr();
     return manager != nullptr ? manager->GetScriptingTypeTable().GetTypeByName(nameSpace, name) : nullptr;
 }
 
@@ -44,7 +47,12 @@ ScriptingClassPtr GameCenterClass(const char* name)
 
 CommonScriptingClasses& GetCommonScriptingClasses()
 {
-    return s_Classes;
+    return *s_Current;
+}
+
+void SetCurrentCommonScriptingClasses(CommonScriptingClasses* classes)
+{
+    s_Current = classes != nullptr ? classes : &s_NoClasses;
 }
 
 ScriptingClassPtr GetCommonEngineClass(const char* className)
@@ -66,7 +74,7 @@ ScriptingMethodPtr GetCommonEngineMethod(const char* nameSpace, const char* clas
 void ClearCommonScriptingClasses(CommonScriptingClasses& classes)
 {
     memset(&classes, 0, sizeof(classes));
-    if (&classes == &s_Classes)
+    if (&classes == s_Current)
         ResetScriptingWrapperLayout();
 }
 
@@ -190,6 +198,6 @@ void FillCommonScriptingClasses(CommonScriptingClasses& c)
 
     c.webCamDevice = EngineClassQuiet("WebCamDevice");
 
-    if (&c == &s_Classes)
+    if (&c == s_Current)
         ResolveScriptingWrapperLayout(c.engineObject);
 }

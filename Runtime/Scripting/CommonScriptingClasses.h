@@ -127,8 +127,11 @@ struct CommonScriptingClasses
     ScriptingClassPtr webCamDevice;
 };
 
-// The record of the current domain, owned by the scripting bridge.
+// The record of the current domain, owned by the scripting manager; an empty record while there
+// is none.
 CommonScriptingClasses& GetCommonScriptingClasses();
+// The scripting manager points the lookup at its record (null: the empty one).
+void SetCurrentCommonScriptingClasses(CommonScriptingClasses* classes);
 
 // Fills every member from the loaded assemblies; the reported lookups log what is missing.
 // Needs the scripting manager (its type and method tables).

@@ -66,7 +66,7 @@ struct ComponentQuery
 ComponentQuery ResolveQuery(MonoReflectionType* type)
 {
     ComponentQuery query;
-    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingManager* manager = GetScriptingManagerPtr();
     if (type == nullptr || manager == nullptr)
         return query;
     ScriptingClassPtr klass = manager->GetScriptingTypeTable().GetTypeOfSystemType(type);
@@ -316,7 +316,7 @@ ScriptingArrayPtr GetComponentsByScriptingType(Kesto::GameObject& gameObject, Mo
         CollectComponents(gameObject, query, recursive, includeInactive, found);
     ScriptingClassPtr elementClass = nullptr;
     if (typedResult && query.IsValid())
-        elementClass = GetMonoManager().GetScriptingTypeTable().GetTypeOfSystemType(type);
+        elementClass = GetScriptingManager().GetScriptingTypeTable().GetTypeOfSystemType(type);
     else
         elementClass = ClassIDToScriptingClass(Kesto::Component::GetClassIDStatic());
     return MakeObjectArray(elementClass, found);
@@ -324,7 +324,7 @@ ScriptingArrayPtr GetComponentsByScriptingType(Kesto::GameObject& gameObject, Mo
 
 ScriptingArrayPtr FindAllObjectsOfType(MonoReflectionType* type, int mode)
 {
-    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingManager* manager = GetScriptingManagerPtr();
     ScriptingClassPtr klass = type != nullptr && manager != nullptr ? manager->GetScriptingTypeTable().GetTypeOfSystemType(type) : nullptr;
     if (klass == nullptr)
     {
@@ -378,7 +378,7 @@ ScriptingArrayPtr FindAllObjectsOfType(MonoReflectionType* type, int mode)
 
 ScriptingObjectPtr CreateScriptableObjectFromType(MonoReflectionType* type)
 {
-    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingManager* manager = GetScriptingManagerPtr();
     ScriptingClassPtr klass = type != nullptr && manager != nullptr ? manager->GetScriptingTypeTable().GetTypeOfSystemType(type) : nullptr;
     if (klass == nullptr)
     {
@@ -419,7 +419,7 @@ ScriptingObjectPtr GetBuiltinResource(MonoReflectionType* type, MonoString* path
         RaiseArgumentException("Invalid path");
         return nullptr;
     }
-    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingManager* manager = GetScriptingManagerPtr();
     ScriptingClassPtr klass = type != nullptr && manager != nullptr ? manager->GetScriptingTypeTable().GetTypeOfSystemType(type) : nullptr;
     if (klass == nullptr)
         return nullptr;

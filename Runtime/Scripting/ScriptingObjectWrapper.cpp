@@ -241,8 +241,8 @@ int GetClassIDOfScriptingClass(ScriptingClassPtr klass)
 
 ScriptingClassPtr ClassIDToScriptingClass(int classID)
 {
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager != nullptr ? manager->ClassIDToScriptingClass(classID) : nullptr;
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    return manager != nullptr ? manager->GetScriptingClassForClassID(classID) : nullptr;
 }
 
 ScriptingObjectPtr GetTrackedReferenceScriptingObject(TrackedReferenceBase* record, ScriptingClassPtr klass)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Runtime/Scripting/ScriptingManager.h"
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -105,6 +106,33 @@ TEST_F(ScriptingWrappers, DeadObjectsCompareEqualToNullAndToEachOther)
     EXPECT_EQ(nullptr, GetCachedPtrOfScriptingObject(a));
     for (uint32_t pin : pins)
         mono_gchandle_free(pin);
+}
+
+// Callers that need no runtime see the runtime's manager through its neutral base, which holds
+// the common classes, the class tables and the method and type tables.
+TEST_F(ScriptingWrappers, TheScriptingManagerIsTheRuntimesManagerAndHoldsTheSharedTables)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    ASSERT_NE(nullptr, manager);
+    EXPECT_EQ(static_cast<ScriptingManager*>(GetMonoManagerPtr()), manager);
+    EXPECT_EQ(&manager->GetCommonClasses(), &GetCommonScriptingClasses());
+    EXPECT_NE(nullptr, GetCommonScriptingClasses().monoBehaviour);
+    EXPECT_EQ(&manager->GetScriptingMethodTable(), GetScriptingMethodTable());
+
+    MonoClass* behaviour = manager->GetScriptingClassForClassID(114);
+    ASSERT_NE(nullptr, behaviour);
+    EXPECT_STREQ("MonoBehaviour", mono_class_get_name(behaviour));
+    EXPECT_EQ(behaviour, manager->GetScriptingTypeTable().GetTypeByName("KestoEngine", "MonoBehaviour"));
+    EXPECT_EQ(114, manager->GetClassIDForScriptingClass(behaviour));
+    EXPECT_EQ(nullptr, manager->GetScriptingClassForClassID(-1));
+    EXPECT_EQ(nullptr, manager->GetScriptingClassForClassID(1 << 20));
+    EXPECT_EQ(-1, manager->GetClassIDForScriptingClass(nullptr));
+
+    EXPECT_EQ(nullptr, manager->CreateInstanceOfClass(nullptr));
+    MonoClass* holder = GetTestClass("KestoScripts", "Holder");
+    MonoObject* made = manager->CreateInstanceOfClass(holder);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(holder, mono_object_get_class(made));
 }
 
 TEST_F(ScriptingWrappers, ClassTablesMapToTheNearestManagedAncestorAndBack)

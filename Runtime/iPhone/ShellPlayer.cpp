@@ -22,6 +22,7 @@
 #include "Runtime/Misc/Screenshot.h"
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoAOTModules.h"
 #include "Runtime/Mono/CrashReporter.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
@@ -250,7 +251,7 @@ namespace
         return &s_Settings;
     }
 
-    void RegisterAOTModule(const char*) {}
+    void RegisterAOTModule(const char* assemblyName) { RegisterAOTModuleOfAssembly(assemblyName); }
 
     const ShellPlayer kEnginePlayer = {
         EngineRunOnceInit, EngineRunOnceShutdown, StartScripting, InitNoGraphics, InitializeDevice, InitGraphics,

@@ -631,6 +631,36 @@ namespace KestoScripts
         public static object[] MakeArray(int count) { return new object[count]; }
         public static Holder MakeHolderWithPair(object first) { Holder h = new Holder(); h.pair.first = first; return h; }
         public static Holder MakeHolder(object target) { Holder h = new Holder(); h.target = target; return h; }
+        // A chain of holders from the root, each holding the next.
+        public static Holder MakeChain(int count) { Holder first = null; for (int i = 0; i < count; i++) first = MakeHolder(first); return first; }
+    }
+
+    // A managed thread that allocates and collects until stopped, counting its collections.
+    public static class HeapChurn
+    {
+        public static int s_Collections;
+        static volatile bool s_Stop;
+        static System.Threading.Thread s_Thread;
+
+        public static void Start()
+        {
+            s_Stop = false;
+            s_Collections = 0;
+            s_Thread = new System.Threading.Thread(Run);
+            s_Thread.Start();
+        }
+        public static void Stop() { s_Stop = true; s_Thread.Join(); s_Thread = null; }
+        static void Run()
+        {
+            while (!s_Stop)
+            {
+                object[] garbage = new object[64];
+                for (int i = 0; i < garbage.Length; i++)
+                    garbage[i] = new Holder();
+                System.GC.Collect();
+                System.Threading.Interlocked.Increment(ref s_Collections);
+            }
+        }
     }
 }
 
