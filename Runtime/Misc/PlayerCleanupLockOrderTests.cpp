@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LoadingTestSupport.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -11,9 +12,11 @@
 
 namespace
 {
+enum { kRenderSettingsClassID = 104 };
 const int kLevelObjects = 200;
-const int kManagers = 4;
 const int kRounds = 25;
+// The managers of the test, as the player loads its global and scene managers from files.
+const int kManagerIndices[] = { kBuildSettings, kRenderSettings };
 
 struct LoaderState
 {
@@ -31,6 +34,7 @@ int LoadBatches(void* userData)
     {
         GetPersistentManager().LoadObjectsThreaded(state.ids.data(), int(state.ids.size()), nullptr);
         state.batches.fetch_add(1);
+        Thread::Sleep(0.0001);
     }
     return 0;
 }
@@ -39,11 +43,11 @@ void WriteFiles(const std::string& folder)
 {
     MakeTestDataFolder("cleanup-lock-order");
     SetUpLoadingTestEngine(folder);
-    std::vector<TestFileObject> level, managers;
+    std::vector<TestFileObject> level;
     for (int i = 1; i <= kLevelObjects; ++i)
         level.push_back({ NewLoadingTestObject<TestAsset>(), i });
-    for (int i = 1; i <= kManagers; ++i)
-        managers.push_back({ NewLoadingTestObject<TestAsset>(), i });
+    std::vector<TestFileObject> managers = { { NewLoadingTestObject<BuildSettings>(), 1 },
+        { Object::CreateByClassID(kRenderSettingsClassID, 0, kMemBaseObject, kRegisterNow), 2 } };
     EXPECT_TRUE(WriteTestDataFile(folder, "level0", level));
     EXPECT_TRUE(WriteTestDataFile(folder, "managers", managers));
     ExitChild();
@@ -61,12 +65,13 @@ void CleanupWhileLoading(const std::string& folder)
 
     for (int round = 0; round < kRounds; ++round)
     {
-        for (int i = 1; i <= kManagers; ++i)
+        for (int i = 0; i < 2; ++i)
         {
-            Object* manager = Object::LoadByInstanceID(persistent.GetInstanceIDForPath(EngineString("managers"), i));
+            Object* manager = Object::LoadByInstanceID(persistent.GetInstanceIDForPath(EngineString("managers"), i + 1));
             ASSERT_NE(nullptr, manager);
             ASSERT_TRUE(manager->IsPersistent());
-            SetManagerByIndex(i, manager);
+            ASSERT_TRUE(manager->IsDerivedFrom(GameManager::GetClassIDStatic()));
+            SetManagerByIndex(kManagerIndices[i], manager);
         }
         state.stop.store(false);
         const int batchesBefore = state.batches.load();
@@ -78,8 +83,8 @@ void CleanupWhileLoading(const std::string& folder)
         state.stop.store(true);
         loader.WaitForExit(false);
 
-        for (int i = 1; i <= kManagers; ++i)
-            EXPECT_EQ(nullptr, GetManagerByIndex(i));
+        for (int index : kManagerIndices)
+            EXPECT_EQ(nullptr, GetManagerByIndex(index));
         // What the loading thread read is integrated, then goes with the next clean-up.
         persistent.IntegrateAllThreadedObjects();
         EXPECT_FALSE(persistent.HasThreadedObjectsToIntegrate());
