@@ -3,6 +3,7 @@
 // The list comes from the build as "NAME=value" entries separated by '|'.
 #include <cstdlib>
 #include <string>
+#include "Runtime/Threads/ThreadSanitizer.h"
 
 #ifndef KESTO_TEST_ENVIRONMENT
 #define KESTO_TEST_ENVIRONMENT ""
@@ -39,15 +40,7 @@ extern "C" const char* __asan_default_options()
     return "detect_leaks=0";
 }
 
-#if defined(__SANITIZE_THREAD__)
-#define KESTO_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define KESTO_THREAD_SANITIZER 1
-#endif
-#endif
-
-#if defined(KESTO_THREAD_SANITIZER) && defined(KESTO_TSAN_OPTIONS)
+#if KESTO_THREAD_SANITIZER && defined(KESTO_TSAN_OPTIONS)
 // Read by the sanitizer at start-up, before the environment above is set.
 extern "C" const char* __tsan_default_options()
 {
