@@ -313,7 +313,9 @@ TEST(iPhoneWWW, DownloadsCancelledWhileTheirTransferRuns)
             const size_t size = www->GetPartialSize();
             const uint8_t* data = www->GetPartialData();
             if (size > 0)
+            {
                 EXPECT_EQ('c', data[size - 1]);
+            }
             www->UnlockPartialData();
             EXPECT_GE(www->GetProgress(), 0.0f);
             www->GetETA();
