@@ -4,6 +4,7 @@
 // The list comes from the build as "NAME=value" entries separated by '|'.
 #include <cstdlib>
 #include <string>
+#include "Runtime/Threads/ThreadSanitizer.h"
 
 #ifndef KESTO_TEST_ENVIRONMENT
 #define KESTO_TEST_ENVIRONMENT ""
@@ -77,3 +78,11 @@ extern "C" const char* __ubsan_default_options()
 {
     return KESTO_UBSAN_OPTIONS;
 }
+
+#if KESTO_THREAD_SANITIZER && defined(KESTO_TSAN_OPTIONS)
+// Read by the sanitizer at start-up, before the environment above is set.
+extern "C" const char* __tsan_default_options()
+{
+    return KESTO_TSAN_OPTIONS;
+}
+#endif

@@ -1,7 +1,8 @@
 // links: KestoShell
 // A 32 MB download from a loopback server through iPhoneWWW, against libcurl's easy interface
 // writing into a growing memory buffer from the same server in the same run. Prints the best of
-// three runs of each and their ratio (iPhoneWWW / plain libcurl).
+// several alternating runs of each and their ratio (iPhoneWWW / plain libcurl) with its goal.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
         return 1;
     std::string url = server.URL("/big");
     double bestWWW = 1e9, bestCurl = 1e9;
-    for (int run = 0; run < 3; ++run)
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    for (int run = 0; run < runs; ++run)
     {
         auto start = std::chrono::steady_clock::now();
         WWW* www = CreateIPhoneWWW(url.c_str(), nullptr, 0, nullptr, false, 0, 0);
@@ -62,7 +64,9 @@ int main(int argc, char** argv)
             return 3;
         bestCurl = std::min(bestCurl, t);
     }
-    std::printf("%zu MB loopback download: iPhoneWWW %.1f ms, libcurl easy %.1f ms, ratio %.2f\n", megabytes, bestWWW * 1000.0,
-        bestCurl * 1000.0, bestWWW / bestCurl);
+    const double ratio = bestWWW / bestCurl;
+    std::printf("%zu MB loopback download, best of %d: iPhoneWWW %.1f ms, libcurl easy %.1f ms\n", megabytes, runs, bestWWW * 1000.0,
+        bestCurl * 1000.0);
+    std::printf("ratio %.2fx libcurl's easy interface (goal <= 1.5x): %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
     return 0;
 }

@@ -38,6 +38,12 @@ set(KESTO_TEST_ENVIRONMENT
   "KESTO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
   "KESTO_BUILD_DIR=${CMAKE_BINARY_DIR}")
 
+# ThreadSanitizer: the same options for every test process (through __tsan_default_options in
+# Testing/TestEnvironment.cpp, read before any constructor runs) and for the processes the tests
+# start (through the environment). One suppressions file names the uninstrumented libraries.
+set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1")
+list(APPEND KESTO_TEST_ENVIRONMENT "TSAN_OPTIONS=${KESTO_TSAN_OPTIONS}")
+
 function(kesto_glob_sources out_srcs out_tests exclude)
   set(srcs)
   foreach(d ${ARGN})
@@ -83,7 +89,7 @@ function(kesto_add_test_executable name)
   # executable itself and is set there before main.
   string(REPLACE ";" "|" environment "${KESTO_TEST_ENVIRONMENT}")
   set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp TARGET_DIRECTORY ${name}
-    PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\"")
+    PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\";KESTO_TSAN_OPTIONS=\"${KESTO_TSAN_OPTIONS}\"")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${KESTO_TEST_TMP}

@@ -13,9 +13,20 @@ namespace PlatformNet
 {
 namespace
 {
-    std::mutex s_RunningLock;
-    std::condition_variable s_RunningChanged;
-    int s_Running = 0;
+    // The count of running transfers. A transfer's thread is detached and may still be ending
+    // while the process exits, so these are never destroyed.
+    struct RunningTransfers
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        int count = 0;
+    };
+
+    RunningTransfers& Running()
+    {
+        static RunningTransfers* running = new RunningTransfers();
+        return *running;
+    }
 
     void Wipe(std::string& secret)
     {
@@ -213,11 +224,12 @@ struct HTTPTransfer::State
             finished = true;
         }
         finishedChanged.notify_all();
+        RunningTransfers& running = Running();
         {
-            std::lock_guard<std::mutex> guard(s_RunningLock);
-            --s_Running;
+            std::lock_guard<std::mutex> guard(running.lock);
+            --running.count;
         }
-        s_RunningChanged.notify_all();
+        running.changed.notify_all();
     }
 };
 
@@ -233,8 +245,8 @@ HTTPTransferPtr HTTPTransfer::Start(const HTTPRequest& request, const std::share
     state->request = request;
     state->delegate = delegate;
     {
-        std::lock_guard<std::mutex> guard(s_RunningLock);
-        ++s_Running;
+        std::lock_guard<std::mutex> guard(Running().lock);
+        ++Running().count;
     }
     std::thread([state] { state->Run(); }).detach();
     return transfer;
@@ -336,13 +348,14 @@ const char* StatusText(int status)
 
 int GetRunningTransferCount()
 {
-    std::lock_guard<std::mutex> guard(s_RunningLock);
-    return s_Running;
+    std::lock_guard<std::mutex> guard(Running().lock);
+    return Running().count;
 }
 
 bool WaitForAllTransfers(double timeoutSeconds)
 {
-    std::unique_lock<std::mutex> guard(s_RunningLock);
-    return s_RunningChanged.wait_for(guard, std::chrono::duration<double>(timeoutSeconds), [] { return s_Running == 0; });
+    RunningTransfers& running = Running();
+    std::unique_lock<std::mutex> guard(running.lock);
+    return running.changed.wait_for(guard, std::chrono::duration<double>(timeoutSeconds), [&running] { return running.count == 0; });
 }
 }

@@ -34,9 +34,16 @@ namespace PlatformNet
         m_Changed.wait(guard, [this]() { return m_Operations.empty() && !m_Running; });
     }
 
+    bool OperationQueue::IsQueueThread() const
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        return m_QueueThreadId == std::this_thread::get_id();
+    }
+
     void OperationQueue::Run()
     {
         std::unique_lock<std::mutex> guard(m_Lock);
+        m_QueueThreadId = std::this_thread::get_id();
         for (;;)
         {
             m_Changed.wait(guard, [this]() { return !m_Operations.empty() || m_Stopping; });

@@ -23,7 +23,7 @@ namespace PlatformNet
         // Blocks until every operation added so far has run.
         void WaitUntilAllOperationsAreFinished();
         // Whether the calling thread is the queue's thread.
-        bool IsQueueThread() const { return std::this_thread::get_id() == m_Thread.get_id(); }
+        bool IsQueueThread() const;
 
         OperationQueue(const OperationQueue&) = delete;
         OperationQueue& operator=(const OperationQueue&) = delete;
@@ -31,11 +31,14 @@ namespace PlatformNet
     private:
         void Run();
 
-        std::mutex m_Lock;
+        mutable std::mutex m_Lock;
         std::condition_variable m_Changed;
         std::deque<Operation> m_Operations;
         bool m_Running = false;
         bool m_Stopping = false;
+        // Set by the queue's thread itself: the thread object is still being written by the
+        // constructor when the first operation may already ask.
+        std::thread::id m_QueueThreadId;
         std::thread m_Thread;
     };
 }

@@ -130,6 +130,11 @@ int KestoWebStream::ParseHeader(KestoWebHeader& header, const uint8_t* data, con
     header = KestoWebHeader();
     if (data == nullptr || end <= data)
         return kHeaderNeedsMoreData;
+    // Bytes that cannot begin either signature (with its terminator) are no web stream, however
+    // many follow: a plain download is not scanned again for a terminator with every chunk.
+    const size_t signatureBytes = std::min(size_t(end - data), sizeof("KestoWeb"));
+    if (std::memcmp(data, "KestoWeb", signatureBytes) != 0 && std::memcmp(data, "KestoRaw", signatureBytes) != 0)
+        return kHeaderInvalid;
     const uint8_t* p = data;
     EngineString signature;
     if (!ReadText(p, end, signature))

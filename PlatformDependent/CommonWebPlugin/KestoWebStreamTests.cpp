@@ -75,6 +75,28 @@ void ExpectUnpacked(KestoWebStream& stream, const std::vector<WebBundleFile>& fi
 Bytes Cut(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + std::min(n, b.size())); }
 } // namespace
 
+TEST(KestoWebStreamHeader, BytesThatCannotBeginASignatureAreInvalidAtOnce)
+{
+    // Plain downloads are fed to the parser chunk after chunk: without a terminator in sight they
+    // must not read as a header that needs more bytes.
+    const struct { std::string bytes; int result; } cases[] = {
+        { "k", 2 },
+        { std::string(1 << 20, 'k'), 2 },
+        { "KestoWebX", 2 },
+        { "KestoWeb", 1 },
+        { "Kes", 1 },
+        { "KestoR", 1 },
+        { "KestoRa!", 2 },
+        { std::string("Kesto\0", 6), 2 },
+    };
+    for (const auto& c : cases)
+    {
+        KestoWebHeader header;
+        const uint8_t* data = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_EQ(c.result, KestoWebStream::ParseHeader(header, data, data + c.bytes.size())) << c.bytes.substr(0, 12);
+    }
+}
+
 TEST(KestoWebStreamHeader, CutsWrongSignaturesAndLevelCounts)
 {
     Bytes bundle = BuildWebBundle(SampleFiles());

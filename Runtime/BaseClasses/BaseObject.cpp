@@ -17,6 +17,22 @@ namespace
     int32_t s_LowestInstanceID = -10;
     bool s_DisableImmediateDestruction = false;
 
+    // Lock order of the engine's locks. A thread holding one of them takes only locks further
+    // down this list; a step that needs a lock higher up drops the ones it holds first, or its
+    // caller takes the higher one before them (as the player's clean-up does with the persistent
+    // manager's lock before this one).
+    //   1. the preload manager's integration mutex (held while an operation runs on the loading
+    //      thread);
+    //   2. the persistent manager's main mutex (every file access and object read);
+    //   3. the persistent manager's integration mutex (the threaded-awake list);
+    //   4. this one, the object table's (instance ids, registration, deletion; the awake queue
+    //      registers its batch under it);
+    //   5. leaves, held briefly, with no other engine lock taken inside: the preload queue mutex,
+    //      the persistent manager's stream-name mutex, the web-stream and caching mutexes, the
+    //      main-thread release queues, the memory manager's and the allocators' mutexes;
+    //   6. the log takes no engine lock: a thread may log whatever it holds.
+    // The manager table and the message tables have no lock: the main thread writes them during
+    // start-up and clean-up; other threads only read them.
     Mutex& ObjectTableMutex()
     {
         static Mutex s_Mutex;

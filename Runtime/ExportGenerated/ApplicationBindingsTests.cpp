@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/ExportGenerated/ApplicationBindings.h"
 #include "Runtime/ExportGenerated/AsyncOperationBindings.h"
@@ -19,6 +20,8 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -58,11 +61,24 @@ std::string FormatTestFolder()
 
 // An operation that keeps its priority, counting deletions.
 std::atomic<int> s_Deleted{ 0 };
+std::atomic<int> s_DeletedOffMainThread{ 0 };
+// Main-thread state an operation's destructor touches, as the engine's operations do.
+std::vector<int> s_DeletedSerials;
 class CountedOperation : public PreloadManagerOperation
 {
 public:
-    ~CountedOperation() override { s_Deleted.fetch_add(1); }
+    explicit CountedOperation(int serial = 0) : m_Serial(serial) {}
+    ~CountedOperation() override
+    {
+        s_Deleted.fetch_add(1);
+        if (!Thread::CurrentThreadIsMainThread())
+            s_DeletedOffMainThread.fetch_add(1);
+        s_DeletedSerials.push_back(m_Serial);
+    }
     void Perform() override {}
+
+private:
+    int m_Serial;
 };
 
 // Engine classes registered and the common scripting classes filled.
@@ -260,9 +276,11 @@ TEST_F(AsyncOperationBindings, PriorityIsCheckedAndTheManagedObjectOwnsOneRefere
     operation->Release();
 }
 
-TEST_F(AsyncOperationBindings, FinalizedOperationsGiveTheirReferenceBack)
+TEST_F(AsyncOperationBindings, FinalizedOperationsGiveTheirReferenceBackOnTheMainThread)
 {
     s_Deleted = 0;
+    s_DeletedOffMainThread = 0;
+    s_DeletedSerials.clear();
     const int kCount = 200;
     // Made in a helper thread's frames so that the collector finds no stale pointer to them on
     // this thread's stack.
@@ -274,10 +292,70 @@ TEST_F(AsyncOperationBindings, FinalizedOperationsGiveTheirReferenceBack)
     });
     maker.join();
     EXPECT_EQ(nullptr, CreateScriptingAsyncOperation(nullptr));
+    Call("AsyncOperationTests", "CollectAll", nullptr, 0);
+    EXPECT_EQ(0, s_Deleted.load()) << "the finalizer only queues the release";
+    EXPECT_GE(GetQueuedMainThreadReleaseCount(), kCount * 9 / 10);
     for (int attempt = 0; attempt < 5 && s_Deleted.load() < kCount * 9 / 10; ++attempt)
+    {
         Call("AsyncOperationTests", "CollectAll", nullptr, 0);
+        ReleaseObjectsQueuedForMainThread();
+    }
     // The collector scans stacks conservatively: a few may live on.
     EXPECT_GE(s_Deleted.load(), kCount * 9 / 10);
+    EXPECT_EQ(0, s_DeletedOffMainThread.load());
+    EXPECT_EQ(0, GetQueuedMainThreadReleaseCount());
+}
+
+TEST_F(AsyncOperationBindings, OperationsReleasedByACollectorPassWhileTheMainThreadPollsThem)
+{
+    s_Deleted = 0;
+    s_DeletedOffMainThread = 0;
+    s_DeletedSerials.clear();
+    const int kCount = 1000;
+    std::vector<CountedOperation*> held;
+    std::thread maker([&held]() {
+        MonoThread* thread = mono_thread_attach(mono_get_root_domain());
+        for (int i = 0; i < kCount; ++i)
+        {
+            CountedOperation* operation = new CountedOperation(i + 1);
+            operation->Retain(); // the main thread's own hold
+            held.push_back(operation);
+            CreateScriptingAsyncOperation(operation);
+        }
+        mono_thread_detach(thread);
+    });
+    maker.join();
+
+    std::atomic<bool> collected{ false };
+    std::thread collector([&collected]() {
+        MonoThread* thread = mono_thread_attach(mono_get_root_domain());
+        for (int pass = 0; pass < 3; ++pass)
+            Call("AsyncOperationTests", "CollectAll", nullptr, 0);
+        mono_thread_detach(thread);
+        collected.store(true);
+    });
+    // The main thread polls the operations it holds and lets go of them one by one, releasing
+    // what the collector queued as a frame would.
+    size_t released = 0;
+    int polls = 0;
+    while (!collected.load() || released < held.size())
+    {
+        for (size_t i = released; i < held.size(); ++i)
+            polls += held[i]->IsDone() ? 1 : 0;
+        EXPECT_EQ(s_Deleted.load(), int(s_DeletedSerials.size()));
+        if (released < held.size())
+            held[released++]->Release();
+        ReleaseObjectsQueuedForMainThread();
+    }
+    collector.join();
+    for (int attempt = 0; attempt < 5 && s_Deleted.load() < kCount * 9 / 10; ++attempt)
+    {
+        Call("AsyncOperationTests", "CollectAll", nullptr, 0);
+        ReleaseObjectsQueuedForMainThread();
+    }
+    EXPECT_EQ(0, polls) << "no operation here completes";
+    EXPECT_GE(s_Deleted.load(), kCount * 9 / 10);
+    EXPECT_EQ(0, s_DeletedOffMainThread.load());
 }
 
 TEST_F(TextAssetBindings, TextEndsAtTheFirstZeroByteWhileBytesAreComplete)

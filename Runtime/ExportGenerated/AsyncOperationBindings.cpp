@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -40,9 +41,15 @@ AsyncOperation* Self(MonoObject* self)
     return operation;
 }
 
-// Runs on the finalizer thread, once per object; the count changes atomically. An object made
-// by a script's own constructor holds nothing: nothing to give back, and nothing is raised
-// (an exception would escape the finalizer). The field is cleared so no second release follows.
+void ReleaseOperation(void* operation)
+{
+    static_cast<AsyncOperation*>(operation)->Release();
+}
+
+// Runs on the finalizer thread, once per object: the reference is given back on the main thread,
+// where the main thread's own holders use the operation. An object made by a script's own
+// constructor holds nothing: nothing to give back, and nothing is raised (an exception would
+// escape the finalizer). The field is cleared so no second release follows.
 void AsyncOperation_InternalDestroy(MonoObject* self)
 {
     MonoClassField* field = self != nullptr ? OperationField(self) : nullptr;
@@ -54,7 +61,7 @@ void AsyncOperation_InternalDestroy(MonoObject* self)
         return;
     void* cleared = nullptr;
     mono_field_set_value(self, field, &cleared);
-    static_cast<AsyncOperation*>(pointer)->Release();
+    ReleaseOnMainThread(&ReleaseOperation, pointer);
 }
 
 MonoBoolean AsyncOperation_get_isDone(MonoObject* self)

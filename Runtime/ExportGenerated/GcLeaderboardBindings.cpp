@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Scripting/ScriptingThreadAttach.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -150,16 +151,24 @@ struct ManagedHandle
     ManagedLeaderboardTarget* target = nullptr;
 };
 
+void DisposeManagedHandle(void* handle)
+{
+    ManagedHandle* managed = static_cast<ManagedHandle*>(handle);
+    if (managed->leaderboard != nullptr && HasServices())
+        s_Services.dispose(managed->leaderboard);
+    delete managed->target;
+    delete managed;
+}
+
+// The wrapper lets go of its handle at once; the leaderboard, which the service may still be
+// loading, is disposed of on the main thread (the finalizer calls this on the collector's).
 void ReleaseManagedHandle(MonoObject* self)
 {
     ManagedHandle* managed = static_cast<ManagedHandle*>(GetHandle(self));
     if (managed == nullptr)
         return;
     SetHandle(self, nullptr);
-    if (managed->leaderboard != nullptr && HasServices())
-        s_Services.dispose(managed->leaderboard);
-    delete managed->target;
-    delete managed;
+    ReleaseOnMainThread(&DisposeManagedHandle, managed);
 }
 
 void GcLeaderboard_Internal_LoadScores(MonoObject* self, MonoString* category, int from, int count, int playerScope, int timeScope)

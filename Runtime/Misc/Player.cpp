@@ -30,6 +30,7 @@
 #include "Runtime/Serialize/EngineVersion.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/FormatString.h"
@@ -376,6 +377,7 @@ void PlayerCleanup()
 {
     s_PauseState = kPlayerPaused;
     NotifyPlayerQuit();
+    ReleaseObjectsQueuedForMainThread();
     DeletePreloadManager();
     PlayerPrefs::Sync();
     CleanupEngine();
@@ -419,6 +421,12 @@ void CleanupAllObjects()
         }
     }
 
+    // The persistent manager's lock comes before the object table's (the managers are made
+    // non-persistent below, with the table held); a loading thread still reading finishes its
+    // batch first.
+    PersistentManager* persistent = GetPersistentManagerPtr();
+    if (persistent != nullptr)
+        persistent->Lock();
     LockObjectTable();
     KESTO_PLAYER_HOOK(clearTextMeshCache);
     if (GetRenderBufferManagerPtr() != nullptr)
@@ -443,7 +451,7 @@ void CleanupAllObjects()
         Object* manager = GetManagerByIndex(i);
         if (manager == nullptr)
             continue;
-        if (PersistentManager* persistent = GetPersistentManagerPtr())
+        if (persistent != nullptr)
             persistent->MakeObjectNonPersistent(manager->GetInstanceID(), 0);
         DeleteObjectInternal(manager);
         SetManagerByIndex(i, nullptr);
@@ -458,6 +466,8 @@ void CleanupAllObjects()
     KESTO_PLAYER_HOOK(releaseMaterialsForCleanup);
     WaitForScreenshotWriter();
     UnlockObjectTable();
+    if (persistent != nullptr)
+        persistent->Unlock();
 }
 
 bool GetPlayerRunInBackground()

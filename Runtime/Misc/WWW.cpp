@@ -178,24 +178,36 @@ void WWW::Release()
         delete this;
 }
 
+KestoWebStream* WWW::GetKestoWebStream()
+{
+    // A platform download makes the stream on its transfer thread, under the partial-data lock.
+    LockPartialData();
+    KestoWebStream* stream = m_WebStream;
+    UnlockPartialData();
+    return stream;
+}
+
 bool WWW::IsCached()
 {
-    if (m_WebStream != nullptr)
-        return m_WebStream->HasCacheURL();
+    if (KestoWebStream* stream = GetKestoWebStream())
+        return stream->HasCacheURL();
     return m_CacheIt;
 }
 
 void WWW::SetThreadPriority(int priority)
 {
+    LockPartialData();
     m_ThreadPriority = priority;
-    if (m_WebStream != nullptr)
-        m_WebStream->GetThread().UpdateCurrentPriority(priority);
+    KestoWebStream* stream = m_WebStream;
+    UnlockPartialData();
+    if (stream != nullptr)
+        stream->GetThread().UpdateCurrentPriority(priority);
 }
 
 bool WWW::IsDone()
 {
-    if (m_WebStream != nullptr)
-        return m_WebStream->IsDone();
+    if (KestoWebStream* stream = GetKestoWebStream())
+        return stream->IsDone();
     return IsDoneImpl();
 }
 
@@ -239,14 +251,15 @@ AssetBundle* WWW::GetAssetBundle()
     WaitForWebStream();
     if (GetType() == kWWWTypeCached)
         return static_cast<WWWCached*>(this)->GetCachedAssetBundle();
-    return LoadAssetBundleFromWebStream(m_WebStream, GetUrl(), false);
+    return LoadAssetBundleFromWebStream(GetKestoWebStream(), GetUrl(), false);
 }
 
 int WWW::GetWebStreamFileSize()
 {
-    if (m_WebStream == nullptr || !m_WebStream->IsHeaderParsed())
+    KestoWebStream* stream = GetKestoWebStream();
+    if (stream == nullptr || !stream->IsHeaderParsed())
         return 0;
-    return int(m_WebStream->GetHeader().completeFileSize);
+    return int(stream->GetHeader().completeFileSize);
 }
 
 double WWW::EstimateRemainingTime(size_t bytesReceived, size_t bytesExpected, double startTime)

@@ -43,7 +43,7 @@ public:
     virtual void WaitForWebStream() = 0;
     virtual bool HasCrossDomainAccess() { return true; }
     virtual int GetType() = 0;
-    virtual KestoWebStream* GetKestoWebStream() { return m_WebStream; }
+    virtual KestoWebStream* GetKestoWebStream();
     // With a web stream: whether it still writes into the download cache; else the cache-it flag.
     virtual bool IsCached();
     virtual void SetThreadPriority(int priority);

@@ -69,6 +69,8 @@ void CountProgress(LoadProgress* progress)
 }
 } // namespace
 
+// The main mutex, then the integration mutex, then the object table's; the stream-name mutex last
+// and alone (the engine's lock order is written at the object table's mutex, BaseObject.cpp).
 PersistentManager::PersistentManager(int maxCachedBlocks)
     : m_Remapper(KESTO_NEW(Remapper, kMemSerialization)()), m_MaxCachedBlocks(maxCachedBlocks), m_IntegrationAllowed(false)
 {

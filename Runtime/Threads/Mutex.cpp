@@ -1,5 +1,7 @@
 #include "Runtime/Threads/Mutex.h"
 
+#include "Runtime/Threads/ThreadSanitizer.h"
+
 Mutex::Mutex()
 {
     Initialize();
@@ -8,6 +10,11 @@ Mutex::Mutex()
 void Mutex::ResetInForkedChild()
 {
     // The child has a new thread id, so it could not unlock a lock its parent thread took.
+#if KESTO_THREAD_SANITIZER
+    // The sanitizer still counts the lock as this thread's: the unlock (which itself fails, the
+    // owner being the parent's thread) releases it in the sanitizer's books before the fresh start.
+    pthread_mutex_unlock(&m_Mutex);
+#endif
     Initialize();
 }
 

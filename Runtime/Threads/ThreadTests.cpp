@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/ThreadSanitizer.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <string>
 
@@ -111,6 +113,8 @@ namespace
 
     TEST(Thread, DestroyingAThreadThatWasNotJoinedIsAnError)
     {
+        // The thread is leaked on purpose: ThreadSanitizer reports it and sets the exit status.
+        const int expectedExit = KESTO_THREAD_SANITIZER ? int(kThreadSanitizerReportExitCode) : 0;
         EXPECT_EXIT(
             {
                 SetLogEntryHook(CaptureErrors, false);
@@ -122,9 +126,13 @@ namespace
                     while (thread.IsRunning())
                         Thread::Sleep(0.001);
                 }
-                exit(g_Errors == "***Thread 'KestoForgotten' was not cleaned up!***" ? 0 : 1);
+                if (g_Errors != "***Thread 'KestoForgotten' was not cleaned up!***")
+                    exit(1);
+                fprintf(stderr, "reported the leaked thread\n");
+                exit(0);
             },
-            ::testing::ExitedWithCode(0), "");
+            ::testing::ExitedWithCode(expectedExit),
+            KESTO_THREAD_SANITIZER ? "reported the leaked thread(.|\n)*ThreadSanitizer: thread leak" : "reported the leaked thread");
     }
 
     TEST(Thread, CurrentThreadIdComparesEqualToItself)

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/iPhone/ScriptKeyboard.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 
 namespace
 {
@@ -51,12 +52,19 @@ ScriptKeyboard* NewKeyboard(MonoString* text, MonoString* placeholder, uint32_t 
         alert != 0, placeholderString.c_str());
 }
 
+void DeleteKeyboard(void* keyboard)
+{
+    delete static_cast<ScriptKeyboard*>(keyboard);
+}
+
+// The finalizer calls this on the collector's thread: the keyboard, which the shell's keyboard
+// may still be showing, goes on the main thread.
 void Keyboard_Destroy(MonoObject* self)
 {
     if (ScriptKeyboard* keyboard = GetKeyboard(self))
     {
-        delete keyboard;
         SetKeyboard(self, nullptr);
+        ReleaseOnMainThread(&DeleteKeyboard, keyboard);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 #include "Runtime/iPhone/UserInfoConversion.h"
 #include "Runtime/iPhone/iPhoneNotifications.h"
 
@@ -100,12 +101,19 @@ LocalNotificationHandle* RequiredLocal(MonoObject* notification)
 
 void LocalNotification_InitWrapper(MonoObject* self) { SetHandle(self, CreateLocalNotification()); }
 
+void DestroyLocalHandle(void* handle)
+{
+    DestroyLocalNotification(static_cast<LocalNotificationHandle*>(handle));
+}
+
+// The finalizer calls this on the collector's thread: the wrapper lets go of its handle at once
+// and the handle is destroyed on the main thread, which may still be reading the notification.
 void LocalNotification_Destroy(MonoObject* self)
 {
     if (LocalNotificationHandle* handle = Local(self))
     {
-        DestroyLocalNotification(handle);
         SetHandle(self, nullptr);
+        ReleaseOnMainThread(&DestroyLocalHandle, handle);
     }
 }
 
@@ -184,12 +192,18 @@ MonoObject* RemoteNotification_get_userInfo(MonoObject* self)
     return table;
 }
 
+void DeleteRemoteRecord(void* record)
+{
+    delete static_cast<RemoteNotificationRecord*>(record);
+}
+
+// Called by the finalizer, like LocalNotification_Destroy.
 void RemoteNotification_Destroy(MonoObject* self)
 {
     if (RemoteNotificationRecord* record = Remote(self))
     {
-        delete record;
         SetHandle(self, nullptr);
+        ReleaseOnMainThread(&DeleteRemoteRecord, record);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -189,8 +190,10 @@ namespace
         // frame is only cleared and presented.
         if (GetPlayerSettingsPtr() != nullptr)
         {
-            // Coroutines finalized by the collector are released here, on the main thread.
+            // Objects whose managed wrappers the collector finalized are released here, on the
+            // main thread: coroutines and downloads, then everything else queued.
             ReleaseQueuedCoroutines();
+            ReleaseObjectsQueuedForMainThread();
             PlayerLoop();
         }
         else

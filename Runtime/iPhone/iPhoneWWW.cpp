@@ -264,8 +264,15 @@ iPhoneWWW::~iPhoneWWW()
         m_Transfer->Cancel();
 }
 
-const uint8_t* iPhoneWWW::GetData() { return m_Delegate->data; }
-const uint8_t* iPhoneWWW::GetPartialData() { return m_Delegate->data; }
+// The buffer moves while it grows: the bytes behind the pointer stay valid while the partial-data
+// lock is held, or for good once the download is done.
+const uint8_t* iPhoneWWW::GetData()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_Delegate->lock);
+    return m_Delegate->data;
+}
+
+const uint8_t* iPhoneWWW::GetPartialData() { return GetData(); }
 
 size_t iPhoneWWW::GetSize()
 {

@@ -290,3 +290,55 @@ TEST(iPhoneWWW, TheFactoryIsInstalledForCreateWWW)
     www->Release();
     SetCreateWWWFunction(&CreateLocalWWW);
 }
+
+TEST(iPhoneWWW, DownloadsCancelledWhileTheirTransferRuns)
+{
+    LoopbackHTTPServer server;
+    ASSERT_TRUE(server.Start([](const LoopbackRequest&) {
+        LoopbackResponse response = Body(std::string(60000, 'c'));
+        response.pieceSize = 3000;
+        response.pieceDelayMilliseconds = 1;
+        return response;
+    }));
+    const int kDownloads = 24;
+    for (int i = 0; i < kDownloads; ++i)
+    {
+        iPhoneWWW* www = static_cast<iPhoneWWW*>(CreateIPhoneWWW(server.URL("/c").c_str(), nullptr, 0, nullptr, false, 0, 0));
+        // The main thread reads while the transfer writes, then cancels at a different point
+        // each time: before any byte, in the middle, or about when the body ends.
+        const size_t cancelAt = size_t(i % 4) * 20000;
+        for (int poll = 0; poll < 5000 && !www->IsDone() && www->GetSize() < cancelAt; ++poll)
+        {
+            www->LockPartialData();
+            const size_t size = www->GetPartialSize();
+            const uint8_t* data = www->GetPartialData();
+            if (size > 0)
+            {
+                EXPECT_EQ('c', data[size - 1]);
+            }
+            www->UnlockPartialData();
+            EXPECT_GE(www->GetProgress(), 0.0f);
+            www->GetETA();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        www->Cancel();
+        if (i % 3 == 2)
+        {
+            // Dropped at once: the transfer stops at its next callback and frees what it had.
+            www->Release();
+            continue;
+        }
+        www->WaitForTransfer();
+        EXPECT_TRUE(www->IsDone());
+        // A download cancelled before its end reports "aborted"; one that had ended keeps its body.
+        if (www->GetError() != nullptr)
+        {
+            EXPECT_STREQ("aborted", www->GetError());
+            EXPECT_LE(www->GetSize(), 60000u);
+        }
+        else
+            EXPECT_EQ(60000u, www->GetSize());
+        www->Release();
+    }
+    EXPECT_TRUE(WaitForAllTransfers(10.0));
+}
