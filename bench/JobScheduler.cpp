@@ -78,10 +78,12 @@ int main(int argc, char** argv)
         checksum += results[kJobCount - 1];
     }
 
-    printf("workers: %d, jobs per group: %d, best of %d rounds\n", workers, kJobCount, kRounds);
+    printf("workers: %d, jobs per group: %d (%.0f ns each), best of %d rounds\n", workers, kJobCount,
+        bestSerial * 1e9 / kJobCount, kRounds);
     printf("serial:    %.3f ms\n", bestSerial * 1e3);
-    printf("scheduled: %.3f ms (submitting: %.3f ms)\n", bestScheduled * 1e3, submitPart * 1e3);
-    printf("speed-up (serial / scheduled): %.2f\n", bestSerial / bestScheduled);
+    printf("scheduled: %.3f ms (submitting: %.3f ms, %.1f ns a job; goal <= 20 ns)\n", bestScheduled * 1e3,
+        submitPart * 1e3, submitPart * 1e9 / kJobCount);
+    printf("speed-up (serial / scheduled): %.2f (goal >= 4 on 8 processors)\n", bestSerial / bestScheduled);
     printf("(checksum %lld)\n", checksum);
     return 0;
 }

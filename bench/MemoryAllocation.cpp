@@ -1,10 +1,10 @@
 // links: KestoFoundation
-// Allocate/free mixes (16 B - 4 KiB) through the labelled memory manager, each timed against
-// glibc malloc/free running the same sequence in the same run. Patterns: "LIFO" frees batches of
-// 32 blocks newest first; "random" frees each batch in a random order; "window" keeps 256 live
-// blocks and replaces a random one at each step. The thread stack only runs the first two:
-// temporary memory freed in no particular order is kept until everything above it is freed, so a
-// window of long-lived blocks would grow it without bound.
+// Allocate/free mixes (16 B - 4 KiB) through the labelled memory manager and the replaced global
+// operators new/delete, each timed against glibc malloc/free running the same sequence in the
+// same run. Patterns: "LIFO" frees batches of 32 blocks newest first; "random" frees each batch
+// in a random order; "window" keeps 256 live blocks and replaces a random one at each step. The
+// thread stack only runs the first two: temporary memory freed in no particular order is kept
+// until everything above it is freed, so a window of long-lived blocks would grow it without bound.
 // Usage: bench_MemoryAllocation [operations per run, default 400000]
 #include <algorithm>
 #include <chrono>
@@ -95,31 +95,44 @@ namespace
         void Free(void* p) { FreeWithLabel(p, label); }
     };
 
+    // The replaced global operators themselves.
+    struct NewDeleteBackend
+    {
+        void* Allocate(size_t size) { return ::operator new(size); }
+        void Free(void* p) { ::operator delete(p); }
+    };
+
     template<class Backend>
-    double Run(Backend backend, const std::vector<Op>& ops, int slotCount)
+    double RunOnce(Backend backend, const std::vector<Op>& ops, std::vector<void*>& slots)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (const Op& op : ops)
+        {
+            if (op.freeFirst)
+                backend.Free(slots[op.slot]);
+            if (op.size != 0)
+            {
+                void* p = backend.Allocate(op.size);
+                static_cast<volatile char*>(p)[0] = 1;
+                slots[op.slot] = p;
+            }
+        }
+        auto end = std::chrono::steady_clock::now();
+        return std::chrono::duration<double, std::nano>(end - start).count() / double(ops.size());
+    }
+
+    // Best of several rounds of the backend and of malloc/free, taken in turn so that both see
+    // the same machine load.
+    template<class Backend>
+    void Run(Backend backend, const std::vector<Op>& ops, int slotCount, double& measured, double& baseline)
     {
         std::vector<void*> slots(slotCount, nullptr);
-        double best = 1e30;
-        for (int round = 0; round < 3; ++round)
+        measured = baseline = 1e30;
+        for (int round = 0; round < 7; ++round)
         {
-            auto start = std::chrono::steady_clock::now();
-            for (const Op& op : ops)
-            {
-                if (op.freeFirst)
-                    backend.Free(slots[op.slot]);
-                if (op.size != 0)
-                {
-                    void* p = backend.Allocate(op.size);
-                    static_cast<volatile char*>(p)[0] = 1;
-                    slots[op.slot] = p;
-                }
-            }
-            auto end = std::chrono::steady_clock::now();
-            double ns = std::chrono::duration<double, std::nano>(end - start).count() / double(ops.size());
-            if (ns < best)
-                best = ns;
+            baseline = std::min(baseline, RunOnce(MallocBackend(), ops, slots));
+            measured = std::min(measured, RunOnce(backend, ops, slots));
         }
-        return best;
     }
 }
 
@@ -137,33 +150,39 @@ int main(int argc, char** argv)
     std::vector<Op> shuffled = MakeShuffledBatches(operations, random);
     std::vector<Op> windowed = MakeWindow(operations, random, window);
 
-    struct Target { const char* name; MemoryLabel label; bool stack; };
+    // Goals: temporary memory at least 5 times faster than malloc/free; every other allocator
+    // at most 1.5 times its cost.
+    struct Target { const char* name; MemoryLabel label; bool stack; bool newDelete; };
     const Target targets[] = {
-        { "ALLOC_DEFAULT", kMemDefault, false },
-        { "thread stack (TempAlloc)", kMemTempAlloc, true },
-        { "ALLOC_FALLBACK (StaticString)", kMemStaticString, false },
-        { "IOS new_delete", kMemNewDelete, false },
+        { "ALLOC_DEFAULT", kMemDefault, false, false },
+        { "ALLOC_TEMP_THREAD (TempAlloc)", kMemTempAlloc, true, false },
+        { "ALLOC_FALLBACK (StaticString)", kMemStaticString, false, false },
+        { "IOS new_delete (label)", kMemNewDelete, false, false },
+        { "operator new/delete", kMemNewDelete, false, true },
     };
     struct Pattern { const char* name; const std::vector<Op>* ops; int slots; bool forStack; };
     const Pattern patterns[] = { { "LIFO", &lifo, 32, true }, { "random", &shuffled, 32, true }, { "window", &windowed, window, false } };
 
-    printf("MemoryAllocation: %zu operations per run, sizes 16 B - 4 KiB, best of 3 runs\n", operations);
-    printf("%-8s %-32s %10s %12s %8s\n", "pattern", "allocator", "ns/op", "malloc ns/op", "ratio");
-    double worst = 0;
+    printf("MemoryAllocation: %zu operations per run, sizes 16 B - 4 KiB, best of 7 runs each\n", operations);
+    printf("%-8s %-32s %9s %9s %10s %14s\n", "pattern", "allocator", "ns/op", "malloc", "ratio", "goal");
     for (const Pattern& pattern : patterns)
     {
         for (const Target& target : targets)
         {
             if (target.stack && !pattern.forStack)
                 continue;
-            double baseline = Run(MallocBackend(), *pattern.ops, pattern.slots);
-            double measured = Run(LabelBackend{ target.label }, *pattern.ops, pattern.slots);
-            double ratio = measured / baseline;
-            if (ratio > worst)
-                worst = ratio;
-            printf("%-8s %-32s %10.1f %12.1f %8.2f\n", pattern.name, target.name, measured, baseline, ratio);
+            double measured, baseline;
+            if (target.newDelete)
+                Run(NewDeleteBackend(), *pattern.ops, pattern.slots, measured, baseline);
+            else
+                Run(LabelBackend{ target.label }, *pattern.ops, pattern.slots, measured, baseline);
+            if (target.stack)
+                printf("%-8s %-32s %9.2f %9.2f %6.2fx faster %s\n", pattern.name, target.name, measured, baseline,
+                    baseline / measured, ">= 5x faster");
+            else
+                printf("%-8s %-32s %9.2f %9.2f %6.2fx cost   %s\n", pattern.name, target.name, measured, baseline,
+                    measured / baseline, target.label == kMemStaticString ? "(no goal)" : "<= 1.5x cost");
         }
     }
-    printf("worst ratio to malloc/free: %.2f\n", worst);
     return 0;
 }

@@ -1,12 +1,45 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlatformServices.h"
+#include <chrono>
 #include <new>
 #include <sched.h>
 
 namespace
 {
     JobScheduler* gJobScheduler = nullptr;
+
+    // How long an idle worker, or a waiter whose last jobs run elsewhere, keeps looking before
+    // it sleeps: long enough to stay awake through a batch being submitted or finished, short
+    // against a frame.
+    const auto kSpinTime = std::chrono::microseconds(50);
+
+    inline void CpuRelax()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
+
+    // Calls done() until it is true or the spin time is over; true when it became true.
+    template<class Done>
+    bool SpinUntil(Done done)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (;;)
+        {
+            for (int i = 0; i < 32; ++i)
+            {
+                if (done())
+                    return true;
+                CpuRelax();
+            }
+            if (std::chrono::steady_clock::now() - start > kSpinTime)
+                return false;
+        }
+    }
 }
 
 int JobScheduler::GetWorkerCountForProcessors(int processorCount)
@@ -77,6 +110,10 @@ int JobScheduler::WorkLoop(void* data)
             scheduler.ExecuteJob(job, group);
             continue;
         }
+        // Out of work: keep looking a little before sleeping, so that a batch being submitted
+        // does not have to wake its workers one job at a time.
+        if (SpinUntil([&] { return scheduler.HasUnclaimedJobs() || scheduler.m_Quit.load(std::memory_order_relaxed); }))
+            continue;
         scheduler.m_SleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
         // A job published just before the count went up would find no one to wake: look again and,
         // when there is work, take back the sleep unless a submitter already signalled for it.
@@ -201,8 +238,12 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
     job.function = function;
     job.userData = userData;
     job.result = result;
+    // The increment publishes the job and orders the sleeping count's read after it (a worker
+    // counts itself sleeping before its last look for jobs), so no job is left without a worker.
     g.jobCount.fetch_add(1, std::memory_order_seq_cst);
-    // Reading the sleeping count first keeps the busy case off the workers' claim counter.
+    // Workers stay awake through a batch, so after its first jobs this finds none sleeping and
+    // submitting wakes no one. Reading the sleeping count first keeps the busy case off the
+    // workers' claim counter.
     if (m_SleepingWorkers.load(std::memory_order_seq_cst) > 0)
         AwakeIdleWorkers(index + 1 - g.nextJob.load(std::memory_order_acquire));
     return true;
@@ -273,6 +314,9 @@ void JobScheduler::WaitForGroup(JobGroupID group)
         JobInfo job;
         while (ClaimJobInGroup(group, job))
             ExecuteJob(job, group);
+        // The last jobs are running on workers: they usually end within the spin, and then the
+        // wait below returns without sleeping.
+        SpinUntil([&] { return g.pending.load(std::memory_order_acquire) == 0; });
         g.done.WaitForSignal();
     }
     g.maxJobs = 0;

@@ -228,6 +228,27 @@ TEST(JobScheduler, WorkersPickUpJobsSubmittedRightAfterStart)
     }
 }
 
+TEST(JobScheduler, IdleWorkersTakeNewJobsWhileLookingAndAfterSleeping)
+{
+    // An idle worker keeps looking for a short while, then sleeps until a submit wakes it: a job
+    // submitted at either time reaches it without a waiter.
+    JobScheduler scheduler(1, 4);
+    for (int pauseMs : { 0, 30, 0, 30 })
+    {
+        RunSquares(scheduler, 64);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        Blocker blocker;
+        int group = scheduler.BeginGroup(1);
+        ASSERT_TRUE(scheduler.SubmitJob(group, BlockUntilReleased, &blocker, nullptr));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!blocker.started.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_TRUE(blocker.started.load()) << pauseMs;
+        blocker.release.store(true);
+        scheduler.WaitForGroup(group);
+    }
+}
+
 TEST(JobScheduler, GlobalSchedulerLifetime)
 {
     EXPECT_EQ(GetJobScheduler(), nullptr);

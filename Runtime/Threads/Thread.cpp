@@ -9,10 +9,21 @@
 #include <ctime>
 #include <sched.h>
 
+namespace MainThreadRecord
+{
+    std::atomic<bool> s_Recorded(false);
+    std::atomic<pthread_t> s_MainThreadID(0);
+    constinit thread_local pthread_t t_CurrentThreadID = 0;
+
+    pthread_t FetchCurrentThreadID()
+    {
+        t_CurrentThreadID = pthread_self();
+        return t_CurrentThreadID;
+    }
+}
+
 namespace
 {
-    pthread_t s_MainThreadID;
-    std::atomic<bool> s_MainThreadRecorded(false);
 
     // Runs before ordinary static constructors so that they already see the main thread.
     __attribute__((constructor(101))) void RecordMainThreadAtLoad()
@@ -28,21 +39,13 @@ namespace
 
 void Thread::SetMainThreadID(ThreadId id)
 {
-    s_MainThreadID = id;
-    s_MainThreadRecorded.store(true, std::memory_order_release);
+    MainThreadRecord::s_MainThreadID.store(id, std::memory_order_relaxed);
+    MainThreadRecord::s_Recorded.store(true, std::memory_order_release);
 }
 
 ThreadId Thread::GetMainThreadID()
 {
-    return s_MainThreadID;
-}
-
-bool Thread::CurrentThreadIsMainThread()
-{
-    // Before anything recorded it only the loading thread runs.
-    if (!s_MainThreadRecorded.load(std::memory_order_acquire))
-        return true;
-    return pthread_equal(s_MainThreadID, pthread_self()) != 0;
+    return MainThreadRecord::s_MainThreadID.load(std::memory_order_relaxed);
 }
 
 Thread::Thread()

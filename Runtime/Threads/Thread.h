@@ -6,6 +6,15 @@
 
 typedef pthread_t ThreadId;
 
+namespace MainThreadRecord
+{
+    extern std::atomic<bool> s_Recorded;
+    extern std::atomic<pthread_t> s_MainThreadID;
+    // The calling thread's id once asked (0 before), so the main-thread test needs no call.
+    extern constinit thread_local pthread_t t_CurrentThreadID;
+    pthread_t FetchCurrentThreadID();
+}
+
 // Scheduling priorities of engine threads. 3 is not a priority and behaves as low.
 enum ThreadPriority : int
 {
@@ -57,7 +66,18 @@ public:
     static void SetMainThreadID(ThreadId id);
     static void SetCurrentThreadAsMainThread() { SetMainThreadID(pthread_self()); }
     static ThreadId GetMainThreadID();
-    static bool CurrentThreadIsMainThread();
+    // Asked on every allocation, hence inline.
+    static bool CurrentThreadIsMainThread()
+    {
+        using namespace MainThreadRecord;
+        // Before anything recorded it only the loading thread runs.
+        if (!s_Recorded.load(std::memory_order_acquire))
+            return true;
+        pthread_t self = t_CurrentThreadID;
+        if (self == 0)
+            self = FetchCurrentThreadID();
+        return pthread_equal(s_MainThreadID.load(std::memory_order_relaxed), self) != 0;
+    }
 
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;

@@ -49,7 +49,13 @@ struct AllocationHeader
     {
         unsigned char* b = static_cast<unsigned char*>(base);
         size_t padding = GetPadding(base, alignment);
-        if (padding > 0)
+        if (padding == 8)
+        {
+            // The usual case (16-byte alignment over a 16-byte aligned base): one word of fill.
+            Store32(b, 0xAAAAAAAAu);
+            Store32(b + 4, 8u);
+        }
+        else if (padding > 0)
         {
             memset(b, kPaddingFill, padding - 4);
             Store32(b + padding - 4, uint32_t(padding));
@@ -61,9 +67,8 @@ struct AllocationHeader
 
     static void WriteHeader(unsigned char* user, size_t size, bool padded, size_t alignment, int allocatorIdentifier)
     {
-        int exponent = 0;
-        while ((size_t(1) << exponent) < alignment)
-            ++exponent;
+        // Alignments are powers of two.
+        int exponent = __builtin_ctzll((unsigned long long)alignment);
         Store32(user - 8, (uint32_t(size) << 1) | (padded ? 1u : 0u));
         uint16_t id = uint16_t(allocatorIdentifier);
         memcpy(user - 4, &id, 2);

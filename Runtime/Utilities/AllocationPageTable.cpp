@@ -3,19 +3,6 @@
 
 namespace
 {
-    const int kLeafBits = 12;   // address bits 15..4
-    const int kInnerBits = 12;  // 27..16 and 39..28
-    const int kRootBits = 8;    // 47..40
-    const int kLowShift = kLeafBits;
-    const int kHighShift = kLeafBits + kInnerBits;
-    const int kRootShift = kLeafBits + 2 * kInnerBits;
-    const int kUpperShift = kRootShift + kRootBits;
-    const uint64_t kLeafMask = (1u << kLeafBits) - 1;
-    const uint64_t kInnerMask = (1u << kInnerBits) - 1;
-    const uint64_t kRootMask = (1u << kRootBits) - 1;
-
-    inline uint64_t Granule(const void* ptr) { return reinterpret_cast<uint64_t>(ptr) >> 4; }
-
     template<class T>
     T* NewTable()
     {
@@ -24,113 +11,64 @@ namespace
     }
 }
 
-struct AllocationPageTable::Leaf
+AllocationPageTable::Root* AllocationPageTable::FindOrAddRoot(uint64_t upperKey)
 {
-    std::atomic<uint64_t> bits[(1u << kLeafBits) / 64];
-};
-
-struct AllocationPageTable::Inner
-{
-    std::atomic<void*> children[1u << kInnerBits];
-};
-
-struct AllocationPageTable::Root
-{
-    Root* next;
-    uint64_t upperKey;
-    std::atomic<Inner*> children[1u << kRootBits];
-};
-
-AllocationPageTable::Root* AllocationPageTable::FindRoot(uint64_t upperKey) const
-{
-    for (Root* root = m_Roots.load(std::memory_order_acquire); root != nullptr; root = root->next)
-        if (root->upperKey == upperKey)
-            return root;
-    return nullptr;
+    for (;;)
+    {
+        Root* head = m_Roots.load(std::memory_order_acquire);
+        for (Root* root = head; root != nullptr; root = root->next)
+            if (root->upperKey == upperKey)
+                return root;
+        Root* fresh = NewTable<Root>();
+        if (fresh == nullptr)
+            return nullptr;
+        fresh->upperKey = upperKey;
+        fresh->next = head;
+        if (m_Roots.compare_exchange_strong(head, fresh, std::memory_order_acq_rel))
+        {
+            m_BookKeepingBytes.fetch_add(sizeof(Root), std::memory_order_relaxed);
+            return fresh;
+        }
+        // Another thread added a root meanwhile; it may be the one wanted.
+        LowLevelAllocator::Free(fresh);
+    }
 }
 
-std::atomic<uint64_t>* AllocationPageTable::FindWord(const void* ptr, uint64_t* mask) const
+template<class T, class Slot>
+T* AllocationPageTable::FindOrAddTable(std::atomic<Slot*>& slot)
 {
-    uint64_t g = Granule(ptr);
-    Root* root = FindRoot(g >> kUpperShift);
+    Slot* table = slot.load(std::memory_order_acquire);
+    if (table != nullptr)
+        return static_cast<T*>(table);
+    T* fresh = NewTable<T>();
+    if (fresh == nullptr)
+        return nullptr;
+    if (slot.compare_exchange_strong(table, fresh, std::memory_order_acq_rel))
+    {
+        m_BookKeepingBytes.fetch_add(sizeof(T), std::memory_order_relaxed);
+        return fresh;
+    }
+    LowLevelAllocator::Free(fresh);
+    return static_cast<T*>(table);
+}
+
+bool AllocationPageTable::InsertWithNewTables(const void* ptr)
+{
+    uint64_t a = reinterpret_cast<uint64_t>(ptr);
+    Root* root = FindOrAddRoot(a >> kUpperShift);
     if (root == nullptr)
-        return nullptr;
-    Inner* high = root->children[(g >> kRootShift) & kRootMask].load(std::memory_order_acquire);
-    if (high == nullptr)
-        return nullptr;
-    Inner* low = static_cast<Inner*>(high->children[(g >> kHighShift) & kInnerMask].load(std::memory_order_acquire));
-    if (low == nullptr)
-        return nullptr;
-    Leaf* leaf = static_cast<Leaf*>(low->children[(g >> kLowShift) & kInnerMask].load(std::memory_order_acquire));
-    if (leaf == nullptr)
-        return nullptr;
-    uint64_t bit = g & kLeafMask;
-    *mask = uint64_t(1) << (bit & 63);
-    return &leaf->bits[bit >> 6];
-}
-
-bool AllocationPageTable::Contains(const void* ptr) const
-{
-    // Blocks start on 16-byte boundaries; anything else is inside some block.
-    if (reinterpret_cast<uintptr_t>(ptr) & 15)
         return false;
-    uint64_t mask;
-    std::atomic<uint64_t>* word = FindWord(ptr, &mask);
-    return word != nullptr && (word->load(std::memory_order_acquire) & mask) != 0;
-}
-
-bool AllocationPageTable::Insert(const void* ptr)
-{
-    uint64_t g = Granule(ptr);
-    uint64_t upperKey = g >> kUpperShift;
-    Root* root = FindRoot(upperKey);
-    if (root == nullptr)
-    {
-        root = NewTable<Root>();
-        if (root == nullptr)
-            return false;
-        root->upperKey = upperKey;
-        root->next = m_Roots.load(std::memory_order_relaxed);
-        m_Roots.store(root, std::memory_order_release);
-        m_BookKeepingBytes += sizeof(Root);
-    }
-    std::atomic<Inner*>& highSlot = root->children[(g >> kRootShift) & kRootMask];
-    Inner* high = highSlot.load(std::memory_order_relaxed);
+    Inner* high = FindOrAddTable<Inner>(root->children[(a >> kRootShift) & ((1u << kRootBits) - 1)]);
     if (high == nullptr)
-    {
-        if ((high = NewTable<Inner>()) == nullptr)
-            return false;
-        highSlot.store(high, std::memory_order_release);
-        m_BookKeepingBytes += sizeof(Inner);
-    }
-    std::atomic<void*>& lowSlot = high->children[(g >> kHighShift) & kInnerMask];
-    Inner* low = static_cast<Inner*>(lowSlot.load(std::memory_order_relaxed));
+        return false;
+    Inner* low = FindOrAddTable<Inner>(high->children[(a >> kHighShift) & ((1u << kInnerBits) - 1)]);
     if (low == nullptr)
-    {
-        if ((low = NewTable<Inner>()) == nullptr)
-            return false;
-        lowSlot.store(low, std::memory_order_release);
-        m_BookKeepingBytes += sizeof(Inner);
-    }
-    std::atomic<void*>& leafSlot = low->children[(g >> kLowShift) & kInnerMask];
-    Leaf* leaf = static_cast<Leaf*>(leafSlot.load(std::memory_order_relaxed));
+        return false;
+    Leaf* leaf = FindOrAddTable<Leaf>(low->children[(a >> kLowShift) & ((1u << kInnerBits) - 1)]);
     if (leaf == nullptr)
-    {
-        if ((leaf = NewTable<Leaf>()) == nullptr)
-            return false;
-        leafSlot.store(leaf, std::memory_order_release);
-        m_BookKeepingBytes += sizeof(Leaf);
-    }
-    uint64_t bit = g & kLeafMask;
-    leaf->bits[bit >> 6].fetch_or(uint64_t(1) << (bit & 63), std::memory_order_release);
+        return false;
+    leaf->bits[(a >> 10) & ((1u << (kLeafBits - 6)) - 1)].fetch_or(uint64_t(1) << ((a >> 4) & 63), std::memory_order_release);
     return true;
-}
-
-void AllocationPageTable::Erase(const void* ptr)
-{
-    uint64_t mask;
-    if (std::atomic<uint64_t>* word = FindWord(ptr, &mask))
-        word->fetch_and(~mask, std::memory_order_release);
 }
 
 void AllocationPageTable::Clear()
@@ -158,5 +96,5 @@ void AllocationPageTable::Clear()
         LowLevelAllocator::Free(root);
         root = next;
     }
-    m_BookKeepingBytes = 0;
+    m_BookKeepingBytes.store(0, std::memory_order_relaxed);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <algorithm>
 #include <random>
+#include <thread>
 #include <vector>
 #include "Runtime/Utilities/AllocationHeader.h"
 #include "Runtime/Utilities/AllocationPageTable.h"
@@ -123,6 +124,45 @@ namespace
         EXPECT_EQ(150u, allocator.GetPeakAllocatedMemorySize());
         allocator.Deallocate(b);
         EXPECT_EQ(0, allocator.GetNumberOfAllocations());
+    }
+
+    TEST(KestoDefaultAllocator, CountsOfOtherThreadsAddToTheMainThreads)
+    {
+        // The main thread counts without the lock, other threads under it; the totals and the
+        // peak are the sums, whichever thread frees a block.
+        DefaultAllocator allocator("test");
+        void* mine = allocator.Allocate(100, 16);
+        void* theirs = nullptr;
+        std::thread other([&] { theirs = allocator.Allocate(300, 16); });
+        other.join();
+        ASSERT_NE(nullptr, theirs);
+        EXPECT_EQ(400u, allocator.GetAllocatedMemorySize());
+        EXPECT_EQ(2, allocator.GetNumberOfAllocations());
+        EXPECT_EQ(400u, allocator.GetPeakAllocatedMemorySize());
+        EXPECT_EQ(400u + 2 * 27, allocator.GetReservedMemorySize());
+        allocator.Deallocate(theirs); // freed on the main thread
+        std::thread freeing([&] { allocator.Deallocate(mine); });
+        freeing.join();
+        EXPECT_EQ(0u, allocator.GetAllocatedMemorySize());
+        EXPECT_EQ(0, allocator.GetNumberOfAllocations());
+        EXPECT_EQ(0u, allocator.GetReservedMemorySize());
+        EXPECT_EQ(400u, allocator.GetPeakAllocatedMemorySize());
+    }
+
+    TEST(KestoDefaultAllocator, TryDeallocateFreesOnlyItsOwnBlocks)
+    {
+        DefaultAllocator allocator("test");
+        DefaultAllocator other("other");
+        void* a = allocator.Allocate(64, 16);
+        void* b = other.Allocate(64, 16);
+        EXPECT_FALSE(allocator.TryDeallocate(b));
+        EXPECT_FALSE(allocator.TryDeallocate(static_cast<char*>(a) + 16));
+        EXPECT_TRUE(other.Contains(b));
+        EXPECT_EQ(1, allocator.GetNumberOfAllocations());
+        EXPECT_TRUE(allocator.TryDeallocate(a));
+        EXPECT_FALSE(allocator.Contains(a));
+        EXPECT_EQ(0, allocator.GetNumberOfAllocations());
+        EXPECT_TRUE(other.TryDeallocate(b));
     }
 
     TEST(KestoDefaultAllocator, ReallocateKeepsBytesAcrossAlignmentsAndSizes)
@@ -269,6 +309,57 @@ namespace
         EXPECT_EQ(before, overflow->GetNumberOfAllocations());
         EXPECT_FALSE(m_Stack.Contains(bigger));
         m_Stack.Deallocate(a);
+    }
+
+    TEST_F(StackAllocatorTest, AfterAnOverflowTheNextRequestsOverflowUntilItIsPopped)
+    {
+        BaseAllocator* overflow = GetMemoryManager().GetAllocator(kMemTempOverflow);
+        int before = overflow->GetNumberOfAllocations();
+        void* a = m_Stack.Allocate(100, 16);
+        void* big = m_Stack.Allocate(2000, 16);
+        void* small = m_Stack.Allocate(16, 16); // would fit, but the top is outside the block
+        void* aligned = m_Stack.Allocate(16, 64);
+        ASSERT_TRUE(a && big && small && aligned);
+        EXPECT_TRUE(m_Stack.IsInBlock(a));
+        EXPECT_FALSE(m_Stack.IsInBlock(big));
+        EXPECT_FALSE(m_Stack.IsInBlock(small));
+        EXPECT_FALSE(m_Stack.IsInBlock(aligned));
+        EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(aligned) & 63);
+        EXPECT_EQ(before + 3, overflow->GetNumberOfAllocations());
+        m_Stack.Deallocate(small); // marked only
+        m_Stack.Deallocate(aligned);
+        EXPECT_EQ(before + 1, overflow->GetNumberOfAllocations());
+        m_Stack.Deallocate(big);
+        EXPECT_EQ(before, overflow->GetNumberOfAllocations());
+        EXPECT_EQ(static_cast<char*>(a) + 100, m_Stack.GetTop());
+        void* again = m_Stack.Allocate(16, 16);
+        EXPECT_TRUE(m_Stack.IsInBlock(again));
+        EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(again) & 15);
+        m_Stack.Deallocate(again);
+        m_Stack.Deallocate(a);
+        EXPECT_EQ(m_Stack.GetBlock(), m_Stack.GetTop());
+        EXPECT_EQ(0u, m_Stack.GetAllocatedMemorySize());
+        EXPECT_EQ(0u, m_Stack.GetBookKeepingMemorySize());
+    }
+
+    TEST_F(StackAllocatorTest, FillsTheBlockToItsLastByte)
+    {
+        // The room check of the in-block path: data may end exactly at the block end less one.
+        void* whole = m_Stack.Allocate(1024 - 32 - 1, 16);
+        EXPECT_TRUE(m_Stack.IsInBlock(whole));
+        m_Stack.Deallocate(whole);
+        void* over = m_Stack.Allocate(1024 - 32, 16);
+        EXPECT_FALSE(m_Stack.IsInBlock(over));
+        m_Stack.Deallocate(over);
+        void* first = m_Stack.Allocate(500, 16);
+        void* rest = m_Stack.Allocate(1024 - 32 - 512 - 32 - 1, 16);
+        EXPECT_TRUE(m_Stack.IsInBlock(rest));
+        void* none = m_Stack.Allocate(0, 16);
+        EXPECT_FALSE(m_Stack.IsInBlock(none));
+        m_Stack.Deallocate(none);
+        m_Stack.Deallocate(rest);
+        m_Stack.Deallocate(first);
+        EXPECT_EQ(m_Stack.GetBlock(), m_Stack.GetTop());
     }
 
     TEST_F(StackAllocatorTest, ReallocateGrowsTheTopInPlace)

@@ -29,13 +29,22 @@ public:
     virtual const void* GetAllocationHeader(const void* ptr) const { return nullptr; }
     virtual const char* GetName() const { return m_Name; }
     virtual void AttachToCurrentThread(BaseAllocator* allocator) {}
+    // Frees ptr when it is one of this allocator's blocks (Contains, then Deallocate); false,
+    // with nothing done, when it is not. Allocators that can answer both with one lookup do.
+    virtual bool TryDeallocate(void* ptr)
+    {
+        if (!Contains(ptr))
+            return false;
+        Deallocate(ptr);
+        return true;
+    }
     // Held across fork() so a child process never inherits a lock taken by another thread.
     virtual void LockForFork() {}
     virtual void UnlockAfterFork(bool inChild) {}
 
+    virtual int GetNumberOfAllocations() const { return m_NumAllocations; }
+    virtual size_t GetBookKeepingMemorySize() const { return m_BookKeepingBytes; }
     int GetAllocatorIdentifier() const { return m_AllocatorIdentifier; }
-    int GetNumberOfAllocations() const { return m_NumAllocations; }
-    size_t GetBookKeepingMemorySize() const { return m_BookKeepingBytes; }
 
 protected:
     void RegisterAllocation(size_t size, size_t overhead)

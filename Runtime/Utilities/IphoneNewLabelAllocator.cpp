@@ -24,13 +24,11 @@ IphoneNewLabelAllocator::IphoneNewLabelAllocator()
 
 IphoneNewLabelAllocator::~IphoneNewLabelAllocator()
 {
-    Mutex::AutoLock lock(m_Mutex);
     m_PageTable.Clear();
 }
 
 bool IphoneNewLabelAllocator::Track(void* ptr)
 {
-    Mutex::AutoLock lock(m_Mutex);
     return m_PageTable.Insert(ptr);
 }
 
@@ -62,10 +60,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t alignme
         Deallocate(ptr);
         return fresh;
     }
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        m_PageTable.Erase(ptr);
-    }
+    m_PageTable.Erase(ptr);
     void* fresh = realloc(ptr, size ? size : 1);
     if (fresh == nullptr)
     {
@@ -84,16 +79,22 @@ void IphoneNewLabelAllocator::Deallocate(void* ptr)
 {
     if (ptr == nullptr)
         return;
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        m_PageTable.Erase(ptr);
-    }
+    m_PageTable.Erase(ptr);
     free(ptr);
+}
+
+bool IphoneNewLabelAllocator::TryDeallocate(void* ptr)
+{
+    // One lookup answers and clears.
+    if (!m_PageTable.TestAndErase(ptr))
+        return false;
+    free(ptr);
+    return true;
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* ptr)
 {
-    // The table is read without the lock: its tables are never freed while it lives.
+    // Its tables are never freed while it lives.
     return m_PageTable.Contains(ptr);
 }
 

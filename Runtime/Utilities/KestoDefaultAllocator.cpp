@@ -1,4 +1,5 @@
 #include "Runtime/Utilities/KestoDefaultAllocator.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/AllocationHeader.h"
 #include "Runtime/Utilities/LowLevelAllocator.h"
 #include <cstring>
@@ -6,6 +7,7 @@
 template<class LLAlloc>
 KestoDefaultAllocator<LLAlloc>::KestoDefaultAllocator(const char* name)
     : BaseAllocator(name)
+    , m_PeakBytes(0)
 {
 }
 
@@ -13,39 +15,102 @@ template<class LLAlloc>
 KestoDefaultAllocator<LLAlloc>::~KestoDefaultAllocator()
 {
     // Blocks still alive stay valid system memory; only the table goes.
-    Mutex::AutoLock lock(m_Mutex);
     m_PageTable.Clear();
+}
+
+template<class LLAlloc>
+void KestoDefaultAllocator<LLAlloc>::CountOnOtherThread(size_t sizeDelta, size_t overheadDelta, int blocks)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_OtherCounters.Add(sizeDelta, overheadDelta, blocks);
+}
+
+template<class LLAlloc>
+void KestoDefaultAllocator<LLAlloc>::RaisePeak()
+{
+    size_t total = SumAllocated();
+    size_t peak = m_PeakBytes.load(std::memory_order_relaxed);
+    while (total > peak && !m_PeakBytes.compare_exchange_weak(peak, total, std::memory_order_relaxed))
+    {
+    }
+}
+
+template<class LLAlloc>
+inline void KestoDefaultAllocator<LLAlloc>::Count(size_t size, size_t overhead, bool add)
+{
+    size_t sizeDelta = add ? size : 0 - size;
+    size_t overheadDelta = add ? overhead : 0 - overhead;
+    int blocks = add ? 1 : -1;
+    if (Thread::CurrentThreadIsMainThread())
+        m_MainThreadCounters.Add(sizeDelta, overheadDelta, blocks);
+    else
+        CountOnOtherThread(sizeDelta, overheadDelta, blocks);
+    if (add && SumAllocated() > m_PeakBytes.load(std::memory_order_relaxed))
+        RaisePeak();
 }
 
 template<class LLAlloc>
 bool KestoDefaultAllocator<LLAlloc>::RegisterBlock(void* user, size_t size, size_t alignment)
 {
-    Mutex::AutoLock lock(m_Mutex);
-    size_t tableBefore = m_PageTable.GetBookKeepingBytes();
     if (!m_PageTable.Insert(user))
         return false;
-    size_t overhead = AllocationHeader::GetOverhead(alignment);
-    RegisterAllocation(size, overhead);
-    m_BookKeepingBytes += m_PageTable.GetBookKeepingBytes() - tableBefore;
-    m_ReservedBytes += size + overhead;
+    Count(size, AllocationHeader::GetOverhead(alignment), true);
     return true;
 }
 
 template<class LLAlloc>
 void KestoDefaultAllocator<LLAlloc>::UnregisterBlock(void* user, size_t size, size_t alignment)
 {
-    size_t overhead = AllocationHeader::GetOverhead(alignment);
-    size_t tableBefore = m_PageTable.GetBookKeepingBytes();
     m_PageTable.Erase(user);
-    m_BookKeepingBytes -= tableBefore - m_PageTable.GetBookKeepingBytes();
-    RegisterDeallocation(size, overhead);
-    m_ReservedBytes -= size + overhead;
+    Count(size, AllocationHeader::GetOverhead(alignment), false);
+}
+
+template<class LLAlloc>
+size_t KestoDefaultAllocator<LLAlloc>::SumOverhead() const
+{
+    return m_MainThreadCounters.overhead.load(std::memory_order_relaxed) + m_OtherCounters.overhead.load(std::memory_order_relaxed);
+}
+
+template<class LLAlloc>
+size_t KestoDefaultAllocator<LLAlloc>::GetAllocatedMemorySize() const
+{
+    return SumAllocated();
+}
+
+template<class LLAlloc>
+size_t KestoDefaultAllocator<LLAlloc>::GetBookKeepingMemorySize() const
+{
+    return SumOverhead() + m_PageTable.GetBookKeepingBytes();
+}
+
+template<class LLAlloc>
+size_t KestoDefaultAllocator<LLAlloc>::GetAllocatorSizeTotalUsed() const
+{
+    return SumAllocated() + GetBookKeepingMemorySize();
+}
+
+template<class LLAlloc>
+size_t KestoDefaultAllocator<LLAlloc>::GetReservedMemorySize() const
+{
+    return SumAllocated() + SumOverhead();
+}
+
+template<class LLAlloc>
+size_t KestoDefaultAllocator<LLAlloc>::GetPeakAllocatedMemorySize() const
+{
+    return m_PeakBytes.load(std::memory_order_relaxed);
+}
+
+template<class LLAlloc>
+int KestoDefaultAllocator<LLAlloc>::GetNumberOfAllocations() const
+{
+    return m_MainThreadCounters.count.load(std::memory_order_relaxed) + m_OtherCounters.count.load(std::memory_order_relaxed);
 }
 
 template<class LLAlloc>
 void* KestoDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
 {
-    alignment = AllocationHeader::NormalizeAlignment(alignment);
+    alignment = alignment <= 16 ? 16 : AllocationHeader::NormalizeAlignment(alignment);
     size_t total = AllocationHeader::GetRequiredSize(size, alignment);
     if (total == 0)
         return nullptr;
@@ -75,10 +140,7 @@ void* KestoDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
     size_t oldAlignment = AllocationHeader::GetAlignment(ptr);
     size_t oldPadding = AllocationHeader::GetPaddingOf(ptr);
     void* oldBlock = AllocationHeader::GetBlockStart(ptr);
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        UnregisterBlock(ptr, oldSize, oldAlignment);
-    }
+    UnregisterBlock(ptr, oldSize, oldAlignment);
 
     // The kept bytes sit at the old offset until they are moved, so the block must reach them.
     size_t kept = oldSize < size ? oldSize : size;
@@ -104,24 +166,36 @@ void* KestoDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
 }
 
 template<class LLAlloc>
+void KestoDefaultAllocator<LLAlloc>::ReleaseBlock(void* ptr)
+{
+    // The page-table bit is already clear.
+    Count(AllocationHeader::GetSize(ptr), AllocationHeader::GetOverhead(AllocationHeader::GetAlignment(ptr)), false);
+    LLAlloc::Free(AllocationHeader::GetBlockStart(ptr));
+}
+
+template<class LLAlloc>
 void KestoDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
 {
     if (ptr == nullptr)
         return;
-    size_t size = AllocationHeader::GetSize(ptr);
-    size_t alignment = AllocationHeader::GetAlignment(ptr);
-    void* block = AllocationHeader::GetBlockStart(ptr);
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        UnregisterBlock(ptr, size, alignment);
-    }
-    LLAlloc::Free(block);
+    m_PageTable.Erase(ptr);
+    ReleaseBlock(ptr);
+}
+
+template<class LLAlloc>
+bool KestoDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
+{
+    // One lookup answers and clears.
+    if (!m_PageTable.TestAndErase(ptr))
+        return false;
+    ReleaseBlock(ptr);
+    return true;
 }
 
 template<class LLAlloc>
 bool KestoDefaultAllocator<LLAlloc>::Contains(const void* ptr)
 {
-    // The table is read without the lock: its tables are never freed while it lives.
+    // Its tables are never freed while it lives.
     return m_PageTable.Contains(ptr);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/AllocationPageTable.h"
 #include "Runtime/Utilities/BaseAllocator.h"
 
 // One system block per allocation, each carrying an AllocationHeader; a page table answers
-// Contains in constant time. Thread-safe: a mutex guards counters and the page table, the
-// system heap calls are made outside it. LLAlloc is the system-heap policy (LowLevelAllocator).
+// Contains in constant time. Thread-safe without a lock on the main thread: the page table is
+// lock-free, and the main thread, which makes nearly all of the engine's allocations, keeps its
+// own counters. Other threads update theirs under the mutex. The totals are the sums of both.
+// LLAlloc is the system-heap policy (LowLevelAllocator).
 template<class LLAlloc>
 class KestoDefaultAllocator : public BaseAllocator
 {
@@ -18,15 +21,53 @@ public:
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;
     void Deallocate(void* ptr) override;
     bool Contains(const void* ptr) override;
+    bool TryDeallocate(void* ptr) override;
     size_t GetPtrSize(const void* ptr) const override;
     const void* GetAllocationHeader(const void* ptr) const override { return ptr; }
+
+    size_t GetAllocatedMemorySize() const override;
+    size_t GetAllocatorSizeTotalUsed() const override;
+    size_t GetReservedMemorySize() const override;
+    size_t GetPeakAllocatedMemorySize() const override;
+    size_t GetBookKeepingMemorySize() const override;
+    int GetNumberOfAllocations() const override;
+
     void LockForFork() override { m_Mutex.Lock(); }
     void UnlockAfterFork(bool inChild) override { if (inChild) m_Mutex.ResetInForkedChild(); else m_Mutex.Unlock(); }
 
 private:
+    // Counters of one writer at a time. Every block is charged size + overhead reserved bytes,
+    // so reserved bytes are allocated + overhead. A block freed by another thread than the one
+    // that allocated it makes one side's values wrap below zero; the sums stay right.
+    struct alignas(64) Counters
+    {
+        std::atomic<size_t> allocated{ 0 };
+        std::atomic<size_t> overhead{ 0 };
+        std::atomic<int> count{ 0 };
+
+        void Add(size_t size, size_t extra, int blocks)
+        {
+            allocated.store(allocated.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
+            overhead.store(overhead.load(std::memory_order_relaxed) + extra, std::memory_order_relaxed);
+            count.store(count.load(std::memory_order_relaxed) + blocks, std::memory_order_relaxed);
+        }
+    };
+
     bool RegisterBlock(void* user, size_t size, size_t alignment);
     void UnregisterBlock(void* user, size_t size, size_t alignment);
+    void ReleaseBlock(void* user);
+    void Count(size_t size, size_t overhead, bool add);
+    void CountOnOtherThread(size_t sizeDelta, size_t overheadDelta, int blocks);
+    void RaisePeak();
+    size_t SumAllocated() const
+    {
+        return m_MainThreadCounters.allocated.load(std::memory_order_relaxed) + m_OtherCounters.allocated.load(std::memory_order_relaxed);
+    }
+    size_t SumOverhead() const;
 
     AllocationPageTable m_PageTable;
+    Counters m_MainThreadCounters; // written by the main thread only
+    Counters m_OtherCounters;      // written under the mutex
+    std::atomic<size_t> m_PeakBytes;
     Mutex m_Mutex;
 };

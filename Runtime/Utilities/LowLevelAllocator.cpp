@@ -3,17 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-void* LowLevelAllocator::Malloc(size_t size)
-{
-    if (size > SIZE_MAX - kPrefixSize)
-        return nullptr;
-    char* block = static_cast<char*>(malloc(size + kPrefixSize));
-    if (block == nullptr)
-        return nullptr;
-    *reinterpret_cast<size_t*>(block) = size;
-    return block + kPrefixSize;
-}
-
 void* LowLevelAllocator::Calloc(size_t count, size_t size)
 {
     if (size != 0 && count > (SIZE_MAX - kPrefixSize) / size)
@@ -37,12 +26,6 @@ void* LowLevelAllocator::Realloc(void* ptr, size_t size)
         return nullptr;
     *reinterpret_cast<size_t*>(block) = size;
     return block + kPrefixSize;
-}
-
-void LowLevelAllocator::Free(void* ptr)
-{
-    if (ptr != nullptr)
-        free(static_cast<char*>(ptr) - kPrefixSize);
 }
 
 size_t LowLevelAllocator::GetSize(const void* ptr)

@@ -58,6 +58,22 @@ namespace
         return new (s_Arena + offset) T(std::forward<Args>(args)...);
     }
 
+    // The calling thread's stack allocator, mirrored from its slot of the temporary allocator
+    // while the temporary labels are served by stack allocators (set-up to shutdown). With it
+    // the temporary paths need neither the label table nor a virtual call.
+    constinit thread_local StackAllocator* t_TempStack = nullptr;
+    std::atomic<bool> s_TempLabelsOnStacks(false);
+
+    inline StackAllocator* TempStackFor(MemoryLabel label)
+    {
+        if (unsigned(label) - unsigned(kMemLabelSeperator) >= unsigned(kMemLabelCount - kMemLabelSeperator))
+            return nullptr;
+        StackAllocator* stack = t_TempStack;
+        if (stack == nullptr || !s_TempLabelsOnStacks.load(std::memory_order_relaxed))
+            return nullptr;
+        return stack;
+    }
+
     void LockAllocatorsForFork();
     void UnlockAllocatorsInParent();
     void ResetAllocatorLocksInChild();
@@ -217,6 +233,7 @@ void MemoryManager::InitializeAllocators()
 
     m_IsInitialized.store(true, std::memory_order_release);
     m_DeferredFreeQueue.store(ArenaNew<DeferredFreeQueue>(), std::memory_order_release);
+    s_TempLabelsOnStacks.store(true, std::memory_order_release);
 }
 
 void MemoryManager::ThreadInitialize()
@@ -229,8 +246,13 @@ void MemoryManager::ThreadInitialize()
         m_Allocators[i]->AttachToCurrentThread(nullptr);
 
     TLSAllocator* temp = m_TempAllocator.load(std::memory_order_acquire);
-    if (temp == nullptr || IsShutDown() || temp->IsAvailableOnCurrentThread())
+    if (temp == nullptr || IsShutDown())
         return;
+    if (temp->IsAvailableOnCurrentThread())
+    {
+        t_TempStack = temp->GetCurrentAllocator();
+        return;
+    }
 
     void* memory = NewWithLabel(sizeof(StackAllocator), kMemNewDelete, "Overloaded New", 0);
     if (memory == nullptr)
@@ -251,12 +273,14 @@ void MemoryManager::ThreadInitialize()
         if (slot.compare_exchange_strong(empty, stack, std::memory_order_acq_rel))
             break;
     }
+    t_TempStack = stack;
 }
 
 void MemoryManager::ThreadCleanup()
 {
     if (!Thread::CurrentThreadIsMainThread())
     {
+        t_TempStack = nullptr;
         TLSAllocator* temp = m_TempAllocator.load(std::memory_order_acquire);
         StackAllocator* stack = temp ? temp->DetachFromCurrentThread() : nullptr;
         if (stack != nullptr)
@@ -281,6 +305,8 @@ void MemoryManager::ThreadCleanup()
         queue->~DeferredFreeQueue();
 
     // From here on everything goes to the fallback heap, and blocks no allocator owns are ignored.
+    s_TempLabelsOnStacks.store(false, std::memory_order_release);
+    t_TempStack = nullptr;
     PointAllLabelsAt(m_FallbackAllocator);
     m_TempAllocator.store(nullptr, std::memory_order_release);
     int count = m_NumAllocators;
@@ -293,31 +319,40 @@ void MemoryManager::ThreadCleanup()
     }
 }
 
-BaseAllocator* MemoryManager::GetAllocator(MemoryLabel label) const
+inline BaseAllocator* MemoryManager::GetAllocatorInline(MemoryLabel label) const
 {
     if (unsigned(label) >= unsigned(kMemLabelCount))
         return nullptr;
     BaseAllocator* allocator = m_LabelAllocators[label].load(std::memory_order_acquire);
     TLSAllocator* temp = m_TempAllocator.load(std::memory_order_acquire);
-    if (temp != nullptr && allocator == temp && label != kMemDefault && !temp->IsAvailableOnCurrentThread())
+    if (allocator == temp && temp != nullptr && label != kMemDefault && !temp->IsAvailableOnCurrentThread())
         return m_LabelAllocators[kMemDefault].load(std::memory_order_acquire);
     return allocator;
 }
 
-void MemoryManager::MaybeFlush(BaseAllocator* allocator)
+BaseAllocator* MemoryManager::GetAllocator(MemoryLabel label) const
 {
+    return GetAllocatorInline(label);
+}
+
+inline void MemoryManager::MaybeFlush(BaseAllocator* allocator)
+{
+    // One flag test off the main thread's path when nothing is queued.
     DeferredFreeQueue* queue = m_DeferredFreeQueue.load(std::memory_order_acquire);
     if (queue != nullptr && queue->pending.load(std::memory_order_acquire)
         && allocator != m_TempAllocator.load(std::memory_order_relaxed) && Thread::CurrentThreadIsMainThread())
         FlushDeferredFrees();
 }
 
-void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+inline void* MemoryManager::AllocateInline(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    BaseAllocator* allocator = GetAllocator(label);
     alignment = RoundAlignment(alignment);
     void* block = nullptr;
-    if (allocator != nullptr)
+    // Temporary memory of a thread with a stack allocator: no flush check (the deferred frees
+    // are never this thread's own stack memory) and no virtual calls.
+    if (StackAllocator* stack = TempStackFor(label))
+        block = stack->Allocate(size, alignment);
+    else if (BaseAllocator* allocator = GetAllocatorInline(label))
     {
         MaybeFlush(allocator);
         block = allocator->Allocate(size, alignment);
@@ -325,6 +360,11 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, 
     if (block == nullptr && !(options & kAllocateOptionReturnNullIfOutOfMemory))
         ReportOutOfMemory(size, alignment, label, line, file);
     return block;
+}
+
+void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+{
+    return AllocateInline(size, alignment, label, options, file, line);
 }
 
 void MemoryManager::ReleaseFromOtherThread(void* ptr, MemoryLabel label)
@@ -337,24 +377,38 @@ void MemoryManager::ReleaseFromOtherThread(void* ptr, MemoryLabel label)
         DeallocateUnowned(ptr);
 }
 
-void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
+void MemoryManager::DeallocateNotOwned(void* ptr, MemoryLabel label)
 {
-    if (ptr == nullptr)
-        return;
-    BaseAllocator* allocator = GetAllocator(label);
-    if (allocator != nullptr)
-    {
-        MaybeFlush(allocator);
-        if (allocator->Contains(ptr))
-        {
-            allocator->Deallocate(ptr);
-            return;
-        }
-    }
     if (Thread::CurrentThreadIsMainThread())
         DeallocateUnowned(ptr);
     else
         ReleaseFromOtherThread(ptr, label);
+}
+
+inline void MemoryManager::DeallocateInline(void* ptr, MemoryLabel label)
+{
+    if (ptr == nullptr)
+        return;
+    StackAllocator* stack = TempStackFor(label);
+    if (stack != nullptr && stack->Contains(ptr))
+    {
+        stack->Deallocate(ptr);
+        return;
+    }
+    BaseAllocator* allocator = GetAllocatorInline(label);
+    if (allocator != nullptr)
+    {
+        MaybeFlush(allocator);
+        if (allocator->TryDeallocate(ptr))
+            return;
+    }
+    // Freed under a label whose allocator does not own it.
+    DeallocateNotOwned(ptr, label);
+}
+
+void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
+{
+    DeallocateInline(ptr, label);
 }
 
 void* MemoryManager::Reallocate(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
@@ -533,9 +587,35 @@ void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line)
     return GetMemoryManager().Allocate(size, kDefaultMemoryAlignment, label, kAllocateOptionNone, file, line);
 }
 
+// Kept out of line, so that the temporary fast paths below need no stack frame.
+struct MemoryManagerFastPaths
+{
+    __attribute__((noinline)) static void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+    {
+        return GetMemoryManager().AllocateInline(size, alignment, label, options, file, line);
+    }
+    __attribute__((noinline)) static void Deallocate(void* ptr, MemoryLabel label)
+    {
+        GetMemoryManager().DeallocateInline(ptr, label);
+    }
+    // The global operators have no temporary fast path to keep lean: they inline the whole path.
+    static void* AllocateNewDelete(size_t size, size_t alignment, const char* file)
+    {
+        return GetMemoryManager().AllocateInline(size, alignment, kMemNewDelete, kAllocateOptionNone, file, 0);
+    }
+    static void DeallocateNewDelete(void* ptr)
+    {
+        GetMemoryManager().DeallocateInline(ptr, kMemNewDelete);
+    }
+};
+
 void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+    // Temporary memory that fits the thread's stack block needs no more than a bump.
+    if (StackAllocator* stack = TempStackFor(label))
+        if (void* block = stack->TryAllocateInBlock(size, alignment))
+            return block;
+    return MemoryManagerFastPaths::Allocate(size, alignment, label, options, file, line);
 }
 
 void* CallocateWithLabel(size_t count, size_t elementSize, size_t alignment, MemoryLabel label, int options, const char* file, int line)
@@ -559,8 +639,13 @@ void* ReallocateWithLabel(void* ptr, size_t size, size_t alignment, MemoryLabel 
 
 void FreeWithLabel(void* ptr, MemoryLabel label)
 {
-    if (ptr != nullptr)
-        GetMemoryManager().Deallocate(ptr, label);
+    if (ptr == nullptr)
+        return;
+    // Temporary memory in the thread's stack block: marked, and popped when on top.
+    if (StackAllocator* stack = TempStackFor(label))
+        if (stack->TryDeallocateInBlock(ptr))
+            return;
+    MemoryManagerFastPaths::Deallocate(ptr, label);
 }
 
 void ThreadInitializeMemory()
@@ -654,7 +739,7 @@ namespace
 {
     inline void* NewDeleteAllocate(size_t size, size_t alignment, const char* file)
     {
-        return GetMemoryManager().Allocate(size ? size : 4, alignment, kMemNewDelete, kAllocateOptionNone, file, 0);
+        return MemoryManagerFastPaths::AllocateNewDelete(size ? size : 4, alignment, file);
     }
     inline void* ThrowingNew(size_t size, size_t alignment, const char* file)
     {
@@ -666,7 +751,7 @@ namespace
     inline void NewDeleteFree(void* ptr)
     {
         if (ptr != nullptr)
-            GetMemoryManager().Deallocate(ptr, kMemNewDelete);
+            MemoryManagerFastPaths::DeallocateNewDelete(ptr);
     }
 }
 

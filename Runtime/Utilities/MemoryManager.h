@@ -122,8 +122,14 @@ public:
     MemoryManager& operator=(const MemoryManager&) = delete;
 
 private:
+    // The free functions and the global operators new and delete take these paths inline.
+    friend struct MemoryManagerFastPaths;
+    void* AllocateInline(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    void DeallocateInline(void* ptr, MemoryLabel label);
+    BaseAllocator* GetAllocatorInline(MemoryLabel label) const;
     void MaybeFlush(BaseAllocator* allocator);
     void ReleaseFromOtherThread(void* ptr, MemoryLabel label);
+    void DeallocateNotOwned(void* ptr, MemoryLabel label);
     void PointAllLabelsAt(BaseAllocator* allocator);
     void RegisterAllocator(BaseAllocator* allocator);
 

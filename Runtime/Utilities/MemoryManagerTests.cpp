@@ -124,8 +124,9 @@ namespace
         EXPECT_TRUE(newDelete->Contains(zero));
         EXPECT_FALSE(newDelete->Contains(static_cast<char*>(zero) + 16));
 #endif
+        uintptr_t freed = reinterpret_cast<uintptr_t>(zero); // only its address is asked below
         operator delete(zero);
-        EXPECT_FALSE(newDelete->Contains(zero));
+        EXPECT_FALSE(newDelete->Contains(reinterpret_cast<void*>(freed)));
 
         struct alignas(64) Wide { char bytes[64]; };
         Wide* wide = new Wide;
@@ -211,6 +212,35 @@ namespace
         plain.join();
         EXPECT_TRUE(servedByDefault.load());
         EXPECT_TRUE(freed.load());
+    }
+
+    TEST(MemoryManager, TemporaryRequestsTheStackCannotHoldGoToTheDefaultAllocator)
+    {
+        // The labelled functions serve temporary memory from the thread's stack block inline;
+        // what does not fit there takes the full path and overflows.
+        MemoryManager& manager = GetMemoryManager();
+        StackAllocator* stack = manager.GetCurrentThreadTempAllocator();
+        ASSERT_NE(nullptr, stack);
+        BaseAllocator* defaultAllocator = manager.GetAllocator(kMemDefault);
+        size_t before = stack->GetAllocatedMemorySize();
+        void* small = AllocateWithLabel(100, 16, kMemSTLTemp, 0, __FILE__, __LINE__);
+        void* huge = AllocateWithLabel(MemoryManager::kThreadTempBlockSize, 16, kMemSTLTemp, 0, __FILE__, __LINE__);
+        void* aligned = AllocateWithLabel(100, 128, kMemIOTemp, 0, __FILE__, __LINE__);
+        ASSERT_TRUE(small && huge && aligned);
+        EXPECT_TRUE(stack->IsInBlock(small));
+        EXPECT_FALSE(stack->IsInBlock(huge));
+        EXPECT_TRUE(stack->Contains(huge));
+        EXPECT_FALSE(defaultAllocator->Contains(huge)); // its slot is, not the user pointer
+        EXPECT_TRUE(IsAligned(aligned, 128));
+        EXPECT_EQ(before + 100 + MemoryManager::kThreadTempBlockSize + 100, stack->GetAllocatedMemorySize());
+        FreeWithLabel(aligned, kMemIOTemp);
+        FreeWithLabel(huge, kMemSTLTemp);
+        FreeWithLabel(small, kMemSTLTemp);
+        EXPECT_EQ(before, stack->GetAllocatedMemorySize());
+        // Freed under another temporary label, or under a proper label, it is still found.
+        void* p = AllocateWithLabel(40, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+        FreeWithLabel(p, kMemDefault);
+        EXPECT_EQ(before, stack->GetAllocatedMemorySize());
     }
 
     struct EngineThreadProbe

@@ -29,6 +29,8 @@ StackAllocator::StackAllocator(size_t blockSize, const char* name)
     , m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize)))
     , m_BlockSize(m_Block ? blockSize : 0)
     , m_LastAlloc(nullptr)
+    , m_Next(m_Block)
+    , m_Limit(m_BlockSize > size_t(kHead16) ? m_Block + m_BlockSize - kHead16 : m_Block)
     , m_Overflow(nullptr)
     , m_OverflowCapacity(0)
     , m_OverflowCount(0)
@@ -40,9 +42,13 @@ StackAllocator::~StackAllocator()
 {
     while (m_LastAlloc != nullptr)
     {
-        if (!IsFreed(m_LastAlloc))
-            RegisterDeallocation(SizeOf(m_LastAlloc), kHeaderSize);
-        PopTop();
+        char* top = m_LastAlloc;
+        if (!IsFreed(top))
+            CountOut(SizeOf(top));
+        char* slot = SlotWord(top);
+        m_LastAlloc = PreviousWord(top);
+        if (!IsInBlock(slot))
+            ReleaseOverflow(top, slot);
     }
     LowLevelAllocator::Free(m_Overflow);
     LowLevelAllocator::Free(m_Block);
@@ -137,27 +143,7 @@ size_t StackAllocator::HeadSize(size_t alignment)
     return alignment >= size_t(kHeaderSize) ? alignment : (size_t(kHeaderSize) + alignment - 1) & ~(alignment - 1);
 }
 
-size_t& StackAllocator::SizeWord(const void* user)
-{
-    return *reinterpret_cast<size_t*>(const_cast<char*>(static_cast<const char*>(user)) - 3 * sizeof(void*));
-}
-
-char*& StackAllocator::PreviousWord(const void* user)
-{
-    return *reinterpret_cast<char**>(const_cast<char*>(static_cast<const char*>(user)) - 2 * sizeof(void*));
-}
-
-char*& StackAllocator::SlotWord(const void* user)
-{
-    return *reinterpret_cast<char**>(const_cast<char*>(static_cast<const char*>(user)) - sizeof(void*));
-}
-
-const char* StackAllocator::GetTop() const
-{
-    return m_LastAlloc ? m_LastAlloc + SizeOf(m_LastAlloc) : m_Block;
-}
-
-void* StackAllocator::Allocate(size_t size, size_t alignment)
+void* StackAllocator::AllocateSlow(size_t size, size_t alignment)
 {
     if (size > kMaxStackRequest)
         return nullptr;
@@ -165,10 +151,13 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
     size_t head = HeadSize(alignment);
     size_t total = head + size;
 
+    // Once the top has overflowed, what comes next overflows too, so that everything below an
+    // allocation in the block is in the block.
+    bool topInBlock = m_LastAlloc == nullptr || IsInBlock(m_LastAlloc);
     char* start = AlignUp(GetTop(), alignment);
     char* blockEnd = m_Block + m_BlockSize;
     char* slot;
-    if (m_Block != nullptr && start >= m_Block && start < blockEnd && total < size_t(blockEnd - start))
+    if (m_Block != nullptr && topInBlock && start >= m_Block && start < blockEnd && total < size_t(blockEnd - start))
         slot = start;
     else
     {
@@ -183,41 +172,14 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
     }
 
     char* user = slot + head;
-    SizeWord(user) = size << 1;
-    PreviousWord(user) = m_LastAlloc;
-    SlotWord(user) = slot;
-    m_LastAlloc = user;
-    RegisterAllocation(size, kHeaderSize);
+    Push(user, size, slot);
     return user;
 }
 
-void StackAllocator::PopTop()
+void StackAllocator::ReleaseOverflow(char* user, char* slot)
 {
-    char* top = m_LastAlloc;
-    m_LastAlloc = PreviousWord(top);
-    char* slot = SlotWord(top);
-    if (!IsInBlock(slot))
-    {
-        OverflowErase(top);
-        FreeWithLabel(slot, kMemTempOverflow);
-    }
-}
-
-void StackAllocator::Deallocate(void* ptr)
-{
-    if (ptr == nullptr)
-        return;
-    char* user = static_cast<char*>(ptr);
-    if (!IsFreed(user))
-    {
-        RegisterDeallocation(SizeOf(user), kHeaderSize);
-        SizeWord(user) |= 1;
-    }
-    if (user != m_LastAlloc)
-        return;
-    // Pop this one and every freed allocation below it.
-    while (m_LastAlloc != nullptr && IsFreed(m_LastAlloc))
-        PopTop();
+    OverflowErase(user);
+    FreeWithLabel(slot, kMemTempOverflow);
 }
 
 void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
@@ -239,8 +201,10 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
         if (aligned && fits)
         {
             SizeWord(user) = (size << 1) | (SizeWord(user) & 1);
-            RegisterDeallocation(old, kHeaderSize);
-            RegisterAllocation(size, kHeaderSize);
+            if (user == m_LastAlloc)
+                m_Next = NextStart(user, size);
+            CountOut(old);
+            CountIn(size);
             return user;
         }
     }
@@ -284,19 +248,15 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
     SizeWord(fresh) = (size << 1) | (SizeWord(fresh) & 1);
     SlotWord(fresh) = moved;
     if (above == nullptr)
+    {
         m_LastAlloc = fresh;
+        m_Next = m_Limit; // still an overflow block on top
+    }
     else
         PreviousWord(above) = fresh;
-    RegisterDeallocation(old, kHeaderSize);
-    RegisterAllocation(size, kHeaderSize);
+    CountOut(old);
+    CountIn(size);
     return fresh;
-}
-
-bool StackAllocator::Contains(const void* ptr)
-{
-    if (m_LastAlloc == nullptr)
-        return false;
-    return IsInBlock(ptr) || OverflowContains(ptr);
 }
 
 size_t StackAllocator::GetPtrSize(const void* ptr) const

@@ -4,10 +4,15 @@
 #include "Runtime/Utilities/StackAllocator.h"
 #include <atomic>
 
+namespace TLSAllocatorSlots
+{
+    constinit thread_local BaseAllocator** t_SlotArray = nullptr;
+}
+
 namespace
 {
+    using TLSAllocatorSlots::t_SlotArray;
     std::atomic<int> s_NextSlotIndex(0);
-    thread_local BaseAllocator** t_SlotArray = nullptr;
 }
 
 TLSAllocator::TLSAllocator(const char* name)
@@ -43,14 +48,6 @@ void TLSAllocator::ReleaseSlotArray()
     t_SlotArray = nullptr;
     if (slots != nullptr)
         FreeWithLabel(slots, kMemThread);
-}
-
-StackAllocator* TLSAllocator::GetCurrentAllocator() const
-{
-    BaseAllocator** slots = t_SlotArray;
-    if (slots == nullptr || m_SlotIndex < 0)
-        return nullptr;
-    return static_cast<StackAllocator*>(slots[m_SlotIndex]);
 }
 
 StackAllocator* TLSAllocator::DetachFromCurrentThread()

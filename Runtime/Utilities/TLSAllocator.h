@@ -1,8 +1,13 @@
 #pragma once
 
 #include "Runtime/Utilities/BaseAllocator.h"
+#include "Runtime/Utilities/StackAllocator.h"
 
-class StackAllocator;
+namespace TLSAllocatorSlots
+{
+    // The calling thread's slot array (null until its first temporary-memory set-up).
+    extern constinit thread_local BaseAllocator** t_SlotArray;
+}
 
 // Forwards every call to the calling thread's own StackAllocator, found in the thread's slot
 // array of kSlotCount allocator pointers. No lock: each thread sees only its own array.
@@ -28,7 +33,13 @@ public:
     void AttachToCurrentThread(BaseAllocator* allocator) override;
 
     // The calling thread's stack allocator, or null.
-    StackAllocator* GetCurrentAllocator() const;
+    StackAllocator* GetCurrentAllocator() const
+    {
+        BaseAllocator** slots = TLSAllocatorSlots::t_SlotArray;
+        if (slots == nullptr || m_SlotIndex < 0)
+            return nullptr;
+        return static_cast<StackAllocator*>(slots[m_SlotIndex]);
+    }
     // Clears the calling thread's entry and returns what it held.
     StackAllocator* DetachFromCurrentThread();
 
