@@ -154,6 +154,16 @@ void WaitForOperation(Coroutine* coroutine, AsyncOperation* operation)
     Schedule(coroutine, 0.0f, kNextFrameAfterUpdate);
 }
 
+// The runtime calls a value type's method on the value itself, not on its box (which the
+// pinned handle keeps in place).
+MonoObject* ThisFor(ScriptingMethodPtr method, MonoObject* enumerator)
+{
+    if (method != nullptr && method->monoMethod != nullptr && method->directEntry == nullptr &&
+        mono_class_is_valuetype(mono_method_get_class(method->monoMethod)))
+        return static_cast<MonoObject*>(mono_object_unbox(enumerator));
+    return enumerator;
+}
+
 // MoveNext on the enumerator: true when it moved; a raised exception is logged and kept.
 bool MoveNext(Coroutine* coroutine, MonoException** exception)
 {
@@ -167,7 +177,7 @@ bool MoveNext(Coroutine* coroutine, MonoException** exception)
         return false;
     }
     ScriptingInvocationNoArgs invocation(coroutine->m_MoveNext);
-    invocation.object = coroutine->m_CoroutineEnumerator;
+    invocation.object = ThisFor(coroutine->m_MoveNext, coroutine->m_CoroutineEnumerator);
     invocation.objectInstanceIDContextForException = InstanceIDOf(coroutine->m_Behaviour);
     invocation.classContext = coroutine->m_Behaviour != nullptr ? coroutine->m_Behaviour->GetClass() : nullptr;
     invocation.logException = true;
@@ -187,7 +197,7 @@ MonoObject* GetCurrent(Coroutine* coroutine, MonoException** exception)
         return nullptr;
     }
     ScriptingInvocationNoArgs invocation(coroutine->m_Current);
-    invocation.object = coroutine->m_CoroutineEnumerator;
+    invocation.object = ThisFor(coroutine->m_Current, coroutine->m_CoroutineEnumerator);
     invocation.objectInstanceIDContextForException = InstanceIDOf(coroutine->m_Behaviour);
     invocation.classContext = coroutine->m_Behaviour->GetClass();
     invocation.logException = true;
@@ -424,12 +434,11 @@ void SetCoroutineMethods(Coroutine* coroutine, ScriptingMethodPtr moveNext, Scri
     coroutine->m_Current = current;
     coroutine->m_MoveNextThunk = nullptr;
     coroutine->m_CurrentThunk = nullptr;
-    // A method given its own direct entry, or one of a value type (whose thunk wants the value,
-    // not the box), goes through the runtime.
+    // A method given its own direct entry goes through it. The thunks take the enumerator as
+    // it is held, boxed or not: they unbox a value type's this themselves.
     MonoMethod* next = moveNext != nullptr && moveNext->directEntry == nullptr ? moveNext->monoMethod : nullptr;
     MonoMethod* value = current != nullptr && current->directEntry == nullptr ? current->monoMethod : nullptr;
-    if (next == nullptr || value == nullptr || mono_class_is_valuetype(mono_method_get_class(next)) ||
-        mono_class_is_valuetype(mono_method_get_class(value)) || !IsScriptingThreadAttached())
+    if (next == nullptr || value == nullptr || !IsScriptingThreadAttached())
         return;
     coroutine->m_MoveNextThunk = reinterpret_cast<Coroutine::MoveNextThunk>(mono_method_get_unmanaged_thunk(next));
     coroutine->m_CurrentThunk = reinterpret_cast<Coroutine::CurrentThunk>(mono_method_get_unmanaged_thunk(value));

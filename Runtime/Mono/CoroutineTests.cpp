@@ -218,7 +218,7 @@ TEST_F(Coroutines, AnEnumeratorThatThrowsIsDropped)
 TEST_F(Coroutines, HandWrittenEnumeratorsAreSteppedLikeCompiledOnes)
 {
     ScriptingLogCapture capture;
-    // A struct's methods go through the runtime on its box, which keeps the step count.
+    // A struct is stepped on its box, which keeps the step count.
     EXPECT_EQ("struct0;", Call("BeginStructEnumerator"));
     EXPECT_EQ("|F;struct1;|U;|E;", Frame());
     EXPECT_EQ(0, GetActiveCoroutineCount(*m_Behaviour));
