@@ -2,6 +2,7 @@
 // Coroutines and messages by name on 1,000 script components, each against its plain form in
 // the same run: a coroutine resumed every frame by "yield return null" against an Update call
 // doing the same work, and SendMessage by name against a direct call of the cached method.
+// Goal: the coroutine <= 3x the Update call.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -140,7 +141,7 @@ int main(int argc, char** argv)
 
     double coroutine = 1e9, update = 1e9, byName = 1e9, direct = 1e9;
     ScriptingMethodPtr ping = loopBehaviours[0]->FindMethod("Ping");
-    for (int round = 0; round < 3; round++)
+    for (int round = 0; round < 5; round++)
     {
         auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; f++)
@@ -166,7 +167,7 @@ int main(int argc, char** argv)
     const double perCall = 1e9 / (double(frames) * behaviours);
     printf("coroutine yield null   %7.2f ns per behaviour per frame\n", coroutine * perCall);
     printf("Update call            %7.2f ns per behaviour per frame\n", update * perCall);
-    printf("ratio coroutine/update %7.2f\n", coroutine / update);
+    printf("ratio coroutine/update %7.2f  (goal <= 3)\n", coroutine / update);
     printf("SendMessage by name    %7.2f ns per call\n", byName * perCall);
     printf("cached method call     %7.2f ns per call\n", direct * perCall);
     printf("ratio message/direct   %7.2f\n", byName / direct);

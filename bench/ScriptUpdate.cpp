@@ -1,7 +1,9 @@
 // links: KestoScripting
 // Update dispatch to script components: one frame of the Update list over 1,000 script
 // behaviours (each a native component calling its script's Update through the method cache)
-// against a managed loop that calls the same Update methods directly, in the same run.
+// against a native loop calling the same Update methods through their unmanaged thunks, and a
+// managed loop that calls them directly, in the same run.
+// Goal: the list <= 3x the native thunk loop.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -92,6 +94,12 @@ int main(int argc, char** argv)
         mono_array_setref(counters, i, behaviour->GetInstance());
     }
     MonoMethod* updateAll = mono_class_get_method_from_name(counterClass, "UpdateAll", 2);
+    typedef void (*UpdateThunk)(MonoObject* self, MonoException** exception);
+    UpdateThunk update = reinterpret_cast<UpdateThunk>(
+        mono_method_get_unmanaged_thunk(mono_class_get_method_from_name(counterClass, "Update", 0)));
+    dynamic_array<MonoObject*> instances;
+    for (int i = 0; i < behaviours; i++)
+        instances.push_back((MonoObject*)mono_array_get(counters, MonoObject*, i));
     MonoObject* exception = nullptr;
 
     // Warm up both paths (the first list pass also makes the deferred starts).
@@ -100,22 +108,38 @@ int main(int argc, char** argv)
     void* warmArguments[] = { counters, &one };
     mono_runtime_invoke(updateAll, nullptr, warmArguments, &exception);
 
-    double lists = 1e9, direct = 1e9;
+    for (MonoObject* instance : instances)
+    {
+        MonoException* raised = nullptr;
+        update(instance, &raised);
+    }
+
+    double lists = 1e9, direct = 1e9, thunks = 1e9;
     int frameCount = frames;
     void* arguments[] = { counters, &frameCount };
-    for (int round = 0; round < 3; round++)
+    for (int round = 0; round < 5; round++)
     {
         auto start = std::chrono::steady_clock::now();
         for (int frame = 0; frame < frames; frame++)
             GetBehaviourManager().Update();
         lists = std::min(lists, Seconds(start));
         start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < frames; frame++)
+            for (MonoObject* instance : instances)
+            {
+                MonoException* raised = nullptr;
+                update(instance, &raised);
+            }
+        thunks = std::min(thunks, Seconds(start));
+        start = std::chrono::steady_clock::now();
         mono_runtime_invoke(updateAll, nullptr, arguments, &exception);
         direct = std::min(direct, Seconds(start));
     }
     const double perCall = 1e9 / (double(frames) * behaviours);
     printf("behaviour list Update  %7.2f ns per behaviour per frame\n", lists * perCall);
+    printf("native thunk loop      %7.2f ns per behaviour per frame\n", thunks * perCall);
     printf("managed direct Update  %7.2f ns per behaviour per frame\n", direct * perCall);
+    printf("ratio lists/thunks     %7.2f  (goal <= 3)\n", lists / thunks);
     printf("ratio lists/direct     %7.2f\n", lists / direct);
     mono_gchandle_free(pin);
     system(("rm -rf '" + project + "'").c_str());

@@ -1,7 +1,10 @@
 // links: KestoTransfer KestoFoundation
 // Reads a stream of mixed plain fields and arrays through BinaryReadTransfer over FileCacherRead
-// and compares the time with fread of the same bytes.
+// and compares the time with fread of the same bytes; then reads a stream of plain-value arrays
+// whole from an in-memory block image and compares it with a memcpy of the same bytes out of
+// those blocks.
 // Usage: bench_TransferRead [megabytes]   (default 16; the reference size is 64)
+// Goals: mixed stream <= 1.5x the block-sized fread; plain arrays <= 1.2x the memcpy.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/FileCacherRead.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 
 namespace
@@ -44,9 +48,126 @@ namespace
         }
     };
 
+    // Arrays of plain values, each read whole.
+    struct Arrays
+    {
+        dynamic_array<float> m_Positions;
+        dynamic_array<int32_t> m_Indices;
+        dynamic_array<uint8_t> m_Bytes;
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            TRANSFER(m_Positions);
+            TRANSFER(m_Indices);
+            TRANSFER(m_Bytes);
+            transfer.Align();
+        }
+    };
+
     double Seconds(std::chrono::steady_clock::time_point since)
     {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    }
+
+    // Where one array's elements lie in the stream.
+    struct Payload
+    {
+        size_t position;
+        size_t bytes;
+    };
+
+    // Copies [position, position + bytes) of a block image.
+    void CopyOutOfBlocks(uint8_t* out, uint8_t* const* blocks, size_t blockSize, size_t position, size_t bytes)
+    {
+        while (bytes > 0)
+        {
+            size_t block = position / blockSize;
+            size_t offset = position - block * blockSize;
+            size_t part = blockSize - offset < bytes ? blockSize - offset : bytes;
+            memcpy(out, blocks[block] + offset, part);
+            out += part;
+            position += part;
+            bytes -= part;
+        }
+    }
+
+    // Plain arrays read whole against memcpy of their bytes out of the same blocks.
+    double RunArrays(size_t target, long& checksum)
+    {
+        const size_t blockSize = 102400; // the block size of files inside bundles
+        dynamic_array<uint8_t> bytes;
+        dynamic_array<Payload> payloads;
+        size_t records = 0;
+        {
+            MemoryCacheWriter sink(bytes);
+            BinaryWriteTransfer writer;
+            CachedWriter& cache = writer.GetCachedWriter();
+            cache.InitWrite(sink);
+            Arrays a;
+            while (cache.GetPosition() < target)
+            {
+                a.m_Positions.resize_initialized(256 + records * 97 % 3840, 0.5f);
+                a.m_Indices.resize_initialized(128 + records * 61 % 1920, int32_t(records));
+                a.m_Bytes.resize_initialized(64 + records * 37 % 2000, uint8_t(records));
+                size_t at = cache.GetPosition();
+                payloads.push_back(Payload{ at + 4, a.m_Positions.size() * sizeof(float) });
+                at += 4 + a.m_Positions.size() * sizeof(float);
+                payloads.push_back(Payload{ at + 4, a.m_Indices.size() * sizeof(int32_t) });
+                at += 4 + a.m_Indices.size() * sizeof(int32_t);
+                payloads.push_back(Payload{ at + 4, a.m_Bytes.size() });
+                a.Transfer(writer);
+                ++records;
+            }
+            cache.CompleteWriting();
+        }
+        size_t size = bytes.size();
+        dynamic_array<uint8_t*> blocks;
+        for (size_t at = 0; at < size; at += blockSize)
+            blocks.push_back(bytes.data() + at);
+
+        // The copies land in buffers as large as the largest array, as the reader's arrays do.
+        dynamic_array<uint8_t> copies[3];
+        for (dynamic_array<uint8_t>& copy : copies)
+            copy.resize_uninitialized(4096 * sizeof(float));
+
+        double best_copy = 1e30, best_transfer = 1e30;
+        Arrays a;
+        for (int round = 0; round < 5; ++round)
+        {
+            auto start = std::chrono::steady_clock::now();
+            for (size_t i = 0; i < payloads.size(); ++i)
+            {
+                uint8_t* out = copies[i % 3].data();
+                CopyOutOfBlocks(out, blocks.data(), blockSize, payloads[i].position, payloads[i].bytes);
+                checksum += out[0];
+            }
+            double t = Seconds(start);
+            if (t < best_copy)
+                best_copy = t;
+
+            start = std::chrono::steady_clock::now();
+            {
+                MemoryCacherReadBlocks image(blocks.data(), size, blockSize);
+                BinaryReadTransfer reader;
+                reader.GetCachedReader().InitRead(image, 0, size);
+                for (size_t i = 0; i < records; ++i)
+                {
+                    a.Transfer(reader);
+                    checksum += a.m_Bytes[0];
+                }
+                if (reader.GetCachedReader().End() != size)
+                    fprintf(stderr, "array stream did not end where it was written\n");
+            }
+            t = Seconds(start);
+            if (t < best_transfer)
+                best_transfer = t;
+        }
+        double mb = double(size) / (1 << 20);
+        printf("arrays: %.1f MiB, %zu arrays\n", mb, payloads.size());
+        printf("memcpy out of blocks: %8.2f ms  %8.1f MiB/s\n", best_copy * 1e3, mb / best_copy);
+        printf("BinaryReadTransfer:   %8.2f ms  %8.1f MiB/s\n", best_transfer * 1e3, mb / best_transfer);
+        return best_transfer / best_copy;
     }
 }
 
@@ -97,7 +218,7 @@ int main(int argc, char** argv)
     dynamic_array<uint8_t> buffer;
     buffer.resize_uninitialized(1 << 20);
     long checksum = 0;
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 5; ++round)
     {
         auto start = std::chrono::steady_clock::now();
         FILE* in = fopen(path.c_str(), "rb");
@@ -154,6 +275,8 @@ int main(int argc, char** argv)
     printf("fread (7168 B):    %8.2f ms  %8.1f MiB/s\n", best_block_fread * 1e3, mb / best_block_fread);
     printf("BinaryReadTransfer:%8.2f ms  %8.1f MiB/s\n", best_transfer * 1e3, mb / best_transfer);
     printf("ratio (transfer / fread): %.2f\n", best_transfer / best_fread);
-    printf("ratio (transfer / block-sized fread): %.2f\n", best_transfer / best_block_fread);
+    printf("ratio (transfer / block-sized fread): %.2f  (goal <= 1.5)\n", best_transfer / best_block_fread);
+    double arrays = RunArrays(target, checksum);
+    printf("ratio (plain arrays / memcpy): %.2f  (goal <= 1.2)\n", arrays);
     return 0;
 }

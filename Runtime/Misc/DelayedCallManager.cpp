@@ -32,6 +32,7 @@ void DelayedCallManager::CallDelayed(DelayedCall* callback, int objectInstanceID
     float repeatRate, CleanupUserData* cleanup, int mode)
 {
     double d = delay == 0.0f ? -1.0 : double(delay);
+    const double now = CurrentTime();
     Callback entry;
     entry.frame = (mode & kWaitForNextFrame) != 0 ? CurrentFrame() + 1 : -1;
     entry.repeatRate = repeatRate;
@@ -43,8 +44,8 @@ void DelayedCallManager::CallDelayed(DelayedCall* callback, int objectInstanceID
     entry.mode = mode;
     entry.timeStamp = m_TimeStamp;
     entry.dueAtOnce = delay == 0.0f;
-    entry.scheduledTime = float(CurrentTime());
-    m_CallObjects.insert(Container::value_type(float(CurrentTime() + d), entry));
+    entry.scheduledTime = float(now);
+    m_CallObjects.insert(Container::value_type(float(now + d), entry));
 }
 
 void DelayedCallManager::Remove(Container::iterator entry)

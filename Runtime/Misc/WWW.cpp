@@ -1,6 +1,7 @@
 #include "Runtime/Misc/WWW.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -62,6 +63,9 @@ Mutex& GetReleaseQueueMutex()
     return *mutex;
 }
 
+// Set under the lock when a download is queued, cleared when the queue is taken.
+std::atomic<bool> s_ReleaseQueued{ false };
+
 dynamic_array<WWW*>& GetReleaseQueue()
 {
     static dynamic_array<WWW*>* queue = new dynamic_array<WWW*>();
@@ -122,13 +126,18 @@ void WWW::ReleaseFromAnyThread()
     }
     Mutex::AutoLock lock(GetReleaseQueueMutex());
     GetReleaseQueue().push_back(this);
+    s_ReleaseQueued.store(true, std::memory_order_release);
 }
 
 void WWW::ReleaseQueued()
 {
+    // Called on every coroutine step: no lock while nothing waits.
+    if (!s_ReleaseQueued.load(std::memory_order_acquire))
+        return;
     dynamic_array<WWW*> released;
     {
         Mutex::AutoLock lock(GetReleaseQueueMutex());
+        s_ReleaseQueued.store(false, std::memory_order_relaxed);
         if (GetReleaseQueue().empty())
             return;
         released.swap(GetReleaseQueue());

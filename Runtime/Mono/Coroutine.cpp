@@ -9,7 +9,9 @@
 #include "Runtime/Mono/MonoBehaviourCoroutines.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/LogScriptingException.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingMethod.h"
 #include "Runtime/Scripting/ScriptingWrappers.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -31,6 +33,10 @@ Mutex& GetReleaseQueueMutex()
     static Mutex* mutex = new Mutex();
     return *mutex;
 }
+
+// Set under the lock when the queue gains a record, cleared when it is taken: the main
+// thread's frequent check needs no lock while nothing was finalized.
+std::atomic<bool> s_ReleaseQueued{ false };
 
 dynamic_array<Coroutine*>& GetReleaseQueue()
 {
@@ -148,15 +154,60 @@ void WaitForOperation(Coroutine* coroutine, AsyncOperation* operation)
     Schedule(coroutine, 0.0f, kNextFrameAfterUpdate);
 }
 
-void ProcessCurrent(Coroutine* coroutine)
+// The runtime calls a value type's method on the value itself, not on its box (which the
+// pinned handle keeps in place).
+MonoObject* ThisFor(ScriptingMethodPtr method, MonoObject* enumerator)
 {
+    if (method != nullptr && method->monoMethod != nullptr && method->directEntry == nullptr &&
+        mono_class_is_valuetype(mono_method_get_class(method->monoMethod)))
+        return static_cast<MonoObject*>(mono_object_unbox(enumerator));
+    return enumerator;
+}
+
+// MoveNext on the enumerator: true when it moved; a raised exception is logged and kept.
+bool MoveNext(Coroutine* coroutine, MonoException** exception)
+{
+    *exception = nullptr;
+    if (coroutine->m_MoveNextThunk != nullptr && IsScriptingThreadAttached())
+    {
+        const bool moved = coroutine->m_MoveNextThunk(coroutine->m_CoroutineEnumerator, exception) != 0;
+        if (*exception == nullptr)
+            return moved;
+        LogScriptingException(*exception, InstanceIDOf(coroutine->m_Behaviour), "");
+        return false;
+    }
+    ScriptingInvocationNoArgs invocation(coroutine->m_MoveNext);
+    invocation.object = ThisFor(coroutine->m_MoveNext, coroutine->m_CoroutineEnumerator);
+    invocation.objectInstanceIDContextForException = InstanceIDOf(coroutine->m_Behaviour);
+    invocation.classContext = coroutine->m_Behaviour != nullptr ? coroutine->m_Behaviour->GetClass() : nullptr;
+    invocation.logException = true;
+    return InvokeReturningBool(invocation, exception);
+}
+
+// The enumerator's Current, or null with the exception kept and logged.
+MonoObject* GetCurrent(Coroutine* coroutine, MonoException** exception)
+{
+    *exception = nullptr;
+    if (coroutine->m_CurrentThunk != nullptr && IsScriptingThreadAttached())
+    {
+        MonoObject* value = coroutine->m_CurrentThunk(coroutine->m_CoroutineEnumerator, exception);
+        if (*exception == nullptr)
+            return value;
+        LogScriptingException(*exception, InstanceIDOf(coroutine->m_Behaviour), "");
+        return nullptr;
+    }
     ScriptingInvocationNoArgs invocation(coroutine->m_Current);
-    invocation.object = coroutine->m_CoroutineEnumerator;
+    invocation.object = ThisFor(coroutine->m_Current, coroutine->m_CoroutineEnumerator);
     invocation.objectInstanceIDContextForException = InstanceIDOf(coroutine->m_Behaviour);
     invocation.classContext = coroutine->m_Behaviour->GetClass();
     invocation.logException = true;
+    return invocation.Invoke(exception);
+}
+
+void ProcessCurrent(Coroutine* coroutine)
+{
     MonoException* exception = nullptr;
-    MonoObject* value = invocation.Invoke(&exception);
+    MonoObject* value = GetCurrent(coroutine, &exception);
     if (exception != nullptr)
         return;
     if (value == nullptr)
@@ -204,13 +255,8 @@ void ProcessCurrent(Coroutine* coroutine)
 void Coroutine::Run(Coroutine* coroutine)
 {
     ++coroutine->m_RefCount;
-    ScriptingInvocationNoArgs invocation(coroutine->m_MoveNext);
-    invocation.object = coroutine->m_CoroutineEnumerator;
-    invocation.objectInstanceIDContextForException = InstanceIDOf(coroutine->m_Behaviour);
-    invocation.classContext = coroutine->m_Behaviour != nullptr ? coroutine->m_Behaviour->GetClass() : nullptr;
-    invocation.logException = true;
     MonoException* exception = nullptr;
-    const bool moved = InvokeReturningBool(invocation, &exception);
+    const bool moved = MoveNext(coroutine, &exception);
 
     const int count = coroutine->m_RefCount;
     Release(coroutine);
@@ -343,6 +389,7 @@ void QueueCoroutineReleaseFromManaged(ScriptingObjectPtr handle)
     if (*pointer == nullptr)
         return;
     GetReleaseQueue().push_back(static_cast<Coroutine*>(*pointer));
+    s_ReleaseQueued.store(true, std::memory_order_release);
     *pointer = nullptr;
 }
 
@@ -350,9 +397,12 @@ void ReleaseQueuedCoroutines()
 {
     // Downloads whose managed WWW was finalized wait in a queue of the same kind.
     WWW::ReleaseQueued();
+    if (!s_ReleaseQueued.load(std::memory_order_acquire))
+        return;
     dynamic_array<Coroutine*> released;
     {
         Mutex::AutoLock lock(GetReleaseQueueMutex());
+        s_ReleaseQueued.store(false, std::memory_order_relaxed);
         if (GetReleaseQueue().empty())
             return;
         released.swap(GetReleaseQueue());
@@ -376,4 +426,20 @@ Coroutine* NewCoroutineRecord()
 {
     ++s_LiveCoroutines;
     return KESTO_NEW(Coroutine, kMemMono)();
+}
+
+void SetCoroutineMethods(Coroutine* coroutine, ScriptingMethodPtr moveNext, ScriptingMethodPtr current)
+{
+    coroutine->m_MoveNext = moveNext;
+    coroutine->m_Current = current;
+    coroutine->m_MoveNextThunk = nullptr;
+    coroutine->m_CurrentThunk = nullptr;
+    // A method given its own direct entry goes through it. The thunks take the enumerator as
+    // it is held, boxed or not: they unbox a value type's this themselves.
+    MonoMethod* next = moveNext != nullptr && moveNext->directEntry == nullptr ? moveNext->monoMethod : nullptr;
+    MonoMethod* value = current != nullptr && current->directEntry == nullptr ? current->monoMethod : nullptr;
+    if (next == nullptr || value == nullptr || !IsScriptingThreadAttached())
+        return;
+    coroutine->m_MoveNextThunk = reinterpret_cast<Coroutine::MoveNextThunk>(mono_method_get_unmanaged_thunk(next));
+    coroutine->m_CurrentThunk = reinterpret_cast<Coroutine::CurrentThunk>(mono_method_get_unmanaged_thunk(value));
 }

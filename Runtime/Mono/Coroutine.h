@@ -24,6 +24,11 @@ struct Coroutine
     ScriptingMethodPtr m_CoroutineMethod = nullptr;
     ScriptingMethodPtr m_MoveNext = nullptr;
     ScriptingMethodPtr m_Current = nullptr;
+    // Compiled entry points of the two methods; null when they are called through the runtime.
+    typedef MonoBoolean (*MoveNextThunk)(ScriptingObjectPtr self, MonoException** exception);
+    typedef ScriptingObjectPtr (*CurrentThunk)(ScriptingObjectPtr self, MonoException** exception);
+    MoveNextThunk m_MoveNextThunk = nullptr;
+    CurrentThunk m_CurrentThunk = nullptr;
     MonoBehaviour* m_Behaviour = nullptr;
     int m_RefCount = 1;
     bool m_IsReferencedByMono = false;
@@ -49,6 +54,8 @@ struct Coroutine
 
 // A new record with one reference (the start's).
 Coroutine* NewCoroutineRecord();
+// Sets the record's enumerator methods and their compiled entry points.
+void SetCoroutineMethods(Coroutine* coroutine, ScriptingMethodPtr moveNext, ScriptingMethodPtr current);
 
 // Whether a delayed call runs the coroutine callback (for the stop-by-name match).
 bool IsCoroutineContinueCall(void* callback);

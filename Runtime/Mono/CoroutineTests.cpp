@@ -215,6 +215,20 @@ TEST_F(Coroutines, AnEnumeratorThatThrowsIsDropped)
     EXPECT_EQ(0, GetActiveCoroutineCount(*m_Behaviour));
 }
 
+TEST_F(Coroutines, HandWrittenEnumeratorsAreSteppedLikeCompiledOnes)
+{
+    ScriptingLogCapture capture;
+    // A struct is stepped on its box, which keeps the step count.
+    EXPECT_EQ("struct0;", Call("BeginStructEnumerator"));
+    EXPECT_EQ("|F;struct1;|U;|E;", Frame());
+    EXPECT_EQ(0, GetActiveCoroutineCount(*m_Behaviour));
+    // A Current that throws is logged and drops the coroutine.
+    EXPECT_EQ("moved;", Call("BeginThrowingCurrent"));
+    EXPECT_EQ(1, capture.Count("no current"));
+    EXPECT_EQ("|F;|U;|E;", Frame());
+    EXPECT_EQ(0, GetActiveCoroutineCount(*m_Behaviour));
+}
+
 TEST_F(Coroutines, StartingByNameAndItsFailures)
 {
     ScriptingLogCapture capture;

@@ -156,8 +156,7 @@ Coroutine* StartCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerato
     coroutine->m_CoroutineEnumerator = enumerator;
     coroutine->m_CoroutineEnumeratorGCHandle = ScriptingGCHandleNewPinned(enumerator);
     coroutine->m_CoroutineMethod = method;
-    coroutine->m_MoveNext = moveNext;
-    coroutine->m_Current = current;
+    SetCoroutineMethods(coroutine, moveNext, current);
     coroutine->m_Behaviour = &behaviour;
     Append(behaviour, coroutine);
 

@@ -492,6 +492,24 @@ namespace KestoScripts
             try { StartCoroutine((IEnumerator)null); }
             catch (NullReferenceException) { Log("nre"); }
         }
+        public void BeginStructEnumerator() { StartCoroutine(new TwoSteps()); }
+        public void BeginThrowingCurrent() { StartCoroutine(new ThrowingCurrent()); }
+    }
+
+    // Hand-written enumerators: a boxed struct, and a class whose Current throws.
+    public struct TwoSteps : IEnumerator
+    {
+        int m_Step;
+        public bool MoveNext() { ScriptLog.Add("struct" + m_Step); return m_Step++ < 1; }
+        public object Current { get { return null; } }
+        public void Reset() { m_Step = 0; }
+    }
+
+    public class ThrowingCurrent : IEnumerator
+    {
+        public bool MoveNext() { ScriptLog.Add("moved"); return true; }
+        public object Current { get { throw new InvalidOperationException("no current"); } }
+        public void Reset() {}
     }
 }
 

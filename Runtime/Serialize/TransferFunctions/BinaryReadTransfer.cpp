@@ -10,13 +10,6 @@ BinaryReadTransfer::BinaryReadTransfer(int transferFlags)
         m_ResourceImages[i] = nullptr;
 }
 
-bool BinaryReadTransfer::CheckCount(int32_t count, size_t elementBytes)
-{
-    // A negative count reads as a huge unsigned one and fails the same check.
-    uint64_t bytes = uint64_t(uint32_t(count)) * elementBytes;
-    return m_Cache.CheckLength(size_t(bytes));
-}
-
 void BinaryReadTransfer::ReportBadResourceImageRange(uint64_t offset, uint64_t size)
 {
     char message[2048];

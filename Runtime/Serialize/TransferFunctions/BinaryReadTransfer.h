@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include "Runtime/Serialize/TransferFunctions/CachedReader.h"
+#include "Runtime/Serialize/TransferFunctions/MinimumStoredSize.h"
 #include "Runtime/Serialize/TransferFunctions/ResourceImage.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
@@ -62,27 +64,23 @@ public:
 
         int32_t count = 0;
         m_Cache.Read(count);
-        // Every element takes at least one byte (plain values their width).
-        size_t elementBytes = SerializeTraits<Element>::kIsBasicType ? sizeof(Element) : 1;
-        if (!CheckCount(count, elementBytes))
+        if (!CheckCount(count, MinimumStoredSize<Element>::kValue))
         {
             data.clear();
             return;
         }
-        ResizeArrayForRead(data, size_t(count));
-        size_t got = data.size();
         if constexpr (SerializeTraits<Element>::kIsBasicType)
         {
+            // Plain values are read whole.
+            ResizeArrayForRead(data, size_t(count));
+            size_t got = data.size();
             if (got > 0)
                 m_Cache.ReadBytes(&data[0], got * sizeof(Element));
             if (got < size_t(count))
                 m_Cache.Skip((size_t(count) - got) * sizeof(Element));
         }
         else
-        {
-            for (typename Container::iterator i = data.begin(); i != data.end(); ++i)
-                Transfer(*i, "data", 0);
-        }
+            ReadElements(data, size_t(count));
     }
 
     void TransferTypelessSize(int32_t& size, const char* name = "Array", int metaFlags = 0);
@@ -92,7 +90,37 @@ public:
 private:
     // A count is refused (reader put out of bounds, false) when negative or when its elements
     // cannot fit in what is left of the range.
-    bool CheckCount(int32_t count, size_t elementBytes);
+    bool CheckCount(int32_t count, size_t elementBytes)
+    {
+        // A negative count reads as a huge unsigned one and fails the same check.
+        uint64_t bytes = uint64_t(uint32_t(count)) * elementBytes;
+        return m_Cache.CheckLength(size_t(bytes));
+    }
+
+    // Elements that may take more memory than their stored bytes are allocated as they are
+    // read, so a count the data cannot back allocates no more than twice what was read.
+    template<class Container>
+    void ReadElements(Container& data, size_t count)
+    {
+        typedef typename Container::value_type Element;
+        const size_t kFirstElements = 16;
+        size_t backed = m_Cache.GetBytesLeftInRange() / sizeof(Element);
+        size_t size = count <= backed ? count : std::min(count, std::max(backed, kFirstElements));
+        ResizeArrayForRead(data, size);
+        size_t done = 0;
+        for (;;)
+        {
+            for (; done < data.size(); ++done)
+                Transfer(data[done], "data", 0);
+            if (done >= count || m_Cache.IsOutOfBounds())
+                break;
+            ResizeArrayForRead(data, std::min(count, 2 * done));
+            if (data.size() <= done)
+                break; // the allocation failed
+        }
+        if (done < data.size())
+            ResizeArrayForRead(data, done);
+    }
 
     template<class Container>
     void ReadArrayFromResourceImage(Container& data)

@@ -189,6 +189,32 @@ namespace
         template<class T> void Transfer(T& transfer) { TRANSFER(pixels); }
     };
 
+    // An element far larger in memory than in the stream.
+    struct Wide
+    {
+        int32_t value = 0;
+        char unused[4092] = {};
+        template<class T> void Transfer(T& transfer) { TRANSFER(value); }
+    };
+    struct WideHolder
+    {
+        std::vector<Wide> items;
+        template<class T> void Transfer(T& transfer) { TRANSFER(items); }
+    };
+    struct TagsHolder
+    {
+        std::vector<EngineString> tags;
+        template<class T> void Transfer(T& transfer) { TRANSFER(tags); }
+    };
+
+    dynamic_array<uint8_t> CountThenZeros(int32_t count, size_t zeros)
+    {
+        dynamic_array<uint8_t> bytes;
+        bytes.resize_initialized(4 + zeros, 0);
+        memcpy(bytes.data(), &count, 4);
+        return bytes;
+    }
+
     struct AddTen : GenerateIDFunctor
     {
         std::vector<std::pair<int32_t, int> > seen;
@@ -290,6 +316,50 @@ TEST(BinaryTransfer, HostileCountsAreRefusedBeforeAllocating)
             EXPECT_EQ(t.size, 0) << count;
             EXPECT_TRUE(outOfBounds);
         }
+    }
+}
+
+TEST(BinaryTransfer, CountsOfCompoundElementsAreBoundByWhatTheStreamHolds)
+{
+    // Each string takes at least its count: 1000 of them cannot fit in 1000 bytes.
+    {
+        TransferLogCapture log;
+        TagsHolder t;
+        bool outOfBounds = false;
+        Read(t, CountThenZeros(1000, 1000), &outOfBounds);
+        EXPECT_TRUE(t.tags.empty());
+        EXPECT_TRUE(outOfBounds);
+        EXPECT_EQ(log.Count("Position out of bounds!"), 1);
+    }
+    // 4000 elements of 4 stored bytes claimed over 4000 bytes: the elements are allocated as
+    // they are read, never all 4000 (16 MB) at once.
+    {
+        TransferLogCapture log;
+        WideHolder w;
+        bool outOfBounds = false;
+        Read(w, CountThenZeros(4000, 4000), &outOfBounds);
+        EXPECT_TRUE(outOfBounds);
+        EXPECT_EQ(log.Count("Position out of bounds!"), 1);
+        EXPECT_LT(w.items.size(), 4000u);
+        EXPECT_LE(w.items.capacity(), 2048u);
+    }
+    // Valid arrays read in full, whether or not their memory exceeds the stream's bytes.
+    for (size_t count : { size_t(0), size_t(3), size_t(100) })
+    {
+        WideHolder written;
+        for (size_t i = 0; i < count; ++i)
+        {
+            written.items.emplace_back();
+            written.items.back().value = int32_t(i * 7 + 1);
+        }
+        dynamic_array<uint8_t> bytes = Write(written);
+        WideHolder read;
+        bool outOfBounds = true;
+        EXPECT_EQ(Read(read, bytes, &outOfBounds), bytes.size());
+        EXPECT_FALSE(outOfBounds);
+        ASSERT_EQ(read.items.size(), count);
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_EQ(read.items[i].value, int32_t(i * 7 + 1)) << i;
     }
 }
 

@@ -103,7 +103,7 @@ size_t CachedReader::GetBytesLeftInRange() const
     return position < limit ? limit - position : 0;
 }
 
-bool CachedReader::CheckLength(size_t length)
+bool CachedReader::CheckLengthSlow(size_t length)
 {
     CheckBounds(GetPosition(), length);
     return !m_OutOfBounds;
@@ -151,14 +151,8 @@ void CachedReader::ReadAcrossBlocks(void* buffer, size_t length)
     }
 }
 
-void CachedReader::ReadBytes(void* buffer, size_t length)
+void CachedReader::ReadBytesAcrossBlocks(void* buffer, size_t length)
 {
-    if (m_Current <= m_BlockEnd && length <= size_t(m_BlockEnd - m_Current))
-    {
-        memcpy(buffer, m_Current, length);
-        m_Current += length;
-        return;
-    }
     uint8_t* out = static_cast<uint8_t*>(buffer);
     size_t position = GetPosition();
     CheckBounds(position, length);

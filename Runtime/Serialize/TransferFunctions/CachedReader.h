@@ -29,7 +29,16 @@ public:
             ReadAcrossBlocks(&data, sizeof(T));
     }
 
-    void ReadBytes(void* buffer, size_t length);
+    void ReadBytes(void* buffer, size_t length)
+    {
+        if (length <= BytesLeftInBlock())
+        {
+            memcpy(buffer, m_Current, length);
+            m_Current += length;
+        }
+        else
+            ReadBytesAcrossBlocks(buffer, length);
+    }
     void Skip(size_t length);
     void Align();
     void SetPosition(size_t position);
@@ -38,7 +47,14 @@ public:
     size_t GetBytesLeftInRange() const;
     // Refuses a count-driven read of length bytes that cannot fit in what is left of the range:
     // logs the corruption message and puts the reader out of bounds. True when it fits.
-    bool CheckLength(size_t length);
+    bool CheckLength(size_t length)
+    {
+        // The locked block never reaches past the range or the source's end, and it is empty
+        // once the reader is out of bounds.
+        if (length <= BytesLeftInBlock() && !m_OutOfBounds)
+            return true;
+        return CheckLengthSlow(length);
+    }
     size_t End();
 
     bool IsOutOfBounds() const { return m_OutOfBounds; }
@@ -53,6 +69,9 @@ public:
     CachedReader& operator=(const CachedReader&) = delete;
 
 private:
+    size_t BytesLeftInBlock() const { return m_Current <= m_BlockEnd ? size_t(m_BlockEnd - m_Current) : 0; }
+    void ReadBytesAcrossBlocks(void* buffer, size_t length);
+    bool CheckLengthSlow(size_t length);
     void CheckBounds(size_t position, size_t length);
     void ReportOutOfBounds(size_t end, const char* comparison, size_t limit);
     void LockBlockAt(size_t block);
