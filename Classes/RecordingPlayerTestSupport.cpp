@@ -5,6 +5,7 @@
 #include "Classes/ShellServices.h"
 #include "Runtime/iPhone/DeviceState.h"
 #include "Runtime/iPhone/EngineEntry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Platform/Shell/ApplicationRunner.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/Device.h"
@@ -46,7 +47,10 @@ namespace
         Record("initializeGfxDevice");
         if (Fails("initializeGfxDevice"))
             return false;
-        return s_Options.useRealGfxDevice ? CreateGfxDevice() != nullptr : true;
+        if (!s_Options.useRealGfxDevice)
+            return true;
+        InstallShellGfxDevice();
+        return CreateGfxDevice();
     }
     bool InitGraphics()
     {

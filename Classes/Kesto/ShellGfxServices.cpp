@@ -2,19 +2,13 @@
 #include "Classes/Kesto/QuadBlit.h"
 #include "Classes/Kesto/TextureStandIn.h"
 #include <GLES2/gl2.h>
-#include <unordered_map>
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureIDMap.h"
 
 namespace
 {
     unsigned s_DefaultFramebuffer = 0;
     int s_LiveSurfaces = 0;
-    int s_NextTextureID = 2;
-
-    std::unordered_map<int, unsigned>& TextureIDMap()
-    {
-        static std::unordered_map<int, unsigned> s_Map;
-        return s_Map;
-    }
 
     RenderSurfaceGLES* MakeSurface(int api, RenderSurfaceGLES* reuse, bool color, unsigned texture, unsigned renderbuffer, int width, int height, bool flag)
     {
@@ -108,31 +102,29 @@ int GetLiveRenderSurfaceCount() { return s_LiveSurfaces; }
 
 bool FindTextureIDMapping(int textureID, unsigned& name)
 {
-    auto it = TextureIDMap().find(textureID);
-    if (it == TextureIDMap().end())
+    uintptr_t found = 0;
+    if (!GetTextureIDMap().find(TextureID(textureID), found))
         return false;
-    name = it->second;
+    name = unsigned(found);
     return true;
 }
 
 bool InsertTextureIDMapping(int textureID, unsigned name)
 {
-    return TextureIDMap().emplace(textureID, name).second;
+    return GetTextureIDMap().insert_new(TextureID(textureID), name);
 }
 
 void SetTextureIDMapping(int textureID, unsigned name)
 {
-    TextureIDMap()[textureID] = name;
+    GetTextureIDMap().insert(TextureID(textureID), name);
 }
 
 void RemoveTextureIDMapping(int textureID)
 {
-    TextureIDMap().erase(textureID);
+    GetTextureIDMap().erase(TextureID(textureID));
 }
 
 int AllocateTextureID()
 {
-    int id = s_NextTextureID;
-    s_NextTextureID += 2;
-    return id;
+    return int(HasGfxDevice() ? GetGfxDevice().CreateTextureID() : AllocateTextureIDFromCounter());
 }

@@ -45,11 +45,12 @@ void ResetShellGfxServices();
 unsigned GetDefaultFramebufferGLES();
 int GetLiveRenderSurfaceCount();
 
-// The device's map from engine texture id to GL texture name.
+// The device's map from engine texture id to GL texture name (the process-wide texture ID map).
 bool FindTextureIDMapping(int textureID, unsigned& name);
 // Inserts when the id is absent; answers whether it did.
 bool InsertTextureIDMapping(int textureID, unsigned name);
 // Inserts or overwrites.
 void SetTextureIDMapping(int textureID, unsigned name);
 void RemoveTextureIDMapping(int textureID);
+// A new texture id from the device (the process-wide counter before one exists).
 int AllocateTextureID();

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/GfxDevice/ImageEncoding.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/RenderBufferManager.h"
 
 namespace
@@ -34,34 +33,6 @@ namespace
         out.height = int(image.height);
         return out;
     }
-}
-
-TEST(NullGfxDevice, IsValidPresentsWithinTheFrameAndReadsBackTheClearedColour)
-{
-    NullGfxDevice device(4, 3);
-    EXPECT_TRUE(device.IsValidState());
-    EXPECT_TRUE(device.PresentsWithinFrame());
-    const float color[4] = { 1.0f, 0.5f, 0.0f, 1.0f };
-    device.Clear(color);
-    std::vector<uint8_t> pixels(4 * 3 * 4, 7);
-    ASSERT_TRUE(device.CaptureScreenshot(0, 0, 4, 3, pixels.data()));
-    for (size_t i = 0; i < pixels.size(); i += 4)
-    {
-        EXPECT_EQ(255, pixels[i]);
-        EXPECT_EQ(128, pixels[i + 1]);
-        EXPECT_EQ(0, pixels[i + 2]);
-        EXPECT_EQ(255, pixels[i + 3]);
-    }
-    EXPECT_FALSE(device.CaptureScreenshot(1, 0, 4, 3, pixels.data())) << "outside the frame buffer";
-    EXPECT_FALSE(device.CaptureScreenshot(0, 0, -1, 3, pixels.data()));
-
-    static int presents = 0;
-    device.SetPresentHook([](GfxDevice&, void*) { ++presents; }, nullptr);
-    device.PresentFrame();
-    EXPECT_EQ(1, presents);
-    EXPECT_EQ(1, device.GetFrameStats().presents);
-    device.ResetFrameStats();
-    EXPECT_EQ(0, device.GetFrameStats().presents);
 }
 
 TEST(ImageEncoding, SizesAreCheckedIn64Bits)

@@ -1,40 +1,102 @@
 #pragma once
 
-#include <string>
+#include "Runtime/Utilities/EngineString.h"
 
-// The graphics device's capabilities as the engine's queries read them. Stands in for the
-// device's full capability record: only the entries that scripts ask about through the system
-// information are here, with the device defaults until a device fills them.
+// The capabilities of the graphics device: one process-wide record with its defaults until a
+// device fills what it knows at creation.
 struct GraphicsCaps
 {
-    enum { kRenderTextureFormatCount = 21 };
+    // Render-texture formats 0 to 20, as scripts may ask them.
+    enum { kTextureFormatCount = 48, kRenderTextureFormatCount = 21 };
 
-    std::string rendererString;
-    std::string vendorString;
-    std::string versionString;
-    // The version shown to scripts.
-    std::string deviceVersionString;
-    int vendorID = 0;
-    int rendererID = 0;
-    float videoMemoryMB = 16.0f;
-    int shaderCaps = 5;
-    int maxTextureSize = 256;
-    int maxMRTs = 1;
-    bool hasVertexPrograms = false;
-    // Programmable fragments: cameras may fall back to the forward path, and shadows need it.
-    bool hasFragmentPrograms = false;
-    bool has3DTextures = false;
-    bool hasComputeShaders = false;
-    bool hasInstancing = false;
-    bool hasStencil = false;
-    bool hasRenderToTexture = false;
-    int npotSupport = 0; // 0 none, 1 restricted, 2 full
-    int npotRenderTextureSupport = 0;
-    // One flag per render-texture format; the two default formats are always replaced by the
-    // device's own, so they count as supported.
-    bool renderTextureFormatSupported[kRenderTextureFormatCount] = {
-        false, false, false, false, false, false, false, true, false, true,
-    };
+    GraphicsCaps();
+
+    EngineString rendererString;
+    EngineString vendorString;
+    EngineString versionString;
+    EngineString deviceVersionString;   // the version shown to scripts
+    EngineString driverVersionString;
+    int vendorID;
+    int rendererID;
+    int shaderCaps;                     // tested against 20 and 30
+    float videoMemoryMB;
+    int maxLights;
+    int maxAnisoLevel;
+    int maxTexUnits;
+    int maxTexCoords;
+    int maxTexImageUnits;
+    int maxTextureSize;
+    int maxCubeMapSize;
+    int maxRenderTextureSize;
+    int maxMRTs;
+    bool hasAnisoFilter;
+    bool hasMipLevelBias;
+    bool hasMipMaxLevel;
+    bool shaderPassFlag;
+    bool hasVertexPrograms;
+    bool hasFragmentPrograms;
+    bool hasMultiSampleRT;
+    bool hasMultiSampleRTImg;
+    bool hasSwappedColorBlendFactors;
+    bool hasSeparateAlphaBlend;
+    bool hasBlendSubtract;
+    bool hasBlendMinMax;
+    bool hasRenderToMipmaps;
+    bool textureFormatSupported[kTextureFormatCount];
+    bool renderTextureFormatSupported[kRenderTextureFormatCount];
+    bool hasCubeMapTextures;
+    bool has3DTextures;
+    int npotSupport;                    // 0 none, 1 restricted, 2 full
+    int npotRenderTextureSupport;
+    bool hasSRGB;
+    bool hasComputeShaders;
+    bool hasInstancing;
+    bool hasRenderToTexture;
+    bool hasRenderToCubemap;
+    bool hasRenderTo3DTexture;
+    bool hasStencil;
+    bool hasStencilInDepthTexture;
+    bool hasNativeDepthTexture;
+    bool hasDepthStencilTexture;
+    bool hasNativeShadowMap;
+    bool hasScreenSpaceShadows;
+    bool clearAtFrameStart;
+    bool hasTwoSidedStencil;
+    bool hasRGBMLightmaps;
+    bool hasHalfFloatVertices;
+    bool meshBufferFlag;
+    bool adrenoFontFlag;
+    bool renderTexturePassFlag;
+    bool hasAdvancedRendering;
+    int maxVertexAttribs;
+    int maxVaryingVectors;
+    int maxAASamples;
+    bool hasGLSL;
+    bool useTileGPUAlphaRule;
+    bool useClientArraysForDynamic;
+    bool useIndexBuffers;
+    bool hasDepth24;
+    bool hasVertexArrayObject;
+    bool hasMapBuffer;
+    bool hasDebugMarker;
+    bool hasDiscardFramebuffer;
+    bool hasHalfFloatLinear;
+    bool hasAppleMSAA;
+    bool hasImgMSAA;
+    bool useColorMaskWorkaround;
+    bool isMali;
+    bool isAdreno;
+    bool hasNVDepthNonlinear;
+    bool hasNVDrawBuffers;
+    bool hasQCOMAlphaTest;
+    bool forbidFullscreen;
+    bool shadowQualityOffFlag;
+    bool cubemapRenderingBroken;
+    bool noRenderTextureDepthTextures;
+    bool noTangentDynamicBatching;
+    bool noCubemapRenderTextureMipmaps;
+    bool noVolumeRenderTextureMipmaps;
+    bool noSpotNativeShadowMaps;
 
     // The flag of a render-texture format; false outside the table.
     bool SupportsRenderTextureFormat(int format) const
@@ -44,6 +106,8 @@ struct GraphicsCaps
 };
 
 GraphicsCaps& GetGraphicsCaps();
+// Back to the defaults (tests).
+void ResetGraphicsCaps();
 
 // Render textures are usable when the device renders to textures and nobody switched them off.
 bool IsRenderTextureEnabled();

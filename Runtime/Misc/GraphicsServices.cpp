@@ -38,7 +38,6 @@ const ScreenServices kRecorder = {
 
 ScreenServices s_Screen = kRecorder;
 LODGroupManager* s_LODGroupManager = nullptr;
-bool s_HasSRGBReadWrite = false;
 
 bool IsComplete(const ScreenServices& s)
 {
@@ -110,14 +109,4 @@ LODGroupManager* GetLODGroupManager()
 void SetLODGroupManager(LODGroupManager* manager)
 {
     s_LODGroupManager = manager;
-}
-
-bool GetGraphicsCapsHasSRGBReadWrite()
-{
-    return s_HasSRGBReadWrite;
-}
-
-void SetGraphicsCapsHasSRGBReadWrite(bool supported)
-{
-    s_HasSRGBReadWrite = supported;
 }

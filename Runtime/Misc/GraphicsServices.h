@@ -64,6 +64,3 @@ struct LODGroupManager
 LODGroupManager* GetLODGroupManager();
 void SetLODGroupManager(LODGroupManager* manager);
 
-// The graphics capability: sRGB textures can be read and written.
-bool GetGraphicsCapsHasSRGBReadWrite();
-void SetGraphicsCapsHasSRGBReadWrite(bool supported);

@@ -390,7 +390,7 @@ void PlayerCleanup()
 
 void CleanupEngine()
 {
-    if (DeviceExists())
+    if (HasGfxDevice())
         GetGfxDevice().FinishRendering();
     KESTO_PLAYER_HOOK(clearTextMeshCache);
     CleanupAllObjects();

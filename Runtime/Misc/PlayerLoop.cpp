@@ -77,7 +77,7 @@ namespace
 
     bool DeviceIsValid()
     {
-        GfxDevice* device = GetGfxDevicePtr();
+        GfxDevice* device = GetCurrentGfxDevice();
         return device != nullptr && device->IsValidState();
     }
 
@@ -141,8 +141,8 @@ bool PlayerLoop()
     Step(kStepCursorCheck);
     UpdateCursorInsideScreen();
 
-    GfxDevice* device = GetGfxDevicePtr();
-    const bool presentNow = device == nullptr || device->PresentsWithinFrame();
+    GfxDevice* device = GetCurrentGfxDevice();
+    const bool presentNow = device == nullptr || device->PresentAtFrameEnd();
     if (!presentNow)
     {
         Step(kStepLatePresent);
@@ -325,7 +325,7 @@ bool PlayerLoop()
 
 void PlayerRenderFrame()
 {
-    GfxDevice* device = GetGfxDevicePtr();
+    GfxDevice* device = GetCurrentGfxDevice();
     if (device == nullptr)
         return;
     if (!device->IsInsideFrame())
@@ -333,7 +333,6 @@ void PlayerRenderFrame()
     if (!device->IsValidState())
     {
         LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
-        device->HandleInvalidState();
         return;
     }
     KESTO_PLAYER_HOOK(renderOffscreenCameras);
@@ -343,7 +342,7 @@ void PlayerRenderFrame()
     {
         // No cameras yet: the frame is the background colour.
         const float background[4] = { 0.19f, 0.30f, 0.47f, 1.0f };
-        device->Clear(background);
+        device->Clear(7, background, 1.0f, 0);
     }
     KESTO_PLAYER_HOOK(guiRepaint);
     s_FrameRenderedNotPresented = true;
@@ -351,7 +350,7 @@ void PlayerRenderFrame()
 
 void PlayerPresentFrame()
 {
-    if (GfxDevice* device = GetGfxDevicePtr())
+    if (GfxDevice* device = GetCurrentGfxDevice())
         device->PresentFrame();
     s_FrameRenderedNotPresented = false;
     s_FramePhaseTimes = FramePhaseTimes {};

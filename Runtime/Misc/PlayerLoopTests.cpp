@@ -5,7 +5,7 @@
 #include <vector>
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -111,7 +111,7 @@ namespace
             return n;
         }
 
-        NullGfxDevice m_Device { 64, 32 };
+        RecordingGfxDevice m_Device { 64, 32 };
         TimeManager* m_Time = nullptr;
         DelayedCallManager* m_Calls = nullptr;
         RecordingPhysics* m_Physics = nullptr;
@@ -228,7 +228,7 @@ TEST_F(PlayerLoopTest, ARecursiveCallIsRefusedAndALateDevicePresentsTheFirstFram
     EXPECT_EQ(1, Count(journal, "TimeUpdate")) << "the inner call returned at once";
 
     // A device that presents late: the frame of one loop is presented at the start of the next.
-    m_Device.SetPresentsWithinFrame(false);
+    m_Device.SetPresentAtFrameEnd(false);
     journal = Frame();
     EXPECT_EQ(1, Count(journal, "LatePresent"));
     EXPECT_EQ(0, Count(journal, "present")) << "the previous frame was presented in its own loop";
@@ -255,4 +255,33 @@ TEST_F(PlayerLoopTest, GivingATextFieldFocusResetsTheInputAxes)
     EXPECT_FALSE(input->GetKey(97)) << "focus given during the frame: all keys released";
     SetManagerByIndex(kInputManager, nullptr);
     DestroySingleObject(input);
+}
+
+TEST_F(PlayerLoopTest, TheFrameDrivesTheDeviceInItsOrder)
+{
+    m_Device.ClearCalls();
+    Frame();
+    std::vector<std::string> calls;
+    for (const EngineString& call : m_Device.GetCalls())
+        calls.push_back(ToStdString(call));
+    const std::vector<std::string> expected = { "BeginFrame", "Clear 7 0.19 0.3 0.47 1 1 0", "EndFrame", "PresentFrame",
+        "ResetFrameStats" };
+    EXPECT_EQ(expected, calls) << "no cameras: the frame is the background colour";
+
+    // A lost device begins the frame, draws nothing and still ends and presents it.
+    m_Device.SetValidState(false);
+    m_Device.ClearCalls();
+    Frame();
+    EXPECT_EQ(0, m_Device.CountCalls("Clear"));
+    EXPECT_EQ(1, m_Device.CountCalls("EndFrame"));
+    EXPECT_EQ(1, m_Device.CountCalls("PresentFrame"));
+
+    // Presenting late: the statistics are reset at the start of the next frame instead.
+    m_Device.SetValidState(true);
+    m_Device.SetPresentAtFrameEnd(false);
+    m_Device.ClearCalls();
+    Frame();
+    ASSERT_FALSE(m_Device.GetCalls().empty());
+    EXPECT_EQ("ResetFrameStats", ToStdString(m_Device.GetCalls()[0]));
+    EXPECT_EQ(1, m_Device.CountCalls("ResetFrameStats"));
 }

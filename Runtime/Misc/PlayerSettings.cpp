@@ -1,4 +1,5 @@
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Misc/CursorState.h"
@@ -55,7 +56,7 @@ bool PlayerSettings::GetAutorotationAllowed(int orientation) const
 
 int PlayerSettings::GetActiveColorSpace() const
 {
-    return GetGraphicsCapsHasSRGBReadWrite() ? m_ActiveColorSpace : kGammaColorSpace;
+    return GetGraphicsCaps().hasSRGB ? m_ActiveColorSpace : kGammaColorSpace;
 }
 
 int PlayerSettings::GetStartupScreenOrientation() const

@@ -1,3 +1,4 @@
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Input/InputTestSupport.h"
@@ -57,7 +58,7 @@ protected:
     {
         SetManagerByIndex(kPlayerSettings, nullptr);
         DestroySingleObject(settings);
-        SetGraphicsCapsHasSRGBReadWrite(false);
+        GetGraphicsCaps().hasSRGB = false;
         SetActiveColorSpace(kColorSpaceUninitialized);
     }
     PlayerSettings* settings = nullptr;
@@ -168,7 +169,7 @@ TEST_F(PlayerSettingsTest, ColourSpaceFollowsTheDeviceCapability)
     EXPECT_EQ(GetActiveColorSpace(), 0);
 
     // Already set: awake leaves it.
-    SetGraphicsCapsHasSRGBReadWrite(true);
+    GetGraphicsCaps().hasSRGB = true;
     settings->AwakeAfterLoad(0);
     EXPECT_EQ(GetActiveColorSpace(), 0);
     SetActiveColorSpace(kColorSpaceUninitialized);

@@ -152,12 +152,18 @@ void CaptureScreenshotNow()
 {
     if (s_Pending.path == nullptr)
         return;
-    GfxDevice* device = GetGfxDevicePtr();
+    GfxDevice* device = GetCurrentGfxDevice();
     int x = 0, y = 0, width = 0, height = 0;
     if (s_Hooks.getWindowRect == nullptr || !s_Hooks.getWindowRect(x, y, width, height))
     {
-        width = device != nullptr ? device->GetWidth() : 0;
-        height = device != nullptr ? device->GetHeight() : 0;
+        // Without a window rectangle the frame is the device's viewport.
+        if (device != nullptr)
+        {
+            int viewport[4] = { 0, 0, 0, 0 };
+            device->GetViewport(viewport);
+            width = viewport[2];
+            height = viewport[3];
+        }
     }
 
     ScreenshotJob* job = KESTO_NEW(ScreenshotJob, kMemTexture)();

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/Screenshot.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -57,7 +57,7 @@ namespace
             GetUserDocumentsPath(documents);
             CreateDirectoryRecursive(documents);
             const float color[4] = { 0.0f, 1.0f, 0.0f, 1.0f };
-            m_Device.Clear(color);
+            m_Device.Clear(7, color, 1.0f, 0);
             SetGfxDevice(&m_Device);
             s_Renders = 0;
             PlayerHooks hooks = {};
@@ -71,7 +71,7 @@ namespace
             SetGfxDevice(nullptr);
         }
 
-        NullGfxDevice m_Device { 8, 4 };
+        RecordingGfxDevice m_Device { 8, 4 };
     };
 }
 

@@ -14,6 +14,11 @@
 #include "Platform/GL/GLExtensions.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
+#include "Runtime/iPhone/ShellGfxDevice.h"
+#include "Runtime/iPhone/SystemInfoIPhone.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Utilities/MemoryManager.h"
 #include <cstring>
 
 namespace
@@ -49,72 +54,33 @@ namespace
         PresentMainDisplayFrame();
     }
 
-    // The engine's device over the main display's OpenGL ES device: it clears and reads back
-    // the display's framebuffer and presents through the display (and so the screenshot).
-    class ShellGfxDevice : public GfxDevice
-    {
-    public:
-        explicit ShellGfxDevice(PlatformGL::GLESDevice& device) : m_Device(device) {}
-
-        bool IsValidState() const override { return true; }
-        bool PresentsWithinFrame() const override { return true; }
-        void Clear(const float color[4]) override
-        {
-            m_Device.Clear(PlatformGL::kGLESClearColor | PlatformGL::kGLESClearDepth | PlatformGL::kGLESClearStencil, color, 1.0f, 0);
-            ++m_FrameStats.clears;
-        }
-        void PresentFrame() override
-        {
-            GfxDevice::PresentFrame();
-            m_Device.PresentFrame();
-        }
-        void FinishRendering() override { m_Device.FinishRendering(); }
-        bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override
-        {
-            const int fullWidth = m_Device.GetWidth(), fullHeight = m_Device.GetHeight();
-            if (rgba32 == nullptr || x < 0 || y < 0 || width < 0 || height < 0 || int64_t(x) + width > fullWidth ||
-                int64_t(y) + height > fullHeight)
-                return false;
-            std::vector<unsigned char> pixels;
-            if (!m_Device.ReadPixels(pixels) || pixels.size() < size_t(fullWidth) * size_t(fullHeight) * 4)
-                return false;
-            for (int row = 0; row < height; ++row)
-            {
-                const unsigned char* from = &pixels[(size_t(y + row) * fullWidth + x) * 4];
-                uint8_t* to = rgba32 + size_t(row) * width * 4;
-                memcpy(to, from, size_t(width) * 4);
-                for (int i = 0; i < width; ++i)
-                    to[i * 4 + 3] = 255;
-            }
-            return true;
-        }
-        int GetWidth() const override { return m_Device.GetWidth(); }
-        int GetHeight() const override { return m_Device.GetHeight(); }
-
-    private:
-        PlatformGL::GLESDevice& m_Device;
-    };
-
     ShellGfxDevice* s_EngineDevice = nullptr;
-}
-
-bool CreateEngineGfxDevice()
-{
-    PlatformGL::GLESDevice* device = GetShellGfxDevice();
-    if (device == nullptr)
-        return false;
-    DestroyEngineGfxDevice();
-    s_EngineDevice = new ShellGfxDevice(*device);
-    SetGfxDevice(s_EngineDevice);
-    return true;
 }
 
 void DestroyEngineGfxDevice()
 {
-    if (GetGfxDevicePtr() == s_EngineDevice)
+    if (GetCurrentGfxDevice() == s_EngineDevice)
         SetGfxDevice(nullptr);
-    delete s_EngineDevice;
-    s_EngineDevice = nullptr;
+    KESTO_DELETE(s_EngineDevice, kMemGfxDevice);
+}
+
+namespace
+{
+    int PlayerSettingsColorSpace()
+    {
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr ? settings->GetActiveColorSpace() : -1;
+    }
+}
+
+void InstallShellGfxDevice()
+{
+    SetPlatformGfxDeviceFactory(&CreatePlatformGfxDevice);
+    GfxDeviceServices services = {};
+    services.getPhysicalMemoryMB = &GetPhysicalMemoryMB;
+    services.getTimeSinceStartup = &GetTimeSinceStartup;
+    services.getPlayerSettingsColorSpace = &PlayerSettingsColorSpace;
+    SetGfxDeviceServices(services);
 }
 
 bool StartEngine(const char* bundlePath)
@@ -207,7 +173,7 @@ void FinishGfxRendering()
         device->FinishRendering();
 }
 
-PlatformGL::GLESDevice* CreateGfxDevice()
+GfxDevice* CreatePlatformGfxDevice()
 {
     void* window = nullptr;
     int width = 0, height = 0, api = 0;
@@ -229,7 +195,10 @@ PlatformGL::GLESDevice* CreateGfxDevice()
     }
     if (ScreenManagerIPhone* manager = GetScreenManagerPtr())
         manager->SetNPOTRenderTargetsSupported(display.device->GetCaps().npotRenderTargets);
-    return display.device;
+    // Until the OpenGL ES devices exist, the engine's device is the wrapper over the display's.
+    DestroyEngineGfxDevice();
+    s_EngineDevice = KESTO_NEW(ShellGfxDevice, kMemGfxDevice)(*display.device);
+    return s_EngineDevice;
 }
 
 void ComputeRenderSize(int targetResolution, int generation, int screenWidth, int screenHeight, int& width, int& height)

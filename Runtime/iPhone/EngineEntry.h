@@ -1,6 +1,7 @@
 #pragma once
 
 namespace PlatformGL { class GLESDevice; }
+class GfxDevice;
 
 // The plain functions through which the shell drives the engine, and the settings and screen
 // queries the shell reads. Main thread only.
@@ -19,14 +20,15 @@ void PausePlayer(bool pause);
 void ShutdownEngine();
 void FinishGfxRendering();
 
-// Graphics device creation, called back by the device initialisation.
-PlatformGL::GLESDevice* CreateGfxDevice();
+// The platform's device entry, called back by the engine's CreateGfxDevice: makes the main GL
+// context and the device for its API; null without a context of a known API.
+GfxDevice* CreatePlatformGfxDevice();
+// Installs the entry and the platform services the device base reads (start-up).
+void InstallShellGfxDevice();
 bool CreateMainGLContext(void** window, int* width, int* height, int* api);
 void InitMainGLSurface();
 PlatformGL::GLESDevice* GetShellGfxDevice();
-// Makes the engine's device over the main display's device and makes it current; false
-// without a main display device.
-bool CreateEngineGfxDevice();
+// Uninstalls and frees the engine's device.
 void DestroyEngineGfxDevice();
 // The device's present: presents the main display unless the application is paused or a surface
 // recreation is running.

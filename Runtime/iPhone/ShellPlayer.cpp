@@ -10,6 +10,7 @@
 #include "Runtime/iPhone/HardwareStatistics.h"
 #include "Classes/KestoAppController.h"
 #include "Runtime/iPhone/EngineEntry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/iPhone/ScreenManagerIPhone.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/GraphicsServices.h"
@@ -117,6 +118,7 @@ namespace
             &IsFullScreen, &RefreshRate, &RequestResolution, &SetAutorotate, &RequestOrientation };
         SetScreenServices(&screen);
         SetDisplayLinkFrameRateHook(&SetDisplayLinkFrameRate);
+        InstallShellGfxDevice();
     }
 
     void EngineRunOnceInit()
@@ -152,7 +154,7 @@ namespace
 
     bool InitializeDevice()
     {
-        return CreateGfxDevice() != nullptr && CreateEngineGfxDevice();
+        return CreateGfxDevice();
     }
 
     bool InitGraphics() { return PlayerInitEngineGraphics(); }

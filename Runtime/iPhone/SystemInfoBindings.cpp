@@ -16,7 +16,7 @@ const GraphicsCaps& Caps()
     return GetGraphicsCaps();
 }
 
-MonoString* NewString(const std::string& text)
+MonoString* NewString(const EngineString& text)
 {
     return CreateScriptingStringWithLength(text.data(), text.size());
 }
