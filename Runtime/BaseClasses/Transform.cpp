@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Math/MatrixKernels.h"
@@ -191,6 +192,7 @@ void Transform::Reset()
 void Transform::AwakeAfterLoad(int mode)
 {
     Kesto::Component::AwakeAfterLoad(mode);
+    CutHierarchyLoops();
     MarkHierarchyChanged();
     if ((mode & kAwakeNoRecalculateMode) == 0)
     {
@@ -257,6 +259,44 @@ void Transform::CheckConsistency()
         }
         ++i;
     }
+}
+
+bool Transform::CutHierarchyLoops()
+{
+    bool cut = false;
+    if (ParentChainLoopsBack())
+    {
+        ErrorStringWithInstanceID("Transform parent chain leads back to itself: the link to the parent is cut", GetInstanceID());
+        RemoveFromParent();
+        m_Father.SetPointer(nullptr);
+        cut = true;
+    }
+    // Down the subtree without recursion: a listed child must name its holder as parent and be
+    // reached once.
+    dynamic_array<Transform*> pending(kMemTempAlloc);
+    std::unordered_set<const Transform*> reached;
+    pending.push_back(this);
+    reached.insert(this);
+    while (!pending.empty())
+    {
+        Transform* node = pending.back();
+        pending.pop_back();
+        for (size_t i = 0; i < node->m_Children.size();)
+        {
+            Transform* child = node->m_Children[i].Resolve();
+            if (child != nullptr && (!child->m_Father.Refers(node) || !reached.insert(child).second))
+            {
+                ErrorStringWithInstanceID("Transform child list names a transform that is not its child: the link is cut", node->GetInstanceID());
+                node->m_Children.erase(node->m_Children.begin() + i);
+                cut = true;
+                continue;
+            }
+            if (child != nullptr)
+                pending.push_back(child);
+            ++i;
+        }
+    }
+    return cut;
 }
 
 bool Transform::ParentChainLoopsBack()

@@ -90,6 +90,10 @@ public:
     // Object and component overrides
     void AwakeAfterLoad(int mode) override;
     void CheckConsistency() override;
+    // Stored links can form loops (a parent chain leading back here, a child list naming an
+    // ancestor, another transform's child or this one): every hierarchy walk would be endless.
+    // Cuts each such link with an error, before anything walks the hierarchy. True when one was cut.
+    bool CutHierarchyLoops();
     void Reset() override;
     uint32_t GetSupportedMessages() override;
     void SupportedMessagesDidChange(int mask) override;
