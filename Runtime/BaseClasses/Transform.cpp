@@ -116,6 +116,17 @@ Transform* LazyTransformPPtr::Resolve()
     return transform;
 }
 
+Transform* LazyTransformPPtr::ResolveLoaded()
+{
+    if (IsResolved())
+        return reinterpret_cast<Transform*>(m_Word);
+    Object* object = Object::FindByInstanceID(GetInstanceID());
+    if (object == nullptr || !object->IsDerivedFrom(Transform::GetClassIDStatic()))
+        return nullptr;
+    m_Word = reinterpret_cast<uintptr_t>(object);
+    return static_cast<Transform*>(object);
+}
+
 bool LazyTransformPPtr::Refers(const Transform* transform) const
 {
     if (transform == nullptr)
@@ -264,7 +275,8 @@ void Transform::CheckConsistency()
 bool Transform::CutHierarchyLoops()
 {
     bool cut = false;
-    if (ParentChainLoopsBack())
+    // Parents not loaded yet make the same check when they load.
+    if (ParentChainLoopsBack(false))
     {
         ErrorStringWithInstanceID("Transform parent chain leads back to itself: the link to the parent is cut", GetInstanceID());
         RemoveFromParent();
@@ -299,8 +311,9 @@ bool Transform::CutHierarchyLoops()
     return cut;
 }
 
-bool Transform::ParentChainLoopsBack()
+bool Transform::ParentChainLoopsBack(bool loadParents)
 {
+    auto parentOf = [loadParents](Transform* t) { return loadParents ? t->m_Father.Resolve() : t->m_Father.ResolveLoaded(); };
     // Two walkers, one twice as fast: the fast one meets this transform first when the loop
     // goes through it, and meets the slow one when the loop lies above it.
     Transform* slow = this;
@@ -309,13 +322,13 @@ bool Transform::ParentChainLoopsBack()
     {
         for (int step = 0; step < 2; ++step)
         {
-            fast = fast->GetParent();
+            fast = parentOf(fast);
             if (fast == nullptr)
                 return false;
             if (fast == this)
                 return true;
         }
-        slow = slow->GetParent();
+        slow = parentOf(slow);
         if (slow == fast)
             return false;
     }

@@ -28,6 +28,8 @@ public:
     // Looks the id up (loading when needed) and keeps the pointer. An id naming nothing, or an
     // object that is not a transform, gives null and the id is kept.
     Transform* Resolve();
+    // The transform when it is already loaded (never loads); null otherwise.
+    Transform* ResolveLoaded();
     bool Refers(const Transform* transform) const;
 
     static const char* GetTypeString();
@@ -188,7 +190,8 @@ private:
     void UpdateMatrixCache();
     void CalculateLocalToWorldMatrixIterative();
     static void FillMatrixCaches(Transform* const* chain, size_t count, Transform* start);
-    bool ParentChainLoopsBack();
+    // With loadParents false only parents already loaded are walked.
+    bool ParentChainLoopsBack(bool loadParents = true);
     Transform* FindByPathRecursive(const char* path, size_t length);
 
     Quaternionf m_LocalRotation;
