@@ -432,25 +432,29 @@ TEST(BinaryTransfer, DamagedStreamsReadAsZerosWithoutRunningAway)
     }
 }
 
+namespace
+{
+struct StoredFlags
+{
+    bool single = false;
+    dynamic_array<bool> many;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(single);
+        transfer.Align();
+        TRANSFER(many);
+    }
+};
+}
+
 // A stored bool may hold any byte; it reads as true or false, never as another value.
 TEST(BinaryTransfer, StoredBoolBytesAreNormalised)
 {
-    struct Flags
-    {
-        bool single = false;
-        dynamic_array<bool> many;
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            TRANSFER(single);
-            transfer.Align();
-            TRANSFER(many);
-        }
-    };
     dynamic_array<uint8_t> bytes;
     for (uint8_t b : { 87, 0, 0, 0, 3, 0, 0, 0, 0, 2, 255 })
         bytes.push_back(b);
-    Flags flags;
+    StoredFlags flags;
     EXPECT_EQ(Read(flags, bytes), bytes.size());
     uint8_t stored = 0;
     memcpy(&stored, &flags.single, 1);
