@@ -274,11 +274,11 @@ TEST_F(TimeManagerTest, StoredSettingsOutOfRangeAreClampedOnLoad)
 
 TEST_F(TimeManagerTest, FixedStepsOfOneFrameAreCapped)
 {
+    Settle();
     LogCapture log;
     time->SetFixedDeltaTime(0.0001f);
     time->SetMaximumDeltaTime(10.0f);
     time->SetTimeScale(100.0f);
-    Settle();
     s_FakeNow += 10.0;
     time->Update(); // 1000 seconds of game time at 0.0001 a step
     int steps = 0;
