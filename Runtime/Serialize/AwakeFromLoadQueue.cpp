@@ -23,9 +23,10 @@ void CutLoadedHierarchyLoops(const ObjectAwakeQueue::ItemArray& items)
     for (size_t i = 0; i < items.size(); ++i)
         if (Object::IsDerivedFromClassID(items[i].classID, kTransformClassID))
         {
-            Object* object = PPtr<Object>::FromInstanceID(items[i].instanceID).Get();
-            if (object != nullptr && object->IsDerivedFrom<Transform>())
-                static_cast<Transform*>(object)->CutHierarchyLoops();
+            // The class ID alone does not make the object a transform (a stand-in class may
+            // take its place).
+            if (Transform* transform = dynamic_cast<Transform*>(PPtr<Object>::FromInstanceID(items[i].instanceID).Get()))
+                transform->CutHierarchyLoops();
         }
 }
 
