@@ -1,5 +1,7 @@
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <lzma.h>
 #include <zlib.h>
@@ -18,6 +20,8 @@ uint32_t ReadBigEndian32(const uint8_t* p)
 
 // The decoders' dictionaries: one process-wide block of the common 8 MB size is reused.
 enum { kSharedDictionarySize = 0x800000, kSharedDictionarySlack = 4096 };
+// The largest dictionary of the LZMA presets.
+const uint32_t kMaxLzmaDictionarySize = 64u << 20;
 Mutex s_SharedDictionaryMutex;
 void* s_SharedDictionary = nullptr;
 bool s_SharedDictionaryInUse = false;
@@ -295,7 +299,14 @@ void CompressedFileStream::Feed(const uint8_t* data, size_t length)
         lzma_ret result = lzma_properties_decode(&filters[0], &kLzmaAllocator, data, 5);
         if (result == LZMA_OK)
         {
-            result = lzma_raw_decoder(&m_Decoder->stream, filters);
+            // The decoder allocates the whole dictionary the properties name. It is never used
+            // beyond the unpacked size, so it is cut to that; a larger one than any writer
+            // makes is refused rather than allocated.
+            lzma_options_lzma* options = static_cast<lzma_options_lzma*>(filters[0].options);
+            const uint32_t claimedSize = uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
+            if (claimedSize != 0xFFFFFFFFu && options->dict_size > claimedSize)
+                options->dict_size = std::max<uint32_t>(claimedSize, LZMA_DICT_SIZE_MIN);
+            result = options->dict_size > kMaxLzmaDictionarySize ? LZMA_MEMLIMIT_ERROR : lzma_raw_decoder(&m_Decoder->stream, filters);
             kLzmaAllocator.free(nullptr, filters[0].options);
         }
         if (result != LZMA_OK)

@@ -6,6 +6,7 @@
 #include "PlatformDependent/CommonWebPlugin/FileStreamDiskCache.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Runtime/Utilities/RegisterStaticInitAndCleanup.h"
 
 namespace
 {
@@ -23,6 +24,8 @@ std::vector<KestoWebStream*>& StreamList()
 
 Mutex s_PoolMutex;
 std::vector<uint8_t*> s_SpareChunks;
+// The spare chunks and the decoder dictionary go at engine cleanup.
+RegisterRuntimeInitializeAndCleanup s_WebStreamCleanup(nullptr, &CleanupWebStreams);
 
 const double kPollSeconds = 0.05;
 

@@ -343,6 +343,37 @@ TEST(KestoWebStream, CorruptStreamsFailWithTheirMessages)
     }
 }
 
+// The LZMA properties name the dictionary the decoder allocates: a claim beyond the unpacked
+// size is cut to it (the stream still unpacks), one beyond any writer's is refused.
+TEST(KestoWebStream, LzmaDictionaryClaimsAreBounded)
+{
+    const std::vector<WebBundleFile> files = { { "CAB-d", PatternBytes(3000, 4) } };
+    WebBundleOptions known;
+    known.compressed = true;
+    WebBundleOptions unknown = known;
+    unknown.unknownLzmaSize = true;
+    auto withDictionary = [](Bytes b, uint32_t size) {
+        const size_t at = WebBundleHeaderSize(b) + 1; // little-endian, after the property byte
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = uint8_t(size >> (8 * i));
+        return b;
+    };
+    {
+        StreamHandle stream;
+        AppendInPieces(*stream.stream, withDictionary(BuildWebBundle(files, known), 0xF0000000u), 1 << 30);
+        stream->WaitAndUpdate();
+        EXPECT_FALSE(stream->HasError()) << stream->GetError();
+        ExpectUnpacked(*stream.stream, files);
+    }
+    {
+        StreamHandle stream;
+        AppendInPieces(*stream.stream, withDictionary(BuildWebBundle(files, unknown), 0xF0000000u), 1 << 30);
+        stream->WaitAndUpdate();
+        ASSERT_TRUE(stream->HasError());
+        EXPECT_EQ(stream->GetError().find("Invalid Kesto Web File (Couldn't Decode LZMA Header, Error"), 0u) << stream->GetError();
+    }
+}
+
 TEST(KestoWebStream, FailedStreamStopsTakingChunks)
 {
     // A producer with far more than nine chunks is not held up once the stream failed.

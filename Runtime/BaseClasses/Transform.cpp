@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Math/MatrixKernels.h"
@@ -115,6 +116,17 @@ Transform* LazyTransformPPtr::Resolve()
     return transform;
 }
 
+Transform* LazyTransformPPtr::ResolveLoaded()
+{
+    if (IsResolved())
+        return reinterpret_cast<Transform*>(m_Word);
+    Object* object = Object::FindByInstanceID(GetInstanceID());
+    if (object == nullptr || !object->IsDerivedFrom(Transform::GetClassIDStatic()))
+        return nullptr;
+    m_Word = reinterpret_cast<uintptr_t>(object);
+    return static_cast<Transform*>(object);
+}
+
 bool LazyTransformPPtr::Refers(const Transform* transform) const
 {
     if (transform == nullptr)
@@ -191,6 +203,7 @@ void Transform::Reset()
 void Transform::AwakeAfterLoad(int mode)
 {
     Kesto::Component::AwakeAfterLoad(mode);
+    CutHierarchyLoops();
     MarkHierarchyChanged();
     if ((mode & kAwakeNoRecalculateMode) == 0)
     {
@@ -259,8 +272,48 @@ void Transform::CheckConsistency()
     }
 }
 
-bool Transform::ParentChainLoopsBack()
+bool Transform::CutHierarchyLoops()
 {
+    bool cut = false;
+    // Parents not loaded yet make the same check when they load.
+    if (ParentChainLoopsBack(false))
+    {
+        ErrorStringWithInstanceID("Transform parent chain leads back to itself: the link to the parent is cut", GetInstanceID());
+        RemoveFromParent();
+        m_Father.SetPointer(nullptr);
+        cut = true;
+    }
+    // Down the subtree without recursion: a listed child must name its holder as parent and be
+    // reached once.
+    dynamic_array<Transform*> pending(kMemTempAlloc);
+    std::unordered_set<const Transform*> reached;
+    pending.push_back(this);
+    reached.insert(this);
+    while (!pending.empty())
+    {
+        Transform* node = pending.back();
+        pending.pop_back();
+        for (size_t i = 0; i < node->m_Children.size();)
+        {
+            Transform* child = node->m_Children[i].Resolve();
+            if (child != nullptr && (!child->m_Father.Refers(node) || !reached.insert(child).second))
+            {
+                ErrorStringWithInstanceID("Transform child list names a transform that is not its child: the link is cut", node->GetInstanceID());
+                node->m_Children.erase(node->m_Children.begin() + i);
+                cut = true;
+                continue;
+            }
+            if (child != nullptr)
+                pending.push_back(child);
+            ++i;
+        }
+    }
+    return cut;
+}
+
+bool Transform::ParentChainLoopsBack(bool loadParents)
+{
+    auto parentOf = [loadParents](Transform* t) { return loadParents ? t->m_Father.Resolve() : t->m_Father.ResolveLoaded(); };
     // Two walkers, one twice as fast: the fast one meets this transform first when the loop
     // goes through it, and meets the slow one when the loop lies above it.
     Transform* slow = this;
@@ -269,13 +322,13 @@ bool Transform::ParentChainLoopsBack()
     {
         for (int step = 0; step < 2; ++step)
         {
-            fast = fast->GetParent();
+            fast = parentOf(fast);
             if (fast == nullptr)
                 return false;
             if (fast == this)
                 return true;
         }
-        slow = slow->GetParent();
+        slow = parentOf(slow);
         if (slow == fast)
             return false;
     }

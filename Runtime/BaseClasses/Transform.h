@@ -28,6 +28,8 @@ public:
     // Looks the id up (loading when needed) and keeps the pointer. An id naming nothing, or an
     // object that is not a transform, gives null and the id is kept.
     Transform* Resolve();
+    // The transform when it is already loaded (never loads); null otherwise.
+    Transform* ResolveLoaded();
     bool Refers(const Transform* transform) const;
 
     static const char* GetTypeString();
@@ -90,6 +92,10 @@ public:
     // Object and component overrides
     void AwakeAfterLoad(int mode) override;
     void CheckConsistency() override;
+    // Stored links can form loops (a parent chain leading back here, a child list naming an
+    // ancestor, another transform's child or this one): every hierarchy walk would be endless.
+    // Cuts each such link with an error, before anything walks the hierarchy. True when one was cut.
+    bool CutHierarchyLoops();
     void Reset() override;
     uint32_t GetSupportedMessages() override;
     void SupportedMessagesDidChange(int mask) override;
@@ -184,7 +190,8 @@ private:
     void UpdateMatrixCache();
     void CalculateLocalToWorldMatrixIterative();
     static void FillMatrixCaches(Transform* const* chain, size_t count, Transform* start);
-    bool ParentChainLoopsBack();
+    // With loadParents false only parents already loaded are walked.
+    bool ParentChainLoopsBack(bool loadParents = true);
     Transform* FindByPathRecursive(const char* path, size_t length);
 
     Quaternionf m_LocalRotation;

@@ -804,6 +804,53 @@ TEST_F(TransformFixture, ConsistencyCheckBreaksParentLoops)
     EXPECT_TRUE(Near(b->GetPosition(), Vector3f(1, 0, 0)));
 }
 
+// Loops from stored links are cut on awake, before the hierarchy is walked (the walks would be
+// endless or overflow the stack).
+TEST_F(TransformFixture, AwakeCutsStoredHierarchyLoops)
+{
+    enum Shape { kParentLoop, kSelfParent, kSelfChild, kChildNamesParent, kChildListedTwice };
+    for (Shape shape : { kParentLoop, kSelfParent, kSelfChild, kChildNamesParent, kChildListedTwice })
+    {
+        Transform* p = Node("p");
+        Transform* a = Node("a", p);
+        switch (shape)
+        {
+        case kParentLoop: // p and a are each other's parent and child
+            p->GetParentPtrInternal().SetPointer(a);
+            a->GetChildrenInternal().push_back(LazyTransformPPtr(p));
+            break;
+        case kSelfParent:
+            a->GetParentPtrInternal().SetPointer(a);
+            break;
+        case kSelfChild:
+            a->GetChildrenInternal().push_back(LazyTransformPPtr(a));
+            break;
+        case kChildNamesParent:
+            a->GetChildrenInternal().push_back(LazyTransformPPtr(p));
+            break;
+        case kChildListedTwice:
+            p->GetChildrenInternal().push_back(LazyTransformPPtr(a));
+            break;
+        }
+        LogCapture log;
+        p->AwakeAfterLoad(0);
+        a->AwakeAfterLoad(0);
+        EXPECT_GE(log.Count("the link"), 1) << int(shape);
+        EXPECT_FALSE(p->CutHierarchyLoops()) << int(shape);
+        EXPECT_FALSE(a->CutHierarchyLoops()) << int(shape);
+        // Every walk ends.
+        for (Transform* t : { p, a })
+        {
+            EXPECT_TRUE(std::isfinite(t->GetPosition().x));
+            int depth = 0;
+            for (Transform* up = t; up != nullptr && depth < 10; up = up->GetParent())
+                ++depth;
+            EXPECT_LT(depth, 10) << int(shape);
+            t->SetLocalPosition(Vector3f(1, 0, 0));
+        }
+    }
+}
+
 TEST_F(TransformFixture, ResetAndAwakeRestoreTheDefaults)
 {
     Transform* t = Node("t", nullptr, true);

@@ -24,6 +24,8 @@ bool ReformatRGBA32ToRGB24(const uint8_t* rgba32, int width, int height, dynamic
     if (rgba32 == nullptr || !ComputeImageByteSize(width, height, 3, bytes))
         return false;
     rgb24.resize_uninitialized(bytes);
+    if (rgb24.size() != bytes)
+        return false;
     const size_t pixels = bytes / 3;
     for (size_t i = 0; i < pixels; ++i)
     {
@@ -41,6 +43,8 @@ namespace
         dynamic_array<uint8_t>* out = static_cast<dynamic_array<uint8_t>*>(png_get_io_ptr(png));
         size_t start = out->size();
         out->resize_uninitialized(start + length);
+        if (out->size() != start + length)
+            png_error(png, "out of memory");
         memcpy(out->data() + start, data, length);
     }
 

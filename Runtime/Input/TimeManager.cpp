@@ -13,6 +13,10 @@ const float kMinimumFixedStep = 0.0001f;
 const float kMaximumFixedStep = 10.0f;
 const float kNominalFrame = 0.02f;
 const double kMinimumFrameDelta = 1e-5;
+const float kMaximumTimeScale = 100.0f;
+// More fixed steps than this in one frame means the fixed clock cannot catch up: the rest of
+// the backlog is dropped.
+const int kMaximumFixedStepsPerFrame = 10000;
 
 double SystemRealTime()
 {
@@ -70,7 +74,7 @@ TimeManager::TimeManager(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_FixedTime(), m_DynamicTime(), m_ActiveTime(), m_FirstFrameAfterReset(false),
       m_FirstFrameAfterPause(false), m_FirstFixedFrameAfterReset(false), m_FrameCount(0), m_RenderFrameCount(0),
       m_CaptureFramerate(0), m_ZeroTime(0), m_RealZeroTime(0), m_LevelLoadOffset(0), m_IsInFixedTimeStep(false),
-      m_TimeScale(1.0f), m_MaximumTimestep(1.0f / 3.0f)
+      m_TimeScale(1.0f), m_MaximumTimestep(1.0f / 3.0f), m_FixedStepsThisFrame(0)
 {
     m_FixedTime.m_DeltaTime = kNominalFrame;
     m_FixedTime.m_InvDeltaTime = 1.0f / kNominalFrame;
@@ -83,6 +87,15 @@ TimeManager::~TimeManager() = default;
 void TimeManager::AwakeAfterLoad(int mode)
 {
     Super::AwakeAfterLoad(mode);
+    // Stored settings get the setters' limits: a zero, negative or NaN step or a NaN scale
+    // would keep the fixed-step loop running.
+    m_FixedTime.m_DeltaTime = ClampFixedStep(m_FixedTime.m_DeltaTime);
+    m_MaximumTimestep = AtLeastFixedStep(m_MaximumTimestep, m_FixedTime.m_DeltaTime);
+    if (!(m_TimeScale >= 0.0f && m_TimeScale <= kMaximumTimeScale))
+    {
+        ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");
+        m_TimeScale = std::isnan(m_TimeScale) ? 1.0f : std::min(std::max(m_TimeScale, 0.0f), kMaximumTimeScale);
+    }
     m_FixedTime.m_InvDeltaTime = 1.0f / m_FixedTime.m_DeltaTime;
     m_FixedTime.m_SmoothDeltaTime = m_FixedTime.m_DeltaTime;
 }
@@ -131,6 +144,7 @@ void TimeManager::SetTime(double time)
 
 void TimeManager::Update()
 {
+    m_FixedStepsThisFrame = 0;
     ++m_FrameCount;
     ++m_RenderFrameCount;
     double cur = m_DynamicTime.m_CurFrameTime;
@@ -174,12 +188,19 @@ void TimeManager::Update()
 bool TimeManager::StepFixedTime()
 {
     double next = m_FixedTime.m_CurFrameTime + double(m_FixedTime.m_DeltaTime);
-    if (next > m_DynamicTime.m_CurFrameTime && !m_FirstFixedFrameAfterReset)
+    const bool tooMany = m_FixedStepsThisFrame >= kMaximumFixedStepsPerFrame;
+    if ((next > m_DynamicTime.m_CurFrameTime || tooMany) && !m_FirstFixedFrameAfterReset)
     {
+        if (tooMany && next <= m_DynamicTime.m_CurFrameTime)
+        {
+            WarningString("Too many fixed steps in one frame: the fixed clock skips ahead.");
+            m_FixedTime.m_CurFrameTime = m_DynamicTime.m_CurFrameTime;
+        }
         m_ActiveTime = m_DynamicTime;
         m_IsInFixedTimeStep = false;
         return false;
     }
+    ++m_FixedStepsThisFrame;
     m_FixedTime.m_LastFrameTime = m_FixedTime.m_CurFrameTime;
     if (!m_FirstFixedFrameAfterReset)
         m_FixedTime.m_CurFrameTime = next;

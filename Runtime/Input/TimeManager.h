@@ -84,6 +84,7 @@ private:
     bool m_IsInFixedTimeStep;
     float m_TimeScale;
     float m_MaximumTimestep;
+    int m_FixedStepsThisFrame;
 };
 
 TimeManager& GetTimeManager();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Input/InputTestSupport.h"
 #include "Runtime/Input/TimeManager.h"
@@ -218,7 +219,7 @@ TEST_F(TimeManagerTest, SettingsTransferAndConsistency)
     t.Float(0.00001f).Float(0.0f).Float(2.0f);
     ASSERT_TRUE(ReadObjectFrom(*time, t.bytes));
     time->AwakeAfterLoad(0);
-    EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), 0.00001f); // loading alone does not clamp
+    EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), 0.0001f); // loading clamps as the setter does
     time->CheckConsistency();
     EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), 0.0001f);
     EXPECT_FLOAT_EQ(time->GetMaximumDeltaTime(), 0.0001f);
@@ -239,4 +240,58 @@ TEST_F(TimeManagerTest, SettingsTransferAndConsistency)
     EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), 0.02f);
     time->SetMaximumDeltaTime(std::nanf(""));
     EXPECT_FLOAT_EQ(time->GetMaximumDeltaTime(), 0.02f);
+}
+
+// Settings from a file never make a frame's fixed-step loop endless.
+TEST_F(TimeManagerTest, StoredSettingsOutOfRangeAreClampedOnLoad)
+{
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case { float step, maximum, scale; float storedStep, storedScale; bool scaleError; } cases[] = {
+        { 0.0f, 0.1f, 1.0f, 0.0001f, 1.0f, false },
+        { -1.0f, 0.1f, 1.0f, 0.0001f, 1.0f, false },
+        { nan, nan, 1.0f, 0.02f, 1.0f, false },
+        { 0.02f, 0.1f, nan, 0.02f, 1.0f, true },
+        { 0.02f, 0.1f, 1e30f, 0.02f, 100.0f, true },
+        { 0.02f, 0.1f, -inf, 0.02f, 0.0f, true },
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        TestStream t;
+        t.Float(c.step).Float(c.maximum).Float(c.scale);
+        ASSERT_TRUE(ReadObjectFrom(*time, t.bytes));
+        time->AwakeAfterLoad(0);
+        EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), c.storedStep) << c.step;
+        EXPECT_GE(time->GetMaximumDeltaTime(), c.storedStep);
+        EXPECT_EQ(time->GetTimeScale(), c.storedScale) << c.scale;
+        EXPECT_EQ(log.Count("Time.timeScale is out of range. Needs to be between 0 and 100."), c.scaleError ? 1 : 0);
+        time->ResetTime();
+        Settle();
+        EXPECT_LE(Frame(0.05), 1000);
+    }
+}
+
+TEST_F(TimeManagerTest, FixedStepsOfOneFrameAreCapped)
+{
+    Settle();
+    LogCapture log;
+    time->SetFixedDeltaTime(0.0001f);
+    time->SetMaximumDeltaTime(10.0f);
+    time->SetTimeScale(100.0f);
+    s_FakeNow += 10.0;
+    time->Update(); // 1000 seconds of game time at 0.0001 a step
+    int steps = 0;
+    while (time->StepFixedTime())
+        ++steps;
+    EXPECT_EQ(steps, 10000);
+    EXPECT_EQ(log.Count("Too many fixed steps in one frame: the fixed clock skips ahead."), 1);
+    EXPECT_DOUBLE_EQ(time->GetFixedTime(), time->GetCurTime());
+    // The backlog is gone: the next short frame steps normally.
+    s_FakeNow += 0.001;
+    time->Update();
+    steps = 0;
+    while (time->StepFixedTime())
+        ++steps;
+    EXPECT_LT(steps, 10000);
 }

@@ -101,7 +101,14 @@ Object* AssetBundle::Match(const AssetInfo& info, const void* type)
         Kesto::GameObject& go = static_cast<Kesto::GameObject&>(*asset);
         for (int i = 0; i < go.GetComponentCount(); ++i)
         {
-            Object* component = &go.GetComponentAtIndex(i);
+            // A component this build cannot load (missing, or of a class it cannot create).
+            Object* component = go.GetComponentPtrAtIndex(i);
+            if (component == nullptr)
+            {
+                WarningString(FormatString("The game object '%s' in the asset bundle has a component that could not be loaded (class %d); it is skipped.",
+                    go.GetName(), go.GetComponentClassIDAtIndex(i)).c_str());
+                continue;
+            }
             if (MatchesType(component, type))
             {
                 LoadPreloadSlice(info.preloadIndex, info.preloadSize);

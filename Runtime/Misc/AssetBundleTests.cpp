@@ -287,3 +287,46 @@ TEST(AssetBundle, CreateRequestsAndAsyncAssetLoads)
     request->Release();
     DeletePreloadManager();
 }
+
+// A prefab may hold a component this build cannot load (missing from the file, or of a class
+// it cannot create): queries for a component type skip it with a warning.
+TEST(AssetBundle, PrefabComponentsThatCannotLoadAreSkipped)
+{
+    SetUpBundleEngine();
+    Kesto::GameObject& prefab = NewTestGameObject("Prefab");
+    TestRenderer& lost = AddTestComponent<TestRenderer>(prefab); // placed nowhere: stored as null
+    TestRenderer& renderer = AddTestComponent<TestRenderer>(prefab);
+    Object* transform = prefab.QueryComponentExactClass(4);
+    ASSERT_NE(transform, nullptr);
+    AssetBundle* bundle = NewLoadingTestObject<AssetBundle>();
+    AssetInfo info;
+    info.preloadIndex = 0;
+    info.preloadSize = 0;
+    info.asset = PPtr<Object>(&prefab);
+    bundle->m_Container.insert(AssetBundle::Container::value_type("assets/prefab.prefab", info));
+    bundle->m_MainAsset = info;
+    bundle->m_RuntimeCompatibility = 1;
+    TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), "CAB-prefab",
+        { { bundle, 1 }, { &prefab, 2 }, { transform, 3 }, { &renderer, 4 } });
+    Bytes bytes = BuildTestSerializedFile(file);
+    GetPersistentManager().RemoveObjectsFromPath("CAB-prefab");
+    for (Object* object : { static_cast<Object*>(&lost), static_cast<Object*>(&renderer), transform,
+             static_cast<Object*>(&prefab), static_cast<Object*>(bundle) })
+        DestroySingleObject(object);
+
+    KestoWebStream* stream = UnpackedStream(BuildWebBundle({ { "CAB-prefab", bytes } }));
+    AssetBundle* loaded = LoadAssetBundleFromWebStream(stream, "prefab", false);
+    ASSERT_NE(loaded, nullptr);
+    int rendererClass = 19;
+    LogCapture log;
+    Object* found = loaded->Load("assets/prefab.prefab", ClassIDAsType(rendererClass));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetClassID(), rendererClass);
+    std::vector<Object*> all;
+    loaded->LoadAll(ClassIDAsType(rendererClass), all);
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_TRUE(log.Contains("has a component that could not be loaded"));
+    UnloadAssetBundle(loaded, true);
+    stream->Release();
+    DeletePreloadManager();
+}

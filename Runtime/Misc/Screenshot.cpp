@@ -78,6 +78,11 @@ namespace
         if (!ComputeImageByteSize(width, height, 4, bytes))
             return false;
         pixels.resize_uninitialized(bytes);
+        if (pixels.size() != bytes)
+        {
+            ErrorString("Out of memory for the screen shot");
+            return false;
+        }
         return device.CaptureScreenshot(x, y, width, height, pixels.data());
     }
 
@@ -92,6 +97,11 @@ namespace
             return false;
         job.rgba32.resize_uninitialized(resultBytes);
         tile.resize_uninitialized(tileBytes);
+        if (job.rgba32.size() != resultBytes || tile.size() != tileBytes)
+        {
+            ErrorString("Out of memory for the screen shot");
+            return false;
+        }
         if (s_Hooks.beginSuperSize != nullptr)
             s_Hooks.beginSuperSize(n);
         bool ok = true;

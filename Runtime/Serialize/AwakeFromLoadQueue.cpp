@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/BaseClasses/Transform.h"
 
 namespace
 {
@@ -14,6 +15,20 @@ const int kMonoBehaviourClassID = 114;
 const int kTerrainDataClassID = 156;
 
 ScriptExecutionOrderFunction gExecutionOrder = nullptr;
+const int kTransformClassID = 4;
+
+// Loaded transforms may link into loops; they are cut before any awake walks the hierarchy.
+void CutLoadedHierarchyLoops(const ObjectAwakeQueue::ItemArray& items)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (Object::IsDerivedFromClassID(items[i].classID, kTransformClassID))
+        {
+            // The class ID alone does not make the object a transform (a stand-in class may
+            // take its place).
+            if (Transform* transform = dynamic_cast<Transform*>(PPtr<Object>::FromInstanceID(items[i].instanceID).Get()))
+                transform->CutHierarchyLoops();
+        }
+}
 
 struct ScriptOrderKey
 {
@@ -114,6 +129,7 @@ void ObjectAwakeQueue::AwakeBucket(ItemArray& items, int mode)
 
 void ObjectAwakeQueue::AwakeAll(int mode)
 {
+    CutLoadedHierarchyLoops(m_Buckets[kGameObjectAndComponentQueue]);
     for (ItemArray& bucket : m_Buckets)
     {
         std::sort(bucket.begin(), bucket.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
@@ -123,6 +139,7 @@ void ObjectAwakeQueue::AwakeAll(int mode)
 
 void ObjectAwakeQueue::AwakeAllScriptOrder(int mode)
 {
+    CutLoadedHierarchyLoops(m_Buckets[kGameObjectAndComponentQueue]);
     ItemArray& scripts = m_Buckets[kMonoBehaviourQueue];
     if (!scripts.empty())
     {

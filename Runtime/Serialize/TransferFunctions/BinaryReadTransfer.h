@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include "Runtime/Serialize/TransferFunctions/CachedReader.h"
 #include "Runtime/Serialize/TransferFunctions/MinimumStoredSize.h"
 #include "Runtime/Serialize/TransferFunctions/ResourceImage.h"
@@ -78,6 +79,7 @@ public:
                 m_Cache.ReadBytes(&data[0], got * sizeof(Element));
             if (got < size_t(count))
                 m_Cache.Skip((size_t(count) - got) * sizeof(Element));
+            NormaliseStoredBools(data);
         }
         else
             ReadElements(data, size_t(count));
@@ -142,6 +144,19 @@ private:
         ResizeArrayForRead(data, size_t(count));
         if (data.size() == size_t(count))
             memcpy(&data[0], source, size_t(count) * sizeof(Element));
+        NormaliseStoredBools(data);
+    }
+
+    // Bools copied as raw bytes may hold any byte value.
+    template<class Container>
+    static void NormaliseStoredBools(Container& data)
+    {
+        if constexpr (std::is_same_v<typename Container::value_type, bool>)
+        {
+            uint8_t* bytes = reinterpret_cast<uint8_t*>(data.data());
+            for (size_t i = 0; i < data.size(); ++i)
+                bytes[i] = bytes[i] != 0 ? 1 : 0;
+        }
     }
     void ReportBadResourceImageRange(uint64_t offset, uint64_t size);
 

@@ -501,3 +501,38 @@ TEST(BinaryTransfer, DamagedStreamsReadAsZerosWithoutRunningAway)
         EXPECT_LE(log.Count("Position out of bounds!"), 1) << round;
     }
 }
+
+namespace
+{
+struct StoredFlags
+{
+    bool single = false;
+    dynamic_array<bool> many;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(single);
+        transfer.Align();
+        TRANSFER(many);
+    }
+};
+}
+
+// A stored bool may hold any byte; it reads as true or false, never as another value.
+TEST(BinaryTransfer, StoredBoolBytesAreNormalised)
+{
+    dynamic_array<uint8_t> bytes;
+    for (uint8_t b : { 87, 0, 0, 0, 3, 0, 0, 0, 0, 2, 255 })
+        bytes.push_back(b);
+    StoredFlags flags;
+    EXPECT_EQ(Read(flags, bytes), bytes.size());
+    uint8_t stored = 0;
+    memcpy(&stored, &flags.single, 1);
+    EXPECT_EQ(stored, 1);
+    ASSERT_EQ(flags.many.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        memcpy(&stored, &flags.many[i], 1);
+        EXPECT_EQ(stored, i == 0 ? 0 : 1) << i;
+    }
+}

@@ -29,6 +29,14 @@ public:
             ReadAcrossBlocks(&data, sizeof(T));
     }
 
+    // A stored bool is any byte: it is read as one and normalised.
+    void Read(bool& data)
+    {
+        uint8_t byte = 0;
+        Read(byte);
+        data = byte != 0;
+    }
+
     void ReadBytes(void* buffer, size_t length)
     {
         if (length <= BytesLeftInBlock())

@@ -1,0 +1,356 @@
+// Writes the seed corpora of the fuzz targets with the engine's own writers: a few valid inputs
+// per target and a few cut or damaged ones. Usage: FuzzSeedWriter <corpus folder>
+// (the script-field target writes its own seeds, see tools/fuzz --seeds).
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
+#include "fuzz/FuzzSupport.h"
+#include "Platform/Shell/PropertyList.h"
+#include "Platform/Shell/UserDefaults.h"
+#include "PlatformDependent/CommonWebPlugin/WebBundleTestSupport.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Utilities/FileUtilities.h"
+
+namespace
+{
+std::string s_Root;
+
+void Put(const char* target, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const std::string folder = s_Root + "/" + target;
+    mkdir(folder.c_str(), 0755);
+    WriteTestBytesToFile(folder + "/" + name, bytes);
+}
+
+void PutText(const char* target, const std::string& name, const std::string& text)
+{
+    Put(target, name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t size)
+{
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::min(size, bytes.size()));
+}
+
+// Every few bytes after the header overwritten: counts, sizes and links go wild.
+std::vector<uint8_t> Damage(std::vector<uint8_t> bytes, size_t from, uint8_t value)
+{
+    for (size_t i = from; i < bytes.size(); i += 29)
+        bytes[i] = value;
+    return bytes;
+}
+
+std::vector<uint8_t> WithLead(uint8_t lead, const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> out(1, lead);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+// Writes live objects into a serialized file description and lets them go.
+TestSerializedFile Store(const char* path, const std::vector<TestObjectToWrite>& objects)
+{
+    TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), path, objects);
+    GetPersistentManager().RemoveObjectsFromPath(path);
+    return file;
+}
+
+Transform& TransformOf(Kesto::GameObject& go)
+{
+    return *static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()));
+}
+
+// A root with two children, one with a child of its own.
+TestSerializedFile HierarchyFile(const char* path)
+{
+    Kesto::GameObject& root = CreateGameObjectWithComponents("Root", "Transform", nullptr);
+    Kesto::GameObject& a = CreateGameObjectWithComponents("A", "Transform", nullptr);
+    Kesto::GameObject& b = CreateGameObjectWithComponents("B", "Transform", nullptr);
+    Kesto::GameObject& c = CreateGameObjectWithComponents("C", "Transform", nullptr);
+    TransformOf(a).SetParent(&TransformOf(root));
+    TransformOf(b).SetParent(&TransformOf(root));
+    TransformOf(c).SetParent(&TransformOf(a));
+    TransformOf(c).SetLocalPosition(Vector3f(1, 2, 3));
+    TestSerializedFile file = Store(path, { { &root, 1 }, { &TransformOf(root), 2 }, { &a, 3 }, { &TransformOf(a), 4 },
+        { &b, 5 }, { &TransformOf(b), 6 }, { &c, 7 }, { &TransformOf(c), 8 } });
+    DestroyGameObjectHierarchy(root);
+    return file;
+}
+
+// The stored parent of transform k (of a file written by HierarchyFile) made to name local ID p:
+// the link is the last field of a transform's data.
+void SetStoredParent(TestSerializedFile& file, size_t object, int32_t pathID)
+{
+    std::vector<uint8_t>& data = file.objects[object].data;
+    memcpy(&data[data.size() - 4], &pathID, 4);
+}
+
+void SerializedFileSeeds()
+{
+    const char* target = "SerializedFileFuzzer";
+    TestSerializedFile hierarchy = HierarchyFile("seed.assets");
+    const std::vector<uint8_t> good = BuildTestSerializedFile(hierarchy);
+    Put(target, "hierarchy", good);
+    Put(target, "hierarchy-cut-19", Cut(good, 19));
+    Put(target, "hierarchy-cut-half", Cut(good, good.size() / 2));
+    Put(target, "hierarchy-damaged", Damage(good, 24, 0xFF));
+    Put(target, "hierarchy-damaged-counts", Damage(good, 40, 0x7F));
+
+    TestSerializedFile variant = hierarchy;
+    variant.bigEndian = true;
+    Put(target, "hierarchy-big-endian", BuildTestSerializedFile(variant));
+    variant = hierarchy;
+    variant.longIDFlag = 1;
+    Put(target, "hierarchy-long-ids", BuildTestSerializedFile(variant));
+    variant = hierarchy;
+    variant.typeTreeFlag = 1;
+    Put(target, "hierarchy-type-tree-flag", BuildTestSerializedFile(variant));
+    variant = hierarchy;
+    variant.objects[3].byteSize = 0x7FFFFFF0;
+    Put(target, "object-beyond-the-file", BuildTestSerializedFile(variant));
+    variant = hierarchy;
+    variant.objectCount = 0x7FFFFFFF;
+    Put(target, "huge-object-count", BuildTestSerializedFile(variant));
+    variant = hierarchy;
+    variant.version = 8;
+    Put(target, "version-8", BuildTestSerializedFile(variant));
+
+    // Stored hierarchy loops: two transforms each other's parent, a transform its own parent,
+    // a child list naming the parent.
+    variant = hierarchy;
+    SetStoredParent(variant, 1, 4); // the root's parent is A, whose parent is the root
+    Put(target, "transform-parent-loop", BuildTestSerializedFile(variant));
+    variant = hierarchy;
+    SetStoredParent(variant, 3, 4);
+    Put(target, "transform-own-parent", BuildTestSerializedFile(variant));
+
+    // Time settings that would keep the fixed-step loop running.
+    const float nan = std::nanf("");
+    const float cases[][3] = { { 0.02f, 0.33f, 1.0f }, { 0.0f, 0.33f, 1.0f }, { -1.0f, 0.33f, 1.0f }, { nan, nan, 1.0f },
+        { 0.0001f, 1e30f, 1e30f }, { 0.02f, 0.33f, nan } };
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        Object* time = Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow);
+        TestSerializedFile file = Store("seed.assets", { { time, 1 } });
+        DestroySingleObject(time);
+        std::vector<uint8_t>& data = file.objects[0].data;
+        memcpy(&data[data.size() - 12], cases[i], 12);
+        Put(target, "time-manager-" + std::to_string(i), BuildTestSerializedFile(file));
+    }
+
+    // One default object of every class that can be made: each class's transfer.
+    dynamic_array<int> classes(kMemTempAlloc);
+    Object::FindAllDerivedClasses(0, &classes, true);
+    TestSerializedFile all;
+    for (int classID : classes)
+    {
+        if (classID == 114 || classID == 115)
+            continue; // scripts need their runtime (the script-field target)
+        Object* object = Object::CreateByClassID(classID, 0, kMemBaseObject, kRegisterNow);
+        if (object == nullptr)
+            continue;
+        TestSerializedFile file = Store("seed.assets", { { object, 1 } });
+        DestroySingleObject(object);
+        TestSerializedObject entry = file.objects[0];
+        entry.localID = int64_t(all.objects.size()) + 1;
+        all.objects.push_back(entry);
+        Put(target, "class-" + std::to_string(classID), BuildTestSerializedFile(file));
+    }
+    Put(target, "every-class", BuildTestSerializedFile(all));
+}
+
+// A bundle whose "Assets/Prefab.prefab" is a game object with a transform, a child and a
+// component that was never stored (it loads as missing).
+TestSerializedFile BundleFile(const char* path, bool missingComponent)
+{
+    Kesto::GameObject& prefab = CreateGameObjectWithComponents("Prefab", "Transform", nullptr);
+    Kesto::GameObject& child = CreateGameObjectWithComponents("Child", "Transform", nullptr);
+    TransformOf(child).SetParent(&TransformOf(prefab));
+    Object* lost = nullptr;
+    if (missingComponent)
+    {
+        lost = Object::CreateByClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow);
+        Kesto::GameObject::ComponentPair pair;
+        pair.classID = Transform::GetClassIDStatic();
+        pair.component.SetPointer(static_cast<Kesto::Component*>(lost));
+        prefab.GetComponentContainerInternal().push_back(pair);
+    }
+    Object* text = Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow); // a text asset
+    AssetBundle* bundle = static_cast<AssetBundle*>(Object::CreateByClassID(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    AssetInfo info;
+    info.preloadIndex = 0;
+    info.preloadSize = 4;
+    info.asset = PPtr<Object>(&prefab);
+    bundle->m_PreloadTable.push_back(PPtr<Object>(&prefab));
+    bundle->m_PreloadTable.push_back(PPtr<Object>(&TransformOf(prefab)));
+    bundle->m_PreloadTable.push_back(PPtr<Object>(&child));
+    bundle->m_PreloadTable.push_back(PPtr<Object>(&TransformOf(child)));
+    bundle->m_Container.insert(AssetBundle::Container::value_type("assets/prefab.prefab", info));
+    AssetInfo textInfo;
+    textInfo.asset = PPtr<Object>(text);
+    bundle->m_Container.insert(AssetBundle::Container::value_type("assets/notes.txt", textInfo));
+    bundle->m_MainAsset = info;
+    bundle->m_RuntimeCompatibility = 1;
+    TestSerializedFile file = Store(path, { { bundle, 1 }, { &prefab, 2 }, { &TransformOf(prefab), 3 }, { &child, 4 },
+        { &TransformOf(child), 5 }, { text, 6 } });
+    if (lost != nullptr)
+    {
+        prefab.GetComponentContainerInternal().pop_back();
+        DestroySingleObject(lost);
+    }
+    DestroyGameObjectHierarchy(prefab);
+    DestroySingleObject(text);
+    DestroySingleObject(bundle);
+    return file;
+}
+
+void BundleSeeds()
+{
+    const std::vector<uint8_t> plain = BuildTestSerializedFile(BundleFile("CAB-fuzz", false));
+    const std::vector<uint8_t> missing = BuildTestSerializedFile(BundleFile("CAB-fuzz", true));
+    Put("AssetBundleFuzzer", "prefab", plain);
+    Put("AssetBundleFuzzer", "prefab-missing-component", missing);
+    Put("AssetBundleFuzzer", "prefab-cut", Cut(plain, plain.size() * 2 / 3));
+    Put("AssetBundleFuzzer", "prefab-damaged", Damage(plain, 30, 0xFF));
+
+    WebBundleOptions compressed;
+    compressed.compressed = true;
+    compressed.lzmaPreset = 0;
+    WebBundleOptions unknownSize = compressed;
+    unknownSize.unknownLzmaSize = true;
+    WebBundleOptions levels;
+    levels.levelFileCounts = { 1, 2 };
+    const Bytes hierarchy = BuildTestSerializedFile(HierarchyFile("CAB-level"));
+    const std::vector<WebBundleFile> files = { { "CAB-fuzz", plain } };
+    const std::vector<WebBundleFile> two = { { "CAB-fuzz", missing }, { "CAB-level", hierarchy } };
+    const Bytes raw = BuildWebBundle(files);
+    const Bytes packed = BuildWebBundle(files, compressed);
+    Put("WebStreamFuzzer", "raw", WithLead(0, raw));
+    Put("WebStreamFuzzer", "raw-two-levels", WithLead(7, BuildWebBundle(two, levels)));
+    Put("WebStreamFuzzer", "lzma", WithLead(1, packed));
+    Put("WebStreamFuzzer", "lzma-unknown-size", WithLead(2, BuildWebBundle(two, unknownSize)));
+    Put("WebStreamFuzzer", "lzma-cut", WithLead(3, Cut(packed, packed.size() / 2)));
+    Put("WebStreamFuzzer", "lzma-damaged", WithLead(4, Damage(packed, 60, 0x00)));
+    Put("WebStreamFuzzer", "raw-cut-header", WithLead(5, Cut(raw, 30)));
+
+    Put("BundleFileFuzzer", "raw", raw);
+    Put("BundleFileFuzzer", "raw-missing-component", BuildWebBundle({ { "CAB-fuzz", missing } }));
+    Put("BundleFileFuzzer", "raw-cut", Cut(raw, raw.size() - 9));
+    Put("BundleFileFuzzer", "raw-damaged", Damage(raw, 8, 0xFF));
+    Put("BundleFileFuzzer", "lzma", packed);
+}
+
+void CacheSeeds()
+{
+    const EngineString folder((FuzzTempFolder() + "/seed-cache").c_str());
+    CreateDirectoryRecursive(folder);
+    WriteCachedFolderInfo(folder, { "CAB-level", "CAB-shared" }, 1700000000);
+    EngineString folderInfo;
+    ReadStringFromFile(&folderInfo, folder + "/__info");
+    SetCacheRootOverride(EngineString((FuzzTempFolder() + "/seed-root").c_str()));
+    Cache cache;
+    cache.Open("Shared", false);
+    cache.GetFolder(true);
+    cache.WriteInfo(true);
+    EngineString cacheInfo;
+    ReadStringFromFile(&cacheInfo, cache.GetFolder(false) + "/__info");
+    auto both = [](const EngineString& first, const EngineString& second) {
+        std::vector<uint8_t> bytes(1, uint8_t(first.size() * 255 / std::max<size_t>(1, first.size() + second.size())));
+        bytes.insert(bytes.end(), first.begin(), first.end());
+        bytes.insert(bytes.end(), second.begin(), second.end());
+        return bytes;
+    };
+    Put("CacheInfoFuzzer", "both", both(folderInfo, cacheInfo));
+    Put("CacheInfoFuzzer", "folder-info-only", both(folderInfo, EngineString()));
+    Put("CacheInfoFuzzer", "bad-names", both(EngineString("-1\n0\n3\n../x\n__info\n/abs\n"), cacheInfo));
+    Put("CacheInfoFuzzer", "huge-count", both(EngineString("-1\n99\n99999999999\nCAB-level\n"), EngineString("9223372036854775807\n1\n")));
+    Put("CacheInfoFuzzer", "cut", both(EngineString(folderInfo.substr(0, folderInfo.size() / 2)), EngineString(cacheInfo.substr(0, 3))));
+}
+
+void HTTPSeeds()
+{
+    const char* target = "HTTPResponseFuzzer";
+    PutText(target, "ok", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello");
+    PutText(target, "no-length", "HTTP/1.1 200 OK\r\nX-A: 1\r\nX-B:2\r\n\r\nbody until the connection closes");
+    PutText(target, "chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n0\r\n\r\n");
+    PutText(target, "short-body", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nshort");
+    PutText(target, "not-found", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    PutText(target, "continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok");
+    PutText(target, "bad-status", "HTTP/1.1 abc\r\n\r\n");
+    PutText(target, "folded-and-empty-headers", "HTTP/1.0 200 OK\r\n: empty\r\nName:\r\n  folded\r\nA: b: c\r\n\r\nx");
+    PutText(target, "gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 4\r\n\r\nabcd");
+    WebBundleOptions options;
+    const Bytes bundle = BuildWebBundle({ { "CAB-fuzz", PatternBytes(200, 1) } }, options);
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bundle.size()) + "\r\n\r\n";
+    std::vector<uint8_t> withBundle(head.begin(), head.end());
+    withBundle.insert(withBundle.end(), bundle.begin(), bundle.end());
+    Put(target, "web-bundle-body", withBundle);
+}
+
+void ShellSeeds()
+{
+    using Platform::PlatformValue;
+    PlatformValue list = PlatformValue::MakeArray({ PlatformValue::String(""), PlatformValue::MakeDictionary(), PlatformValue::Float(1.5f) });
+    PlatformValue root = PlatformValue::MakeDictionary({
+        { "name", PlatformValue::String("Kesto & <player>") },
+        { "count", PlatformValue::Int64(-9007199254740993LL) },
+        { "scale", PlatformValue::Double(0.1) },
+        { "on", PlatformValue::Bool(true) },
+        { "off", PlatformValue::Bool(false) },
+        { "blob", PlatformValue::Data({ 0, 1, 2, 250, 255 }) },
+        { "when", PlatformValue::Date(123456.5) },
+        { "list", list },
+    });
+    const std::string text = Platform::WritePropertyList(root);
+    PutText("PropertyListFuzzer", "every-type", text);
+    PutText("PropertyListFuzzer", "cut", text.substr(0, text.size() / 2));
+    PutText("PropertyListFuzzer", "deep", std::string(200, '<') + "array>");
+    PutText("PropertyListFuzzer", "entities", "<plist><string>&lt;&#65;&#x42;&bogus;&#99999999;</string></plist>");
+
+    const std::string path = FuzzTempFolder() + "/seed.plist";
+    {
+        Platform::UserDefaults defaults(path);
+        defaults.SetInteger("score", 12);
+        defaults.SetFloat("volume", 0.5f);
+        defaults.SetString("player", "name with \xC3\xA9");
+        defaults.SetBool("sound", true);
+        defaults.Synchronize();
+    }
+    EngineString stored;
+    ReadStringFromFile(&stored, EngineString(path.c_str()));
+    PutText("UserDefaultsFuzzer", "preferences", std::string(stored.c_str(), stored.size()));
+    PutText("UserDefaultsFuzzer", "cut", std::string(stored.c_str(), stored.size() / 3));
+    PutText("UserDefaultsFuzzer", "not-a-dictionary", "<plist><array><integer>1</integer></array></plist>");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        fprintf(stderr, "usage: FuzzSeedWriter <corpus folder>\n");
+        return 2;
+    }
+    s_Root = argv[1];
+    mkdir(s_Root.c_str(), 0755);
+    StartFuzzEngine();
+    SerializedFileSeeds();
+    BundleSeeds();
+    CacheSeeds();
+    HTTPSeeds();
+    ShellSeeds();
+    printf("seeds written to %s\n", s_Root.c_str());
+    return 0;
+}
