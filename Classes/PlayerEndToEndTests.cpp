@@ -298,6 +298,29 @@ namespace
             "LevelLoadingHooks.pauseAllVideoTextures", "LevelLoadingHooks.physicsCleanupScene",
             "LevelLoadingHooks.clearTextMeshCache", "LevelLoadingHooks.releaseAllRenderTextures",
             "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
+            // What script components and the asset loaders ask of those same subsystems: the
+            // immediate-mode GUI, audio filters, camera image filters, collisions, lightmaps and
+            // renderers, meshes and materials, texture uploads and procedural materials, the
+            // render manager's super-sized capture, the graphics layer's clip state.
+            "ScriptGUIServices.createObjectGUIState", "ScriptGUIServices.destroyObjectGUIState",
+            "ScriptGUIServices.beginOnGUICall", "ScriptGUIServices.endOnGUICall",
+            "ScriptGUIServices.resetClipsAfterException", "ScriptGUIServices.beginObjectGUI",
+            "ScriptGUIServices.endObjectGUI", "ScriptGUIServices.currentEventType",
+            "ScriptAudioServices.createCustomFilter", "ScriptAudioServices.destroyCustomFilter",
+            "ScriptAudioServices.getOrCreateDSP", "ScriptAudioServices.getDSP", "ScriptAudioServices.setBypass",
+            "ScriptCameraServices.addImageFilter", "ScriptCameraServices.removeImageFilter",
+            "ScriptPhysicsServices.createManagedCollision",
+            "LightmapMergeHooks.getLightmapCount", "LightmapMergeHooks.getLightmapsMode",
+            "LightmapMergeHooks.appendLightmaps", "LightmapMergeHooks.getRendererLightmapIndex",
+            "LightmapMergeHooks.setRendererLightmapIndex", "LightmapMergeHooks.isTerrainBehaviour",
+            "PrimitiveHooks.setSharedMesh", "PrimitiveHooks.setCapsuleHeight", "PrimitiveHooks.setMaterial",
+            "PrimitiveHooks.getDefaultMaterial",
+            "PreloadManagerHooks.uploadQueuedTextures", "PreloadManagerHooks.substanceIsIdle",
+            "PreloadManagerHooks.substanceUpdateMainThread", "PreloadManagerHooks.substanceAdvanceLoadGeneration",
+            "PreloadManagerHooks.substanceWaitForQueuedTextures",
+            "ScreenshotHooks.getWindowRect", "ScreenshotHooks.beginSuperSize", "ScreenshotHooks.setTileOffset",
+            "ScreenshotHooks.endSuperSize",
+            "GUIClipDeviceHooks.getActiveRenderTextureSize", "GUIClipDeviceHooks.apply",
             // The device screen manager applies resolution and orientation requests at once: there
             // is nothing left for the end of the frame. A touch screen has no cursor.
             "PlayerHooks.screenManagerUpdate", "PlayerHooks.setCursorInside", "PlayerHooks.setCursorLock",

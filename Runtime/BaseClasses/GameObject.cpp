@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include <cstdio>
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -618,3 +619,27 @@ KESTO_IMPLEMENT_OBJECT_CLASS(Component)
 
 KESTO_IMPLEMENT_CLASS_REGISTRATION(GameObject, &GameObject::InitializeClass, nullptr, &GameObject::CleanupClass)
 KESTO_IMPLEMENT_CLASS_REGISTRATION(Component, nullptr, nullptr, nullptr)
+
+namespace
+{
+    void ListGameObjectHierarchyHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        const GameObjectHierarchyHooks defaults = { nullptr, nullptr, nullptr };
+        KESTO_HOOK_AT_DEFAULT(out, gHierarchy, defaults, getParent);
+        KESTO_HOOK_AT_DEFAULT(out, gHierarchy, defaults, getChildCount);
+        KESTO_HOOK_AT_DEFAULT(out, gHierarchy, defaults, getChild);
+    }
+    KESTO_REGISTER_HOOK_TABLE(GameObjectHierarchyHooks, ListGameObjectHierarchyHooksAtDefault);
+}
+
+namespace
+{
+    void ListGameObjectSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (gProduceAndAddComponent == nullptr)
+            out.push_back("produceAndAddComponent");
+        if (gActivationAwake == nullptr)
+            out.push_back("activationAwake");
+    }
+    KESTO_REGISTER_HOOK_TABLE(GameObjectSlots, ListGameObjectSlotsAtDefault);
+}

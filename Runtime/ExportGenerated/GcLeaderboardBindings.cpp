@@ -1,4 +1,5 @@
 #include "Runtime/ExportGenerated/GcLeaderboardBindings.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <cstring>
 #include <string>
@@ -229,4 +230,17 @@ void AddGcLeaderboardBindingsRegistration()
     if (!s_Added)
         AddInternalCallRegistration(RegisterGcLeaderboardBindings);
     s_Added = true;
+}
+
+namespace
+{
+    void ListGcLeaderboardServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        const GcLeaderboardServices defaults{};
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, defaults, loadScores);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, defaults, loadScoresWithUsers);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, defaults, isLoading);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, defaults, dispose);
+    }
+    KESTO_REGISTER_HOOK_TABLE(GcLeaderboardServices, ListGcLeaderboardServicesAtDefault);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/IMGUI/GUIClip.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -302,4 +303,15 @@ void BuildGUIClipTexturePixels(uint8_t pixels[kGUIClipTextureSize * kGUIClipText
             bool border = x == 0 || y == 0 || x == kGUIClipTextureSize - 1 || y == kGUIClipTextureSize - 1;
             pixels[y * kGUIClipTextureSize + x] = border ? 0 : 255;
         }
+}
+
+namespace
+{
+    void ListGUIClipDeviceHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        const GUIClipDeviceHooks defaults;
+        KESTO_HOOK_AT_DEFAULT(out, g_DeviceHooks, defaults, getActiveRenderTextureSize);
+        KESTO_HOOK_AT_DEFAULT(out, g_DeviceHooks, defaults, apply);
+    }
+    KESTO_REGISTER_HOOK_TABLE(GUIClipDeviceHooks, ListGUIClipDeviceHooksAtDefault);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/CreatePrimitive.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -75,4 +76,17 @@ Kesto::GameObject* CreatePrimitive(int type)
 void SetPrimitiveHooks(const PrimitiveHooks& hooks)
 {
     s_Hooks = hooks;
+}
+
+namespace
+{
+    void ListPrimitiveHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        const PrimitiveHooks defaults = {};
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, setSharedMesh);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, setCapsuleHeight);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, setMaterial);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getDefaultMaterial);
+    }
+    KESTO_REGISTER_HOOK_TABLE(PrimitiveHooks, ListPrimitiveHooksAtDefault);
 }

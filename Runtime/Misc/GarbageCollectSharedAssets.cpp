@@ -1,4 +1,5 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <cstring>
 #include "Runtime/BaseClasses/GameManager.h"
@@ -431,4 +432,16 @@ void UnloadUnusedAssets()
     PrintConsole("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  DeleteObjects: %f ms)\n\n",
         ElapsedMs(start, end), ElapsedMs(start, liveObjectsDone), ElapsedMs(liveObjectsDone, mappingDone),
         ElapsedMs(mappingDone, markDone), ElapsedMs(markDone, deleteDone));
+}
+
+namespace
+{
+    void ListGarbageCollectorScriptingHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        const GarbageCollectorScriptingHooks defaults = {};
+        KESTO_HOOK_AT_DEFAULT(out, s_ScriptingHooks, defaults, markFromStaticFields);
+        KESTO_HOOK_AT_DEFAULT(out, s_ScriptingHooks, defaults, markFromBehaviour);
+        KESTO_HOOK_AT_DEFAULT(out, s_ScriptingHooks, defaults, disableBehaviourBeforeUnload);
+    }
+    KESTO_REGISTER_HOOK_TABLE(GarbageCollectorScriptingHooks, ListGarbageCollectorScriptingHooksAtDefault);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <algorithm>
 #include "Runtime/Serialize/PersistentManager.h"
@@ -286,4 +287,21 @@ void StopPreloadManager()
 {
     if (s_PreloadManager != nullptr)
         s_PreloadManager->Stop();
+}
+
+namespace
+{
+    void ListPreloadManagerHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        const PreloadManagerHooks defaults = {};
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getCurrentDomain);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, attachThread);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, detachThread);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, uploadQueuedTextures);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, substanceIsIdle);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, substanceUpdateMainThread);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, substanceAdvanceLoadGeneration);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, substanceWaitForQueuedTextures);
+    }
+    KESTO_REGISTER_HOOK_TABLE(PreloadManagerHooks, ListPreloadManagerHooksAtDefault);
 }

@@ -455,3 +455,18 @@ void SetLightmapMergeHooks(const LightmapMergeHooks& hooks)
 {
     s_LightmapHooks = hooks;
 }
+
+namespace
+{
+    void ListLightmapMergeHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        const LightmapMergeHooks defaults = {};
+        KESTO_HOOK_AT_DEFAULT(out, s_LightmapHooks, defaults, getLightmapCount);
+        KESTO_HOOK_AT_DEFAULT(out, s_LightmapHooks, defaults, getLightmapsMode);
+        KESTO_HOOK_AT_DEFAULT(out, s_LightmapHooks, defaults, appendLightmaps);
+        KESTO_HOOK_AT_DEFAULT(out, s_LightmapHooks, defaults, getRendererLightmapIndex);
+        KESTO_HOOK_AT_DEFAULT(out, s_LightmapHooks, defaults, setRendererLightmapIndex);
+        KESTO_HOOK_AT_DEFAULT(out, s_LightmapHooks, defaults, isTerrainBehaviour);
+    }
+    KESTO_REGISTER_HOOK_TABLE(LightmapMergeHooks, ListLightmapMergeHooksAtDefault);
+}

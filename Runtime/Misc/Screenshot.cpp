@@ -1,4 +1,5 @@
 #include "Runtime/Misc/Screenshot.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <cstring>
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -212,4 +213,17 @@ void WaitForScreenshotWriter()
 void SetScreenshotHooks(const ScreenshotHooks& hooks)
 {
     s_Hooks = hooks;
+}
+
+namespace
+{
+    void ListScreenshotHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        const ScreenshotHooks defaults = {};
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getWindowRect);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, beginSuperSize);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, setTileOffset);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, endSuperSize);
+    }
+    KESTO_REGISTER_HOOK_TABLE(ScreenshotHooks, ListScreenshotHooksAtDefault);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/ScriptComponentHooks.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
@@ -159,4 +160,26 @@ EngineString GetScriptFullClassName(Object& behaviour)
 bool ComponentIsOfScriptingType(Object& component, ScriptingClassHandle klass)
 {
     return ScriptingClassIsSubclassOf(GetScriptingClassOfComponent(component), klass);
+}
+
+namespace
+{
+    void ListScriptComponentHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        const ScriptComponentHooks defaults = {};
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getScript);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, setScript);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getExecutionOrder);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, isDestroying);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getScriptClassStatus);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, isEditorScript);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getScriptClass);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getClassForClassID);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, isSubclassOf);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getClassName);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getRequiredComponentTypes);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, findScriptForClass);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, findScriptByClassName);
+    }
+    KESTO_REGISTER_HOOK_TABLE(ScriptComponentHooks, ListScriptComponentHooksAtDefault);
 }

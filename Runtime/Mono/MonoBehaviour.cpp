@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
@@ -939,3 +940,67 @@ void MonoBehaviour::CleanupClass()
 
 KESTO_IMPLEMENT_OBJECT_CLASS(MonoBehaviour)
 KESTO_IMPLEMENT_CLASS_REGISTRATION(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)
+
+namespace
+{
+    void ListScriptGUIServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        const ScriptGUIServices defaults;
+        KESTO_HOOK_AT_DEFAULT(out, s_GUI, defaults, createObjectGUIState);
+        KESTO_HOOK_AT_DEFAULT(out, s_GUI, defaults, destroyObjectGUIState);
+        KESTO_HOOK_AT_DEFAULT(out, s_GUI, defaults, beginOnGUICall);
+        KESTO_HOOK_AT_DEFAULT(out, s_GUI, defaults, endOnGUICall);
+        KESTO_HOOK_AT_DEFAULT(out, s_GUI, defaults, resetClipsAfterException);
+        KESTO_HOOK_AT_DEFAULT(out, s_GUI, defaults, beginObjectGUI);
+        KESTO_HOOK_AT_DEFAULT(out, s_GUI, defaults, endObjectGUI);
+        KESTO_HOOK_AT_DEFAULT(out, s_GUI, defaults, currentEventType);
+    }
+    KESTO_REGISTER_HOOK_TABLE(ScriptGUIServices, ListScriptGUIServicesAtDefault);
+}
+
+namespace
+{
+    void ListScriptAudioServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        const ScriptAudioServices defaults;
+        KESTO_HOOK_AT_DEFAULT(out, s_Audio, defaults, createCustomFilter);
+        KESTO_HOOK_AT_DEFAULT(out, s_Audio, defaults, destroyCustomFilter);
+        KESTO_HOOK_AT_DEFAULT(out, s_Audio, defaults, getOrCreateDSP);
+        KESTO_HOOK_AT_DEFAULT(out, s_Audio, defaults, getDSP);
+        KESTO_HOOK_AT_DEFAULT(out, s_Audio, defaults, setBypass);
+    }
+    KESTO_REGISTER_HOOK_TABLE(ScriptAudioServices, ListScriptAudioServicesAtDefault);
+}
+
+namespace
+{
+    void ListScriptCameraServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        const ScriptCameraServices defaults;
+        KESTO_HOOK_AT_DEFAULT(out, s_Camera, defaults, addImageFilter);
+        KESTO_HOOK_AT_DEFAULT(out, s_Camera, defaults, removeImageFilter);
+    }
+    KESTO_REGISTER_HOOK_TABLE(ScriptCameraServices, ListScriptCameraServicesAtDefault);
+}
+
+namespace
+{
+    void ListScriptPhysicsServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        const ScriptPhysicsServices defaults;
+        KESTO_HOOK_AT_DEFAULT(out, s_Physics, defaults, createManagedCollision);
+    }
+    KESTO_REGISTER_HOOK_TABLE(ScriptPhysicsServices, ListScriptPhysicsServicesAtDefault);
+}
+
+namespace
+{
+    void ListScriptCoroutineServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        const ScriptCoroutineServices defaults;
+        KESTO_HOOK_AT_DEFAULT(out, s_Coroutines, defaults, startCoroutineIfEnumerator);
+        KESTO_HOOK_AT_DEFAULT(out, s_Coroutines, defaults, stopAllCoroutines);
+        KESTO_HOOK_AT_DEFAULT(out, s_Coroutines, defaults, detachCoroutines);
+    }
+    KESTO_REGISTER_HOOK_TABLE(ScriptCoroutineServices, ListScriptCoroutineServicesAtDefault);
+}

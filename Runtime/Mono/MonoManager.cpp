@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include <chrono>
@@ -368,4 +369,19 @@ bool IsNativeEngineClass(MonoClass* klass)
         return false;
     MonoClass* monoBehaviour = manager->GetEngineClass("MonoBehaviour", true);
     return monoBehaviour == nullptr || (klass != monoBehaviour && !mono_class_is_subclass_of(klass, monoBehaviour, false));
+}
+
+// The counts and class names default to the object model's own: only entries whose default
+// does nothing are listed.
+namespace
+{
+    void ListMonoManagerHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        const MonoManagerHooks defaults;
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, stopPreloading);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, releaseScriptInstances);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, fillCommonScriptingClasses);
+        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, clearCommonScriptingClasses);
+    }
+    KESTO_REGISTER_HOOK_TABLE(MonoManagerHooks, ListMonoManagerHooksAtDefault);
 }

@@ -1,5 +1,9 @@
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Scripting/ScriptingThreadAttach.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
@@ -134,6 +138,30 @@ Object* HookFindScriptByClassName(const char* className)
 {
     return FindMonoScriptByClassName(className);
 }
+
+// The loading thread runs deserialisation that may create managed objects: it attaches to the
+// main thread's domain for its whole life.
+void* PreloadCurrentDomain()
+{
+    return mono_domain_get();
+}
+
+void PreloadAttachThread(void* domain)
+{
+    if (domain != nullptr && AttachScriptingThread(static_cast<MonoDomain*>(domain)) == 0)
+        ErrorString("The loading thread could not attach to the scripting runtime");
+}
+
+void PreloadDetachThread()
+{
+    DetachScriptingThread();
+}
+
+void DisableBehaviourBeforeUnload(Object& object)
+{
+    if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(&object))
+        behaviour->WillUnloadScriptableObject();
+}
 }
 
 void InstallScriptClassImplementations()
@@ -149,7 +177,18 @@ void InstallScriptComponentHooks()
     hooks.fillCommonScriptingClasses = &FillClasses;
     hooks.clearCommonScriptingClasses = &ClearClasses;
     hooks.releaseScriptInstances = &ReleaseScriptInstances;
+    hooks.stopPreloading = &StopPreloadManager;
     SetMonoManagerHooks(hooks);
+
+    PreloadManagerHooks preload = GetPreloadManagerHooks();
+    preload.getCurrentDomain = &PreloadCurrentDomain;
+    preload.attachThread = &PreloadAttachThread;
+    preload.detachThread = &PreloadDetachThread;
+    SetPreloadManagerHooks(preload);
+
+    GarbageCollectorScriptingHooks collector = GetGarbageCollectorScriptingHooks();
+    collector.disableBehaviourBeforeUnload = &DisableBehaviourBeforeUnload;
+    SetGarbageCollectorScriptingHooks(collector);
 
     LevelLoadingHooks loading = {};
     loading.collectManagedGarbage = [] {

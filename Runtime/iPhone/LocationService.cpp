@@ -2,6 +2,8 @@
 #include "Runtime/iPhone/iPhoneMotion.h"
 #include "Classes/Orientation.h"
 #include "Platform/Shell/LocationManager.h"
+#include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include <cmath>
 #include <memory>
 
@@ -54,8 +56,11 @@ namespace
             s_Compass.timestamp = h.timestamp;
         }
         bool ShouldDisplayHeadingCalibration() override { return false; }
-        void DidFailWithError(const std::string&) override
+        void DidFailWithError(const std::string& description) override
         {
+            // One line per failure of a running service; the script sees the failed status.
+            if (s_LocationStatus != kLocationServiceFailed || s_CompassStatus != kLocationServiceFailed)
+                WarningString(FormatString("The location service failed: %s", description.c_str()).c_str());
             s_LocationStatus = kLocationServiceFailed;
             s_CompassStatus = kLocationServiceFailed;
         }

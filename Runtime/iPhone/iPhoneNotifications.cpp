@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include "Classes/ShellServices.h"
+#include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Platform/Shell/Device.h"
 
 using Platform::LocalNotification;
@@ -285,6 +287,7 @@ void OnDeviceTokenReceived(const std::vector<uint8_t>& token)
 void OnRegistrationFailed(const char* description)
 {
     State().registrationError = description != nullptr && *description != '\0' ? description : "unknown error";
+    WarningString(FormatString("Registering for remote notifications failed: %s", State().registrationError.c_str()).c_str());
 }
 
 void InstallNotificationShellServices()
