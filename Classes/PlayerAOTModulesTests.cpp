@@ -73,9 +73,11 @@ TEST(PlayerAOTModules, AStaleOrMissingModuleIsOneLineAndThePlayerGoesOnOnTheJIT)
         GTEST_SKIP() << "the player is built without ahead-of-time modules";
     const char* source = getenv("KESTO_SOURCE_DIR");
     ASSERT_NE(nullptr, source);
-    std::string data = ::testing::TempDir() + "aot-data-" + std::to_string(getpid());
+    // The player reads the folder named "Data" beside its bundle.
+    std::string bundle = ::testing::TempDir() + "aot-bundle-" + std::to_string(getpid());
+    std::string data = bundle + "/Data";
     std::string managed = data + "/Managed";
-    ASSERT_EQ(0, Shell("rm -rf " + data + " && mkdir -p " + managed + " && cp " + BuildFolder() + "/SampleData/Data/* " + data +
+    ASSERT_EQ(0, Shell("rm -rf " + bundle + " && mkdir -p " + managed + " && cp " + BuildFolder() + "/SampleData/Data/* " + data +
         "/ 2>/dev/null; cp -L " + BuildFolder() + "/Data/Managed/*.dll " + managed + "/"));
     // The same engine assembly with one more class: another assembly to the runtime.
     std::string extra = data + "/Extra.cs";
@@ -90,5 +92,5 @@ TEST(PlayerAOTModules, AStaleOrMissingModuleIsOneLineAndThePlayerGoesOnOnTheJIT)
     EXPECT_TRUE(Contains(log, "The ahead-of-time module of KestoEngine cannot be used (doesn't match assembly): its code is compiled at run time")) << log;
     EXPECT_TRUE(Contains(log, "No ahead-of-time module for Unbuilt: their code is compiled at run time")) << log;
     EXPECT_TRUE(Contains(log, "Completed reload")) << log;
-    Shell("rm -rf " + data);
+    Shell("rm -rf " + bundle);
 }

@@ -98,6 +98,12 @@ function(kesto_add_test_executable name)
   # temporary folders are its own: it runs beside the single tests.
   set(whole ${KESTO_TEST_TMP}/whole/${name})
   file(MAKE_DIRECTORY ${whole}/home ${whole}/tmp ${whole}/data ${whole}/cache)
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${whole})
+  # KESTO_WHOLE_RUN_EXCLUDE_<program> names suites left out of that run, each with its reason
+  # where it is set.
+  set(filter)
+  if(DEFINED KESTO_WHOLE_RUN_EXCLUDE_${name})
+    set(filter "--gtest_filter=-${KESTO_WHOLE_RUN_EXCLUDE_${name}}")
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${filter} WORKING_DIRECTORY ${whole})
   set_tests_properties(${name} PROPERTIES TIMEOUT 1800 ENVIRONMENT "KESTO_TEST_TMP=${whole}")
 endfunction()
