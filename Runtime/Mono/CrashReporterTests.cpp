@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -13,9 +14,10 @@ namespace
 std::string ReportsFolder(const char* name)
 {
     std::string folder = GetTemporaryFolder() + "/" + name + "/CrashReports";
+    // Empty, whatever an interrupted earlier run left there.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     PlatformShell::CreateFolderWithParents(folder);
-    for (const char* file : { "first.txt", "second.txt", "undated.txt", "broken.txt" })
-        std::remove((folder + "/" + file).c_str());
     return folder;
 }
 
