@@ -184,6 +184,23 @@ namespace
             std::this_thread::yield();
         return 0;
     }
+
+    // Submits one job that blocks until released and waits up to ten seconds for a worker to
+    // start it, then releases it and waits for its group. True when a worker started it.
+    bool ABlockingJobStarts(JobScheduler& scheduler)
+    {
+        Blocker blocker;
+        int group = scheduler.BeginGroup(1);
+        if (!scheduler.SubmitJob(group, BlockUntilReleased, &blocker, nullptr))
+            return false;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!blocker.started.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        const bool started = blocker.started.load();
+        blocker.release.store(true);
+        scheduler.WaitForGroup(group);
+        return started;
+    }
 }
 
 TEST(JobScheduler, WaiterRunsItsOwnGroupWhenWorkersAreBusy)
@@ -216,15 +233,7 @@ TEST(JobScheduler, WorkersPickUpJobsSubmittedRightAfterStart)
     for (int attempt = 0; attempt < 20; ++attempt)
     {
         JobScheduler scheduler(1, 4);
-        Blocker blocker;
-        int group = scheduler.BeginGroup(1);
-        ASSERT_TRUE(scheduler.SubmitJob(group, BlockUntilReleased, &blocker, nullptr));
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!blocker.started.load() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        EXPECT_TRUE(blocker.started.load()) << attempt;
-        blocker.release.store(true);
-        scheduler.WaitForGroup(group);
+        EXPECT_TRUE(ABlockingJobStarts(scheduler)) << attempt;
     }
 }
 
@@ -237,15 +246,7 @@ TEST(JobScheduler, IdleWorkersTakeNewJobsWhileLookingAndAfterSleeping)
     {
         RunSquares(scheduler, 64);
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-        Blocker blocker;
-        int group = scheduler.BeginGroup(1);
-        ASSERT_TRUE(scheduler.SubmitJob(group, BlockUntilReleased, &blocker, nullptr));
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!blocker.started.load() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        EXPECT_TRUE(blocker.started.load()) << pauseMs;
-        blocker.release.store(true);
-        scheduler.WaitForGroup(group);
+        EXPECT_TRUE(ABlockingJobStarts(scheduler)) << pauseMs;
     }
 }
 
