@@ -1,5 +1,6 @@
 #include "Runtime/Utilities/AllocationPageTable.h"
 #include "Runtime/Utilities/LowLevelAllocator.h"
+#include <type_traits>
 
 namespace
 {
@@ -34,8 +35,22 @@ AllocationPageTable::Root* AllocationPageTable::FindOrAddRoot(uint64_t upperKey)
     }
 }
 
+AllocationPageTable::Leaf* AllocationPageTable::FindLeaf(uint64_t a) const
+{
+    Root* root = FindRoot(a >> kUpperShift);
+    if (root == nullptr)
+        return nullptr;
+    Inner* high = root->children[(a >> kRootShift) & ((1u << kRootBits) - 1)].load(std::memory_order_acquire);
+    if (high == nullptr)
+        return nullptr;
+    Inner* low = static_cast<Inner*>(high->children[(a >> kHighShift) & ((1u << kInnerBits) - 1)].load(std::memory_order_acquire));
+    if (low == nullptr)
+        return nullptr;
+    return static_cast<Leaf*>(low->children[(a >> kLowShift) & ((1u << kInnerBits) - 1)].load(std::memory_order_acquire));
+}
+
 template<class T, class Slot>
-T* AllocationPageTable::FindOrAddTable(std::atomic<Slot*>& slot)
+T* AllocationPageTable::FindOrAddTable(std::atomic<Slot*>& slot, uint64_t key)
 {
     Slot* table = slot.load(std::memory_order_acquire);
     if (table != nullptr)
@@ -43,6 +58,8 @@ T* AllocationPageTable::FindOrAddTable(std::atomic<Slot*>& slot)
     T* fresh = NewTable<T>();
     if (fresh == nullptr)
         return nullptr;
+    if constexpr (std::is_same_v<T, Leaf>)
+        fresh->key = key;
     if (slot.compare_exchange_strong(table, fresh, std::memory_order_acq_rel))
     {
         m_BookKeepingBytes.fetch_add(sizeof(T), std::memory_order_relaxed);
@@ -58,13 +75,13 @@ bool AllocationPageTable::InsertWithNewTables(const void* ptr)
     Root* root = FindOrAddRoot(a >> kUpperShift);
     if (root == nullptr)
         return false;
-    Inner* high = FindOrAddTable<Inner>(root->children[(a >> kRootShift) & ((1u << kRootBits) - 1)]);
+    Inner* high = FindOrAddTable<Inner>(root->children[(a >> kRootShift) & ((1u << kRootBits) - 1)], 0);
     if (high == nullptr)
         return false;
-    Inner* low = FindOrAddTable<Inner>(high->children[(a >> kHighShift) & ((1u << kInnerBits) - 1)]);
+    Inner* low = FindOrAddTable<Inner>(high->children[(a >> kHighShift) & ((1u << kInnerBits) - 1)], 0);
     if (low == nullptr)
         return false;
-    Leaf* leaf = FindOrAddTable<Leaf>(low->children[(a >> kLowShift) & ((1u << kInnerBits) - 1)]);
+    Leaf* leaf = FindOrAddTable<Leaf>(low->children[(a >> kLowShift) & ((1u << kInnerBits) - 1)], a >> kLowShift);
     if (leaf == nullptr)
         return false;
     leaf->bits[(a >> 10) & ((1u << (kLeafBits - 6)) - 1)].fetch_or(uint64_t(1) << ((a >> 4) & 63), std::memory_order_release);
@@ -73,6 +90,8 @@ bool AllocationPageTable::InsertWithNewTables(const void* ptr)
 
 void AllocationPageTable::Clear()
 {
+    for (std::atomic<Leaf*>& cached : m_LeafCache)
+        cached.store(nullptr, std::memory_order_relaxed);
     Root* root = m_Roots.exchange(nullptr, std::memory_order_acq_rel);
     while (root != nullptr)
     {

@@ -7,7 +7,7 @@
 // Records which 16-byte aligned addresses start a live block, over the whole 64-bit address
 // space. Levels: address bits 63..48 pick a root from a short list (normally the single root 0),
 // 47..40 one of 256 entries, 39..28 and 27..16 one of 4096 entries each, 15..4 the bit in a
-// 512-byte leaf. Tables are zero-filled when first needed and kept until Clear. Contains, Insert
+// leaf of 512 bytes of bits. Tables are zero-filled when first needed and kept until Clear. Contains, Insert
 // and Erase need no lock: a table is installed by compare-and-swap and a bit is set or cleared by
 // one atomic operation, so threads recording different blocks never lose each other's bits.
 // Clear must not run concurrently with anything else. Lookups are inline: every allocation and
@@ -75,10 +75,12 @@ private:
         kHighShift = kLowShift + kInnerBits,
         kRootShift = kHighShift + kInnerBits,
         kUpperShift = kRootShift + kRootBits,
+        kLeafCacheSize = 64,
     };
 
     struct Leaf
     {
+        uint64_t key; // address >> kLowShift of the range it covers; set before it is published
         std::atomic<uint64_t> bits[(1u << kLeafBits) / 64];
     };
     struct Inner
@@ -101,29 +103,31 @@ private:
     }
 
     // The leaf word holding ptr's bit, and the bit; null when a table on the way is missing.
+    // The leaves met last are remembered by their 64 KiB range, so a lookup near recent ones
+    // takes two loads instead of a walk down four levels.
     std::atomic<uint64_t>* FindWord(const void* ptr, uint64_t& mask) const
     {
         uint64_t a = reinterpret_cast<uint64_t>(ptr);
-        Root* root = FindRoot(a >> kUpperShift);
-        if (root == nullptr)
-            return nullptr;
-        Inner* high = root->children[(a >> kRootShift) & ((1u << kRootBits) - 1)].load(std::memory_order_acquire);
-        if (high == nullptr)
-            return nullptr;
-        Inner* low = static_cast<Inner*>(high->children[(a >> kHighShift) & ((1u << kInnerBits) - 1)].load(std::memory_order_acquire));
-        if (low == nullptr)
-            return nullptr;
-        Leaf* leaf = static_cast<Leaf*>(low->children[(a >> kLowShift) & ((1u << kInnerBits) - 1)].load(std::memory_order_acquire));
-        if (leaf == nullptr)
-            return nullptr;
+        uint64_t key = a >> kLowShift;
+        std::atomic<Leaf*>& cached = m_LeafCache[key & (kLeafCacheSize - 1)];
+        Leaf* leaf = cached.load(std::memory_order_acquire);
+        if (__builtin_expect(leaf == nullptr || leaf->key != key, 0))
+        {
+            leaf = FindLeaf(a);
+            if (leaf == nullptr)
+                return nullptr;
+            cached.store(leaf, std::memory_order_release);
+        }
         mask = uint64_t(1) << ((a >> 4) & 63);
         return &leaf->bits[(a >> 10) & ((1u << (kLeafBits - 6)) - 1)];
     }
 
+    Leaf* FindLeaf(uint64_t address) const;
     bool InsertWithNewTables(const void* ptr);
     Root* FindOrAddRoot(uint64_t upperKey);
-    template<class T, class Slot> T* FindOrAddTable(std::atomic<Slot*>& slot);
+    template<class T, class Slot> T* FindOrAddTable(std::atomic<Slot*>& slot, uint64_t key);
 
     std::atomic<Root*> m_Roots;
     std::atomic<size_t> m_BookKeepingBytes;
+    mutable std::atomic<Leaf*> m_LeafCache[kLeafCacheSize] = {};
 };

@@ -19,14 +19,14 @@ KestoDefaultAllocator<LLAlloc>::~KestoDefaultAllocator()
 }
 
 template<class LLAlloc>
-void KestoDefaultAllocator<LLAlloc>::CountOnOtherThread(size_t sizeDelta, size_t overheadDelta, int blocks)
+__attribute__((noinline)) void KestoDefaultAllocator<LLAlloc>::CountOnOtherThread(size_t sizeDelta, size_t overheadDelta, int blocks)
 {
     Mutex::AutoLock lock(m_Mutex);
     m_OtherCounters.Add(sizeDelta, overheadDelta, blocks);
 }
 
 template<class LLAlloc>
-void KestoDefaultAllocator<LLAlloc>::RaisePeak()
+__attribute__((noinline)) void KestoDefaultAllocator<LLAlloc>::RaisePeak()
 {
     size_t total = SumAllocated();
     size_t peak = m_PeakBytes.load(std::memory_order_relaxed);
@@ -36,7 +36,7 @@ void KestoDefaultAllocator<LLAlloc>::RaisePeak()
 }
 
 template<class LLAlloc>
-inline void KestoDefaultAllocator<LLAlloc>::Count(size_t size, size_t overhead, bool add)
+__attribute__((always_inline)) inline void KestoDefaultAllocator<LLAlloc>::Count(size_t size, size_t overhead, bool add)
 {
     size_t sizeDelta = add ? size : 0 - size;
     size_t overheadDelta = add ? overhead : 0 - overhead;
@@ -45,12 +45,12 @@ inline void KestoDefaultAllocator<LLAlloc>::Count(size_t size, size_t overhead, 
         m_MainThreadCounters.Add(sizeDelta, overheadDelta, blocks);
     else
         CountOnOtherThread(sizeDelta, overheadDelta, blocks);
-    if (add && SumAllocated() > m_PeakBytes.load(std::memory_order_relaxed))
+    if (add && __builtin_expect(SumAllocated() > m_PeakBytes.load(std::memory_order_relaxed), 0))
         RaisePeak();
 }
 
 template<class LLAlloc>
-bool KestoDefaultAllocator<LLAlloc>::RegisterBlock(void* user, size_t size, size_t alignment)
+__attribute__((always_inline)) inline bool KestoDefaultAllocator<LLAlloc>::RegisterBlock(void* user, size_t size, size_t alignment)
 {
     if (!m_PageTable.Insert(user))
         return false;
@@ -166,7 +166,7 @@ void* KestoDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
 }
 
 template<class LLAlloc>
-void KestoDefaultAllocator<LLAlloc>::ReleaseBlock(void* ptr)
+__attribute__((always_inline)) inline void KestoDefaultAllocator<LLAlloc>::ReleaseBlock(void* ptr)
 {
     // The page-table bit is already clear.
     Count(AllocationHeader::GetSize(ptr), AllocationHeader::GetOverhead(AllocationHeader::GetAlignment(ptr)), false);

@@ -78,7 +78,7 @@ namespace
     void UnlockAllocatorsInParent();
     void ResetAllocatorLocksInChild();
 
-    MemoryManager& ConstructManager()
+    __attribute__((noinline, cold)) MemoryManager& ConstructManager()
     {
         int expected = 0;
         if (s_ManagerConstruction.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
@@ -151,10 +151,19 @@ void MemoryManager::LockForFork(DeferredFreeQueue*& queue, BaseAllocator** locke
         locked[i]->LockForFork();
 }
 
+namespace
+{
+    // The allocation paths call this on every request: one load once the manager exists.
+    __attribute__((always_inline)) inline MemoryManager& Manager()
+    {
+        MemoryManager* manager = s_Manager.load(std::memory_order_acquire);
+        return __builtin_expect(manager != nullptr, 1) ? *manager : ConstructManager();
+    }
+}
+
 MemoryManager& GetMemoryManager()
 {
-    MemoryManager* manager = s_Manager.load(std::memory_order_acquire);
-    return manager ? *manager : ConstructManager();
+    return Manager();
 }
 
 MemoryManager::MemoryManager()
@@ -319,7 +328,7 @@ void MemoryManager::ThreadCleanup()
     }
 }
 
-inline BaseAllocator* MemoryManager::GetAllocatorInline(MemoryLabel label) const
+__attribute__((always_inline)) inline BaseAllocator* MemoryManager::GetAllocatorInline(MemoryLabel label) const
 {
     if (unsigned(label) >= unsigned(kMemLabelCount))
         return nullptr;
@@ -335,7 +344,7 @@ BaseAllocator* MemoryManager::GetAllocator(MemoryLabel label) const
     return GetAllocatorInline(label);
 }
 
-inline void MemoryManager::MaybeFlush(BaseAllocator* allocator)
+__attribute__((always_inline)) inline void MemoryManager::MaybeFlush(BaseAllocator* allocator)
 {
     // One flag test off the main thread's path when nothing is queued.
     DeferredFreeQueue* queue = m_DeferredFreeQueue.load(std::memory_order_acquire);
@@ -344,7 +353,7 @@ inline void MemoryManager::MaybeFlush(BaseAllocator* allocator)
         FlushDeferredFrees();
 }
 
-inline void* MemoryManager::AllocateInline(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+__attribute__((always_inline)) inline void* MemoryManager::AllocateInline(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
     alignment = RoundAlignment(alignment);
     void* block = nullptr;
@@ -385,7 +394,7 @@ void MemoryManager::DeallocateNotOwned(void* ptr, MemoryLabel label)
         ReleaseFromOtherThread(ptr, label);
 }
 
-inline void MemoryManager::DeallocateInline(void* ptr, MemoryLabel label)
+__attribute__((always_inline)) inline void MemoryManager::DeallocateInline(void* ptr, MemoryLabel label)
 {
     if (ptr == nullptr)
         return;
@@ -592,20 +601,20 @@ struct MemoryManagerFastPaths
 {
     __attribute__((noinline)) static void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
     {
-        return GetMemoryManager().AllocateInline(size, alignment, label, options, file, line);
+        return Manager().AllocateInline(size, alignment, label, options, file, line);
     }
     __attribute__((noinline)) static void Deallocate(void* ptr, MemoryLabel label)
     {
-        GetMemoryManager().DeallocateInline(ptr, label);
+        Manager().DeallocateInline(ptr, label);
     }
     // The global operators have no temporary fast path to keep lean: they inline the whole path.
     static void* AllocateNewDelete(size_t size, size_t alignment, const char* file)
     {
-        return GetMemoryManager().AllocateInline(size, alignment, kMemNewDelete, kAllocateOptionNone, file, 0);
+        return Manager().AllocateInline(size, alignment, kMemNewDelete, kAllocateOptionNone, file, 0);
     }
     static void DeallocateNewDelete(void* ptr)
     {
-        GetMemoryManager().DeallocateInline(ptr, kMemNewDelete);
+        Manager().DeallocateInline(ptr, kMemNewDelete);
     }
 };
 
