@@ -28,13 +28,19 @@ namespace
     bool SpinUntil(Done done)
     {
         auto start = std::chrono::steady_clock::now();
+        // The looks back off to one per 64 pauses, so that threads looking at counters another
+        // thread is writing (a submitter publishing jobs) do not take their cache line each time.
+        int pauses = 1;
         for (;;)
         {
-            for (int i = 0; i < 32; ++i)
+            for (int i = 0; i < 8; ++i)
             {
                 if (done())
                     return true;
-                CpuRelax();
+                for (int p = 0; p < pauses; ++p)
+                    CpuRelax();
+                if (pauses < 64)
+                    pauses *= 2;
             }
             if (std::chrono::steady_clock::now() - start > kSpinTime)
                 return false;
@@ -104,10 +110,10 @@ int JobScheduler::WorkLoop(void* data)
     int group = -1;
     while (!scheduler.m_Quit.load(std::memory_order_acquire))
     {
-        JobInfo job;
-        if (scheduler.FetchNextJob(group, job))
+        ClaimedJobs jobs;
+        if (scheduler.FetchNextJob(group, jobs))
         {
-            scheduler.ExecuteJob(job, group);
+            scheduler.ExecuteJob(jobs, group);
             continue;
         }
         // Out of work: keep looking a little before sleeping, so that a batch being submitted
@@ -139,25 +145,34 @@ bool JobScheduler::HasUnclaimedJobs() const
     return false;
 }
 
-bool JobScheduler::ClaimJobInGroup(int group, JobInfo& job)
+bool JobScheduler::ClaimJobInGroup(int group, ClaimedJobs& jobs)
 {
     JobGroup& g = m_Groups[group];
+    // Claiming one job at a time makes every thread fight over the claim counter's cache line
+    // once per job; a share of the waiting jobs per claim keeps that to a few times per thread,
+    // and the share shrinks to one job as the group runs dry, so the last jobs still spread.
+    const int threads = m_WorkerCount + 1;
     int next = g.nextJob.load(std::memory_order_acquire);
-    while (next < g.jobCount.load(std::memory_order_acquire))
+    for (;;)
     {
-        if (g.nextJob.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+        int count = g.jobCount.load(std::memory_order_acquire);
+        if (next >= count)
+            return false;
+        int take = (count - next) / (2 * threads);
+        take = take < 1 ? 1 : (take > kMaxClaimedJobs ? int(kMaxClaimedJobs) : take);
+        if (g.nextJob.compare_exchange_weak(next, next + take, std::memory_order_acq_rel, std::memory_order_acquire))
         {
-            job = g.jobs[next];
+            jobs.first = next;
+            jobs.count = take;
             return true;
         }
     }
-    return false;
 }
 
-bool JobScheduler::FetchNextJob(int& group, JobInfo& job)
+bool JobScheduler::FetchNextJob(int& group, ClaimedJobs& jobs)
 {
     // Staying on the active group costs one compare-and-swap and no lock.
-    if (group >= 0 && group == m_ActiveGroup.load(std::memory_order_acquire) && ClaimJobInGroup(group, job))
+    if (group >= 0 && group == m_ActiveGroup.load(std::memory_order_acquire) && ClaimJobInGroup(group, jobs))
         return true;
 
     m_Lock.Lock();
@@ -167,7 +182,7 @@ bool JobScheduler::FetchNextJob(int& group, JobInfo& job)
     for (int i = 0; i < m_GroupCount; ++i)
     {
         int candidate = (start + i) % m_GroupCount;
-        if (ClaimJobInGroup(candidate, job))
+        if (ClaimJobInGroup(candidate, jobs))
         {
             m_Groups[candidate].attachedWorkers++;
             m_ActiveGroup.store(candidate, std::memory_order_release);
@@ -181,16 +196,22 @@ bool JobScheduler::FetchNextJob(int& group, JobInfo& job)
     return false;
 }
 
-void JobScheduler::ExecuteJob(const JobInfo& job, int group)
+void JobScheduler::ExecuteJob(const ClaimedJobs& jobs, int group)
 {
-    int result = job.function(job.userData);
-    if (job.result != nullptr)
+    JobGroup& g = m_Groups[group];
+    for (int i = jobs.first; i < jobs.first + jobs.count; ++i)
     {
-        std::atomic_thread_fence(std::memory_order_release);
-        *job.result = result;
+        const JobInfo& job = g.jobs[i];
+        int result = job.function(job.userData);
+        if (job.result != nullptr)
+        {
+            std::atomic_thread_fence(std::memory_order_release);
+            *job.result = result;
+        }
     }
-    if (m_Groups[group].pending.fetch_sub(1, std::memory_order_acq_rel) - 1 == 0)
-        m_Groups[group].done.Signal();
+    // One decrement for the whole run: its results are all written before it.
+    if (g.pending.fetch_sub(jobs.count, std::memory_order_acq_rel) - jobs.count == 0)
+        g.done.Signal();
 }
 
 void JobScheduler::AwakeIdleWorkers(int count)
@@ -311,9 +332,9 @@ void JobScheduler::WaitForGroup(JobGroupID group)
     if (g.pending.fetch_sub(1 + unsubmitted, std::memory_order_acq_rel) - (1 + unsubmitted) != 0)
     {
         m_ActiveGroup.store(group, std::memory_order_release);
-        JobInfo job;
-        while (ClaimJobInGroup(group, job))
-            ExecuteJob(job, group);
+        ClaimedJobs jobs;
+        while (ClaimJobInGroup(group, jobs))
+            ExecuteJob(jobs, group);
         // The last jobs are running on workers: they usually end within the spin, and then the
         // wait below returns without sleeping.
         SpinUntil([&] { return g.pending.load(std::memory_order_acquire) == 0; });

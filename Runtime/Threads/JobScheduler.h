@@ -60,10 +60,19 @@ private:
         Semaphore done;                // signalled when pending drops to 0
     };
 
+    // Jobs are claimed in runs of consecutive indices: one compare-and-swap takes a run of up to
+    // kMaxClaimedJobs while many jobs wait (a share of what is left per thread), one job otherwise.
+    enum { kMaxClaimedJobs = 32 };
+    struct ClaimedJobs
+    {
+        int first = 0;
+        int count = 0;
+    };
+
     static int WorkLoop(void* scheduler);
-    bool FetchNextJob(int& group, JobInfo& job);
-    bool ClaimJobInGroup(int group, JobInfo& job);
-    void ExecuteJob(const JobInfo& job, int group);
+    bool FetchNextJob(int& group, ClaimedJobs& jobs);
+    bool ClaimJobInGroup(int group, ClaimedJobs& jobs);
+    void ExecuteJob(const ClaimedJobs& jobs, int group);
     void AwakeIdleWorkers(int count);
     int FindFreeGroup(int maxJobs, bool acceptAttached);
     bool HasUnclaimedJobs() const;
