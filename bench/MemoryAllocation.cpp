@@ -5,11 +5,12 @@
 // in a random order; "window" keeps 256 live blocks and replaces a random one at each step. The
 // thread stack only runs the first two: temporary memory freed in no particular order is kept
 // until everything above it is freed, so a window of long-lived blocks would grow it without bound.
-// Usage: bench_MemoryAllocation [operations per run, default 400000]
+// Usage: bench_MemoryAllocation [operations per run, default 100000]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -20,11 +21,12 @@
 
 namespace
 {
+    // Eight bytes, so that reading the sequence costs little beside the allocators.
     struct Op
     {
-        int slot;
+        uint16_t slot;
         bool freeFirst; // free what the slot holds
-        size_t size;    // then allocate this much into it (0: nothing)
+        uint32_t size;  // then allocate this much into it (0: nothing)
     };
 
     // Sizes spread evenly over the powers of two between 16 B and 4 KiB.
@@ -42,9 +44,9 @@ namespace
         while (ops.size() < operations)
         {
             for (int i = 0; i < depth; ++i)
-                ops.push_back({ i, false, RandomSize(random) });
+                ops.push_back({ uint16_t(i), false, uint32_t(RandomSize(random)) });
             for (int i = depth - 1; i >= 0; --i)
-                ops.push_back({ i, true, 0 });
+                ops.push_back({ uint16_t(i), true, 0 });
         }
         return ops;
     }
@@ -59,12 +61,12 @@ namespace
         {
             for (int i = 0; i < depth; ++i)
             {
-                ops.push_back({ i, false, RandomSize(random) });
+                ops.push_back({ uint16_t(i), false, uint32_t(RandomSize(random)) });
                 order[i] = i;
             }
             std::shuffle(order, order + depth, random);
             for (int i = 0; i < depth; ++i)
-                ops.push_back({ order[i], true, 0 });
+                ops.push_back({ uint16_t(order[i]), true, 0 });
         }
         return ops;
     }
@@ -74,11 +76,11 @@ namespace
     {
         std::vector<Op> ops;
         for (int i = 0; i < window; ++i)
-            ops.push_back({ i, false, RandomSize(random) });
+            ops.push_back({ uint16_t(i), false, uint32_t(RandomSize(random)) });
         while (ops.size() < operations)
-            ops.push_back({ int(random() % window), true, RandomSize(random) });
+            ops.push_back({ uint16_t(random() % window), true, uint32_t(RandomSize(random)) });
         for (int i = 0; i < window; ++i)
-            ops.push_back({ i, true, 0 });
+            ops.push_back({ uint16_t(i), true, 0 });
         return ops;
     }
 
@@ -122,13 +124,14 @@ namespace
     }
 
     // Best of several rounds of the backend and of malloc/free, taken in turn so that both see
-    // the same machine load.
+    // the same machine load. Short runs and many rounds give a loaded machine's gaps a chance.
+    const int kRounds = 21;
     template<class Backend>
     void Run(Backend backend, const std::vector<Op>& ops, int slotCount, double& measured, double& baseline)
     {
         std::vector<void*> slots(slotCount, nullptr);
         measured = baseline = 1e30;
-        for (int round = 0; round < 7; ++round)
+        for (int round = 0; round < kRounds; ++round)
         {
             baseline = std::min(baseline, RunOnce(MallocBackend(), ops, slots));
             measured = std::min(measured, RunOnce(backend, ops, slots));
@@ -141,7 +144,7 @@ int main(int argc, char** argv)
     Thread::SetCurrentThreadAsMainThread();
     ThreadInitializeMemory();
 
-    size_t operations = argc > 1 ? size_t(atol(argv[1])) : 400000;
+    size_t operations = argc > 1 ? size_t(atol(argv[1])) : 100000;
     if (operations < 1000)
         operations = 1000;
     std::mt19937 random(20261215);
@@ -163,7 +166,7 @@ int main(int argc, char** argv)
     struct Pattern { const char* name; const std::vector<Op>* ops; int slots; bool forStack; };
     const Pattern patterns[] = { { "LIFO", &lifo, 32, true }, { "random", &shuffled, 32, true }, { "window", &windowed, window, false } };
 
-    printf("MemoryAllocation: %zu operations per run, sizes 16 B - 4 KiB, best of 7 runs each\n", operations);
+    printf("MemoryAllocation: %zu operations per run, sizes 16 B - 4 KiB, best of %d runs each\n", operations, kRounds);
     printf("%-8s %-32s %9s %9s %10s %14s\n", "pattern", "allocator", "ns/op", "malloc", "ratio", "goal");
     for (const Pattern& pattern : patterns)
     {

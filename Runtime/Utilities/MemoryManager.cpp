@@ -16,6 +16,15 @@
 #include <map>
 #include <sched.h>
 
+namespace TempAllocationFastPath
+{
+    constinit thread_local StackAllocator* t_TempStack = nullptr;
+    std::atomic<bool> s_TempLabelsOnStacks(false);
+}
+using TempAllocationFastPath::t_TempStack;
+using TempAllocationFastPath::s_TempLabelsOnStacks;
+using TempAllocationFastPath::TempStackFor;
+
 struct DeferredFreeQueue
 {
     struct Entry
@@ -56,22 +65,6 @@ namespace
         }
         s_ArenaUsed = offset + sizeof(T);
         return new (s_Arena + offset) T(std::forward<Args>(args)...);
-    }
-
-    // The calling thread's stack allocator, mirrored from its slot of the temporary allocator
-    // while the temporary labels are served by stack allocators (set-up to shutdown). With it
-    // the temporary paths need neither the label table nor a virtual call.
-    constinit thread_local StackAllocator* t_TempStack = nullptr;
-    std::atomic<bool> s_TempLabelsOnStacks(false);
-
-    inline StackAllocator* TempStackFor(MemoryLabel label)
-    {
-        if (unsigned(label) - unsigned(kMemLabelSeperator) >= unsigned(kMemLabelCount - kMemLabelSeperator))
-            return nullptr;
-        StackAllocator* stack = t_TempStack;
-        if (stack == nullptr || !s_TempLabelsOnStacks.load(std::memory_order_relaxed))
-            return nullptr;
-        return stack;
     }
 
     void LockAllocatorsForFork();
@@ -618,12 +611,8 @@ struct MemoryManagerFastPaths
     }
 };
 
-void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+void* AllocateWithLabelSlow(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    // Temporary memory that fits the thread's stack block needs no more than a bump.
-    if (StackAllocator* stack = TempStackFor(label))
-        if (void* block = stack->TryAllocateInBlock(size, alignment))
-            return block;
     return MemoryManagerFastPaths::Allocate(size, alignment, label, options, file, line);
 }
 
@@ -646,15 +635,10 @@ void* ReallocateWithLabel(void* ptr, size_t size, size_t alignment, MemoryLabel 
     return GetMemoryManager().Reallocate(ptr, size, alignment, label, options, file, line);
 }
 
-void FreeWithLabel(void* ptr, MemoryLabel label)
+void FreeWithLabelSlow(void* ptr, MemoryLabel label)
 {
-    if (ptr == nullptr)
-        return;
-    // Temporary memory in the thread's stack block: marked, and popped when on top.
-    if (StackAllocator* stack = TempStackFor(label))
-        if (stack->TryDeallocateInBlock(ptr))
-            return;
-    MemoryManagerFastPaths::Deallocate(ptr, label);
+    if (ptr != nullptr)
+        MemoryManagerFastPaths::Deallocate(ptr, label);
 }
 
 void ThreadInitializeMemory()

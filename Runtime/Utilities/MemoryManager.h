@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include "Runtime/Utilities/MemoryLabels.h"
+#include "Runtime/Utilities/StackAllocator.h"
 
 // Allocation options: bit 0 marks an allocation that may fail silently.
 enum AllocateOptions : int
@@ -18,11 +19,54 @@ enum { kDefaultMemoryAlignment = 16 };
 
 // The labelled allocation functions. Alignments are rounded up to a multiple of 16. A failed
 // allocation reports out of memory (unless option bit 0 is set) and returns null.
+// AllocateWithLabel and FreeWithLabel are defined inline below.
 void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line);
-void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
 void* CallocateWithLabel(size_t count, size_t elementSize, size_t alignment, MemoryLabel label, int options, const char* file, int line);
 void* ReallocateWithLabel(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
-void FreeWithLabel(void* ptr, MemoryLabel label);
+
+// Everything but the temporary fast path below goes through these.
+void* AllocateWithLabelSlow(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+void FreeWithLabelSlow(void* ptr, MemoryLabel label);
+
+namespace TempAllocationFastPath
+{
+    // The calling thread's stack allocator, mirrored from its slot of the temporary allocator
+    // while the temporary labels are served by stack allocators (set-up to shutdown). With it
+    // the temporary paths need neither the label table nor a virtual call.
+    extern constinit thread_local StackAllocator* t_TempStack;
+    extern std::atomic<bool> s_TempLabelsOnStacks;
+
+    inline StackAllocator* TempStackFor(MemoryLabel label)
+    {
+        if (unsigned(label) - unsigned(kMemLabelSeperator) >= unsigned(kMemLabelCount - kMemLabelSeperator))
+            return nullptr;
+        StackAllocator* stack = t_TempStack;
+        if (stack == nullptr || !s_TempLabelsOnStacks.load(std::memory_order_relaxed))
+            return nullptr;
+        return stack;
+    }
+}
+
+// Temporary memory that fits the thread's stack block needs no more than a bump, inline at the
+// caller; a label known not to be temporary folds to the call.
+inline void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+{
+    if (StackAllocator* stack = TempAllocationFastPath::TempStackFor(label))
+        if (void* block = stack->TryAllocateInBlock(size, alignment))
+            return block;
+    return AllocateWithLabelSlow(size, alignment, label, options, file, line);
+}
+
+// Temporary memory in the thread's stack block is marked freed, and popped when on top.
+inline void FreeWithLabel(void* ptr, MemoryLabel label)
+{
+    if (ptr == nullptr)
+        return;
+    if (StackAllocator* stack = TempAllocationFastPath::TempStackFor(label))
+        if (stack->TryDeallocateInBlock(ptr))
+            return;
+    FreeWithLabelSlow(ptr, label);
+}
 
 // Prints and logs "Could not allocate memory: System out of memory!" with the request and the
 // memory overview.
