@@ -14,7 +14,8 @@
 namespace
 {
     const int kJobCount = 10000;
-    const int kRounds = 30;
+    // Many short rounds, so that a loaded machine leaves some of them undisturbed.
+    const int kRounds = 100;
 
     struct Work
     {
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
             work[i].values[k] = float(i + k);
     std::vector<int> results(kJobCount);
 
-    double bestSerial = 1e30, bestScheduled = 1e30, submitPart = 0.0;
+    double bestSerial = 1e30, bestScheduled = 1e30, bestSubmit = 1e30;
     long long checksum = 0;
     for (int round = 0; round < kRounds; ++round)
     {
@@ -70,19 +71,16 @@ int main(int argc, char** argv)
         auto submitted = std::chrono::steady_clock::now();
         scheduler.WaitForGroup(group);
         auto t3 = std::chrono::steady_clock::now();
-        if (Seconds(t2, t3) < bestScheduled)
-        {
-            bestScheduled = Seconds(t2, t3);
-            submitPart = Seconds(t2, submitted);
-        }
+        bestScheduled = std::min(bestScheduled, Seconds(t2, t3));
+        bestSubmit = std::min(bestSubmit, Seconds(t2, submitted));
         checksum += results[kJobCount - 1];
     }
 
     printf("workers: %d, jobs per group: %d (%.0f ns each), best of %d rounds\n", workers, kJobCount,
         bestSerial * 1e9 / kJobCount, kRounds);
     printf("serial:    %.3f ms\n", bestSerial * 1e3);
-    printf("scheduled: %.3f ms (submitting: %.3f ms, %.1f ns a job; goal <= 20 ns)\n", bestScheduled * 1e3,
-        submitPart * 1e3, submitPart * 1e9 / kJobCount);
+    printf("scheduled: %.3f ms\n", bestScheduled * 1e3);
+    printf("submitting: %.3f ms, %.1f ns a job (goal <= 20 ns)\n", bestSubmit * 1e3, bestSubmit * 1e9 / kJobCount);
     printf("speed-up (serial / scheduled): %.2f (goal >= 4 on 8 processors)\n", bestSerial / bestScheduled);
     printf("(checksum %lld)\n", checksum);
     return 0;

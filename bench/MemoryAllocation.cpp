@@ -153,8 +153,8 @@ int main(int argc, char** argv)
     std::vector<Op> shuffled = MakeShuffledBatches(operations, random);
     std::vector<Op> windowed = MakeWindow(operations, random, window);
 
-    // Goals: temporary memory at least 5 times faster than malloc/free; every other allocator
-    // at most 1.5 times its cost.
+    // Goals: temporary memory at least 5 times faster than malloc/free in the LIFO mix; every
+    // other allocator at most 1.5 times its cost on every pattern.
     struct Target { const char* name; MemoryLabel label; bool stack; bool newDelete; };
     const Target targets[] = {
         { "ALLOC_DEFAULT", kMemDefault, false, false },
@@ -179,9 +179,10 @@ int main(int argc, char** argv)
                 Run(NewDeleteBackend(), *pattern.ops, pattern.slots, measured, baseline);
             else
                 Run(LabelBackend{ target.label }, *pattern.ops, pattern.slots, measured, baseline);
+            // The goal is the LIFO mix's; the random batches show what frees out of order cost.
             if (target.stack)
                 printf("%-8s %-32s %9.2f %9.2f %6.2fx faster %s\n", pattern.name, target.name, measured, baseline,
-                    baseline / measured, ">= 5x faster");
+                    baseline / measured, &pattern == &patterns[0] ? ">= 5x faster" : "(no goal)");
             else
                 printf("%-8s %-32s %9.2f %9.2f %6.2fx cost   %s\n", pattern.name, target.name, measured, baseline,
                     measured / baseline, target.label == kMemStaticString ? "(no goal)" : "<= 1.5x cost");

@@ -36,29 +36,6 @@ __attribute__((noinline)) void KestoDefaultAllocator<LLAlloc>::RaisePeak()
 }
 
 template<class LLAlloc>
-__attribute__((always_inline)) inline void KestoDefaultAllocator<LLAlloc>::Count(size_t size, size_t overhead, bool add)
-{
-    size_t sizeDelta = add ? size : 0 - size;
-    size_t overheadDelta = add ? overhead : 0 - overhead;
-    int blocks = add ? 1 : -1;
-    if (Thread::CurrentThreadIsMainThread())
-        m_MainThreadCounters.Add(sizeDelta, overheadDelta, blocks);
-    else
-        CountOnOtherThread(sizeDelta, overheadDelta, blocks);
-    if (add && __builtin_expect(SumAllocated() > m_PeakBytes.load(std::memory_order_relaxed), 0))
-        RaisePeak();
-}
-
-template<class LLAlloc>
-__attribute__((always_inline)) inline bool KestoDefaultAllocator<LLAlloc>::RegisterBlock(void* user, size_t size, size_t alignment)
-{
-    if (!m_PageTable.Insert(user))
-        return false;
-    Count(size, AllocationHeader::GetOverhead(alignment), true);
-    return true;
-}
-
-template<class LLAlloc>
 void KestoDefaultAllocator<LLAlloc>::UnregisterBlock(void* user, size_t size, size_t alignment)
 {
     m_PageTable.Erase(user);
@@ -110,20 +87,7 @@ int KestoDefaultAllocator<LLAlloc>::GetNumberOfAllocations() const
 template<class LLAlloc>
 void* KestoDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
 {
-    alignment = alignment <= 16 ? 16 : AllocationHeader::NormalizeAlignment(alignment);
-    size_t total = AllocationHeader::GetRequiredSize(size, alignment);
-    if (total == 0)
-        return nullptr;
-    void* block = LLAlloc::Malloc(total);
-    if (block == nullptr)
-        return nullptr;
-    void* user = AllocationHeader::Set(block, size, alignment, m_AllocatorIdentifier);
-    if (!RegisterBlock(user, size, alignment))
-    {
-        LLAlloc::Free(block);
-        return nullptr;
-    }
-    return user;
+    return AllocateBlock(size, alignment);
 }
 
 template<class LLAlloc>
@@ -166,14 +130,6 @@ void* KestoDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
 }
 
 template<class LLAlloc>
-__attribute__((always_inline)) inline void KestoDefaultAllocator<LLAlloc>::ReleaseBlock(void* ptr)
-{
-    // The page-table bit is already clear.
-    Count(AllocationHeader::GetSize(ptr), AllocationHeader::GetOverhead(AllocationHeader::GetAlignment(ptr)), false);
-    LLAlloc::Free(AllocationHeader::GetBlockStart(ptr));
-}
-
-template<class LLAlloc>
 void KestoDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
 {
     if (ptr == nullptr)
@@ -185,11 +141,7 @@ void KestoDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
 template<class LLAlloc>
 bool KestoDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
 {
-    // One lookup answers and clears.
-    if (!m_PageTable.TestAndErase(ptr))
-        return false;
-    ReleaseBlock(ptr);
-    return true;
+    return TryDeallocateBlock(ptr);
 }
 
 template<class LLAlloc>

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/AllocationHeader.h"
 #include "Runtime/Utilities/AllocationPageTable.h"
 #include "Runtime/Utilities/BaseAllocator.h"
 
@@ -32,6 +34,34 @@ public:
     size_t GetBookKeepingMemorySize() const override;
     int GetNumberOfAllocations() const override;
 
+    // Allocate and TryDeallocate, inline for the memory manager, which calls them directly for
+    // the labels this allocator serves.
+    __attribute__((always_inline)) void* AllocateBlock(size_t size, size_t alignment)
+    {
+        alignment = alignment <= 16 ? 16 : AllocationHeader::NormalizeAlignment(alignment);
+        size_t total = AllocationHeader::GetRequiredSize(size, alignment);
+        if (total == 0)
+            return nullptr;
+        void* block = LLAlloc::Malloc(total);
+        if (block == nullptr)
+            return nullptr;
+        void* user = AllocationHeader::Set(block, size, alignment, m_AllocatorIdentifier);
+        if (!RegisterBlock(user, size, alignment))
+        {
+            LLAlloc::Free(block);
+            return nullptr;
+        }
+        return user;
+    }
+    __attribute__((always_inline)) bool TryDeallocateBlock(void* ptr)
+    {
+        // One lookup answers and clears.
+        if (!m_PageTable.TestAndErase(ptr))
+            return false;
+        ReleaseBlock(ptr);
+        return true;
+    }
+
     void LockForFork() override { m_Mutex.Lock(); }
     void UnlockAfterFork(bool inChild) override { if (inChild) m_Mutex.ResetInForkedChild(); else m_Mutex.Unlock(); }
 
@@ -53,10 +83,32 @@ private:
         }
     };
 
-    bool RegisterBlock(void* user, size_t size, size_t alignment);
+    __attribute__((always_inline)) bool RegisterBlock(void* user, size_t size, size_t alignment)
+    {
+        if (!m_PageTable.Insert(user))
+            return false;
+        Count(size, AllocationHeader::GetOverhead(alignment), true);
+        return true;
+    }
     void UnregisterBlock(void* user, size_t size, size_t alignment);
-    void ReleaseBlock(void* user);
-    void Count(size_t size, size_t overhead, bool add);
+    // The page-table bit is already clear.
+    __attribute__((always_inline)) void ReleaseBlock(void* ptr)
+    {
+        Count(AllocationHeader::GetSize(ptr), AllocationHeader::GetOverhead(AllocationHeader::GetAlignment(ptr)), false);
+        LLAlloc::Free(AllocationHeader::GetBlockStart(ptr));
+    }
+    __attribute__((always_inline)) void Count(size_t size, size_t overhead, bool add)
+    {
+        size_t sizeDelta = add ? size : 0 - size;
+        size_t overheadDelta = add ? overhead : 0 - overhead;
+        int blocks = add ? 1 : -1;
+        if (Thread::CurrentThreadIsMainThread())
+            m_MainThreadCounters.Add(sizeDelta, overheadDelta, blocks);
+        else
+            CountOnOtherThread(sizeDelta, overheadDelta, blocks);
+        if (add && __builtin_expect(SumAllocated() > m_PeakBytes.load(std::memory_order_relaxed), 0))
+            RaisePeak();
+    }
     void CountOnOtherThread(size_t sizeDelta, size_t overheadDelta, int blocks);
     void RaisePeak();
     size_t SumAllocated() const

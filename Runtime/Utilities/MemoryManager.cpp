@@ -52,6 +52,15 @@ namespace
     size_t s_ArenaUsed = 0;
 
     std::atomic<MemoryManager*> s_Manager(nullptr);
+
+    // The labels served by a default allocator, set while the allocators live: the allocation
+    // paths call it directly, without the virtual calls.
+    std::atomic<DefaultAllocator*> s_DefaultForLabel[kMemLabelCount];
+
+    inline DefaultAllocator* DirectDefaultFor(MemoryLabel label)
+    {
+        return unsigned(label) < unsigned(kMemLabelCount) ? s_DefaultForLabel[label].load(std::memory_order_acquire) : nullptr;
+    }
     std::atomic<int> s_ManagerConstruction(0);
 
     template<class T, class... Args>
@@ -233,6 +242,13 @@ void MemoryManager::InitializeAllocators()
     for (int i = 0; i < m_NumAllocators; ++i)
         m_Allocators[i]->AttachToCurrentThread(nullptr);
 
+    for (int label = 0; label < kMemLabelCount; ++label)
+    {
+        BaseAllocator* allocator = m_LabelAllocators[label].load(std::memory_order_relaxed);
+        bool isDefault = allocator == defaultAllocator || allocator == gameObject || allocator == gfx || allocator == profiler;
+        s_DefaultForLabel[label].store(isDefault ? static_cast<DefaultAllocator*>(allocator) : nullptr, std::memory_order_release);
+    }
+
     m_IsInitialized.store(true, std::memory_order_release);
     m_DeferredFreeQueue.store(ArenaNew<DeferredFreeQueue>(), std::memory_order_release);
     s_TempLabelsOnStacks.store(true, std::memory_order_release);
@@ -309,6 +325,8 @@ void MemoryManager::ThreadCleanup()
     // From here on everything goes to the fallback heap, and blocks no allocator owns are ignored.
     s_TempLabelsOnStacks.store(false, std::memory_order_release);
     t_TempStack = nullptr;
+    for (std::atomic<DefaultAllocator*>& direct : s_DefaultForLabel)
+        direct.store(nullptr, std::memory_order_release);
     PointAllLabelsAt(m_FallbackAllocator);
     m_TempAllocator.store(nullptr, std::memory_order_release);
     int count = m_NumAllocators;
@@ -354,6 +372,11 @@ __attribute__((always_inline)) inline void* MemoryManager::AllocateInline(size_t
     // are never this thread's own stack memory) and no virtual calls.
     if (StackAllocator* stack = TempStackFor(label))
         block = stack->Allocate(size, alignment);
+    else if (DefaultAllocator* direct = DirectDefaultFor(label))
+    {
+        MaybeFlush(direct);
+        block = direct->AllocateBlock(size, alignment);
+    }
     else if (BaseAllocator* allocator = GetAllocatorInline(label))
     {
         MaybeFlush(allocator);
@@ -397,8 +420,13 @@ __attribute__((always_inline)) inline void MemoryManager::DeallocateInline(void*
         stack->Deallocate(ptr);
         return;
     }
-    BaseAllocator* allocator = GetAllocatorInline(label);
-    if (allocator != nullptr)
+    if (DefaultAllocator* direct = DirectDefaultFor(label))
+    {
+        MaybeFlush(direct);
+        if (direct->TryDeallocateBlock(ptr))
+            return;
+    }
+    else if (BaseAllocator* allocator = GetAllocatorInline(label))
     {
         MaybeFlush(allocator);
         if (allocator->TryDeallocate(ptr))
