@@ -45,7 +45,10 @@ void DelayedCallManager::CallDelayed(DelayedCall* callback, int objectInstanceID
     entry.timeStamp = m_TimeStamp;
     entry.dueAtOnce = delay == 0.0f;
     entry.scheduledTime = float(now);
-    m_CallObjects.insert(Container::value_type(float(now + d), entry));
+    // Calls are mostly scheduled later than every queued one (a coroutine yielding each frame):
+    // the end is then the place, found without a search; any other time the hint is ignored
+    // and the call goes after those of equal time, as without it.
+    m_CallObjects.insert(m_CallObjects.end(), Container::value_type(float(now + d), entry));
 }
 
 void DelayedCallManager::Remove(Container::iterator entry)

@@ -69,11 +69,18 @@ struct AllocationHeader
     {
         // Alignments are powers of two.
         int exponent = __builtin_ctzll((unsigned long long)alignment);
-        Store32(user - 8, (uint32_t(size) << 1) | (padded ? 1u : 0u));
+        uint32_t word = (uint32_t(size) << 1) | (padded ? 1u : 0u);
         uint16_t id = uint16_t(allocatorIdentifier);
-        memcpy(user - 4, &id, 2);
         uint16_t tag = uint16_t(kMagic | unsigned(exponent));
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // The three fields in one store.
+        uint64_t header = uint64_t(word) | (uint64_t(id) << 32) | (uint64_t(tag) << 48);
+        memcpy(user - 8, &header, 8);
+#else
+        Store32(user - 8, word);
+        memcpy(user - 4, &id, 2);
         memcpy(user - 2, &tag, 2);
+#endif
         Store32(user + size, kGuard);
     }
 

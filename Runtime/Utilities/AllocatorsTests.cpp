@@ -202,8 +202,10 @@ namespace
     TEST(AllocationPageTable, CoversTheWholeAddressSpaceWithoutAliasing)
     {
         AllocationPageTable table;
+        // 0x55550040a010 lies 4 MiB above 0x55550000a010: their leaves are remembered in the same
+        // place, so looking them up in turn replaces one by the other.
         const uintptr_t addresses[] = {
-            0x10, 0x55550000a010, 0x7fff00001230, 0x1000000000000010, 0xffff800000000000, 0xfffffffffffffff0,
+            0x10, 0x55550000a010, 0x55550040a010, 0x7fff00001230, 0x1000000000000010, 0xffff800000000000, 0xfffffffffffffff0,
         };
         for (uintptr_t a : addresses)
             ASSERT_TRUE(table.Insert(reinterpret_cast<void*>(a)));

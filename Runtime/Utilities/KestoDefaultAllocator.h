@@ -38,20 +38,10 @@ public:
     // the labels this allocator serves.
     __attribute__((always_inline)) void* AllocateBlock(size_t size, size_t alignment)
     {
-        alignment = alignment <= 16 ? 16 : AllocationHeader::NormalizeAlignment(alignment);
-        size_t total = AllocationHeader::GetRequiredSize(size, alignment);
-        if (total == 0)
-            return nullptr;
-        void* block = LLAlloc::Malloc(total);
-        if (block == nullptr)
-            return nullptr;
-        void* user = AllocationHeader::Set(block, size, alignment, m_AllocatorIdentifier);
-        if (!RegisterBlock(user, size, alignment))
-        {
-            LLAlloc::Free(block);
-            return nullptr;
-        }
-        return user;
+        // The usual alignment gets its own copy, with the header's numbers worked out.
+        if (alignment <= 16)
+            return AllocateAligned(size, 16);
+        return AllocateAligned(size, AllocationHeader::NormalizeAlignment(alignment));
     }
     __attribute__((always_inline)) bool TryDeallocateBlock(void* ptr)
     {
@@ -66,6 +56,23 @@ public:
     void UnlockAfterFork(bool inChild) override { if (inChild) m_Mutex.ResetInForkedChild(); else m_Mutex.Unlock(); }
 
 private:
+    __attribute__((always_inline)) void* AllocateAligned(size_t size, size_t alignment)
+    {
+        size_t total = AllocationHeader::GetRequiredSize(size, alignment);
+        if (total == 0)
+            return nullptr;
+        void* block = LLAlloc::Malloc(total);
+        if (block == nullptr)
+            return nullptr;
+        void* user = AllocationHeader::Set(block, size, alignment, m_AllocatorIdentifier);
+        if (!RegisterBlock(user, size, alignment))
+        {
+            LLAlloc::Free(block);
+            return nullptr;
+        }
+        return user;
+    }
+
     // Counters of one writer at a time. Every block is charged size + overhead reserved bytes,
     // so reserved bytes are allocated + overhead. A block freed by another thread than the one
     // that allocated it makes one side's values wrap below zero; the sums stay right.
@@ -94,8 +101,13 @@ private:
     // The page-table bit is already clear.
     __attribute__((always_inline)) void ReleaseBlock(void* ptr)
     {
-        Count(AllocationHeader::GetSize(ptr), AllocationHeader::GetOverhead(AllocationHeader::GetAlignment(ptr)), false);
-        LLAlloc::Free(AllocationHeader::GetBlockStart(ptr));
+        // The header word and the tag are read once.
+        uint32_t word = AllocationHeader::HeaderWord(ptr);
+        size_t alignment = AllocationHeader::GetAlignment(ptr);
+        unsigned char* user = static_cast<unsigned char*>(ptr);
+        size_t padding = (word & 1) ? AllocationHeader::Load32(user - 12) : 0;
+        Count(word >> 1, AllocationHeader::GetOverhead(alignment), false);
+        LLAlloc::Free(user - AllocationHeader::kHeaderSize - padding);
     }
     __attribute__((always_inline)) void Count(size_t size, size_t overhead, bool add)
     {
