@@ -21,5 +21,12 @@ namespace KestoEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void ReleaseCoroutine();
+
+        // One step of a compiler-made iterator for the engine, in a single call: its Current
+        // after MoveNext, or the iterator itself once it has ended.
+        static object Step(System.Collections.IEnumerator routine)
+        {
+            return routine.MoveNext() ? routine.Current : routine;
+        }
     }
 }

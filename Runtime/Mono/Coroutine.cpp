@@ -204,12 +204,20 @@ MonoObject* GetCurrent(Coroutine* coroutine, MonoException** exception)
     return invocation.Invoke(exception);
 }
 
+void ProcessCurrentValue(Coroutine* coroutine, MonoObject* value);
+
 void ProcessCurrent(Coroutine* coroutine)
 {
     MonoException* exception = nullptr;
     MonoObject* value = GetCurrent(coroutine, &exception);
     if (exception != nullptr)
         return;
+    ProcessCurrentValue(coroutine, value);
+}
+
+// Schedules the wake-up the enumerator's Current asks for.
+void ProcessCurrentValue(Coroutine* coroutine, MonoObject* value)
+{
     if (value == nullptr)
     {
         Schedule(coroutine, 0.0f, kNextFrameAfterUpdate);
@@ -256,7 +264,21 @@ void Coroutine::Run(Coroutine* coroutine)
 {
     ++coroutine->m_RefCount;
     MonoException* exception = nullptr;
-    const bool moved = MoveNext(coroutine, &exception);
+    bool moved;
+    MonoObject* current = nullptr;
+    const bool stepped = coroutine->m_StepThunk != nullptr && IsScriptingThreadAttached();
+    if (stepped)
+    {
+        // One call: the iterator's Current is a plain field read, so taking it here even when
+        // the step stopped the coroutine changes nothing.
+        MonoObject* enumerator = coroutine->m_CoroutineEnumerator;
+        current = coroutine->m_StepThunk(enumerator, &exception);
+        moved = exception == nullptr && current != enumerator;
+        if (exception != nullptr)
+            LogScriptingException(exception, InstanceIDOf(coroutine->m_Behaviour), "");
+    }
+    else
+        moved = MoveNext(coroutine, &exception);
 
     const int count = coroutine->m_RefCount;
     Release(coroutine);
@@ -266,7 +288,12 @@ void Coroutine::Run(Coroutine* coroutine)
     if (moved)
     {
         if (coroutine->m_Behaviour != nullptr)
-            ProcessCurrent(coroutine);
+        {
+            if (stepped)
+                ProcessCurrentValue(coroutine, current);
+            else
+                ProcessCurrent(coroutine);
+        }
         return;
     }
 
@@ -434,6 +461,7 @@ void SetCoroutineMethods(Coroutine* coroutine, ScriptingMethodPtr moveNext, Scri
     coroutine->m_Current = current;
     coroutine->m_MoveNextThunk = nullptr;
     coroutine->m_CurrentThunk = nullptr;
+    coroutine->m_StepThunk = nullptr;
     // A method given its own direct entry goes through it. The thunks take the enumerator as
     // it is held, boxed or not: they unbox a value type's this themselves.
     MonoMethod* next = moveNext != nullptr && moveNext->directEntry == nullptr ? moveNext->monoMethod : nullptr;
@@ -442,4 +470,20 @@ void SetCoroutineMethods(Coroutine* coroutine, ScriptingMethodPtr moveNext, Scri
         return;
     coroutine->m_MoveNextThunk = reinterpret_cast<Coroutine::MoveNextThunk>(mono_method_get_unmanaged_thunk(next));
     coroutine->m_CurrentThunk = reinterpret_cast<Coroutine::CurrentThunk>(mono_method_get_unmanaged_thunk(value));
+    // The compiler names its iterator classes "<Method>...": their Current reads a field.
+    MonoClass* iterator = mono_method_get_class(next);
+    const char* name = iterator != nullptr ? mono_class_get_name(iterator) : nullptr;
+    if (name == nullptr || name[0] != '<' || mono_class_is_valuetype(iterator))
+        return;
+    static MonoClass* s_StepClass = nullptr;
+    static void* s_Step = nullptr;
+    ScriptingClassPtr handleClass = GetCommonScriptingClasses().coroutine;
+    if (handleClass != s_StepClass)
+    {
+        // Looked up again when the engine's assembly was loaded anew.
+        MonoMethod* step = handleClass != nullptr ? mono_class_get_method_from_name(handleClass, "Step", 1) : nullptr;
+        s_Step = step != nullptr ? mono_method_get_unmanaged_thunk(step) : nullptr;
+        s_StepClass = handleClass;
+    }
+    coroutine->m_StepThunk = reinterpret_cast<Coroutine::StepThunk>(s_Step);
 }

@@ -29,6 +29,10 @@ struct Coroutine
     typedef ScriptingObjectPtr (*CurrentThunk)(ScriptingObjectPtr self, MonoException** exception);
     MoveNextThunk m_MoveNextThunk = nullptr;
     CurrentThunk m_CurrentThunk = nullptr;
+    // For a compiler-made iterator (whose Current only reads a field): MoveNext and Current in one
+    // call into the runtime, answering the iterator itself when it ended; null otherwise.
+    typedef ScriptingObjectPtr (*StepThunk)(ScriptingObjectPtr routine, MonoException** exception);
+    StepThunk m_StepThunk = nullptr;
     MonoBehaviour* m_Behaviour = nullptr;
     int m_RefCount = 1;
     bool m_IsReferencedByMono = false;
