@@ -85,11 +85,7 @@ void IphoneNewLabelAllocator::Deallocate(void* ptr)
 
 bool IphoneNewLabelAllocator::TryDeallocate(void* ptr)
 {
-    // One lookup answers and clears.
-    if (!m_PageTable.TestAndErase(ptr))
-        return false;
-    free(ptr);
-    return true;
+    return TryDeallocateBlock(ptr);
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* ptr)

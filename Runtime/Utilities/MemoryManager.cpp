@@ -61,6 +61,14 @@ namespace
     {
         return unsigned(label) < unsigned(kMemLabelCount) ? s_DefaultForLabel[label].load(std::memory_order_acquire) : nullptr;
     }
+
+    // The allocator of the label NewDelete while the allocators live, called directly as well.
+    std::atomic<IphoneNewLabelAllocator*> s_NewDeleteAllocator(nullptr);
+
+    inline IphoneNewLabelAllocator* DirectNewDeleteFor(MemoryLabel label)
+    {
+        return label == kMemNewDelete ? s_NewDeleteAllocator.load(std::memory_order_acquire) : nullptr;
+    }
     std::atomic<int> s_ManagerConstruction(0);
 
     template<class T, class... Args>
@@ -248,6 +256,7 @@ void MemoryManager::InitializeAllocators()
         bool isDefault = allocator == defaultAllocator || allocator == gameObject || allocator == gfx || allocator == profiler;
         s_DefaultForLabel[label].store(isDefault ? static_cast<DefaultAllocator*>(allocator) : nullptr, std::memory_order_release);
     }
+    s_NewDeleteAllocator.store(static_cast<IphoneNewLabelAllocator*>(newDelete), std::memory_order_release);
 
     m_IsInitialized.store(true, std::memory_order_release);
     m_DeferredFreeQueue.store(ArenaNew<DeferredFreeQueue>(), std::memory_order_release);
@@ -327,6 +336,7 @@ void MemoryManager::ThreadCleanup()
     t_TempStack = nullptr;
     for (std::atomic<DefaultAllocator*>& direct : s_DefaultForLabel)
         direct.store(nullptr, std::memory_order_release);
+    s_NewDeleteAllocator.store(nullptr, std::memory_order_release);
     PointAllLabelsAt(m_FallbackAllocator);
     m_TempAllocator.store(nullptr, std::memory_order_release);
     int count = m_NumAllocators;
@@ -370,7 +380,12 @@ __attribute__((always_inline)) inline void* MemoryManager::AllocateInline(size_t
     void* block = nullptr;
     // Temporary memory of a thread with a stack allocator: no flush check (the deferred frees
     // are never this thread's own stack memory) and no virtual calls.
-    if (StackAllocator* stack = TempStackFor(label))
+    if (IphoneNewLabelAllocator* newDelete = DirectNewDeleteFor(label))
+    {
+        MaybeFlush(newDelete);
+        block = newDelete->AllocateBlock(size, alignment);
+    }
+    else if (StackAllocator* stack = TempStackFor(label))
         block = stack->Allocate(size, alignment);
     else if (DefaultAllocator* direct = DirectDefaultFor(label))
     {
@@ -414,6 +429,14 @@ __attribute__((always_inline)) inline void MemoryManager::DeallocateInline(void*
 {
     if (ptr == nullptr)
         return;
+    if (IphoneNewLabelAllocator* newDelete = DirectNewDeleteFor(label))
+    {
+        MaybeFlush(newDelete);
+        if (newDelete->TryDeallocateBlock(ptr))
+            return;
+        DeallocateNotOwned(ptr, label);
+        return;
+    }
     StackAllocator* stack = TempStackFor(label);
     if (stack != nullptr && stack->Contains(ptr))
     {
