@@ -34,6 +34,8 @@ bool IphoneNewLabelAllocator::Track(void* ptr)
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
 {
+    if (alignment <= kSystemAlignment)
+        return AllocateBlock(size, alignment);
     void* ptr = SystemAllocate(size, alignment);
     if (ptr == nullptr)
         return nullptr;

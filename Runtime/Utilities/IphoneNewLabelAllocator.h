@@ -26,7 +26,7 @@ public:
     __attribute__((always_inline)) void* AllocateBlock(size_t size, size_t alignment)
     {
         if (alignment > 16)
-            return Allocate(size, alignment);
+            return Allocate(size, alignment); // posix_memalign
         // glibc's malloc returns 16-byte aligned blocks on 64-bit systems.
         void* ptr = malloc(size);
         if (ptr == nullptr)
