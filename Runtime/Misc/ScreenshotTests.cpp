@@ -170,3 +170,28 @@ TEST_F(ScreenshotTest, ASuperSizedCaptureOffsetsEachTileBetweenTheSetUpAndItsRes
     EXPECT_EQ("begin2 00 01 10 11 end", s_Calls);
     EXPECT_TRUE(ReadPNG(DocumentsPath("tiles.png")).ok);
 }
+
+TEST(ScreenshotFrame, SizesAreCheckedIn64Bits)
+{
+    struct Case
+    {
+        int64_t width, height;
+        bool ok;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        { 1920, 1080, true, size_t(1920) * 1080 * 4 },
+        { 0, 100, true, 0 },
+        { 1920 * 16, 1080 * 16, false, 0 }, // 2.1 GB, near the largest int: refused
+        { 640 * 16, 960 * 16, true, size_t(640 * 16) * (960 * 16) * 4 },
+        { 32768, 32768, false, 0 },
+        { -1, 10, false, 0 },
+        { int64_t(1) << 32, 1, false, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        size_t bytes = 123;
+        EXPECT_EQ(c.ok, GetScreenshotFrameBytes(c.width, c.height, bytes)) << c.width << "x" << c.height;
+        EXPECT_EQ(c.bytes, bytes);
+    }
+}
