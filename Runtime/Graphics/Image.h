@@ -11,7 +11,7 @@ bool IsImageFormat(int format);
 
 // A view of pixels owned elsewhere. The pointer is kept only for a usable description (pixels,
 // both sizes at least 1 and an image format); every operation on a null reference does nothing.
-class ImageReference
+struct ImageReference
 {
 public:
     enum ClearFlags { kClearColor = 1, kClearAlpha = 2, kClearAll = 3 };

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class ImageReference;
+struct ImageReference;
 
 // Level and chain sizes (computed in 64 bits), mip-map generation and block copies.
 

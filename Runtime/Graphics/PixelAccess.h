@@ -3,7 +3,7 @@
 #include <cstdint>
 #include "Runtime/Math/Color.h"
 
-class ImageReference;
+struct ImageReference;
 
 // Reading and writing single pixels and rectangles of an image as colours. Images are addressed
 // by (pixels, width, height, format) with rows of width x bytes per pixel; out-of-range

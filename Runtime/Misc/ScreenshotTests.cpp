@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <cstring>
 #include <string>
 #include <unistd.h>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Misc/PNGFileTestSupport.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/Screenshot.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -24,18 +24,13 @@ namespace
 
     PNGSize ReadPNG(const std::string& path)
     {
+        const RGBFile file = ReadPNGFileAsRGB(path);
         PNGSize out;
-        png_image image;
-        memset(&image, 0, sizeof(image));
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str()))
-            return out;
-        image.format = PNG_FORMAT_RGB;
-        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-        out.ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
-        out.width = image.width;
-        out.height = image.height;
-        memcpy(out.firstPixel, pixels.data(), 3);
+        out.ok = file.ok;
+        out.width = file.width;
+        out.height = file.height;
+        if (file.pixels.size() >= 3)
+            memcpy(out.firstPixel, file.pixels.data(), 3);
         return out;
     }
 
