@@ -101,6 +101,59 @@ namespace
     }
 }
 
+namespace
+{
+    // The generic filter for layouts whose channels are whole bytes (RGBA32, RGB24 and the like):
+    // the same 16-bit weights, byte by byte. Bytes no channel covers stay 0.
+    template<int Bytes>
+    void ByteFilter(const BlitPlan& plan, const BlitSpan& span)
+    {
+        const uint32_t covered = plan.channels[0].mask | plan.channels[1].mask | plan.channels[2].mask |
+            plan.channels[3].mask | plan.luminance.mask;
+        uint8_t keep[Bytes];
+        for (int k = 0; k < Bytes; ++k)
+            keep[k] = uint8_t(covered >> (8 * k));
+        const uint32_t fy = span.yFraction & 0xFFFFu, wy = 65536u - fy;
+        uint32_t x = span.xStart;
+        uint8_t* out = span.dst;
+        for (int i = 0; i < span.count; ++i, x += span.xStep, out += Bytes)
+        {
+            const int xi = int(x >> 16);
+            const int xn = xi < span.lastColumn ? xi + 1 : span.lastColumn;
+            const uint8_t* a = span.src + size_t(xi) * Bytes;
+            const uint8_t* b = span.src + size_t(xn) * Bytes;
+            const uint8_t* c = span.srcNext + size_t(xi) * Bytes;
+            const uint8_t* d = span.srcNext + size_t(xn) * Bytes;
+            const uint32_t fx = x & 0xFFFFu, wx = 65536u - fx;
+            for (int k = 0; k < Bytes; ++k)
+            {
+                const uint32_t h0 = (a[k] * wx + b[k] * fx) >> 16;
+                const uint32_t h1 = (c[k] * wx + d[k] * fx) >> 16;
+                out[k] = uint8_t(((h0 * wy + h1 * fy) >> 16) & keep[k]);
+            }
+        }
+    }
+
+    bool IsWholeByteMask(uint32_t mask, int bytes)
+    {
+        for (int k = 0; k < bytes; ++k)
+            if (mask == (0xFFu << (8 * k)))
+                return true;
+        return mask == 0;
+    }
+
+    bool HasWholeByteChannels(const PixelFormatDescriptor& f)
+    {
+        const int bytes = f.GetBytesPerPixel();
+        if (bytes < 2 || bytes > 4 || f.GetBitsPerPixel() != bytes * 8)
+            return false;
+        if (f.IsLuminance())
+            return IsWholeByteMask(f.GetLuminanceMask(), bytes) && IsWholeByteMask(f.alphaMask, bytes);
+        return IsWholeByteMask(f.redMask, bytes) && IsWholeByteMask(f.greenMask, bytes) &&
+            IsWholeByteMask(f.blueMask, bytes) && IsWholeByteMask(f.alphaMask, bytes);
+    }
+}
+
 BlitConverter GetNearestCopyConverter(int bytes)
 {
     static const BlitConverter kTable[4] = { &NearestCopy<1>, &NearestCopy<2>, &NearestCopy<3>, &NearestCopy<4> };
@@ -119,7 +172,9 @@ BlitConverter GetFilteredConverter(const PixelFormatDescriptor& format)
         case kKnownARGB8888: return &KnownFilter<kKnownARGB8888>;
         default: break;
     }
-    static const BlitConverter kTable[4] = { &GenericFilter<1>, &GenericFilter<2>, &GenericFilter<3>, &GenericFilter<4> };
     const int bytes = format.GetBytesPerPixel();
+    if (HasWholeByteChannels(format))
+        return bytes == 2 ? &ByteFilter<2> : bytes == 3 ? &ByteFilter<3> : &ByteFilter<4>;
+    static const BlitConverter kTable[4] = { &GenericFilter<1>, &GenericFilter<2>, &GenericFilter<3>, &GenericFilter<4> };
     return bytes >= 1 && bytes <= 4 ? kTable[bytes - 1] : nullptr;
 }

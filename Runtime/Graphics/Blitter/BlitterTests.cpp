@@ -255,6 +255,62 @@ TEST(Blitter, FilteredScalingStepsIn16Dot16)
     EXPECT_EQ((std::vector<uint8_t> { 9, 72, 136, 199 }), (std::vector<uint8_t> { tall[0], tall[4], tall[8], tall[12] }));
 }
 
+namespace
+{
+    // The filtered rule written out: 16.16 steps per axis, 8-bit channels with 16-bit weights.
+    void FilteredSteps(int src, int dst, uint32_t& start, uint32_t& step)
+    {
+        if (dst < src)
+        {
+            step = uint32_t(src * 65536 / dst);
+            start = step / 2 - 32768;
+        }
+        else
+        {
+            step = uint32_t((src * 65536 - 65536) / (dst > 1 ? dst - 1 : 1));
+            start = 0;
+        }
+    }
+
+    std::vector<uint8_t> ReferenceFilterRGBA32(const std::vector<uint8_t>& src, int sw, int sh, int dw, int dh)
+    {
+        uint32_t xs, xd, ys, yd;
+        FilteredSteps(sw, dw, xs, xd);
+        FilteredSteps(sh, dh, ys, yd);
+        std::vector<uint8_t> out(size_t(dw) * size_t(dh) * 4);
+        for (int j = 0; j < dh; ++j)
+        {
+            const uint32_t y = ys + uint32_t(j) * yd, fy = y & 0xFFFF;
+            const int r0 = int(y >> 16), r1 = r0 + 1 < sh ? r0 + 1 : r0;
+            for (int i = 0; i < dw; ++i)
+            {
+                const uint32_t x = xs + uint32_t(i) * xd, fx = x & 0xFFFF;
+                const int c0 = int(x >> 16), c1 = c0 + 1 < sw ? c0 + 1 : c0;
+                for (int k = 0; k < 4; ++k)
+                {
+                    auto at = [&](int c, int r) { return uint32_t(src[(size_t(r) * sw + c) * 4 + k]); };
+                    const uint32_t h0 = (at(c0, r0) * (65536 - fx) + at(c1, r0) * fx) >> 16;
+                    const uint32_t h1 = (at(c0, r1) * (65536 - fx) + at(c1, r1) * fx) >> 16;
+                    out[(size_t(j) * dw + i) * 4 + k] = uint8_t((h0 * (65536 - fy) + h1 * fy) >> 16);
+                }
+            }
+        }
+        return out;
+    }
+}
+
+TEST(Blitter, FilteredScalingFollowsTheRuleForAnySizes)
+{
+    std::vector<uint8_t> src(13 * 7 * 4);
+    uint32_t seed = 99;
+    for (uint8_t& b : src)
+        b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    const int sizes[][2] = { { 5, 3 }, { 26, 14 }, { 1, 1 }, { 13, 1 }, { 40, 7 }, { 6, 20 } };
+    for (const auto& size : sizes)
+        EXPECT_EQ(ReferenceFilterRGBA32(src, 13, 7, size[0], size[1]), ScaleRGBA32(src, 13, 7, size[0], size[1], kBlitFiltered))
+            << size[0] << "x" << size[1];
+}
+
 TEST(Blitter, NearestScalingSamplesPixelCentres)
 {
     const std::vector<uint8_t> two = { 1, 0, 0, 0, 2, 0, 0, 0 };
