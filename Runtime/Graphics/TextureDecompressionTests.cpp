@@ -35,14 +35,12 @@ namespace
         int tolerance;
     };
 
-    // S3TC leaves the exact interpolation to the implementation: the decoder uses the format's
-    // thirds, fifths and sevenths, the driver 8-bit weights, and its eight-alpha mode is up to two
-    // steps off. The driver also widens signed EAC values its own way (one step). ETC1, ETC2 and
-    // unsigned EAC are exact.
+    // The driver widens signed EAC values its own way: those may differ by one step. Everything
+    // else is exact.
     const OracleCase kOracleCases[] = {
-        { kTexFormatDXT1, 0x83F0, "DXT1", 1 },          // GL_COMPRESSED_RGB_S3TC_DXT1_EXT
-        { kTexFormatDXT3, 0x83F2, "DXT3", 1 },
-        { kTexFormatDXT5, 0x83F3, "DXT5", 2 },
+        { kTexFormatDXT1, 0x83F0, "DXT1", 0 },          // GL_COMPRESSED_RGB_S3TC_DXT1_EXT
+        { kTexFormatDXT3, 0x83F2, "DXT3", 0 },
+        { kTexFormatDXT5, 0x83F3, "DXT5", 0 },
         { kTexFormatETC_RGB4, 0x8D64, "ETC1", 0 },       // GL_ETC1_RGB8_OES
         { kTexFormatEAC_R, 0x9270, "EAC_R", 0 },
         { kTexFormatEAC_R_SIGNED, 0x9271, "EAC_R_SIGNED", 1 },

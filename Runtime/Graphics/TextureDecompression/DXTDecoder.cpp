@@ -11,6 +11,13 @@ namespace
         out[3] = 255;
     }
 
+    // a + (b - a) x weight / 256 with the weight 255 x t / n, rounding toward minus infinity: the
+    // interpolation of the GL driver here, so both decode alike.
+    inline uint8_t Lerp(int a, int b, int t, int n)
+    {
+        return uint8_t(a + (((b - a) * (255 * t / n)) >> 8));
+    }
+
     // The colour half of every S3TC block; DXT3 and DXT5 always use four colours.
     void DecodeColors(const uint8_t* block, bool alwaysFourColors, DecodedBlock& out)
     {
@@ -22,15 +29,15 @@ namespace
         const bool four = alwaysFourColors || c0 > c1;
         for (int ch = 0; ch < 3; ++ch)
         {
-            const unsigned a = palette[0][ch], b = palette[1][ch];
+            const int a = palette[0][ch], b = palette[1][ch];
             if (four)
             {
-                palette[2][ch] = uint8_t((2 * a + b) / 3);
-                palette[3][ch] = uint8_t((a + 2 * b) / 3);
+                palette[2][ch] = Lerp(a, b, 1, 3);
+                palette[3][ch] = Lerp(a, b, 2, 3);
             }
             else
             {
-                palette[2][ch] = uint8_t((a + b) / 2);
+                palette[2][ch] = uint8_t((a + b + 1) >> 1);
                 palette[3][ch] = 0;
             }
         }
@@ -62,17 +69,17 @@ void DecodeDXT3Block(const uint8_t* block, DecodedBlock& out)
 void DecodeDXT5Block(const uint8_t* block, DecodedBlock& out)
 {
     DecodeColors(block + 8, true, out);
-    const unsigned a0 = block[0], a1 = block[1];
+    const int a0 = block[0], a1 = block[1];
     uint8_t alphas[8];
     alphas[0] = uint8_t(a0);
     alphas[1] = uint8_t(a1);
     if (a0 > a1)
-        for (unsigned i = 2; i < 8; ++i)
-            alphas[i] = uint8_t(((8 - i) * a0 + (i - 1) * a1) / 7);
+        for (int i = 2; i < 8; ++i)
+            alphas[i] = Lerp(a0, a1, i - 1, 7);
     else
     {
-        for (unsigned i = 2; i < 6; ++i)
-            alphas[i] = uint8_t(((6 - i) * a0 + (i - 1) * a1) / 5);
+        for (int i = 2; i < 6; ++i)
+            alphas[i] = Lerp(a0, a1, i - 1, 5);
         alphas[6] = 0;
         alphas[7] = 255;
     }
