@@ -11,6 +11,7 @@
 #include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "Runtime/iPhone/iPhoneMotion.h"
+#include "Runtime/Misc/PNGFileTestSupport.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +64,7 @@ namespace
     }
 
     // Never returns: the player ends the child process.
-    void RunPlayer(const char* name, int frames)
+    void RunPlayer(const char* name, int frames, const std::vector<std::string>& extraArgs = {})
     {
         dup2(2, 1);
         s_Harness.logPath = ::testing::TempDir() + name + ".log";
@@ -80,6 +81,7 @@ namespace
         std::string count = std::to_string(frames);
         std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", s_Harness.logPath,
             "-quitafterframes", count };
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -418,4 +420,49 @@ TEST(PlayerEndToEnd, TheSampleScriptSeesTouchesMotionDisplaySizeAndRotation)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunWithTheUser(), ::testing::ExitedWithCode(0), "e2e: [0-9]+ frames checked");
+}
+
+namespace
+{
+    std::string GoldenScreenshot()
+    {
+        const char* source = getenv("KESTO_SOURCE_DIR");
+        return std::string(source ? source : ".") + "/Classes/TestData/PlayerScreenshot.png";
+    }
+
+    // The player's own screenshot of its last frame: the captured RGBA frame converted by the
+    // blitter into RGB24 and encoded. Without cameras the frame is the background colour
+    // (0.19, 0.30, 0.47), which the RGBA8 target stores as (48, 76, 120).
+    void RunAndTakeAScreenshot()
+    {
+        static std::string path;
+        path = ::testing::TempDir() + "e2e-screenshot.png";
+        remove(path.c_str());
+        s_Harness.onExit = [](const std::string& log) {
+            const RGBFile shot = ReadPNGFileAsRGB(path), golden = ReadPNGFileAsRGB(GoldenScreenshot());
+            if (!shot.ok)
+                return Fail("no readable screenshot at " + path, log);
+            if (!golden.ok)
+                return Fail("no golden image at " + GoldenScreenshot(), log);
+            if (shot.width != golden.width || shot.height != golden.height)
+                return Fail("screenshot " + std::to_string(shot.width) + "x" + std::to_string(shot.height) +
+                    ", golden " + std::to_string(golden.width) + "x" + std::to_string(golden.height), log);
+            if (shot.pixels != golden.pixels)
+                return Fail("the screenshot differs from the golden image", log);
+            const size_t corners[3] = { 0, (size_t(shot.height / 2) * shot.width + shot.width / 2) * 3,
+                shot.pixels.size() - 3 };
+            for (size_t at : corners)
+                if (shot.pixels[at] != 48 || shot.pixels[at + 1] != 76 || shot.pixels[at + 2] != 120)
+                    return Fail("a pixel is not the background colour (48, 76, 120)", log);
+            fprintf(stderr, "e2e: screenshot %ux%u matches the golden image\n", shot.width, shot.height);
+            return 0;
+        };
+        RunPlayer("e2e-screenshot", 4, { "-screenshot", path });
+    }
+}
+
+TEST(PlayerEndToEnd, ThePlayersScreenshotMatchesTheGoldenImage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndTakeAScreenshot(), ::testing::ExitedWithCode(0), "e2e: screenshot [0-9]+x[0-9]+ matches the golden image");
 }

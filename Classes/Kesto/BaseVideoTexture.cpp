@@ -21,12 +21,6 @@ namespace
 void SetVideoTextureNPOTSupport(int level) { s_NPOTSupport = level; }
 int GetVideoTextureNPOTSupport() { return s_NPOTSupport; }
 
-int GetRowBytesFromWidthAndFormat(int width, int format)
-{
-    (void)format;
-    return std::max(0, width) * 4;
-}
-
 BaseVideoTexture::~BaseVideoTexture()
 {
     UnloadFromGfxDevice(true);

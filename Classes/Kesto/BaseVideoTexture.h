@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Kesto/TextureStandIn.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include <vector>
 
 // The engine's video texture base as far as the shell's video textures need it: the texture
@@ -66,8 +67,6 @@ private:
     int m_Uploads = 0;
 };
 
-// Bytes per row of a texture row (4 per pixel for 32-bit formats).
-int GetRowBytesFromWidthAndFormat(int width, int format);
 // Non-power-of-two texture support of the device: 0 none, 1 restricted, 2 full.
 void SetVideoTextureNPOTSupport(int level);
 int GetVideoTextureNPOTSupport();

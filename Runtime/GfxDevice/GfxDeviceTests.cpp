@@ -35,39 +35,10 @@ namespace
     }
 }
 
-TEST(ImageEncoding, SizesAreCheckedIn64Bits)
-{
-    struct Case
-    {
-        int64_t width, height;
-        int bytesPerPixel;
-        bool ok;
-        size_t bytes;
-    };
-    const Case cases[] = {
-        { 1920, 1080, 4, true, size_t(1920) * 1080 * 4 },
-        { 0, 100, 4, true, 0 },
-        { 1920 * 16, 1080 * 16, 4, false, 0 }, // 2.1 GB, near the largest int: refused
-        { 640 * 16, 960 * 16, 4, true, size_t(640 * 16) * (960 * 16) * 4 },
-        { 65536, 65536, 1, false, 0 },
-        { -1, 10, 4, false, 0 },
-        { int64_t(1) << 32, 1, 1, false, 0 },
-    };
-    for (const Case& c : cases)
-    {
-        size_t bytes = 123;
-        EXPECT_EQ(c.ok, ComputeImageByteSize(c.width, c.height, c.bytesPerPixel, bytes)) << c.width << "x" << c.height;
-        EXPECT_EQ(c.bytes, bytes);
-    }
-}
-
 TEST(ImageEncoding, PNGHoldsTheRGBPixelsWithTheBottomRowLast)
 {
-    // 2 x 2 RGBA, first row is the bottom one: red, green / blue, white.
-    const uint8_t rgba[] = { 255, 0, 0, 9, 0, 255, 0, 9, 0, 0, 255, 9, 255, 255, 255, 9 };
-    dynamic_array<uint8_t> rgb(kMemTempAlloc);
-    ASSERT_TRUE(ReformatRGBA32ToRGB24(rgba, 2, 2, rgb));
-    ASSERT_EQ(12u, rgb.size());
+    // 2 x 2 RGB, first row is the bottom one: red, green / blue, white.
+    std::vector<uint8_t> rgb = { 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255 };
     dynamic_array<uint8_t> png(kMemTempAlloc);
     ASSERT_TRUE(EncodePNG(rgb.data(), 2, 2, png));
     DecodedPNG decoded = Decode(png);
@@ -80,6 +51,8 @@ TEST(ImageEncoding, PNGHoldsTheRGBPixelsWithTheBottomRowLast)
 
     EXPECT_FALSE(EncodePNG(rgb.data(), 0, 2, png));
     EXPECT_FALSE(EncodePNG(nullptr, 2, 2, png));
+    // 1 GiB of pixels is the limit; the size is refused before any pixel is read.
+    EXPECT_FALSE(EncodePNG(rgb.data(), 32768, 16384, png));
 }
 
 TEST(RenderBufferManager, FreeBuffersUnusedForMoreThanFifteenFramesAreReleased)

@@ -2,39 +2,8 @@
 
 #include <png.h>
 #include <cstring>
-
-bool ComputeImageByteSize(int64_t width, int64_t height, int bytesPerPixel, size_t& bytes)
-{
-    bytes = 0;
-    if (width < 0 || height < 0 || bytesPerPixel <= 0)
-        return false;
-    // Each factor is below 2^31, so the products fit in 64 bits.
-    if (width > INT32_MAX || height > INT32_MAX)
-        return false;
-    uint64_t total = uint64_t(width) * uint64_t(height);
-    if (total > kMaxImageBytes / uint64_t(bytesPerPixel))
-        return false;
-    bytes = size_t(total * uint64_t(bytesPerPixel));
-    return true;
-}
-
-bool ReformatRGBA32ToRGB24(const uint8_t* rgba32, int width, int height, dynamic_array<uint8_t>& rgb24)
-{
-    size_t bytes = 0;
-    if (rgba32 == nullptr || !ComputeImageByteSize(width, height, 3, bytes))
-        return false;
-    rgb24.resize_uninitialized(bytes);
-    if (rgb24.size() != bytes)
-        return false;
-    const size_t pixels = bytes / 3;
-    for (size_t i = 0; i < pixels; ++i)
-    {
-        rgb24[i * 3 + 0] = rgba32[i * 4 + 0];
-        rgb24[i * 3 + 1] = rgba32[i * 4 + 1];
-        rgb24[i * 3 + 2] = rgba32[i * 4 + 2];
-    }
-    return true;
-}
+#include "Runtime/Graphics/ImageOperations.h"
+#include "Runtime/Graphics/TextureFormat.h"
 
 namespace
 {
@@ -55,8 +24,8 @@ namespace
 
 bool EncodePNG(const uint8_t* rgb24, int width, int height, dynamic_array<uint8_t>& out)
 {
-    size_t bytes = 0;
-    if (rgb24 == nullptr || width <= 0 || height <= 0 || !ComputeImageByteSize(width, height, 3, bytes))
+    if (rgb24 == nullptr || width <= 0 || height <= 0 ||
+        CalculateImageSize(width, height, kTexFormatRGB24) > int64_t(kMaxImageBytes))
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr)

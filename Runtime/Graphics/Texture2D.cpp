@@ -8,11 +8,6 @@ namespace
 const int kNotEditableMetaFlag = 0x10;
 }
 
-bool IsValidTextureFormat(int format)
-{
-    return (format >= 1 && format <= 13) || (format >= 30 && format <= 47);
-}
-
 Texture2D::Texture2D(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode), m_ImageData(kMemTexture) {}
 
 Texture2D::~Texture2D() {}

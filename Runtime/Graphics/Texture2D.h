@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // A two-dimensional image with an optional mip chain. Stand-in for the graphics subsystem's
@@ -47,8 +48,5 @@ private:
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
 };
-
-// Formats 1-13 and 30-47.
-bool IsValidTextureFormat(int format);
 
 void RegisterClass_Texture2D();

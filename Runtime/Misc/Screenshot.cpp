@@ -4,6 +4,9 @@
 #include <cstring>
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ImageEncoding.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageOperations.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -62,10 +65,13 @@ namespace
     int WriteScreenshot(void* userData)
     {
         ScreenshotJob* job = static_cast<ScreenshotJob*>(userData);
-        dynamic_array<uint8_t> rgb24(kMemTexture);
+        // The frame goes through the blitter into RGB24, as every image conversion does.
+        const ImageReference frame(job->width, job->height, job->width * 4, kTexFormatRGBA32, job->rgba32.data());
+        Image rgb24(job->width, job->height, kTexFormatRGB24);
+        rgb24.BlitImage(frame);
         dynamic_array<uint8_t> png(kMemTexture);
-        bool stored = ReformatRGBA32ToRGB24(job->rgba32.data(), job->width, job->height, rgb24) &&
-            EncodePNG(rgb24.data(), job->width, job->height, png) &&
+        bool stored = rgb24.GetImageData() != nullptr && frame.GetImageData() != nullptr &&
+            EncodePNG(rgb24.GetImageData(), job->width, job->height, png) &&
             WriteBytesToFile(png.data(), png.size(), job->path);
         if (!stored)
             ErrorString("Failed to store screen shot");
@@ -76,7 +82,7 @@ namespace
     bool CaptureFrame(GfxDevice& device, int x, int y, int width, int height, dynamic_array<uint8_t>& pixels)
     {
         size_t bytes = 0;
-        if (!ComputeImageByteSize(width, height, 4, bytes))
+        if (!GetScreenshotFrameBytes(width, height, bytes))
             return false;
         pixels.resize_uninitialized(bytes);
         if (pixels.size() != bytes)
@@ -90,11 +96,11 @@ namespace
     bool CaptureSuperSized(GfxDevice& device, int x, int y, int width, int height, int n, ScreenshotJob& job)
     {
         size_t resultBytes = 0;
-        if (!ComputeImageByteSize(int64_t(width) * n, int64_t(height) * n, 4, resultBytes))
+        if (!GetScreenshotFrameBytes(int64_t(width) * n, int64_t(height) * n, resultBytes))
             return false;
         dynamic_array<uint8_t> tile(kMemTexture);
         size_t tileBytes = 0;
-        if (!ComputeImageByteSize(width, height, 4, tileBytes))
+        if (!GetScreenshotFrameBytes(width, height, tileBytes))
             return false;
         job.rgba32.resize_uninitialized(resultBytes);
         tile.resize_uninitialized(tileBytes);
@@ -129,6 +135,18 @@ namespace
         job.height = height * n;
         return ok;
     }
+}
+
+bool GetScreenshotFrameBytes(int64_t width, int64_t height, size_t& bytes)
+{
+    bytes = 0;
+    if (width < 0 || height < 0 || width > INT32_MAX || height > INT32_MAX)
+        return false;
+    const int64_t size = CalculateImageSize(int(width), int(height), kTexFormatRGBA32);
+    if (size > int64_t(kMaxImageBytes))
+        return false;
+    bytes = size_t(size);
+    return true;
 }
 
 void RequestScreenshotAtPath(const EngineString& path, int superSize)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include "Runtime/Utilities/EngineString.h"
 
 // A screenshot of the next presented frame, written as PNG by a writer thread.
@@ -15,6 +17,9 @@ void RequestScreenshotAtPath(const EngineString& path, int superSize);
 bool IsScreenshotPending();
 // Called by the shell's present with the frame's colour buffer bound.
 void CaptureScreenshotNow();
+// Bytes of a captured RGBA32 frame, computed in 64 bits; false for a negative side or a frame
+// above kMaxImageBytes.
+bool GetScreenshotFrameBytes(int64_t width, int64_t height, size_t& bytes);
 // Joins the writer thread.
 void WaitForScreenshotWriter();
 

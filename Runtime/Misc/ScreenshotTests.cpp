@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <cstring>
 #include <string>
 #include <unistd.h>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Misc/PNGFileTestSupport.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/Screenshot.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -24,18 +24,13 @@ namespace
 
     PNGSize ReadPNG(const std::string& path)
     {
+        const RGBFile file = ReadPNGFileAsRGB(path);
         PNGSize out;
-        png_image image;
-        memset(&image, 0, sizeof(image));
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str()))
-            return out;
-        image.format = PNG_FORMAT_RGB;
-        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-        out.ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
-        out.width = image.width;
-        out.height = image.height;
-        memcpy(out.firstPixel, pixels.data(), 3);
+        out.ok = file.ok;
+        out.width = file.width;
+        out.height = file.height;
+        if (file.pixels.size() >= 3)
+            memcpy(out.firstPixel, file.pixels.data(), 3);
         return out;
     }
 
@@ -169,4 +164,29 @@ TEST_F(ScreenshotTest, ASuperSizedCaptureOffsetsEachTileBetweenTheSetUpAndItsRes
     SetScreenshotHooks(ScreenshotHooks {});
     EXPECT_EQ("begin2 00 01 10 11 end", s_Calls);
     EXPECT_TRUE(ReadPNG(DocumentsPath("tiles.png")).ok);
+}
+
+TEST(ScreenshotFrame, SizesAreCheckedIn64Bits)
+{
+    struct Case
+    {
+        int64_t width, height;
+        bool ok;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        { 1920, 1080, true, size_t(1920) * 1080 * 4 },
+        { 0, 100, true, 0 },
+        { 1920 * 16, 1080 * 16, false, 0 }, // 2.1 GB, near the largest int: refused
+        { 640 * 16, 960 * 16, true, size_t(640 * 16) * (960 * 16) * 4 },
+        { 32768, 32768, false, 0 },
+        { -1, 10, false, 0 },
+        { int64_t(1) << 32, 1, false, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        size_t bytes = 123;
+        EXPECT_EQ(c.ok, GetScreenshotFrameBytes(c.width, c.height, bytes)) << c.width << "x" << c.height;
+        EXPECT_EQ(c.bytes, bytes);
+    }
 }
