@@ -1,4 +1,5 @@
 #include "Classes/Kesto/DisplayManager.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Classes/Kesto/GLView.h"
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Classes/KestoView.h"
@@ -352,4 +353,14 @@ std::vector<ScreenHandle> DisplayManager::GetAvailableScreens() const
 void DisplayManager::UpdateDisplayListInKesto()
 {
     s_Receiver(GetAvailableScreens());
+}
+
+namespace
+{
+    void ListDisplaySlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_BuffersReleased == nullptr)
+            out.push_back("buffersReleased");
+    }
+    KESTO_REGISTER_HOOK_TABLE(DisplaySlots, ListDisplaySlotsAtDefault);
 }

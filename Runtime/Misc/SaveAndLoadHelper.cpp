@@ -470,3 +470,13 @@ namespace
     }
     KESTO_REGISTER_HOOK_TABLE(LightmapMergeHooks, ListLightmapMergeHooksAtDefault);
 }
+
+namespace
+{
+    void ListLevelLoadingSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_ResetManagers == nullptr)
+            out.push_back("resetManagersFromLoadedObjects");
+    }
+    KESTO_REGISTER_HOOK_TABLE(LevelLoadingSlots, ListLevelLoadingSlotsAtDefault);
+}

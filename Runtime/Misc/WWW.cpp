@@ -1,4 +1,5 @@
 #include "Runtime/Misc/WWW.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <algorithm>
 #include <atomic>
@@ -279,4 +280,14 @@ double WWW::EstimateRemainingTime(size_t bytesReceived, size_t bytesExpected, do
     double rate = double(bytesReceived) / elapsed;
     double remaining = bytesExpected > bytesReceived ? double(bytesExpected - bytesReceived) : 0.0;
     return remaining / rate;
+}
+
+namespace
+{
+    void ListWWWSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_CreateWWW == nullptr)
+            out.push_back("createWWW");
+    }
+    KESTO_REGISTER_HOOK_TABLE(WWWSlots, ListWWWSlotsAtDefault);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -334,4 +335,14 @@ MonoScriptCache* CreateMonoScriptCache(ScriptingClassPtr klass, bool isEditorScr
         }
     }
     return cache;
+}
+
+namespace
+{
+    void ListRemoteCallSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_RemoteCallHook == nullptr)
+            out.push_back("remoteCallRegistration");
+    }
+    KESTO_REGISTER_HOOK_TABLE(RemoteCallSlots, ListRemoteCallSlotsAtDefault);
 }
