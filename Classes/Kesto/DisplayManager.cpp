@@ -1,5 +1,4 @@
 #include "Classes/Kesto/DisplayManager.h"
-#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Classes/Kesto/GLView.h"
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Classes/KestoView.h"
@@ -10,6 +9,7 @@
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/Screen.h"
 #include "Platform/Shell/View.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>

@@ -1,5 +1,4 @@
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <map>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Input/GUIState.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "Runtime/Misc/AssetBundle.h"
-#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -1,5 +1,4 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
-#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <algorithm>
 #include <set>
@@ -24,6 +23,7 @@
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace

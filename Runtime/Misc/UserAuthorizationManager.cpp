@@ -1,7 +1,7 @@
 #include "Runtime/Misc/UserAuthorizationManager.h"
-#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace

@@ -1,5 +1,4 @@
 #include "Runtime/Misc/WWW.h"
-#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +11,7 @@
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

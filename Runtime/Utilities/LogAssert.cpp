@@ -1,10 +1,10 @@
 #include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Threads/Thread.h"
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "Runtime/Utilities/PlayerPrefs.h"
-#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Platform/Shell/PreferencesStore.h"
 #include <climits>
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 static PlatformShell::PreferencesStore& Store() { return PlatformShell::GetPlayerPreferencesStore(); }
 

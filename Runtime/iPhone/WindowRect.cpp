@@ -1,5 +1,4 @@
 #include "Runtime/iPhone/WindowRect.h"
-#include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace
 {
@@ -26,3 +25,5 @@ namespace
     }
     KESTO_REGISTER_HOOK_TABLE(WindowRectSlots, ListWindowRectSlotsAtDefault);
 }
+
+#include "Runtime/Utilities/HookTableDefaults.h"
