@@ -1,5 +1,7 @@
 #include "Runtime/iPhone/WindowRect.h"
 
+#include "Runtime/Utilities/HookTableDefaults.h"
+
 namespace
 {
     ShellWindowRect s_Rect;
@@ -25,5 +27,3 @@ namespace
     }
     KESTO_REGISTER_HOOK_TABLE(WindowRectSlots, ListWindowRectSlotsAtDefault);
 }
-
-#include "Runtime/Utilities/HookTableDefaults.h"
