@@ -98,6 +98,14 @@ bool WalkStopped(MonoClass* filter, size_t hint, Reports& reports, Body body)
     });
 }
 
+// A static int of a script class where it is stored: static storage does not move.
+const volatile int32_t* StaticInt32(MonoClass* klass, const char* name)
+{
+    MonoRuntimeCallScope unsafeState;
+    uint8_t* data = static_cast<uint8_t*>(mono_vtable_get_static_field_data(mono_class_vtable(mono_domain_get(), klass)));
+    return reinterpret_cast<const volatile int32_t*>(data + mono_field_get_offset(mono_class_get_field_from_name(klass, name)));
+}
+
 int FullCollections()
 {
     return mono_gc_collection_count(mono_gc_max_generation());
@@ -271,15 +279,8 @@ TEST_F(HeapWalk, AnotherThreadCollectingDuringTheWalkWaitsUntilTheWorldRestarts)
 
     MonoClass* churn = GetTestClass("KestoScripts", "HeapChurn");
     ASSERT_NE(nullptr, churn);
-    MonoClassField* collectionsField = mono_class_get_field_from_name(churn, "s_Collections");
-    MonoVTable* churnVTable = mono_class_vtable(mono_domain_get(), churn);
-    // Static storage does not move: the counter is read in place, with no runtime call.
-    const volatile int32_t* counter = nullptr;
-    {
-        MonoRuntimeCallScope unsafeState;
-        counter = reinterpret_cast<const volatile int32_t*>(
-            static_cast<uint8_t*>(mono_vtable_get_static_field_data(churnVTable)) + mono_field_get_offset(collectionsField));
-    }
+    // Read in place, with no runtime call.
+    const volatile int32_t* counter = StaticInt32(churn, "s_Collections");
     auto collections = [&] { return int32_t(*counter); };
     CallStatic("HeapChurn", "Start", 0, nullptr);
     while (collections() < 3)
@@ -307,6 +308,30 @@ TEST_F(HeapWalk, AnotherThreadCollectingDuringTheWalkWaitsUntilTheWorldRestarts)
     EXPECT_EQ(heapCollectionsBefore, heapCollectionsAfter);
     EXPECT_EQ(size_t(kChain), reports.objects.size());
     EXPECT_EQ(0, reports.duplicates);
+}
+
+// Gathering the statics looks every script class up by its token, which takes the assembly's
+// runtime lock. Another managed thread that reads the same assembly's types holds that lock
+// now and then; a lookup that finds it taken waits for it, and must wait in the runtime's
+// unsafe state, or the runtime aborts the process.
+TEST_F(HeapWalk, GatheringTheStaticsWhileAnotherThreadReadsTheAssemblysTypesWaitsForItsLock)
+{
+    MonoClass* churn = GetTestClass("KestoScripts", "TypeChurn");
+    ASSERT_NE(nullptr, churn);
+    const volatile int32_t* rounds = StaticInt32(churn, "s_Rounds");
+    CallStatic("TypeChurn", "Start", 0, nullptr);
+    while (*rounds < 1)
+        usleep(1000);
+    size_t slots = 0;
+    for (int i = 0; i < 2000 || *rounds < 20; ++i)
+    {
+        ManagedStaticRoots statics;
+        statics.Gather();
+        slots = statics.GetSlots().size();
+    }
+    CallStatic("TypeChurn", "Stop", 0, nullptr);
+    // HeapRoots' two statics at least.
+    EXPECT_LE(2u, slots);
 }
 
 // The collector's statics phase marks the engine object whose wrapper a static still reaches;
