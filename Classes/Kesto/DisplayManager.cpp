@@ -9,6 +9,7 @@
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/Screen.h"
 #include "Platform/Shell/View.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
@@ -352,4 +353,14 @@ std::vector<ScreenHandle> DisplayManager::GetAvailableScreens() const
 void DisplayManager::UpdateDisplayListInKesto()
 {
     s_Receiver(GetAvailableScreens());
+}
+
+namespace
+{
+    void ListDisplaySlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_BuffersReleased == nullptr)
+            out.push_back("buffersReleased");
+    }
+    KESTO_REGISTER_HOOK_TABLE(DisplaySlots, ListDisplaySlotsAtDefault);
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Input/GUIState.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace
 {
@@ -493,3 +494,13 @@ InputManager& GetInputManager()
 
 KESTO_IMPLEMENT_OBJECT_CLASS(InputManager)
 KESTO_IMPLEMENT_CLASS_REGISTRATION(InputManager, &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass)
+
+namespace
+{
+    void ListInputSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_DeltaTimeFunction == nullptr)
+            out.push_back("deltaTime");
+    }
+    KESTO_REGISTER_HOOK_TABLE(InputSlots, ListInputSlotsAtDefault);
+}

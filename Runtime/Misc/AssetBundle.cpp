@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -189,3 +190,15 @@ bool AssetBundle::CheckCompatibility(AssetBundle& bundle, const EngineString& na
 
 KESTO_IMPLEMENT_OBJECT_CLASS(AssetBundle)
 KESTO_IMPLEMENT_CLASS_REGISTRATION(AssetBundle, nullptr, nullptr, nullptr)
+
+namespace
+{
+    void ListAssetBundleSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_MatchesType == nullptr)
+            out.push_back("matchesType");
+        if (s_FindScriptHash == nullptr)
+            out.push_back("findScriptHash");
+    }
+    KESTO_REGISTER_HOOK_TABLE(AssetBundleSlots, ListAssetBundleSlotsAtDefault);
+}

@@ -1,5 +1,4 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
-#include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <algorithm>
 #include <set>
@@ -24,6 +23,7 @@
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -469,4 +469,14 @@ namespace
         KESTO_HOOK_AT_DEFAULT(out, s_LightmapHooks, defaults, isTerrainBehaviour);
     }
     KESTO_REGISTER_HOOK_TABLE(LightmapMergeHooks, ListLightmapMergeHooksAtDefault);
+}
+
+namespace
+{
+    void ListLevelLoadingSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_ResetManagers == nullptr)
+            out.push_back("resetManagersFromLoadedObjects");
+    }
+    KESTO_REGISTER_HOOK_TABLE(LevelLoadingSlots, ListLevelLoadingSlotsAtDefault);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/UserAuthorizationManager.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -101,4 +102,14 @@ UserAuthorizationManager& GetUserAuthorizationManager()
 {
     static UserAuthorizationManager s_Manager;
     return s_Manager;
+}
+
+namespace
+{
+    void ListUserAuthorizationSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_Dialog.create == nullptr)
+            out.push_back("dialog");
+    }
+    KESTO_REGISTER_HOOK_TABLE(UserAuthorizationSlots, ListUserAuthorizationSlotsAtDefault);
 }

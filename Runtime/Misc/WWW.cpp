@@ -11,6 +11,7 @@
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -279,4 +280,14 @@ double WWW::EstimateRemainingTime(size_t bytesReceived, size_t bytesExpected, do
     double rate = double(bytesReceived) / elapsed;
     double remaining = bytesExpected > bytesReceived ? double(bytesExpected - bytesReceived) : 0.0;
     return remaining / rate;
+}
+
+namespace
+{
+    void ListWWWSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_CreateWWW == nullptr)
+            out.push_back("createWWW");
+    }
+    KESTO_REGISTER_HOOK_TABLE(WWWSlots, ListWWWSlotsAtDefault);
 }

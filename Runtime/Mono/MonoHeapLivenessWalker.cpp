@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,16 +13,13 @@
 #include "Runtime/Mono/MonoBehaviourCoroutines.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/MonoScriptFieldTransfer.h"
 #include "Runtime/Mono/MonoStoppedWorld.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
-
-// Exported by the runtime though missing from its installed headers: the start of a class's
-// static storage in the current domain, which never moves.
-extern "C" void* mono_vtable_get_static_field_data(MonoVTable* vtable);
 
 namespace
 {
@@ -92,37 +90,109 @@ SlotKind ClassifySlot(MonoType* type, MonoClass** valueClass)
 }
 }
 
-struct MonoHeapLivenessWalker::ClassInfo
+struct ManagedClassLayouts::Tables
 {
-    // Reference offsets from the object start (for value types: from the value start).
-    dynamic_array<FieldSlot> slots;
-    bool passesFilter = false;
-    bool isArray = false;
-    // Arrays: elements are references, or values with references of their own.
-    bool referenceElements = false;
-    ClassInfo* elementInfo = nullptr;
-    size_t elementSize = 0;
-    bool HasReferences() const { return !slots.empty() || referenceElements || elementInfo != nullptr; }
-};
-
-struct MonoHeapLivenessWalker::ClassTable
-{
-    std::unordered_map<MonoClass*, ClassInfo*> classes;
+    std::unordered_map<MonoVTable*, Layout*> byVTable;
     // Value classes walked in place, laid out without the header.
-    std::unordered_map<MonoClass*, ClassInfo*> values;
-    ~ClassTable()
+    std::unordered_map<MonoClass*, Layout*> values;
+    ~Tables()
     {
-        for (auto& entry : classes)
+        for (auto& entry : byVTable)
             KESTO_DELETE(entry.second, kMemScriptManager);
         for (auto& entry : values)
             KESTO_DELETE(entry.second, kMemScriptManager);
     }
 };
 
-MonoHeapLivenessWalker::MonoHeapLivenessWalker(MonoClass* filter, size_t capacityHint, ReportCallback callback, void* userData)
-    : m_Filter(filter), m_Callback(callback), m_UserData(userData), m_FirstIndex(0),
-      m_Visited(nullptr), m_VisitedCapacity(0), m_VisitedCount(0),
-      m_Classes(KESTO_NEW(ClassTable, kMemScriptManager)()), m_RecentClass{ nullptr, nullptr }, m_RecentInfo{ nullptr, nullptr }
+ManagedClassLayouts::ManagedClassLayouts(MonoClass* filter)
+    : m_Filter(filter), m_Tables(KESTO_NEW(Tables, kMemScriptManager)())
+{
+}
+
+ManagedClassLayouts::~ManagedClassLayouts()
+{
+    KESTO_DELETE(m_Tables, kMemScriptManager);
+}
+
+const ManagedClassLayouts::Layout* ManagedClassLayouts::Find(MonoVTable* vtable) const
+{
+    auto found = m_Tables->byVTable.find(vtable);
+    return found != m_Tables->byVTable.end() ? found->second : nullptr;
+}
+
+void ManagedClassLayouts::BuildFieldSlots(MonoClass* klass, dynamic_array<int>& slots, int baseOffset, int depth)
+{
+    // Structs cannot contain themselves; the depth only guards against broken metadata.
+    if (depth > 32)
+        return;
+    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
+    {
+        void* iterator = nullptr;
+        while (MonoClassField* field = mono_class_get_fields(current, &iterator))
+        {
+            if ((mono_field_get_flags(field) & (kFieldStatic | kFieldLiteral)) != 0)
+                continue;
+            MonoClass* valueClass = nullptr;
+            const SlotKind kind = ClassifySlot(mono_field_get_type(field), &valueClass);
+            const int offset = baseOffset + int(mono_field_get_offset(field));
+            if (kind == kSlotReference)
+                slots.push_back(offset);
+            else if (kind == kSlotInPlace && valueClass != klass)
+                BuildFieldSlots(valueClass, slots, offset - kObjectHeaderSize, depth + 1);
+        }
+    }
+}
+
+const ManagedClassLayouts::Layout* ManagedClassLayouts::ValueLayout(MonoClass* klass)
+{
+    auto found = m_Tables->values.find(klass);
+    if (found != m_Tables->values.end())
+        return found->second;
+    Layout* layout = KESTO_NEW(Layout, kMemScriptManager)();
+    BuildFieldSlots(klass, layout->slots, -kObjectHeaderSize, 0);
+    m_Tables->values[klass] = layout;
+    return layout;
+}
+
+void ManagedClassLayouts::Add(MonoVTable* vtable)
+{
+    if (vtable == nullptr || Find(vtable) != nullptr)
+        return;
+    MonoRuntimeCallScope unsafeState;
+    MonoClass* klass = mono_vtable_class(vtable);
+    Layout* layout = KESTO_NEW(Layout, kMemScriptManager)();
+    m_Tables->byVTable[vtable] = layout;
+    layout->passesFilter = m_Filter == nullptr;
+    for (MonoClass* current = klass; current != nullptr && !layout->passesFilter; current = mono_class_get_parent(current))
+        layout->passesFilter = current == m_Filter;
+    if (mono_class_get_rank(klass) > 0)
+    {
+        layout->isArray = true;
+        MonoClass* element = mono_class_get_element_class(klass);
+        if (!mono_class_is_valuetype(element))
+        {
+            layout->referenceElements = true;
+        }
+        else if (!mono_class_is_enum(element))
+        {
+            const Layout* elementLayout = ValueLayout(element);
+            if (!elementLayout->slots.empty())
+            {
+                layout->element = elementLayout;
+                layout->elementSize = size_t(mono_class_array_element_size(element));
+            }
+        }
+    }
+    else if (!mono_class_is_valuetype(klass))
+    {
+        BuildFieldSlots(klass, layout->slots, 0, 0);
+    }
+}
+
+MonoHeapLivenessWalker::MonoHeapLivenessWalker(const ManagedClassLayouts& layouts, size_t capacityHint, ReportCallback callback, void* userData)
+    : m_Layouts(layouts), m_Callback(callback), m_UserData(userData), m_FirstIndex(0),
+      m_WithoutLayout(kMemScriptManager), m_Visited(nullptr), m_VisitedCapacity(0), m_VisitedCount(0),
+      m_RecentVTable(nullptr), m_RecentLayout(nullptr)
 {
     const size_t hint = capacityHint > 1000 ? capacityHint : 1000;
     m_AllObjects.reserve(hint * 4);
@@ -138,7 +208,6 @@ MonoHeapLivenessWalker::MonoHeapLivenessWalker(MonoClass* filter, size_t capacit
 MonoHeapLivenessWalker::~MonoHeapLivenessWalker()
 {
     KESTO_FREE(kMemScriptManager, m_Visited);
-    KESTO_DELETE(m_Classes, kMemScriptManager);
 }
 
 bool MonoHeapLivenessWalker::InsertVisited(MonoObject* object)
@@ -174,87 +243,22 @@ void MonoHeapLivenessWalker::GrowVisited()
     KESTO_FREE(kMemScriptManager, old);
 }
 
-bool MonoHeapLivenessWalker::PassesFilter(MonoClass* klass)
+const ManagedClassLayouts::Layout* MonoHeapLivenessWalker::LayoutOf(MonoObject* object)
 {
-    return m_Filter == nullptr || klass == m_Filter || mono_class_is_subclass_of(klass, m_Filter, false);
-}
-
-void MonoHeapLivenessWalker::BuildFieldSlots(MonoClass* klass, dynamic_array<FieldSlot>& slots, int baseOffset)
-{
-    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
+    // The header's vtable: a plain read.
+    MonoVTable* vtable = object->vtable;
+    if (vtable == m_RecentVTable)
+        return m_RecentLayout;
+    const Layout* layout = m_Layouts.Find(vtable);
+    if (layout == nullptr)
     {
-        void* iterator = nullptr;
-        while (MonoClassField* field = mono_class_get_fields(current, &iterator))
-        {
-            if ((mono_field_get_flags(field) & (kFieldStatic | kFieldLiteral)) != 0)
-                continue;
-            MonoClass* valueClass = nullptr;
-            const SlotKind kind = ClassifySlot(mono_field_get_type(field), &valueClass);
-            const int offset = baseOffset + int(mono_field_get_offset(field));
-            if (kind == kSlotReference)
-                slots.push_back(FieldSlot{ offset });
-            else if (kind == kSlotInPlace && valueClass != klass)
-                BuildFieldSlots(valueClass, slots, offset - kObjectHeaderSize);
-        }
+        if (std::find(m_WithoutLayout.begin(), m_WithoutLayout.end(), vtable) == m_WithoutLayout.end())
+            m_WithoutLayout.push_back(vtable);
+        return nullptr;
     }
-}
-
-MonoHeapLivenessWalker::ClassInfo& MonoHeapLivenessWalker::GetClassInfo(MonoClass* klass)
-{
-    if (klass == m_RecentClass[0])
-        return *m_RecentInfo[0];
-    if (klass == m_RecentClass[1])
-    {
-        std::swap(m_RecentClass[0], m_RecentClass[1]);
-        std::swap(m_RecentInfo[0], m_RecentInfo[1]);
-        return *m_RecentInfo[0];
-    }
-    auto found = m_Classes->classes.find(klass);
-    if (found != m_Classes->classes.end())
-    {
-        m_RecentClass[1] = m_RecentClass[0];
-        m_RecentInfo[1] = m_RecentInfo[0];
-        m_RecentClass[0] = klass;
-        m_RecentInfo[0] = found->second;
-        return *found->second;
-    }
-    ClassInfo* info = KESTO_NEW(ClassInfo, kMemScriptManager)();
-    m_Classes->classes[klass] = info;
-    info->passesFilter = PassesFilter(klass);
-    if (mono_class_get_rank(klass) > 0)
-    {
-        info->isArray = true;
-        MonoClass* element = mono_class_get_element_class(klass);
-        if (!mono_class_is_valuetype(element))
-        {
-            info->referenceElements = true;
-        }
-        else if (!mono_class_is_enum(element))
-        {
-            auto value = m_Classes->values.find(element);
-            ClassInfo* elementInfo = nullptr;
-            if (value != m_Classes->values.end())
-            {
-                elementInfo = value->second;
-            }
-            else
-            {
-                elementInfo = KESTO_NEW(ClassInfo, kMemScriptManager)();
-                BuildFieldSlots(element, elementInfo->slots, -kObjectHeaderSize);
-                m_Classes->values[element] = elementInfo;
-            }
-            if (!elementInfo->slots.empty())
-            {
-                info->elementInfo = elementInfo;
-                info->elementSize = size_t(mono_class_array_element_size(element));
-            }
-        }
-    }
-    else if (!mono_class_is_valuetype(klass))
-    {
-        BuildFieldSlots(klass, info->slots, 0);
-    }
-    return *info;
+    m_RecentVTable = vtable;
+    m_RecentLayout = layout;
+    return layout;
 }
 
 void MonoHeapLivenessWalker::AddObject(MonoObject* object)
@@ -263,21 +267,19 @@ void MonoHeapLivenessWalker::AddObject(MonoObject* object)
         return;
     if (!InsertVisited(object))
         return;
-    ClassInfo& info = GetClassInfo(mono_object_get_class(object));
-    if (!info.HasReferences())
-    {
-        if (info.passesFilter)
-            m_AllObjects.push_back(object);
+    const Layout* layout = LayoutOf(object);
+    if (layout == nullptr)
         return;
-    }
-    m_AllObjects.push_back(object);
-    m_WorkStack.push_back(object);
+    if (layout->passesFilter)
+        m_AllObjects.push_back(object);
+    if (layout->HasReferences())
+        m_WorkStack.push_back(object);
 }
 
-void MonoHeapLivenessWalker::WalkInPlace(const uint8_t* address, const ClassInfo& info)
+void MonoHeapLivenessWalker::WalkInPlace(const uint8_t* address, const Layout& layout)
 {
-    for (const FieldSlot& slot : info.slots)
-        AddObject(ReadReference(address + slot.offset));
+    for (int offset : layout.slots)
+        AddObject(ReadReference(address + offset));
 }
 
 void MonoHeapLivenessWalker::Drain()
@@ -286,15 +288,15 @@ void MonoHeapLivenessWalker::Drain()
     {
         MonoObject* object = m_WorkStack.back();
         m_WorkStack.pop_back();
-        ClassInfo& info = GetClassInfo(mono_object_get_class(object));
-        if (!info.isArray)
+        const Layout& layout = *LayoutOf(object);
+        if (!layout.isArray)
         {
-            WalkInPlace(reinterpret_cast<const uint8_t*>(object), info);
+            WalkInPlace(reinterpret_cast<const uint8_t*>(object), layout);
             continue;
         }
         MonoArray* array = reinterpret_cast<MonoArray*>(object);
         const uintptr_t length = mono_array_length(array);
-        if (info.referenceElements)
+        if (layout.referenceElements)
         {
             for (uintptr_t i = 0; i < length; ++i)
             {
@@ -304,11 +306,11 @@ void MonoHeapLivenessWalker::Drain()
                     Drain();
             }
         }
-        else if (info.elementInfo != nullptr)
+        else if (layout.element != nullptr)
         {
             for (uintptr_t i = 0; i < length; ++i)
             {
-                WalkInPlace(reinterpret_cast<const uint8_t*>(mono_array_addr_with_size(array, int(info.elementSize), i)), *info.elementInfo);
+                WalkInPlace(reinterpret_cast<const uint8_t*>(mono_array_addr_with_size(array, int(layout.elementSize), i)), *layout.element);
                 if ((i + 1) % kBatchSize == 0)
                     Drain();
             }
@@ -322,10 +324,7 @@ void MonoHeapLivenessWalker::Report()
     int count = 0;
     for (size_t i = m_FirstIndex; i < m_AllObjects.size(); ++i)
     {
-        MonoObject* object = m_AllObjects[i];
-        if (!GetClassInfo(mono_object_get_class(object)).passesFilter)
-            continue;
-        batch[count++] = object;
+        batch[count++] = m_AllObjects[i];
         if (count == kBatchSize)
         {
             m_Callback(batch, count, m_UserData);
@@ -351,8 +350,8 @@ void MonoHeapLivenessWalker::WalkFromRoot(MonoObject* root)
 {
     if (!BeginWalk() || root == nullptr)
         return;
-    ClassInfo& info = GetClassInfo(mono_object_get_class(root));
-    if (info.HasReferences())
+    const Layout* layout = LayoutOf(root);
+    if (layout != nullptr && layout->HasReferences())
     {
         m_WorkStack.push_back(root);
         Drain();
@@ -368,6 +367,47 @@ void MonoHeapLivenessWalker::WalkFromStatics(const ManagedStaticRoots& statics)
         AddObject(*slot);
     Drain();
     Report();
+}
+
+namespace
+{
+struct LivenessWalk
+{
+    const ManagedClassLayouts* layouts;
+    size_t capacityHint;
+    MonoHeapLivenessWalker::ReportCallback callback;
+    void* reportData;
+    LivenessWalkBody body;
+    void* bodyData;
+    dynamic_array<MonoVTable*> withoutLayout{ kMemScriptManager };
+};
+
+void WalkOnce(void* userData)
+{
+    LivenessWalk& walk = *static_cast<LivenessWalk*>(userData);
+    MonoHeapLivenessWalker walker(*walk.layouts, walk.capacityHint, walk.callback, walk.reportData);
+    walk.body(walker, walk.bodyData);
+    walk.withoutLayout = walker.GetVTablesWithoutLayout();
+}
+}
+
+bool RunLivenessWalk(ManagedClassLayouts& layouts, size_t capacityHint, MonoHeapLivenessWalker::ReportCallback callback,
+    void* reportData, LivenessWalkBody body, void* bodyData)
+{
+    LivenessWalk walk = { &layouts, capacityHint, callback, reportData, body, bodyData };
+    // Every walk that stops short adds a layout, and a heap has few classes; the cap only guards
+    // against one that keeps making new classes between the walks.
+    for (int attempt = 0; attempt < 64; ++attempt)
+    {
+        if (!RunWithWorldStopped(&WalkOnce, &walk))
+            return false;
+        if (walk.withoutLayout.empty())
+            return true;
+        for (MonoVTable* vtable : walk.withoutLayout)
+            layouts.Add(vtable);
+    }
+    ErrorString("The managed heap kept meeting classes without a layout: the liveness walk stopped short");
+    return true;
 }
 
 ManagedStaticRoots::ManagedStaticRoots() : m_Slots(kMemScriptManager) {}
@@ -405,6 +445,8 @@ void ManagedStaticRoots::Gather()
         return;
     MonoImage* corlib = mono_get_corlib();
     dynamic_array<int> offsets(kMemTempAlloc);
+    // Looking classes up by token and setting up their static storage take runtime locks.
+    MonoRuntimeCallScope unsafeState;
     for (size_t index = 0; index < manager->GetAssemblyNames().size(); ++index)
     {
         MonoImage* image = manager->GetAssemblyImage(int(index));
@@ -468,6 +510,9 @@ struct QueuedManagedRoots
     // Managed wrappers are pinned, and so are the enumerators of running coroutines: their
     // addresses hold across collections.
     dynamic_array<MonoObject*> objects{ kMemScriptManager };
+    // Kept for the collection's rounds: each round meets mostly the classes of the last. Not
+    // kept longer, since a domain reload frees the vtables they are found by.
+    ManagedClassLayouts* layouts = nullptr;
 };
 QueuedManagedRoots s_Queued;
 
@@ -482,18 +527,10 @@ void MarkReported(MonoObject** objects, int count, void* userData)
     }
 }
 
-struct StoppedWalk
-{
-    MonoClass* engineObject;
-    size_t capacityHint;
-};
-
 // One walker for everything queued: what the statics reach is not reported again for the
 // behaviours.
-void WalkQueuedRoots(void* userData)
+void WalkQueuedRoots(MonoHeapLivenessWalker& walker, void*)
 {
-    const StoppedWalk& walk = *static_cast<StoppedWalk*>(userData);
-    MonoHeapLivenessWalker walker(walk.engineObject, walk.capacityHint, &MarkReported, s_Queued.collector);
     if (s_Queued.statics)
         walker.WalkFromStatics(s_Queued.staticSlots);
     for (MonoObject* root : s_Queued.objects)
@@ -505,6 +542,7 @@ void ClearQueued()
     s_Queued.statics = false;
     s_Queued.staticSlots = ManagedStaticRoots();
     s_Queued.objects.clear_dealloc();
+    KESTO_DELETE(s_Queued.layouts, kMemScriptManager);
 }
 
 // A new collection starts with the statics queued.
@@ -540,9 +578,15 @@ bool MarkFromQueuedManagedRoots(GenericSlowGarbageCollector& collector)
         return false;
     ScriptingManager* manager = GetScriptingManagerPtr();
     MonoClass* engineObject = manager != nullptr ? manager->GetScriptingClassForClassID(0) : nullptr;
-    StoppedWalk walk = { engineObject, collector.GetEntries().size() };
     if (engineObject != nullptr)
-        RunWithWorldStopped(&WalkQueuedRoots, &walk);
+    {
+        if (s_Queued.layouts == nullptr || s_Queued.layouts->GetFilter() != engineObject)
+        {
+            KESTO_DELETE(s_Queued.layouts, kMemScriptManager);
+            s_Queued.layouts = KESTO_NEW(ManagedClassLayouts, kMemScriptManager)(engineObject);
+        }
+        RunLivenessWalk(*s_Queued.layouts, collector.GetEntries().size(), &MarkReported, &collector, &WalkQueuedRoots, nullptr);
+    }
     s_Queued.statics = false;
     s_Queued.objects.clear();
     return true;

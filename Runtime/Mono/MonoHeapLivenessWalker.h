@@ -6,9 +6,9 @@
 // A walker lives inside one stopped world (RunWithWorldStopped): no other thread runs managed
 // code and the collector cannot run, so no object moves or changes under the walk. Marks live
 // in a native visited set, never in objects; the walk allocates no managed memory, runs no
-// managed code and sets up no class: the static slots it starts from are gathered beforehand,
-// with the world running (ManagedStaticRoots), and every class it meets on the heap has
-// instances, so its layout is set up already.
+// managed code and makes no runtime call: the static slots it starts from and the class
+// layouts it follows are set up beforehand, with the world running (ManagedStaticRoots,
+// ManagedClassLayouts).
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Scripting/ScriptingTypes.h"
@@ -29,15 +29,59 @@ private:
     dynamic_array<MonoObject**> m_Slots;
 };
 
+// The reference layouts of the classes a walk meets, found by the vtable in each object's
+// header. Finding a class's fields may take runtime locks, which a stopped world must not: the
+// layouts are set up with the world running, and a walk only looks them up.
+class ManagedClassLayouts
+{
+public:
+    struct Layout
+    {
+        // Reference offsets from the object start (for values laid out in place: from the
+        // value start).
+        dynamic_array<int> slots;
+        bool passesFilter = false;
+        bool isArray = false;
+        // Arrays: elements are references, or values with references of their own.
+        bool referenceElements = false;
+        const Layout* element = nullptr;
+        size_t elementSize = 0;
+        bool HasReferences() const { return !slots.empty() || referenceElements || element != nullptr; }
+    };
+
+    // filter null: every class passes.
+    explicit ManagedClassLayouts(MonoClass* filter);
+    ~ManagedClassLayouts();
+    MonoClass* GetFilter() const { return m_Filter; }
+
+    // With the world running.
+    void Add(MonoVTable* vtable);
+    // Without runtime calls; null when the vtable was not added.
+    const Layout* Find(MonoVTable* vtable) const;
+
+    ManagedClassLayouts(const ManagedClassLayouts&) = delete;
+    ManagedClassLayouts& operator=(const ManagedClassLayouts&) = delete;
+
+private:
+    struct Tables;
+    const Layout* ValueLayout(MonoClass* klass);
+    void BuildFieldSlots(MonoClass* klass, dynamic_array<int>& slots, int baseOffset, int depth);
+
+    MonoClass* m_Filter;
+    Tables* m_Tables;
+};
+
 class MonoHeapLivenessWalker
 {
 public:
     enum { kBatchSize = 64 };
     typedef void (*ReportCallback)(MonoObject** objects, int count, void* userData);
 
-    // filter null reports every object reached. Only inside a stopped world: elsewhere the
-    // walks log an error and report nothing.
-    MonoHeapLivenessWalker(MonoClass* filter, size_t capacityHint, ReportCallback callback, void* userData);
+    // Only inside a stopped world: elsewhere the walks log an error and report nothing. The walk
+    // makes no runtime call: it reads object headers, reference slots and array lengths, and
+    // the layouts. An object whose class has no layout yet is counted reached but not followed;
+    // its vtable is listed for the layouts to add before walking again (RunLivenessWalk).
+    MonoHeapLivenessWalker(const ManagedClassLayouts& layouts, size_t capacityHint, ReportCallback callback, void* userData);
     ~MonoHeapLivenessWalker();
 
     // From the gathered static slots.
@@ -45,44 +89,47 @@ public:
     // From one root; the root itself is reported only when some reference reaches it.
     void WalkFromRoot(MonoObject* root);
 
+    const dynamic_array<MonoVTable*>& GetVTablesWithoutLayout() const { return m_WithoutLayout; }
+
     MonoHeapLivenessWalker(const MonoHeapLivenessWalker&) = delete;
     MonoHeapLivenessWalker& operator=(const MonoHeapLivenessWalker&) = delete;
 
 private:
-    struct ClassInfo;
-    struct FieldSlot
-    {
-        int offset;
-    };
+    typedef ManagedClassLayouts::Layout Layout;
 
-    ClassInfo& GetClassInfo(MonoClass* klass);
-    void BuildFieldSlots(MonoClass* klass, dynamic_array<FieldSlot>& slots, int baseOffset);
+    const Layout* LayoutOf(MonoObject* object);
     void AddObject(MonoObject* object);
-    void WalkInPlace(const uint8_t* address, const ClassInfo& info);
+    void WalkInPlace(const uint8_t* address, const Layout& layout);
     void Drain();
     void Report();
     bool BeginWalk();
-    bool PassesFilter(MonoClass* klass);
 
     // Open-addressing set of visited objects.
     bool InsertVisited(MonoObject* object);
     void GrowVisited();
 
-    MonoClass* m_Filter;
+    const ManagedClassLayouts& m_Layouts;
     ReportCallback m_Callback;
     void* m_UserData;
     size_t m_FirstIndex;
     dynamic_array<MonoObject*> m_AllObjects;
     dynamic_array<MonoObject*> m_WorkStack;
+    dynamic_array<MonoVTable*> m_WithoutLayout;
     MonoObject** m_Visited;
     size_t m_VisitedCapacity;
     size_t m_VisitedCount;
-    struct ClassTable;
-    ClassTable* m_Classes;
-    // The classes met last: heaps are runs of few classes.
-    MonoClass* m_RecentClass[2];
-    ClassInfo* m_RecentInfo[2];
+    // The vtable met last: heaps are runs of few classes.
+    MonoVTable* m_RecentVTable;
+    const Layout* m_RecentLayout;
 };
+
+// Runs body with a walker in a stopped world, then adds, with the world running, the layouts
+// of the classes the walk met without one, and walks again until it met none (at most a few
+// times: every round adds at least one). A walk that was run again reports again what it
+// reported before. False when no world could be stopped.
+typedef void (*LivenessWalkBody)(MonoHeapLivenessWalker& walker, void* userData);
+bool RunLivenessWalk(ManagedClassLayouts& layouts, size_t capacityHint, MonoHeapLivenessWalker::ReportCallback callback,
+    void* reportData, LivenessWalkBody body, void* bodyData);
 
 struct Coroutine;
 class MonoBehaviour;

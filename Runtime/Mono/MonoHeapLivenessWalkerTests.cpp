@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoBehaviourCoroutines.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/MonoStoppedWorld.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 
@@ -78,10 +79,36 @@ private:
     std::vector<uint32_t> m_Handles;
 };
 
+// Runs body(walker) in stopped worlds until every class met had a layout; the body starts its
+// reports afresh, since a walk run again reports again.
 template<class Body>
-bool InStoppedWorld(Body body)
+bool WalkStopped(ManagedClassLayouts& layouts, size_t hint, MonoHeapLivenessWalker::ReportCallback callback, void* data, Body body)
 {
-    return RunWithWorldStopped([](void* data) { (*static_cast<Body*>(data))(); }, &body);
+    return RunLivenessWalk(layouts, hint, callback, data,
+        [](MonoHeapLivenessWalker& walker, void* bodyData) { (*static_cast<Body*>(bodyData))(walker); }, &body);
+}
+
+template<class Body>
+bool WalkStopped(MonoClass* filter, size_t hint, Reports& reports, Body body)
+{
+    ManagedClassLayouts layouts(filter);
+    return WalkStopped(layouts, hint, &Collect, &reports, [&](MonoHeapLivenessWalker& walker) {
+        reports = Reports();
+        body(walker);
+    });
+}
+
+// A static int of a script class where it is stored: static storage does not move.
+const volatile int32_t* StaticInt32(MonoClass* klass, const char* name)
+{
+    MonoRuntimeCallScope unsafeState;
+    uint8_t* data = static_cast<uint8_t*>(mono_vtable_get_static_field_data(mono_class_vtable(mono_domain_get(), klass)));
+    return reinterpret_cast<const volatile int32_t*>(data + mono_field_get_offset(mono_class_get_field_from_name(klass, name)));
+}
+
+int FullCollections()
+{
+    return mono_gc_collection_count(mono_gc_max_generation());
 }
 
 MonoObject* MakeHolder(MonoObject* target)
@@ -124,10 +151,12 @@ TEST_F(HeapWalk, StaticsOfScriptClassesAreRootsAndEachObjectIsReportedOncePerCon
 
     Reports fromStatics, fromLoose, fromSecond;
     std::set<MonoObject*> expectStatics, expectSecond;
-    ASSERT_TRUE(InStoppedWorld([&] {
-        Reports* target = &fromStatics;
-        auto route = [](MonoObject** objects, int count, void* data) { Collect(objects, count, *static_cast<Reports**>(data)); };
-        MonoHeapLivenessWalker walker(m_Holder, 0, route, &target);
+    Reports* target = &fromStatics;
+    auto route = [](MonoObject** objects, int count, void* data) { Collect(objects, count, *static_cast<Reports**>(data)); };
+    ManagedClassLayouts layouts(m_Holder);
+    ASSERT_TRUE(WalkStopped(layouts, 0, route, &target, [&](MonoHeapLivenessWalker& walker) {
+        fromStatics = fromLoose = fromSecond = Reports();
+        target = &fromStatics;
         walker.WalkFromStatics(statics);
         target = &fromLoose;
         walker.WalkFromRoot(held[loose]);
@@ -150,8 +179,7 @@ TEST_F(HeapWalk, StructFieldsAreFollowedInPlace)
     const int root = held.Hold(CallStatic("MakeHolderWithPair", 1, arguments));
     Reports reports;
     std::set<MonoObject*> expected;
-    ASSERT_TRUE(InStoppedWorld([&] {
-        MonoHeapLivenessWalker walker(m_Holder, 0, &Collect, &reports);
+    ASSERT_TRUE(WalkStopped(m_Holder, 0, reports, [&](MonoHeapLivenessWalker& walker) {
         walker.WalkFromRoot(held[root]);
         expected = held.Targets({ target });
     }));
@@ -169,12 +197,16 @@ TEST_F(HeapWalk, LargeArraysAreReportedInBatchesOf64)
     CallStatic("SetArray", 1, arguments);
     Held held;
     std::vector<int> made;
+    MonoClass* roots = GetTestClass("KestoScripts", "HeapRoots");
     for (int i = 0; i < kCount; ++i)
     {
         MonoObject* holder = MakeHolder(nullptr);
         MonoArray* stored = nullptr;
-        mono_field_static_get_value(mono_class_vtable(mono_domain_get(), GetTestClass("KestoScripts", "HeapRoots")),
-            mono_class_get_field_from_name(GetTestClass("KestoScripts", "HeapRoots"), "s_Array"), &stored);
+        {
+            // Static field reads do not enter the runtime's unsafe state on their own.
+            MonoRuntimeCallScope unsafeState;
+            mono_field_static_get_value(mono_class_vtable(mono_domain_get(), roots), mono_class_get_field_from_name(roots, "s_Array"), &stored);
+        }
         mono_array_setref(stored, i, holder);
         made.push_back(held.Hold(holder));
     }
@@ -183,13 +215,24 @@ TEST_F(HeapWalk, LargeArraysAreReportedInBatchesOf64)
 
     Reports reports;
     std::set<MonoObject*> expected;
-    ASSERT_TRUE(InStoppedWorld([&] {
-        MonoHeapLivenessWalker walker(m_Holder, 16, &Collect, &reports);
+    ManagedClassLayouts layouts(m_Holder);
+    auto walk = [&](MonoHeapLivenessWalker& walker) {
+        reports = Reports();
+        expected.clear();
         walker.WalkFromStatics(statics);
         for (int index : made)
             expected.insert(held[index]);
-    }));
+    };
+    // The first walk meets the array and holder classes without layouts and walks again.
+    const int before = FullCollections();
+    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &reports, walk));
+    EXPECT_LT(1, FullCollections() - before);
     EXPECT_EQ((std::vector<int>{ 64, 64, 2 }), reports.batches);
+    EXPECT_EQ(expected, reports.objects);
+    // With the layouts known, one stopped world is enough.
+    const int second = FullCollections();
+    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &reports, walk));
+    EXPECT_EQ(1, FullCollections() - second);
     EXPECT_EQ(expected, reports.objects);
 }
 
@@ -200,8 +243,7 @@ TEST_F(HeapWalk, WithoutAFilterEveryReachedObjectIsReportedButStringFieldsAreNot
     const int root = held.Hold(MakeHolder(held[holder]));
     Reports reports;
     std::set<MonoObject*> expected;
-    ASSERT_TRUE(InStoppedWorld([&] {
-        MonoHeapLivenessWalker walker(nullptr, 0, &Collect, &reports);
+    ASSERT_TRUE(WalkStopped(nullptr, 0, reports, [&](MonoHeapLivenessWalker& walker) {
         walker.WalkFromRoot(held[root]);
         expected = held.Targets({ holder });
     }));
@@ -215,7 +257,8 @@ TEST_F(HeapWalk, AWalkOutsideAStoppedWorldReportsNothing)
     MonoObject* root = MakeHolder(MakeHolder(nullptr));
     Reports reports;
     ScriptingLogCapture log;
-    MonoHeapLivenessWalker walker(nullptr, 0, &Collect, &reports);
+    ManagedClassLayouts layouts(nullptr);
+    MonoHeapLivenessWalker walker(layouts, 0, &Collect, &reports);
     walker.WalkFromRoot(root);
     EXPECT_TRUE(reports.objects.empty());
     EXPECT_TRUE(log.Contains("The managed heap is walked only with the world stopped"));
@@ -236,14 +279,9 @@ TEST_F(HeapWalk, AnotherThreadCollectingDuringTheWalkWaitsUntilTheWorldRestarts)
 
     MonoClass* churn = GetTestClass("KestoScripts", "HeapChurn");
     ASSERT_NE(nullptr, churn);
-    MonoClassField* collectionsField = mono_class_get_field_from_name(churn, "s_Collections");
-    MonoVTable* churnVTable = mono_class_vtable(mono_domain_get(), churn);
-    // An int copied out of static storage: no runtime state is touched.
-    auto collections = [&] {
-        int32_t value = 0;
-        mono_field_static_get_value(churnVTable, collectionsField, &value);
-        return value;
-    };
+    // Read in place, with no runtime call.
+    const volatile int32_t* counter = StaticInt32(churn, "s_Collections");
+    auto collections = [&] { return int32_t(*counter); };
     CallStatic("HeapChurn", "Start", 0, nullptr);
     while (collections() < 3)
         usleep(1000);
@@ -251,10 +289,9 @@ TEST_F(HeapWalk, AnotherThreadCollectingDuringTheWalkWaitsUntilTheWorldRestarts)
     Reports reports;
     int32_t churnBefore = 0, churnAfter = 0;
     int heapCollectionsBefore = 0, heapCollectionsAfter = 0;
-    ASSERT_TRUE(InStoppedWorld([&] {
+    ASSERT_TRUE(WalkStopped(m_Holder, 0, reports, [&](MonoHeapLivenessWalker& walker) {
         churnBefore = collections();
         heapCollectionsBefore = mono_gc_collection_count(0);
-        MonoHeapLivenessWalker walker(m_Holder, 0, &Collect, &reports);
         walker.WalkFromStatics(statics);
         // Long enough for the other thread to have asked for several collections.
         usleep(100000);
@@ -271,6 +308,30 @@ TEST_F(HeapWalk, AnotherThreadCollectingDuringTheWalkWaitsUntilTheWorldRestarts)
     EXPECT_EQ(heapCollectionsBefore, heapCollectionsAfter);
     EXPECT_EQ(size_t(kChain), reports.objects.size());
     EXPECT_EQ(0, reports.duplicates);
+}
+
+// Gathering the statics looks every script class up by its token, which takes the assembly's
+// runtime lock. Another managed thread that reads the same assembly's types holds that lock
+// now and then; a lookup that finds it taken waits for it, and must wait in the runtime's
+// unsafe state, or the runtime aborts the process.
+TEST_F(HeapWalk, GatheringTheStaticsWhileAnotherThreadReadsTheAssemblysTypesWaitsForItsLock)
+{
+    MonoClass* churn = GetTestClass("KestoScripts", "TypeChurn");
+    ASSERT_NE(nullptr, churn);
+    const volatile int32_t* rounds = StaticInt32(churn, "s_Rounds");
+    CallStatic("TypeChurn", "Start", 0, nullptr);
+    while (*rounds < 1)
+        usleep(1000);
+    size_t slots = 0;
+    for (int i = 0; i < 2000 || *rounds < 20; ++i)
+    {
+        ManagedStaticRoots statics;
+        statics.Gather();
+        slots = statics.GetSlots().size();
+    }
+    CallStatic("TypeChurn", "Stop", 0, nullptr);
+    // HeapRoots' two statics at least.
+    EXPECT_LE(2u, slots);
 }
 
 // The collector's statics phase marks the engine object whose wrapper a static still reaches;

@@ -27,4 +27,6 @@ extern "C"
     uint32_t mono_parse_default_optimizations(const char* p);
     void* mono_threads_enter_gc_unsafe_region(void** stackdata);
     void mono_threads_exit_gc_unsafe_region(void* cookie, void** stackdata);
+    // The start of a class's static storage in the current domain, which never moves.
+    void* mono_vtable_get_static_field_data(MonoVTable* vtable);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
@@ -357,6 +358,7 @@ MonoObject* NewScriptingObjectForClassID(int classID)
 {
     MonoManager* manager = GetMonoManagerPtr();
     MonoVTable* vtable = manager != nullptr ? manager->ClassIDToVTable(classID) : nullptr;
+    MonoRuntimeCallScope unsafeState;
     return vtable != nullptr ? mono_object_new_specific(vtable) : nullptr;
 }
 

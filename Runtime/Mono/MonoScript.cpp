@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/MonoScriptManager.h"
 
 MonoScript::MonoScript(MemoryLabel label, ObjectCreationMode mode)
@@ -31,6 +32,7 @@ void MonoScript::Init(ScriptingClassPtr klass)
     m_IsEditorScript = false;
     MonoAssembly* assembly = mono_image_get_assembly(mono_class_get_image(klass));
     MonoAssemblyName* name = assembly != nullptr ? mono_assembly_get_name(assembly) : nullptr;
+    MonoRuntimeCallScope unsafeState;
     if (char* displayName = name != nullptr ? mono_stringify_assembly_name(name) : nullptr)
     {
         m_AssemblyName = displayName;

@@ -10,6 +10,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingWrappers.h"
 #include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
 
@@ -334,4 +335,14 @@ MonoScriptCache* CreateMonoScriptCache(ScriptingClassPtr klass, bool isEditorScr
         }
     }
     return cache;
+}
+
+namespace
+{
+    void ListRemoteCallSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_RemoteCallHook == nullptr)
+            out.push_back("remoteCallRegistration");
+    }
+    KESTO_REGISTER_HOOK_TABLE(RemoteCallSlots, ListRemoteCallSlotsAtDefault);
 }

@@ -10,6 +10,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingDefaultConstructor.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -1095,6 +1096,7 @@ bool HasSerializePrivateVariables(ScriptingClassPtr klass)
     MonoClass* attribute = GetCommonScriptingClasses().serializePrivateVariables;
     if (klass == nullptr || attribute == nullptr)
         return false;
+    MonoRuntimeCallScope unsafeState;
     MonoCustomAttrInfo* attributes = mono_custom_attrs_from_class(klass);
     if (attributes == nullptr)
         return false;
@@ -1107,6 +1109,7 @@ bool FieldHasAttribute(ScriptingClassPtr klass, MonoClassField* field, Scripting
 {
     if (klass == nullptr || field == nullptr || attributeClass == nullptr)
         return false;
+    MonoRuntimeCallScope unsafeState;
     MonoCustomAttrInfo* attributes = mono_custom_attrs_from_field(klass, field);
     if (attributes == nullptr)
         return false;

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoAOTModules.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/ScriptingObjectBinding_Mono.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -106,12 +107,11 @@ bool StartScriptingRuntime(const dynamic_array<EngineString>& assemblyDirectorie
     if (s_RootDomain == nullptr)
         return false;
 
-    // The runtime leaves an attached embedder thread in its GC-safe state; registering the main
-    // thread takes the collector's lock, which is only allowed from the unsafe state.
-    void* stackData = nullptr;
-    void* cookie = mono_threads_enter_gc_unsafe_region(&stackData);
-    mono_thread_set_main(mono_thread_current());
-    mono_threads_exit_gc_unsafe_region(cookie, &stackData);
+    {
+        // Registering the main thread takes the collector's lock.
+        MonoRuntimeCallScope unsafeState;
+        mono_thread_set_main(mono_thread_current());
+    }
     InstallScriptingObjectBinding();
 
     return RegisterAllInternalCalls();

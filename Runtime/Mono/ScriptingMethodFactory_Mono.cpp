@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptingMethodFactory_Mono.h"
 
 #include <cstring>
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Scripting/ScriptingMethod.h"
 #include "Runtime/Scripting/ScriptingMethodFlags.h"
 #include "Runtime/Utilities/MemoryManager.h"
@@ -10,6 +11,7 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::Produce(ScriptingClassPtr klass,
     if (klass == nullptr || name == nullptr)
         return nullptr;
     void* iterator = nullptr;
+    MonoRuntimeCallScope unsafeState;
     while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
     {
         if (strcmp(mono_method_get_name(method), name) != 0)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMethodTable.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -186,6 +187,7 @@ void FillCommonScriptingClasses(CommonScriptingClasses& c)
     c.animatorStateInfo = GetCommonEngineClass("AnimatorStateInfo");
     c.animatorTransitionInfo = GetCommonEngineClass("AnimatorTransitionInfo");
     c.animationInfo = GetCommonEngineClass("AnimationInfo");
+    MonoRuntimeCallScope unsafeState;
     c.floatSingleArray = c.floatSingle != nullptr ? mono_array_class_get(c.floatSingle, 1) : nullptr;
     c.skeletonBone = GetCommonEngineClass("SkeletonBone");
     c.humanBone = GetCommonEngineClass("HumanBone");

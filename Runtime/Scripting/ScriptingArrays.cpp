@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ScriptingArrays.h"
 
 #include <cstring>
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 
 uintptr_t GetScriptingArrayLength(MonoArray* array)
 {
@@ -11,6 +12,7 @@ static MonoArray* CreateRectangularArray(MonoClass* elementClass, uintptr_t* len
 {
     if (elementClass == nullptr)
         return nullptr;
+    MonoRuntimeCallScope unsafeState;
     MonoClass* arrayClass = mono_array_class_get(elementClass, rank);
     return mono_array_new_full(mono_domain_get(), arrayClass, lengths, nullptr);
 }

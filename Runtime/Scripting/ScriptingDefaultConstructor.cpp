@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ScriptingDefaultConstructor.h"
 
 #include <cstring>
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Scripting/LogScriptingException.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -14,6 +15,7 @@ void InvokeDefaultConstructor(MonoObject* object, MonoException** exception)
     MonoClass* klass = mono_object_get_class(object);
     void* iterator = nullptr;
     MonoMethod* constructor = nullptr;
+    MonoRuntimeCallScope unsafeState;
     while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
     {
         if (strcmp(mono_method_get_name(method), ".ctor") == 0 && mono_signature_get_param_count(mono_method_signature(method)) == 0)

@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ScriptingMethodTable.h"
 
 #include <set>
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Scripting/IScriptingMethodFactory.h"
 #include "Runtime/Scripting/ScriptingMethod.h"
 #include "Runtime/Scripting/ScriptingMethodFlags.h"
@@ -98,6 +99,7 @@ void ScriptingMethodTable::GetMethodsOfClass(ScriptingClassPtr klass, dynamic_ar
     for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
     {
         void* iterator = nullptr;
+        MonoRuntimeCallScope unsafeState;
         while (MonoMethod* method = mono_class_get_methods(current, &iterator))
         {
             ScriptingMethodPtr record = GetMethodForRuntimeMethod(method);

@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/ScriptingStrings.h"
 
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
+
 static PropertyNameResolver s_PropertyNameResolver = nullptr;
 
 bool IsAsciiString16(const uint16_t* units, size_t count)
@@ -98,6 +100,7 @@ MonoString* CreateScriptingStringFromStdString(const EngineString& string)
 
 MonoString* CreateScriptingStringFromUTF16(const uint16_t* utf16)
 {
+    MonoRuntimeCallScope unsafeState;
     return EmptyIfNull(utf16 != nullptr ? mono_string_from_utf16((mono_unichar2*)utf16) : nullptr);
 }
 

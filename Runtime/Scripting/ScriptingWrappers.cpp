@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/ScriptingWrappers.h"
 
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Scripting/ScriptingMethod.h"
 #include "Runtime/Scripting/ScriptingMethodTable.h"
 #include "Runtime/Scripting/ScriptingTypeTable.h"
@@ -30,6 +31,7 @@ ScriptingTypePtr ScriptingMethodGetFirstParameterType(ScriptingMethodPtr method,
 
 bool ScriptingMethodHasAttribute(ScriptingMethodPtr method, MonoClass* attributeClass)
 {
+    MonoRuntimeCallScope unsafeState;
     MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(method->monoMethod);
     if (attributes == nullptr)
         return false;
@@ -48,6 +50,7 @@ MonoClass* ScriptingObjectGetClass(MonoObject* object) { return mono_object_get_
 void GetMethodsOfClassOnly(MonoClass* klass, ScriptingMethodTable& table, dynamic_array<ScriptingMethodPtr>& out)
 {
     void* iterator = nullptr;
+    MonoRuntimeCallScope unsafeState;
     while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
         out.push_back(table.GetMethodForRuntimeMethod(method));
 }

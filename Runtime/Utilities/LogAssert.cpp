@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace
 {
@@ -227,4 +228,18 @@ void PrintLongMessageInLines(const char* text, int maximumLineLength)
 const char* GetConsoleLogPath()
 {
     return "";
+}
+
+namespace
+{
+    void ListLogHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_LogEntryHook.load(std::memory_order_acquire) == nullptr)
+            out.push_back("logEntry");
+        if (s_ConsoleHook.load(std::memory_order_acquire) == nullptr)
+            out.push_back("consoleOutput");
+        if (s_PreprocessHook.load(std::memory_order_acquire) == nullptr)
+            out.push_back("logPreprocess");
+    }
+    KESTO_REGISTER_HOOK_TABLE(LogHooks, ListLogHooksAtDefault);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Utilities/PlayerPrefs.h"
 #include "Platform/Shell/PreferencesStore.h"
 #include <climits>
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 static PlatformShell::PreferencesStore& Store() { return PlatformShell::GetPlayerPreferencesStore(); }
 
@@ -111,4 +112,14 @@ bool GetBoolPref(const EngineString& key, bool defaultValue)
 void SetBoolPref(const EngineString& key, bool value)
 {
     PlayerPrefs::SetString(key, EngineString(value ? "yes" : "no"));
+}
+
+namespace
+{
+    void ListPlayerPrefsSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (gBackend.getString == kStoreBackend.getString)
+            out.push_back("backend");
+    }
+    KESTO_REGISTER_HOOK_TABLE(PlayerPrefsSlots, ListPlayerPrefsSlotsAtDefault);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 
@@ -60,6 +61,7 @@ struct CoreTypes
         getTicks = mono_class_get_method_from_name(dateTime, "get_Ticks", 0);
         // The one-argument constructor that takes ticks (the other takes a year).
         void* iterator = nullptr;
+        MonoRuntimeCallScope unsafeState;
         while (MonoMethod* method = mono_class_get_methods(dateTime, &iterator))
         {
             MonoMethodSignature* signature = mono_method_signature(method);

@@ -1,5 +1,7 @@
 #include "Runtime/iPhone/WindowRect.h"
 
+#include "Runtime/Utilities/HookTableDefaults.h"
+
 namespace
 {
     ShellWindowRect s_Rect;
@@ -15,3 +17,13 @@ void SetShellWindowRect(const ShellWindowRect& rect)
 
 ShellWindowRect GetShellWindowRect() { return s_Rect; }
 void SetWindowRectHook(WindowRectHook hook) { s_Hook = hook; }
+
+namespace
+{
+    void ListWindowRectSlotsAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_Hook == nullptr)
+            out.push_back("windowRect");
+    }
+    KESTO_REGISTER_HOOK_TABLE(WindowRectSlots, ListWindowRectSlotsAtDefault);
+}

@@ -653,6 +653,33 @@ namespace KestoScripts
         public static Holder MakeChain(int count) { Holder first = null; for (int i = 0; i < count; i++) first = MakeHolder(first); return first; }
     }
 
+    // A managed thread that reads the types of this assembly until stopped, taking the
+    // assembly's own runtime locks over and over.
+    public static class TypeChurn
+    {
+        public static int s_Rounds;
+        static volatile bool s_Stop;
+        static System.Threading.Thread s_Thread;
+
+        public static void Start()
+        {
+            s_Stop = false;
+            s_Rounds = 0;
+            s_Thread = new System.Threading.Thread(Run);
+            s_Thread.Start();
+        }
+        public static void Stop() { s_Stop = true; s_Thread.Join(); s_Thread = null; }
+        static void Run()
+        {
+            System.Reflection.Assembly assembly = typeof(TypeChurn).Assembly;
+            while (!s_Stop)
+            {
+                assembly.GetTypes();
+                System.Threading.Interlocked.Increment(ref s_Rounds);
+            }
+        }
+    }
+
     // A managed thread that allocates and collects until stopped, counting its collections.
     public static class HeapChurn
     {
