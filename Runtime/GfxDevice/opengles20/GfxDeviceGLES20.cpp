@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/opengles20/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/Shaders/VBO.h"
@@ -426,6 +427,12 @@ void GfxDeviceGLES20::GetModelViewMatrix(float matrix[16]) const
 }
 
 // Programs.
+
+GpuProgram* GfxDeviceGLES20::CreateGpuProgram(ShaderLang::SubProgram& owner, const char* source, ShaderLang::ShaderErrors& errors,
+    GpuProgramUsedProperties* usedProperties)
+{
+    return ::CreateGpuProgram(owner, source, errors, usedProperties);
+}
 
 void GfxDeviceGLES20::SetShaders(GpuProgram* const programs[kShaderTypeCount], const ShaderLang::PropertySheet* props)
 {

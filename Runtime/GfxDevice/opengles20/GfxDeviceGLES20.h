@@ -98,6 +98,8 @@ public:
         int anisoLevel, bool hasMipMap, int colorSpace) override {}
     void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity, const float matrix[16]) override {}
     void SetMaterialProperties(const void* propertyBlock) override {}
+    GpuProgram* CreateGpuProgram(ShaderLang::SubProgram& owner, const char* source, ShaderLang::ShaderErrors& errors,
+        GpuProgramUsedProperties* usedProperties) override;
     void SetShaders(GpuProgram* const programs[kShaderTypeCount], const ShaderLang::PropertySheet* props) override;
     bool IsShaderActive(ShaderType stage) const override { return m_State.activeProgram != nullptr; }
     void DestroySubProgram(GpuProgram* program) override;

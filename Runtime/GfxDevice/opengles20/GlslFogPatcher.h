@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// Rewrites a program's vertex and fragment texts so the output is fogged in the mode (1 linear,
+// 2 exponential, 3 exponential squared); varyingsFit tells whether two more varying vectors fit.
+// False when the texts cannot be patched: the draw then uses the unfogged program.
+bool InsertFogIntoGLSL(std::string& vertex, std::string& fragment, int fogMode, bool varyingsFit);
