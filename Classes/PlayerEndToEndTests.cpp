@@ -329,6 +329,12 @@ namespace
             // The platform layer has no animation transactions and no status-bar geometry.
             "OrientationServices.beginTransaction", "OrientationServices.commitTransaction",
             "AdHostServices.statusBarFrame",
+            // The device's render surfaces (records over the display's GL objects, the textured
+            // blit onto the back buffer) come with the render-target work; until then the shell's
+            // own records serve. The render manager's window rectangle is the shell's record.
+            "ShellGfxServices.createColorSurface", "ShellGfxServices.createDepthSurface",
+            "ShellGfxServices.destroySurface", "ShellGfxServices.blit", "ShellGfxServices.setWindowRect",
+            "ShellGfxServices.getWindowRect",
         };
         return s_Entries;
     }

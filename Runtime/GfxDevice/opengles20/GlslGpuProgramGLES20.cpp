@@ -69,16 +69,6 @@ namespace
 
     const int kMaxUniformArraySize = 99;
 
-    GfxDeviceGLES20* Device() { return dynamic_cast<GfxDeviceGLES20*>(GetCurrentGfxDevice()); }
-
-    // Through the device's current-program filter when the ES 2.0 device is installed.
-    void UseProgram(unsigned program)
-    {
-        if (GfxDeviceGLES20* device = Device())
-            device->UseGLProgram(int(program));
-        else
-            g_GLES2.UseProgram(program);
-    }
 
     int CountOccurrences(const std::string& text, const char* word)
     {
@@ -119,6 +109,59 @@ namespace
     {
         PrintConsole("%s", title);
         PrintLongMessageInLines(source.c_str());
+    }
+}
+
+void UseGlslProgram(unsigned program)
+{
+    if (GfxDeviceGLES20* device = dynamic_cast<GfxDeviceGLES20*>(GetCurrentGfxDevice()))
+        device->UseGLProgram(int(program));
+    else
+        g_GLES2.UseProgram(program);
+}
+
+void BindFixedAttributeLocations(unsigned program)
+{
+    const int maxAttributes = GetGraphicsCaps().maxVertexAttribs;
+    for (const AttributeRow& row : kAttributeRows)
+        if (row.location >= 0 && row.location < maxAttributes)
+            g_GLES2.BindAttribLocation(program, GLuint(row.location), row.name);
+}
+
+void SendValueParameters(const GpuProgramParameters& params, UniformValueCache& cache, const ShaderLang::PropertySheet* properties)
+{
+    for (const GpuProgramParameters::ValueParameter& p : params.GetValueParams())
+    {
+        const FastPropertyName name(p.name);
+        if (p.rowCount == 1 && p.arraySize == 1)
+        {
+            if (p.colCount == 1)
+            {
+                const float value = ShaderLang::GetFloatForDraw(properties, name);
+                SetUniform1Cached(cache, p.index, &value);
+                continue;
+            }
+            const float* vector = ShaderLang::GetVectorForDraw(properties, name);
+            switch (p.colCount)
+            {
+            case 2: SetUniform2Cached(cache, p.index, vector); break;
+            case 3: SetUniform3Cached(cache, p.index, vector); break;
+            default: SetUniform4Cached(cache, p.index, vector); break;
+            }
+            continue;
+        }
+        int available = 0;
+        const float* values = ShaderLang::GetMatrixForDraw(properties, name, 16, &available);
+        float matrix[16] = {};
+        for (int i = 0; values != nullptr && i < 16 && i < available; ++i)
+            matrix[i] = values[i];
+        if (p.rowCount == 3 && p.colCount == 3)
+        {
+            const float upper[9] = { matrix[0], matrix[1], matrix[2], matrix[4], matrix[5], matrix[6], matrix[8], matrix[9], matrix[10] };
+            g_GLES2.UniformMatrix3fv(p.index, 1, GL_FALSE, upper);
+        }
+        else
+            g_GLES2.UniformMatrix4fv(p.index, 1, GL_FALSE, matrix);
     }
 }
 
@@ -212,7 +255,7 @@ bool CompileShaderGLES20(unsigned shader, const std::string& text)
 
 void CollectGlslUniforms(unsigned program, GpuProgramParameters& parameters, GpuProgramUsedProperties* usedProperties)
 {
-    UseProgram(program);
+    UseGlslProgram(program);
     GLint count = 0;
     g_GLES2.GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i)
@@ -475,44 +518,11 @@ int GlslGpuProgramGLES20::ApplyForDraw(const ShaderLang::PropertySheet* properti
     const GfxFogParams fog = device != nullptr ? device->GetFogParams() : GfxFogParams();
     const int variant = GetFogVariant(fog.mode);
     GpuProgramParameters& params = m_Owner.GetParams(variant);
-    UseProgram(m_Programs[variant]);
+    UseGlslProgram(m_Programs[variant]);
     if (params.NeedsPreparing())
         params.MakeReady();
     UniformValueCache& cache = m_Caches[variant];
-
-    for (const GpuProgramParameters::ValueParameter& p : params.GetValueParams())
-    {
-        const FastPropertyName name(p.name);
-        if (p.rowCount == 1 && p.arraySize == 1)
-        {
-            if (p.colCount == 1)
-            {
-                const float value = ShaderLang::GetFloatForDraw(properties, name);
-                SetUniform1Cached(cache, p.index, &value);
-                continue;
-            }
-            const float* vector = ShaderLang::GetVectorForDraw(properties, name);
-            switch (p.colCount)
-            {
-            case 2: SetUniform2Cached(cache, p.index, vector); break;
-            case 3: SetUniform3Cached(cache, p.index, vector); break;
-            default: SetUniform4Cached(cache, p.index, vector); break;
-            }
-            continue;
-        }
-        int available = 0;
-        const float* values = ShaderLang::GetMatrixForDraw(properties, name, 16, &available);
-        float matrix[16] = {};
-        for (int i = 0; values != nullptr && i < 16 && i < available; ++i)
-            matrix[i] = values[i];
-        if (p.rowCount == 3 && p.colCount == 3)
-        {
-            const float upper[9] = { matrix[0], matrix[1], matrix[2], matrix[4], matrix[5], matrix[6], matrix[8], matrix[9], matrix[10] };
-            g_GLES2.UniformMatrix3fv(p.index, 1, GL_FALSE, upper);
-        }
-        else
-            g_GLES2.UniformMatrix4fv(p.index, 1, GL_FALSE, matrix);
-    }
+    SendValueParameters(params, cache, properties);
 
     const dynamic_array<GpuProgramParameters::TextureParameter>& textures = params.GetTextureParams();
     for (size_t i = 0; i < textures.size(); ++i)

@@ -72,6 +72,14 @@ private:
     bool m_FogFailed[4] = { false, false, false, false };
 };
 
+// Sends the table's value parameters from the sheet: vectors through the cache, matrices always.
+void SendValueParameters(const GpuProgramParameters& parameters, UniformValueCache& cache,
+    const ShaderLang::PropertySheet* properties);
+// Binds every attribute name of the fixed table to its location, where the device has it.
+void BindFixedAttributeLocations(unsigned program);
+// Makes the program current, through the ES 2.0 device's filter when it is installed.
+void UseGlslProgram(unsigned program);
+
 // Registers the active uniforms of a linked program into the table: aliases, arrays element by
 // element, samplers on units 0, 1, 2 ... in the order GL reports them.
 void CollectGlslUniforms(unsigned program, GpuProgramParameters& parameters, GpuProgramUsedProperties* usedProperties);

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GeneratedProgramES2.h"
 #include "Runtime/GfxDevice/opengles20/GlslProgramText.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
@@ -401,4 +402,44 @@ TEST_F(GlslProgramTest, ParameterTableFindsByNameAndPreparesValues)
     memcpy(floats, buffer + 16 + 68, 16);
     EXPECT_EQ((std::vector<float> { 1, 2, 3, 4 }), std::vector<float>(floats, floats + 4));
     EXPECT_TRUE(lists.vectors.empty() && lists.floats.empty()) << "the sheet's own values do not vary";
+}
+
+TEST_F(GlslProgramTest, AGeneratedProgramLinksBindsItsSamplersAndSendsItsValues)
+{
+    const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
+    const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
+    ASSERT_TRUE(CompileShaderGLES20(vertex, "attribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"));
+    ASSERT_TRUE(CompileShaderGLES20(fragment, "precision mediump float;\nuniform sampler2D u_sampler1;\nuniform vec4 _Tint;\n"
+        "void main() { gl_FragColor = _Tint * texture2D(u_sampler1, vec2(0.5)); }\n"));
+    {
+        GeneratedProgramES2 program(vertex, fragment);
+        ASSERT_NE(0u, program.GetGLProgram());
+        GLint unit = -1;
+        glGetUniformiv(program.GetGLProgram(), glGetUniformLocation(program.GetGLProgram(), "u_sampler1"), &unit);
+        EXPECT_EQ(1, unit);
+        EXPECT_EQ(0, glGetAttribLocation(program.GetGLProgram(), "_glesVertex"));
+        ASSERT_NE(nullptr, program.GetParams().FindParam(ShaderPropertyID("_Tint").index));
+        EXPECT_EQ(glGetUniformLocation(program.GetGLProgram(), "glstate_matrix_mvp"),
+            program.GetParams().GetBuiltinParams().mat[kShaderMatMVP].gpuIndex);
+        ShaderLang::PropertySheet sheet;
+        sheet.SetVector(ShaderPropertyID("_Tint"), Vector4f(1, 0.5f, 0.25f, 1));
+        GLESCallRecorder recorder;
+        program.ApplyGenerated(&sheet);
+        program.ApplyGenerated(&sheet);
+        EXPECT_EQ(1, recorder.Count("glUniform4fv"));
+        float tint[4] = {};
+        glGetUniformfv(program.GetGLProgram(), glGetUniformLocation(program.GetGLProgram(), "_Tint"), tint);
+        EXPECT_EQ(0.5f, tint[1]);
+    }
+    // Stages that do not link give no program.
+    const GLuint other = glCreateShader(GL_FRAGMENT_SHADER);
+    ASSERT_TRUE(CompileShaderGLES20(other, "precision mediump float;\nvarying vec4 nowhere;\nvoid main() { gl_FragColor = nowhere; }\n"));
+    testing::internal::CaptureStdout();
+    GeneratedProgramES2 broken(vertex, other);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0u, broken.GetGLProgram());
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    glDeleteShader(other);
 }
