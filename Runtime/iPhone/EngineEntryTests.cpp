@@ -6,6 +6,7 @@
 #include "Classes/RecordingPlayer.h"
 #include "Classes/DisplayServices.h"
 #include "Classes/KestoView.h"
+#include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLLayer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Platform/Shell/ApplicationRunner.h"
