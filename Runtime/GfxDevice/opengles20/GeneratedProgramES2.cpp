@@ -37,13 +37,9 @@ GeneratedProgramES2::GeneratedProgramES2(unsigned vertexShader, unsigned fragmen
     g_GLES2.GetProgramiv(m_Program, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i)
     {
-        char buffer[1024];
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        buffer[0] = '\0';
-        g_GLES2.GetActiveUniform(m_Program, GLuint(i), sizeof(buffer), &length, &size, &type, buffer);
-        const std::string reported(buffer, length > 0 && length < GLsizei(sizeof(buffer)) ? size_t(length) : strnlen(buffer, sizeof(buffer)));
+        int size = 0;
+        unsigned type = 0;
+        const std::string reported = ReadActiveUniform(m_Program, i, size, type);
         const char* alias = FindBuiltinUniformAlias(reported.c_str());
         const char* registered = alias != nullptr ? alias : reported.c_str();
         const GLint location = g_GLES2.GetUniformLocation(m_Program, reported.c_str());

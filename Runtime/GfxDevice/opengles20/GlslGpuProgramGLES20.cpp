@@ -112,6 +112,19 @@ namespace
     }
 }
 
+std::string ReadActiveUniform(unsigned program, int index, int& size, unsigned& type)
+{
+    char buffer[1024];
+    GLsizei length = 0;
+    GLint reportedSize = 0;
+    GLenum reportedType = 0;
+    buffer[0] = '\0';
+    g_GLES2.GetActiveUniform(program, GLuint(index), sizeof(buffer), &length, &reportedSize, &reportedType, buffer);
+    size = reportedSize;
+    type = reportedType;
+    return std::string(buffer, length > 0 && length < GLsizei(sizeof(buffer)) ? size_t(length) : strnlen(buffer, sizeof(buffer)));
+}
+
 void UseGlslProgram(unsigned program)
 {
     if (GfxDeviceGLES20* device = dynamic_cast<GfxDeviceGLES20*>(GetCurrentGfxDevice()))
@@ -260,13 +273,9 @@ void CollectGlslUniforms(unsigned program, GpuProgramParameters& parameters, Gpu
     g_GLES2.GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i)
     {
-        char buffer[1024];
-        GLsizei length = 0;
         GLint size = 0;
         GLenum type = 0;
-        buffer[0] = '\0';
-        g_GLES2.GetActiveUniform(program, GLuint(i), sizeof(buffer), &length, &size, &type, buffer);
-        const std::string reported(buffer, length > 0 && length < GLsizei(sizeof(buffer)) ? size_t(length) : strnlen(buffer, sizeof(buffer)));
+        const std::string reported = ReadActiveUniform(program, i, size, type);
         if (reported == "_kesto_FogParams" || reported == "_kesto_FogColor" || reported.compare(0, 3, "gl_") == 0)
             continue;
         const char* alias = FindBuiltinUniformAlias(reported.c_str());

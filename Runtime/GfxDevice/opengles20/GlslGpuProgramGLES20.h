@@ -77,6 +77,8 @@ void SendValueParameters(const GpuProgramParameters& parameters, UniformValueCac
     const ShaderLang::PropertySheet* properties);
 // Binds every attribute name of the fixed table to its location, where the device has it.
 void BindFixedAttributeLocations(unsigned program);
+// The name GL reports for an active uniform (up to 1023 characters), with its array size and type.
+std::string ReadActiveUniform(unsigned program, int index, int& size, unsigned& type);
 // Makes the program current, through the ES 2.0 device's filter when it is installed.
 void UseGlslProgram(unsigned program);
 
