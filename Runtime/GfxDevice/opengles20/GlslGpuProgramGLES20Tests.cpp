@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GeneratedProgramES2.h"
+#include "Runtime/GfxDevice/opengles20/GlslFogPatcher.h"
 #include "Runtime/GfxDevice/opengles20/GlslProgramText.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
@@ -283,10 +284,116 @@ TEST_F(GlslProgramTest, ABrokenProgramPrintsItsTextsAndIsNotSupported)
     }
 }
 
-TEST_F(GlslProgramTest, AFogVariantThatCannotBeMadeIsNotTriedAgain)
+namespace
+{
+    const char* kFarProgram =
+        "!!GLES\n"
+        "#ifdef VERTEX\n"
+        "attribute vec4 _glesVertex;\n"
+        "void main() { gl_Position = vec4(_glesVertex.xy, 0.5, 1.0); }\n"
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "uniform vec4 _Color;\n"
+        "void main() { gl_FragColor = _Color; }\n"
+        "#endif\n";
+
+    // One full-screen draw of the program in green; the centre pixel.
+    std::vector<int> DrawGreen(GfxDevice& device, GlslGpuProgramGLES20& program, int expectedVariant)
+    {
+        ShaderLang::PropertySheet sheet;
+        sheet.SetVector(ShaderPropertyID("_Color"), Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
+        const float black[4] = { 0, 0, 0, 1 };
+        device.Clear(7, black, 1.0f, 0);
+        EXPECT_EQ(expectedVariant, program.ApplyForDraw(&sheet));
+        const float quad[] = { -1, -1, 3, -1, -1, 3 };
+        g_GLES2.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+        g_GLES2.EnableVertexAttribArray(0);
+        g_GLES2.DrawArrays(GL_TRIANGLES, 0, 3);
+        g_GLES2.DisableVertexAttribArray(0);
+        uint8_t pixels[8 * 8 * 4];
+        device.CaptureScreenshot(0, 0, 8, 8, pixels);
+        const uint8_t* p = pixels + (4 * 8 + 4) * 4;
+        return { p[0], p[1], p[2] };
+    }
+
+    void ExpectNear(const std::vector<int>& expected, const std::vector<int>& actual, const char* what)
+    {
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(expected[i], actual[i], 2) << what << " channel " << i;
+    }
+}
+
+// Fog variants are built the first time a draw uses their mode, once; the fog is mixed in by the
+// values the device sends (exponential: the factor 2^-(d / ln 2 * z)).
+TEST_F(GlslProgramTest, FogVariantsAreBuiltOnceAndFogTheOutput)
 {
     ShaderLang::ShaderErrors errors;
-    ShaderLang::SubProgram sub(kColorProgram, errors);
+    ShaderLang::SubProgram sub(kFarProgram, errors);
+    GlslGpuProgramGLES20* program = Glsl(sub);
+    ASSERT_NE(nullptr, program);
+    ExpectNear({ 0, 255, 0 }, DrawGreen(*m_Device, *program, 0), "without fog");
+
+    GfxFogParams fog;
+    fog.mode = kFogExp;
+    fog.density = 0.6931472f;
+    fog.color[0] = 1.0f;
+    fog.color[3] = 1.0f;
+    m_Device->EnableFog(fog);
+    ExpectNear({ 75, 180, 0 }, DrawGreen(*m_Device, *program, 2), "exponential fog at depth 0.5");
+    {
+        GLESCallRecorder recorder;
+        DrawGreen(*m_Device, *program, 2);
+        EXPECT_EQ(0, recorder.Count("glCreateProgram")) << "the variant is built once";
+    }
+    EXPECT_NE(0u, program->GetGLProgram(kFogExp));
+
+    // Linear fog whose start equals its end has no range: z = w = 0, all fog colour.
+    fog.mode = kFogLinear;
+    fog.start = fog.end = 5.0f;
+    m_Device->EnableFog(fog);
+    ExpectNear({ 255, 0, 0 }, DrawGreen(*m_Device, *program, 1), "linear fog without a range");
+}
+
+// Without room for two more varyings the fog colour moves to the fragment stage and one float
+// carries the factor; both forms compile and link in every mode.
+TEST_F(GlslProgramTest, PatchedFogTextsCompileWithAndWithoutRoomForVaryings)
+{
+    const GlslProgramStages stages = SplitGlslProgramText(kFarProgram + 6);
+    for (int mode = 1; mode <= 3; ++mode)
+        for (bool fits : { false, true })
+        {
+            std::string vertex = stages.vertex, fragment = stages.fragment;
+            ASSERT_TRUE(InsertFogIntoGLSL(vertex, fragment, mode, fits));
+            EXPECT_EQ(fits, vertex.find("_kesto_FogColor;") != std::string::npos) << mode;
+            EXPECT_EQ(!fits, fragment.find("uniform vec4 _kesto_FogColor;") != std::string::npos) << mode;
+            const GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+            EXPECT_TRUE(CompileShaderGLES20(vs, vertex)) << vertex;
+            EXPECT_TRUE(CompileShaderGLES20(fs, InsertFragmentPrecision(fragment, false))) << fragment;
+            const GLuint program = glCreateProgram();
+            glAttachShader(program, vs);
+            glAttachShader(program, fs);
+            glLinkProgram(program);
+            GLint linked = 0;
+            glGetProgramiv(program, GL_LINK_STATUS, &linked);
+            EXPECT_EQ(GL_TRUE, linked) << mode << " " << fits;
+            glDeleteProgram(program);
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+        }
+    std::string vertex = "void main() {}", fragment = "void main() { gl_FragColor = vec4(1.0); }";
+    EXPECT_FALSE(InsertFogIntoGLSL(vertex, fragment, 2, true)) << "no gl_Position statement";
+    EXPECT_EQ("void main() {}", vertex) << "a refused text is left as it was";
+}
+
+TEST_F(GlslProgramTest, AFogVariantThatCannotBeMadeIsNotTriedAgain)
+{
+    // No statement assigns gl_Position: the patcher refuses the text.
+    const char* text = "!!GLES\n#ifdef VERTEX\nvoid main() { gl_PointSize = 1.0; }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n";
+    ShaderLang::ShaderErrors errors;
+    testing::internal::CaptureStdout();
+    ShaderLang::SubProgram sub(text, errors);
+    testing::internal::GetCapturedStdout();
     ShaderLang::PropertySheet sheet;
     GfxFogParams fog;
     fog.mode = kFogExp;
