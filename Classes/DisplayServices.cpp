@@ -15,6 +15,7 @@
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/TouchInput.h"
+#include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Platform/GL/GLESContext.h"
 #include "Platform/Shell/ClassMethods.h"
 #include "Platform/Shell/Device.h"
@@ -82,16 +83,12 @@ namespace
             s_CapsDetected = true;
         }
         GetShellGameView()->RecreateGLESSurface();
-        // The engine's frames and screenshots still go through its device's own framebuffer.
-        RecreateMainDeviceSurface();
     }
 
     void RecreateSurfaceIfNeeded() { GetShellGameView()->RecreateGLESSurfaceIfNeeded(); }
 
     void BindMainFramebuffer()
     {
-        if (BindMainDeviceFramebuffer())
-            return;
         DisplayConnection* main = Main();
         if (main != nullptr && main->GetSurface().context != nullptr)
             BindDisplayFramebuffer(main->GetSurface());
@@ -244,6 +241,11 @@ void InstallDisplayServices()
     s.setAnimationsEnabled = SetAnimationsEnabled;
     s.stopMovie = StopCurrentMovie;
     SetShellServices(s);
+
+    // The device's present is the main display's.
+    GfxDevicePlatformServices platform = {};
+    platform.presentGLSurface = PresentMainDisplay;
+    SetGfxDevicePlatformServices(platform);
 
     OrientationServices rotation {};
     rotation.attemptRotationToDeviceOrientation = [] { RotateRootControllerToDeviceOrientation(); };

@@ -1,7 +1,6 @@
 #include "Classes/MainDisplay.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Platform/GL/GLESContext.h"
-#include "Platform/GL/GLESDevice.h"
 #include "Platform/Shell/Screen.h"
 
 namespace
@@ -51,7 +50,6 @@ void ResetMainDisplay()
 {
     if (s_MainDisplay == nullptr)
         return;
-    delete s_MainDisplay->device;
     delete s_MainDisplay->context;
     delete s_MainDisplay;
     s_MainDisplay = nullptr;

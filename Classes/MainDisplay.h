@@ -3,22 +3,18 @@
 namespace PlatformGL
 {
     class GLESContext;
-    class GLESDevice;
 }
 
-// The main display's connection as the engine start-up needs it: the main screen's size in
-// pixels, its GL context and the device made over it. Stands in for the display manager's main
-// display until the display manager exists.
+// What the engine start-up needs of the main display before the display manager has its
+// connection: the main screen's size in pixels, the GL context (which the display manager's main
+// connection then uses) and the render size.
 struct MainDisplay
 {
     int screenWidth = 0;    // pixels
     int screenHeight = 0;
     PlatformGL::GLESContext* context = nullptr;
-    PlatformGL::GLESDevice* device = nullptr;
     int framebufferWidth = 0;
     int framebufferHeight = 0;
-    bool screenshotAllowed = false;
-    unsigned long long presentCount = 0;
 };
 
 // Made from the main screen on first use.
@@ -30,5 +26,5 @@ int CreateMainDisplayContext();
 // without it. Both by default.
 void SetAvailableGLAPIMask(unsigned mask);
 unsigned GetAvailableGLAPIMask();
-// Frees the device and context (tests; the process keeps them otherwise).
+// Frees the context (tests; the process keeps them otherwise).
 void ResetMainDisplay();

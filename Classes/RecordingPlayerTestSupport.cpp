@@ -1,4 +1,6 @@
 #include "Classes/RecordingPlayer.h"
+#include "Classes/Kesto/ShellGfxServices.h"
+#include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/MainDisplay.h"
 #include "Classes/ProcessEntry.h"
@@ -104,6 +106,8 @@ namespace
         Platform::Application::Destroy();
         ResetAppControllerState();
         ResetEngineEntryState();
+        ResetShellGfxServices();
+        ResetGfxDevicePlatformServices();
         ResetMainDisplay();
         ResetDeviceStateCaches();
         ResetProcessEntryState();

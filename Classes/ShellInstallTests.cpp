@@ -4,6 +4,9 @@
 #include "Classes/Orientation.h"
 #include "Classes/ShellServices.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/Kesto/ShellGfxServices.h"
+#include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
+#include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
@@ -68,6 +71,30 @@ TEST(ShellInstall, EachInstallSetsItsEntriesAndKeepsTheOthers)
     ResetOrientationState();
     ResetKeyboardState();
     ResetMotionState();
+}
+
+// The device's slots of the display surfaces and of the platform layer: the gfx install fills
+// its entries and the display install its present, and neither undoes the other.
+TEST(ShellInstall, TheGraphicsSlotsKeepWhatTheOtherInstallSet)
+{
+    ResetShellGfxServices();
+    ResetGfxDevicePlatformServices();
+    ASSERT_TRUE(Has(AtDefault("ShellGfxServices"), "setDefaultFramebuffer"));
+    ASSERT_TRUE(Has(AtDefault("GfxDevicePlatformServices"), "presentGLSurface"));
+    InstallDisplayServices();
+    InstallShellGfxDevice();
+    EXPECT_EQ(std::vector<std::string>(), AtDefault("GfxDevicePlatformServices"));
+    const std::vector<std::string> gfx = AtDefault("ShellGfxServices");
+    EXPECT_FALSE(Has(gfx, "setDefaultFramebuffer"));
+    EXPECT_FALSE(Has(gfx, "disableDepthTest"));
+    // A later install of other entries keeps these.
+    ShellGfxServices other = {};
+    other.getWindowRect = GetShellWindowRect;
+    SetShellGfxServices(other);
+    EXPECT_FALSE(Has(AtDefault("ShellGfxServices"), "setDefaultFramebuffer"));
+    UninstallDisplayServices();
+    ResetShellGfxServices();
+    ResetGfxDevicePlatformServices();
 }
 
 TEST(ShellInstall, PlayerHooksMergeTheGivenEntriesAndNullClearsThem)

@@ -1,7 +1,6 @@
 #include "Classes/ShellServices.h"
 #include "Classes/MainDisplay.h"
 #include "Runtime/iPhone/EngineEntry.h"
-#include "Platform/GL/GLESDevice.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace
@@ -14,38 +13,14 @@ namespace
     void NothingText(const char*) {}
 }
 
-void RecreateMainDeviceSurface()
-{
-    MainDisplay& display = GetMainDisplay();
-    if (display.device == nullptr || !IsGraphicsReady())
-        return;
-    int width = display.framebufferWidth > 0 ? display.framebufferWidth : display.screenWidth;
-    int height = display.framebufferHeight > 0 ? display.framebufferHeight : display.screenHeight;
-    if (display.device->GetFramebuffer() == 0 || display.device->GetWidth() != width || display.device->GetHeight() != height)
-        display.device->CreateFramebuffer(width, height);
-}
-
-bool BindMainDeviceFramebuffer()
-{
-    MainDisplay& display = GetMainDisplay();
-    if (display.device == nullptr || display.device->GetFramebuffer() == 0)
-        return false;
-    display.device->BindFramebuffer();
-    return true;
-}
-
 namespace
 {
-    void DefaultBindMainFramebuffer() { BindMainDeviceFramebuffer(); }
-
     ShellServices MakeDefaults()
     {
         ShellServices s;
 #define KESTO_DEFAULT_SERVICE(name) s.name = Nothing;
         KESTO_SHELL_SERVICES(KESTO_DEFAULT_SERVICE)
 #undef KESTO_DEFAULT_SERVICE
-        s.recreateSurface = RecreateMainDeviceSurface;
-        s.bindMainFramebuffer = DefaultBindMainFramebuffer;
         s.setAnimationsEnabled = NothingBool;
         s.showActivityIndicator = NothingInt;
         s.onLocalNotification = NothingValue;

@@ -50,10 +50,6 @@ struct ShellServices
 
 ShellServices& GetShellServices();
 
-// The engine's device renders into a framebuffer of its own on the main display's context, sized
-// to the render size; the screenshot reads it back. Made (or resized) here; bound when it exists.
-void RecreateMainDeviceSurface();
-bool BindMainDeviceFramebuffer();
 // Sets the entries given; null entries keep what is installed.
 void SetShellServices(const ShellServices& services);
 void ResetShellServices();

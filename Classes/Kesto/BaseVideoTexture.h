@@ -2,6 +2,7 @@
 
 #include "Classes/Kesto/TextureStandIn.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include <vector>
 
 // The engine's video texture base as far as the shell's video textures need it: the texture
@@ -74,4 +75,5 @@ int GetVideoTextureNPOTSupport();
 // Graphics-device shims: bind the texture of an engine id on a unit, and set its parameters.
 void SetTexture(int unit, int dimension, int textureID, float bias);
 void SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap);
-enum { kTexFilterPoint = 0, kTexFilterBilinear = 1, kTexWrapRepeat = 0, kTexWrapClamp = 1 };
+// The device's filter and wrap modes (GfxDeviceTypes); point sampling is its nearest filter.
+enum { kTexFilterPoint = kTexFilterNearest };

@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace
 {
@@ -82,8 +83,7 @@ ShellGfxServices& GetShellGfxServices() { return s_Services; }
 
 void SetShellGfxServices(const ShellGfxServices& given)
 {
-    ShellGfxServices d = MakeDefaults();
-#define KESTO_TAKE(name) s_Services.name = given.name ? given.name : d.name;
+#define KESTO_TAKE(name) if (given.name != nullptr) s_Services.name = given.name;
     KESTO_TAKE(createColorSurface)
     KESTO_TAKE(createDepthSurface)
     KESTO_TAKE(destroySurface)
@@ -96,6 +96,23 @@ void SetShellGfxServices(const ShellGfxServices& given)
 }
 
 void ResetShellGfxServices() { s_Services = MakeDefaults(); }
+
+namespace
+{
+    void ListShellGfxServicesAtDefault(dynamic_array<const char*>& out)
+    {
+        const ShellGfxServices d = MakeDefaults();
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, d, createColorSurface);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, d, createDepthSurface);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, d, destroySurface);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, d, setDefaultFramebuffer);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, d, disableDepthTest);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, d, blit);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, d, setWindowRect);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, d, getWindowRect);
+    }
+    KESTO_REGISTER_HOOK_TABLE(ShellGfxServices, ListShellGfxServicesAtDefault);
+}
 
 unsigned GetDefaultFramebufferGLES() { return s_DefaultFramebuffer; }
 int GetLiveRenderSurfaceCount() { return s_LiveSurfaces; }

@@ -37,7 +37,7 @@ struct ShellGfxServices
 };
 
 ShellGfxServices& GetShellGfxServices();
-// Null entries keep the stand-ins.
+// Sets the entries given; null entries keep what is installed.
 void SetShellGfxServices(const ShellGfxServices& services);
 void ResetShellGfxServices();
 

@@ -1,5 +1,7 @@
 #include "Platform/GL/GLExtensions.h"
 #include "Platform/GL/GLESContext.h"
+#include "Platform/GL/GLESFunctions.h"
+#include "Platform/GL/GLMultisampleShim.h"
 #include <GLES2/gl2.h>
 #include <cstring>
 #include <mutex>
@@ -14,7 +16,7 @@ namespace
 
 bool ExtensionListContains(const char* extensions, const char* name)
 {
-    if (extensions == nullptr || name == nullptr || *name == '\0')
+    if (extensions == nullptr || name == nullptr || *name == '\0' || strchr(name, ' ') != nullptr)
         return false;
     size_t length = strlen(name);
     for (const char* p = extensions; (p = strstr(p, name)) != nullptr; p += length)
@@ -30,15 +32,17 @@ bool ExtensionListContains(const char* extensions, const char* name)
 bool IsGLExtensionSupported(const char* name)
 {
     PlatformGL::GLESContext* context = PlatformGL::GLESContext::GetCurrent();
-    if (context == nullptr)
+    if (context == nullptr || name == nullptr)
         return false;
+    if (PlatformGL::IsEmulatedGLExtension(name))
+        return true;
     int api = context->GetAPI();
     if (api < 0 || api > 2)
         return false;
     std::lock_guard<std::mutex> lock(s_Mutex);
     if (!s_Read[api])
     {
-        const char* text = (const char*)glGetString(GL_EXTENSIONS);
+        const char* text = (const char*)g_GLES2.GetString(GL_EXTENSIONS);
         s_Extensions[api] = text != nullptr ? text : "";
         s_Read[api] = true;
     }

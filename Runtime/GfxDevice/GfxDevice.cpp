@@ -125,7 +125,7 @@ void GfxDevice::SetColorFromProperties(const FastPropertyName& color, const Shad
     SetColor(LookupVector(props, color));
 }
 
-GpuProgram* GfxDevice::CreateGpuProgram(const char* source, int sourceLength)
+GpuProgram* GfxDevice::CreateGpuProgram(ShaderLang::SubProgram&, const char*, ShaderLang::ShaderErrors&, GpuProgramUsedProperties*)
 {
     return nullptr;
 }

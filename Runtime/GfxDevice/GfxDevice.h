@@ -8,6 +8,7 @@
 class VBO;
 class DynamicVBO;
 class GpuProgram;
+struct GpuProgramUsedProperties;
 struct SkinMeshInfo;
 struct FastPropertyName;
 struct ImageReference;
@@ -16,6 +17,8 @@ namespace ShaderLang
     class PropertySheet;
     class TexEnv;
     struct PassTextureStages;
+    class ShaderErrors;
+    class SubProgram;
 }
 class ListElement;
 
@@ -99,8 +102,9 @@ public:
         int anisoLevel, bool hasMipMap, int colorSpace) = 0;
     virtual void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity, const float matrix[16]) = 0;
     virtual void SetMaterialProperties(const void* propertyBlock) = 0;
-    // Program kinds come with the program-text layer; the base makes none.
-    virtual GpuProgram* CreateGpuProgram(const char* source, int sourceLength);              // base
+    // The program of a pass's text for this device; the base makes none.
+    virtual GpuProgram* CreateGpuProgram(ShaderLang::SubProgram& owner, const char* source, ShaderLang::ShaderErrors& errors,
+        GpuProgramUsedProperties* usedProperties);                                             // base
     virtual void SetShaders(GpuProgram* const programs[kShaderTypeCount], const ShaderLang::PropertySheet* props) = 0;
     virtual bool IsShaderActive(ShaderType stage) const = 0;
     virtual void DestroySubProgram(GpuProgram* program) = 0;

@@ -61,8 +61,9 @@ enum GfxPrimitiveType
 
 enum GfxRendererType { kGfxRendererOpenGLES = 7, kGfxRendererOpenGLES20Mobile = 8, kGfxRendererOpenGLES20Desktop = 10 };
 
-// Bits 0-1: the normalization mode the world matrix needs; bit 2: the matrix mirrors geometry.
-enum TransformType
+// The transform type bits the device reads (the values of the Transform's TransformType, which
+// owns the name): bits 0-1 the normalization mode the world matrix needs; bit 2 it mirrors.
+enum
 {
     kTransformNoScale = 0, kTransformUniformScale = 1, kTransformNonUniformScale = 2, kTransformOddNegativeScale = 4,
 };

@@ -2,6 +2,21 @@
 
 #include <cstdint>
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Texture;
+namespace ShaderLang { class TexEnv; }
+
+// What a texture tells the texture environments bound to it; filled by the shader language.
+struct TexEnvUserHooks
+{
+    // Records the texture and the position in its user list (null and 0 to clear).
+    void (*setRegistration)(ShaderLang::TexEnv* env, Texture* texture, int index);
+    void (*setMipBias)(ShaderLang::TexEnv* env, float bias);
+    void (*setUVScale)(ShaderLang::TexEnv* env, float x, float y);
+};
+TexEnvUserHooks& GetTexEnvUserHooks();
 
 // Sampler settings of a texture, serialized as "m_TextureSettings" of every concrete texture.
 struct GLTextureSettings
@@ -42,6 +57,28 @@ public:
     int GetStoredColorSpace() const { return m_ColorSpace; }
     void SetStoredColorSpace(int colorSpace) { m_ColorSpace = colorSpace; }
 
+    TextureID GetTextureID() const { return m_TexID; }
+    void SetTextureID(TextureID id) { m_TexID = id; }
+    virtual TextureDimension GetDimension() const { return kTexDim2D; }
+    // The size of the uploaded texture in texels.
+    virtual int GetGLWidth() const { return GetDataWidth(); }
+    virtual int GetGLHeight() const { return GetDataHeight(); }
+    float GetTexelSizeX() const { return GetGLWidth() > 0 ? 1.0f / float(GetGLWidth()) : 1.0f; }
+    float GetTexelSizeY() const { return GetGLHeight() > 0 ? 1.0f / float(GetGLHeight()) : 1.0f; }
+    float GetUVScaleX() const { return m_UVScaleX; }
+    float GetUVScaleY() const { return m_UVScaleY; }
+    void SetUVScale(float x, float y);
+    float GetMipBias() const { return m_TextureSettings.m_MipBias; }
+
+    // The texture environments bound to this texture.
+    void AddTexEnvUser(ShaderLang::TexEnv* env);
+    void RemoveTexEnvUser(ShaderLang::TexEnv* env, int index);
+    const dynamic_array<ShaderLang::TexEnv*>& GetTexEnvUsers() const { return m_TexEnvUsers; }
+    void NotifyMipBiasChanged();
+    void NotifyUVScaleChanged();
+    // The device texture goes: every user forgets this texture.
+    void ReleaseTexEnvUsers();
+
     // The base serializes only the named-object fields; subclasses write their own layout.
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
@@ -50,6 +87,10 @@ protected:
     GLTextureSettings m_TextureSettings;
     int32_t m_LightmapFormat = 0;
     int32_t m_ColorSpace = 0;
+    TextureID m_TexID = 0;
+    float m_UVScaleX = 1.0f;
+    float m_UVScaleY = 1.0f;
+    dynamic_array<ShaderLang::TexEnv*> m_TexEnvUsers;
 };
 
 void RegisterClass_Texture();

@@ -10,12 +10,16 @@
 #include "Classes/MainDisplay.h"
 #include "Classes/ShellServices.h"
 #include "Platform/GL/GLESContext.h"
-#include "Platform/GL/GLESDevice.h"
 #include "Platform/GL/GLExtensions.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
-#include "Runtime/iPhone/ShellGfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
+#include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Classes/Kesto/RenderingSurface.h"
+#include "Classes/Kesto/ShellGfxServices.h"
 #include "Runtime/iPhone/SystemInfoIPhone.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/MemoryManager.h"
@@ -49,12 +53,9 @@ namespace
         return settings != nullptr ? *settings : s_Defaults;
     }
 
-    void OnDevicePresent(PlatformGL::GLESDevice&, void*)
-    {
-        PresentMainDisplayFrame();
-    }
+    GfxDevice* s_EngineDevice = nullptr;
 
-    ShellGfxDevice* s_EngineDevice = nullptr;
+    bool IsNonMainMultisampleFramebuffer(unsigned framebuffer) { return IsMSAAResolveTarget(framebuffer); }
 }
 
 void DestroyEngineGfxDevice()
@@ -62,6 +63,7 @@ void DestroyEngineGfxDevice()
     if (GetCurrentGfxDevice() == s_EngineDevice)
         SetGfxDevice(nullptr);
     KESTO_DELETE(s_EngineDevice, kMemGfxDevice);
+    ResetDefaultFramebufferGLES20();
 }
 
 namespace
@@ -81,6 +83,18 @@ void InstallShellGfxDevice()
     services.getTimeSinceStartup = &GetTimeSinceStartup;
     services.getPlayerSettingsColorSpace = &PlayerSettingsColorSpace;
     SetGfxDeviceServices(services);
+
+    GfxDevicePlatformServices platform = {};
+    platform.getDeviceGeneration = &GetDeviceGeneration;
+    platform.isSystemVersionInRange = &IsSystemVersionInRange;
+    platform.isNonMainMultisampleFramebuffer = &IsNonMainMultisampleFramebuffer;
+    SetGfxDevicePlatformServices(platform);
+
+    // The display surfaces name the device's back buffer and switch its depth test off.
+    ShellGfxServices gfx = {};
+    gfx.setDefaultFramebuffer = &SetDefaultFramebufferFromShell;
+    gfx.disableDepthTest = &DisableDepthTestFromShell;
+    SetShellGfxServices(gfx);
 }
 
 bool StartEngine(const char* bundlePath)
@@ -128,7 +142,7 @@ bool StartEngine(const char* bundlePath)
 void LoadFirstScene()
 {
     GetShellPlayer().playerStartFirstScene();
-    if (PlatformGL::GLESDevice* device = GetShellGfxDevice())
+    if (GfxDevice* device = GetCurrentGfxDevice())
         device->BeginFrameStats();
     s_State.firstSceneStarted = true;
 }
@@ -169,7 +183,7 @@ void ShutdownEngine()
 
 void FinishGfxRendering()
 {
-    if (PlatformGL::GLESDevice* device = GetShellGfxDevice())
+    if (GfxDevice* device = GetCurrentGfxDevice())
         device->FinishRendering();
 }
 
@@ -185,19 +199,13 @@ GfxDevice* CreatePlatformGfxDevice()
     rect.height = (float)height;
     SetShellWindowRect(rect);
 
-    MainDisplay& display = GetMainDisplay();
-    if (api != PlatformGL::kGLESAPI1 && api != PlatformGL::kGLESAPI2)
+    // The OpenGL ES 1.1 device is not there yet: only an ES 2.0 context gets a device.
+    if (api != PlatformGL::kGLESAPI2)
         return nullptr;
-    if (display.device == nullptr)
-    {
-        display.device = new PlatformGL::GLESDevice(*display.context);
-        display.device->SetPresentHook(OnDevicePresent, nullptr);
-    }
-    if (ScreenManagerIPhone* manager = GetScreenManagerPtr())
-        manager->SetNPOTRenderTargetsSupported(display.device->GetCaps().npotRenderTargets);
-    // Until the OpenGL ES devices exist, the engine's device is the wrapper over the display's.
     DestroyEngineGfxDevice();
-    s_EngineDevice = KESTO_NEW(ShellGfxDevice, kMemGfxDevice)(*display.device);
+    s_EngineDevice = CreateGfxDeviceGLES20();
+    if (ScreenManagerIPhone* manager = GetScreenManagerPtr())
+        manager->SetNPOTRenderTargetsSupported(GetGraphicsCaps().npotRenderTextureSupport != 0);
     return s_EngineDevice;
 }
 
@@ -246,39 +254,22 @@ void InitMainGLSurface()
     HasGLExtension("GL_OES_packed_depth_stencil");
     s_State.graphicsReady = true;
     GetShellServices().recreateSurface();
-    MainDisplay& display = GetMainDisplay();
-    display.screenshotAllowed = true;
+    KestoRenderingSurface* surface = GetMainRenderingSurface();
+    if (surface != nullptr)
+        surface->allowScreenshot = true;
     GetShellServices().bindMainFramebuffer();
-    if (display.device != nullptr && display.device->GetFramebuffer() != 0)
-    {
-        display.device->BindFramebuffer();
-        display.device->SetViewport(0, 0, display.device->GetWidth(), display.device->GetHeight());
-    }
-}
-
-PlatformGL::GLESDevice* GetShellGfxDevice()
-{
-    return GetMainDisplay().device;
-}
-
-void PresentMainDisplayFrame()
-{
-    if (IsApplicationPaused() || s_State.surfaceRecreation)
-        return;
-    MainDisplay& display = GetMainDisplay();
-    ShellPlayer& player = GetShellPlayer();
-    if (display.screenshotAllowed && player.isScreenshotPending())
-        player.capturePendingScreenshot();
-    ++display.presentCount;
+    GfxDevice* device = GetCurrentGfxDevice();
+    if (surface != nullptr && device != nullptr)
+        device->SetViewport(0, 0, int(surface->targetW), int(surface->targetH));
 }
 
 void ClearAndPresentMainDevice()
 {
-    PlatformGL::GLESDevice* device = GetShellGfxDevice();
+    GfxDevice* device = GetCurrentGfxDevice();
     if (device == nullptr)
         return;
     const float color[4] = { 0.19f, 0.3f, 0.47f, 1.0f };
-    device->Clear(PlatformGL::kGLESClearColor | PlatformGL::kGLESClearDepth | PlatformGL::kGLESClearStencil, color, 1.0f, 0);
+    device->Clear(7, color, 1.0f, 0);
     device->PresentFrame();
 }
 

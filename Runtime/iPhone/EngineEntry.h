@@ -1,6 +1,5 @@
 #pragma once
 
-namespace PlatformGL { class GLESDevice; }
 class GfxDevice;
 
 // The plain functions through which the shell drives the engine, and the settings and screen
@@ -27,12 +26,8 @@ GfxDevice* CreatePlatformGfxDevice();
 void InstallShellGfxDevice();
 bool CreateMainGLContext(void** window, int* width, int* height, int* api);
 void InitMainGLSurface();
-PlatformGL::GLESDevice* GetShellGfxDevice();
 // Uninstalls and frees the engine's device.
 void DestroyEngineGfxDevice();
-// The device's present: presents the main display unless the application is paused or a surface
-// recreation is running.
-void PresentMainDisplayFrame();
 // Clears the main framebuffer and presents (the headless player's frame).
 void ClearAndPresentMainDevice();
 

@@ -4,7 +4,11 @@
 #include "Classes/KestoAppController.h"
 #include "Classes/MainDisplay.h"
 #include "Classes/RecordingPlayer.h"
-#include "Platform/GL/GLESDevice.h"
+#include "Classes/DisplayServices.h"
+#include "Classes/KestoView.h"
+#include "Platform/GL/GLESContext.h"
+#include "Platform/GL/GLLayer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Platform/Shell/ApplicationRunner.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/PlatformSettings.h"
@@ -87,24 +91,33 @@ TEST_F(EngineEntryTest, RealDeviceMadeForTheAllowedAPIOnly)
 {
     RecordingPlayerOptions options;
     options.useRealGfxDevice = true;
-    for (int target : { 0, 1 })
-    {
-        ReinstallWith(options);
-        RecordingPlayerSettings().targetGlesGraphics = target;
-        RecordingPlayerSettings().targetResolution = 5;
-        ASSERT_TRUE(StartEngine("/b"));
-        PlatformGL::GLESDevice* device = GetShellGfxDevice();
-        ASSERT_NE(nullptr, device);
-        EXPECT_EQ(target == 0 ? 1 : 2, device->GetAPI());
-        EXPECT_EQ(320, GetMainDisplay().framebufferWidth) << "targetResolution 5 is 320 x 480 whatever the screen";
-        EXPECT_EQ(480, GetMainDisplay().framebufferHeight);
-        int w = 0, h = 0;
-        GetCurrentScreenSize(&w, &h);
-        EXPECT_EQ(320, w);
-        EXPECT_EQ(480, h);
-        EXPECT_EQ(480.0f, GetShellWindowRect().height);
-        EXPECT_TRUE(HasGLExtension(target == 0 ? "GL_OES_framebuffer_object" : "GL_EXT_discard_framebuffer"));
-    }
+    ReinstallWith(options);
+    RecordingPlayerSettings().targetGlesGraphics = 1;
+    RecordingPlayerSettings().targetResolution = 5;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(StartEngine("/b"));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("Creating OpenGLES2.0 graphics device\n"));
+    ASSERT_NE(nullptr, GetCurrentGfxDevice());
+    EXPECT_EQ(kGfxRendererOpenGLES20Mobile, GetCurrentGfxDevice()->GetRenderer());
+    EXPECT_EQ(320, GetMainDisplay().framebufferWidth) << "targetResolution 5 is 320 x 480 whatever the screen";
+    EXPECT_EQ(480, GetMainDisplay().framebufferHeight);
+    int w = 0, h = 0;
+    GetCurrentScreenSize(&w, &h);
+    EXPECT_EQ(320, w);
+    EXPECT_EQ(480, h);
+    EXPECT_EQ(480.0f, GetShellWindowRect().height);
+    EXPECT_TRUE(HasGLExtension("GL_EXT_discard_framebuffer"));
+
+    // An ES 1.1 context is made when the settings ask for it, but no device exists for it yet.
+    ReinstallWith(options);
+    RecordingPlayerSettings().targetGlesGraphics = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(StartEngine("/b"));
+    EXPECT_EQ("   gfx device intialization failed\n", testing::internal::GetCapturedStdout());
+    ASSERT_NE(nullptr, GetMainDisplay().context);
+    EXPECT_EQ(1, GetMainDisplay().context->GetAPI());
+    EXPECT_TRUE(HasGLExtension("GL_OES_framebuffer_object"));
+
     // ES 2.0 asked on hardware without it: no context and no fallback to 1.1.
     ReinstallWith(options);
     SetAvailableGLAPIMask(1u << 1);
@@ -120,23 +133,31 @@ TEST_F(EngineEntryTest, PresentIsSkippedWhilePausedOrRecreatingTheSurface)
     RecordingPlayerOptions options;
     options.useRealGfxDevice = true;
     ReinstallWith(options);
-    ASSERT_TRUE(StartEngine("/b"));
+    InstallDisplayServices();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Platform::Application::Launch("KestoAppController"));
+    RunMainLoopFor(0.0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(IsEngineStarted());
+    PlatformGL::GLLayer& layer = GetShellGameView()->GetGLLayer();
+    const unsigned long long presents = layer.GetPresentCount();
     ClearAndPresentMainDevice();
-    EXPECT_EQ(1u, GetMainDisplay().presentCount);
+    EXPECT_EQ(presents + 1, layer.GetPresentCount()) << "the device presents through the main display";
     SetSurfaceRecreationInProgress(true);
     ClearAndPresentMainDevice();
     SetSurfaceRecreationInProgress(false);
-    EXPECT_EQ(1u, GetMainDisplay().presentCount);
+    EXPECT_EQ(presents + 1, layer.GetPresentCount());
 
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(Platform::Application::Launch("KestoAppController"));
     Platform::Application::Shared()->ResignActive();
     ClearAndPresentMainDevice();
-    EXPECT_EQ(1u, GetMainDisplay().presentCount);
+    EXPECT_EQ(presents + 1, layer.GetPresentCount());
     Platform::Application::Shared()->BecomeActive();
     testing::internal::GetCapturedStdout();
     ClearAndPresentMainDevice();
-    EXPECT_EQ(2u, GetMainDisplay().presentCount);
+    EXPECT_EQ(presents + 2, layer.GetPresentCount());
+    Platform::Application::Destroy();
+    UninstallDisplayServices();
 }
 
 TEST(EngineEntryTables, OrientationSettingAndRenderSize)

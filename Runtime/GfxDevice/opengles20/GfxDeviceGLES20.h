@@ -2,35 +2,73 @@
 
 #include "Runtime/GfxDevice/DeviceStateCache.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Utilities/dynamic_array.h"
 
-namespace PlatformGL { class GLESDevice; }
+// The device's translated state objects: the description first, then its GL enums.
+struct DeviceDepthStateGLES20 : DeviceDepthState
+{
+    unsigned glFunc;
+};
+struct DeviceStencilStateGLES20 : DeviceStencilState
+{
+    unsigned glFuncFront, glFailFront, glDepthFailFront, glPassFront;
+    unsigned glFuncBack, glFailBack, glDepthFailBack, glPassBack;
+};
 
-// The engine's device over the main display's OpenGL ES device until the full OpenGL ES devices
-// exist: it clears, reads back and presents the display's framebuffer, keeps the transform,
-// viewport, scissor and render-state objects it is given, and draws nothing else (it has no
-// vertex buffers, programs, textures or render surfaces).
-class ShellGfxDevice : public GfxDevice
+// The shadow copy of the GL state the device set; -1 (or the values ResetGLStateCache gives)
+// means unknown, so the next request issues its GL call.
+struct GLES20StateCache
+{
+    int depthFunc;
+    int depthWrite;
+    int blending;
+    int srcBlend, destBlend, srcBlendAlpha, destBlendAlpha;
+    int blendOp, blendOpAlpha;
+    int alphaFunc;
+    float alphaValue;
+    int culling;
+    bool appBackfaceMode;    // the world matrix mirrors
+    bool userBackfaceMode;   // reverted backfacing
+    int normalization;
+    int scissor;
+    float offsetFactor, offsetUnits;
+    int colorWriteMask;
+    int activeTextureUnit;
+    struct TextureUnit
+    {
+        int textureName;
+        int texDim;
+    };
+    TextureUnit textures[8];
+    bool vertexColorsPresent;
+    int viewport[4];
+    int scissorRect[4];
+    GpuProgram* activeProgram;
+    const ShaderLang::PropertySheet* activeProgramProps;
+    int activeGLProgram;
+    unsigned enabledAttribs;
+};
+
+class GfxDeviceGLES20 : public GfxDevice
 {
 public:
-    explicit ShellGfxDevice(PlatformGL::GLESDevice& device);
-    ~ShellGfxDevice() override;
+    GfxDeviceGLES20();
+    ~GfxDeviceGLES20() override;
 
-    void InvalidateState() override {}
+    void InvalidateState() override;
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
-    void SetInvertProjectionMatrix(bool enable) override {}
+    void SetInvertProjectionMatrix(bool enable) override;
     bool GetInvertProjectionMatrix() const override { return false; }
     const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
     const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
     const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
     const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override {}
-    void SetRasterState(const DeviceRasterState* state) override {}
-    void SetDepthState(const DeviceDepthState* state) override {}
-    void SetStencilState(const DeviceStencilState* state, int stencilRef) override {}
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
     void SetSRGBWrite(bool enable) override {}
     bool GetSRGBWrite() override { return false; }
-    void SetRevertBackfacing(bool enable) override {}
+    void SetRevertBackfacing(bool enable) override;
     void SetWireframe(bool wireframe) override {}
     bool GetWireframe() const override { return false; }
     void SetWorldMatrix(const float matrix[16]) override;
@@ -41,7 +79,7 @@ public:
     const float* GetViewMatrix() const override { return m_View; }
     const float* GetProjectionMatrix() const override { return m_Projection; }
     const float* GetDeviceProjectionMatrix() const override { return m_Projection; }
-    void SetNormalizationMode(NormalizationMode mode, bool mirrored) override {}
+    void SetNormalizationMode(NormalizationMode mode, bool mirrored) override;
     void SetFFLighting(bool on, bool separateSpecular, ColorMaterialMode colorMaterial) override {}
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emission[4],
         float shininess) override {}
@@ -50,7 +88,7 @@ public:
     void GetViewport(int* values) const override;
     void SetScissorRect(int x, int y, int width, int height) override;
     void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_ScissorEnabled; }
+    bool IsScissorEnabled() const override { return m_State.scissor == 1; }
     void GetScissorRect(int values[4]) const override;
     TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::PassTextureStages* stages) override { return TextureCombinersHandle(); }
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override { handle.object = nullptr; }
@@ -60,9 +98,11 @@ public:
         int anisoLevel, bool hasMipMap, int colorSpace) override {}
     void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity, const float matrix[16]) override {}
     void SetMaterialProperties(const void* propertyBlock) override {}
-    void SetShaders(GpuProgram* const programs[kShaderTypeCount], const ShaderLang::PropertySheet* props) override {}
-    bool IsShaderActive(ShaderType stage) const override { return false; }
-    void DestroySubProgram(GpuProgram* program) override {}
+    GpuProgram* CreateGpuProgram(ShaderLang::SubProgram& owner, const char* source, ShaderLang::ShaderErrors& errors,
+        GpuProgramUsedProperties* usedProperties) override;
+    void SetShaders(GpuProgram* const programs[kShaderTypeCount], const ShaderLang::PropertySheet* props) override;
+    bool IsShaderActive(ShaderType stage) const override { return m_State.activeProgram != nullptr; }
+    void DestroySubProgram(GpuProgram* program) override;
     void DisableLights(int startLight) override {}
     void SetLight(int light, const GfxVertexLight& data) override {}
     void SetAmbient(const float ambient[4]) override {}
@@ -95,9 +135,10 @@ public:
         int mipCount, uint32_t uploadFlags, int colorSpace) override {}
     void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth, int format,
         int mipCount, uint32_t uploadFlags) override;
-    void DeleteTexture(TextureID texture) override {}
+    void DeleteTexture(TextureID texture) override;
+    uintptr_t GetNativeTexturePointer(TextureID texture) override;
     bool PresentAtFrameEnd() override { return true; }
-    void BeginFrame() override { m_InsideFrame = true; }
+    void BeginFrame() override;
     void EndFrame() override { m_InsideFrame = false; }
     void PresentFrame() override;
     bool IsValidState() override { return true; }
@@ -117,18 +158,47 @@ public:
     bool IsNormalRequiredForTexGen(int texStageIndex) const override { return false; }
     bool IsPositionRequiredForTexGenAny() const override { return false; }
     bool IsNormalRequiredForTexGenAny() const override { return false; }
-    void ReloadResources() override {}
+    void ReloadResources() override;
+    int GetDefaultRTFormat() const override;
+    int GetDefaultHDRRTFormat() const override;
+
+    // Device-specific operations.
+    void DisableDepthTest();
+    void UseGLProgram(int program);
+    void SetVertexColorsPresent(bool present) { m_State.vertexColorsPresent = present; }
+    unsigned GetOrCreateGLTextureName(TextureID texture);
+    // The device's own framebuffer object, made on first use.
+    unsigned GetDeviceFramebuffer();
+    void ResetGLStateCache();
+
+    // For tests and the draw preparation.
+    const GLES20StateCache& GetStateCache() const { return m_State; }
+    GpuProgram* GetActiveUserProgram() const { return m_State.activeProgram; }
 
 private:
     class NoDynamicVBO;
 
-    PlatformGL::GLESDevice& m_Device;
-    DeviceStateCaches m_States;
-    NoDynamicVBO* m_DynamicVBO;
+    GLES20StateCache m_State;
+    DeviceStateCache<DeviceBlendState, GfxBlendState> m_BlendStates;
+    DeviceStateCache<DeviceDepthStateGLES20, GfxDepthState> m_DepthStates;
+    DeviceStateCache<DeviceStencilStateGLES20, GfxStencilState> m_StencilStates;
+    DeviceStateCache<DeviceRasterState, GfxRasterState> m_RasterStates;
+    const DeviceBlendState* m_CurrBlendState = nullptr;
+    const DeviceDepthState* m_CurrDepthState = nullptr;
+    const DeviceStencilState* m_CurrStencilState = nullptr;
+    const DeviceRasterState* m_CurrRasterState = nullptr;
+    int m_StencilRef = -1;
+    unsigned m_Framebuffer = 0;
+    unsigned m_HelperFramebuffer = 0;
+    NoDynamicVBO* m_DynamicVBO = nullptr;
     float m_World[16];
     float m_View[16];
     float m_Projection[16];
-    int m_Viewport[4];
-    int m_Scissor[4];
-    bool m_ScissorEnabled;
 };
+
+// The device for the current OpenGL ES 2.0 context: the capabilities first, then the device.
+GfxDevice* CreateGfxDeviceGLES20();
+// The shell's slots: the framebuffer it binds for a display, and the depth test off before its
+// full-screen blit. Both reach the installed OpenGL ES 2.0 device (or its back-buffer record).
+void SetDefaultFramebufferFromShell(unsigned framebuffer);
+void DisableDepthTestFromShell();

@@ -1,0 +1,8 @@
+#include "External/shaderlang/Library/ShaderLangCleanup.h"
+
+namespace ShaderLang
+{
+    void ResetShaderLangCaches()
+    {
+    }
+}

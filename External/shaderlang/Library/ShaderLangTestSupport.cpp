@@ -1,0 +1,31 @@
+#include "External/shaderlang/Library/ShaderLangTestSupport.h"
+
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
+
+TestTexture::TestTexture(int width, int height, TextureDimension dimension, TextureID id)
+    : Texture(kMemTexture, kRegisterNow), m_Width(width), m_Height(height), m_Dimension(dimension)
+{
+    SetTextureID(id != 0 ? id : AllocateTextureIDFromCounter());
+}
+
+void ShaderLangTest::SetUp()
+{
+    SetGfxDevice(&m_Device);
+    ShaderLang::InstallShaderLangServices();
+    ShaderLang::InitShaderLang();
+}
+
+void ShaderLangTest::TearDown()
+{
+    ShaderLang::CleanupShaderLang();
+    // The device's built-in environments go before the device.
+    for (int i = 0; i < kShaderTexEnvCount; ++i)
+    {
+        ShaderLang::TexEnv*& slot = m_Device.GetBuiltinParamValues().GetTexEnvSlot(i);
+        if (slot != nullptr)
+            GetGfxDeviceServices().destroyTexEnv(slot);
+        slot = nullptr;
+    }
+    SetGfxDevice(nullptr);
+}

@@ -1,0 +1,89 @@
+// Compares a PNG with a reference PNG: same size, every channel of every pixel within the
+// tolerance; then checks the listed pixels against their expected colours.
+// Usage: KestoImageCompare image.png reference.png tolerance [x,y=r,g,b ...]
+// (x, y from the top-left corner). Exit 0 when all holds, 1 otherwise, 2 on bad arguments.
+#include <png.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+    struct Image
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> rgb;
+    };
+
+    bool Load(const char* path, Image& image)
+    {
+        png_image png = {};
+        png.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&png, path))
+        {
+            fprintf(stderr, "%s: %s\n", path, png.message);
+            return false;
+        }
+        png.format = PNG_FORMAT_RGB;
+        image.width = int(png.width);
+        image.height = int(png.height);
+        image.rgb.resize(PNG_IMAGE_SIZE(png));
+        if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr))
+        {
+            fprintf(stderr, "%s: %s\n", path, png.message);
+            return false;
+        }
+        return true;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 4)
+    {
+        fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...]\n", argv[0]);
+        return 2;
+    }
+    Image image, reference;
+    if (!Load(argv[1], image) || !Load(argv[2], reference))
+        return 1;
+    const int tolerance = atoi(argv[3]);
+    if (image.width != reference.width || image.height != reference.height)
+    {
+        fprintf(stderr, "size %dx%d, reference %dx%d\n", image.width, image.height, reference.width, reference.height);
+        return 1;
+    }
+    int differing = 0;
+    for (size_t i = 0; i < image.rgb.size(); ++i)
+        if (abs(int(image.rgb[i]) - int(reference.rgb[i])) > tolerance)
+        {
+            if (differing++ == 0)
+                fprintf(stderr, "first difference at pixel %zu: %d, reference %d\n", i / 3, image.rgb[i], reference.rgb[i]);
+        }
+    if (differing != 0)
+    {
+        fprintf(stderr, "%d channel values differ from the reference by more than %d\n", differing, tolerance);
+        return 1;
+    }
+    for (int a = 4; a < argc; ++a)
+    {
+        int x = 0, y = 0, r = 0, g = 0, b = 0;
+        if (sscanf(argv[a], "%d,%d=%d,%d,%d", &x, &y, &r, &g, &b) != 5 || x < 0 || y < 0 || x >= image.width || y >= image.height)
+        {
+            fprintf(stderr, "bad pixel argument: %s\n", argv[a]);
+            return 2;
+        }
+        const unsigned char* p = &image.rgb[(size_t(y) * image.width + x) * 3];
+        const int expected[3] = { r, g, b };
+        for (int c = 0; c < 3; ++c)
+            if (abs(int(p[c]) - expected[c]) > tolerance)
+            {
+                fprintf(stderr, "pixel %d,%d is %d,%d,%d, expected %d,%d,%d\n", x, y, p[0], p[1], p[2], r, g, b);
+                return 1;
+            }
+    }
+    printf("image %dx%d matches its reference\n", image.width, image.height);
+    return 0;
+}
