@@ -7,7 +7,6 @@
 // body). The input is sent as it is by a server on the loopback interface, which then closes.
 #include <arpa/inet.h>
 #include <atomic>
-#include <chrono>
 #include <cctype>
 #include <mutex>
 #include <netinet/in.h>
@@ -16,7 +15,6 @@
 #include <thread>
 #include <unistd.h>
 #include "fuzz/FuzzSupport.h"
-#include "Platform/Net/HTTPTransfer.h"
 #include "Runtime/iPhone/iPhoneWWW.h"
 #include "Runtime/Misc/WWW.h"
 
@@ -147,9 +145,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)total;
     }
     download->Release();
-    // The transfer's detached thread ends just after the download is done; the leak check
-    // after each input must not catch it half-way.
-    PlatformNet::WaitForAllTransfers(10.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Platform/Net/HTTPTransfer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -7,27 +8,13 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 #include <curl/curl.h>
 
 namespace PlatformNet
 {
 namespace
 {
-    // The count of running transfers. A transfer's thread is detached and may still be ending
-    // while the process exits, so these are never destroyed.
-    struct RunningTransfers
-    {
-        std::mutex lock;
-        std::condition_variable changed;
-        int count = 0;
-    };
-
-    RunningTransfers& Running()
-    {
-        static RunningTransfers* running = new RunningTransfers();
-        return *running;
-    }
-
     void Wipe(std::string& secret)
     {
         volatile char* p = secret.empty() ? nullptr : &secret[0];
@@ -61,11 +48,19 @@ namespace
 
 struct HTTPTransfer::State
 {
+    // Written before the worker starts, then the worker's until its work has ended; the
+    // delivering thread reads them after joining it.
     HTTPRequest request;
     std::shared_ptr<HTTPTransferDelegate> delegate;
+    std::thread worker;
+    std::string endError;
+    bool endCancelled = false;
+
     std::atomic<bool> cancel{false};
-    std::mutex lock;
-    std::condition_variable finishedChanged;
+
+    // Guarded by the registry's lock.
+    bool workEnded = false;
+    bool claimed = false;
     bool finished = false;
 
     // Worker-thread only.
@@ -209,29 +204,83 @@ struct HTTPTransfer::State
             curl = nullptr;
             Wipe(request.user);
             Wipe(request.password);
-            Finish(error, cancelled);
+            EndWork(error, cancelled);
             return;
         }
-        Finish(error, false);
+        EndWork(error, false);
     }
 
-    void Finish(const std::string& error, bool cancelled)
-    {
-        delegate->OnFinished(error, cancelled);
-        delegate.reset();
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            finished = true;
-        }
-        finishedChanged.notify_all();
-        RunningTransfers& running = Running();
-        {
-            std::lock_guard<std::mutex> guard(running.lock);
-            --running.count;
-        }
-        running.changed.notify_all();
-    }
+    // The worker's last step: the completion is queued for delivery, and the thread touches
+    // nothing of the transfer afterwards.
+    void EndWork(const std::string& error, bool cancelled);
+    // On the delivering thread, once the transfer is claimed.
+    void Deliver();
 };
+
+namespace
+{
+    // Every transfer whose completion is not delivered yet is owned here, so that its state and
+    // its worker outlive an owner that lets go early. Never destroyed: a worker may still be
+    // running while the process exits.
+    struct TransferRegistry
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::vector<std::shared_ptr<HTTPTransfer::State>> outstanding;
+        // Transfers whose work has ended, in that order, waiting for delivery.
+        std::vector<HTTPTransfer::State*> ended;
+
+        // Under the lock: takes the transfer out of both lists for delivery.
+        std::shared_ptr<HTTPTransfer::State> Claim(HTTPTransfer::State* state)
+        {
+            state->claimed = true;
+            ended.erase(std::remove(ended.begin(), ended.end(), state), ended.end());
+            for (size_t i = 0; i < outstanding.size(); ++i)
+                if (outstanding[i].get() == state)
+                {
+                    std::shared_ptr<HTTPTransfer::State> owned = std::move(outstanding[i]);
+                    outstanding.erase(outstanding.begin() + long(i));
+                    return owned;
+                }
+            return nullptr;
+        }
+
+        // Claimed transfers whose OnFinished has not returned yet.
+        int delivering = 0;
+
+        int CountUndelivered() const { return int(outstanding.size()) + delivering; }
+    };
+
+    TransferRegistry& Registry()
+    {
+        static TransferRegistry* registry = new TransferRegistry();
+        return *registry;
+    }
+}
+
+void HTTPTransfer::State::EndWork(const std::string& error, bool cancelled)
+{
+    endError = error;
+    endCancelled = cancelled;
+    TransferRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    workEnded = true;
+    registry.ended.push_back(this);
+    registry.changed.notify_all();
+}
+
+void HTTPTransfer::State::Deliver()
+{
+    if (worker.joinable())
+        worker.join();
+    delegate->OnFinished(endError, endCancelled);
+    delegate.reset();
+    TransferRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    finished = true;
+    --registry.delivering;
+    registry.changed.notify_all();
+}
 
 HTTPTransfer::HTTPTransfer() : m_State(std::make_shared<State>()) {}
 
@@ -244,11 +293,15 @@ HTTPTransferPtr HTTPTransfer::Start(const HTTPRequest& request, const std::share
     std::shared_ptr<State> state = transfer->m_State;
     state->request = request;
     state->delegate = delegate;
+    TransferRegistry& registry = Registry();
     {
-        std::lock_guard<std::mutex> guard(Running().lock);
-        ++Running().count;
+        // The worker's end waits for this lock, so its thread object is stored before anyone
+        // can claim the transfer and join it.
+        std::lock_guard<std::mutex> guard(registry.lock);
+        registry.outstanding.push_back(state);
+        State* worker = state.get();
+        state->worker = std::thread([worker] { worker->Run(); });
     }
-    std::thread([state] { state->Run(); }).detach();
     return transfer;
 }
 
@@ -258,13 +311,26 @@ bool HTTPTransfer::IsCancelRequested() const { return m_State->cancel.load(std::
 
 void HTTPTransfer::Wait()
 {
-    std::unique_lock<std::mutex> guard(m_State->lock);
-    m_State->finishedChanged.wait(guard, [this] { return m_State->finished; });
+    TransferRegistry& registry = Registry();
+    State* state = m_State.get();
+    {
+        std::unique_lock<std::mutex> guard(registry.lock);
+        registry.changed.wait(guard, [state] { return state->workEnded; });
+        if (state->claimed)
+        {
+            // Another thread delivers it.
+            registry.changed.wait(guard, [state] { return state->finished; });
+            return;
+        }
+        registry.Claim(state);
+        ++registry.delivering;
+    }
+    state->Deliver();
 }
 
 bool HTTPTransfer::IsFinished() const
 {
-    std::lock_guard<std::mutex> guard(m_State->lock);
+    std::lock_guard<std::mutex> guard(Registry().lock);
     return m_State->finished;
 }
 
@@ -346,16 +412,43 @@ const char* StatusText(int status)
     return "unknown";
 }
 
+int DeliverFinishedTransfers()
+{
+    TransferRegistry& registry = Registry();
+    std::vector<std::shared_ptr<HTTPTransfer::State>> claimed;
+    {
+        std::lock_guard<std::mutex> guard(registry.lock);
+        const std::vector<HTTPTransfer::State*> ended = registry.ended;
+        for (HTTPTransfer::State* state : ended)
+            claimed.push_back(registry.Claim(state));
+        registry.delivering += int(claimed.size());
+    }
+    for (const auto& state : claimed)
+        state->Deliver();
+    return int(claimed.size());
+}
+
 int GetRunningTransferCount()
 {
-    std::lock_guard<std::mutex> guard(Running().lock);
-    return Running().count;
+    TransferRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    return registry.CountUndelivered();
 }
 
 bool WaitForAllTransfers(double timeoutSeconds)
 {
-    RunningTransfers& running = Running();
-    std::unique_lock<std::mutex> guard(running.lock);
-    return running.changed.wait_for(guard, std::chrono::duration<double>(timeoutSeconds), [&running] { return running.count == 0; });
+    TransferRegistry& registry = Registry();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(timeoutSeconds));
+    for (;;)
+    {
+        DeliverFinishedTransfers();
+        std::unique_lock<std::mutex> guard(registry.lock);
+        if (registry.CountUndelivered() == 0)
+            return true;
+        if (registry.ended.empty() &&
+            !registry.changed.wait_until(guard, deadline, [&registry] { return !registry.ended.empty() || registry.CountUndelivered() == 0; }))
+            return false;
+    }
 }
 }

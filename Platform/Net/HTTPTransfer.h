@@ -8,10 +8,11 @@
 
 namespace PlatformNet
 {
-    // Receives the events of one transfer, on the transfer's worker thread, in this order:
-    // OnResponse once for the final response (not for followed redirects or answered
-    // challenges), OnData per body chunk, OnUploadProgress while the body is sent, then
-    // OnFinished exactly once.
+    // Receives the events of one transfer in this order: OnResponse once for the final response
+    // (not for followed redirects or answered challenges), OnData per body chunk,
+    // OnUploadProgress while the body is sent, all on the transfer's worker thread, then
+    // OnFinished exactly once, as a queued event on the thread that delivers it (the main
+    // thread's DeliverFinishedTransfers, or a thread that waits for the transfer).
     class HTTPTransferDelegate
     {
     public:
@@ -41,8 +42,9 @@ namespace PlatformNet
     class HTTPTransfer;
     typedef std::shared_ptr<HTTPTransfer> HTTPTransferPtr;
 
-    // One request on its own worker thread. The transfer keeps its delegate alive until
-    // OnFinished has returned.
+    // One request on its own worker thread. The transfer's state (and its delegate) lives until
+    // the completion is delivered, even when the owner lets go first; the worker thread is
+    // joined then, never left detached.
     class HTTPTransfer
     {
     public:
@@ -52,7 +54,8 @@ namespace PlatformNet
         // Asks the transfer to stop; the worker notices within its next callback.
         void Cancel();
         bool IsCancelRequested() const;
-        // Blocks until OnFinished has returned.
+        // Blocks until OnFinished has returned; delivers the completion on the calling thread
+        // when it is still queued.
         void Wait();
         bool IsFinished() const;
 
@@ -71,8 +74,12 @@ namespace PlatformNet
     bool IsValidHeaderValue(const std::string& value);
     // The platform's lower-case reason text for an HTTP status ("not found").
     const char* StatusText(int status);
-    // Transfers still running (tests and shutdown wait for none).
+    // Main thread, once per frame: joins the worker of every transfer whose work has ended and
+    // delivers its OnFinished, in the order the transfers ended. Returns how many it delivered.
+    int DeliverFinishedTransfers();
+    // Transfers whose completion has not been delivered yet (tests and shutdown wait for none).
     int GetRunningTransferCount();
-    // Waits until no transfer runs or the timeout passes; true when none runs.
+    // Delivers completions (as DeliverFinishedTransfers does) until none is outstanding or the
+    // timeout passes; true when none is.
     bool WaitForAllTransfers(double timeoutSeconds);
 }

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 #include "Platform/Net/HTTPTransfer.h"
 #include "Platform/Net/LoopbackHTTPServer.h"
 
@@ -38,6 +39,7 @@ public:
         std::lock_guard<std::mutex> guard(lock);
         error = text;
         cancelled = wasCancelled;
+        finishedOn = std::this_thread::get_id();
         ++finishes;
     }
 
@@ -48,6 +50,7 @@ public:
     bool cancelled = false, continueOnError = false;
     size_t stopAfter = size_t(-1);
     double upload = 0;
+    std::thread::id finishedOn;
 };
 
 std::shared_ptr<RecordingDelegate> RunTransfer(const HTTPRequest& request)
@@ -259,6 +262,53 @@ TEST(HTTPTransfer, CancelStopsARunningTransferWithOneFinish)
     EXPECT_TRUE(delegate->cancelled);
     EXPECT_LT(delegate->body.size(), 64u * 1024u);
     EXPECT_TRUE(WaitForAllTransfers(5.0));
+}
+
+// The end is a queued event: the worker never calls OnFinished; the thread that delivers does,
+// and the state lives on (and the worker is joined) when the owner has let go first.
+TEST(HTTPTransfer, TheEndIsDeliveredOnTheDeliveringThreadEvenAfterTheOwnerLetGo)
+{
+    LoopbackHTTPServer server;
+    ASSERT_TRUE(server.Start([](const LoopbackRequest&) { return Respond(200, "OK", "done"); }));
+    std::shared_ptr<RecordingDelegate> kept = std::make_shared<RecordingDelegate>();
+    HTTPTransferPtr transfer = HTTPTransfer::Start(Get(server.URL("/kept")), kept);
+    std::shared_ptr<RecordingDelegate> dropped = std::make_shared<RecordingDelegate>();
+    HTTPTransfer::Start(Get(server.URL("/dropped")), dropped).reset();
+    auto bodyArrived = [&kept] {
+        std::lock_guard<std::mutex> guard(kept->lock);
+        return kept->body == "done";
+    };
+    for (int i = 0; i < 1000 && !bodyArrived(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Time for both workers to end; nothing is delivered however long they take.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    {
+        std::lock_guard<std::mutex> guard(kept->lock);
+        EXPECT_EQ(0, kept->finishes) << "nothing delivered yet";
+    }
+    EXPECT_FALSE(transfer->IsFinished());
+    EXPECT_EQ(2, GetRunningTransferCount());
+    int delivered = 0;
+    for (int i = 0; i < 500 && delivered < 2; ++i)
+    {
+        delivered += DeliverFinishedTransfers();
+        if (delivered < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(2, delivered);
+    EXPECT_TRUE(transfer->IsFinished());
+    EXPECT_EQ(0, GetRunningTransferCount());
+    for (const auto& delegate : { kept, dropped })
+    {
+        std::lock_guard<std::mutex> guard(delegate->lock);
+        EXPECT_EQ(1, delegate->finishes);
+        EXPECT_EQ("", delegate->error);
+        EXPECT_EQ("done", delegate->body);
+        EXPECT_EQ(std::this_thread::get_id(), delegate->finishedOn);
+    }
+    transfer->Wait(); // already delivered: returns at once
+    EXPECT_EQ(0, DeliverFinishedTransfers());
+    EXPECT_EQ(1, kept->finishes);
 }
 
 TEST(HTTPTransfer, ConnectionFailureIsAnError)

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 
 namespace
 {
@@ -70,15 +71,21 @@ void AnimationCurve_Init(MonoObject* self, MonoArray* keys)
         curve->SetKeys(data, count);
 }
 
-// Runs on the finalizer thread; the object is unreachable by then.
+static void DeleteCurveRecord(void* record)
+{
+    AnimationCurve* curve = static_cast<AnimationCurve*>(record);
+    KESTO_DELETE(curve, kMemAnimation);
+}
+
+// Runs on the finalizer thread; the record, which the main thread wrote, is freed there.
 void AnimationCurve_Cleanup(MonoObject* self)
 {
     void** slot = GetNativeRecordSlot(self, s_CurveField);
     if (slot == nullptr || *slot == nullptr)
         return;
-    AnimationCurve* curve = static_cast<AnimationCurve*>(*slot);
+    void* curve = *slot;
     *slot = nullptr;
-    KESTO_DELETE(curve, kMemAnimation);
+    ReleaseOnMainThread(&DeleteCurveRecord, curve);
 }
 
 float AnimationCurve_Evaluate(MonoObject* self, float time)

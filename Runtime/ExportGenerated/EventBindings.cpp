@@ -9,6 +9,7 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 #include "Runtime/Utilities/MemoryManager.h"
 
 // Records made by Init or InitCopy, and records adopted by InitPtr, belong to their managed
@@ -24,6 +25,14 @@ std::atomic<int> s_RecordOffset{ -1 };
 void** RecordSlot(MonoObject* managed)
 {
     return GetEngineRecordSlot(managed, s_RecordOffset);
+}
+
+void DeleteEventRecord(void* object)
+{
+    InputEvent* record = static_cast<InputEvent*>(object);
+    if (GetGUIState().GetCurrentEvent() == record)
+        GetGUIState().SetEvent(nullptr);
+    KESTO_DELETE(record, kMemDefault);
 }
 
 void StoreRecord(MonoObject* self, InputEvent* record)
@@ -53,6 +62,8 @@ void Event_Init(MonoObject* self)
     StoreRecord(self, KESTO_NEW(InputEvent, kMemDefault)());
 }
 
+// The finalizer calls Cleanup on the collector's thread, while the main thread may be reading
+// the GUI state's current event: the record is freed on the main thread.
 void Event_Cleanup(MonoObject* self)
 {
     void** slot = RecordSlot(self);
@@ -60,9 +71,7 @@ void Event_Cleanup(MonoObject* self)
         return;
     InputEvent* record = static_cast<InputEvent*>(*slot);
     *slot = nullptr;
-    if (GetGUIState().GetCurrentEvent() == record)
-        GetGUIState().SetEvent(nullptr);
-    KESTO_DELETE(record, kMemDefault);
+    ReleaseOnMainThread(&DeleteEventRecord, record);
 }
 
 void Event_InitCopy(MonoObject* self, MonoObject* other)

@@ -5,6 +5,8 @@
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
+#include <thread>
 
 KESTO_MANAGED_TEST_CLASS(EventTests)
 KESTO_MANAGED_TEST_CLASS(EventSubclassTests)
@@ -124,6 +126,29 @@ TEST(EventBindings, CleanupFreesOnceAndForgetsTheCurrentEvent)
     EXPECT_EQ(nullptr, GetEventRecord(event));
     EXPECT_EQ(nullptr, GetGUIState().GetCurrentEvent());
     Invoke(event, "Cleanup", 0, nullptr);
+}
+
+// The finalizer's Cleanup runs on the collector's thread: the record, which the main thread may
+// be reading as the current event, is freed when the main thread drains its queue.
+TEST(EventBindings, ACleanupOffTheMainThreadFreesTheRecordOnTheMainThread)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    GUIStateScope scope;
+    ReleaseObjectsQueuedForMainThread();
+    MonoObject* event = NewEvent();
+    InputEvent* record = GetEventRecord(event);
+    GetGUIState().SetEvent(record);
+    std::thread finalizer([event]() {
+        MonoThread* thread = mono_thread_attach(mono_get_root_domain());
+        Invoke(event, "Cleanup", 0, nullptr);
+        mono_thread_detach(thread);
+    });
+    finalizer.join();
+    EXPECT_EQ(nullptr, GetEventRecord(event));
+    EXPECT_EQ(record, GetGUIState().GetCurrentEvent()) << "untouched until the main thread drains";
+    EXPECT_EQ(1, GetQueuedMainThreadReleaseCount());
+    ReleaseObjectsQueuedForMainThread();
+    EXPECT_EQ(nullptr, GetGUIState().GetCurrentEvent());
 }
 
 TEST(EventBindings, AnIncomingEventIsCopiedIntoTheMasterEvent)

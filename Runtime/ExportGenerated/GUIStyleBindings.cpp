@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 
 // Records made by Init or InitCopy belong to their managed object and are freed by Cleanup,
 // which also clears the field so a second Cleanup frees nothing. State and offset wrappers made
@@ -58,14 +59,23 @@ void StoreNewRecord(MonoObject* self, RecordField& cache, T* record)
 }
 
 template<class T>
+void DeleteRecord(void* object)
+{
+    T* record = static_cast<T*>(object);
+    KESTO_DELETE(record, kMemDefault);
+}
+
+// The finalizers call Cleanup on the collector's thread: the record, which the main thread wrote,
+// is freed there.
+template<class T>
 void FreeRecord(MonoObject* self, RecordField& cache)
 {
     void** slot = RecordSlot(self, cache);
     if (slot == nullptr || *slot == nullptr)
         return;
-    T* record = static_cast<T*>(*slot);
+    void* record = *slot;
     *slot = nullptr;
-    KESTO_DELETE(record, kMemDefault);
+    ReleaseOnMainThread(&DeleteRecord<T>, record);
 }
 
 GUIStyle* Style(MonoObject* self) { return RequireRecord<GUIStyle>(self, s_StyleField); }

@@ -8,6 +8,7 @@
 #include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 
 static_assert(sizeof(GradientColorKey) == 20, "a colour key crosses to scripts as five floats");
 static_assert(sizeof(GradientAlphaKey) == 8, "an alpha key crosses to scripts as two floats");
@@ -86,16 +87,22 @@ void Gradient_Init(MonoObject* self)
         *slot = NewGradient();
 }
 
-// Runs on the finalizer thread. The field is cleared as well, so that nothing can reach the
-// freed record again.
+static void DeleteGradientRecord(void* record)
+{
+    Gradient* gradient = static_cast<Gradient*>(record);
+    KESTO_DELETE(gradient, kMemDefault);
+}
+
+// Runs on the finalizer thread. The field is cleared at once, so that nothing can reach the
+// record again; the record, which the main thread wrote, is freed there.
 void Gradient_Cleanup(MonoObject* self)
 {
     void** slot = GetNativeRecordSlot(self, s_GradientField);
     if (slot == nullptr || *slot == nullptr)
         return;
-    Gradient* gradient = static_cast<Gradient*>(*slot);
+    void* gradient = *slot;
     *slot = nullptr;
-    KESTO_DELETE(gradient, kMemDefault);
+    ReleaseOnMainThread(&DeleteGradientRecord, gradient);
 }
 
 ColorRGBA Gradient_Evaluate(MonoObject* self, float time)

@@ -25,6 +25,10 @@ protected:
     void SetUp() override
     {
         ScriptComponentFixture::SetUp();
+        // The targets of an earlier test are destroyed objects by now.
+        s_Button = 0;
+        for (Object*& found : s_Found)
+            found = nullptr;
         MouseEventSources sources;
         sources.buttonState = &ButtonState;
         sources.findTargets = &FindTargets;

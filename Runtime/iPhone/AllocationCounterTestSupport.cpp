@@ -4,7 +4,22 @@
 #include <cstddef>
 #include <pthread.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include "Runtime/Threads/ThreadSanitizer.h"
+
+// A sanitizer owns malloc and free: counting wrappers would hand its blocks to the C library.
+// gcc says so with __SANITIZE_ADDRESS__, clang only through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef KESTO_ADDRESS_SANITIZER
+#define KESTO_ADDRESS_SANITIZER 0
+#endif
+
+#if KESTO_ADDRESS_SANITIZER || KESTO_THREAD_SANITIZER
 #define KESTO_COUNT_ALLOCATIONS 0
 #else
 #define KESTO_COUNT_ALLOCATIONS 1

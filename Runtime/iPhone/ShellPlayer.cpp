@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include "Platform/Net/HTTPTransfer.h"
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Scripting/NativePluginMessages.h"
@@ -188,6 +189,8 @@ namespace
     void Loop()
     {
         RequestCommandLineScreenshot();
+        // Downloads whose transfers ended this frame turn done here, on the main thread.
+        PlatformNet::DeliverFinishedTransfers();
         // Before the engine has loaded its managers (a shell driven without a data folder) the
         // frame is only cleared and presented.
         if (GetPlayerSettingsPtr() != nullptr)

@@ -40,7 +40,9 @@ void CopyTruncated(char out[256], const char* begin, size_t length)
 } // namespace
 
 // The state one download shares with its transfer's worker thread. Everything is guarded by the
-// recursive lock, which is also the partial-data lock of the download.
+// recursive lock, which is also the partial-data lock of the download. Response and data arrive
+// on the worker thread; the end (OnFinished) is delivered on the main thread, so a download turns
+// done there. A failure seen by the worker is recorded and stops the transfer; the end reports it.
 class ConnectionDelegate : public PlatformNet::HTTPTransferDelegate
 {
 public:
@@ -68,13 +70,18 @@ public:
         return www != nullptr ? size_t(std::max(0, www->GetWebStreamFileSize())) : 0;
     }
 
-    void End(const char* errorText)
+    void RecordError(const char* errorText)
     {
         if (errorText != nullptr && !hasError)
         {
             error = errorText;
             hasError = true;
         }
+    }
+
+    void End(const char* errorText)
+    {
+        RecordError(errorText);
         if (www != nullptr)
             www->FeedWebStream(true);
         finished.store(true, std::memory_order_release);
@@ -83,7 +90,7 @@ public:
     bool OnResponse(int status, const std::string& headers, int64_t contentLength) override
     {
         std::lock_guard<std::recursive_mutex> guard(lock);
-        if (finished.load(std::memory_order_acquire))
+        if (finished.load(std::memory_order_acquire) || hasError)
             return false;
         header.append(headers.data(), headers.size());
         uploadFinished = true;
@@ -91,7 +98,7 @@ public:
         {
             char text[128];
             std::snprintf(text, sizeof(text), "%d %s", status, PlatformNet::StatusText(status));
-            End(text);
+            RecordError(text);
             return false;
         }
         if (contentLength > 0)
@@ -104,7 +111,7 @@ public:
         std::lock_guard<std::recursive_mutex> guard(lock);
         if (bytes == nullptr)
             return true;
-        if (www == nullptr || finished.load(std::memory_order_acquire))
+        if (www == nullptr || finished.load(std::memory_order_acquire) || hasError)
             return false;
         if (size + n > alloc_size)
         {
@@ -114,7 +121,7 @@ public:
             if (grown == nullptr)
             {
                 ErrorString("WWW: out of memory");
-                End("WWW: out of memory");
+                RecordError("WWW: out of memory");
                 return false;
             }
             data = static_cast<uint8_t*>(grown);
@@ -139,7 +146,9 @@ public:
         std::lock_guard<std::recursive_mutex> guard(lock);
         if (finished.load(std::memory_order_acquire))
             return;
-        if (cancelled)
+        if (hasError)
+            End(nullptr);
+        else if (cancelled)
             End("aborted");
         else
             End(errorText.empty() ? nullptr : errorText.c_str());

@@ -10,7 +10,9 @@ namespace PlatformNet { class HTTPTransfer; }
 typedef std::map<EngineString, EngineString> WWWHeaders;
 
 // The platform download: one HTTP(S) or file request over the shell's transfer layer. Data
-// arrives on the transfer's worker thread; every answer below may be read from any thread.
+// arrives on the transfer's worker thread; the end is delivered on the main thread (once per
+// frame, PlatformNet::DeliverFinishedTransfers) or to WaitForTransfer. Every answer below may be
+// read from any thread.
 class iPhoneWWW : public WWW
 {
 public:
@@ -38,7 +40,7 @@ public:
 
     // The expected body length: the response's, else the web bundle's once its header is known.
     size_t GetExpectedSize();
-    // Blocks until the transfer has ended (tests, shutdown).
+    // Blocks until the transfer has ended and its end is delivered (tests, shutdown).
     void WaitForTransfer();
 
 private:

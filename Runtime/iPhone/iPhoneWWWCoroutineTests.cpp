@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include "Platform/Net/HTTPTransfer.h"
 #include "Platform/Net/LoopbackHTTPServer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -57,6 +58,7 @@ protected:
 
     std::string Frame()
     {
+        PlatformNet::DeliverFinishedTransfers();
         s_Now += 0.02;
         m_Time->Update();
         m_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);

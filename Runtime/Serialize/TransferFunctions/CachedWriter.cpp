@@ -1,7 +1,14 @@
 #include "Runtime/Serialize/TransferFunctions/CachedWriter.h"
 
+namespace
+{
+// The empty window of a writer without a block (before InitWrite, or once a block could not be
+// had), so that the inline write's bounds check never does arithmetic on a null pointer.
+uint8_t s_NoBlock[16];
+}
+
 CachedWriter::CachedWriter()
-    : m_Current(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_BlockIndex(0), m_Sink(nullptr),
+    : m_Current(s_NoBlock), m_BlockBegin(s_NoBlock), m_BlockEnd(s_NoBlock), m_BlockIndex(0), m_Sink(nullptr),
       m_BlockSize(1), m_HasBlock(false), m_Failed(true), m_Dropped(0)
 {
     // Until InitWrite there is no sink: writes are dropped.
@@ -39,7 +46,6 @@ void CachedWriter::MoveToBlock(size_t block)
     if (begin == nullptr || end < begin)
     {
         // Keep positions meaningful without memory: an empty window at the block's start.
-        static uint8_t s_NoBlock[4];
         begin = end = s_NoBlock;
         m_Failed = true;
         m_Sink->UnlockBlock(block);
@@ -75,7 +81,7 @@ void CachedWriter::WriteAcrossBlocks(const void* data, size_t length)
 
 void CachedWriter::WriteBytes(const void* data, size_t length)
 {
-    if (m_Current + length <= m_BlockEnd && length <= size_t(m_BlockEnd - m_Current))
+    if (length <= size_t(m_BlockEnd - m_Current))
     {
         if (length)
             memcpy(m_Current, data, length);
