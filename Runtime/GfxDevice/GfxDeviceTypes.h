@@ -53,7 +53,8 @@ enum ColorMaterialMode { kColorMatDisabled = 0, kColorMatEmission, kColorMatAmbi
 
 enum LightType { kLightSpot = 0, kLightDirectional, kLightPoint };
 
-enum GfxPrimitiveType
+// Topologies come from stored meshes too, so any int is a valid (possibly unknown) value.
+enum GfxPrimitiveType : int
 {
     kPrimitiveTriangles = 0, kPrimitiveTriangleStrip = 1, kPrimitiveQuads, kPrimitiveLines,
     kPrimitiveLineStrip, kPrimitivePoints,
