@@ -346,6 +346,9 @@ TEST_F(AsyncOperationBindings, OperationsReleasedByACollectorPassWhileTheMainThr
         if (released < held.size())
             held[released++]->Release();
         ReleaseObjectsQueuedForMainThread();
+        // A system call per poll, so a thread sanitizer's held-back suspend signal gets through
+        // and the collector can stop this thread.
+        std::this_thread::yield();
     }
     collector.join();
     for (int attempt = 0; attempt < 5 && s_Deleted.load() < kCount * 9 / 10; ++attempt)
