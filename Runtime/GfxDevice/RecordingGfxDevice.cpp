@@ -242,7 +242,10 @@ void RecordingGfxDevice::GetScissorRect(int values[4]) const { memcpy(values, m_
 TextureCombinersHandle RecordingGfxDevice::CreateTextureCombiners(int count, const ShaderLang::PassTextureStages* stages)
 {
     Record("CreateTextureCombiners %d", count);
-    return TextureCombinersHandle();
+    TextureCombinersHandle handle;
+    if (!m_TextureCombinersFail)
+        handle.object = this;
+    return handle;
 }
 void RecordingGfxDevice::DeleteTextureCombiners(TextureCombinersHandle& handle) { handle.object = nullptr; Record("DeleteTextureCombiners"); }
 void RecordingGfxDevice::SetTextureCombiners(TextureCombinersHandle handle, const ShaderLang::PropertySheet* props) { Record("SetTextureCombiners"); }
