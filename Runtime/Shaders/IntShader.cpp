@@ -1,6 +1,9 @@
 #include "Runtime/Shaders/IntShader.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include "External/shaderlang/Library/PropertySheet.h"
 #include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/Utilities/Word.h"
@@ -40,20 +43,12 @@ namespace ShaderLang
                 queue = q.value;
                 return true;
             }
-            const char* p = rest;
-            if (*p == '+' || *p == '-')
-                ++p;
-            if (*p < '0' || *p > '9')
-                return false;
-            long long offset = 0;
-            for (; *p >= '0' && *p <= '9'; ++p)
-                if (offset < INT_MAX)
-                    offset = offset * 10 + (*p - '0');
-            if (*p != '\0')
-                return false;
-            if (*rest == '-')
-                offset = -offset;
-            long long value = q.value + offset;
+            char* end = nullptr;
+            errno = 0;
+            const long offset = strtol(rest, &end, 10);
+            if (end == rest)
+                continue;
+            const long long value = (long long)q.value + (long long)offset;
             queue = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
             return true;
         }
