@@ -8,6 +8,15 @@
 #include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/TouchScreen.h"
 #include "Platform/Shell/View.h"
+#include "External/shaderlang/Library/ShaderErrors.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "External/shaderlang/Library/ShaderParser/ShaderBuilder.h"
+#include "External/shaderlang/Library/subshader/SubShader.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Shaders/IntShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "External/shaderlang/Library/ShaderTags.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "Runtime/iPhone/iPhoneMotion.h"
@@ -286,7 +295,6 @@ namespace
             // The rendering, GUI, animation, particle, audio, physics and procedural-material
             // subsystems are not built yet: their player hooks stay empty.
             "PlayerHooks.substanceSystemExists", "PlayerHooks.substanceUpdateMainThread",
-            "PlayerHooks.initializeShaderLang", "PlayerHooks.createErrorShader", "PlayerHooks.cleanupShaderSystem",
             "PlayerHooks.clearShaderStateCache", "PlayerHooks.releaseMaterialsForCleanup",
             "PlayerHooks.updateVisibilityStates", "PlayerHooks.cullingSceneEndFrame",
             "PlayerHooks.renderOffscreenCameras", "PlayerHooks.renderCameras", "PlayerHooks.updateAllSkinnedMeshes",
@@ -419,6 +427,78 @@ namespace
         };
         RunPlayer("e2e-no-accelerometer", 6);
     }
+}
+
+namespace
+{
+    // The shader language as the running player has it: started by the engine's graphics
+    // start-up through the installed hook, parsing on the player's own device.
+    void RunAndCheckTheShaderLanguage()
+    {
+        static std::string s_Problem = "the check never ran";
+        s_Harness.onTick = [](unsigned long long tick) {
+            if (tick != 2)
+                return;
+            if (GetPlayerHooks().initializeShaderLang != &ShaderLang::InitShaderLang || GetPlayerHooks().cleanupShaderSystem == nullptr)
+                s_Problem = "the shader-language hooks are not installed";
+            else if (!ShaderLang::IsShaderLangInitialized() || ShaderLang::GetGlobalProperties() == nullptr)
+                s_Problem = "the graphics start-up did not start the shader language";
+            else
+            {
+                const char text[] = "Shader \"E2E\" { SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { Blend SrcAlpha OneMinusSrcAlpha } } }";
+                ShaderLang::ShaderErrors errors;
+                ShaderLang::IntShader* shader = ShaderLang::ParseShader(text, int(sizeof(text) - 1), nullptr, false, nullptr, errors,
+                    int(GetGfxDevice().GetRenderer()));
+                if (shader == nullptr || shader->GetSubShaders().size() != 1)
+                    s_Problem = "the player's device could not build a shader";
+                else
+                {
+                    shader->GetSubShader(0).ComputeFlags();
+                    s_Problem = shader->GetSubShader(0).GetRenderQueue() == 3000 ? "" : "the transparent queue was not read";
+                }
+                delete shader;
+            }
+            if (!s_Problem.empty())
+                return;
+            // The sample shader asset came with the first scene and was parsed on this device.
+            dynamic_array<int32_t> ids;
+            Object::FindAllDerivedObjects(Shader::GetClassIDStatic(), &ids, false);
+            const Shader* sample = nullptr;
+            for (int32_t id : ids)
+                if (const Shader* s = dynamic_cast<const Shader*>(Object::FindByInstanceID(id)))
+                    if (s->GetDeclaredName() == "Sample/Transparent Tint")
+                        sample = s;
+            if (sample == nullptr || !sample->IsSupported())
+                s_Problem = "the sample shader was not loaded and parsed";
+            else if (sample->GetShaderLabShader()->GetSubShaders().size() != 2)
+                s_Problem = "the sample shader does not have its two subshaders";
+            else
+            {
+                ShaderLang::SubShader& transparent = *sample->GetShaderLabShader()->GetSubShaders()[0];
+                const ShaderLang::ShaderTagMap& tags = transparent.GetTags();
+                ShaderLang::ShaderTagMap::const_iterator queue = tags.find(ShaderLang::GetTagID("Queue"));
+                if (queue == tags.end() || ShaderLang::GetTagName(queue->second) != "Transparent")
+                    s_Problem = "the sample shader's first subshader is not the transparent one";
+                else if (sample->GetActiveSubShaderIndex() != 0)
+                    s_Problem = "the sample shader's transparent subshader is not active";
+            }
+        };
+        s_Harness.onExit = [](const std::string& log) {
+            if (!s_Problem.empty())
+                return Fail(s_Problem, log);
+            if (log.find("Parse error") != std::string::npos)
+                return Fail("the log reports a shader parse error", log);
+            fprintf(stderr, "e2e: the shader language runs in the player\n");
+            return 0;
+        };
+        RunPlayer("e2e-shaderlang", 4);
+    }
+}
+
+TEST(PlayerEndToEnd, TheRealStartUpStartsTheShaderLanguage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndCheckTheShaderLanguage(), ::testing::ExitedWithCode(0), "e2e: the shader language runs in the player");
 }
 
 TEST(PlayerEndToEnd, ADeviceWithoutAnAccelerometerIsReportedOnceAndThePlayerGoesOn)

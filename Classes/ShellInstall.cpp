@@ -1,7 +1,10 @@
 #include "Classes/ShellInstall.h"
 #include "Classes/DisplayServices.h"
 #include "Classes/UI/Keyboard.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/Shell/PlatformLog.h"
+#include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "Runtime/iPhone/iPhoneMotion.h"
@@ -17,6 +20,25 @@ namespace
         else
             WarningString(message);
     }
+
+    void CreateErrorShader()
+    {
+        Shader::GetDefault();
+    }
+
+    // The shader language and the shader asset: the device and texture services, the asset's
+    // class, the start-up in the engine's graphics start-up (the default shader after it) and
+    // the clean-up at shutdown, which ends with the shader language's.
+    void InstallShaderLanguage()
+    {
+        ShaderLang::InstallShaderLangServices();
+        InstallShaderClassImplementation();
+        PlayerHooks hooks = GetPlayerHooks();
+        hooks.initializeShaderLang = &ShaderLang::InitShaderLang;
+        hooks.createErrorShader = &CreateErrorShader;
+        hooks.cleanupShaderSystem = &CleanupShaders;
+        SetPlayerHooks(&hooks);
+    }
 }
 
 void InstallShellLayer()
@@ -29,4 +51,5 @@ void InstallShellLayer()
     InstallTouchInputServices();
     InstallDisplayServices();
     InstallNotificationShellServices();
+    InstallShaderLanguage();
 }

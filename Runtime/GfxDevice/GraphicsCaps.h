@@ -97,6 +97,8 @@ struct GraphicsCaps
     bool noCubemapRenderTextureMipmaps;
     bool noVolumeRenderTextureMipmaps;
     bool noSpotNativeShadowMaps;
+    // A fixed-function pipeline, real or made of generated programs.
+    bool hasFixedFunction = true;
 
     // The flag of a render-texture format; false outside the table.
     bool SupportsRenderTextureFormat(int format) const

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -242,7 +243,10 @@ void RecordingGfxDevice::GetScissorRect(int values[4]) const { memcpy(values, m_
 TextureCombinersHandle RecordingGfxDevice::CreateTextureCombiners(int count, const ShaderLang::PassTextureStages* stages)
 {
     Record("CreateTextureCombiners %d", count);
-    return TextureCombinersHandle();
+    TextureCombinersHandle handle;
+    if (!m_TextureCombinersFail)
+        handle.object = this;
+    return handle;
 }
 void RecordingGfxDevice::DeleteTextureCombiners(TextureCombinersHandle& handle) { handle.object = nullptr; Record("DeleteTextureCombiners"); }
 void RecordingGfxDevice::SetTextureCombiners(TextureCombinersHandle handle, const ShaderLang::PropertySheet* props) { Record("SetTextureCombiners"); }
@@ -261,7 +265,11 @@ void RecordingGfxDevice::SetTextureTransform(int unit, TextureDimension dim, Tex
 }
 void RecordingGfxDevice::SetMaterialProperties(const void* propertyBlock) { Record("SetMaterialProperties"); }
 void RecordingGfxDevice::SetShaders(GpuProgram* const programs[kShaderTypeCount], const ShaderLang::PropertySheet* props) { Record("SetShaders"); }
-void RecordingGfxDevice::DestroySubProgram(GpuProgram* program) { Record("DestroySubProgram"); }
+void RecordingGfxDevice::DestroySubProgram(GpuProgram* program)
+{
+    Record("DestroySubProgram");
+    KESTO_DELETE(program, kMemShader);
+}
 void RecordingGfxDevice::DisableLights(int startLight) { Record("DisableLights %d", startLight); }
 void RecordingGfxDevice::SetLight(int light, const GfxVertexLight& data) { Record("SetLight %d %d", light, data.type); }
 void RecordingGfxDevice::SetAmbient(const float ambient[4]) { Record("SetAmbient %g %g %g %g", ambient[0], ambient[1], ambient[2], ambient[3]); }

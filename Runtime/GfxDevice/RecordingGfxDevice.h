@@ -28,6 +28,8 @@ public:
     void SetTexGenRequired(bool position, bool normal) { m_TexGenPosition = position; m_TexGenNormal = normal; }
     // The next stream mappings of its vertex buffers fail.
     void SetMapStreamFails(bool fails) { m_MapStreamFails = fails; }
+    // Texture combiners are made (a non-null handle) unless this is set.
+    void SetTextureCombinersFail(bool fails) { m_TextureCombinersFail = fails; }
     const uint8_t* GetClearColor() const { return m_ClearColor; }
     typedef void (*PresentHook)(GfxDevice& device, void* userData);
     void SetPresentHook(PresentHook hook, void* userData) { m_PresentHook = hook; m_PresentUserData = userData; }
@@ -170,6 +172,7 @@ private:
     bool m_TexGenPosition;
     bool m_TexGenNormal;
     bool m_MapStreamFails;
+    bool m_TextureCombinersFail = false;
     RenderSurfaceHandle m_ActiveColor;
     RenderSurfaceHandle m_ActiveDepth;
     uint8_t m_ClearColor[4];

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Utilities/dynamic_array.h"
+
+typedef uint32_t TextureID;
 
 class Texture;
 namespace ShaderLang { class TexEnv; }
@@ -59,7 +60,8 @@ public:
 
     TextureID GetTextureID() const { return m_TexID; }
     void SetTextureID(TextureID id) { m_TexID = id; }
-    virtual TextureDimension GetDimension() const { return kTexDim2D; }
+    // A TextureDimension: 2 two-dimensional, 3 volume, 4 cube map.
+    virtual int GetDimension() const { return 2; }
     // The size of the uploaded texture in texels.
     virtual int GetGLWidth() const { return GetDataWidth(); }
     virtual int GetGLHeight() const { return GetDataHeight(); }

@@ -27,6 +27,7 @@
 #include "Runtime/Serialize/EngineVersion.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
 
 namespace
@@ -81,6 +82,30 @@ namespace
     }
 
     const char* const kSampleScriptsAssembly = "KestoSampleScripts.dll";
+
+    // The sample shader asset; its text is parsed when the player loads it.
+    Shader* MakeSampleShader(const char* sourceFolder)
+    {
+        const std::string path = std::string(sourceFolder) + "/Shaders/TransparentTint.shader";
+        FILE* file = fopen(path.c_str(), "rb");
+        if (file == nullptr)
+        {
+            fprintf(stderr, "KestoSampleData: cannot read %s\n", path.c_str());
+            return nullptr;
+        }
+        std::string text;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            text.append(buffer, n);
+        fclose(file);
+        Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+        if (shader == nullptr)
+            return nullptr;
+        shader->Reset();
+        shader->SetName("Sample/Transparent Tint");
+        shader->SetScriptUnchecked(EngineString(text.c_str(), text.size()));
+        return shader;
+    }
 
     MonoScript* MakeSampleScript()
     {
@@ -159,6 +184,7 @@ int main(int argc, char** argv)
     PlayerStaticInitialize();
     InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
     InstallScriptClassImplementations();
+    InstallShaderClassImplementation();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -219,6 +245,8 @@ int main(int argc, char** argv)
             mainData.push_back({ manager, nextLocalID++ });
     AddGameObject(MakeSceneObject("Main Camera Stand-in"), nextLocalID, mainData);
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
+    if (Shader* shader = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR))
+        mainData.push_back({ shader, nextLocalID++ });
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });

@@ -189,10 +189,10 @@ namespace ShaderLang
         const TexEnv* env = GetTexEnv(name);
         if (texture == nullptr || env == nullptr)
             return;
-        if (env->GetDeclaredDimension() == kTexDimAny || env->GetDeclaredDimension() == texture->GetDimension())
+        if (env->GetDeclaredDimension() == kTexDimAny || env->GetDeclaredDimension() == TextureDimension(texture->GetDimension()))
             return;
         const EngineString message = FormatString("Error assigning %s texture to %s texture property '%s': Dimensions must match",
-            GetTextureDimensionName(texture->GetDimension()), GetTextureDimensionName(env->GetDeclaredDimension()), name.GetName());
+            GetTextureDimensionName(TextureDimension(texture->GetDimension())), GetTextureDimensionName(env->GetDeclaredDimension()), name.GetName());
         LogMessage(message.c_str(), 0, "", 0, kLogModeError, 0, 0);
     }
 
@@ -201,7 +201,7 @@ namespace ShaderLang
         TexEnvEntry& entry = GetOrCreateTexEnv(name);
         AddTextureVectors(name, entry);
         if (texture != nullptr)
-            entry.texEnv->SetTextureInfo(texture->GetTextureID(), texture->GetDimension(), texture, entry.scaleOffsetValue);
+            entry.texEnv->SetTextureInfo(texture->GetTextureID(), TextureDimension(texture->GetDimension()), texture, entry.scaleOffsetValue);
         else
             entry.texEnv->SetTextureInfo(0, kTexDimNone, nullptr, entry.scaleOffsetValue);
         WriteTexelSize(entry, texture);
@@ -216,7 +216,7 @@ namespace ShaderLang
         TexEnvEntry& entry = GetOrCreateTexEnv(name);
         AddTextureVectors(name, entry);
         if (texture != nullptr)
-            entry.texEnv->SetTextureInfo(texture->GetTextureID(), texture->GetDimension(), texture, entry.scaleOffsetValue);
+            entry.texEnv->SetTextureInfo(texture->GetTextureID(), TextureDimension(texture->GetDimension()), texture, entry.scaleOffsetValue);
         else
             entry.texEnv->SetTextureInfo(0, kTexDimNone, nullptr, entry.scaleOffsetValue);
         entry.texEnv->SetTextureOffset(offsetX, offsetY);

@@ -13,7 +13,7 @@ public:
     int GetDataWidth() const override { return m_Width; }
     int GetDataHeight() const override { return m_Height; }
     bool HasMipMap() const override { return false; }
-    TextureDimension GetDimension() const override { return m_Dimension; }
+    int GetDimension() const override { return m_Dimension; }
     void SetMipBias(float bias) { m_TextureSettings.m_MipBias = bias; }
 
 private:

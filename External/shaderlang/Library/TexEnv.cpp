@@ -103,10 +103,10 @@ namespace ShaderLang
             // Without the hooks the texture cannot record itself here.
             if (m_RegisteredTexture == nullptr)
                 SetRegistration(texture, int(texture->GetTexEnvUsers().size()) - 1);
-            if (m_DeclaredDimension != kTexDimAny && m_DeclaredDimension != texture->GetDimension())
+            if (m_DeclaredDimension != kTexDimAny && m_DeclaredDimension != TextureDimension(texture->GetDimension()))
             {
                 const EngineString message = FormatString("Error assigning %s texture to %s texture property: Dimensions must match",
-                    GetTextureDimensionName(texture->GetDimension()), GetTextureDimensionName(m_DeclaredDimension));
+                    GetTextureDimensionName(TextureDimension(texture->GetDimension())), GetTextureDimensionName(m_DeclaredDimension));
                 LogMessage(message.c_str(), 0, "", 0, kLogModeError, 0, 0);
             }
         }
@@ -248,7 +248,7 @@ namespace ShaderLang
             SetTextureInfo(0, kTexDimNone, nullptr, m_ScaleOffsetLink);
             return;
         }
-        SetTextureInfo(texture->GetTextureID(), texture->GetDimension(), texture, m_ScaleOffsetLink);
+        SetTextureInfo(texture->GetTextureID(), TextureDimension(texture->GetDimension()), texture, m_ScaleOffsetLink);
         const Vector4f texelSize(texture->GetTexelSizeX(), texture->GetTexelSizeY(), float(texture->GetGLWidth()),
             float(texture->GetGLHeight()));
         if (texelSizeOut != nullptr)

@@ -13,6 +13,11 @@
 #include "External/shaderlang/Library/PropertySheet.h"
 #include "External/shaderlang/Library/ShaderErrors.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "External/shaderlang/Library/ShaderParser/ShaderBuilder.h"
+#include "External/shaderlang/Library/subshader/SubShader.h"
+#include "Runtime/Shaders/IntShader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderProgram.h"
 #include "Platform/GL/GLESCallRecorder.h"
 #include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLExtensions.h"
@@ -165,6 +170,49 @@ TEST_F(GlslProgramTest, AUserProgramDrawsATriangle)
     const uint8_t* outside = pixels + (7 * 8 + 7) * 4;
     EXPECT_EQ((std::vector<int> { 0, 255, 0, 255 }), (std::vector<int> { inside[0], inside[1], inside[2], inside[3] }));
     EXPECT_EQ((std::vector<int> { 255, 0, 0, 255 }), (std::vector<int> { outside[0], outside[1], outside[2], outside[3] }));
+}
+
+// A parsed shader's GLSL pass: the builder makes its sub-program through this device, which
+// reads the program's uniforms into the sub-program's parameter sets; drawn, it gives magenta.
+TEST_F(GlslProgramTest, AParsedShaderPassDrawsThroughItsSubProgram)
+{
+    const std::string text = std::string("Shader \"Magenta\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { \"")
+        + "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+        + "#ifdef FRAGMENT\nuniform vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n#endif\n"
+        + "\" } } } } }";
+    ShaderLang::ShaderErrors errors;
+    std::unique_ptr<ShaderLang::IntShader> shader(
+        ShaderLang::ParseShader(text.data(), int(text.size()), nullptr, false, nullptr, errors, kGfxRendererOpenGLES20Mobile));
+    ASSERT_NE(nullptr, shader);
+    ShaderLang::Pass& pass = *shader->GetSubShader(0).GetPasses()[0];
+    ShaderLang::Program* program = pass.GetState().programs[1];
+    ASSERT_NE(nullptr, program);
+    EXPECT_TRUE(program->IsSupported());
+    ShaderLang::SubProgram* sub = program->GetMatchingSubProgram(ShaderKeywordSet());
+    ASSERT_NE(nullptr, sub);
+    EXPECT_TRUE(sub->IsUsable());
+    EXPECT_EQ(4, sub->GetParameterSetCount());
+    EXPECT_NE(nullptr, sub->GetParams(0).FindParam(ShaderPropertyID("_Color").index));
+    EXPECT_TRUE(pass.GetUsage().names.count(ShaderPropertyID("_Color").index));
+    GlslGpuProgramGLES20* glsl = Glsl(*sub);
+    ASSERT_NE(nullptr, glsl);
+
+    ShaderLang::PropertySheet sheet;
+    sheet.SetVector(ShaderPropertyID("_Color"), Vector4f(1.0f, 0.0f, 1.0f, 1.0f));
+    const float black[4] = { 0, 0, 0, 1 };
+    m_Device->Clear(7, black, 1.0f, 0);
+    EXPECT_EQ(0, glsl->ApplyForDraw(&sheet));
+    const float quad[] = { -1, -1, 1, -1, -1, 1, 1, 1 };
+    g_GLES2.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+    g_GLES2.EnableVertexAttribArray(0);
+    g_GLES2.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    g_GLES2.DisableVertexAttribArray(0);
+
+    uint8_t pixels[8 * 8 * 4];
+    ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, 8, 8, pixels));
+    for (int i : { 0, 27, 63 })
+        EXPECT_EQ((std::vector<int> { 255, 0, 255, 255 }),
+            (std::vector<int> { pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2], pixels[i * 4 + 3] })) << "pixel " << i;
 }
 
 TEST_F(GlslProgramTest, SettingTheSameVectorTwiceSendsItOnce)

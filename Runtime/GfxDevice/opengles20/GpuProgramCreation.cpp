@@ -7,57 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace
-{
-    bool StartsWith(const char* text, const char* tag) { return strncmp(text, tag, strlen(tag)) == 0; }
-
-    const char* const kDesktopTags[] = { "!!ARBvp1.0", "3.0-!!ARBvp1.0", "!!ARBfp1.0", "3.0-!!ARBfp1.0", "!!GLSL", "!!GLES3" };
-    const char* const kOtherPlatformTags[] = { "vs_1_1", "vs_2_0", "vs_3_0", "ps_2_0", "ps_3_0", "vs_4_0_level_9",
-        "ps_4_0_level_9", "vs_dx11", "vs_4_0", "vs_5_0", "ps_dx11", "ps_4_0", "ps_5_0", "gs_4_0", "gs_5_0", "hs_5_0",
-        "ds_5_0", "vs_360", "ps_360", "sce_vp_rsx", "sce_fp_rsx", "agal_vs", "agal_ps" };
-    const char* const kGLESTag = "!!GLES";
-
-    bool RendererRunsGLES()
-    {
-        const GfxDevice* device = GetCurrentGfxDevice();
-        const int renderer = device != nullptr ? device->GetRenderer() : 0;
-        return renderer == kGfxRendererOpenGLES20Mobile || renderer == kGfxRendererOpenGLES20Desktop;
-    }
-
-    void PrintRetiredKind() { PrintConsole("@TODO: found ATIfs1.0 shader; those are not supported anymore\n"); }
-}
-
-GpuProgramTextKind GetGpuProgramTextKind(const char* text)
-{
-    if (text == nullptr)
-        return kProgramTextOther;
-    for (const char* tag : kDesktopTags)
-        if (StartsWith(text, tag))
-            return kProgramTextDesktop;
-    if (StartsWith(text, kGLESTag))
-        return kProgramTextGLES;
-    if (StartsWith(text, "!!ATIfs1.0"))
-        return kProgramTextRetiredATI;
-    for (const char* tag : kOtherPlatformTags)
-        if (StartsWith(text, tag))
-            return kProgramTextOtherPlatform;
-    if (StartsWith(text, "!!error"))
-        return kProgramTextError;
-    return kProgramTextOther;
-}
-
-bool CheckGpuProgramUsable(const char* text)
-{
-    switch (GetGpuProgramTextKind(text))
-    {
-    case kProgramTextGLES: return RendererRunsGLES();
-    case kProgramTextRetiredATI: PrintRetiredKind(); return false;
-    case kProgramTextDesktop:
-    case kProgramTextOtherPlatform: return false;
-    default: return true;
-    }
-}
-
 GpuProgram* CreateGpuProgram(ShaderLang::SubProgram& owner, const char* text, ShaderLang::ShaderErrors& errors,
     GpuProgramUsedProperties* usedProperties)
 {
@@ -68,11 +17,11 @@ GpuProgram* CreateGpuProgram(ShaderLang::SubProgram& owner, const char* text, Sh
     case kProgramTextOtherPlatform:
         return nullptr;
     case kProgramTextGLES:
-        if (!RendererRunsGLES())
+        if (!CurrentRendererRunsGLES())
             return nullptr;
-        return KESTO_NEW(GlslGpuProgramGLES20, kMemShader)(owner, source + strlen(kGLESTag), usedProperties);
+        return KESTO_NEW(GlslGpuProgramGLES20, kMemShader)(owner, source + strlen(kGLESProgramTag), usedProperties);
     case kProgramTextRetiredATI:
-        PrintRetiredKind();
+        PrintRetiredProgramKind();
         return nullptr;
     case kProgramTextError:
         PrintConsole("Shader had programs with errors, disabling subshader\n");
