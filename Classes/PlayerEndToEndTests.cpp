@@ -344,9 +344,6 @@ namespace
             "WindowRectSlots.windowRect", "DisplaySlots.buffersReleased", "RemoteCallSlots.remoteCallRegistration",
             // The immediate-mode GUI that would show the user-authorization dialog is not built.
             "UserAuthorizationSlots.dialog",
-            // The scripting bridge does not answer asset bundles' script-type and script-hash
-            // questions yet: bundles fall back to class IDs and skip the hash check.
-            "AssetBundleSlots.matchesType", "AssetBundleSlots.findScriptHash",
             // Set by the player only when a script asks for log callbacks, and the console hook
             // only when standard output is not a file; nothing preprocesses log entries here.
             "LogHooks.logEntry", "LogHooks.consoleOutput", "LogHooks.logPreprocess",

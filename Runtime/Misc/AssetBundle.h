@@ -70,8 +70,9 @@ public:
     typedef std::vector<std::pair<int, uint32_t>, stl_allocator<std::pair<int, uint32_t> > > ClassCompatibility;
     typedef std::vector<AssetBundleFileEntry> FileEntries;
 
-    // Whether an asset is of the requested script-side type (decided by the scripting bridge;
-    // without it the type is a ClassID and derivation decides).
+    // Whether an asset is of the requested script-side type (decided by the scripting bridge,
+    // where the type is a scripting class; without it the type is a ClassID and derivation
+    // decides).
     typedef bool MatchesTypeFunction(Object* asset, const void* type);
     // Finds a loaded script class and its serialization hash; false when there is none.
     typedef bool FindScriptHashFunction(const EngineString& className, const EngineString& nameSpace,

@@ -32,6 +32,7 @@ public:
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     void SetExecutionOrder(int order) { m_ExecutionOrder = order; }
     uint32_t GetPropertiesHash() const { return m_PropertiesHash; }
+    void SetPropertiesHash(uint32_t hash) { m_PropertiesHash = hash; }
     bool IsEditorScript() const { return m_IsEditorScript; }
     // The names a script is stored with (the class is resolved by the next Rebuild).
     void SetNames(const EngineString& className, const EngineString& nameSpace, const EngineString& assemblyName);

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Mono/AssetBundleScriptQueries.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -212,4 +213,6 @@ void InstallScriptComponentHooks()
     components.findScriptForClass = &HookFindScriptForClass;
     components.findScriptByClassName = &HookFindScriptByClassName;
     SetScriptComponentHooks(&components);
+
+    InstallAssetBundleScriptQueries();
 }
