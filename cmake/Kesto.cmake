@@ -43,6 +43,9 @@ set(KESTO_TEST_ENVIRONMENT
 # start (through the environment). One suppressions file names the uninstrumented libraries.
 set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1")
 list(APPEND KESTO_TEST_ENVIRONMENT "TSAN_OPTIONS=${KESTO_TSAN_OPTIONS}")
+# Processes a test starts through a script (the player run by tools/check-player-image) get the
+# address and undefined-behaviour options the same way.
+list(APPEND KESTO_TEST_ENVIRONMENT "ASAN_OPTIONS=${KESTO_ASAN_OPTIONS}" "UBSAN_OPTIONS=${KESTO_UBSAN_OPTIONS}")
 
 function(kesto_glob_sources out_srcs out_tests exclude)
   set(srcs)

@@ -41,7 +41,9 @@ protected:
     void TearDown() override { SetCrashReportsFolder(nullptr); }
 };
 
-int CrashAfterAManagedNullReference()
+// The store through null below is the crash under test: the undefined-behaviour sanitizer must
+// let it reach the signal handler.
+__attribute__((no_sanitize("undefined"))) int CrashAfterAManagedNullReference()
 {
     SetCrashReportsFolder((GetTemporaryFolder() + "/crash-child/CrashReports").c_str());
     if (!InstallCrashReporter())
