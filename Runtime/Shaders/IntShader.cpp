@@ -45,9 +45,11 @@ namespace ShaderLang
             }
             char* end = nullptr;
             errno = 0;
-            const long offset = strtol(rest, &end, 10);
+            long offset = strtol(rest, &end, 10);
             if (end == rest)
                 continue;
+            // strtol saturates at the long range: narrow first so the sum cannot overflow.
+            offset = offset > INT_MAX ? INT_MAX : offset < INT_MIN ? INT_MIN : offset;
             const long long value = (long long)q.value + (long long)offset;
             queue = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
             return true;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <climits>
 
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "External/shaderlang/Library/ShaderTags.h"
@@ -71,6 +72,8 @@ TEST_F(ShaderAssetTest, RenderQueueNames)
     const Case cases[] = {
         { "Transparent+1", true, 3001 }, { "Geometry-10", true, 1990 }, { "overlay", true, 4000 }, { "AlphaTest", true, 2450 },
         { "2500", false, 0 }, { "Opaque", false, 0 }, { "Transparent+", false, 0 }, { "Background 5x", true, 1005 },
+        // Offsets past the long range saturate instead of overflowing the sum.
+        { "Transparent+99999999999999999999", true, INT_MAX }, { "Background-99999999999999999999", true, INT_MIN + 1000 },
     };
     for (const Case& c : cases)
     {
