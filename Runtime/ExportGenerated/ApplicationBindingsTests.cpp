@@ -22,6 +22,7 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Threads/MainThreadReleaseQueue.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/ThreadSanitizer.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -308,6 +309,11 @@ TEST_F(AsyncOperationBindings, FinalizedOperationsGiveTheirReferenceBackOnTheMai
 
 TEST_F(AsyncOperationBindings, OperationsReleasedByACollectorPassWhileTheMainThreadPollsThem)
 {
+    // The runtime stops threads for a collection with a signal. The thread sanitizer delivers
+    // signals itself, and under it the collector's stop-the-world handshake with a second
+    // collecting thread never completes (it passes in every other build).
+    if (KESTO_THREAD_SANITIZER)
+        GTEST_SKIP() << "the runtime's suspend signal does not get through under the thread sanitizer";
     s_Deleted = 0;
     s_DeletedOffMainThread = 0;
     s_DeletedSerials.clear();

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/MonoStoppedWorld.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Threads/ThreadSanitizer.h"
 
 using namespace ScriptingTests;
 
@@ -269,6 +270,11 @@ TEST_F(HeapWalk, AWalkOutsideAStoppedWorldReportsNothing)
 // no progress: its collection waits until the world restarts, so no object moves under the walk.
 TEST_F(HeapWalk, AnotherThreadCollectingDuringTheWalkWaitsUntilTheWorldRestarts)
 {
+    // The runtime stops threads for a collection with a signal. The thread sanitizer delivers
+    // signals itself, and under it the collector's stop-the-world handshake with a second
+    // collecting thread never completes (it passes in every other build).
+    if (KESTO_THREAD_SANITIZER)
+        GTEST_SKIP() << "the runtime's suspend signal does not get through under the thread sanitizer";
     const int kChain = 20000;
     int32_t count = kChain;
     void* countArgument[1] = { &count };
@@ -316,6 +322,11 @@ TEST_F(HeapWalk, AnotherThreadCollectingDuringTheWalkWaitsUntilTheWorldRestarts)
 // unsafe state, or the runtime aborts the process.
 TEST_F(HeapWalk, GatheringTheStaticsWhileAnotherThreadReadsTheAssemblysTypesWaitsForItsLock)
 {
+    // The runtime stops threads for a collection with a signal. The thread sanitizer delivers
+    // signals itself, and under it the collector's stop-the-world handshake with a second
+    // collecting thread never completes (it passes in every other build).
+    if (KESTO_THREAD_SANITIZER)
+        GTEST_SKIP() << "the runtime's suspend signal does not get through under the thread sanitizer";
     MonoClass* churn = GetTestClass("KestoScripts", "TypeChurn");
     ASSERT_NE(nullptr, churn);
     const volatile int32_t* rounds = StaticInt32(churn, "s_Rounds");

@@ -383,6 +383,8 @@ void PauseInsideReport(int, const char* format, va_list)
 
 TEST_F(GameCenterTest, AuthenticationQueriesAndAProgressReportTakeTheLocksInOneOrder)
 {
+    // The child starts threads: a fresh process, not a fork of this threaded one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     GameKitPlatform::Get().authenticated = true;
     LoadAchievements();
     Settle();
