@@ -399,7 +399,8 @@ void VertexData::Transfer(TransferFunction& transfer)
     }
     else
     {
-        int32_t size = int32_t(m_DataSize);
+        // A block whose bytes were dropped is written without them.
+        int32_t size = m_Data != nullptr ? int32_t(m_DataSize) : 0;
         transfer.TransferTypelessSize(size, "m_DataSize", kHideInEditorMetaFlag);
         transfer.TransferTypelessBytes(size, m_Data, kHideInEditorMetaFlag);
     }

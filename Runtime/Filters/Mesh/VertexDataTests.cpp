@@ -238,6 +238,16 @@ TEST(VertexData, SwapAndDeallocate)
     EXPECT_EQ(4u, b.GetVertexCount());
     EXPECT_EQ(1u, b.GetChannelMask());
     EXPECT_TRUE(b.MakeStrideIterator<Vector3f>(kShaderChannelVertex).IsNull());
+
+    // Without its bytes the block is written with a size of 0, so the stream stays whole.
+    dynamic_array<uint8_t> bytes = WriteToBytes(b);
+    EXPECT_EQ(4u + 4u + 4u + 24u + 4u + 48u + 4u, bytes.size());
+    VertexData read;
+    LogCapture log;
+    bool outOfBounds = true;
+    EXPECT_EQ(bytes.size(), ReadFromBytes(read, bytes, &outOfBounds));
+    EXPECT_FALSE(outOfBounds);
+    EXPECT_EQ(0u, read.GetVertexCount()) << "a layout without bytes is refused on reading";
 }
 
 TEST(VertexData, CalculateNormalsWeighsByAreaAndLeavesUnusedVerticesZero)
