@@ -65,10 +65,33 @@ namespace
         return f < -1.0f ? -1.0f : f;
     }
 
+    template<int Converted, int Zeroed>
+    void ConvertHalfToFloatFixed(const uint8_t* source, int sourceStride, uint8_t* destination, int destinationStride, uint32_t count)
+    {
+        for (uint32_t v = 0; v < count; ++v, source += sourceStride, destination += destinationStride)
+        {
+            uint16_t half[Converted];
+            memcpy(half, source, sizeof(half));
+            float out[Converted + Zeroed];
+            for (int c = 0; c < Converted; ++c)
+                out[c] = HalfToFloat(half[c]);
+            for (int c = Converted; c < Converted + Zeroed; ++c)
+                out[c] = 0.0f;
+            memcpy(destination, out, sizeof(out));
+        }
+    }
+
     void ConvertHalfToFloat(const uint8_t* source, int sourceStride, int sourceDimension, uint8_t* destination,
         int destinationStride, int destinationDimension, uint32_t count)
     {
         const int converted = sourceDimension < destinationDimension ? sourceDimension : destinationDimension;
+        // The pairs of the built-in layouts get loops of their own.
+        if (converted == 2 && destinationDimension == 2)
+            return ConvertHalfToFloatFixed<2, 0>(source, sourceStride, destination, destinationStride, count);
+        if (converted == 3 && destinationDimension == 3)
+            return ConvertHalfToFloatFixed<3, 0>(source, sourceStride, destination, destinationStride, count);
+        if (converted == 4 && destinationDimension == 4)
+            return ConvertHalfToFloatFixed<4, 0>(source, sourceStride, destination, destinationStride, count);
         for (uint32_t v = 0; v < count; ++v, source += sourceStride, destination += destinationStride)
         {
             float out[kMaxDimension] = { 0, 0, 0, 0 };
