@@ -205,7 +205,7 @@ TEST(ShaderGeneratorGLES20, CombinerLines)
         { Word(4, 1, 0, 0, 0, 1), 0, "        color = ((texture).rgba - (prev).rgba);\n" },
         { Word(0, 1, 7, 0, 0, 1), 0, "        color = (texture);\n" },
         { Word3(0, 1, 0, 2, 1), 0, "        color = mix((prev).rgba, (texture).rgba, (_glesTextureEnvColor0).a);\n" },
-        { Word3(1, 1, 0, 3, 1), 1, "        color.rgb = ((texture).rgb * (v_color).a + (prev).rgb);\n" },
+        { Word3(1, 1, 0, 3, 1), 1, "        color.rgb = ((texture).rgb * (v_color).aaa + (prev).rgb);\n" },
         { Word3(3, 1, 0, 3, 2), 2, "        color.a = ((texture).a * (v_color).a - (prev).a) * float(2.0);\n" },
         { Word(6, 1, 0, 0, 0, 1), 1,
             "        color = vec4(vec3(4.0 * dot((texture).rgb - vec3(0.5), (prev).rgb - vec3(0.5))), (texture).a);\n" },
@@ -286,7 +286,9 @@ TEST(ShaderGeneratorGLES20, GeneratedTextsCompileAndLinkOnTheDriver)
     ASSERT_NE(nullptr, context);
     ASSERT_TRUE(context->MakeCurrent());
     ResetGraphicsCaps();
+    testing::internal::CaptureStdout();
     InitGraphicsCapsGLES20();
+    testing::internal::GetCapturedStdout();
 
     std::vector<FixedFunctionStateGLES20> keys(1);
     {
