@@ -3,6 +3,10 @@
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramCacheGLES20.h"
+#include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
+#include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
+#include "Runtime/GfxDevice/opengles20/ImmediateModeGLES20.h"
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramCreation.h"
@@ -41,24 +45,6 @@ namespace
     GfxDeviceGLES20* s_InstalledDevice = nullptr;
 }
 
-// Dynamic geometry arrives with the streaming buffer; until then every chunk is refused.
-class GfxDeviceGLES20::NoDynamicVBO : public DynamicVBO
-{
-public:
-    bool AcquireChunk(uint32_t, uint32_t, uint32_t, int, void** outVertices, void** outIndices) override
-    {
-        *outVertices = nullptr;
-        *outIndices = nullptr;
-        return false;
-    }
-    void SubmitChunk(uint32_t, uint32_t) override
-    {
-        m_LendedChunk = false;
-        m_LastChunkShaderChannelMask = 0;
-    }
-    void DrawChunk(const ChannelAssigns&) override {}
-};
-
 GfxDeviceGLES20::GfxDeviceGLES20()
 {
     memcpy(m_World, kIdentity, sizeof(m_World));
@@ -78,6 +64,7 @@ GfxDeviceGLES20::GfxDeviceGLES20()
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
     KESTO_DELETE(m_FFPrograms, kMemGfxDevice);
+    KESTO_DELETE(m_Immediate, kMemGfxDevice);
     KESTO_DELETE(m_DynamicVBO, kMemGfxDevice);
     if (s_InstalledDevice == this)
         s_InstalledDevice = nullptr;
@@ -447,12 +434,13 @@ void GfxDeviceGLES20::UseGLProgram(int program)
     m_State.activeGLProgram = program;
 }
 
-// Vertex buffers arrive with the mesh buffer set-up.
+// Vertex buffers.
 
 VBO* GfxDeviceGLES20::CreateVBO()
 {
-    ErrorString("This graphics device has no vertex buffers yet");
-    return nullptr;
+    GLES2VBO* vbo = KESTO_NEW(GLES2VBO, kMemGfxDevice)();
+    AddVBOToList(*vbo);
+    return vbo;
 }
 
 void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
@@ -466,7 +454,7 @@ void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = KESTO_NEW(NoDynamicVBO, kMemGfxDevice)();
+        m_DynamicVBO = KESTO_NEW(DynamicGLES2VBO, kMemGfxDevice)();
     return *m_DynamicVBO;
 }
 
@@ -627,16 +615,29 @@ void GfxDeviceGLES20::ResetGLStateCache()
     s.activeProgram = nullptr;
     s.activeProgramProps = nullptr;
     s.activeGLProgram = -1;
+    // The buffers' attribute mask names the same attributes by shader input.
+    unsigned enabled = s.enabledAttribs;
+    for (int target = 0; target < 32; ++target)
+    {
+        const int attribute = GetAttributeOfTarget(target);
+        if ((GetEnabledVertexAttribMask() & (1u << target)) != 0 && attribute >= 0)
+            enabled |= 1u << attribute;
+    }
     for (int i = 0; i < kFixedAttribCount; ++i)
-        if ((s.enabledAttribs & (1u << i)) != 0)
+        if ((enabled & (1u << i)) != 0)
             g_GLES2.DisableVertexAttribArray(GLuint(i));
     s.enabledAttribs = 0;
+    SetEnabledVertexAttribMask(0);
 }
 
 void GfxDeviceGLES20::ReloadResources()
 {
     if (m_FFPrograms != nullptr)
         m_FFPrograms->Clear();
+    for (ListElement* node = GetVBOList().GetNext(); node != nullptr && node != &GetVBOList(); node = node->GetNext())
+        static_cast<VBO*>(node)->RecreateDeviceBuffers();
+    if (m_DynamicVBO != nullptr)
+        m_DynamicVBO->RecreateDeviceBuffers();
     ReloadDeviceResources(7);
     m_Framebuffer = 0;
     m_HelperFramebuffer = 0;

@@ -78,6 +78,8 @@ struct GLES20StateCache
 
 struct FixedFunctionStateGLES20;
 class FixedFunctionProgramCacheGLES20;
+class DynamicGLES2VBO;
+struct ImmediateModeGLES20;
 
 struct UniformValueCache;
 
@@ -176,13 +178,13 @@ public:
     void PresentFrame() override;
     bool IsValidState() override { return true; }
     void FinishRendering() override;
-    void ImmediateVertex(float x, float y, float z) override {}
-    void ImmediateNormal(float x, float y, float z) override {}
-    void ImmediateColor(float r, float g, float b, float a) override {}
-    void ImmediateTexCoordAll(float x, float y, float z) override {}
-    void ImmediateTexCoord(int unit, float x, float y, float z) override { CheckImmediateTexCoordUnit(unit); }
-    void ImmediateBegin(GfxPrimitiveType type) override {}
-    void ImmediateEnd() override {}
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    void ImmediateEnd() override;
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) override {}
@@ -215,9 +217,9 @@ public:
     int GetMatrixDirtyBits() const { return m_MatrixDirty; }
 
 private:
-    class NoDynamicVBO;
 
     void ResetFixedFunctionState();
+    ImmediateModeGLES20& GetImmediate();
     void UpdateTexGenMasks(int unit);
     void UploadPerDrawBuiltins(const BuiltinShaderParamIndices& indices, UniformValueCache& cache);
 
@@ -233,7 +235,8 @@ private:
     int m_StencilRef = -1;
     unsigned m_Framebuffer = 0;
     unsigned m_HelperFramebuffer = 0;
-    NoDynamicVBO* m_DynamicVBO = nullptr;
+    DynamicGLES2VBO* m_DynamicVBO = nullptr;
+    ImmediateModeGLES20* m_Immediate = nullptr;
     float m_World[16];
     float m_Projection[16];
     mutable float m_ModelView[16];
