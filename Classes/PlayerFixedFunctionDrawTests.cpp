@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/VBO.h"
 #include "Platform/GL/GLESFunctions.h"
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -35,13 +36,13 @@ namespace
         float normals[6][3];
         float uvs[6][2];
 
-        Quad(float z, const uint8_t color[4])
+        Quad(float z, const uint8_t color[4], float half = 1.0f)
         {
             const float corners[6][2] = { { -1, -1 }, { 1, -1 }, { 1, 1 }, { -1, -1 }, { 1, 1 }, { -1, 1 } };
             for (int i = 0; i < 6; ++i)
             {
-                positions[i][0] = corners[i][0];
-                positions[i][1] = corners[i][1];
+                positions[i][0] = corners[i][0] * half;
+                positions[i][1] = corners[i][1] * half;
                 positions[i][2] = z;
                 memcpy(colors[i], color, 4);
                 normals[i][0] = normals[i][1] = 0.0f;
@@ -233,12 +234,14 @@ TEST_F(PlayerFixedFunctionDraw, DirectionalAndSpotLights)
     device->DisableLights(1);
     const float clearColor[4] = { 0, 0, 0, 0 };
     device->Clear(1, clearColor, 1.0f, 0);
+    // Lighting is per vertex: a small quad whose corners lie inside the cone, 0.1 off the axis.
+    Draw(Quad(0.0f, kWhite, 0.1f), true);
+    // The cone is fully on there (rho 0.990 against cos 45); N.L = 0.990 of 0.6.
+    ExpectNear({ 151, 151, 151, 255 }, At(16, 16), "spot light inside its cone");
+    ExpectNear({ 0, 0, 0, 0 }, At(0, 0), "not drawn");
+    device->Clear(1, clearColor, 1.0f, 0);
     Draw(Quad(0.0f, kWhite), true);
-    const Pixel centre = At(16, 16);
-    // Near the axis the cone is fully on and N.L is about 1.
-    EXPECT_NEAR(153, centre.r, 1);
-    EXPECT_EQ(centre.r, centre.b);
-    ExpectNear({ 0, 0, 0, 255 }, At(0, 0), "outside the 45-degree half-angle the spot gives nothing");
+    ExpectNear({ 0, 0, 0, 255 }, At(16, 16), "corners outside the 45-degree half-angle get nothing");
 }
 
 TEST_F(PlayerFixedFunctionDraw, OneCombinerStageWithScaleTwo)
@@ -317,4 +320,61 @@ TEST_F(PlayerFixedFunctionDraw, CubeMapStageWithReflection)
     ExpectNear({ 255, 0, 255, 255 }, At(16, 16), "the +z face");
     ExpectNear({ 0, 255, 0, 255 }, At(0, 16), "the -x face");
     device->DeleteTextureCombiners(combiners);
+}
+
+// The three ways geometry reaches the fixed-function path: immediate mode, a mesh's vertex
+// buffer (quads, through its VAO the second time) and a dynamic chunk.
+TEST_F(PlayerFixedFunctionDraw, ImmediateMeshAndDynamicGeometry)
+{
+    const float clearColor[4] = { 0, 0, 0, 0 };
+    device->ImmediateBegin(kPrimitiveQuads);
+    device->ImmediateColor(1.0f, 0.0f, 0.0f, 1.0f);
+    for (const float* corner : { (const float[2]) { -1, -1 }, (const float[2]) { 0, -1 }, (const float[2]) { 0, 1 }, (const float[2]) { -1, 1 } })
+        device->ImmediateVertex(corner[0], corner[1], 0.5f);
+    device->ImmediateEnd();
+    ExpectNear({ 255, 0, 0, 255 }, At(8, 16), "the immediate quad covers the left half");
+    ExpectNear({ 0, 0, 0, 0 }, At(24, 16), "and only that");
+
+    struct Vertex { float position[3]; uint8_t color[4]; };
+    const Vertex vertices[4] = { { { -1, -1, 0.5f }, { 0, 255, 0, 255 } }, { { 1, -1, 0.5f }, { 0, 255, 0, 255 } },
+        { { 1, 1, 0.5f }, { 0, 255, 0, 255 } }, { { -1, 1, 0.5f }, { 0, 255, 0, 255 } } };
+    const uint16_t quad[4] = { 0, 1, 2, 3 };
+    VertexUploadInfo data = {};
+    data.channels[kShaderChannelVertex] = ChannelInfo { 0, 0, kChannelFormatFloat, 3 };
+    data.channels[kShaderChannelColor] = ChannelInfo { 0, 12, kChannelFormatColor, 1 };
+    data.streams[0].channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+    data.streams[0].stride = sizeof(Vertex);
+    data.buffer = const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(vertices));
+    data.vertexCount = 4;
+    VBO* vbo = device->CreateVBO();
+    ASSERT_NE(nullptr, vbo);
+    vbo->SetVertexData(data);
+    vbo->SetIndexData(IndexUploadInfo { quad, 4, 1u << kPrimitiveQuads });
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        device->Clear(1, clearColor, 1.0f, 0);
+        vbo->DrawRange(channels, 0, 4, kPrimitiveQuads, 0, 4);
+        ExpectNear({ 0, 255, 0, 255 }, At(24, 8), pass == 0 ? "the mesh's quad" : "the mesh's quad through its VAO");
+    }
+    device->DeleteVBO(vbo);
+
+    device->Clear(1, clearColor, 1.0f, 0);
+    DynamicVBO& dynamic = device->GetDynamicVBO();
+    void* chunkVertices = nullptr;
+    void* chunkIndices = nullptr;
+    ASSERT_TRUE(dynamic.AcquireChunk(data.streams[0].channelMask, 4, 0, DynamicVBO::kDrawQuads, &chunkVertices, &chunkIndices));
+    Vertex* out = static_cast<Vertex*>(chunkVertices);
+    for (int i = 0; i < 4; ++i)
+    {
+        out[i] = vertices[i];
+        out[i].color[0] = 255;
+        out[i].color[1] = 0;
+        out[i].color[2] = 255;
+    }
+    dynamic.SubmitChunk(4, 0);
+    dynamic.DrawChunk(channels);
+    ExpectNear({ 255, 0, 255, 255 }, At(5, 27), "the dynamic chunk");
 }
