@@ -5,6 +5,7 @@
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -50,12 +51,16 @@ namespace
             return "the cube's vertices did not survive the load";
         if (cube->GetMeshID() == 0)
             return "the cube was not awoken";
-        // The player's OpenGL ES 2.0 device makes no vertex buffers yet: the awake asked it for
-        // one and got none.
+        // The awake made the device buffer with the player's own device and sent it the cube.
         if (GetGfxDevice().GetRenderer() != kGfxRendererOpenGLES20Mobile)
             return "the player does not run on its OpenGL ES 2.0 device";
-        if (cube->GetSharedVBO() != nullptr)
-            return "the cube has a device buffer the player's device cannot make";
+        const GLES2VBO* vbo = dynamic_cast<const GLES2VBO*>(cube->GetSharedVBO());
+        if (vbo == nullptr)
+            return "the cube has no OpenGL ES 2.0 vertex buffer";
+        if (cube->GetUploadedChannels() != channels || cube->AreVerticesDirty() || cube->AreIndicesDirty())
+            return "the cube's buffer did not get its vertices and indices at awake";
+        if (vbo->GetVertexCount() != 24 || vbo->GetCopiedStream(0).stride != 32)
+            return "the buffer does not hold the cube's 24 vertices of 32 bytes";
         return "";
     }
 
