@@ -2,6 +2,8 @@
 // CreateGfxDevice), into a 32 x 32 target, checked by their pixels.
 #include "Classes/RecordingPlayer.h"
 #include "Runtime/iPhone/EngineEntry.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -377,4 +379,49 @@ TEST_F(PlayerFixedFunctionDraw, ImmediateMeshAndDynamicGeometry)
     dynamic.SubmitChunk(4, 0);
     dynamic.DrawChunk(channels);
     ExpectNear({ 255, 0, 255, 255 }, At(5, 27), "the dynamic chunk");
+}
+
+TEST_F(PlayerFixedFunctionDraw, AMeshsSubMeshesDrawThroughItsDeviceBuffer)
+{
+    // Left half: two triangles in sub-mesh 0, blue; right half: a strip in sub-mesh 1, yellow.
+    Mesh* mesh = KESTO_NEW(Mesh, kMemBaseObject)(kMemBaseObject, kRegisterNow);
+    Object::AllocateInstanceID(mesh);
+    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+    mesh->ResizeVerticesWithDefaultLayouts(8, channels);
+    StrideIterator<Vector3f> position = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    StrideIterator<ColorRGBA32> vertexColor = mesh->GetVertexData().MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
+    const float xs[8] = { -1, 0, 0, -1, 0, 1, 0, 1 };
+    const float ys[8] = { -1, -1, 1, 1, -1, -1, 1, 1 };
+    for (int v = 0; v < 8; ++v)
+    {
+        position[v] = Vector3f(xs[v], ys[v], 0.5f);
+        vertexColor[v] = v < 4 ? ColorRGBA32(0, 0, 255, 255) : ColorRGBA32(255, 255, 0, 255);
+    }
+    const uint16_t indices[10] = { 0, 1, 2, 0, 2, 3, 4, 5, 6, 7 };
+    mesh->GetIndexBuffer().resize_uninitialized(sizeof(indices));
+    memcpy(mesh->GetIndexBuffer().data(), indices, sizeof(indices));
+    mesh->GetSubMeshes()[0].indexCount = 6;
+    mesh->GetSubMeshes()[0].vertexCount = 4;
+    SubMesh strip;
+    strip.firstByte = 12;
+    strip.indexCount = 4;
+    strip.topology = kPrimitiveTriangleStrip;
+    strip.firstVertex = 4;
+    strip.vertexCount = 4;
+    mesh->GetSubMeshes().push_back(strip);
+    mesh->AwakeAfterLoad(4);
+
+    VBO* vbo = mesh->GetDrawBuffer(channels);
+    ASSERT_NE(nullptr, dynamic_cast<GLES2VBO*>(vbo)) << "the awake made the device's own buffer";
+    ChannelAssigns assigns;
+    assigns.Bind(kShaderChannelVertex, kVertexCompVertex);
+    assigns.Bind(kShaderChannelColor, kVertexCompColor);
+    device->SetVertexColorsPresent(true);
+    for (const SubMesh& sub : mesh->GetSubMeshes())
+        vbo->DrawRange(assigns, sub.firstByte, sub.indexCount, GfxPrimitiveType(sub.topology), sub.firstVertex, sub.vertexCount);
+
+    ExpectNear({ 0, 0, 255, 255 }, At(5, 16), "the triangle sub-mesh covers the left half");
+    ExpectNear({ 255, 255, 0, 255 }, At(26, 16), "the strip sub-mesh covers the right half");
+
+    DestroySingleObject(mesh);
 }
