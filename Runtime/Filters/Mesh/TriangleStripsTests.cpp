@@ -87,7 +87,8 @@ TEST(TriangleStrips, StripifyRefusesWhatItCannotStrip)
 TEST(TriangleStrips, StripifiedMeshesKeepEveryTriangleAndItsWinding)
 {
     const std::vector<std::vector<uint32_t>> meshes = {
-        Grid(1, 1), Grid(3, 2), Grid(7, 5), Grid(16, 16),
+        // The largest grid's strip fills several of the stripper's blocks.
+        Grid(1, 1), Grid(3, 2), Grid(7, 5), Grid(16, 16), Grid(40, 40),
         // A closed tetrahedron, and a strip-unfriendly fan around vertex 0.
         { 0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2 },
         { 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 1 },
@@ -146,4 +147,9 @@ TEST(TriangleStrips, RadixSorterIsStableAndOrdersNegativeKeysFirst)
     ASSERT_TRUE(sorter.Sort(secondary, 9));
     const std::vector<uint32_t> both(sorter.GetOrder(), sorter.GetOrder() + 9);
     EXPECT_EQ((std::vector<uint32_t> { 5, 3, 2, 6, 7, 4, 1, 8, 0 }), both);
+
+    // Another count starts again from the keys' own order.
+    const int32_t fewer[] = { 2, 1, 0 };
+    ASSERT_TRUE(sorter.Sort(fewer, 3));
+    EXPECT_EQ((std::vector<uint32_t> { 2, 1, 0 }), std::vector<uint32_t>(sorter.GetOrder(), sorter.GetOrder() + 3));
 }
