@@ -3,6 +3,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/Shell/PlatformLog.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -52,4 +53,5 @@ void InstallShellLayer()
     InstallDisplayServices();
     InstallNotificationShellServices();
     InstallShaderLanguage();
+    InstallMeshClassImplementation();
 }

@@ -51,5 +51,8 @@ void LoadGLESExtensionFunctions(GLESExtensionFunctions& f)
     Load(f.FramebufferTexture2DMultisampleIMG, "glFramebufferTexture2DMultisampleIMG");
     Load(f.DrawBuffersNV, "glDrawBuffersNV");
     Load(f.AlphaFuncQCOM, "glAlphaFuncQCOM");
+    Load(f.GenVertexArraysOES, "glGenVertexArraysOES");
+    Load(f.BindVertexArrayOES, "glBindVertexArrayOES");
+    Load(f.DeleteVertexArraysOES, "glDeleteVertexArraysOES");
     ResetGLExtensionCache();
 }

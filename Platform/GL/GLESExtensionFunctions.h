@@ -18,6 +18,9 @@ struct GLESExtensionFunctions
     void (GL_APIENTRY *FramebufferTexture2DMultisampleIMG)(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level, GLsizei samples);
     void (GL_APIENTRY *DrawBuffersNV)(GLsizei count, const GLenum* buffers);
     void (GL_APIENTRY *AlphaFuncQCOM)(GLenum func, GLclampf ref);
+    void (GL_APIENTRY *GenVertexArraysOES)(GLsizei count, GLuint* arrays);
+    void (GL_APIENTRY *BindVertexArrayOES)(GLuint array);
+    void (GL_APIENTRY *DeleteVertexArraysOES)(GLsizei count, const GLuint* arrays);
 };
 
 // The process-wide record the device fills and calls through.

@@ -79,11 +79,12 @@ public:
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        // Stored row by row: eRC is element C * 4 + R of the column-major record.
         static const char* const kNames[16] = {
-            "e00", "e10", "e20", "e30", "e01", "e11", "e21", "e31",
-            "e02", "e12", "e22", "e32", "e03", "e13", "e23", "e33" };
+            "e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+            "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33" };
         for (int i = 0; i < 16; ++i)
-            transfer.Transfer(m_Data[i], kNames[i]);
+            transfer.Transfer(m_Data[(i % 4) * 4 + i / 4], kNames[i]);
     }
 
     static const Matrix4x4f identity;

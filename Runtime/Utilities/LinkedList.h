@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // An intrusive doubly linked list node. A list is a sentinel node whose links point at itself
 // when empty; an unlinked element has null links.
 class ListElement
@@ -38,4 +40,68 @@ public:
 private:
     ListElement* m_Prev;
     ListElement* m_Next;
+};
+
+// A list node that carries the object it stands for.
+template<class T>
+class ListNode : public ListElement
+{
+public:
+    explicit ListNode(T* data = nullptr) : m_Data(data) {}
+    T* GetData() const { return m_Data; }
+    void SetData(T* data) { m_Data = data; }
+
+private:
+    T* m_Data;
+};
+
+// An intrusive list of ListNode<T>: a sentinel whose links point at itself when empty.
+template<class T>
+class List
+{
+public:
+    List() { m_Sentinel.MakeSentinel(); }
+    ~List() { clear(); }
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+
+    // Appends the node, unlinking it from any list first.
+    void push_back(ListNode<T>& node)
+    {
+        if (&node != &m_Sentinel)
+            m_Sentinel.InsertBefore(node);
+    }
+    bool empty() const { return m_Sentinel.GetNext() == &m_Sentinel; }
+    size_t size_slow() const
+    {
+        size_t n = 0;
+        for (const ListElement* e = m_Sentinel.GetNext(); e != &m_Sentinel; e = e->GetNext())
+            ++n;
+        return n;
+    }
+    // Calls f(node) for every node; the next node is taken first, so f may unlink its node.
+    template<class F>
+    void ForEach(F f)
+    {
+        for (ListElement* e = m_Sentinel.GetNext(); e != &m_Sentinel;)
+        {
+            ListElement* next = e->GetNext();
+            f(*static_cast<ListNode<T>*>(e));
+            e = next;
+        }
+    }
+    // Unlinks every node, clearing its links; the nodes stay their owners'.
+    void clear()
+    {
+        for (ListElement* e = m_Sentinel.GetNext(); e != &m_Sentinel && e != nullptr;)
+        {
+            ListElement* next = e->GetNext();
+            e->ClearLinks();
+            e = next;
+        }
+        m_Sentinel.MakeSentinel();
+    }
+
+private:
+    ListElement m_Sentinel;
 };

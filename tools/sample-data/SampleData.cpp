@@ -29,6 +29,8 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "tools/sample-data/SampleMeshes.h"
 
 namespace
 {
@@ -185,6 +187,7 @@ int main(int argc, char** argv)
     InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
     InstallScriptClassImplementations();
     InstallShaderClassImplementation();
+    InstallMeshClassImplementation();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -247,6 +250,7 @@ int main(int argc, char** argv)
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
     if (Shader* shader = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR))
         mainData.push_back({ shader, nextLocalID++ });
+    AddSampleMeshes(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });

@@ -252,7 +252,8 @@ void InitGraphicsCapsGLES20()
     // Other features.
     caps.hasHalfFloatVertices = Has("GL_OES_vertex_half_float");
     caps.hasSRGB = Has("GL_EXT_sRGB") && Has("GL_NV_sRGB_formats");
-    caps.hasVertexArrayObject = Has("GL_OES_vertex_array_object");
+    caps.hasVertexArrayObject = Has("GL_OES_vertex_array_object") && ext.GenVertexArraysOES != nullptr &&
+        ext.BindVertexArrayOES != nullptr && ext.DeleteVertexArraysOES != nullptr;
     caps.hasMapBuffer = Has("GL_OES_mapbuffer") && ext.MapBufferOES != nullptr && ext.UnmapBufferOES != nullptr;
     caps.hasDebugMarker = Has("GL_EXT_debug_marker") && ext.PushGroupMarkerEXT != nullptr && ext.PopGroupMarkerEXT != nullptr;
     caps.hasDiscardFramebuffer = Has("GL_EXT_discard_framebuffer") && ext.DiscardFramebufferEXT != nullptr;

@@ -1,0 +1,226 @@
+#pragma once
+
+#include <cstdint>
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Filters/Mesh/VertexData.h"
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/SkinningKernels.h"
+#include "Runtime/Utilities/LinkedList.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class IntermediateRenderer;
+class MessageIdentifier;
+class VBO;
+
+// One index range of a mesh: indexCount 16-bit indices from byte firstByte of the index buffer.
+struct SubMesh
+{
+    uint32_t firstByte = 0;
+    uint32_t indexCount = 0;
+    int32_t topology = 0;     // GfxPrimitiveType
+    uint32_t firstVertex = 0; // smallest index used
+    uint32_t vertexCount = 0; // largest index used - smallest + 1
+    AABB localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+
+    static const char* GetTypeString() { return "SubMesh"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(firstByte, "firstByte");
+        transfer.Transfer(indexCount, "indexCount");
+        transfer.Transfer(topology, "topology");
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(localAABB, "localAABB");
+    }
+};
+
+struct MeshBlendShape
+{
+    EngineString name;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    Vector3f aabbMinDelta = Vector3f(0, 0, 0);
+    Vector3f aabbMaxDelta = Vector3f(0, 0, 0);
+    bool hasNormals = false;
+    bool hasTangents = false;
+
+    static const char* GetTypeString() { return "MeshBlendShape"; }
+    // No padding after the two flags: the next element follows at once.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(name, "name");
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(aabbMinDelta, "aabbMinDelta");
+        transfer.Transfer(aabbMaxDelta, "aabbMaxDelta");
+        transfer.Transfer(hasNormals, "hasNormals");
+        transfer.Transfer(hasTangents, "hasTangents");
+    }
+};
+
+struct MeshBlendShapeVertex
+{
+    Vector3f vertex = Vector3f(0, 0, 0);
+    Vector3f normal = Vector3f(0, 0, 0);
+    Vector3f tangent = Vector3f(0, 0, 0);
+    int32_t index = 0;
+
+    static const char* GetTypeString() { return "MeshBlendShapeVertex"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(vertex, "vertex");
+        transfer.Transfer(normal, "normal");
+        transfer.Transfer(tangent, "tangent");
+        transfer.Transfer(index, "index");
+    }
+};
+
+typedef BoneInfluence2 TwoBoneInfluence;
+static_assert(sizeof(Vector3f) == 12, "Vector3f is read in bulk");
+static_assert(sizeof(BoneInfluence) == 32, "BoneInfluence is read in bulk");
+static_assert(sizeof(TwoBoneInfluence) == 16, "TwoBoneInfluence is read in bulk");
+
+// The shared geometry asset: a vertex block, 16-bit indices split into sub-meshes, bounds,
+// optional skin and blend shapes, and the device buffer built from them. Components that use a
+// mesh link a node into its users list and receive its change messages.
+class Mesh : public NamedObject
+{
+    KESTO_DECLARE_OBJECT_CLASS(Mesh, NamedObject, 43, false)
+public:
+    typedef dynamic_array<uint8_t> IndexContainer;
+    typedef dynamic_array<SubMesh> SubMeshContainer;
+
+    Mesh(MemoryLabel label, ObjectCreationMode mode);
+    ~Mesh() override;
+
+    bool ReleaseDeviceResources() override;
+    void AwakeAfterLoad(int mode) override;
+    void CheckConsistency() override {}
+    bool IsKeptOutOfDependencyWalk() const override { return true; }
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Blocks until the worker jobs that read this mesh are done; every change calls it first.
+    void WaitForReaders();
+    // A worker job that reads the mesh stores its device fence here.
+    void SetReaderFence(uint32_t fence)
+    {
+        m_ReaderFence = fence;
+        m_ReaderFencePending = true;
+    }
+    void NotifyUsers(const MessageIdentifier& message);
+    // Event 0: the device data is gone (one-frame renderers drop the mesh); 1: bounds changed.
+    void NotifyOneFrameUsers(int event);
+    void AddUser(ListNode<Object>& node) { m_Users.push_back(node); }
+    void AddOneFrameUser(ListNode<IntermediateRenderer>& node) { m_OneFrameUsers.push_back(node); }
+
+    const VertexStreamsLayout& GetStreamsLayout() const;
+    const VertexChannelsLayout& GetChannelsLayout() const;
+    // Brings the vertex block to the count, channels and layouts; returns the channels added.
+    uint32_t ResizeVertices(uint32_t vertexCount, uint32_t channels, const VertexStreamsLayout& streams,
+        const VertexChannelsLayout& channelsLayout);
+    uint32_t ResizeVerticesWithDefaultLayouts(uint32_t vertexCount, uint32_t channels);
+    uint32_t GetAvailableChannels() const { return m_VertexData.GetChannelMask(); }
+    void SetChannelsDirty(uint32_t channels, bool indices);
+    void ConvertColorsToDeviceOrder();
+
+    // Device buffers.
+    // The buffer for drawing with the channels, brought up to date; null without indices.
+    VBO* GetDrawBuffer(uint32_t wantedChannels);
+    void UpdateDrawBuffer(uint32_t channels);
+    // Fills a caller's buffer; false without indices.
+    bool UploadToBuffer(uint32_t channels, VBO& vbo);
+    void GetVertexUploadInfo(VertexUploadInfo& out, uint32_t channels);
+    void GetIndexUploadInfo(IndexUploadInfo& out) const;
+    // Adds an opaque white colour channel when the channels ask for colours the mesh lacks.
+    void FillMissingColorsWhite(uint32_t channels);
+    void MarkDynamic() { m_IsDynamic = true; }
+
+    // Data access.
+    VertexData& GetVertexData() { return m_VertexData; }
+    const VertexData& GetVertexData() const { return m_VertexData; }
+    uint32_t GetVertexCount() const { return m_VertexData.GetVertexCount(); }
+    IndexContainer& GetIndexBuffer() { return m_IndexBuffer; }
+    const IndexContainer& GetIndexBuffer() const { return m_IndexBuffer; }
+    SubMeshContainer& GetSubMeshes() { return m_SubMeshes; }
+    const SubMeshContainer& GetSubMeshes() const { return m_SubMeshes; }
+    uint32_t GetSubMeshCount() const { return uint32_t(m_SubMeshes.size()); }
+    dynamic_array<BoneInfluence>& GetSkin() { return m_Skin; }
+    dynamic_array<Matrix4x4f>& GetBindPose() { return m_BindPose; }
+    dynamic_array<MeshBlendShape>& GetShapes() { return m_Shapes; }
+    dynamic_array<MeshBlendShapeVertex>& GetShapeVertices() { return m_ShapeVertices; }
+    const AABB& GetLocalAABB() const { return m_LocalAABB; }
+    void SetLocalAABB(const AABB& box) { m_LocalAABB = box; }
+    VBO* GetSharedVBO() const { return m_VBO; }
+    uint32_t GetUploadedChannels() const { return m_UploadedChannels; }
+    bool AreVerticesDirty() const { return m_VerticesDirty; }
+    bool AreIndicesDirty() const { return m_IndicesDirty; }
+
+    bool GetIsReadable() const { return m_IsReadable; }
+    void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    bool GetKeepVertices() const { return m_KeepVertices; }
+    void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
+    bool GetKeepIndices() const { return m_KeepIndices; }
+    void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
+    uint8_t GetStreamCompression() const { return m_StreamCompression; }
+    void SetStreamCompression(uint8_t compression) { m_StreamCompression = compression; }
+    int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    uint32_t GetMeshID() const { return m_MeshID; }
+    int32_t GetOwner() const { return m_Owner; }
+    void SetOwner(int32_t ownerInstanceID) { m_Owner = ownerInstanceID; }
+    bool IsDynamic() const { return m_IsDynamic; }
+    bool AreColorsInDeviceOrder() const { return m_ColorsInDeviceOrder; }
+
+private:
+    // Stored arrays that do not fit the vertex block or the index buffer are dropped.
+    void CheckLoadedData();
+    void DeleteDrawBuffer();
+
+    VertexData m_VertexData;
+    uint8_t m_MeshCompression;
+    uint8_t m_StreamCompression;
+    bool m_IsReadable;
+    bool m_KeepVertices;
+    bool m_KeepIndices;
+    uint32_t m_MeshID;
+    int32_t m_MeshUsageFlags;
+    IndexContainer m_IndexBuffer;
+    SubMeshContainer m_SubMeshes;
+    dynamic_array<Matrix4x4f> m_BindPose;
+    dynamic_array<MeshBlendShape> m_Shapes;
+    dynamic_array<MeshBlendShapeVertex> m_ShapeVertices;
+    dynamic_array<MinMaxAABB> m_BoneBoxes;
+    dynamic_array<BoneInfluence> m_Skin;
+    dynamic_array<TwoBoneInfluence> m_TwoBoneSkin;
+    dynamic_array<int32_t> m_OneBoneSkin;
+    int32_t m_MaxBoneIndex;
+    AABB m_LocalAABB;
+    List<Object> m_Users;
+    List<IntermediateRenderer> m_OneFrameUsers;
+    uint32_t m_ReaderFence;
+    bool m_ReaderFencePending;
+    int32_t m_Owner;
+    VBO* m_VBO;
+    uint32_t m_UploadedChannels;
+    bool m_VerticesDirty;
+    bool m_IndicesDirty;
+    bool m_IsDynamic;
+    bool m_ColorsInDeviceOrder;
+};
+
+// The copy of a mesh that a component owns: the mesh itself when it already is that copy, a
+// serialized copy named "<name> Instance" when the mesh has vertices, else a reset mesh named
+// after the owner (a new one when mesh is null).
+Mesh* InstantiateMeshForOwner(Mesh* mesh, Object* owner);
+
+void RegisterClass_Mesh();
+// The mesh class replaces the registry's empty entry (before the classes register).
+void InstallMeshClassImplementation();

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <vector>
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+
+// Adds the sample meshes (local IDs from 1000) to the first scene's objects: "Sample Cube",
+// 24 vertices with normals and uv, 36 indices in one sub-mesh.
+void AddSampleMeshes(std::vector<TestObjectToWrite>& objects);
