@@ -8,7 +8,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/Shaders/IntShader.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
+#include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/Shaders/VBO.h"
 #include "Platform/GL/GLESFunctions.h"
 #include <GLES2/gl2.h>
@@ -424,4 +427,23 @@ TEST_F(PlayerFixedFunctionDraw, AMeshsSubMeshesDrawThroughItsDeviceBuffer)
     ExpectNear({ 255, 255, 0, 255 }, At(26, 16), "the strip sub-mesh covers the right half");
 
     DestroySingleObject(mesh);
+}
+
+// The shader language's default shader: its one pass combines the constant magenta.
+TEST_F(PlayerFixedFunctionDraw, TheDefaultShadersPassDrawsMagenta)
+{
+    ShaderLang::IntShader* shader = Shader::GetDefaultParsedShader();
+    ASSERT_NE(nullptr, shader);
+    ASSERT_FALSE(shader->GetSubShaders().empty());
+    ASSERT_FALSE(shader->GetSubShader(0).GetPasses().empty());
+    ShaderLang::Pass& pass = *shader->GetSubShader(0).GetPasses()[0];
+    ASSERT_TRUE(pass.IsSupported(nullptr));
+    dynamic_array<ShaderLang::PassTextureStages>& stages = pass.GetTextureStages();
+    combiners = device->CreateTextureCombiners(int(stages.size()), stages.data());
+    ASSERT_TRUE(combiners.IsValid());
+    pass.GetState().ApplyShaderState(nullptr);
+    device->SetTextureCombiners(combiners, nullptr);
+    Draw(Quad(0.5f, kWhite), true);
+    ExpectNear({ 255, 0, 255, 255 }, At(16, 16), "magenta");
+    device->DeleteTextureCombiners(combiners);
 }

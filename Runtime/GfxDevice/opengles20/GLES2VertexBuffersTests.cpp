@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/opengles20/ImmediateModeGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/StreamingBufferRing.h"
+#include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ImmediateShape.h"
@@ -41,6 +42,7 @@ namespace
         void TearDown() override
         {
             recorder.reset();
+            DisableAllVertexAttribs();
             SetGfxDevice(nullptr);
             device.reset();
             ResetDefaultFramebufferGLES20();

@@ -401,6 +401,7 @@ GpuProgram* GfxDeviceGLES20::CreateGpuProgram(ShaderLang::SubProgram& owner, con
 
 void GfxDeviceGLES20::SetShaders(GpuProgram* const programs[kShaderTypeCount], const ShaderLang::PropertySheet* props)
 {
+    m_State.lastShaderProps = props;
     GpuProgram* vertex = programs != nullptr ? programs[kShaderVertex] : nullptr;
     if (vertex != nullptr && vertex->GetKind() == kGpuProgramGLSLES)
     {
@@ -614,6 +615,7 @@ void GfxDeviceGLES20::ResetGLStateCache()
     memset(s.scissorRect, 0, sizeof(s.scissorRect));
     s.activeProgram = nullptr;
     s.activeProgramProps = nullptr;
+    s.lastShaderProps = nullptr;
     s.activeGLProgram = -1;
     // The buffers' attribute mask names the same attributes by shader input.
     unsigned enabled = s.enabledAttribs;

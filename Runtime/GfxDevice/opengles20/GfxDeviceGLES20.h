@@ -61,6 +61,7 @@ struct GLES20StateCache
     int scissorRect[4];
     GpuProgram* activeProgram;
     const ShaderLang::PropertySheet* activeProgramProps;
+    const ShaderLang::PropertySheet* lastShaderProps;   // given to the last SetShaders
     int activeGLProgram;
     unsigned enabledAttribs;
 

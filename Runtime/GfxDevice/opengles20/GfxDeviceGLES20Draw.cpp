@@ -171,7 +171,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
         if (m_FFPrograms == nullptr)
             m_FFPrograms = KESTO_NEW(FixedFunctionProgramCacheGLES20, kMemGfxDevice)();
         GeneratedProgramES2* program = m_FFPrograms->GetProgram(key);
-        const ShaderLang::PropertySheet* props = m_State.activeProgramProps;
+        const ShaderLang::PropertySheet* props = m_State.lastShaderProps;
         program->ApplyGenerated(props != nullptr ? props : ShaderLang::GetGlobalProperties());
         indices = &program->GetParams().GetBuiltinParams();
         cache = &program->GetUniformCache();
