@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int64_t pixels = int64_t(texture->GetDataWidth()) * texture->GetDataHeight();
     if (pixels > 0 && pixels <= 1 << 16)
     {
-        std::vector<ColorRGBA32> colors(size_t(pixels));
+        std::vector<ColorRGBA32> colors(static_cast<size_t>(pixels));
         for (int mip = 0; mip < texture->CountDataMipmaps(); ++mip)
             texture->GetPixels32(mip, colors.data());
     }
