@@ -1,5 +1,6 @@
 #include "Classes/ShellInstall.h"
 #include "Classes/DisplayServices.h"
+#include "Classes/TextureInstall.h"
 #include "Classes/UI/Keyboard.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/Shell/PlatformLog.h"
@@ -52,6 +53,7 @@ void InstallShellLayer()
     InstallTouchInputServices();
     InstallDisplayServices();
     InstallNotificationShellServices();
+    InstallTextureServices();
     InstallShaderLanguage();
     InstallMeshClassImplementation();
 }

@@ -79,28 +79,6 @@ ScreenRecord& GetScreenRecord()
     return s_Record;
 }
 
-TextureSettingsRecord& GetTextureSettingsRecord()
-{
-    static TextureSettingsRecord s_Record;
-    return s_Record;
-}
-
-void SetTextureAnisoLimit(int mode)
-{
-    TextureSettingsRecord& record = GetTextureSettingsRecord();
-    record.anisoMode = mode;
-    ++record.anisoCalls;
-}
-
-void SetTextureMasterLimit(int limit, bool reloadTextures)
-{
-    TextureSettingsRecord& record = GetTextureSettingsRecord();
-    record.masterTextureLimit = limit;
-    ++record.masterLimitCalls;
-    if (reloadTextures)
-        ++record.reloads;
-}
-
 LODGroupManager* GetLODGroupManager()
 {
     return s_LODGroupManager;

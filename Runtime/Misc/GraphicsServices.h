@@ -1,9 +1,9 @@
 #pragma once
 
-// What the settings managers push into the screen manager, the texture system, the LOD group
-// manager and read from the graphics capabilities. Those live in higher layers: the screen
-// functions are installable, and until something installs them a recorder keeps what was
-// asked, so the pushes can be seen.
+// What the settings managers push into the screen manager and the LOD group manager and read
+// from the graphics capabilities. Those live in higher layers: the screen functions are
+// installable, and until something installs them a recorder keeps what was asked, so the
+// pushes can be seen.
 
 struct ScreenServices
 {
@@ -40,19 +40,6 @@ struct ScreenRecord
     int requestedOrientation = 0;
 };
 ScreenRecord& GetScreenRecord();
-
-// Texture system globals set when a quality level is applied.
-struct TextureSettingsRecord
-{
-    int anisoMode = 0;
-    int masterTextureLimit = 0;
-    int anisoCalls = 0;
-    int masterLimitCalls = 0;
-    int reloads = 0;
-};
-TextureSettingsRecord& GetTextureSettingsRecord();
-void SetTextureAnisoLimit(int mode);
-void SetTextureMasterLimit(int limit, bool reloadTextures);
 
 // The LOD group manager's two quality-driven fields.
 struct LODGroupManager
