@@ -331,9 +331,8 @@ namespace
             "ScreenshotHooks.getWindowRect", "ScreenshotHooks.beginSuperSize", "ScreenshotHooks.setTileOffset",
             "ScreenshotHooks.endSuperSize",
             "GUIClipDeviceHooks.getActiveRenderTextureSize", "GUIClipDeviceHooks.apply",
-            // The device screen manager applies resolution and orientation requests at once: there
-            // is nothing left for the end of the frame. A touch screen has no cursor.
-            "PlayerHooks.screenManagerUpdate", "PlayerHooks.setCursorInside", "PlayerHooks.setCursorLock",
+            // A touch screen has no cursor.
+            "PlayerHooks.setCursorInside", "PlayerHooks.setCursorLock",
             // The player writes its preferences on pause and at the clean-up itself.
             "PlayerHooks.syncPlayerPrefs",
             // The platform layer has no animation transactions and no status-bar geometry.

@@ -204,7 +204,7 @@ GfxDevice* CreatePlatformGfxDevice()
         return nullptr;
     DestroyEngineGfxDevice();
     s_EngineDevice = CreateGfxDeviceGLES20();
-    if (ScreenManagerIPhone* manager = GetScreenManagerPtr())
+    if (ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr())
         manager->SetNPOTRenderTargetsSupported(GetGraphicsCaps().npotRenderTextureSupport != 0);
     return s_EngineDevice;
 }
@@ -288,7 +288,7 @@ int ScreenOrientationFromDefaultSetting(int setting)
 
 void ApplyAutorotationSettings()
 {
-    ScreenManagerIPhone* manager = GetScreenManagerPtr();
+    ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
     if (manager == nullptr)
         return;
     const ShellPlayerSettings& s = Settings();
@@ -335,25 +335,25 @@ int GetStartupTargetFrameRate()
 
 int GetRequestedOrientation()
 {
-    ScreenManagerIPhone* manager = GetScreenManagerPtr();
+    ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
     return manager != nullptr ? manager->GetRequestedOrientation() : 0;
 }
 
 bool IsAutorotationAllowed(unsigned mask)
 {
-    ScreenManagerIPhone* manager = GetScreenManagerPtr();
+    ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
     return manager != nullptr && (manager->GetAutorotationMask() & mask) != 0;
 }
 
 void NotifyOrientation(int orientation)
 {
-    if (ScreenManagerIPhone* manager = GetScreenManagerPtr())
+    if (ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr())
         manager->SetScreenOrientation(orientation);
 }
 
 void GetCurrentScreenSize(int* width, int* height)
 {
-    ScreenManagerIPhone* manager = GetScreenManagerPtr();
+    ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
     int w = manager != nullptr ? manager->GetWidth() : 0;
     int h = manager != nullptr ? manager->GetHeight() : 0;
     if (width != nullptr)
@@ -364,7 +364,7 @@ void GetCurrentScreenSize(int* width, int* height)
 
 float GetScreenManagerDPI()
 {
-    ScreenManagerIPhone* manager = GetScreenManagerPtr();
+    ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
     return manager != nullptr ? manager->GetDPI() : GetScreenDPI();
 }
 
@@ -376,7 +376,7 @@ bool HasGLExtension(const char* name)
 void RequestScreenResolution(unsigned width, unsigned height)
 {
     PrintConsole("Requesting Resolution: %ux%u\n", width, height);
-    if (ScreenManagerIPhone* manager = GetScreenManagerPtr())
+    if (ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr())
         manager->RequestResolution((int)width, (int)height, true, -1);
 }
 
