@@ -346,12 +346,9 @@ namespace
             // Set by the player only when a script asks for log callbacks, and the console hook
             // only when standard output is not a file; nothing preprocesses log entries here.
             "LogHooks.logEntry", "LogHooks.consoleOutput", "LogHooks.logPreprocess",
-            // The device's render surfaces (records over the display's GL objects, the textured
-            // blit onto the back buffer) come with the render-target work; until then the shell's
-            // own records serve. The render manager's window rectangle is the shell's record.
-            "ShellGfxServices.createColorSurface", "ShellGfxServices.createDepthSurface",
-            "ShellGfxServices.destroySurface", "ShellGfxServices.blit", "ShellGfxServices.setWindowRect",
-            "ShellGfxServices.getWindowRect",
+            // The textured blit onto the back buffer waits for the device's immediate drawing. The
+            // render manager's window rectangle is the shell's record.
+            "ShellGfxServices.blit", "ShellGfxServices.setWindowRect", "ShellGfxServices.getWindowRect",
         };
         return s_Entries;
     }

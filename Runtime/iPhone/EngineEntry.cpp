@@ -56,6 +56,23 @@ namespace
     GfxDevice* s_EngineDevice = nullptr;
 
     bool IsNonMainMultisampleFramebuffer(unsigned framebuffer) { return IsMSAAResolveTarget(framebuffer); }
+    bool ResolveMainSurfaceToTarget(unsigned framebuffer, unsigned colorTexture, unsigned colorRB, unsigned depthTexture,
+        unsigned depthRB)
+    {
+        return ResolveMainMSAAInto(framebuffer, colorTexture, colorRB, depthTexture, depthRB);
+    }
+
+    // The display's buffers become device surfaces (the same records whatever the context's API).
+    RenderSurfaceES2* WrapDisplayColor(int, RenderSurfaceES2* reuse, unsigned texture, unsigned renderbuffer, int width,
+        int height, bool is32Bit)
+    {
+        return WrapDisplayColorBuffer(reuse, texture, renderbuffer, width, height, is32Bit);
+    }
+    RenderSurfaceES2* WrapDisplayDepth(int, RenderSurfaceES2* reuse, unsigned texture, unsigned renderbuffer, int width,
+        int height, bool is24Bit)
+    {
+        return WrapDisplayDepthBuffer(reuse, texture, renderbuffer, width, height, is24Bit);
+    }
 }
 
 void DestroyEngineGfxDevice()
@@ -75,6 +92,15 @@ namespace
     }
 }
 
+void InstallDisplaySurfaceSlots()
+{
+    ShellGfxServices gfx = {};
+    gfx.createColorSurface = &WrapDisplayColor;
+    gfx.createDepthSurface = &WrapDisplayDepth;
+    gfx.destroySurface = &FreeDisplaySurface;
+    SetShellGfxServices(gfx);
+}
+
 void InstallShellGfxDevice()
 {
     SetPlatformGfxDeviceFactory(&CreatePlatformGfxDevice);
@@ -88,6 +114,7 @@ void InstallShellGfxDevice()
     platform.getDeviceGeneration = &GetDeviceGeneration;
     platform.isSystemVersionInRange = &IsSystemVersionInRange;
     platform.isNonMainMultisampleFramebuffer = &IsNonMainMultisampleFramebuffer;
+    platform.resolveMainSurfaceToTarget = &ResolveMainSurfaceToTarget;
     SetGfxDevicePlatformServices(platform);
 
     // The display surfaces name the device's back buffer and switch its depth test off.
@@ -95,6 +122,7 @@ void InstallShellGfxDevice()
     gfx.setDefaultFramebuffer = &SetDefaultFramebufferFromShell;
     gfx.disableDepthTest = &DisableDepthTestFromShell;
     SetShellGfxServices(gfx);
+    InstallDisplaySurfaceSlots();
 }
 
 bool StartEngine(const char* bundlePath)
