@@ -306,7 +306,7 @@ namespace
             "PlayerHooks.updateLegacyParticleEmitters", "PlayerHooks.audioFixedUpdate", "PlayerHooks.audioUpdate",
             "PlayerHooks.audioSetPause",
             "LevelLoadingHooks.pauseAllVideoTextures", "LevelLoadingHooks.physicsCleanupScene",
-            "LevelLoadingHooks.clearTextMeshCache", "LevelLoadingHooks.releaseAllRenderTextures",
+            "LevelLoadingHooks.clearTextMeshCache",
             "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
             // What script components and the asset loaders ask of those same subsystems: the
             // immediate-mode GUI, audio filters, camera image filters, collisions, lightmaps and

@@ -15,6 +15,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
@@ -108,7 +110,11 @@ void InstallShellGfxDevice()
     services.getPhysicalMemoryMB = &GetPhysicalMemoryMB;
     services.getTimeSinceStartup = &GetTimeSinceStartup;
     services.getPlayerSettingsColorSpace = &PlayerSettingsColorSpace;
+    services.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
     SetGfxDeviceServices(services);
+    LevelLoadingHooks loading = {};
+    loading.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
+    SetLevelLoadingHooks(loading);
 
     GfxDevicePlatformServices platform = {};
     platform.getDeviceGeneration = &GetDeviceGeneration;
