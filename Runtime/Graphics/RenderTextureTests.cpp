@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -176,7 +177,7 @@ TEST_F(RenderTextureTest, MultisamplingMakesAResolveSurfaceOnTheTexture)
     ASSERT_TRUE(texture->Create());
     EXPECT_NE(nullptr, texture->GetResolveSurfaceHandle());
     const std::string id = std::to_string(texture->GetTextureID());
-    EXPECT_EQ(1, device.CountCalls(("CreateRenderColorSurface 0 256 256 4").c_str())) << "the multisampled one has no texture";
+    EXPECT_EQ(1, device.CountCalls("CreateRenderColorSurface 0 256 256 4")) << "the multisampled one has no texture";
     EXPECT_EQ(1, device.CountCalls(("CreateRenderColorSurface " + id + " 256 256 1").c_str()));
 
     // Leaving the multisampled target resolves it.
@@ -286,8 +287,9 @@ TEST_F(RenderTextureTest, StoredDescriptionsAreClampedWhenLoaded)
     {
         dynamic_array<uint8_t> bytes;
         const int32_t nameLength = 0;
-        bytes.insert(bytes.end(), (const uint8_t*)&nameLength, (const uint8_t*)&nameLength + 4);
-        bytes.insert(bytes.end(), (const uint8_t*)&stored, (const uint8_t*)&stored + sizeof(stored));
+        bytes.resize_uninitialized(4 + sizeof(stored));
+        memcpy(bytes.data(), &nameLength, 4);
+        memcpy(bytes.data() + 4, &stored, sizeof(stored));
         MemoryCacheReader source(bytes);
         BinaryReadTransfer reader(0);
         reader.GetCachedReader().InitRead(source, 0, bytes.size());

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -49,7 +50,8 @@
     X(AssetBundle, AssetBundle) \
     X(Texture, Texture) \
     X(Texture2D, Texture2D) \
-    X(RenderTexture, RenderTexture)
+    X(RenderTexture, RenderTexture) \
+    X(Texture3D, Texture3D)
 
 namespace
 {
