@@ -325,7 +325,7 @@ namespace
             "LightmapMergeHooks.setRendererLightmapIndex", "LightmapMergeHooks.isTerrainBehaviour",
             "PrimitiveHooks.setSharedMesh", "PrimitiveHooks.setCapsuleHeight", "PrimitiveHooks.setMaterial",
             "PrimitiveHooks.getDefaultMaterial",
-            "PreloadManagerHooks.uploadQueuedTextures", "PreloadManagerHooks.substanceIsIdle",
+            "PreloadManagerHooks.substanceIsIdle",
             "PreloadManagerHooks.substanceUpdateMainThread", "PreloadManagerHooks.substanceAdvanceLoadGeneration",
             "PreloadManagerHooks.substanceWaitForQueuedTextures",
             "ScreenshotHooks.getWindowRect", "ScreenshotHooks.beginSuperSize", "ScreenshotHooks.setTileOffset",

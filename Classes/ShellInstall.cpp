@@ -1,5 +1,6 @@
 #include "Classes/ShellInstall.h"
 #include "Classes/DisplayServices.h"
+#include "Classes/TextureInstall.h"
 #include "Classes/UI/Keyboard.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/Shell/PlatformLog.h"
@@ -51,5 +52,6 @@ void InstallShellLayer()
     InstallTouchInputServices();
     InstallDisplayServices();
     InstallNotificationShellServices();
+    InstallTextureServices();
     InstallShaderLanguage();
 }

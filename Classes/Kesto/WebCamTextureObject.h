@@ -22,6 +22,7 @@ public:
     int GetDataWidth() const override { return m_Capture->GetDataWidth(); }
     int GetDataHeight() const override { return m_Capture->GetDataHeight(); }
     bool HasMipMap() const override { return false; }
+    int GetDimension() const override { return 2; }
 
     void Play() { m_Capture->Play(); }
     void Pause() { m_Capture->Pause(); }

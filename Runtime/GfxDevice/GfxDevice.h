@@ -168,7 +168,8 @@ public:
     virtual uintptr_t NativeTextureToName(uintptr_t nativeTexture) { return nativeTexture; }  // base
     virtual void RegisterNativeTexture(TextureID texture, uintptr_t name);                    // base
     virtual void UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width,
-        int height, int format, int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
+        int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int lightmapFormat,
+        int colorSpace) = 0;
     virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
         int width, int height, int format, int colorSpace) = 0;
     virtual void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,

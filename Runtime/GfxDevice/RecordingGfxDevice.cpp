@@ -354,9 +354,10 @@ void RecordingGfxDevice::GetRenderSurfaceSize(RenderSurfaceHandle surface, int* 
 }
 
 void RecordingGfxDevice::UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width,
-    int height, int format, int mipCount, uint32_t uploadFlags, int colorSpace)
+    int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int lightmapFormat, int colorSpace)
 {
-    Record("UploadTexture2D %u %d %d %d %d %d %d", texture, int(dim), dataSize, width, height, format, mipCount);
+    Record("UploadTexture2D %u %d %d %d %d %d %d %u %d %d", texture, int(dim), dataSize, width, height, format, mipCount,
+        uploadFlags, skipMipLevels, colorSpace);
 }
 void RecordingGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
     int width, int height, int format, int colorSpace)

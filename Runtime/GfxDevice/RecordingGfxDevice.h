@@ -111,7 +111,7 @@ public:
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_ActiveDepth; }
     void GetRenderSurfaceSize(RenderSurfaceHandle surface, int* width, int* height) override;
     void UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width, int height,
-        int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+        int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int lightmapFormat, int colorSpace) override;
     void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y, int width,
         int height, int format, int colorSpace) override;
     void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,

@@ -38,8 +38,6 @@ namespace
 RenderTexture::RenderTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode)
 {
     m_TextureSettings.m_WrapMode = kTexWrapClamp;
-    if (m_TexID == 0)
-        m_TexID = NewTextureID();
     m_SecondaryTexID = NewTextureID();
     AllRenderTextures().push_back(this);
     m_Listed = true;
@@ -53,7 +51,7 @@ RenderTexture::~RenderTexture()
         dynamic_array<RenderTexture*>& list = AllRenderTextures();
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
-    if (HasGfxDevice())
+    if (HasGfxDevice() && m_SecondaryTexID != 0)
         GetGfxDevice().FreeTextureID(m_SecondaryTexID);
 }
 
@@ -349,22 +347,17 @@ void RenderTexture::ApplySettings()
 {
     if (m_ColorFormat == kRTFormatDepth || m_ColorFormat == kRTFormatShadowMap || m_DepthIsTexture)
         m_TextureSettings.m_Aniso = 0;
-    if (!HasGfxDevice())
-        return;
-    GfxDevice& device = GetGfxDevice();
-    const TextureDimension dim = TextureDimension(m_Dimension);
-    const GLTextureSettings& s = m_TextureSettings;
-    device.SetTextureParams(m_TexID, dim, TextureFilterMode(s.m_FilterMode), TextureWrapMode(s.m_WrapMode), s.m_Aniso,
-        m_MipMap, m_ColorSpace);
+    ApplyGLTextureSettings(m_TextureSettings, m_TexID, m_Dimension, m_MipMap, GetDeviceColorSpace(m_ColorSpace));
     if (m_DepthIsTexture)
-        device.SetTextureParams(m_SecondaryTexID, dim, TextureFilterMode(s.m_FilterMode), TextureWrapMode(s.m_WrapMode),
-            s.m_Aniso, false, 0);
+        ApplyGLTextureSettings(m_TextureSettings, m_SecondaryTexID, m_Dimension, false, 0);
     NotifyMipBiasChanged();
 }
 
 void RenderTexture::UpdateTexelSize()
 {
     SetUVScale(1.0f, 1.0f);
+    if (m_Width != 0 && m_Height != 0)
+        SetTexelSize(1.0f / float(m_Width), 1.0f / float(m_Height));
 }
 
 // Setters.

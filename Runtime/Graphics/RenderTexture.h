@@ -82,7 +82,7 @@ public:
     RenderSurfaceHandle GetColorSurface();
     RenderSurfaceHandle GetDepthSurface();
 
-    void ApplySettings();
+    void ApplySettings() override;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
-typedef uint32_t TextureID;
-
 class Texture;
+struct ImageReference;
 namespace ShaderLang { class TexEnv; }
 
 // What a texture tells the texture environments bound to it; filled by the shader language.
@@ -23,7 +23,7 @@ TexEnvUserHooks& GetTexEnvUserHooks();
 struct GLTextureSettings
 {
     int32_t m_FilterMode = 1; // 0 point, 1 bilinear, 2 trilinear
-    int32_t m_Aniso = 1;
+    int32_t m_Aniso = 1;      // 0 and 1: none
     float m_MipBias = 0.0f;
     int32_t m_WrapMode = 0; // 0 repeat, 1 clamp
 
@@ -38,8 +38,19 @@ struct GLTextureSettings
     }
 };
 
-// The abstract base of the engine's textures. Stands in for the graphics subsystem's texture:
-// it keeps the sizes, sampler settings and colour space but owns no device texture yet.
+// Global anisotropic filtering modes.
+enum AnisotropicFiltering { kAnisoDisabled = 0, kAnisoPerTexture = 1, kAnisoForceOn = 2 };
+
+// Pushes sampler settings of one device texture; the anisotropy follows the global limits.
+void ApplyGLTextureSettings(const GLTextureSettings& settings, TextureID textureID, int dimension, bool hasMipMap,
+    int colorSpace);
+// Non-power-of-two textures: fully supported, or restricted and without mip maps.
+bool IsNPOTTextureAllowed(bool mipmapped);
+// The colour space handed to the device: the stored one in linear rendering, else 0.
+int GetDeviceColorSpace(int storedColorSpace);
+
+// The abstract base of the engine's GPU textures: the device texture id, sampler settings,
+// colour space, texel size, UV scale and the texture environments that use it.
 class Texture : public NamedObject
 {
     KESTO_DECLARE_OBJECT_CLASS(Texture, NamedObject, 27, true)
@@ -47,30 +58,55 @@ public:
     Texture(MemoryLabel label, ObjectCreationMode mode);
     ~Texture() override;
 
+    bool ReleaseDeviceResources() override;
     bool IsKeptOutOfDependencyWalk() const override { return true; }
     void CheckConsistency() override;
+    void Reset() override;
 
+    // A TextureDimension: 2 two-dimensional, 3 volume, 4 cube map.
+    virtual int GetDimension() const = 0;
+    // The best level scaled into the image; false without accessible pixels.
+    virtual bool ExtractImage(ImageReference& image, int face = 0) const { return false; }
+    virtual TextureID GetUnscaledTextureID() const { return m_TexID; }
     virtual int GetDataWidth() const = 0;
     virtual int GetDataHeight() const = 0;
-    virtual bool HasMipMap() const = 0;
-
-    const GLTextureSettings& GetSettings() const { return m_TextureSettings; }
-    int GetStoredColorSpace() const { return m_ColorSpace; }
-    void SetStoredColorSpace(int colorSpace) { m_ColorSpace = colorSpace; }
-
-    TextureID GetTextureID() const { return m_TexID; }
-    void SetTextureID(TextureID id) { m_TexID = id; }
-    // A TextureDimension: 2 two-dimensional, 3 volume, 4 cube map.
-    virtual int GetDimension() const { return 2; }
     // The size of the uploaded texture in texels.
     virtual int GetGLWidth() const { return GetDataWidth(); }
     virtual int GetGLHeight() const { return GetDataHeight(); }
-    float GetTexelSizeX() const { return GetGLWidth() > 0 ? 1.0f / float(GetGLWidth()) : 1.0f; }
-    float GetTexelSizeY() const { return GetGLHeight() > 0 ? 1.0f / float(GetGLHeight()) : 1.0f; }
+    virtual bool HasMipMap() const = 0;
+    virtual int CountMipmaps() const { return 1; }
+    virtual void ApplySettings();
+    virtual void UnloadFromGfxDevice(bool forceUnloadAll) {}
+    virtual void UploadToGfxDevice() {}
+
+    const GLTextureSettings& GetSettings() const { return m_TextureSettings; }
+    // Setters push a change to the device at once; an equal value does nothing.
+    void SetFilterMode(int mode);
+    void SetWrapMode(int mode);
+    void SetAnisoLevel(int level);
+    void SetMipMapBias(float bias);
+    int GetFilterMode() const { return m_TextureSettings.m_FilterMode; }
+    int GetWrapMode() const { return m_TextureSettings.m_WrapMode; }
+    int GetAnisoLevel() const { return m_TextureSettings.m_Aniso; }
+    float GetMipBias() const { return m_TextureSettings.m_MipBias; }
+
+    int GetStoredColorSpace() const { return m_ColorSpace; }
+    // Re-applies the settings when the value changed.
+    void SetStoredColorSpace(int colorSpace);
+    void SetStoredColorSpaceNoDirtyNoApply(int colorSpace) { m_ColorSpace = colorSpace; }
+    int GetLightmapFormat() const { return m_LightmapFormat; }
+    void SetLightmapFormat(int format);
+
+    TextureID GetTextureID() const { return m_TexID; }
+    void SetTextureID(TextureID id) { m_TexID = id; }
+    uintptr_t GetNativeTexturePtr() const;
+
+    float GetTexelSizeX() const { return m_TexelSizeX; }
+    float GetTexelSizeY() const { return m_TexelSizeY; }
+    void SetTexelSize(float x, float y) { m_TexelSizeX = x; m_TexelSizeY = y; }
     float GetUVScaleX() const { return m_UVScaleX; }
     float GetUVScaleY() const { return m_UVScaleY; }
     void SetUVScale(float x, float y);
-    float GetMipBias() const { return m_TextureSettings.m_MipBias; }
 
     // The texture environments bound to this texture.
     void AddTexEnvUser(ShaderLang::TexEnv* env);
@@ -81,17 +117,32 @@ public:
     // The device texture goes: every user forgets this texture.
     void ReleaseTexEnvUsers();
 
+    // Global anisotropy: the mode, and the forced minimum and global maximum levels (-1 default).
+    static void SetAnisoLimit(int mode) { SetAnisoLimit(mode, false); }
+    static void SetAnisoLimit(int mode, bool force);
+    static int GetAnisoLimit();
+    static void SetGlobalAnisotropicFilteringLimits(int forcedMin, int globalMax);
+    static void GetAnisoLimits(int& minimum, int& maximum);
+    // How many top levels every mipmapped texture drops when uploaded.
+    static void SetMasterTextureLimit(int limit, bool reloadTextures);
+    static int GetMasterTextureLimit();
+    static void ReloadAll(bool unload, bool upload, bool forceUnloadAll);
+    // Back to the start-up values (tests).
+    static void ResetGlobalTextureState();
+
     // The base serializes only the named-object fields; subclasses write their own layout.
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 
 protected:
     GLTextureSettings m_TextureSettings;
+    TextureID m_TexID = 0;
     int32_t m_LightmapFormat = 0;
     int32_t m_ColorSpace = 0;
-    TextureID m_TexID = 0;
     float m_UVScaleX = 1.0f;
     float m_UVScaleY = 1.0f;
+    float m_TexelSizeX = 1.0f;
+    float m_TexelSizeY = 1.0f;
     dynamic_array<ShaderLang::TexEnv*> m_TexEnvUsers;
 };
 

@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/TextureDecompression/BlockDecoders.h"
 #include "Runtime/Graphics/TextureDecompression/PVRTCDecoder.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 namespace
 {
@@ -98,4 +99,26 @@ void FillUndecodableLevel(uint8_t* rgba32, int width, int height)
     const size_t count = size_t(width) * size_t(height);
     for (size_t i = 0; i < count; ++i)
         memcpy(rgba32 + i * 4, kMagenta, 4);
+}
+
+bool DecompressNativeTextureFormatTight(int format, int width, int height, int mipLevel, const uint8_t* src,
+    size_t srcSize, uint8_t* dst)
+{
+    if (width < 1 || height < 1 || dst == nullptr)
+        return false;
+    if (IsPVRTCFormat(format))
+        return DecompressNativeTextureFormat(format, width, height, mipLevel, src, srcSize, width, height, dst);
+    if (!IsBlockFormat(format))
+        return false;
+    if ((width & 3) == 0 && (height & 3) == 0)
+        return DecompressNativeTextureFormat(format, width, height, mipLevel, src, srcSize, width, height, dst);
+    const int paddedWidth = (width + 3) & ~3, paddedHeight = (height + 3) & ~3;
+    dynamic_array<uint8_t> scratch(size_t(paddedWidth) * size_t(paddedHeight) * 4, uint8_t(0), kMemTempAlloc);
+    if (!DecompressNativeTextureFormat(format, width, height, mipLevel, src, srcSize, paddedWidth, paddedHeight,
+            scratch.data()))
+        return false;
+    for (int y = 0; y < height; ++y)
+        memcpy(dst + size_t(y) * size_t(width) * 4, scratch.data() + size_t(y) * size_t(paddedWidth) * 4,
+            size_t(width) * 4);
+    return true;
 }

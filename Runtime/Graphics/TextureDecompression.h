@@ -19,3 +19,8 @@ bool CanDecompressNativeTextureFormat(int format);
 
 // What callers put into a level that cannot be decoded: opaque magenta.
 void FillUndecodableLevel(uint8_t* rgba32, int width, int height);
+
+// Decodes one level into exactly width x height RGBA32 pixels with rows width x 4 bytes apart,
+// whatever rows the family's decoder writes. False, writing nothing, as above.
+bool DecompressNativeTextureFormatTight(int format, int width, int height, int mipLevel, const uint8_t* src,
+    size_t srcSize, uint8_t* dst);

@@ -1,20 +1,7 @@
 #pragma once
 
-// What the settings managers push into the texture system and the LOD group manager. Screen
-// pushes go to the screen manager itself.
-
-// Texture system globals set when a quality level is applied.
-struct TextureSettingsRecord
-{
-    int anisoMode = 0;
-    int masterTextureLimit = 0;
-    int anisoCalls = 0;
-    int masterLimitCalls = 0;
-    int reloads = 0;
-};
-TextureSettingsRecord& GetTextureSettingsRecord();
-void SetTextureAnisoLimit(int mode);
-void SetTextureMasterLimit(int limit, bool reloadTextures);
+// What the settings managers push into the LOD group manager. Screen pushes go to the screen
+// manager and texture pushes to the textures themselves.
 
 // The LOD group manager's two quality-driven fields.
 struct LODGroupManager

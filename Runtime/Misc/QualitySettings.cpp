@@ -1,4 +1,5 @@
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Graphics/Texture.h"
 
 #include <algorithm>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
@@ -161,8 +162,8 @@ void QualitySettings::ApplySettings(int previousLevel, bool applyExpensiveChange
     if (m_QualitySettings.empty())
         return;
     const QualitySetting& level = GetCurrent();
-    SetTextureAnisoLimit(level.anisotropicTextures);
-    SetTextureMasterLimit(level.textureQuality, true);
+    Texture::SetAnisoLimit(level.anisotropicTextures);
+    Texture::SetMasterTextureLimit(level.textureQuality, true);
     LODGroupManager* lod = GetLODGroupManager();
     if (lod != nullptr)
         lod->m_LODBias = level.lodBias;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Input/InputTestSupport.h"
 #include "Runtime/Misc/GraphicsServices.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -65,7 +66,7 @@ protected:
         EnsureTestClassesRegistered({ &RegisterClass_QualitySettings });
         PlayerPrefs::DeleteKey("KestoGraphicsQuality");
         SetScreenManager(&screen);
-        GetTextureSettingsRecord() = TextureSettingsRecord();
+        Texture::ResetGlobalTextureState();
         SetLODGroupManager(&lod);
         quality = NewTestObject<QualitySettings>();
         ASSERT_NE(quality, nullptr);
@@ -211,9 +212,12 @@ TEST_F(QualitySettingsTest, SetCurrentLevelStoresAndAppliesTheLevel)
 {
     quality->SetCurrentLevel(4, true);
     EXPECT_EQ(PlayerPrefs::GetInt("KestoGraphicsQuality", -1), 4);
-    EXPECT_EQ(GetTextureSettingsRecord().anisoMode, 2);
-    EXPECT_EQ(GetTextureSettingsRecord().masterTextureLimit, 0);
-    EXPECT_EQ(GetTextureSettingsRecord().reloads, 1);
+    EXPECT_EQ(Texture::GetAnisoLimit(), 2);
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), 0);
+    int minimum = 0, maximum = 0;
+    Texture::GetAnisoLimits(minimum, maximum);
+    EXPECT_EQ(minimum, 9);
+    EXPECT_EQ(maximum, 16);
     EXPECT_FLOAT_EQ(lod.m_LODBias, 1.5f);
     // Good to Beautiful changes anti-aliasing: the resolution is requested again.
     EXPECT_EQ(screen.Applied(), 1);
@@ -230,7 +234,7 @@ TEST_F(QualitySettingsTest, SetCurrentLevelStoresAndAppliesTheLevel)
     PlayerPrefs::SetInt("KestoGraphicsQuality", 3);
     quality->SetCurrentLevel(0, false);
     EXPECT_EQ(PlayerPrefs::GetInt("KestoGraphicsQuality", -1), 0);
-    EXPECT_EQ(GetTextureSettingsRecord().masterTextureLimit, 1);
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), 1);
 
     quality->SetCurrentLevel(99, false);
     EXPECT_EQ(quality->GetCurrentLevel(), 5);
@@ -254,12 +258,15 @@ TEST_F(QualitySettingsTest, SettersCheckApplyOrStoreAsTheirKindSays)
     EXPECT_EQ(quality->GetCurrent().vSyncCount, 2);
     EXPECT_EQ(screen.Applied(), requests + 1);
 
-    int applied = GetTextureSettingsRecord().masterLimitCalls;
+    // A change applies the level again (the LOD bias comes back); an equal value does nothing.
+    const float levelBias = lod.m_LODBias;
+    lod.m_LODBias = -7.0f;
     quality->SetBlendWeights(3);
     EXPECT_EQ(quality->GetCurrent().blendWeights, 2);
-    EXPECT_EQ(GetTextureSettingsRecord().masterLimitCalls, applied + 1); // 3 differed from the stored 2
+    EXPECT_FLOAT_EQ(lod.m_LODBias, levelBias); // 3 differed from the stored 2
+    lod.m_LODBias = -7.0f;
     quality->SetBlendWeights(2);
-    EXPECT_EQ(GetTextureSettingsRecord().masterLimitCalls, applied + 1); // same value: nothing
+    EXPECT_FLOAT_EQ(lod.m_LODBias, -7.0f);
 
     quality->SetStrippedMaximumLODLevel(2);
     quality->SetMaximumLODLevel(1);
@@ -281,5 +288,5 @@ TEST_F(QualitySettingsTest, SettersCheckApplyOrStoreAsTheirKindSays)
     // Without a LOD group manager the level still applies.
     SetLODGroupManager(nullptr);
     quality->SetCurrentLevel(1, false);
-    EXPECT_EQ(GetTextureSettingsRecord().anisoMode, 0);
+    EXPECT_EQ(Texture::GetAnisoLimit(), 0);
 }

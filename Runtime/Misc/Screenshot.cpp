@@ -3,7 +3,7 @@
 
 #include <cstring>
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/ImageEncoding.h"
+#include "Runtime/Graphics/ImageCoding.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageOperations.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -69,10 +69,8 @@ namespace
         const ImageReference frame(job->width, job->height, job->width * 4, kTexFormatRGBA32, job->rgba32.data());
         Image rgb24(job->width, job->height, kTexFormatRGB24);
         rgb24.BlitImage(frame);
-        dynamic_array<uint8_t> png(kMemTexture);
         bool stored = rgb24.GetImageData() != nullptr && frame.GetImageData() != nullptr &&
-            EncodePNG(rgb24.GetImageData(), job->width, job->height, png) &&
-            WriteBytesToFile(png.data(), png.size(), job->path);
+            ConvertImageToPNGFile(rgb24, job->path);
         if (!stored)
             ErrorString("Failed to store screen shot");
         KESTO_DELETE(job, kMemTexture);

@@ -17,6 +17,8 @@ void RequestScreenshotAtPath(const EngineString& path, int superSize);
 bool IsScreenshotPending();
 // Called by the shell's present with the frame's colour buffer bound.
 void CaptureScreenshotNow();
+// The largest frame the screenshot writer takes (1 GiB).
+const uint64_t kMaxImageBytes = uint64_t(1) << 30;
 // Bytes of a captured RGBA32 frame, computed in 64 bits; false for a negative side or a frame
 // above kMaxImageBytes.
 bool GetScreenshotFrameBytes(int64_t width, int64_t height, size_t& bytes);

@@ -29,6 +29,7 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "SampleTextures.h"
 
 namespace
 {
@@ -154,9 +155,10 @@ namespace
         return true;
     }
 
-    bool WriteSharedAssets(const std::string& folder, const char* name)
+    bool WriteSharedAssets(const std::string& folder, const char* name, const std::vector<TestObjectToWrite>& objects = {})
     {
-        TestSerializedFile file;
+        TestSerializedFile file = objects.empty() ? TestSerializedFile()
+                                                  : MakeTestSerializedFileFromObjects(GetPersistentManager(), name, objects);
         std::string path = folder + "/" + name;
         if (!WriteTestSerializedFile(path, file))
         {
@@ -253,13 +255,17 @@ int main(int argc, char** argv)
         AddGameObject(MakeScriptedObject("Sample Probe", *probe), nextLocalID, mainData);
     }
 
+    // The first scene's shared assets.
+    std::vector<TestObjectToWrite> sharedAssets;
+    AddSampleTextures(sharedAssets);
+
     std::vector<TestObjectToWrite> level;
     int32_t levelLocalID = 1;
     AddGameObject(MakeSceneObject("Second Scene Object"), levelLocalID, level);
 
     bool ok = WriteFile(options.folder, "mainData", mainData, false) &&
         WriteFile(options.folder, "level0", level, options.corruptLevel) &&
-        WriteSharedAssets(options.folder, "sharedassets0.assets") &&
+        WriteSharedAssets(options.folder, "sharedassets0.assets", sharedAssets) &&
         WriteSharedAssets(options.folder, "sharedassets1.assets");
     if (!ok)
         return 1;

@@ -7,6 +7,7 @@ TestTexture::TestTexture(int width, int height, TextureDimension dimension, Text
     : Texture(kMemTexture, kRegisterNow), m_Width(width), m_Height(height), m_Dimension(dimension)
 {
     SetTextureID(id != 0 ? id : AllocateTextureIDFromCounter());
+    SetTexelSize(width > 0 ? 1.0f / float(width) : 1.0f, height > 0 ? 1.0f / float(height) : 1.0f);
 }
 
 void ShaderLangTest::SetUp()

@@ -127,12 +127,13 @@ public:
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     void GetRenderSurfaceSize(RenderSurfaceHandle surface, int* width, int* height) override;
+    // Texture uploads and read-back: TextureUploadGLES20.cpp.
     void UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width, int height,
-        int format, int mipCount, uint32_t uploadFlags, int colorSpace) override {}
+        int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int lightmapFormat, int colorSpace) override;
     void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y, int width,
-        int height, int format, int colorSpace) override {}
+        int height, int format, int colorSpace) override;
     void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,
-        int mipCount, uint32_t uploadFlags, int colorSpace) override {}
+        int mipCount, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth, int format,
         int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
@@ -151,7 +152,7 @@ public:
     void ImmediateBegin(GfxPrimitiveType type) override {}
     void ImmediateEnd() override {}
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
-    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY) override { return false; }
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) override;
     void BeforeDrawCall(bool immediateMode) override {}
     bool IsPositionRequiredForTexGen(int texStageIndex) const override { return false; }
@@ -178,6 +179,8 @@ public:
     GpuProgram* GetActiveUserProgram() const { return m_State.activeProgram; }
 
 private:
+    // Binds the texture on unit 0 for an upload, keeping the unit records in step.
+    void BindTextureForUpload(TextureID texture, TextureDimension dim, unsigned name);
     class NoDynamicVBO;
 
     GLES20StateCache m_State;

@@ -1,0 +1,5 @@
+#pragma once
+
+// Textures in the player: the loading step's upload queue, device resource reloads and the
+// reload of non-readable textures from their files.
+void InstallTextureServices();
