@@ -8,10 +8,12 @@
 
 namespace
 {
+    // Nearest integer, halves up. Below zero this is the floor of value + 0.5: subtracting just
+    // under one before truncating would round an exact negative integer down once more.
     int RoundHalfUp(float value)
     {
         const float shifted = value + 0.5f;
-        return shifted >= 0.0f ? int(shifted) : int(shifted - 0.99999994f);
+        return shifted >= 0.0f ? int(shifted) : int(std::floor(shifted));
     }
 
     unsigned RoundSize(float value)

@@ -39,7 +39,8 @@ TEST(CameraUtil, RectfToViewportRoundsHalvesUpAndClampsSizes)
     struct Case { Rectf rect; int x, y; unsigned width, height; };
     const Case cases[] = {
         { Rectf(-0.6f, 2.5f, 10.4f, -3.0f), -1, 3, 10, 0 },
-        { Rectf(-0.5f, -1.5f, 0.5f, 0.49f), 0, -1, 1, 0 },
+        { Rectf(-0.5f, -1.5f, 0.5f, 0.49f), 0, -1, 1, 0 },  // -1.5 + 0.5 is an exact integer
+        { Rectf(-2.5f, -0.5f, 0.0f, 0.0f), -2, 0, 0, 0 },
         { Rectf(1.49f, 7.0f, 640.0f, 960.5f), 1, 7, 640, 961 },
     };
     for (const Case& c : cases)
@@ -97,7 +98,8 @@ TEST_F(CameraUtilTest, PixelMatricesMapTheRectangleOntoClipSpace)
     LoadPixelMatrix(Rectf(0, 0, 64, 32), device, false, 0);
     EXPECT_EQ(1.0f, device.GetViewMatrix()[12]) << "the view stays without the identity flag";
     EXPECT_FLOAT_EQ(2.0f / 64.0f, device.GetProjectionMatrix()[0]);
-    EXPECT_FLOAT_EQ(0.0f, device.GetProjectionMatrix()[12]) << "no half-texel offset on this device";
+    EXPECT_FLOAT_EQ(CalcPixelOrthoMatrix(Rectf(0, 0, 64, 32))[12], device.GetProjectionMatrix()[12])
+        << "no half-texel offset on this device";
 
     GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 32));
     SetupPixelCorrectWindow();

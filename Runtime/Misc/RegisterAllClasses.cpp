@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -51,7 +52,8 @@
     X(Texture, Texture) \
     X(Texture2D, Texture2D) \
     X(RenderTexture, RenderTexture) \
-    X(Texture3D, Texture3D)
+    X(Texture3D, Texture3D) \
+    X(Cubemap, Cubemap)
 
 namespace
 {
