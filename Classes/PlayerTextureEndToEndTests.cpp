@@ -2,6 +2,7 @@
 #include "Classes/KestoAppController.h"
 #include "Classes/ProcessEntry.h"
 #include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Graphics/ImageOperations.h"
