@@ -11,7 +11,7 @@
 
 namespace
 {
-    bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
+    bool IsPowerOfTwoSide(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
     // Sides: 0 left column, 1 right column, 2 top row, 3 bottom row. Texel i along the side, d
     // texels inward from it.
@@ -110,7 +110,7 @@ Cubemap::~Cubemap() {}
 
 bool Cubemap::InitCubemap(int width, int height, int format, bool mipmap)
 {
-    if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))
+    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height))
     {
         ErrorStringWithInstanceID("Texture has non-power of two size", GetInstanceID());
         return false;

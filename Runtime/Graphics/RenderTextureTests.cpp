@@ -311,3 +311,25 @@ TEST_F(RenderTextureTest, StoredDescriptionsAreClampedWhenLoaded)
         DestroySingleObject(loaded);
     }
 }
+
+// Depth buffers become textures where the device samples packed depth-stencil, except on devices
+// that forbid depth textures on render textures.
+TEST_F(RenderTextureTest, TheDepthBufferIsATextureUnlessTheDeviceForbidsIt)
+{
+    GetGraphicsCaps().hasDepthStencilTexture = true;
+    const std::string secondary = "CreateRenderDepthSurface " + std::to_string(texture->GetSecondaryTextureID());
+    ASSERT_TRUE(texture->Create());
+    EXPECT_EQ(1, device.CountCalls(secondary.c_str()));
+    texture->Release();
+    GetGraphicsCaps().noRenderTextureDepthTextures = true;
+    ASSERT_TRUE(texture->Create());
+    EXPECT_EQ(1, device.CountCalls(secondary.c_str()));
+    EXPECT_EQ(1, device.CountCalls("CreateRenderDepthSurface 0"));
+
+    // A depth format on a device with native depth textures: the depth surface is the texture.
+    texture->Release();
+    GetGraphicsCaps().hasNativeDepthTexture = true;
+    texture->SetColorFormat(kRTFormatDepth);
+    ASSERT_TRUE(texture->Create());
+    EXPECT_EQ(1, device.CountCalls(("CreateRenderDepthSurface " + std::to_string(texture->GetTextureID())).c_str()));
+}
