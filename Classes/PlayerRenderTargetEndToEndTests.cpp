@@ -128,9 +128,15 @@ namespace
     void RunAndCheckTheScreenAndDisplaySurfaces()
     {
         static int s_RequestedWidth = 0, s_RequestedHeight = 0;
+        static int s_Stage = 0;
+        // One stage per frame from the second tick on: check and request, see it applied, see it
+        // not applied again.
         s_Check = [](unsigned long long tick) -> std::string {
             ScreenManager& screen = GetScreenManager();
-            if (tick == 2)
+            if (tick < 2)
+                return "";
+            const int stage = s_Stage++;
+            if (stage == 0)
             {
                 if (&screen != GetScreenManagerIPhonePtr() || dynamic_cast<ScreenManagerIPhone*>(&screen) == nullptr)
                     return "GetScreenManager does not answer with the device screen manager";
@@ -144,7 +150,7 @@ namespace
                     return "the request was applied at once";
                 return "";
             }
-            if (tick == 3)
+            if (stage == 1)
             {
                 if (screen.GetWidth() != s_RequestedWidth || screen.GetHeight() != s_RequestedHeight)
                     return "the frame did not apply the request";
@@ -157,11 +163,9 @@ namespace
                 SetShellWindowRect(moved);
                 return "";
             }
-            if (tick == 4)
-                return GetShellWindowRect().width == 7.0f ? "done" : "the request was applied twice";
-            return "";
+            return GetShellWindowRect().width == 7.0f ? "done" : "the request was applied twice";
         };
-        RunPlayerChecking(6);
+        RunPlayerChecking(10);
     }
 }
 
