@@ -375,7 +375,9 @@ TEST_F(TextureUploadTest, ReadbackClipsTheDestinationToTheImage)
             const int redByte = c.format == kTexFormatARGB32 ? 1 : 0;
             EXPECT_EQ(255, pixels[size_t(c.firstWritten * bpp + redByte)]);
             if (c.firstWritten > 0)
+            {
                 EXPECT_EQ(0, pixels[size_t((c.firstWritten - 1) * bpp + redByte)]);
+            }
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
