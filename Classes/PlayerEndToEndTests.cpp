@@ -338,9 +338,9 @@ namespace
             // The platform layer has no animation transactions and no status-bar geometry.
             "OrientationServices.beginTransaction", "OrientationServices.commitTransaction",
             "AdHostServices.statusBarFrame",
-            // The render manager and the cameras that would take the window rectangle and the
-            // released display buffers over, and the networked views, are not built yet.
-            "WindowRectSlots.windowRect", "DisplaySlots.buffersReleased", "RemoteCallSlots.remoteCallRegistration",
+            // The cameras that would take the released display buffers over, and the networked
+            // views, are not built yet.
+            "DisplaySlots.buffersReleased", "RemoteCallSlots.remoteCallRegistration",
             // The immediate-mode GUI that would show the user-authorization dialog is not built.
             "UserAuthorizationSlots.dialog",
             // Set by the player only when a script asks for log callbacks, and the console hook

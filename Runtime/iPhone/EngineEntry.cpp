@@ -16,6 +16,8 @@
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
@@ -62,6 +64,19 @@ namespace
         unsigned depthRB)
     {
         return ResolveMainMSAAInto(framebuffer, colorTexture, colorRB, depthTexture, depthRB);
+    }
+
+    // The render manager keeps the window rectangle the screen manager and the display set.
+    void ForwardWindowRect(const ShellWindowRect& rect)
+    {
+        GetRenderManager().SetWindowRect(Rectf(rect.x, rect.y, rect.width, rect.height));
+    }
+    bool IsRenderTextureActive() { return RenderTexture::GetActive() != nullptr; }
+    void GetWindowOrigin(float* x, float* y)
+    {
+        const Rectf& window = GetRenderManager().GetWindowRect();
+        *x = window.x;
+        *y = window.y;
     }
 
     // The display's buffers become device surfaces (the same records whatever the context's API).
@@ -129,6 +144,12 @@ void InstallShellGfxDevice()
     gfx.disableDepthTest = &DisableDepthTestFromShell;
     SetShellGfxServices(gfx);
     InstallDisplaySurfaceSlots();
+    SetWindowRectHook(&ForwardWindowRect);
+    ForwardWindowRect(GetShellWindowRect());
+    Texture2DReadPixelsHooks readPixels = {};
+    readPixels.isRenderTextureActive = &IsRenderTextureActive;
+    readPixels.getWindowOrigin = &GetWindowOrigin;
+    SetTexture2DReadPixelsHooks(readPixels);
 }
 
 bool StartEngine(const char* bundlePath)
