@@ -343,6 +343,24 @@ void RenderTexture::DiscardContents(bool color, bool depth)
         GetGfxDevice().DiscardContents(m_DepthHandle);
 }
 
+void RenderTexture::MarkRestoreExpected()
+{
+    if (!HasGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.MarkSurfaceRestoreExpected(m_ColorHandle);
+    device.MarkSurfaceRestoreExpected(m_ResolvedColorHandle);
+    device.MarkSurfaceRestoreExpected(m_DepthHandle);
+}
+
+void RenderTexture::CorrectVerticalTexelSize(bool positive)
+{
+    if (HasGfxDevice() && !GetGfxDevice().UsesOpenGLTextureCoords())
+        return;
+    const float size = GetTexelSizeY() < 0.0f ? -GetTexelSizeY() : GetTexelSizeY();
+    SetTexelSize(GetTexelSizeX(), positive ? size : -size);
+}
+
 void RenderTexture::ApplySettings()
 {
     if (m_ColorFormat == kRTFormatDepth || m_ColorFormat == kRTFormatShadowMap || m_DepthIsTexture)

@@ -43,6 +43,10 @@ public:
     bool IsCreated() const { return m_ColorHandle != nullptr || m_DepthHandle != nullptr; }
     void GrabPixels(int x, int y, int width, int height);
     void DiscardContents(bool color, bool depth);
+    // A device hint on all three surfaces.
+    void MarkRestoreExpected();
+    // Makes the vertical texel size positive or negative on devices that store targets upright.
+    void CorrectVerticalTexelSize(bool positive);
 
     void SetWidth(int width);
     void SetHeight(int height);

@@ -333,3 +333,12 @@ TEST_F(RenderTextureTest, TheDepthBufferIsATextureUnlessTheDeviceForbidsIt)
     ASSERT_TRUE(texture->Create());
     EXPECT_EQ(1, device.CountCalls(("CreateRenderDepthSurface " + std::to_string(texture->GetTextureID())).c_str()));
 }
+
+TEST_F(RenderTextureTest, TheVerticalTexelSizeFollowsTheRequestOnUprightTargets)
+{
+    texture->SetHeight(64);
+    texture->CorrectVerticalTexelSize(false);
+    EXPECT_FLOAT_EQ(-1.0f / 64.0f, texture->GetTexelSizeY());
+    texture->CorrectVerticalTexelSize(true);
+    EXPECT_FLOAT_EQ(1.0f / 64.0f, texture->GetTexelSizeY());
+}

@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageOperations.h"
 #include "Runtime/Graphics/PixelAccess.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -54,6 +55,15 @@ void Texture3D::DeleteGPUTexture()
 int Texture3D::CountMipmaps() const
 {
     return m_MipMap ? CalculateMipMapCount3D(m_Width, m_Height, m_Depth) : 1;
+}
+
+bool Texture3D::ExtractImage(ImageReference& image, int) const
+{
+    if (m_Data == nullptr || IsCompressedTextureFormat(m_Format))
+        return false;
+    const ImageReference slice(m_Width, m_Height, GetRowBytesFromWidthAndFormat(m_Width, m_Format), m_Format, m_Data);
+    image.BlitImage(slice, 2);
+    return true;
 }
 
 int64_t Texture3D::ComputeDataSize(int width, int height, int depth, int format, bool mipMap)

@@ -22,6 +22,8 @@ public:
     int GetDataHeight() const override { return m_Height; }
     bool HasMipMap() const override { return m_MipMap; }
     int CountMipmaps() const override;
+    // The first slice of level 0, scaled into the image.
+    bool ExtractImage(ImageReference& image, int face = 0) const override;
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
     void UploadToGfxDevice() override { UploadTexture(true); }
 

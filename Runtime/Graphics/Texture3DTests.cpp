@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
@@ -110,6 +111,11 @@ TEST(Texture3D, PixelsAreOneImageOfTheLevelsSlicesStacked)
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR(colors[i].r, back[i].r, 1.0f / 255.0f) << i;
     EXPECT_EQ(255, volume->GetData()[7 * 4]) << "the last voxel of level 0";
+    // The first slice scaled into an image: its first and last texels.
+    Image slice(2, 2, kTexFormatRGBA32);
+    ASSERT_TRUE(volume->ExtractImage(slice));
+    EXPECT_EQ(0, slice.GetImageData()[0]);
+    EXPECT_EQ(int(3 / 7.0f * 255 + 0.5f), slice.GetImageData()[3 * 4]);
     ColorRGBA one;
     volume->SetPixels(1, &one, 1);
 
