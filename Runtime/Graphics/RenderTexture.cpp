@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Utilities/EngineServiceSlots.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include <algorithm>
@@ -150,6 +151,14 @@ bool RenderTexture::SupportsStencil(const RenderTexture* texture)
 }
 
 int64_t RenderTexture::GetCreatedMemory() { return s_CreatedMemory; }
+
+void RenderTexture::SetSRGBWriteForTarget(const RenderTexture* texture)
+{
+    if (!HasGfxDevice())
+        return;
+    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+    GetGfxDevice().SetSRGBWrite(linear && (texture == nullptr || texture->m_SRGB));
+}
 
 // Creation.
 

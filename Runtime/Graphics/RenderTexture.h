@@ -35,6 +35,8 @@ public:
         int width, int height, int cubeFace, uint32_t flags);
     // The back buffer (texture null) or a 24-bit depth texture on a device with stencil.
     static bool SupportsStencil(const RenderTexture* texture);
+    // sRGB writes in linear rendering into the back buffer (null) or an sRGB render texture.
+    static void SetSRGBWriteForTarget(const RenderTexture* texture);
     // Bytes of every created render texture.
     static int64_t GetCreatedMemory();
 

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
+#include "Runtime/Utilities/EngineServiceSlots.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -341,4 +342,22 @@ TEST_F(RenderTextureTest, TheVerticalTexelSizeFollowsTheRequestOnUprightTargets)
     EXPECT_FLOAT_EQ(-1.0f / 64.0f, texture->GetTexelSizeY());
     texture->CorrectVerticalTexelSize(true);
     EXPECT_FLOAT_EQ(1.0f / 64.0f, texture->GetTexelSizeY());
+}
+
+TEST_F(RenderTextureTest, SRGBWritesOnlyInLinearRenderingIntoTheBackBufferOrAnSRGBTarget)
+{
+    struct Case { int colorSpace; bool toTexture, textureSRGB; int expected; };
+    const Case cases[] = {
+        { kLinearColorSpace, false, false, 1 }, { kLinearColorSpace, true, false, 0 }, { kLinearColorSpace, true, true, 1 },
+        { kGammaColorSpace, false, false, 0 }, { kGammaColorSpace, true, true, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        SetActiveColorSpace(c.colorSpace);
+        texture->SetSRGBReadWrite(c.textureSRGB);
+        device.ClearCalls();
+        RenderTexture::SetSRGBWriteForTarget(c.toTexture ? texture : nullptr);
+        EXPECT_EQ(1, device.CountCalls(("SetSRGBWrite " + std::to_string(c.expected)).c_str())) << c.colorSpace;
+    }
+    SetActiveColorSpace(kColorSpaceUninitialized);
 }
