@@ -128,7 +128,11 @@ void Cubemap::UploadTexture(bool dontUseSubImage)
     if (!GetGraphicsCaps().hasCubeMapTextures || m_ImageData == nullptr || !HasGfxDevice())
         return;
     if (GetGLWidth() != GetGLHeight() || m_ImageCount != 6)
+    {
+        // Stored data can name any sides and count: the upload would read past the faces it has.
         ErrorStringWithInstanceID("GetGLWidth() != GetGLHeight() || m_ImageCount != 6", GetInstanceID());
+        return;
+    }
     const bool fresh = dontUseSubImage || !m_TextureUploaded;
     GetGfxDevice().UploadTextureCube(m_TexID, m_ImageData, 6 * m_CompleteImageSize, m_CompleteImageSize, GetGLWidth(),
         m_TextureFormat, CountMipmaps(), fresh ? 1u : 0u, GetDeviceColorSpace(m_ColorSpace));
@@ -162,7 +166,7 @@ void Cubemap::RebuildMipMap()
 
 void Cubemap::SmoothEdges(int smoothRegionWidthInPixels)
 {
-    if (m_ImageData == nullptr || !m_MipMap || m_ImageCount != 6 || m_Width <= 0)
+    if (m_ImageData == nullptr || !m_MipMap || m_ImageCount != 6 || m_Width <= 0 || m_Width != m_Height)
         return;
     const int levels = CountMipmaps();
     std::vector<float> storage(size_t(6) * size_t(m_Width) * size_t(m_Width) * 4);
@@ -175,7 +179,7 @@ void Cubemap::SmoothEdges(int smoothRegionWidthInPixels)
         ImageReference images[6];
         for (int f = 0; f < 6; ++f)
         {
-            if (!GetWriteImageReference(&images[f], f, mip))
+            if (!GetWriteImageReference(&images[f], f, mip) || images[f].GetWidth() != size || images[f].GetHeight() != size)
             {
                 ErrorStringWithInstanceID("Can't draw into cubemap", GetInstanceID());
                 return;

@@ -70,6 +70,14 @@ TEST(Cubemap, UploadsSixFacesAsOneClampedCubeTexture)
     GetGraphicsCaps().hasCubeMapTextures = false;
     cube->UploadTexture(true);
     EXPECT_EQ(1, device.CountCalls("UploadTextureCube")) << "no cube maps on the device: nothing";
+
+    // Faces that are not six squares (as stored data may name them) are refused, not read past.
+    GetGraphicsCaps().hasCubeMapTextures = true;
+    ASSERT_TRUE(cube->Texture2D::InitTexture(8, 4, kTexFormatARGB32, 0, 2, 0));
+    LogCapture log;
+    cube->UploadTexture(true);
+    EXPECT_EQ(1, log.Count("GetGLWidth() != GetGLHeight() || m_ImageCount != 6"));
+    EXPECT_EQ(1, device.CountCalls("UploadTextureCube"));
     DestroySingleObject(cube);
     ResetGraphicsCaps();
     SetGfxDevice(nullptr);
