@@ -1,15 +1,16 @@
 // links: KestoGfxDeviceGLES20
 // Switches between two render-target pairs 2,000 times on the OpenGL ES 2.0 device (each pair's
 // framebuffer comes from the cache) against the same switches with a framebuffer generated,
-// attached and deleted for every switch. Each switch clears a pixel so the binding is used.
+// attached and deleted for every switch.
 // Prints the time of each and their ratio.
-// Usage: bench_RenderTargetSwitch [rounds]   (default 2000)
+// Usage: bench_RenderTargetSwitch [rounds] [touch]   (default 2000, no touch)
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include "Platform/GL/GLESContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
@@ -32,9 +33,20 @@ Pair MakePair(GfxDeviceGLES20& device)
         device.CreateRenderDepthSurface(0, 64, 64, 1, kDepthFormat16, 0) };
 }
 
+bool s_Touch = false;
+
+// With "touch", one scissored pixel is cleared after each switch so the driver validates and
+// uses the binding (on a software driver that flush dominates both ways).
 void Touch()
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (s_Touch)
+        glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void ScissorOnePixel()
+{
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
 }
 
 double Cached(GfxDeviceGLES20& device, const Pair& a, const Pair& b, int rounds)
@@ -79,6 +91,7 @@ int main(int argc, char** argv)
     int rounds = argc > 1 ? atoi(argv[1]) : 2000;
     if (rounds <= 0)
         rounds = 2000;
+    s_Touch = argc > 2 && std::string(argv[2]) == "touch";
     std::unique_ptr<PlatformGL::GLESContext> context(PlatformGL::GLESContext::Create(PlatformGL::kGLESAPI2));
     if (context == nullptr || !context->MakeCurrent())
     {
@@ -95,6 +108,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "no render surfaces on this device\n");
         return 1;
     }
+    ScissorOnePixel();
     Cached(device, a, b, rounds / 10 + 1);   // warm-up
     const double fresh = Fresh(device, a, b, rounds);
     const double cached = Cached(device, a, b, rounds);

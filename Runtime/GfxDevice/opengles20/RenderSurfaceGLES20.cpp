@@ -514,9 +514,8 @@ int SetRenderTargetsGLES20(GfxDeviceGLES20& device, int count, RenderSurfaceES2*
                 AttachColor(i, colors[i], face, drawBuffers);
         if (GetGraphicsCaps().hasNVDrawBuffers && g_GLESExtensions.DrawBuffersNV != nullptr)
             g_GLESExtensions.DrawBuffersNV(count, drawBuffers);
-        AttachDepth(depth);
         // An incomplete framebuffer is not reported: drawing into it fails in GL.
-        g_GLES2.CheckFramebufferStatus(GL_FRAMEBUFFER);
+        AttachDepth(depth);
     }
     else
     {
