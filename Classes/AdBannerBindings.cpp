@@ -219,11 +219,11 @@ void InstallAdServices()
 {
     AdHostServices host {};
     host.screenOrientation = [] {
-        ScreenManagerIPhone* screen = GetScreenManagerPtr();
+        ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
         return screen != nullptr ? screen->GetScreenOrientation() : 1;
     };
     host.screenHeight = [] {
-        ScreenManagerIPhone* screen = GetScreenManagerPtr();
+        ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
         return screen != nullptr ? screen->GetHeight() : 0;
     };
     host.screenScale = [] { return Platform::GetMainScreen().scale; };

@@ -59,11 +59,11 @@ namespace
             DestroyScreenManager();
             Platform::ResetPlatformSettings();
         }
-        void Request(int orientation) { GetScreenManagerPtr()->SetRequestedOrientation(orientation); }
+        void Request(int orientation) { GetScreenManagerIPhonePtr()->SetRequestedOrientation(orientation); }
         void Permit(unsigned engineMask)
         {
             for (int o = 1; o <= 4; ++o)
-                GetScreenManagerPtr()->SetAutorotateOrientation(1 << (o - 1), (engineMask & (1u << (o - 1))) != 0);
+                GetScreenManagerIPhonePtr()->SetAutorotateOrientation(1 << (o - 1), (engineMask & (1u << (o - 1))) != 0);
         }
 
         KestoView view { Platform::ViewRect { 0, 0, 320, 480 } };
@@ -124,7 +124,7 @@ TEST_F(OrientationTest, ForcedRotationRunsItsStepsInOrderAndTurnsTheRootView)
     EXPECT_EQ(expected, s_Steps);
     EXPECT_EQ(kPortrait, GetCurrentOrientation());
     EXPECT_EQ(kPortrait, view.ContentOrientation());
-    EXPECT_EQ(kPortrait, GetScreenManagerPtr()->GetScreenOrientation()) << "the screen manager is told";
+    EXPECT_EQ(kPortrait, GetScreenManagerIPhonePtr()->GetScreenOrientation()) << "the screen manager is told";
     EXPECT_EQ(0.0f, view.GetTransformRotation());
     EXPECT_EQ(320.0f, view.GetBounds().width);
     EXPECT_EQ(480.0f, view.GetBounds().height);
@@ -220,7 +220,7 @@ TEST_F(OrientationTest, ControllerOrientationBecomesTheForcedOne)
     controller.interfaceOrientation = 4;
     ApplyControllerOrientation(controller);
     EXPECT_EQ(kLandscapeRight, GetCurrentOrientation());
-    EXPECT_EQ(kLandscapeRight, GetScreenManagerPtr()->GetScreenOrientation());
+    EXPECT_EQ(kLandscapeRight, GetScreenManagerIPhonePtr()->GetScreenOrientation());
     EXPECT_EQ("status bar 4", s_Steps[4]);
     controller.interfaceOrientation = 9;
     ApplyControllerOrientation(controller);

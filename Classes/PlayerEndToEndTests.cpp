@@ -306,7 +306,7 @@ namespace
             "PlayerHooks.updateLegacyParticleEmitters", "PlayerHooks.audioFixedUpdate", "PlayerHooks.audioUpdate",
             "PlayerHooks.audioSetPause",
             "LevelLoadingHooks.pauseAllVideoTextures", "LevelLoadingHooks.physicsCleanupScene",
-            "LevelLoadingHooks.clearTextMeshCache", "LevelLoadingHooks.releaseAllRenderTextures",
+            "LevelLoadingHooks.clearTextMeshCache",
             "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
             // What script components and the asset loaders ask of those same subsystems: the
             // immediate-mode GUI, audio filters, camera image filters, collisions, lightmaps and
@@ -331,28 +331,24 @@ namespace
             "ScreenshotHooks.getWindowRect", "ScreenshotHooks.beginSuperSize", "ScreenshotHooks.setTileOffset",
             "ScreenshotHooks.endSuperSize",
             "GUIClipDeviceHooks.getActiveRenderTextureSize", "GUIClipDeviceHooks.apply",
-            // The device screen manager applies resolution and orientation requests at once: there
-            // is nothing left for the end of the frame. A touch screen has no cursor.
-            "PlayerHooks.screenManagerUpdate", "PlayerHooks.setCursorInside", "PlayerHooks.setCursorLock",
+            // A touch screen has no cursor.
+            "PlayerHooks.setCursorInside", "PlayerHooks.setCursorLock",
             // The player writes its preferences on pause and at the clean-up itself.
             "PlayerHooks.syncPlayerPrefs",
             // The platform layer has no animation transactions and no status-bar geometry.
             "OrientationServices.beginTransaction", "OrientationServices.commitTransaction",
             "AdHostServices.statusBarFrame",
-            // The render manager and the cameras that would take the window rectangle and the
-            // released display buffers over, and the networked views, are not built yet.
-            "WindowRectSlots.windowRect", "DisplaySlots.buffersReleased", "RemoteCallSlots.remoteCallRegistration",
+            // The cameras that would take the released display buffers over, and the networked
+            // views, are not built yet.
+            "DisplaySlots.buffersReleased", "RemoteCallSlots.remoteCallRegistration",
             // The immediate-mode GUI that would show the user-authorization dialog is not built.
             "UserAuthorizationSlots.dialog",
             // Set by the player only when a script asks for log callbacks, and the console hook
             // only when standard output is not a file; nothing preprocesses log entries here.
             "LogHooks.logEntry", "LogHooks.consoleOutput", "LogHooks.logPreprocess",
-            // The device's render surfaces (records over the display's GL objects, the textured
-            // blit onto the back buffer) come with the render-target work; until then the shell's
-            // own records serve. The render manager's window rectangle is the shell's record.
-            "ShellGfxServices.createColorSurface", "ShellGfxServices.createDepthSurface",
-            "ShellGfxServices.destroySurface", "ShellGfxServices.blit", "ShellGfxServices.setWindowRect",
-            "ShellGfxServices.getWindowRect",
+            // The textured blit onto the back buffer waits for the device's immediate drawing. The
+            // render manager's window rectangle is the shell's record.
+            "ShellGfxServices.blit", "ShellGfxServices.setWindowRect", "ShellGfxServices.getWindowRect",
         };
         return s_Entries;
     }

@@ -87,6 +87,8 @@ TEST(ShellInstall, TheGraphicsSlotsKeepWhatTheOtherInstallSet)
     const std::vector<std::string> gfx = AtDefault("ShellGfxServices");
     EXPECT_FALSE(Has(gfx, "setDefaultFramebuffer"));
     EXPECT_FALSE(Has(gfx, "disableDepthTest"));
+    for (const char* slot : { "createColorSurface", "createDepthSurface", "destroySurface" })
+        EXPECT_FALSE(Has(gfx, slot)) << slot;
     // A later install of other entries keeps these.
     ShellGfxServices other = {};
     other.getWindowRect = GetShellWindowRect;

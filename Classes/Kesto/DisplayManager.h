@@ -99,7 +99,7 @@ void SetMainGameViewProvider(std::function<Platform::View*()> provider);
 typedef void (*DisplayListReceiver)(const std::vector<ScreenHandle>& screens);
 void SetDisplayListReceiver(DisplayListReceiver receiver);
 // Cameras rendering into a disconnected display's buffers fall back to the screen.
-typedef void (*DisplayBuffersReleasedHook)(RenderSurfaceGLES* color, RenderSurfaceGLES* depth);
+typedef void (*DisplayBuffersReleasedHook)(RenderSurfaceES2* color, RenderSurfaceES2* depth);
 void SetDisplayBuffersReleasedHook(DisplayBuffersReleasedHook hook);
 
 // Makes the surface exist for a script's query: view, then framebuffers with the player's formats.

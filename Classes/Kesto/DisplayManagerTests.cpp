@@ -1,3 +1,4 @@
+#include "Runtime/iPhone/EngineEntry.h"
 #include "Classes/Kesto/DisplayBindings.h"
 #include "Classes/Kesto/DisplayManager.h"
 #include "Classes/Kesto/GlesHelpers.h"
@@ -28,9 +29,9 @@ namespace
             s_Asserts.push_back(message);
     }
 
-    RenderSurfaceGLES* s_ReleasedColor = nullptr;
-    RenderSurfaceGLES* s_ReleasedDepth = nullptr;
-    void RecordReleased(RenderSurfaceGLES* color, RenderSurfaceGLES* depth)
+    RenderSurfaceES2* s_ReleasedColor = nullptr;
+    RenderSurfaceES2* s_ReleasedDepth = nullptr;
+    void RecordReleased(RenderSurfaceES2* color, RenderSurfaceES2* depth)
     {
         s_ReleasedColor = color;
         s_ReleasedDepth = depth;
@@ -51,6 +52,7 @@ namespace
             SetMainGameViewProvider([view] { return view; });
             SetDisplayListReceiver(RecordList);
             SetDisplayBuffersReleasedHook(RecordReleased);
+            InstallDisplaySurfaceSlots();
             s_Lists.clear();
             s_Asserts.clear();
         }
@@ -62,6 +64,7 @@ namespace
             SetMainGameViewProvider(nullptr);
             SetDisplayListReceiver(nullptr);
             SetDisplayBuffersReleasedHook(nullptr);
+            ResetShellGfxServices();
             SetGLSurfaceCapabilities(GLSurfaceCapabilities());
             Platform::ResetScreens();
             Platform::ResetPlatformSettings();
@@ -175,7 +178,7 @@ TEST_F(DisplayManagerTest, ExternalScreenConnectsAnswersScriptsAndDisconnects)
     EXPECT_EQ(200.0f, connection->GetRequestedRenderingSize().width);
     EXPECT_EQ(mainContext, PlatformGL::GLESContext::GetCurrent());
 
-    RenderSurfaceGLES* externalColor = connection->GetSurface().kestoColorBuffer;
+    RenderSurfaceES2* externalColor = connection->GetSurface().kestoColorBuffer;
     ASSERT_TRUE(Platform::DisconnectScreen(1));
     EXPECT_EQ(externalColor, s_ReleasedColor) << "cameras on its buffers fall back to the screen";
     ASSERT_EQ(2u, s_Lists.size());

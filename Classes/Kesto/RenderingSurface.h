@@ -3,7 +3,7 @@
 #include <cstdint>
 
 namespace PlatformGL { class GLESContext; class GLLayer; }
-struct RenderSurfaceGLES;
+struct RenderSurfaceES2;
 
 enum
 {
@@ -19,8 +19,8 @@ struct KestoRenderingSurface
 {
     PlatformGL::GLLayer* layer;
     PlatformGL::GLESContext* context;
-    RenderSurfaceGLES* kestoColorBuffer;
-    RenderSurfaceGLES* kestoDepthBuffer;
+    RenderSurfaceES2* kestoColorBuffer;
+    RenderSurfaceES2* kestoDepthBuffer;
     uint32_t systemFB;
     uint32_t systemColorRB;
     uint32_t targetFB;

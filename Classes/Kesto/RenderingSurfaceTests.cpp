@@ -3,6 +3,8 @@
 #include "Classes/Kesto/LowerResBlitTexture.h"
 #include "Classes/Kesto/RenderingSurface.h"
 #include "Classes/Kesto/ShellGfxServices.h"
+#include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/iPhone/EngineEntry.h"
 #include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLExtensions.h"
 #include "Platform/GL/GLLayer.h"
@@ -30,6 +32,13 @@ namespace
 
     struct RGBA { int r, g, b, a; };
 
+    unsigned TextureNameOf(const RenderSurfaceES2* surface)
+    {
+        unsigned name = 0;
+        FindTextureIDMapping(int(surface->textureID), name);
+        return name;
+    }
+
     // A surface over a 32 x 48 point layer at scale 2 (64 x 96 pixels) on its own context.
     class SurfaceTest : public ::testing::Test
     {
@@ -41,6 +50,7 @@ namespace
             ASSERT_TRUE(context->MakeCurrent());
             ResetGLExtensionCache();
             SetGLSurfaceCapabilities(caps);
+            InstallDisplaySurfaceSlots();
             layer.boundsWidth = 32;
             layer.boundsHeight = 48;
             layer.contentsScale = 2;
@@ -66,6 +76,7 @@ namespace
                 GLESContext::ClearCurrent();
             }
             SetGLSurfaceCapabilities(GLSurfaceCapabilities());
+            ResetShellGfxServices();
             SetMainRenderingSurface(nullptr);
             while (glGetError() != GL_NO_ERROR) {}
         }
@@ -185,9 +196,10 @@ TEST_F(SurfaceTest, BuilderBranches)
         ASSERT_NE(nullptr, surface.kestoColorBuffer);
         ASSERT_NE(nullptr, surface.kestoDepthBuffer);
         EXPECT_EQ(c.msaa ? surface.msaaColorRB : c.target ? 0u : surface.systemColorRB, surface.kestoColorBuffer->renderbuffer);
-        EXPECT_EQ(c.msaa ? 0u : surface.targetColorRT, surface.kestoColorBuffer->textureName);
+        EXPECT_EQ(c.msaa ? 0u : surface.targetColorRT, TextureNameOf(surface.kestoColorBuffer));
         EXPECT_EQ(surface.depthRB, surface.kestoDepthBuffer->renderbuffer);
-        EXPECT_EQ(c.api, surface.kestoColorBuffer->api);
+        EXPECT_EQ(surface.targetW, unsigned(surface.kestoColorBuffer->width));
+        EXPECT_EQ(c.colorFormat == 0x8058u ? 0 : 4, surface.kestoColorBuffer->format);
         EXPECT_EQ((GLenum)GL_NO_ERROR, glGetError());
         TearDown();
     }
@@ -217,7 +229,7 @@ TEST_F(SurfaceTest, DepthOnlyChangeRebuildsDepthAndRecordsButKeepsTheFramebuffer
     StartES2();
     Build(true, true, 0, 32, 48);
     uint32_t system = surface.systemFB, target = surface.targetFB, texture = surface.targetColorRT;
-    RenderSurfaceGLES* color = surface.kestoColorBuffer;
+    RenderSurfaceES2* color = surface.kestoColorBuffer;
     SurfaceRebuildPlan plan = PlanSurfaceRebuild(surface, 64, 96, true, false, 0, 32, 48);
     EXPECT_FALSE(plan.recreateSystem);
     EXPECT_FALSE(plan.recreateRendering);
@@ -229,7 +241,7 @@ TEST_F(SurfaceTest, DepthOnlyChangeRebuildsDepthAndRecordsButKeepsTheFramebuffer
     EXPECT_EQ(0x81A5u, surface.depthFormat);
     EXPECT_EQ(color, surface.kestoColorBuffer) << "the records are reused";
     EXPECT_EQ((GLint)surface.depthRB, DepthAttachment());
-    EXPECT_FALSE(surface.kestoDepthBuffer->highPrecision);
+    EXPECT_EQ(1, surface.kestoDepthBuffer->format) << "16-bit depth";
 
     SurfaceRebuildPlan same = PlanSurfaceRebuild(surface, 64, 96, true, false, 0, 32, 48);
     EXPECT_FALSE(same.recreateSystem || same.recreateRendering || same.recreateDepth);

@@ -9,54 +9,9 @@
 namespace
 {
     unsigned s_DefaultFramebuffer = 0;
-    int s_LiveSurfaces = 0;
 
-    RenderSurfaceGLES* MakeSurface(int api, RenderSurfaceGLES* reuse, bool color, unsigned texture, unsigned renderbuffer, int width, int height, bool flag)
-    {
-        RenderSurfaceGLES* surface = reuse;
-        if (surface == nullptr)
-        {
-            surface = new RenderSurfaceGLES();
-            ++s_LiveSurfaces;
-        }
-        int textureID = surface->textureID;
-        *surface = RenderSurfaceGLES();
-        surface->api = api;
-        surface->colorSurface = color;
-        surface->textureName = texture;
-        surface->renderbuffer = renderbuffer;
-        surface->width = width;
-        surface->height = height;
-        surface->highPrecision = flag;
-        if (texture != 0)
-        {
-            surface->textureID = textureID != 0 ? textureID : AllocateTextureID();
-            SetTextureIDMapping(surface->textureID, texture);
-        }
-        else if (textureID != 0)
-            RemoveTextureIDMapping(textureID);
-        return surface;
-    }
-
-    RenderSurfaceGLES* CreateColor(int api, RenderSurfaceGLES* reuse, unsigned texture, unsigned renderbuffer, int width, int height, bool flag)
-    {
-        return MakeSurface(api, reuse, true, texture, renderbuffer, width, height, flag);
-    }
-
-    RenderSurfaceGLES* CreateDepth(int api, RenderSurfaceGLES* reuse, unsigned texture, unsigned renderbuffer, int width, int height, bool flag)
-    {
-        return MakeSurface(api, reuse, false, texture, renderbuffer, width, height, flag);
-    }
-
-    void Destroy(RenderSurfaceGLES* surface)
-    {
-        if (surface == nullptr)
-            return;
-        if (surface->textureID != 0)
-            RemoveTextureIDMapping(surface->textureID);
-        delete surface;
-        --s_LiveSurfaces;
-    }
+    RenderSurfaceES2* NoSurface(int, RenderSurfaceES2* reuse, unsigned, unsigned, int, int, bool) { return reuse; }
+    void NoDestroy(RenderSurfaceES2*) {}
 
     void SetDefault(unsigned framebuffer) { s_DefaultFramebuffer = framebuffer; }
     void DepthOff() { glDisable(GL_DEPTH_TEST); }
@@ -65,9 +20,9 @@ namespace
     ShellGfxServices MakeDefaults()
     {
         ShellGfxServices s;
-        s.createColorSurface = CreateColor;
-        s.createDepthSurface = CreateDepth;
-        s.destroySurface = Destroy;
+        s.createColorSurface = NoSurface;
+        s.createDepthSurface = NoSurface;
+        s.destroySurface = NoDestroy;
         s.setDefaultFramebuffer = SetDefault;
         s.disableDepthTest = DepthOff;
         s.blit = Blit;
@@ -115,7 +70,6 @@ namespace
 }
 
 unsigned GetDefaultFramebufferGLES() { return s_DefaultFramebuffer; }
-int GetLiveRenderSurfaceCount() { return s_LiveSurfaces; }
 
 bool FindTextureIDMapping(int textureID, unsigned& name)
 {

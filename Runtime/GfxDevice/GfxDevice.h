@@ -21,6 +21,7 @@ namespace ShaderLang
     class SubProgram;
 }
 class ListElement;
+class RenderTexture;
 
 // Texture combiners made by a device for one pass; null when the device cannot express them.
 struct TextureCombinersHandle
@@ -249,6 +250,10 @@ public:
     // Non-virtual state of the base.
     GfxRendererType GetRenderer() const { return GfxRendererType(m_Renderer); }
     bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
+    bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
+    // The render texture being drawn into; null for the back buffer.
+    RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
+    void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
     bool IsInsideFrame() const { return m_InsideFrame; }
     void SetInsideFrame(bool inside) { m_InsideFrame = inside; }
     int GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
@@ -291,6 +296,7 @@ protected:
     int m_MaxBufferedFrames;
     int m_FramebufferDepthFormat;
     ListElement* m_VBOList;
+    RenderTexture* m_ActiveRenderTexture = nullptr;
 };
 
 // The installed device. GetGfxDevice requires one; the others may be asked at any time.

@@ -2,11 +2,6 @@
 
 #include <cstring>
 
-namespace
-{
-    bool s_RenderTexturesAllowed = true;
-}
-
 GraphicsCaps::GraphicsCaps()
     : vendorID(0), rendererID(0), shaderCaps(5), videoMemoryMB(16.0f), maxLights(8), maxAnisoLevel(1),
       maxTexUnits(1), maxTexCoords(1), maxTexImageUnits(1), maxTextureSize(256), maxCubeMapSize(64),
@@ -45,14 +40,4 @@ GraphicsCaps& GetGraphicsCaps()
 void ResetGraphicsCaps()
 {
     GetGraphicsCaps() = GraphicsCaps();
-}
-
-bool IsRenderTextureEnabled()
-{
-    return s_RenderTexturesAllowed && GetGraphicsCaps().hasRenderToTexture;
-}
-
-void SetRenderTextureEnabled(bool enabled)
-{
-    s_RenderTexturesAllowed = enabled;
 }

@@ -114,7 +114,3 @@ struct GraphicsCaps
 GraphicsCaps& GetGraphicsCaps();
 // Back to the defaults (tests).
 void ResetGraphicsCaps();
-
-// Render textures are usable when the device renders to textures and nobody switched them off.
-bool IsRenderTextureEnabled();
-void SetRenderTextureEnabled(bool enabled);

@@ -551,3 +551,9 @@ void Texture2D::Transfer(TransferFunction& transfer)
 
 KESTO_IMPLEMENT_OBJECT_CLASS(Texture2D)
 KESTO_IMPLEMENT_CLASS_REGISTRATION(Texture2D, nullptr, nullptr, nullptr)
+
+// Subclasses (the cube map) transfer the base layout first.
+template void Texture2D::Transfer(BinaryReadTransfer&);
+template void Texture2D::Transfer(BinaryWriteTransfer&);
+template void Texture2D::Transfer(RemapTransfer&);
+template void Texture2D::Transfer(TypeTreeTransfer&);

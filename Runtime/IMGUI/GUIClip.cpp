@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include "Runtime/Misc/GraphicsServices.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -264,8 +264,8 @@ void GUIClipState::ApplyToDevice(const GUIClipEntry& top)
     int targetWidth = 0, targetHeight = 0;
     if (g_DeviceHooks.getActiveRenderTextureSize == nullptr || !g_DeviceHooks.getActiveRenderTextureSize(targetWidth, targetHeight))
     {
-        targetWidth = GetScreenServices().getWidth();
-        targetHeight = GetScreenServices().getHeight();
+        targetWidth = GetScreenManager().GetWidth();
+        targetHeight = GetScreenManager().GetHeight();
     }
     // Without a target there is nothing to map onto; keep the previous device state.
     if (targetWidth <= 0 || targetHeight <= 0)

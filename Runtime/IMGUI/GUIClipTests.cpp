@@ -2,7 +2,7 @@
 #include <cmath>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/IMGUI/GUIClip.h"
-#include "Runtime/Misc/GraphicsServices.h"
+#include "Runtime/Graphics/ScreenManager.h"
 
 namespace
 {
@@ -343,9 +343,13 @@ TEST_F(GUIClipDeviceTest, RepaintMapsLocalPointsToTargetPixels)
 
     // The screen manager gives the size without a render texture; the render offset moves pixels.
     DeviceCapture::rtWidth = 0;
+    ScreenManager manager;
+    manager.SetScreenSize(640, 960);
+    SetScreenManager(&manager);
     clip.Push(e, Rectf(10, 10, 50, 50), Vector2f(), Vector2f(-30, -40), true);
+    SetScreenManager(nullptr);
     const GUIClipDeviceState& screen = DeviceCapture::last;
-    ExpectRect(Rectf(0, 0, float(GetScreenServices().getWidth()), float(GetScreenServices().getHeight())), screen.viewport);
+    ExpectRect(Rectf(0, 0, 640, 960), screen.viewport);
     Vector2f pixel = ToPixel(screen, Vector2f(3, 4));
     EXPECT_NEAR(3 + 30, pixel.x, 1e-2f);
     EXPECT_NEAR(4 + 40, pixel.y, 1e-2f);

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Misc/CursorState.h"
 #include "Runtime/Misc/GraphicsServices.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 #include "Runtime/Utilities/EngineServiceSlots.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -76,10 +77,10 @@ void PlayerSettings::ApplyStartupOrientation() const
 {
     // Orientations 0..3 are the screen manager's bits portrait, upside down, landscape right, left.
     static const int kOrientationBits[4] = { 1, 2, 8, 4 };
-    const ScreenServices& screen = GetScreenServices();
+    ScreenManager& screen = GetScreenManager();
     for (int orientation = 0; orientation < 4; ++orientation)
-        screen.setAutorotateOrientation(kOrientationBits[orientation], GetAutorotationAllowed(orientation));
-    screen.requestOrientation(GetStartupScreenOrientation());
+        screen.SetAutorotateOrientation(kOrientationBits[orientation], GetAutorotationAllowed(orientation));
+    screen.SetScreenOrientation(GetStartupScreenOrientation());
 }
 
 void PlayerSettings::InitializeClass()

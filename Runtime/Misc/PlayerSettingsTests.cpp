@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Input/InputTestSupport.h"
-#include "Runtime/Misc/GraphicsServices.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
 #include "Runtime/Utilities/EngineServiceSlots.h"
@@ -149,10 +149,13 @@ TEST_F(PlayerSettingsTest, OrientationMapping)
     settings->defaultScreenOrientation = 2;
     settings->allowedAutorotateToPortraitUpsideDown = false;
     settings->allowedAutorotateToLandscapeLeft = false;
-    GetScreenRecord().autorotateMask = 0xF;
+    ScreenManager screen;
+    screen.SetAutorotateOrientation(0xF, true);
+    SetScreenManager(&screen);
     settings->ApplyStartupOrientation();
-    EXPECT_EQ(GetScreenRecord().autorotateMask, 1u | 8u);
-    EXPECT_EQ(GetScreenRecord().requestedOrientation, 4);
+    SetScreenManager(nullptr);
+    EXPECT_EQ(screen.GetAutorotationMask(), 1 | 8);
+    EXPECT_EQ(screen.GetScreenOrientation(), 4);
 
     LogCapture log;
     EXPECT_FALSE(settings->GetAutorotationAllowed(4));

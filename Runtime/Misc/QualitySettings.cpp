@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Misc/GraphicsServices.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
 
 namespace
@@ -184,14 +185,14 @@ void QualitySettings::ApplySettings(int previousLevel, bool applyExpensiveChange
 
 void QualitySettings::ApplyExpensiveChanges()
 {
-    const ScreenServices& screen = GetScreenServices();
-    int width = screen.getRequestedWidth();
-    int height = screen.getRequestedHeight();
+    ScreenManager& screen = GetScreenManager();
+    int width = screen.GetRequestedWidth();
+    int height = screen.GetRequestedHeight();
     if (width == -1)
-        width = screen.getWidth();
+        width = screen.GetWidth();
     if (height == -1)
-        height = screen.getHeight();
-    screen.requestResolution(width, height, screen.isFullScreen(), screen.getRefreshRate());
+        height = screen.GetHeight();
+    screen.RequestResolution(width, height, screen.IsFullscreen(), screen.GetCurrentResolution().refreshRate);
 }
 
 template<class T>

@@ -2,6 +2,7 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Input/InputTestSupport.h"
 #include "Runtime/Misc/GraphicsServices.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
@@ -34,6 +35,29 @@ std::vector<QualitySetting> DefaultLevels()
     return levels;
 }
 
+// A 640 x 960 screen at 60 Hz that records the resolutions its frame update applies.
+class RecordingScreen : public ScreenManager
+{
+public:
+    RecordingScreen() { SetScreenSize(640, 960); }
+    bool SetResolutionImmediate(int width, int height, bool, int refreshRate) override
+    {
+        ++applied;
+        lastWidth = width;
+        lastHeight = height;
+        lastRefreshRate = refreshRate;
+        return true;
+    }
+    Resolution GetCurrentResolution() const override { return { GetWidth(), GetHeight(), 60 }; }
+    // Applies what is pending, as the frame's screen-manager step does.
+    int Applied()
+    {
+        Update();
+        return applied;
+    }
+    int applied = 0, lastWidth = 0, lastHeight = 0, lastRefreshRate = 0;
+};
+
 class QualitySettingsTest : public ::testing::Test
 {
 protected:
@@ -41,7 +65,7 @@ protected:
     {
         EnsureTestClassesRegistered({ &RegisterClass_QualitySettings });
         PlayerPrefs::DeleteKey("KestoGraphicsQuality");
-        GetScreenRecord() = ScreenRecord();
+        SetScreenManager(&screen);
         Texture::ResetGlobalTextureState();
         SetLODGroupManager(&lod);
         quality = NewTestObject<QualitySettings>();
@@ -51,11 +75,13 @@ protected:
     void TearDown() override
     {
         SetLODGroupManager(nullptr);
+        SetScreenManager(nullptr);
         DestroySingleObject(quality);
         PlayerPrefs::DeleteKey("KestoGraphicsQuality");
     }
     QualitySettings* quality = nullptr;
     LODGroupManager lod;
+    RecordingScreen screen;
 };
 } // namespace
 
@@ -194,17 +220,17 @@ TEST_F(QualitySettingsTest, SetCurrentLevelStoresAndAppliesTheLevel)
     EXPECT_EQ(maximum, 16);
     EXPECT_FLOAT_EQ(lod.m_LODBias, 1.5f);
     // Good to Beautiful changes anti-aliasing: the resolution is requested again.
-    EXPECT_EQ(GetScreenRecord().resolutionRequests, 1);
-    EXPECT_EQ(GetScreenRecord().lastRequestWidth, 640);
-    EXPECT_EQ(GetScreenRecord().lastRequestHeight, 960);
-    EXPECT_EQ(GetScreenRecord().lastRequestRefreshRate, 60);
+    EXPECT_EQ(screen.Applied(), 1);
+    EXPECT_EQ(screen.lastWidth, 640);
+    EXPECT_EQ(screen.lastHeight, 960);
+    EXPECT_EQ(screen.lastRefreshRate, 60);
 
     // Beautiful to Fantastic keeps anti-aliasing and vertical sync: no request.
     quality->SetCurrentLevel(5, true);
-    EXPECT_EQ(GetScreenRecord().resolutionRequests, 1);
+    EXPECT_EQ(screen.Applied(), 1);
     // Without expensive changes nothing is requested; the level is still stored every time.
     quality->SetCurrentLevel(0, false);
-    EXPECT_EQ(GetScreenRecord().resolutionRequests, 1);
+    EXPECT_EQ(screen.Applied(), 1);
     PlayerPrefs::SetInt("KestoGraphicsQuality", 3);
     quality->SetCurrentLevel(0, false);
     EXPECT_EQ(PlayerPrefs::GetInt("KestoGraphicsQuality", -1), 0);
@@ -216,20 +242,21 @@ TEST_F(QualitySettingsTest, SetCurrentLevelStoresAndAppliesTheLevel)
     EXPECT_EQ(quality->GetCurrentLevel(), 0);
 
     // The pending request's size wins over the current screen size.
-    GetScreenRecord().requestedWidth = 320;
+    screen.RequestResolution(320, -1, true, 60);
     quality->SetAntiAliasing(4);
-    EXPECT_EQ(GetScreenRecord().lastRequestWidth, 320);
-    EXPECT_EQ(GetScreenRecord().lastRequestHeight, 960);
+    EXPECT_EQ(screen.Applied(), 2);
+    EXPECT_EQ(screen.lastWidth, 320);
+    EXPECT_EQ(screen.lastHeight, 960);
 }
 
 TEST_F(QualitySettingsTest, SettersCheckApplyOrStoreAsTheirKindSays)
 {
-    int requests = GetScreenRecord().resolutionRequests;
+    int requests = screen.Applied();
     quality->SetVSyncCount(1); // already 1 on Good: nothing at all
-    EXPECT_EQ(GetScreenRecord().resolutionRequests, requests);
+    EXPECT_EQ(screen.Applied(), requests);
     quality->SetVSyncCount(5);
     EXPECT_EQ(quality->GetCurrent().vSyncCount, 2);
-    EXPECT_EQ(GetScreenRecord().resolutionRequests, requests + 1);
+    EXPECT_EQ(screen.Applied(), requests + 1);
 
     // A change applies the level again (the LOD bias comes back); an equal value does nothing.
     const float levelBias = lod.m_LODBias;

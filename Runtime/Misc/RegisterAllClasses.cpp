@@ -11,6 +11,9 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -47,7 +50,10 @@
     X(PreloadData, PreloadData) \
     X(AssetBundle, AssetBundle) \
     X(Texture, Texture) \
-    X(Texture2D, Texture2D)
+    X(Texture2D, Texture2D) \
+    X(RenderTexture, RenderTexture) \
+    X(Texture3D, Texture3D) \
+    X(Cubemap, Cubemap)
 
 namespace
 {

@@ -277,7 +277,7 @@ void GetCachesPath(EngineString& out) { CopyFolder(PlatformShell::GetUserCachesF
 
 void SetScreenManagerSize(int width, int height)
 {
-    if (ScreenManagerIPhone* manager = GetScreenManagerPtr())
+    if (ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr())
         manager->SetNativeScreenSize(width, height);
 }
 

@@ -15,6 +15,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
@@ -56,6 +60,36 @@ namespace
     GfxDevice* s_EngineDevice = nullptr;
 
     bool IsNonMainMultisampleFramebuffer(unsigned framebuffer) { return IsMSAAResolveTarget(framebuffer); }
+    bool ResolveMainSurfaceToTarget(unsigned framebuffer, unsigned colorTexture, unsigned colorRB, unsigned depthTexture,
+        unsigned depthRB)
+    {
+        return ResolveMainMSAAInto(framebuffer, colorTexture, colorRB, depthTexture, depthRB);
+    }
+
+    // The render manager keeps the window rectangle the screen manager and the display set.
+    void ForwardWindowRect(const ShellWindowRect& rect)
+    {
+        GetRenderManager().SetWindowRect(Rectf(rect.x, rect.y, rect.width, rect.height));
+    }
+    bool IsRenderTextureActive() { return RenderTexture::GetActive() != nullptr; }
+    void GetWindowOrigin(float* x, float* y)
+    {
+        const Rectf& window = GetRenderManager().GetWindowRect();
+        *x = window.x;
+        *y = window.y;
+    }
+
+    // The display's buffers become device surfaces (the same records whatever the context's API).
+    RenderSurfaceES2* WrapDisplayColor(int, RenderSurfaceES2* reuse, unsigned texture, unsigned renderbuffer, int width,
+        int height, bool is32Bit)
+    {
+        return WrapDisplayColorBuffer(reuse, texture, renderbuffer, width, height, is32Bit);
+    }
+    RenderSurfaceES2* WrapDisplayDepth(int, RenderSurfaceES2* reuse, unsigned texture, unsigned renderbuffer, int width,
+        int height, bool is24Bit)
+    {
+        return WrapDisplayDepthBuffer(reuse, texture, renderbuffer, width, height, is24Bit);
+    }
 }
 
 void DestroyEngineGfxDevice()
@@ -75,6 +109,15 @@ namespace
     }
 }
 
+void InstallDisplaySurfaceSlots()
+{
+    ShellGfxServices gfx = {};
+    gfx.createColorSurface = &WrapDisplayColor;
+    gfx.createDepthSurface = &WrapDisplayDepth;
+    gfx.destroySurface = &FreeDisplaySurface;
+    SetShellGfxServices(gfx);
+}
+
 void InstallShellGfxDevice()
 {
     SetPlatformGfxDeviceFactory(&CreatePlatformGfxDevice);
@@ -82,12 +125,17 @@ void InstallShellGfxDevice()
     services.getPhysicalMemoryMB = &GetPhysicalMemoryMB;
     services.getTimeSinceStartup = &GetTimeSinceStartup;
     services.getPlayerSettingsColorSpace = &PlayerSettingsColorSpace;
+    services.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
     SetGfxDeviceServices(services);
+    LevelLoadingHooks loading = {};
+    loading.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
+    SetLevelLoadingHooks(loading);
 
     GfxDevicePlatformServices platform = {};
     platform.getDeviceGeneration = &GetDeviceGeneration;
     platform.isSystemVersionInRange = &IsSystemVersionInRange;
     platform.isNonMainMultisampleFramebuffer = &IsNonMainMultisampleFramebuffer;
+    platform.resolveMainSurfaceToTarget = &ResolveMainSurfaceToTarget;
     SetGfxDevicePlatformServices(platform);
 
     // The display surfaces name the device's back buffer and switch its depth test off.
@@ -95,6 +143,13 @@ void InstallShellGfxDevice()
     gfx.setDefaultFramebuffer = &SetDefaultFramebufferFromShell;
     gfx.disableDepthTest = &DisableDepthTestFromShell;
     SetShellGfxServices(gfx);
+    InstallDisplaySurfaceSlots();
+    SetWindowRectHook(&ForwardWindowRect);
+    ForwardWindowRect(GetShellWindowRect());
+    Texture2DReadPixelsHooks readPixels = {};
+    readPixels.isRenderTextureActive = &IsRenderTextureActive;
+    readPixels.getWindowOrigin = &GetWindowOrigin;
+    SetTexture2DReadPixelsHooks(readPixels);
 }
 
 bool StartEngine(const char* bundlePath)
@@ -204,7 +259,7 @@ GfxDevice* CreatePlatformGfxDevice()
         return nullptr;
     DestroyEngineGfxDevice();
     s_EngineDevice = CreateGfxDeviceGLES20();
-    if (ScreenManagerIPhone* manager = GetScreenManagerPtr())
+    if (ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr())
         manager->SetNPOTRenderTargetsSupported(GetGraphicsCaps().npotRenderTextureSupport != 0);
     return s_EngineDevice;
 }
@@ -288,7 +343,7 @@ int ScreenOrientationFromDefaultSetting(int setting)
 
 void ApplyAutorotationSettings()
 {
-    ScreenManagerIPhone* manager = GetScreenManagerPtr();
+    ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
     if (manager == nullptr)
         return;
     const ShellPlayerSettings& s = Settings();
@@ -335,25 +390,25 @@ int GetStartupTargetFrameRate()
 
 int GetRequestedOrientation()
 {
-    ScreenManagerIPhone* manager = GetScreenManagerPtr();
+    ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
     return manager != nullptr ? manager->GetRequestedOrientation() : 0;
 }
 
 bool IsAutorotationAllowed(unsigned mask)
 {
-    ScreenManagerIPhone* manager = GetScreenManagerPtr();
+    ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
     return manager != nullptr && (manager->GetAutorotationMask() & mask) != 0;
 }
 
 void NotifyOrientation(int orientation)
 {
-    if (ScreenManagerIPhone* manager = GetScreenManagerPtr())
+    if (ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr())
         manager->SetScreenOrientation(orientation);
 }
 
 void GetCurrentScreenSize(int* width, int* height)
 {
-    ScreenManagerIPhone* manager = GetScreenManagerPtr();
+    ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
     int w = manager != nullptr ? manager->GetWidth() : 0;
     int h = manager != nullptr ? manager->GetHeight() : 0;
     if (width != nullptr)
@@ -364,7 +419,7 @@ void GetCurrentScreenSize(int* width, int* height)
 
 float GetScreenManagerDPI()
 {
-    ScreenManagerIPhone* manager = GetScreenManagerPtr();
+    ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
     return manager != nullptr ? manager->GetDPI() : GetScreenDPI();
 }
 
@@ -376,7 +431,7 @@ bool HasGLExtension(const char* name)
 void RequestScreenResolution(unsigned width, unsigned height)
 {
     PrintConsole("Requesting Resolution: %ux%u\n", width, height);
-    if (ScreenManagerIPhone* manager = GetScreenManagerPtr())
+    if (ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr())
         manager->RequestResolution((int)width, (int)height, true, -1);
 }
 

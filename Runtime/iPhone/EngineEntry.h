@@ -24,6 +24,8 @@ void FinishGfxRendering();
 GfxDevice* CreatePlatformGfxDevice();
 // Installs the entry and the platform services the device base reads (start-up).
 void InstallShellGfxDevice();
+// The display surfaces' record slots alone: the display's buffers become device surfaces.
+void InstallDisplaySurfaceSlots();
 bool CreateMainGLContext(void** window, int* width, int* height, int* api);
 void InitMainGLSurface();
 // Uninstalls and frees the engine's device.

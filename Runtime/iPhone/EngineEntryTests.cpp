@@ -43,9 +43,9 @@ TEST_F(EngineEntryTest, StartEngineRunsItsStepsInOrderWithTheBundleFolders)
     EXPECT_EQ((Strings { "startScriptingRuntime /apps/Game/Data/Managed /apps/Game/Data/Managed",
         "playerInitEngineNoGraphics /apps/Game/Data /apps/Game/", "initializeGfxDevice", "recreateSurface",
         "bindMainFramebuffer", "playerInitEngineGraphics", "startMotionSensors", "initTouches" }), Trace());
-    ASSERT_NE(nullptr, GetScreenManagerPtr());
+    ASSERT_NE(nullptr, GetScreenManagerIPhonePtr());
     EXPECT_EQ(4, GetRequestedOrientation());
-    EXPECT_EQ(1u | 8u, GetScreenManagerPtr()->GetAutorotationMask());
+    EXPECT_EQ(1 | 8, GetScreenManagerIPhonePtr()->GetAutorotationMask());
     EXPECT_TRUE(IsAutorotationAllowed(8));
     EXPECT_FALSE(IsAutorotationAllowed(2 | 4));
     EXPECT_TRUE(IsGraphicsReady());
@@ -208,6 +208,9 @@ TEST_F(EngineEntryTest, SettingsQueriesAPIsMultisamplingAndFrameRate)
     testing::internal::CaptureStdout();
     RequestScreenResolution(320, 480);
     EXPECT_EQ("Requesting Resolution: 320x480\n", testing::internal::GetCapturedStdout());
+    GetCurrentScreenSize(&w, &h);
+    EXPECT_EQ(640, w) << "stored until the frame's screen-manager step";
+    GetScreenManager().Update();
     GetCurrentScreenSize(&w, &h);
     EXPECT_EQ(320, w);
     EXPECT_EQ(480, h);

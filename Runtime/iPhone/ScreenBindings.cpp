@@ -6,26 +6,26 @@ namespace
 {
     int Screen_get_width()
     {
-        ScreenManagerIPhone* screen = GetScreenManagerPtr();
+        ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
         return screen != nullptr ? screen->GetWidth() : 0;
     }
 
     int Screen_get_height()
     {
-        ScreenManagerIPhone* screen = GetScreenManagerPtr();
+        ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
         return screen != nullptr ? screen->GetHeight() : 0;
     }
 
     int Screen_get_orientation()
     {
-        ScreenManagerIPhone* screen = GetScreenManagerPtr();
+        ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
         return screen != nullptr ? screen->GetScreenOrientation() : 0;
     }
 
     // The shell's orientation check applies the request on the next tick.
     void Screen_set_orientation(int orientation)
     {
-        if (ScreenManagerIPhone* screen = GetScreenManagerPtr())
+        if (ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr())
             if (orientation >= 0 && orientation <= 5)
                 screen->SetRequestedOrientation(orientation);
     }

@@ -10,17 +10,22 @@ namespace
     ScreenManagerIPhone* s_ScreenManager = nullptr;
 }
 
-ScreenManagerIPhone* GetScreenManagerPtr() { return s_ScreenManager; }
+ScreenManagerIPhone* GetScreenManagerIPhonePtr() { return s_ScreenManager; }
 
 ScreenManagerIPhone& CreateScreenManager()
 {
     if (s_ScreenManager == nullptr)
+    {
         s_ScreenManager = new ScreenManagerIPhone();
+        SetScreenManager(s_ScreenManager);
+    }
     return *s_ScreenManager;
 }
 
 void DestroyScreenManager()
 {
+    if (GetScreenManagerPtr() == s_ScreenManager)
+        SetScreenManager(nullptr);
     delete s_ScreenManager;
     s_ScreenManager = nullptr;
 }
@@ -36,12 +41,12 @@ bool ScreenManagerIPhone::SetResolutionImmediate(int width, int height, bool, in
     }
     int small = std::min(width, height);
     int large = std::max(width, height);
-    if (m_Orientation == 3 || m_Orientation == 4)
+    if (m_ScreenOrientation == 3 || m_ScreenOrientation == 4)
     {
         m_Width = large;
         m_Height = small;
     }
-    else if (m_Orientation == 1 || m_Orientation == 2)
+    else if (m_ScreenOrientation == 1 || m_ScreenOrientation == 2)
     {
         m_Width = small;
         m_Height = large;
@@ -53,11 +58,13 @@ bool ScreenManagerIPhone::SetResolutionImmediate(int width, int height, bool, in
     return true;
 }
 
-void ScreenManagerIPhone::GetCurrentResolution(int& width, int& height, int& refreshRate) const
+Resolution ScreenManagerIPhone::GetCurrentResolution() const
 {
-    width = m_Width;
-    height = m_Height;
-    refreshRate = 60;
+    Resolution resolution;
+    resolution.width = m_Width;
+    resolution.height = m_Height;
+    resolution.refreshRate = 60;
+    return resolution;
 }
 
 int ScreenManagerIPhone::GetScreenTimeout() const
@@ -77,11 +84,11 @@ float ScreenManagerIPhone::GetDPI() const
 
 int ScreenManagerIPhone::RequestOrientation(int orientation)
 {
-    if (orientation == m_Orientation || (unsigned)orientation > 5u)
-        return m_Orientation;
-    m_Orientation = orientation;
-    int width = m_RequestedWidth != -1 ? m_RequestedWidth : m_Width;
-    int height = m_RequestedHeight != -1 ? m_RequestedHeight : m_Height;
+    if (orientation == m_ScreenOrientation || (unsigned)orientation > 5u)
+        return m_ScreenOrientation;
+    m_ScreenOrientation = orientation;
+    int width = m_ResolutionWidthRequest != -1 ? m_ResolutionWidthRequest : m_Width;
+    int height = m_ResolutionHeightRequest != -1 ? m_ResolutionHeightRequest : m_Height;
     return SetResolutionImmediate(width, height, true, 60) ? 1 : 0;
 }
 
@@ -93,31 +100,16 @@ void ScreenManagerIPhone::SetNativeScreenSize(int width, int height)
     m_Height = height;
 }
 
-void ScreenManagerIPhone::RequestResolution(int width, int height, bool fullscreen, int preferredRefreshRate)
-{
-    m_RequestedWidth = width;
-    m_RequestedHeight = height;
-    if (SetResolutionImmediate(width, height, fullscreen, preferredRefreshRate))
-    {
-        m_RequestedWidth = -1;
-        m_RequestedHeight = -1;
-    }
-}
-
 void ScreenManagerIPhone::SetScreenOrientation(int orientation)
 {
     if ((unsigned)orientation > 5u)
         return;
-    m_Orientation = orientation;
+    m_ScreenOrientation = orientation;
     SetResolutionImmediate(m_Width, m_Height, true, 60);
 }
 
-void ScreenManagerIPhone::SetAutorotateOrientation(int maskBit, bool enabled)
+void ScreenManagerIPhone::AutorotationSettingsChanged()
 {
-    if (enabled)
-        m_AutorotationMask |= (unsigned)maskBit;
-    else
-        m_AutorotationMask &= ~(unsigned)maskBit;
     // The next tick lets the interface turn within the new permissions.
     MarkAutorotationChanged();
 }

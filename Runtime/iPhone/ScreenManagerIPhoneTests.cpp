@@ -1,4 +1,5 @@
 #include "Runtime/iPhone/ScreenManagerIPhone.h"
+#include "Classes/Orientation.h"
 #include "Runtime/iPhone/DeviceState.h"
 #include "Runtime/iPhone/WindowRect.h"
 #include <gtest/gtest.h>
@@ -22,9 +23,7 @@ TEST(ScreenManagerIPhone, OrientationSwapsTheSizeAndMovesTheWindowRect)
         EXPECT_EQ(5, manager.RequestOrientation(bad));
         EXPECT_EQ(5, manager.GetScreenOrientation());
     }
-    int w, h, rate;
-    manager.GetCurrentResolution(w, h, rate);
-    EXPECT_EQ(60, rate);
+    EXPECT_EQ(60, manager.GetCurrentResolution().refreshRate);
 }
 
 TEST(ScreenManagerIPhone, NonPowerOfTwoRequestsNeedTheCapability)
@@ -57,4 +56,28 @@ TEST(ScreenManagerIPhone, SleepTimeoutFollowsTheIdleTimer)
     EXPECT_FALSE(GetScreenCanDarken());
     manager.SetScreenTimeout(30);
     EXPECT_EQ(15, manager.GetScreenTimeout());
+}
+
+TEST(ScreenManagerIPhone, IsTheEngineScreenManagerAndStoresRequestsUntilTheFrameUpdate)
+{
+    ScreenManagerIPhone& manager = CreateScreenManager();
+    EXPECT_EQ(&manager, &GetScreenManager());
+    manager.SetNativeScreenSize(320, 480);
+    manager.RequestResolution(160, 240, true, -1);
+    EXPECT_EQ(320, manager.GetWidth());
+    GetScreenManager().Update();
+    EXPECT_EQ(160, manager.GetWidth());
+    EXPECT_EQ(-1, manager.GetRequestedWidth());
+    DestroyScreenManager();
+    EXPECT_EQ(nullptr, GetScreenManagerPtr());
+}
+
+TEST(ScreenManagerIPhone, AutorotationChangesRaiseTheShellFlag)
+{
+    ScreenManagerIPhone manager;
+    ResetOrientationState();
+    EXPECT_FALSE(IsAutorotationChanged());
+    EXPECT_EQ(8, manager.SetAutorotateOrientation(8, true));
+    EXPECT_TRUE(IsAutorotationChanged());
+    ResetOrientationState();
 }

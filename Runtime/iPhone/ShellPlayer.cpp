@@ -47,33 +47,9 @@ namespace
     // The screen manager is the shell's; the engine creates and deletes it through these.
     void CreateShellScreenManager() { CreateScreenManager(); }
     void DeleteShellScreenManager() { DestroyScreenManager(); }
-    int ScreenWidth() { return GetScreenManagerPtr() != nullptr ? GetScreenManagerPtr()->GetWidth() : 0; }
-    int ScreenHeight() { return GetScreenManagerPtr() != nullptr ? GetScreenManagerPtr()->GetHeight() : 0; }
-    int RequestedWidth() { return GetScreenManagerPtr() != nullptr ? GetScreenManagerPtr()->GetRequestedWidth() : -1; }
-    int RequestedHeight() { return GetScreenManagerPtr() != nullptr ? GetScreenManagerPtr()->GetRequestedHeight() : -1; }
-    bool IsFullScreen() { return true; }
-    int RefreshRate()
-    {
-        int width = 0, height = 0, rate = 60;
-        if (GetScreenManagerPtr() != nullptr)
-            GetScreenManagerPtr()->GetCurrentResolution(width, height, rate);
-        return rate;
-    }
-    void RequestResolution(int width, int height, bool fullScreen, int refreshRate)
-    {
-        if (GetScreenManagerPtr() != nullptr)
-            GetScreenManagerPtr()->RequestResolution(width, height, fullScreen, refreshRate);
-    }
-    void SetAutorotate(int bit, bool enabled)
-    {
-        if (GetScreenManagerPtr() != nullptr)
-            GetScreenManagerPtr()->SetAutorotateOrientation(bit, enabled);
-    }
-    void RequestOrientation(int orientation)
-    {
-        if (GetScreenManagerPtr() != nullptr)
-            GetScreenManagerPtr()->RequestOrientation(orientation);
-    }
+    int ScreenWidth() { return GetScreenManagerIPhonePtr() != nullptr ? GetScreenManagerIPhonePtr()->GetWidth() : 0; }
+    int ScreenHeight() { return GetScreenManagerIPhonePtr() != nullptr ? GetScreenManagerIPhonePtr()->GetHeight() : 0; }
+    void UpdateScreenManager() { GetScreenManager().Update(); }
 
     // Web bundle streams, and downloads served by the built-in local download class.
     void PumpWebStreams()
@@ -114,10 +90,8 @@ namespace
         hooks.deliverOneGameCenterCallback = &DispatchNextGameCenterCallback;
         hooks.startHardwareStatisticsReport = &StartStatisticsReport;
         hooks.releaseStatisticsRequest = &ReleaseStatisticsRequest;
+        hooks.screenManagerUpdate = &UpdateScreenManager;
         SetPlayerHooks(&hooks);
-        static const ScreenServices screen = { &RequestedWidth, &RequestedHeight, &ScreenWidth, &ScreenHeight,
-            &IsFullScreen, &RefreshRate, &RequestResolution, &SetAutorotate, &RequestOrientation };
-        SetScreenServices(&screen);
         SetDisplayLinkFrameRateHook(&SetDisplayLinkFrameRate);
         InstallShellGfxDevice();
     }

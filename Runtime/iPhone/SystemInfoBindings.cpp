@@ -1,6 +1,7 @@
 #include "Runtime/iPhone/SystemInfoBindings.h"
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
@@ -36,21 +37,21 @@ int SystemInfo_get_graphicsPixelFillrate() { return -1; }
 
 MonoBoolean SystemInfo_get_supportsShadows()
 {
-    return IsRenderTextureEnabled() && Caps().hasFragmentPrograms && Caps().SupportsRenderTextureFormat(1);
+    return RenderTexture::IsEnabled() && Caps().hasFragmentPrograms && Caps().SupportsRenderTextureFormat(1);
 }
 
-MonoBoolean SystemInfo_get_supportsRenderTextures() { return IsRenderTextureEnabled(); }
-MonoBoolean SystemInfo_get_supportsImageEffects() { return IsRenderTextureEnabled() && Caps().npotRenderTextureSupport > 0; }
+MonoBoolean SystemInfo_get_supportsRenderTextures() { return RenderTexture::IsEnabled(); }
+MonoBoolean SystemInfo_get_supportsImageEffects() { return RenderTexture::IsEnabled() && Caps().npotRenderTextureSupport > 0; }
 MonoBoolean SystemInfo_get_supports3DTextures() { return Caps().has3DTextures; }
 MonoBoolean SystemInfo_get_supportsComputeShaders() { return Caps().hasComputeShaders; }
 MonoBoolean SystemInfo_get_supportsInstancing() { return Caps().hasInstancing; }
-int SystemInfo_get_supportedRenderTargetCount() { return IsRenderTextureEnabled() ? Caps().maxMRTs : 0; }
+int SystemInfo_get_supportedRenderTargetCount() { return RenderTexture::IsEnabled() ? Caps().maxMRTs : 0; }
 int SystemInfo_get_supportsStencil() { return Caps().hasStencil ? 1 : 0; }
 MonoBoolean SystemInfo_get_supportsVertexPrograms() { return Caps().hasVertexPrograms; }
 
 MonoBoolean SystemInfo_SupportsRenderTextureFormat(int format)
 {
-    return IsRenderTextureEnabled() && Caps().SupportsRenderTextureFormat(format);
+    return RenderTexture::IsEnabled() && Caps().SupportsRenderTextureFormat(format);
 }
 
 int SystemInfo_get_npotSupport() { return Caps().npotSupport; }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/iPhone/DeviceIdentifiers.h"
@@ -65,7 +66,7 @@ TEST(SystemInfoBindings, GraphicsAndDeviceValuesReachScripts)
     ASSERT_TRUE(s_Added);
     ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
     FillCaps(true);
-    SetRenderTextureEnabled(true);
+    RenderTexture::SetEnabled(true);
     ScriptingTests::RunManagedTestClass("SystemInfoTests");
 
     EXPECT_EQ(ToStdString(GetOperatingSystemText()), ManagedString("get_operatingSystem"));
@@ -84,9 +85,9 @@ TEST(SystemInfoBindings, RenderTextureQueriesFollowTheSwitchAndTheDevice)
         SCOPED_TRACE(way);
         // Off by the switch, then by a device that cannot render to textures.
         FillCaps(way == 0);
-        SetRenderTextureEnabled(way != 0);
+        RenderTexture::SetEnabled(way != 0);
         ScriptingTests::RunManagedTestClass("SystemInfoWithoutRenderTexturesTests");
     }
-    SetRenderTextureEnabled(true);
+    RenderTexture::SetEnabled(true);
     GetGraphicsCaps() = GraphicsCaps();
 }

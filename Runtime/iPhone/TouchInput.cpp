@@ -67,7 +67,7 @@ namespace
             s_ScreenSize(width, height);
             return;
         }
-        ScreenManagerIPhone* manager = GetScreenManagerPtr();
+        ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr();
         width = manager != nullptr ? manager->GetWidth() : 0;
         height = manager != nullptr ? manager->GetHeight() : 0;
     }

@@ -113,14 +113,14 @@ LocationInfo IPhoneInput_get_lastLocation() { return ReadScriptLastLocation(); }
 
 int IPhoneSettings_get_screenOrientation()
 {
-    ScreenManagerIPhone* screen = GetScreenManagerPtr();
+    ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
     return screen != nullptr ? screen->GetScreenOrientation() : 0;
 }
 
 // Applied by the screen manager before the next frame.
 void IPhoneSettings_set_screenOrientation(int orientation)
 {
-    if (ScreenManagerIPhone* screen = GetScreenManagerPtr())
+    if (ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr())
         screen->SetRequestedOrientation(orientation);
 }
 
@@ -128,7 +128,7 @@ MonoBoolean IPhoneSettings_get_verticalOrientation() { return IPhoneSettings_get
 
 void IPhoneSettings_set_verticalOrientation(MonoBoolean vertical)
 {
-    if (ScreenManagerIPhone* screen = GetScreenManagerPtr())
+    if (ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr())
         screen->SetScreenOrientation(vertical ? 1 : 3);
 }
 

@@ -65,7 +65,7 @@ MonoBoolean Probe_AttributesSupported(MonoString* path)
 // The screen manager, created when missing.
 void Probe_SetScreenOrientation(int orientation)
 {
-    ScreenManagerIPhone* screen = GetScreenManagerPtr();
+    ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
     if (screen == nullptr)
         screen = &CreateScreenManager();
     screen->SetScreenOrientation(orientation);
@@ -74,7 +74,7 @@ void Probe_SetScreenOrientation(int orientation)
 
 int Probe_RequestedOrientation()
 {
-    ScreenManagerIPhone* screen = GetScreenManagerPtr();
+    ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
     return screen != nullptr ? screen->GetRequestedOrientation() : -1;
 }
 

@@ -459,10 +459,69 @@ DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
     return *m_DynamicVBO;
 }
 
-void GfxDeviceGLES20::GetRenderSurfaceSize(RenderSurfaceHandle, int* width, int* height)
+// Render surfaces (RenderSurfaceGLES20.cpp).
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
+    TextureDimension dim, int format, uint32_t createFlags)
 {
-    *width = m_State.viewport[2];
-    *height = m_State.viewport[3];
+    return CreateRenderColorSurfaceGLES20(*this, texture, width, height, samples, dim, format, createFlags);
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+    int depthFormat, uint32_t createFlags)
+{
+    return CreateRenderDepthSurfaceGLES20(*this, texture, width, height, samples, depthFormat, createFlags);
+}
+
+void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& surface)
+{
+    RenderSurfaceES2* es2 = static_cast<RenderSurfaceES2*>(surface);
+    DestroyRenderSurfaceGLES20(*this, es2);
+    surface = nullptr;
+}
+
+void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int face)
+{
+    RenderSurfaceES2* es2[4] = {};
+    const int n = count < 0 ? 0 : count > 4 ? 4 : count;
+    for (int i = 0; i < n; ++i)
+        es2[i] = static_cast<RenderSurfaceES2*>(colors[i]);
+    // The colour mask depends on the active colour target.
+    if (SetRenderTargetsGLES20(*this, n, es2, static_cast<RenderSurfaceES2*>(depth), face) == 1)
+        m_CurrBlendState = nullptr;
+}
+
+void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
+{
+    const unsigned draw = GetDeviceFramebuffer();
+    if (m_HelperFramebuffer == 0 && GetGraphicsCaps().hasRenderToTexture)
+        g_GLES2.GenFramebuffers(1, &m_HelperFramebuffer);
+    ResolveColorSurfaceGLES20(static_cast<RenderSurfaceES2*>(source), static_cast<RenderSurfaceES2*>(destination), draw,
+        m_HelperFramebuffer);
+}
+
+void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle& surface)
+{
+    DiscardContentsGLES20(static_cast<RenderSurfaceES2*>(surface));
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderColorSurface(int) { return GetActiveRenderColorSurfaceGLES20(); }
+RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderDepthSurface() { return GetActiveRenderDepthSurfaceGLES20(); }
+
+void GfxDeviceGLES20::GetRenderSurfaceSize(RenderSurfaceHandle surface, int* width, int* height)
+{
+    if (surface == nullptr)
+        return;
+    const RenderSurfaceES2* es2 = static_cast<const RenderSurfaceES2*>(surface);
+    *width = es2->width;
+    *height = es2->height;
+}
+
+void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+    int height)
+{
+    GrabIntoRenderTextureGLES20(*this, static_cast<RenderSurfaceES2*>(color), static_cast<RenderSurfaceES2*>(depth), x, y,
+        width, height);
 }
 
 unsigned GfxDeviceGLES20::GetDeviceFramebuffer()
@@ -483,6 +542,15 @@ unsigned GfxDeviceGLES20::GetOrCreateGLTextureName(TextureID texture)
     g_GLES2.GenTextures(1, &generated);
     GetTextureIDMap().insert(texture, generated);
     return generated;
+}
+
+void GfxDeviceGLES20::ForgetTextureUnit(int unit)
+{
+    if (unit < 0 || unit >= 8)
+        return;
+    m_State.activeTextureUnit = -1;
+    m_State.textures[unit].textureName = -1;
+    m_State.textures[unit].texDim = kTexDimNone;
 }
 
 void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t)
@@ -516,7 +584,7 @@ uintptr_t GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture)
 
 int GfxDeviceGLES20::GetDefaultRTFormat() const
 {
-    const int format = GetBackBufferColorFormatGLES20();
+    const int format = ActiveColorFormatGLES20();
     return GetGraphicsCaps().SupportsRenderTextureFormat(format) ? format : kRTFormatARGB32;
 }
 
@@ -535,8 +603,7 @@ void GfxDeviceGLES20::BeginFrame()
     if (GetGraphicsCaps().clearAtFrameStart)
     {
         BindDefaultFramebufferGLES20();
-        const float black[4] = { 0, 0, 0, 0 };
-        Clear(7, black, 1.0f, 0);
+        ClearSurfacesOnBindGLES20(*this, true, true);
     }
 }
 
@@ -641,6 +708,7 @@ void GfxDeviceGLES20::ReloadResources()
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->RecreateDeviceBuffers();
     ReloadDeviceResources(7);
+    ClearFramebufferCacheGLES20(false);
     m_Framebuffer = 0;
     m_HelperFramebuffer = 0;
     InvalidateState();

@@ -153,15 +153,15 @@ public:
     void UpdateSkinSourceData(void* info, int vertexCount, uint32_t channelMask, bool dirty) override {}
     void UpdateSkinBonePoses(void* info, int boneCount, const float* poses) override {}
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
-        TextureDimension dim, int format, uint32_t createFlags) override { return nullptr; }
+        TextureDimension dim, int format, uint32_t createFlags) override;
     RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int depthFormat,
-        uint32_t createFlags) override { return nullptr; }
-    void DestroyRenderSurface(RenderSurfaceHandle& surface) override { surface = nullptr; }
-    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int face) override {}
-    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override {}
-    void DiscardContents(RenderSurfaceHandle& surface) override {}
-    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override { return nullptr; }
-    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return nullptr; }
+        uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int face) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle& surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     void GetRenderSurfaceSize(RenderSurfaceHandle surface, int* width, int* height) override;
     // Texture uploads and read-back: TextureUploadGLES20.cpp.
     void UploadTexture2D(TextureID texture, TextureDimension dim, const uint8_t* data, int dataSize, int width, int height,
@@ -189,7 +189,7 @@ public:
     void ImmediateEnd() override;
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY) override;
-    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) override {}
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) override;
     void BeforeDrawCall(bool immediateMode) override;
     bool IsPositionRequiredForTexGen(int texStageIndex) const override;
     bool IsNormalRequiredForTexGen(int texStageIndex) const override;
@@ -204,6 +204,8 @@ public:
     void UseGLProgram(int program);
     void SetVertexColorsPresent(bool present) { m_State.vertexColorsPresent = present; }
     unsigned GetOrCreateGLTextureName(TextureID texture);
+    // Code that binds a texture behind the device's back marks the unit's cached binding unknown.
+    void ForgetTextureUnit(int unit);
     // The device's own framebuffer object, made on first use.
     unsigned GetDeviceFramebuffer();
     void ResetGLStateCache();

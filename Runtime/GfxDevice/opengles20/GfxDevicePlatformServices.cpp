@@ -6,6 +6,7 @@ namespace
     int NoGeneration() { return 0; }
     bool NoVersion(const char*, const char*) { return false; }
     bool NotMultisampled(unsigned) { return false; }
+    bool NoResolve(unsigned, unsigned, unsigned, unsigned, unsigned) { return false; }
     void NoPresent() {}
 
     GfxDevicePlatformServices MakeDefaults()
@@ -14,6 +15,7 @@ namespace
         s.getDeviceGeneration = NoGeneration;
         s.isSystemVersionInRange = NoVersion;
         s.isNonMainMultisampleFramebuffer = NotMultisampled;
+        s.resolveMainSurfaceToTarget = NoResolve;
         s.presentGLSurface = NoPresent;
         return s;
     }
@@ -26,6 +28,7 @@ namespace
         KESTO_HOOK_AT_DEFAULT(out, s_Services, d, getDeviceGeneration);
         KESTO_HOOK_AT_DEFAULT(out, s_Services, d, isSystemVersionInRange);
         KESTO_HOOK_AT_DEFAULT(out, s_Services, d, isNonMainMultisampleFramebuffer);
+        KESTO_HOOK_AT_DEFAULT(out, s_Services, d, resolveMainSurfaceToTarget);
         KESTO_HOOK_AT_DEFAULT(out, s_Services, d, presentGLSurface);
     }
     KESTO_REGISTER_HOOK_TABLE(GfxDevicePlatformServices, ListAtDefault);
@@ -39,6 +42,7 @@ void SetGfxDevicePlatformServices(const GfxDevicePlatformServices& given)
     KESTO_TAKE(getDeviceGeneration)
     KESTO_TAKE(isSystemVersionInRange)
     KESTO_TAKE(isNonMainMultisampleFramebuffer)
+    KESTO_TAKE(resolveMainSurfaceToTarget)
     KESTO_TAKE(presentGLSurface)
 #undef KESTO_TAKE
 }

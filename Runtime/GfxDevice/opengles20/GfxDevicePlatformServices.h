@@ -11,6 +11,11 @@ struct GfxDevicePlatformServices
     // Whether the main display renders multisampled and the framebuffer is neither of its own.
     // Default: false.
     bool (*isNonMainMultisampleFramebuffer)(unsigned framebuffer);
+    // When the main display renders multisampled and the framebuffer is not its own: attaches the
+    // given colour and depth targets to it, resolves the display into it, restores the binding
+    // and answers true. Default: false.
+    bool (*resolveMainSurfaceToTarget)(unsigned framebuffer, unsigned colorTexture, unsigned colorRenderbuffer,
+        unsigned depthTexture, unsigned depthRenderbuffer);
     // Presents the main GL surface. Default: nothing.
     void (*presentGLSurface)();
 };
