@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,10 +168,16 @@ TEST_F(GrabPassTest, ANamedGrabHappensOncePerFrameAndTheDefaultOneEveryTime)
     named->ApplyPass(nullptr);
     EXPECT_EQ(m_Grabs.grabs, 4);
 
+    // The pool being cleared: forgotten, not released; the next pass grabs anew.
+    ForgetGrabTextures();
+    EXPECT_EQ(m_Grabs.released, 3);
+    named->ApplyPass(nullptr);
+    EXPECT_EQ(m_Grabs.grabs, 5);
+
     // No camera: nothing at all.
     m_Grabs.camera = false;
     unnamed->ApplyPass(nullptr);
-    EXPECT_EQ(m_Grabs.grabs, 4);
+    EXPECT_EQ(m_Grabs.grabs, 5);
     named->Release();
     sameName->Release();
     unnamed->Release();
@@ -233,22 +240,6 @@ TEST_F(ShaderPassTest, GrabPassesNeedRenderTextures)
 
 namespace
 {
-    class FakeProgram : public GpuProgram
-    {
-    public:
-        void ApplyGpuProgram() override {}
-    };
-
-    class HashDevice : public RecordingGfxDevice
-    {
-    public:
-        GpuProgram* CreateGpuProgram(SubProgram&, const char*, ShaderErrors&, GpuProgramUsedProperties*) override
-        {
-            return KESTO_NEW(FakeProgram, kMemShader)();
-        }
-        void DestroySubProgram(GpuProgram* program) override { KESTO_DELETE(program, kMemShader); }
-    };
-
     class StateHashTest : public ::testing::Test
     {
     protected:
@@ -263,7 +254,7 @@ namespace
             CleanupShaderLang();
             SetGfxDevice(nullptr);
         }
-        HashDevice m_Device;
+        ProgramTestDevice m_Device;
     };
 }
 
@@ -290,4 +281,46 @@ TEST_F(StateHashTest, TheHashFollowsThePassTheKeywordsAndTheValuesItsProgramsRea
     EXPECT_EQ(pass.ComputeStateHash(keywords, sheet.get()), first);
     sheet->SetVector(ShaderPropertyID("_Color"), Vector4f(0, 1, 0, 1));
     EXPECT_NE(pass.ComputeStateHash(keywords, sheet.get()), first);
+}
+
+TEST_F(ShaderPassTest, FixedFunctionChannelsFollowLightingColourAndEachStagesCoordinateGeneration)
+{
+    PropertySheet* sheet = new PropertySheet();
+    const FastPropertyName plain = ShaderPropertyID("_Plain"), sphere = ShaderPropertyID("_Sphere"), object = ShaderPropertyID("_Object");
+    sheet->SetTexture(plain, nullptr)->SetTexGen(kTexGenDisabled);
+    sheet->SetTexture(sphere, nullptr)->SetTexGen(kTexGenSphereMap);
+    sheet->SetTexture(object, nullptr)->SetTexGen(kTexGenObject);
+
+    struct Case { bool lighting; int colorMaterial; std::vector<int> stages; int sources; std::vector<int> uvTargets; };
+    const int vertex = 1 << kShaderChannelVertex, normal = 1 << kShaderChannelNormal, color = 1 << kShaderChannelColor;
+    const int uv = 1 << kShaderChannelTexCoord0;
+    const Case cases[] = {
+        { true, 1, { plain.index, sphere.index, object.index }, vertex | normal | color | uv, { kVertexCompTexCoord0 } },
+        { false, 0, { object.index }, vertex, {} },
+        { false, 0, { sphere.index }, vertex | normal, {} },
+        // A stage whose texture is nowhere reads the first coordinates.
+        { false, 0, { sphere.index, ShaderPropertyID("_Nowhere").index }, vertex | normal | uv, { kVertexCompTexCoord1 } },
+    };
+    for (const Case& c : cases)
+    {
+        Pass* pass = new Pass(Pass::kNormal);
+        pass->GetState().lighting = c.lighting;
+        pass->GetState().colorMaterial = c.colorMaterial;
+        for (int name : c.stages)
+        {
+            PassTextureStages stage;
+            stage.textureName = name;
+            pass->GetTextureStages().push_back(stage);
+        }
+        EXPECT_EQ(pass->GetChannels(sheet), c.sources) << c.stages.size();
+        const ChannelAssigns& channels = pass->GetChannels();
+        EXPECT_EQ(channels.GetSourceForTarget(kVertexCompVertex), kShaderChannelVertex);
+        for (int target = kVertexCompTexCoord0; target <= kVertexCompTexCoord2; ++target)
+        {
+            const bool bound = std::find(c.uvTargets.begin(), c.uvTargets.end(), target) != c.uvTargets.end();
+            EXPECT_EQ(channels.GetSourceForTarget(VertexComponent(target)), bound ? kShaderChannelTexCoord0 : kShaderChannelNone) << target;
+        }
+        pass->Release();
+    }
+    sheet->Release();
 }

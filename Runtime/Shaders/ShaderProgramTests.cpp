@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "External/shaderlang/Library/ShaderErrors.h"
+#include "External/shaderlang/Library/ShaderLangTestSupport.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -14,24 +15,6 @@ using namespace ShaderLang;
 
 namespace
 {
-    class FakeProgram : public GpuProgram
-    {
-    public:
-        explicit FakeProgram(bool supported) { m_NotSupported = !supported; }
-        void ApplyGpuProgram() override {}
-    };
-
-    // Every program text compiles; those containing "broken" do not run.
-    class VariantDevice : public RecordingGfxDevice
-    {
-    public:
-        GpuProgram* CreateGpuProgram(SubProgram&, const char* source, ShaderErrors&, GpuProgramUsedProperties*) override
-        {
-            return KESTO_NEW(FakeProgram, kMemShader)(std::string(source).find("broken") == std::string::npos);
-        }
-        void DestroySubProgram(GpuProgram* program) override { KESTO_DELETE(program, kMemShader); }
-    };
-
     uint64_t Mask(std::initializer_list<const char*> names)
     {
         uint64_t mask = 0;
@@ -53,7 +36,7 @@ namespace
         {
             return new SubProgram(source, m_Errors);
         }
-        VariantDevice m_Device;
+        ProgramTestDevice m_Device;
         ShaderErrors m_Errors;
     };
 }

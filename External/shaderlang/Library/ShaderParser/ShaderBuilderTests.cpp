@@ -29,31 +29,6 @@ namespace
     const char kDefaultShader[] = "Shader \"Default\" {\tSubShader { Tags { \"ForceSupported\" = \"True\" } Pass{ Cull Off "
         "SetTexture[_Dummy] { constantColor (1,0,1,1) combine constant }}}\t \n}";
 
-    class FakeGpuProgram : public GpuProgram
-    {
-    public:
-        void ApplyGpuProgram() override {}
-    };
-
-    // An OpenGL ES 2.0 renderer on which every program text compiles except those containing
-    // "broken".
-    class ProgramDevice : public RecordingGfxDevice
-    {
-    public:
-        ProgramDevice() { SetRendererType(kGfxRendererOpenGLES20Mobile); }
-        GpuProgram* CreateGpuProgram(SubProgram&, const char* source, ShaderErrors&, GpuProgramUsedProperties*) override
-        {
-            ++created;
-            return std::string(source).find("broken") == std::string::npos ? KESTO_NEW(FakeGpuProgram, kMemShader)() : nullptr;
-        }
-        void DestroySubProgram(GpuProgram* program) override
-        {
-            ++destroyed;
-            KESTO_DELETE(program, kMemShader);
-        }
-        int created = 0, destroyed = 0;
-    };
-
     class ShaderBuilderTest : public ::testing::Test
     {
     protected:
@@ -93,7 +68,7 @@ namespace
                 all += (all.empty() ? "" : "|") + std::string(e.message.c_str());
             return all;
         }
-        ProgramDevice m_Device;
+        ProgramTestDevice m_Device;
         ShaderErrors m_Errors;
         ShaderLookupList m_Lookup;
     };
