@@ -240,21 +240,21 @@ TEST_F(ShaderPassTest, GrabPassesNeedRenderTextures)
 
 namespace
 {
-    class StateHashTest : public ::testing::Test
+    // Programs compile on this device.
+    class StateHashTest : public ShaderLangTest
     {
     protected:
         void SetUp() override
         {
-            SetGfxDevice(&m_Device);
-            InstallShaderLangServices();
-            InitShaderLang();
+            ShaderLangTest::SetUp();
+            SetGfxDevice(&m_Programs);
         }
         void TearDown() override
         {
-            CleanupShaderLang();
-            SetGfxDevice(nullptr);
+            SetGfxDevice(&m_Device);
+            ShaderLangTest::TearDown();
         }
-        ProgramTestDevice m_Device;
+        ProgramTestDevice m_Programs;
     };
 }
 
