@@ -447,6 +447,15 @@ namespace
     // The sample data's script mapper answers the loaded sample shaders by their header names.
     std::string CheckTheScriptMapper(bool combiners)
     {
+        // The start-up made the default shader object: hidden, unsaved, uneditable, magenta.
+        dynamic_array<int32_t> ids;
+        Object::FindAllDerivedObjects(Shader::GetClassIDStatic(), &ids, false);
+        bool defaultMade = false;
+        for (int32_t id : ids)
+            if (const Shader* s = dynamic_cast<const Shader*>(Object::FindByInstanceID(id)))
+                defaultMade |= s->GetHideFlags() == 13 && s->GetShaderLabShader() == Shader::GetDefaultParsedShader();
+        if (!defaultMade)
+            return "the start-up did not make the default shader object";
         ScriptMapper* mapper = GetScriptMapperPtr();
         if (mapper == nullptr)
             return "the script mapper was not loaded";
