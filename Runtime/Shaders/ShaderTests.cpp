@@ -409,3 +409,41 @@ TEST_F(ShaderAssetTest, RenderQueueNames)
         }
     }
 }
+
+TEST_F(ShaderAssetTest, DamagedStoredShadersAndMappersReadWithoutHarm)
+{
+    Shader* source = NewShader(WithSubShaders("Stored", "SubShader { Pass { } }", "Nowhere"));
+    source->GetDependencies().push_back(PPtr<Shader>::FromInstanceID(123456));
+    dynamic_array<uint8_t> shaderBytes(kMemTempAlloc), mapperBytes(kMemTempAlloc);
+    WriteObjectToVector(*source, &shaderBytes);
+    WriteObjectToVector(*m_Mapper, &mapperBytes);
+
+    for (size_t cut = 0; cut <= shaderBytes.size(); cut += 3)
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        bytes.assign(shaderBytes.begin(), shaderBytes.begin() + cut);
+        Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+        m_Shaders.push_back(shader);
+        ReadObjectFromVector(shader, bytes);
+        shader->AwakeOnLoadingThread();
+        shader->AwakeAfterLoad(0);
+        EXPECT_NE(shader->GetShaderLabShader(), nullptr) << cut;
+    }
+    EXPECT_TRUE(m_Shaders.back()->IsSupported()) << "read whole";
+
+    // A count far past the bytes.
+    dynamic_array<uint8_t> huge(kMemTempAlloc);
+    huge.assign(mapperBytes.begin(), mapperBytes.end());
+    for (size_t i = 0; i < 4 && i < huge.size(); ++i)
+        huge[i] = 0x7F;
+    for (const dynamic_array<uint8_t>* bytes : { &huge, &mapperBytes })
+        for (size_t cut = 0; cut <= bytes->size(); cut += 5)
+        {
+            dynamic_array<uint8_t> part(kMemTempAlloc);
+            part.assign(bytes->begin(), bytes->begin() + cut);
+            ScriptMapper* mapper = static_cast<ScriptMapper*>(Object::CreateByClassID(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+            ReadObjectFromVector(mapper, part);
+            mapper->FindShader(EngineString("Stored"));
+            DestroySingleObject(mapper);
+        }
+}
