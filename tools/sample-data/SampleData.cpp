@@ -32,6 +32,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "tools/sample-data/SampleMeshes.h"
 #include "tools/sample-data/SampleTextures.h"
+#include "tools/sample-data/SampleShaders.h"
 
 namespace
 {
@@ -250,8 +251,10 @@ int main(int argc, char** argv)
             mainData.push_back({ manager, nextLocalID++ });
     AddGameObject(MakeSceneObject("Main Camera Stand-in"), nextLocalID, mainData);
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
-    if (Shader* shader = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR))
-        mainData.push_back({ shader, nextLocalID++ });
+    Shader* tint = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR);
+    if (tint != nullptr)
+        mainData.push_back({ tint, nextLocalID++ });
+    AddSampleShaders(KESTO_SAMPLE_SOURCE_DIR, { tint }, mainData);
     AddSampleMeshes(mainData);
     if (probe != nullptr)
     {

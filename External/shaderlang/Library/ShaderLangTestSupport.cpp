@@ -1,7 +1,32 @@
 #include "External/shaderlang/Library/ShaderLangTestSupport.h"
 
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include <string>
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Utilities/MemoryManager.h"
+
+namespace
+{
+    class TestGpuProgram : public GpuProgram
+    {
+    public:
+        void ApplyGpuProgram() override {}
+    };
+}
+
+GpuProgram* ProgramTestDevice::CreateGpuProgram(ShaderLang::SubProgram&, const char* source, ShaderLang::ShaderErrors&,
+    GpuProgramUsedProperties*)
+{
+    ++created;
+    return std::string(source).find("broken") == std::string::npos ? KESTO_NEW(TestGpuProgram, kMemShader)() : nullptr;
+}
+
+void ProgramTestDevice::DestroySubProgram(GpuProgram* program)
+{
+    ++destroyed;
+    KESTO_DELETE(program, kMemShader);
+}
 
 TestTexture::TestTexture(int width, int height, TextureDimension dimension, TextureID id)
     : Texture(kMemTexture, kRegisterNow), m_Width(width), m_Height(height), m_Dimension(dimension)

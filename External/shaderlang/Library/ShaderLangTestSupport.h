@@ -21,6 +21,17 @@ private:
     TextureDimension m_Dimension;
 };
 
+// An OpenGL ES 2.0 recording device on which every program text compiles except those containing
+// "broken"; it counts the programs it made and destroyed.
+class ProgramTestDevice : public RecordingGfxDevice
+{
+public:
+    ProgramTestDevice() { SetRendererType(kGfxRendererOpenGLES20Mobile); }
+    GpuProgram* CreateGpuProgram(ShaderLang::SubProgram&, const char* source, ShaderLang::ShaderErrors&, GpuProgramUsedProperties*) override;
+    void DestroySubProgram(GpuProgram* program) override;
+    int created = 0, destroyed = 0;
+};
+
 // A recording device, the shader language's services and its globals for each test.
 class ShaderLangTest : public ::testing::Test
 {
