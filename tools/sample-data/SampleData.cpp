@@ -27,8 +27,11 @@
 #include "Runtime/Serialize/EngineVersion.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "SampleMaterials.h"
 
 namespace
 {
@@ -185,6 +188,8 @@ int main(int argc, char** argv)
     InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
     InstallScriptClassImplementations();
     InstallShaderClassImplementation();
+    InstallMaterialClassImplementation();
+    InstallComputeShaderClassImplementation();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -247,6 +252,7 @@ int main(int argc, char** argv)
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
     if (Shader* shader = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR))
         mainData.push_back({ shader, nextLocalID++ });
+    AddSampleMaterials(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
