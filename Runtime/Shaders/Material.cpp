@@ -153,6 +153,9 @@ namespace Kesto
     {
         ReleaseSheet(m_Properties);
         Shader* shader = GetShaderOrDefault();
+        // A shader loaded with this material may not have had its own awake yet.
+        if (shader != nullptr && shader->IsParsePending())
+            shader->EnsureParsed();
         if (shader == nullptr || shader->GetShaderLabShader() == nullptr)
             return;
         if ((uint32_t(m_RenderQueue) & kScriptQueueBit) == 0)
