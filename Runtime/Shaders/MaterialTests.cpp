@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <vector>
 #include "External/shaderlang/Library/PropertySheet.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
@@ -392,4 +395,27 @@ TEST_F(MaterialTest, TheFinalCleanUpDropsEverySheet)
     EXPECT_FALSE(a.IsShaderUserLinked());
     EXPECT_TRUE(a.ArePassCachesChanged());
     EXPECT_EQ(Material::GetDefaultDiffuse(), GetDefaultMaterialForPrimitives());
+}
+
+namespace
+{
+    // In its own process: keyword indices are handed out once per run.
+    void KeywordsPastTheTableSetNoBit()
+    {
+        for (int i = 0; GetShaderKeywordIndex(("FILL_" + std::to_string(i)).c_str()) < 64; ++i)
+        {
+        }
+        Material* material = static_cast<Material*>(Object::CreateByClassID(Material::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        material->SetShaderKeywords({ EngineString("ONE_TOO_MANY"), EngineString("SPOT") });
+        const bool spot = material->GetShaderKeywordSet().IsEnabled(GetShaderKeywordIndex("SPOT"));
+        const uint64_t mask = material->GetShaderKeywordSet().GetMask();
+        fprintf(stderr, "keywords: spot %d mask %llx\n", spot ? 1 : 0, (unsigned long long)mask);
+        _exit(spot && mask == (uint64_t(1) << GetShaderKeywordIndex("SPOT")) ? 0 : 1);
+    }
+}
+
+TEST_F(MaterialTest, KeywordsPastTheSixtyFourthSetNoBit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(KeywordsPastTheTableSetNoBit(), ::testing::ExitedWithCode(0), "keywords: spot 1");
 }
