@@ -15,6 +15,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Shaders/IntShader.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/Shader.h"
 #include "External/shaderlang/Library/ShaderTags.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
@@ -427,6 +429,46 @@ namespace
 
 namespace
 {
+    // Whether the device makes the texture combiners of the first pass of that shader.
+    bool DeviceMakesCombinersFor(ShaderLang::IntShader* shader)
+    {
+        if (shader == nullptr || shader->GetSubShaders().empty() || shader->GetSubShader(0).GetPasses().empty())
+            return false;
+        dynamic_array<ShaderLang::PassTextureStages>& stages = shader->GetSubShader(0).GetPasses()[0]->GetTextureStages();
+        TextureCombinersHandle handle = GetGfxDevice().CreateTextureCombiners(int(stages.size()), stages.data());
+        const bool made = handle.IsValid();
+        if (made)
+            GetGfxDevice().DeleteTextureCombiners(handle);
+        return made;
+    }
+
+    // The sample data's script mapper answers the loaded sample shaders by their header names.
+    std::string CheckTheScriptMapper(bool combiners)
+    {
+        ScriptMapper* mapper = GetScriptMapperPtr();
+        if (mapper == nullptr)
+            return "the script mapper was not loaded";
+        Shader* tint = mapper->FindShader(EngineString("Sample/Transparent Tint"));
+        Shader* unlit = mapper->FindShader(EngineString("Sample/Unlit Color"));
+        if (tint == nullptr || tint->GetDeclaredName() != "Sample/Transparent Tint")
+            return "the script mapper does not find the transparent sample shader";
+        if (unlit == nullptr || unlit->GetInstanceID() == 0)
+            return "the script mapper does not find the unlit sample shader";
+        if (unlit->IsSupported() != combiners)
+            return combiners ? "the unlit sample shader is not supported on this device"
+                             : "the unlit sample shader is supported without texture combiners";
+        if (!combiners)
+            return unlit->GetShaderLabShader() == Shader::GetDefaultParsedShader() ? "" : "the unsupported shader does not draw magenta";
+        if (unlit->GetDeclaredName() != "Sample/Unlit Color")
+            return "the unlit sample shader has another name";
+        // Its one pass's constant colour is its colour property.
+        ShaderLang::Pass& pass = *unlit->GetShaderLabShader()->GetSubShader(0).GetPasses()[0];
+        const dynamic_array<ShaderLang::PassTextureStages>& stages = pass.GetTextureStages();
+        if (stages.size() != 1 || !stages[0].hasConstantColor || stages[0].constantColor.vectorName != ShaderPropertyID("_Color").index)
+            return "the unlit sample shader's constant colour is not its _Color property";
+        return "";
+    }
+
     // The shader language as the running player has it: started by the engine's graphics
     // start-up through the installed hook, parsing on the player's own device.
     void RunAndCheckTheShaderLanguage()
@@ -464,10 +506,12 @@ namespace
                 if (const Shader* s = dynamic_cast<const Shader*>(Object::FindByInstanceID(id)))
                     if (s->GetDeclaredName() == "Sample/Transparent Tint")
                         sample = s;
+            // Fixed-function passes run where the device makes their texture combiners.
+            const bool combiners = DeviceMakesCombinersFor(Shader::GetDefaultParsedShader());
             if (sample == nullptr || !sample->IsSupported())
                 s_Problem = "the sample shader was not loaded and parsed";
-            else if (sample->GetShaderLabShader()->GetSubShaders().size() != 2)
-                s_Problem = "the sample shader does not have its two subshaders";
+            else if (sample->GetShaderLabShader()->GetSubShaders().size() != (combiners ? 2u : 1u))
+                s_Problem = "the sample shader does not have the subshaders the device runs";
             else
             {
                 ShaderLang::SubShader& transparent = *sample->GetShaderLabShader()->GetSubShaders()[0];
@@ -478,12 +522,16 @@ namespace
                 else if (sample->GetActiveSubShaderIndex() != 0)
                     s_Problem = "the sample shader's transparent subshader is not active";
             }
+            if (s_Problem.empty())
+                s_Problem = CheckTheScriptMapper(combiners);
         };
         s_Harness.onExit = [](const std::string& log) {
             if (!s_Problem.empty())
                 return Fail(s_Problem, log);
             if (log.find("Parse error") != std::string::npos)
                 return Fail("the log reports a shader parse error", log);
+            if (log.find("Default Shader has errors") != std::string::npos)
+                return Fail("the default shader did not parse", log);
             fprintf(stderr, "e2e: the shader language runs in the player\n");
             return 0;
         };

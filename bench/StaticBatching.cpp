@@ -20,8 +20,13 @@ namespace
         {
             sink += indices[count / 2];
         }
+        void SetVertexData(const VertexUploadInfo&) override {}
+        void SetIndexData(const IndexUploadInfo&) override {}
+        void DrawRange(const ChannelAssigns&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override {}
         bool MapStream(VertexStreamData&, unsigned) override { return false; }
         void UnmapStream(unsigned) override {}
+        bool IsDeviceBufferLost() const override { return false; }
+        int GetRuntimeMemorySize() const override { return 0; }
         volatile unsigned sink = 0;
     };
 

@@ -104,6 +104,10 @@ struct GraphicsCaps
     bool noSpotNativeShadowMaps;
     // A fixed-function pipeline, real or made of generated programs.
     bool hasFixedFunction = true;
+    // Meshes may keep half-float and byte channels; when clear they always use float channels.
+    bool hasCompressedVertexChannels = false;
+    // Vertex colours go to the device in its own byte order (meshes convert their colour channel).
+    bool needsDeviceVertexColorOrder = false;
 
     // The flag of a render-texture format; false outside the table.
     bool SupportsRenderTextureFormat(int format) const

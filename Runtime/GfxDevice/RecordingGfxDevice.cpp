@@ -21,12 +21,38 @@ namespace
         return uint8_t(std::lround(value * 255.0f));
     }
 
-    // A vertex buffer with a CPU copy of one stream, recording its draws on its device.
+    uint32_t UploadedChannelMask(const VertexUploadInfo& data)
+    {
+        uint32_t mask = 0;
+        for (int s = 0; s < kMaxVertexStreams; ++s)
+            mask |= data.streams[s].channelMask;
+        return mask;
+    }
+
+    // A vertex buffer that records what it is given and drawn with on its device; its mapped
+    // stream is a CPU block of its own.
     class RecordingVBO : public VBO
     {
     public:
         explicit RecordingVBO(RecordingGfxDevice& device) : m_Device(device), m_Stream(kMemVertexData) {}
 
+        void SetVertexData(const VertexUploadInfo& data) override
+        {
+            memcpy(m_Streams, data.streams, sizeof(m_Streams));
+            m_Device.KeepLastVertexUpload(data);
+            m_Device.Record("VBO::SetVertexData %u %u %s", UploadedChannelMask(data), data.vertexCount,
+                data.buffer != nullptr ? "data" : "null");
+        }
+        void SetIndexData(const IndexUploadInfo& data) override
+        {
+            m_Device.KeepLastIndices(data.indices, data.indices != nullptr ? data.indexCount : 0);
+            m_Device.Record("VBO::SetIndexData %u %u%s", data.indexCount, data.topologyMask, m_IndicesDynamic ? " dynamic" : "");
+        }
+        void DrawRange(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount, GfxPrimitiveType topology,
+            uint32_t firstVertex, uint32_t vertexCount) override
+        {
+            m_Device.Record("VBO::DrawRange %u %u %d %u %u", firstIndexByte, indexCount, int(topology), firstVertex, vertexCount);
+        }
         void DrawWithIndices(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount,
             GfxPrimitiveType topology, uint32_t lowestVertex, uint32_t highestVertex, uint32_t vertexCount) override
         {
@@ -49,6 +75,16 @@ namespace
             if (stream < kMaxVertexStreams)
                 m_IsStreamMapped[stream] = false;
         }
+        bool IsDeviceBufferLost() const override { return m_Device.AreVertexBuffersLost(); }
+        bool IsUsingSourceVertices() const override { return m_Device.AreVertexBuffersUsingSource(); }
+        bool IsUsingSourceIndices() const override { return m_Device.AreVertexBuffersUsingSource(); }
+        void ReleaseSourceVertices() override { m_Device.Record("VBO::ReleaseSourceVertices"); }
+        void SetStreamMode(unsigned stream, uint8_t mode) override
+        {
+            VBO::SetStreamMode(stream, mode);
+            m_Device.Record("VBO::SetStreamMode %u %u", stream, unsigned(mode));
+        }
+        int GetRuntimeMemorySize() const override { return int(m_Stream.size()); }
 
     private:
         RecordingGfxDevice& m_Device;
@@ -66,24 +102,19 @@ public:
         void** outIndices) override
     {
         m_Device.Record("DynamicVBO::AcquireChunk %u %u %u %d", channelMask, maxVertices, maxIndices, mode);
-        m_LendedChunk = true;
-        m_LastChunkShaderChannelMask = channelMask;
-        m_LastChunkStride = 0;
-        for (int channel = 0; channel < kShaderChannelCount; ++channel)
-            if ((channelMask & (1u << channel)) != 0)
-                m_LastChunkStride += uint32_t(GetDefaultChannelByteSize(channel));
-        m_Vertices.resize_initialized(size_t(m_LastChunkStride) * (maxVertices != 0 ? maxVertices : 8), 0);
-        m_Indices.resize_initialized(maxIndices, 0);
+        size_t vertexBytes = 0;
+        size_t indexBytes = 0;
+        BeginChunk(channelMask, maxVertices, maxIndices, mode, vertexBytes, indexBytes);
+        m_Vertices.resize_initialized(vertexBytes, 0);
+        m_Indices.resize_initialized(indexBytes / sizeof(uint16_t), 0);
         *outVertices = m_Vertices.data();
-        *outIndices = maxIndices != 0 && (mode == kDrawIndexedTriangles || mode == kDrawIndexedTriangleStrip) ? m_Indices.data() : nullptr;
+        *outIndices = indexBytes != 0 ? m_Indices.data() : nullptr;
         return true;
     }
     void SubmitChunk(uint32_t actualVertices, uint32_t actualIndices) override
     {
         m_Device.Record("DynamicVBO::SubmitChunk %u %u", actualVertices, actualIndices);
-        m_LendedChunk = false;
-        m_LastChunkVertices = actualVertices;
-        m_LastChunkIndices = actualIndices;
+        EndChunk(actualVertices, actualIndices);
         m_Device.KeepLastIndices(m_Indices.data(), actualIndices < m_Indices.size() ? actualIndices : uint32_t(m_Indices.size()));
     }
     void DrawChunk(const ChannelAssigns& channels) override
@@ -284,6 +315,11 @@ void RecordingGfxDevice::DisableFog()
 {
     m_FogParams.mode = kFogDisabled;
     Record("DisableFog");
+}
+
+void RecordingGfxDevice::WaitOnCPUFence(uint32_t fence)
+{
+    Record("WaitOnCPUFence %u", fence);
 }
 
 VBO* RecordingGfxDevice::CreateVBO()

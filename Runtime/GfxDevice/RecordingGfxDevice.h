@@ -38,6 +38,14 @@ public:
     bool IsMapStreamFailing() const { return m_MapStreamFails; }
     void Record(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void KeepLastIndices(const uint16_t* indices, uint32_t count) { m_LastIndices.assign(indices, indices + count); }
+    // The layout of the last vertex upload of its vertex buffers (the byte pointer as given).
+    const VertexUploadInfo& GetLastVertexUpload() const { return m_LastVertexUpload; }
+    void KeepLastVertexUpload(const VertexUploadInfo& data) { m_LastVertexUpload = data; }
+    // Its vertex buffers report their device copies lost, or that they draw from the owner's arrays.
+    void SetVertexBuffersLost(bool lost) { m_VertexBuffersLost = lost; }
+    bool AreVertexBuffersLost() const { return m_VertexBuffersLost; }
+    void SetVertexBuffersUsingSource(bool usingSource) { m_VertexBuffersUsingSource = usingSource; }
+    bool AreVertexBuffersUsingSource() const { return m_VertexBuffersUsingSource; }
 
     void InvalidateState() override;
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
@@ -142,6 +150,7 @@ public:
     bool IsNormalRequiredForTexGenAny() const override { return m_TexGenNormal; }
     void ResetFrameStats() override;
     void ReloadResources() override;
+    void WaitOnCPUFence(uint32_t fence) override;
 
     // The immediate-mode texture coordinates of each unit.
     const float* GetImmediateTexCoord(int unit) const { return m_TexCoords[unit]; }
@@ -173,6 +182,9 @@ private:
     bool m_TexGenNormal;
     bool m_MapStreamFails;
     bool m_TextureCombinersFail = false;
+    bool m_VertexBuffersLost = false;
+    bool m_VertexBuffersUsingSource = false;
+    VertexUploadInfo m_LastVertexUpload = {};
     RenderSurfaceHandle m_ActiveColor;
     RenderSurfaceHandle m_ActiveDepth;
     uint8_t m_ClearColor[4];

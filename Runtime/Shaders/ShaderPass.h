@@ -7,8 +7,12 @@
 #include "External/shaderlang/Library/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPropertyUsage.h"
 #include "Runtime/Utilities/dynamic_array.h"
+
+class Texture;
 
 namespace ShaderLang
 {
@@ -33,6 +37,40 @@ namespace ShaderLang
     };
     // The light mode of a LIGHTMODE tag value (case ignored), or -1.
     int FindLightMode(const char* name);
+
+    class TexEnv;
+
+    // The camera being rendered, as a grab pass sees it.
+    struct GrabPassCamera
+    {
+        int targetWidth = 0, targetHeight = 0;    // the active render texture's, or the screen viewport's
+        int pixelX = 0, pixelY = 0, pixelWidth = 0, pixelHeight = 0;
+        bool hdr = false;
+        Matrix4x4f projection;
+        // The device inverts the projection or stores render targets the way up textures are.
+        bool flippedTarget = false;
+    };
+
+    // What grab passes take from the cameras and render textures; entries may be null.
+    struct GrabPassServices
+    {
+        // False when no camera is rendering.
+        bool (*getCurrentCamera)(GrabPassCamera& out);
+        Texture* (*getTempTexture)(int width, int height, int depthFormat, int colorFormat);
+        void (*releaseTempTexture)(Texture* texture);
+        // Copies that rectangle of the current target into the texture.
+        void (*grabPixels)(Texture* texture, int x, int y, int width, int height);
+        void (*correctVerticalTexelSize)(Texture* texture, bool flag);
+        void (*setFilterMode)(Texture* texture, int mode);
+        // Binds the texture as a global texture property; its environment.
+        TexEnv* (*setGlobalShaderProperty)(Texture* texture, int propertyID);
+    };
+    void SetGrabPassServices(const GrabPassServices* services);
+
+    // At the end of camera rendering: every grab texture goes back to the pool.
+    void ReleaseGrabTextures();
+    // The pool is being cleared: the grab textures are forgotten without releasing them.
+    void ForgetGrabTextures();
 
     // One pass of a subshader, shared by reference count between subshaders.
     class Pass : public ThreadSharedObject
@@ -60,12 +98,22 @@ namespace ShaderLang
         void SetGrabTextureName(int name) { m_GrabTextureName = name; }
         PassPropertyUsage& GetUsage() { return m_Usage; }
 
+        void ReleaseDeviceResources();
+
         // The light mode of its LIGHTMODE tag, or always / vertex by its lighting flag; an unknown
-        // name logs "Invalid lightMode: " and gives always.
-        int GetLightMode() const;
+        // name logs "Invalid lightMode: " and gives always. Stores it with the option bits
+        // (soft vegetation: bit 0) as mode << 16 | options.
+        int ParseLightModeAndOptions();
+        int GetLightModeAndOptions() const { return m_LightModeAndOptions; }
         bool IsSupported(const PropertySheet* sheet);
-        // Vertex channels read and feature flags.
-        int GetUsageFlags(const PropertySheet* sheet) const;
+        // The source channels the pass reads, with its feature flags. A fixed-function pass makes
+        // its channel assignment on the first call: position, normal and colour as its state
+        // uses them, and per texture stage the channel its coordinate generation needs.
+        int GetChannels(const PropertySheet* sheet);
+        // Sets the pass up for drawing; the channels to draw with, null for a grab pass.
+        const ChannelAssigns* ApplyPass(const PropertySheet* sheet);
+        // A hash of the pass, the keywords and the values its matching programs read now.
+        uint32_t ComputeStateHash(const ShaderKeywordSet& keywords, const PropertySheet* sheet);
 
     private:
         int m_Kind;
@@ -79,5 +127,9 @@ namespace ShaderLang
         PassPropertyUsage m_Usage;
         TextureCombinersHandle m_Combiners;
         bool m_CombinersTried;
+        int m_LightModeAndOptions;
+
+        void ApplyGrabPass();
+        void MakeFixedFunctionChannels(const PropertySheet* sheet);
     };
 }

@@ -1,12 +1,13 @@
 #include "Runtime/Shaders/ShaderProgram.h"
 
 #include <bit>
+#include <climits>
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace ShaderLang
 {
     Program::Program(int capacity)
-        : m_Failed(false), m_HasShadowVariants(false), m_CachedKeywords(~uint64_t(0)), m_CachedSubProgram(nullptr)
+        : m_Added(false), m_Failed(false), m_HasShadowVariants(false), m_CachedKeywords(0), m_CachedIndex(-1)
     {
         m_SubPrograms.reserve(capacity > 0 ? size_t(capacity) : 1);
     }
@@ -19,8 +20,11 @@ namespace ShaderLang
 
     void Program::AddSubProgram(SubProgram* subProgram, uint64_t keywordMask)
     {
+        if (subProgram == nullptr)
+            return;
+        m_Added = true;
         const bool keepFailing = HasGfxDevice() && int(GetGfxDevice().GetRenderer()) == 4;
-        if (subProgram == nullptr || (!subProgram->IsUsable() && !keepFailing))
+        if (!subProgram->IsUsable() && !keepFailing)
         {
             m_Failed = true;
             delete subProgram;
@@ -30,7 +34,7 @@ namespace ShaderLang
         m_SubPrograms.push_back(Variant { subProgram, keywordMask });
         if (subProgram->HasShadowVariant())
             m_HasShadowVariants = true;
-        m_CachedKeywords = ~uint64_t(0);
+        m_CachedIndex = -1;
     }
 
     int Program::GetFeatureFlags() const
@@ -44,23 +48,24 @@ namespace ShaderLang
     SubProgram* Program::GetMatchingSubProgram(const ShaderKeywordSet& keywords)
     {
         const uint64_t wanted = keywords.GetMask();
-        if (wanted == m_CachedKeywords)
-            return m_CachedSubProgram;
-        SubProgram* best = nullptr;
-        int bestScore = 0;
-        for (const Variant& variant : m_SubPrograms)
+        if (m_CachedIndex >= 0 && wanted == m_CachedKeywords)
+            return m_SubPrograms[size_t(m_CachedIndex)].subProgram;
+        int best = -1;
+        int bestScore = INT_MIN;
+        for (size_t i = 0; i < m_SubPrograms.size(); ++i)
         {
-            const int matched = std::popcount(variant.mask & wanted);
-            const int extra = std::popcount(variant.mask & ~wanted);
+            const uint64_t mask = m_SubPrograms[i].mask;
+            const int matched = std::popcount(uint32_t(mask & wanted)) + std::popcount(uint32_t((mask & wanted) >> 32));
+            const int extra = std::popcount(uint32_t(mask & ~wanted)) + std::popcount(uint32_t((mask & ~wanted) >> 32));
             const int score = matched - 16 * extra;
-            if (best == nullptr || score > bestScore)
+            if (score > bestScore)
             {
-                best = variant.subProgram;
+                best = int(i);
                 bestScore = score;
             }
         }
         m_CachedKeywords = wanted;
-        m_CachedSubProgram = best;
-        return best;
+        m_CachedIndex = best;
+        return best >= 0 ? m_SubPrograms[size_t(best)].subProgram : nullptr;
     }
 }

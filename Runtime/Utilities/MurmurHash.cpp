@@ -84,3 +84,36 @@ uint32_t MurmurHash2A(const void* key, int length, uint32_t seed)
     h ^= h >> 15;
     return h;
 }
+
+uint32_t MurmurHash2(const void* key, int length, uint32_t seed)
+{
+    const uint32_t m = 0x5bd1e995;
+    const int r = 24;
+    uint32_t h = seed ^ uint32_t(length);
+    const unsigned char* data = static_cast<const unsigned char*>(key);
+
+    while (length >= 4)
+    {
+        uint32_t k;
+        memcpy(&k, data, sizeof(k));
+        k *= m;
+        k ^= k >> r;
+        k *= m;
+        h *= m;
+        h ^= k;
+        data += 4;
+        length -= 4;
+    }
+
+    switch (length)
+    {
+    case 3: h ^= uint32_t(data[2]) << 16; [[fallthrough]];
+    case 2: h ^= uint32_t(data[1]) << 8; [[fallthrough]];
+    case 1: h ^= uint32_t(data[0]); h *= m;
+    }
+
+    h ^= h >> 13;
+    h *= m;
+    h ^= h >> 15;
+    return h;
+}

@@ -37,6 +37,12 @@ TEST(MurmurHash, MatchesThePublishedVerificationValues)
         memcpy(out, &h, 4);
     });
     EXPECT_EQ(v2a, 0x7FBD4396u);
+
+    uint32_t v2 = Verification(4, [](const void* key, int length, uint32_t seed, void* out) {
+        uint32_t h = MurmurHash2(key, length, seed);
+        memcpy(out, &h, 4);
+    });
+    EXPECT_EQ(v2, 0x27864C1Eu);
 }
 
 TEST(MurmurHash, UnalignedInputHashesLikeAligned)

@@ -32,6 +32,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "SampleMaterials.h"
+#include "SampleShaders.h"
 
 namespace
 {
@@ -250,8 +251,10 @@ int main(int argc, char** argv)
             mainData.push_back({ manager, nextLocalID++ });
     AddGameObject(MakeSceneObject("Main Camera Stand-in"), nextLocalID, mainData);
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
-    if (Shader* shader = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR))
-        mainData.push_back({ shader, nextLocalID++ });
+    Shader* tint = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR);
+    if (tint != nullptr)
+        mainData.push_back({ tint, nextLocalID++ });
+    AddSampleShaders(KESTO_SAMPLE_SOURCE_DIR, { tint }, mainData);
     AddSampleMaterials(mainData);
     if (probe != nullptr)
     {

@@ -1,6 +1,7 @@
 #include "SampleMaterials.h"
 
 #include <cstdio>
+#include <cstring>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -11,13 +12,14 @@ namespace
     const int32_t kSampleMaterialLocalID = 1300;
     const int32_t kSampleComputeShaderLocalID = 1301;
 
-    Shader* FindShaderByDeclaredName(const std::vector<TestObjectToWrite>& objects, const char* name)
+    // The writer does not parse shaders: they are found by their asset name.
+    Shader* FindShaderNamed(const std::vector<TestObjectToWrite>& objects, const char* name)
     {
         for (const TestObjectToWrite& entry : objects)
             if (entry.object != nullptr && entry.object->IsDerivedFrom(Shader::GetClassIDStatic()))
             {
                 Shader* shader = static_cast<Shader*>(entry.object);
-                if (shader->GetDeclaredName() == name)
+                if (strcmp(shader->NamedObject::GetName(), name) == 0)
                     return shader;
             }
         return nullptr;
@@ -70,7 +72,7 @@ namespace
 
 void AddSampleMaterials(std::vector<TestObjectToWrite>& objects)
 {
-    Shader* shader = FindShaderByDeclaredName(objects, "Sample/Unlit Color");
+    Shader* shader = FindShaderNamed(objects, "Sample/Unlit Color");
     if (shader == nullptr)
         fprintf(stderr, "KestoSampleData: no shader \"Sample/Unlit Color\"; the sample material uses the default shader\n");
     if (Kesto::Material* material = MakeSampleMaterial(shader))

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
@@ -111,6 +112,14 @@ namespace ShaderLang
         s_GlobalMaximumLOD = lod;
     }
 
+    namespace
+    {
+        int PropertyNameID(const char* name)
+        {
+            return ShaderPropertyID(name).index;
+        }
+    }
+
     void InstallShaderLangServices()
     {
         GfxDeviceServices services = {};
@@ -122,5 +131,6 @@ namespace ShaderLang
         hooks.setRegistration = SetRegistration;
         hooks.setMipBias = SetMipBias;
         hooks.setUVScale = SetUVScale;
+        SetScriptingPropertyNameResolver(PropertyNameID);
     }
 }

@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionProgramCacheGLES20.h"
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramCreation.h"
@@ -61,8 +62,8 @@ public:
 GfxDeviceGLES20::GfxDeviceGLES20()
 {
     memcpy(m_World, kIdentity, sizeof(m_World));
-    memcpy(m_View, kIdentity, sizeof(m_View));
     memcpy(m_Projection, kIdentity, sizeof(m_Projection));
+    memcpy(m_ModelView, kIdentity, sizeof(m_ModelView));
     memset(&m_State, 0, sizeof(m_State));
     m_State.enabledAttribs = (1u << kFixedAttribCount) - 1;
     PrintConsole("Creating OpenGLES2.0 graphics device\n");
@@ -76,6 +77,7 @@ GfxDeviceGLES20::GfxDeviceGLES20()
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    KESTO_DELETE(m_FFPrograms, kMemGfxDevice);
     KESTO_DELETE(m_DynamicVBO, kMemGfxDevice);
     if (s_InstalledDevice == this)
         s_InstalledDevice = nullptr;
@@ -402,30 +404,6 @@ void GfxDeviceGLES20::GetScissorRect(int values[4]) const
     memcpy(values, m_State.scissorRect, sizeof(m_State.scissorRect));
 }
 
-// Transforms (the full matrix state comes with the transform set-up).
-
-void GfxDeviceGLES20::SetWorldMatrix(const float matrix[16]) { memcpy(m_World, matrix, sizeof(m_World)); }
-
-void GfxDeviceGLES20::SetViewMatrix(const float matrix[16])
-{
-    memcpy(m_View, matrix, sizeof(m_View));
-    memcpy(m_World, kIdentity, sizeof(m_World));
-}
-
-void GfxDeviceGLES20::SetProjectionMatrix(const float matrix[16]) { memcpy(m_Projection, matrix, sizeof(m_Projection)); }
-
-void GfxDeviceGLES20::GetModelViewMatrix(float matrix[16]) const
-{
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 4; ++row)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += m_View[k * 4 + row] * m_World[column * 4 + k];
-            matrix[column * 4 + row] = sum;
-        }
-}
-
 // Programs.
 
 GpuProgram* GfxDeviceGLES20::CreateGpuProgram(ShaderLang::SubProgram& owner, const char* source, ShaderLang::ShaderErrors& errors,
@@ -599,10 +577,10 @@ void GfxDeviceGLES20::InvalidateState()
     m_FogParams.mode = kFogUnknown;
     m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
-    memcpy(m_World, kIdentity, sizeof(m_World));
-    memcpy(m_View, kIdentity, sizeof(m_View));
-    memcpy(m_Projection, kIdentity, sizeof(m_Projection));
+    SetProjectionMatrix(kIdentity);
+    SetViewMatrix(kIdentity);
     ResetGLStateCache();
+    ResetFixedFunctionState();
 }
 
 void GfxDeviceGLES20::ResetGLStateCache()
@@ -622,7 +600,25 @@ void GfxDeviceGLES20::ResetGLStateCache()
     {
         unit.textureName = -1;
         unit.texDim = kTexDimNone;
+        unit.colorCombiner = unit.alphaCombiner = -1;
+        for (float& c : unit.envColor)
+            c = -1.0f;
+        unit.texGen = kTexGenUnknown;
+        memcpy(unit.matrix, kIdentity, sizeof(unit.matrix));
+        unit.identityMatrix = true;
+        unit.projected = unit.posForTexGen = unit.nrmForTexGen = false;
+        unit.bias = 1000000.0f;
     }
+    s.textureCount = 0;
+    s.positionTexGenUnits = s.normalTexGenUnits = 0;
+    s.lighting = s.separateSpecular = false;
+    s.colorMaterial = -1;
+    for (int i = 0; i < 4; ++i)
+        s.matDiffuse[i] = s.matAmbient[i] = s.matSpecular[i] = s.matEmissive[i] = s.ambient[i] = s.ffColor[i] = -1.0f;
+    s.matShininess = -1.0f;
+    s.lightCount = 0;
+    for (int& type : s.lightType)
+        type = kLightDirectional;
     s.appBackfaceMode = s.userBackfaceMode = false;
     g_GLES2.FrontFace(GL_CW);
     s.vertexColorsPresent = true;
@@ -639,6 +635,8 @@ void GfxDeviceGLES20::ResetGLStateCache()
 
 void GfxDeviceGLES20::ReloadResources()
 {
+    if (m_FFPrograms != nullptr)
+        m_FFPrograms->Clear();
     ReloadDeviceResources(7);
     m_Framebuffer = 0;
     m_HelperFramebuffer = 0;

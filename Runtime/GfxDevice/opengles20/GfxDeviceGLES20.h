@@ -14,6 +14,24 @@ struct DeviceStencilStateGLES20 : DeviceStencilState
     unsigned glFuncBack, glFailBack, glDepthFailBack, glPassBack;
 };
 
+// One texture unit: what GL has bound, and the fixed-function stage state the generated
+// programs reproduce.
+struct TextureUnitStateGLES20
+{
+    int textureName;        // -1 unset
+    int texDim;
+    int colorCombiner;      // -1 unset
+    int alphaCombiner;
+    float envColor[4];
+    int texGen;             // -1 unset
+    float matrix[16];
+    bool identityMatrix;
+    bool projected;
+    bool posForTexGen;
+    bool nrmForTexGen;
+    float bias;
+};
+
 // The shadow copy of the GL state the device set; -1 (or the values ResetGLStateCache gives)
 // means unknown, so the next request issues its GL call.
 struct GLES20StateCache
@@ -33,12 +51,11 @@ struct GLES20StateCache
     float offsetFactor, offsetUnits;
     int colorWriteMask;
     int activeTextureUnit;
-    struct TextureUnit
-    {
-        int textureName;
-        int texDim;
-    };
+    typedef TextureUnitStateGLES20 TextureUnit;
     TextureUnit textures[8];
+    int textureCount;                 // units in use by the current combiners
+    uint32_t positionTexGenUnits;     // bit u: unit u generates from positions
+    uint32_t normalTexGenUnits;       // bit u: unit u generates from normals
     bool vertexColorsPresent;
     int viewport[4];
     int scissorRect[4];
@@ -46,7 +63,23 @@ struct GLES20StateCache
     const ShaderLang::PropertySheet* activeProgramProps;
     int activeGLProgram;
     unsigned enabledAttribs;
+
+    // Fixed-function lighting and colour.
+    bool lighting;
+    bool separateSpecular;
+    int colorMaterial;
+    float matDiffuse[4], matAmbient[4], matSpecular[4], matEmissive[4];
+    float ambient[4];
+    float matShininess;
+    float ffColor[4];
+    int lightCount;
+    int lightType[8];
 };
+
+struct FixedFunctionStateGLES20;
+class FixedFunctionProgramCacheGLES20;
+
+struct UniformValueCache;
 
 class GfxDeviceGLES20 : public GfxDevice
 {
@@ -76,38 +109,38 @@ public:
     void SetProjectionMatrix(const float matrix[16]) override;
     void GetModelViewMatrix(float matrix[16]) const override;
     const float* GetWorldMatrix() const override { return m_World; }
-    const float* GetViewMatrix() const override { return m_View; }
+    const float* GetViewMatrix() const override;
     const float* GetProjectionMatrix() const override { return m_Projection; }
-    const float* GetDeviceProjectionMatrix() const override { return m_Projection; }
+    const float* GetDeviceProjectionMatrix() const override { return GetProjectionMatrix(); }
     void SetNormalizationMode(NormalizationMode mode, bool mirrored) override;
-    void SetFFLighting(bool on, bool separateSpecular, ColorMaterialMode colorMaterial) override {}
+    void SetFFLighting(bool on, bool separateSpecular, ColorMaterialMode colorMaterial) override;
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emission[4],
-        float shininess) override {}
-    void SetColor(const float color[4]) override {}
+        float shininess) override;
+    void SetColor(const float color[4]) override;
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int* values) const override;
     void SetScissorRect(int x, int y, int width, int height) override;
     void DisableScissor() override;
     bool IsScissorEnabled() const override { return m_State.scissor == 1; }
     void GetScissorRect(int values[4]) const override;
-    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::PassTextureStages* stages) override { return TextureCombinersHandle(); }
-    void DeleteTextureCombiners(TextureCombinersHandle& handle) override { handle.object = nullptr; }
-    void SetTextureCombiners(TextureCombinersHandle handle, const ShaderLang::PropertySheet* props) override {}
-    void SetTexture(ShaderType stage, int unit, int samplerUnit, TextureID texture, TextureDimension dim, float mipBias) override {}
+    TextureCombinersHandle CreateTextureCombiners(int count, const ShaderLang::PassTextureStages* stages) override;
+    void DeleteTextureCombiners(TextureCombinersHandle& handle) override;
+    void SetTextureCombiners(TextureCombinersHandle handle, const ShaderLang::PropertySheet* props) override;
+    void SetTexture(ShaderType stage, int unit, int samplerUnit, TextureID texture, TextureDimension dim, float mipBias) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, TextureFilterMode filter, TextureWrapMode wrap,
-        int anisoLevel, bool hasMipMap, int colorSpace) override {}
-    void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity, const float matrix[16]) override {}
+        int anisoLevel, bool hasMipMap, int colorSpace) override;
+    void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity, const float matrix[16]) override;
     void SetMaterialProperties(const void* propertyBlock) override {}
     GpuProgram* CreateGpuProgram(ShaderLang::SubProgram& owner, const char* source, ShaderLang::ShaderErrors& errors,
         GpuProgramUsedProperties* usedProperties) override;
     void SetShaders(GpuProgram* const programs[kShaderTypeCount], const ShaderLang::PropertySheet* props) override;
     bool IsShaderActive(ShaderType stage) const override { return m_State.activeProgram != nullptr; }
     void DestroySubProgram(GpuProgram* program) override;
-    void DisableLights(int startLight) override {}
-    void SetLight(int light, const GfxVertexLight& data) override {}
-    void SetAmbient(const float ambient[4]) override {}
+    void DisableLights(int startLight) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void SetAmbient(const float ambient[4]) override;
     void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
-    void DisableFog() override { m_FogParams.mode = kFogDisabled; }
+    void DisableFog() override;
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
@@ -153,11 +186,11 @@ public:
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) override {}
-    void BeforeDrawCall(bool immediateMode) override {}
-    bool IsPositionRequiredForTexGen(int texStageIndex) const override { return false; }
-    bool IsNormalRequiredForTexGen(int texStageIndex) const override { return false; }
-    bool IsPositionRequiredForTexGenAny() const override { return false; }
-    bool IsNormalRequiredForTexGenAny() const override { return false; }
+    void BeforeDrawCall(bool immediateMode) override;
+    bool IsPositionRequiredForTexGen(int texStageIndex) const override;
+    bool IsNormalRequiredForTexGen(int texStageIndex) const override;
+    bool IsPositionRequiredForTexGenAny() const override;
+    bool IsNormalRequiredForTexGenAny() const override;
     void ReloadResources() override;
     int GetDefaultRTFormat() const override;
     int GetDefaultHDRRTFormat() const override;
@@ -171,12 +204,22 @@ public:
     unsigned GetDeviceFramebuffer();
     void ResetGLStateCache();
 
+    // The key of the current fixed-function state.
+    void FillFixedFunctionState(FixedFunctionStateGLES20& key) const;
+    // Generated programs, vertex and fragment shaders made so far (ReloadResources forgets them).
+    void GetFixedFunctionCacheSizes(int& programs, int& vertexShaders, int& fragmentShaders) const;
+
     // For tests and the draw preparation.
     const GLES20StateCache& GetStateCache() const { return m_State; }
     GpuProgram* GetActiveUserProgram() const { return m_State.activeProgram; }
+    int GetMatrixDirtyBits() const { return m_MatrixDirty; }
 
 private:
     class NoDynamicVBO;
+
+    void ResetFixedFunctionState();
+    void UpdateTexGenMasks(int unit);
+    void UploadPerDrawBuiltins(const BuiltinShaderParamIndices& indices, UniformValueCache& cache);
 
     GLES20StateCache m_State;
     DeviceStateCache<DeviceBlendState, GfxBlendState> m_BlendStates;
@@ -192,8 +235,10 @@ private:
     unsigned m_HelperFramebuffer = 0;
     NoDynamicVBO* m_DynamicVBO = nullptr;
     float m_World[16];
-    float m_View[16];
     float m_Projection[16];
+    mutable float m_ModelView[16];
+    mutable int m_MatrixDirty = 0;   // 1 world, 2 view, 4 projection changed
+    FixedFunctionProgramCacheGLES20* m_FFPrograms = nullptr;
 };
 
 // The device for the current OpenGL ES 2.0 context: the capabilities first, then the device.

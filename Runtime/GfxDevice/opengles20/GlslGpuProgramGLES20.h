@@ -52,6 +52,7 @@ public:
     unsigned GetGLProgram(int variant) const { return m_Programs[variant]; }
     UniformValueCache& GetUniformCache(int variant) { return m_Caches[variant]; }
     const std::string& GetVertexSource() const { return m_VertexSource; }
+    ShaderLang::SubProgram& GetOwner() { return m_Owner; }
 
 private:
     bool LinkVariant(int variant, const std::string& vertex, const std::string& fragment);

@@ -13,7 +13,8 @@
 #include "Runtime/GfxDevice/GpuPrograms/GpuProgramText.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Shaders/ShaderLookup.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Utilities/FormatString.h"
@@ -106,10 +107,12 @@ namespace ShaderLang
             properties.push_back(propertyID);
     }
 
-    IntShader* ParseShader(const char* text, int length, const ShaderLookupList* shaders, bool shaderIsBaked,
+    IntShader* ParseShader(const char* text, int length, ShaderLookupList* shaders, bool shaderIsBaked,
         ParserShader** outTree, ShaderErrors& errors, int renderer)
     {
         errors.ClearNonPersistent();
+        if (!shaderIsBaked && shaders != nullptr)
+            shaders->clear();
         ParserShader* tree = ParseShaderText(text, length, renderer, errors);
         if (outTree != nullptr)
             *outTree = tree;
@@ -131,7 +134,7 @@ namespace ShaderLang
         return shader;
     }
 
-    IntShader* BuildShader(const ParserShader& tree, const ShaderLookupList* shaders, bool shaderIsBaked, ShaderErrors& errors)
+    IntShader* BuildShader(const ParserShader& tree, ShaderLookupList* shaders, bool shaderIsBaked, ShaderErrors& errors)
     {
         IntShader* shader = new IntShader();
         if (!tree.fallbackName.empty() && tree.fallbackName == tree.name)
@@ -172,10 +175,12 @@ namespace ShaderLang
         for (const ParserSubShader* parsed : tree.subShaders)
             if (SubShader* sub = BuildSubShader(*parsed, shaders, shaderIsBaked, errors))
                 shader->GetSubShaders().push_back(sub);
+        shader->ResolveFallback(shaders, shaderIsBaked);
+        shader->ResolveDependencies(shaders, shaderIsBaked);
         return shader;
     }
 
-    SubShader* BuildSubShader(const ParserSubShader& parsed, const ShaderLookupList* shaders, bool shaderIsBaked,
+    SubShader* BuildSubShader(const ParserSubShader& parsed, ShaderLookupList* shaders, bool shaderIsBaked,
         ShaderErrors& errors)
     {
         SubShader* sub = new SubShader();
@@ -199,7 +204,8 @@ namespace ShaderLang
                 const EngineString shaderName = name.substr(0, slash);
                 const EngineString passName = name.substr(slash + 1);
                 const size_t before = sub->GetPasses().size();
-                IntShader* other = FindShaderForParse(shaderName.c_str(), shaders, shaderIsBaked);
+                Shader* found = FindShaderForParse(shaderName.c_str(), shaders, shaderIsBaked);
+                IntShader* other = found != nullptr ? found->GetShaderLabShader() : nullptr;
                 if (other != nullptr && !other->GetSubShaders().empty())
                     other->GetSubShader(0).AppendPassesByName(passName, *sub);
                 const size_t added = sub->GetPasses().size() - before;

@@ -17,7 +17,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Shaders/IntShader.h"
-#include "Runtime/Shaders/ShaderLookup.h"
+#include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 
@@ -53,12 +54,6 @@ namespace
         int created = 0, destroyed = 0;
     };
 
-    IntShader* s_LookupTarget = nullptr;
-    IntShader* ResolveByName(const char* name, const ShaderLookupList*, bool)
-    {
-        return std::string(name) == "Lib/Base" ? s_LookupTarget : nullptr;
-    }
-
     class ShaderBuilderTest : public ::testing::Test
     {
     protected:
@@ -67,11 +62,9 @@ namespace
             SetGfxDevice(&m_Device);
             InstallShaderLangServices();
             InitShaderLang();
-            SetShaderForParseResolver(ResolveByName);
         }
         void TearDown() override
         {
-            SetShaderForParseResolver(nullptr);
             ResetGraphicsCaps();
             SetRenderSettingsFogMode(0);
             CleanupShaderLang();
@@ -79,7 +72,19 @@ namespace
         }
         std::unique_ptr<IntShader> Parse(const std::string& text)
         {
-            return std::unique_ptr<IntShader>(ParseShader(text.data(), int(text.size()), nullptr, false, nullptr, m_Errors, 8));
+            // Baked: names are looked up among the listed shaders only.
+            return std::unique_ptr<IntShader>(ParseShader(text.data(), int(text.size()), &m_Lookup, true, nullptr, m_Errors, 8));
+        }
+        // A subshader as built from the text, before the parse checks what the device runs.
+        std::unique_ptr<SubShader> BuildRaw(const std::string& text, size_t index)
+        {
+            ParserShader* tree = nullptr;
+            delete ParseShader(text.data(), int(text.size()), &m_Lookup, true, &tree, m_Errors, 8);
+            std::unique_ptr<SubShader> sub;
+            if (tree != nullptr && index < tree->subShaders.size())
+                sub.reset(BuildSubShader(*tree->subShaders[index], &m_Lookup, true, m_Errors));
+            delete tree;
+            return sub;
         }
         std::string Messages() const
         {
@@ -90,6 +95,7 @@ namespace
         }
         ProgramDevice m_Device;
         ShaderErrors m_Errors;
+        ShaderLookupList m_Lookup;
     };
 }
 
@@ -129,9 +135,18 @@ TEST_F(ShaderBuilderTest, PropertiesFillTheDefaultSheet)
 
 TEST_F(ShaderBuilderTest, UsePassNamesAreExact)
 {
-    std::unique_ptr<IntShader> library = Parse("Shader \"Lib/Base\" { SubShader { Pass { Name \"Base\" Cull Front } Pass { Name \"Other\" } } }");
-    ASSERT_NE(library, nullptr);
-    s_LookupTarget = library.get();
+    if (Object::FindClassInfo(Shader::GetClassIDStatic()) == nullptr)
+    {
+        RegisterClass_Object();
+        Shader::RegisterClassStatic();
+        Object::InitializeAllClasses();
+    }
+    Shader* asset = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+    ASSERT_NE(asset, nullptr);
+    asset->SetScriptText(EngineString("Shader \"Lib/Base\" { SubShader { Pass { Name \"Base\" Cull Front } Pass { Name \"Other\" } } }"));
+    IntShader* library = asset->GetShaderLabShader();
+    ASSERT_TRUE(asset->IsSupported());
+    m_Lookup.push_back(PPtr<Shader>(asset));
     std::unique_ptr<IntShader> user = Parse("Shader \"User\" { SubShader { UsePass \"Lib/Base/BASE\" Pass { } } }");
     ASSERT_NE(user, nullptr) << Messages();
     EXPECT_EQ(user->GetSubShader(0).GetPassCount(), 2);
@@ -156,10 +171,12 @@ TEST_F(ShaderBuilderTest, UsePassNamesAreExact)
         EXPECT_EQ(Messages(), c.messages) << c.text;
         EXPECT_EQ(int(log.entries().size()), int(m_Errors.size())) << c.text;
     }
-    s_LookupTarget = nullptr;
+    m_Lookup.clear();
     EXPECT_EQ(library->GetSubShader(0).GetPasses()[0]->GetRefCount(), 2);
     user.reset();
     EXPECT_EQ(library->GetSubShader(0).GetPasses()[0]->GetRefCount(), 1);
+    DestroySingleObject(asset);
+    CleanupShaders();
 }
 
 TEST_F(ShaderBuilderTest, ParseErrorsAreLoggedWithTheShaderAndLine)
@@ -172,6 +189,8 @@ TEST_F(ShaderBuilderTest, ParseErrorsAreLoggedWithTheShaderAndLine)
 
 TEST_F(ShaderBuilderTest, GrabPassesAndDeviceStates)
 {
+    GetGraphicsCaps().hasRenderToTexture = true;
+    GetGraphicsCaps().maxRenderTextureSize = 1024;
     std::unique_ptr<IntShader> shader = Parse("Shader \"G\" { SubShader { GrabPass { Name \"grab\" \"_Behind\" Tags { \"A\"=\"B\" } }"
         " Pass { Cull Front Stencil { Ref 1 Comp Always Pass Replace } Offset -1, -1 ZWrite Off ZTest Greater } } }");
     ASSERT_NE(shader, nullptr) << Messages();
@@ -232,14 +251,16 @@ TEST_F(ShaderBuilderTest, ProgramsKeepTheFirstUsableVariantPerMask)
     ASSERT_NE(shader, nullptr);
     EXPECT_EQ(shader->GetSubShader(0).GetPasses()[0]->GetState().programs[1]->GetSubProgramCount(), 3);
 
-    // A failing variant fails the program and so the pass.
+    // A failing variant fails the program and so the pass, and the parse drops its subshader.
     m_Errors.Clear();
-    shader = Parse("Shader \"F\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { \"!!GLES broken\" } } } } }");
-    ASSERT_NE(shader, nullptr);
-    Pass& failed = *shader->GetSubShader(0).GetPasses()[0];
+    const std::string failing = "Shader \"F\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { \"!!GLES broken\" } } } } }";
+    std::unique_ptr<SubShader> raw = BuildRaw(failing, 0);
+    ASSERT_NE(raw, nullptr);
+    Pass& failed = *raw->GetPasses()[0];
     EXPECT_TRUE(failed.GetState().invalidProgram);
     EXPECT_EQ(failed.GetState().programs[1], nullptr);
     EXPECT_FALSE(failed.IsSupported(nullptr));
+    EXPECT_EQ(Parse(failing), nullptr);
 }
 
 TEST_F(ShaderBuilderTest, PropertyUseCountsMaterialIdsOnceAndListsEveryIdOnce)
@@ -303,23 +324,29 @@ TEST_F(ShaderBuilderTest, UnsupportedPassesAreDroppedByTheDeviceKind)
     for (const Case& c : cases)
     {
         GetGraphicsCaps().hasFixedFunction = c.fixedFunction;
-        std::unique_ptr<IntShader> shader = Parse(text);
-        ASSERT_NE(shader, nullptr) << Messages();
-        SubShader& first = shader->GetSubShader(0);
-        EXPECT_EQ(first.RemoveUnsupportedPasses(nullptr), c.firstRuns);
-        EXPECT_EQ(first.OnlyShadowPassesRemain(), c.onlyShadow);
-        EXPECT_EQ(int(first.GetPasses().size()), c.firstPasses);
+        std::unique_ptr<SubShader> first = BuildRaw(text, 0);
+        ASSERT_NE(first, nullptr) << Messages();
+        EXPECT_EQ(first->RemoveUnsupportedPasses(nullptr), c.firstRuns);
+        EXPECT_EQ(first->OnlyShadowPassesRemain(), c.onlyShadow);
+        EXPECT_EQ(int(first->GetPasses().size()), c.firstPasses);
+        std::unique_ptr<SubShader> second = BuildRaw(text, 1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->RemoveUnsupportedPasses(nullptr), c.fixedFunction);
         if (c.fixedFunction)
         {
-            SubShader& second = shader->GetSubShader(1);
-            EXPECT_TRUE(second.RemoveUnsupportedPasses(nullptr));
-            EXPECT_EQ(second.GetPasses().size(), 1u);
-            EXPECT_EQ(second.GetPassCount(), 1);
+            EXPECT_EQ(second->GetPasses().size(), 1u);
+            EXPECT_EQ(second->GetPassCount(), 1);
         }
+        // The parse keeps what runs: the first subshader with only its shadow pass, or the second.
+        std::unique_ptr<IntShader> shader = Parse(text);
+        ASSERT_NE(shader, nullptr) << Messages();
+        ASSERT_EQ(shader->GetSubShaders().size(), 1u);
+        EXPECT_EQ(shader->GetSubShader(0).OnlyShadowPassesRemain(), !c.fixedFunction);
     }
     m_Device.SetTextureCombinersFail(true);
-    std::unique_ptr<IntShader> combiners = Parse(kDefaultShader);
-    EXPECT_FALSE(combiners->GetSubShader(0).RemoveUnsupportedPasses(nullptr));
+    std::unique_ptr<SubShader> combiners = BuildRaw(kDefaultShader, 0);
+    EXPECT_FALSE(combiners->RemoveUnsupportedPasses(nullptr));
+    EXPECT_EQ(Parse(kDefaultShader), nullptr);
     m_Device.SetTextureCombinersFail(false);
 }
 
@@ -342,11 +369,13 @@ TEST_F(ShaderBuilderTest, BlendCapabilitiesDecideSupport)
     {
         const bool separateWas = GetGraphicsCaps().hasSeparateAlphaBlend;
         GetGraphicsCaps().*c.cap = false;
-        std::unique_ptr<IntShader> shader = Parse(std::string("Shader \"B\" { SubShader { Pass { ") + c.state + " } } }");
-        ASSERT_NE(shader, nullptr);
-        EXPECT_FALSE(shader->GetSubShader(0).GetPasses()[0]->GetState().IsSupportedByDevice()) << c.state;
+        const std::string text = std::string("Shader \"B\" { SubShader { Pass { ") + c.state + " } } }";
+        std::unique_ptr<SubShader> sub = BuildRaw(text, 0);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->GetPasses()[0]->GetState().IsSupportedByDevice()) << c.state;
+        EXPECT_EQ(Parse(text), nullptr) << c.state;
         GetGraphicsCaps().*c.cap = true;
-        EXPECT_TRUE(shader->GetSubShader(0).GetPasses()[0]->GetState().IsSupportedByDevice()) << c.state;
+        EXPECT_TRUE(sub->GetPasses()[0]->GetState().IsSupportedByDevice()) << c.state;
         GetGraphicsCaps().*c.cap = false;
         GetGraphicsCaps().hasSeparateAlphaBlend = separateWas;
     }

@@ -101,7 +101,7 @@ namespace ShaderLang
     {
         m_UsageFlags = 0;
         for (Pass* pass : m_Passes)
-            m_UsageFlags |= pass->GetUsageFlags(sheet);
+            m_UsageFlags |= pass->GetChannels(sheet);
     }
 
     void SubShader::ReleasePrograms()
@@ -155,7 +155,7 @@ namespace ShaderLang
         bool sawAlways = false;
         for (Pass* pass : m_Passes)
         {
-            switch (pass->GetLightMode())
+            switch (pass->ParseLightModeAndOptions())
             {
                 case kLightModeVertex: m_LightingPathFlags |= kPathVertexLit; break;
                 case kLightModeVertexLM: case kLightModeVertexLMRGBM: m_LightingPathFlags |= kPathLightmappedVertex; break;

@@ -35,6 +35,7 @@ namespace ShaderLang
         int GetPassCount() const { return m_PassCount; }
         void SetPassCount(int count) { m_PassCount = count; }
         ShaderTagMap& GetTags() { return m_Tags; }
+        const ShaderTagMap& GetTags() const { return m_Tags; }
         int GetUsageFlags() const { return m_UsageFlags; }
         SubShaderPropertyIDs& GetPropertyIDs() { return m_PropertyIDs; }
         int GetLOD() const { return m_LOD; }

@@ -1,0 +1,76 @@
+#include "SampleShaders.h"
+
+#include <cstdio>
+#include <string>
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+
+namespace
+{
+    const int kFirstShaderLocalID = 1200;
+
+    struct SampleShader
+    {
+        const char* file;
+        const char* name;
+    };
+    const SampleShader kSampleShaders[] = {
+        { "UnlitColor.shader", "Sample/Unlit Color" },
+    };
+
+    bool ReadText(const std::string& path, std::string& text)
+    {
+        FILE* file = fopen(path.c_str(), "rb");
+        if (file == nullptr)
+        {
+            fprintf(stderr, "KestoSampleData: cannot read %s\n", path.c_str());
+            return false;
+        }
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            text.append(buffer, n);
+        fclose(file);
+        return true;
+    }
+
+    // The text is kept as written; the player parses it when it loads the asset.
+    Shader* MakeShader(const std::string& path, const char* name)
+    {
+        std::string text;
+        if (!ReadText(path, text))
+            return nullptr;
+        Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+        if (shader == nullptr)
+            return nullptr;
+        shader->Reset();
+        shader->SetName(name);
+        shader->SetScriptUnchecked(EngineString(text.c_str(), text.size()));
+        return shader;
+    }
+
+    ScriptMapper* FindScriptMapper(const std::vector<TestObjectToWrite>& objects)
+    {
+        for (const TestObjectToWrite& entry : objects)
+            if (entry.object != nullptr && entry.object->GetInstanceClassID() == ScriptMapper::GetClassIDStatic())
+                return static_cast<ScriptMapper*>(entry.object);
+        return nullptr;
+    }
+}
+
+void AddSampleShaders(const char* sourceFolder, const std::vector<Shader*>& existing, std::vector<TestObjectToWrite>& objects)
+{
+    ScriptMapper* mapper = FindScriptMapper(objects);
+    for (Shader* shader : existing)
+        if (shader != nullptr && mapper != nullptr)
+            mapper->AddShader(shader, EngineString(shader->NamedObject::GetName()));
+    int localID = kFirstShaderLocalID;
+    for (const SampleShader& sample : kSampleShaders)
+    {
+        Shader* shader = MakeShader(std::string(sourceFolder) + "/Shaders/" + sample.file, sample.name);
+        if (shader == nullptr)
+            continue;
+        objects.push_back({ shader, localID++ });
+        if (mapper != nullptr)
+            mapper->AddShader(shader, EngineString(sample.name));
+    }
+}
