@@ -14,6 +14,7 @@
 #include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPass.h"
