@@ -100,14 +100,14 @@ void ComputeShader::CreateRuntimeData()
         for (int& bindPoint : state.cbBindPoints)
             bindPoint = -1;
         // Each constant buffer the kernel names gets its bind point; unknown names are ignored.
-        TakeResources(kernel.cbs, "constant buffers", *this, [&](unsigned, const ComputeShaderResource& cb) {
+        // The table is indexed by buffer, so any number of entries fits it.
+        for (const ComputeShaderResource& cb : kernel.cbs)
             for (unsigned i = 0; i < m_CBCount; ++i)
                 if (m_ConstantBuffers[i].name == cb.name)
                 {
                     state.cbBindPoints[i] = cb.bindPoint;
                     break;
                 }
-        });
         state.textureCount = TakeResources(kernel.textures, "textures", *this, [&](unsigned i, const ComputeShaderResource& r) {
             state.textureBindPoints[i] = r.bindPoint;
             state.textures[i] = 0;
