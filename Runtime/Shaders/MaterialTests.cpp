@@ -6,7 +6,9 @@
 #include <vector>
 #include "External/shaderlang/Library/PropertySheet.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
@@ -40,6 +42,7 @@ namespace
                 RegisterClass_Object();
                 Shader::RegisterClassStatic();
                 Material::RegisterClassStatic();
+                Texture2D::RegisterClassStatic();
                 Object::InitializeAllClasses();
             }
             InstallMaterialClassImplementation();
@@ -364,6 +367,25 @@ TEST_F(MaterialTest, InstancesCopiesAndCopiedProperties)
     EXPECT_EQ(0.6f, target.GetFloat(Name("_Shininess")));
     EXPECT_EQ(0.6f, target.GetSavedProperties().m_Floats[Name("_Shininess")]);
     EXPECT_EQ(&target, target.GetProperties().GetOwner());
+}
+
+TEST_F(MaterialTest, ATextureOfAnotherDimensionIsReportedAndTheSavedReferenceKept)
+{
+    const char text[] = "Shader \"Test/Cube\" { Properties { _Cube (\"Cube\", Cube) = \"\" {} _MainTex (\"Base\", 2D) = \"white\" {} }"
+        " SubShader { Pass { SetTexture[_MainTex] { combine texture } } } }";
+    Material& material = NewMaterial(&NewShader(text));
+    Texture2D* texture = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
+    ASSERT_NE(nullptr, texture);
+    texture->Reset();
+    m_Objects.insert(m_Objects.begin(), texture->GetInstanceID());
+    LogCapture log;
+    material.SetTexture(Name("_Cube"), texture);
+    EXPECT_EQ(1, log.Count("texture property '_Cube': Dimensions must match"));
+    const int reports = log.Count("Dimensions must match");
+    material.SetTexture(Name("_MainTex"), texture);
+    EXPECT_EQ(reports, log.Count("Dimensions must match")) << "a 2D texture fits a 2D property";
+    EXPECT_EQ(texture, material.GetTexture(Name("_MainTex")));
+    EXPECT_EQ(texture, material.GetTexture(Name("_Cube"))) << "the saved reference is the caller's";
 }
 
 TEST_F(MaterialTest, LerpClampsItsFactor)
