@@ -298,7 +298,7 @@ namespace
             // The rendering, GUI, animation, particle, audio, physics and procedural-material
             // subsystems are not built yet: their player hooks stay empty.
             "PlayerHooks.substanceSystemExists", "PlayerHooks.substanceUpdateMainThread",
-            "PlayerHooks.clearShaderStateCache", "PlayerHooks.releaseMaterialsForCleanup",
+            "PlayerHooks.clearShaderStateCache",
             "PlayerHooks.updateVisibilityStates", "PlayerHooks.cullingSceneEndFrame",
             "PlayerHooks.renderOffscreenCameras", "PlayerHooks.renderCameras", "PlayerHooks.updateAllSkinnedMeshes",
             "PlayerHooks.updatePendingRendererRegistrations", "PlayerHooks.guiRepaint", "PlayerHooks.trimTextMeshCache",
@@ -327,7 +327,6 @@ namespace
             "LightmapMergeHooks.appendLightmaps", "LightmapMergeHooks.getRendererLightmapIndex",
             "LightmapMergeHooks.setRendererLightmapIndex", "LightmapMergeHooks.isTerrainBehaviour",
             "PrimitiveHooks.setSharedMesh", "PrimitiveHooks.setCapsuleHeight", "PrimitiveHooks.setMaterial",
-            "PrimitiveHooks.getDefaultMaterial",
             "PreloadManagerHooks.substanceIsIdle",
             "PreloadManagerHooks.substanceUpdateMainThread", "PreloadManagerHooks.substanceAdvanceLoadGeneration",
             "PreloadManagerHooks.substanceWaitForQueuedTextures",

@@ -5,7 +5,10 @@
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/iPhone/TouchInput.h"
@@ -41,6 +44,20 @@ namespace
         hooks.cleanupShaderSystem = &CleanupShaders;
         SetPlayerHooks(&hooks);
     }
+
+    // Materials and compute shaders: their classes, every material's clean-up at quit and the
+    // default material of primitives made from code.
+    void InstallMaterials()
+    {
+        InstallMaterialClassImplementation();
+        InstallComputeShaderClassImplementation();
+        PlayerHooks hooks = GetPlayerHooks();
+        hooks.releaseMaterialsForCleanup = &ReleaseMaterialsForCleanup;
+        SetPlayerHooks(&hooks);
+        PrimitiveHooks primitives = GetPrimitiveHooks();
+        primitives.getDefaultMaterial = &GetDefaultMaterialForPrimitives;
+        SetPrimitiveHooks(primitives);
+    }
 }
 
 void InstallShellLayer()
@@ -56,4 +73,5 @@ void InstallShellLayer()
     InstallTextureServices();
     InstallShaderLanguage();
     InstallMeshClassImplementation();
+    InstallMaterials();
 }

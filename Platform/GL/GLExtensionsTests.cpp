@@ -22,6 +22,20 @@ TEST(GLExtensionList, MatchesWholeWordsWithoutBlanksOnly)
     EXPECT_FALSE(IsGLExtensionSupported("GL_OES_depth24")) << "no current context: nothing is supported";
 }
 
+TEST(GLExtensionList, TwoNamesSeparatedByOneBlank)
+{
+    const char* list = "GL_OES_depth24 GL_OES_texture_npot";
+    const struct { const char* name; bool found; } cases[] = {
+        { "GL_OES_texture_npot", true }, { "GL_OES_depth24", true }, { "GL_OES_texture", false },
+        { "OES_depth24", false }, { "GL_OES_depth24 ", false }, { " GL_OES_depth24", false }, { "", false },
+        { nullptr, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.found, ExtensionListContains(list, c.name)) << (c.name ? c.name : "null");
+    EXPECT_FALSE(IsGLExtensionSupported(nullptr));
+    EXPECT_FALSE(IsGLExtensionSupported(""));
+}
+
 // Each API keeps its own string; loading entry points forgets both; the shell's emulated name
 // counts for the context that can emulate it.
 TEST(GLExtensionCache, PerAPIAndResetWhenEntryPointsLoad)

@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/BaseClasses/NameString.h"
+#include "Runtime/BaseClasses/ConstantString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class MessageIdentifier;
@@ -231,7 +231,7 @@ private:
     uint8_t m_IsDestroying;
     uint8_t m_IsActivating;
     uint32_t m_SupportedMessages;
-    NameString m_Name;
+    ConstantString m_Name;
     GameObjectListNode m_ActiveListNode;
 };
 
@@ -292,7 +292,7 @@ void Kesto::GameObject::Transfer(TransferFunction& transfer)
     if (!transfer.IsIgnoringHierarchyLinks())
         transfer.Transfer(m_Component, "m_Component", kHideInEditorMetaFlag | kStrongPPtrMetaFlag | 0x10000);
     transfer.TransferWithTypeString(m_Layer, "m_Layer", "UInt32");
-    TransferNameString(transfer, m_Name, "m_Name", GetMemoryLabel(), 0);
+    TransferConstantString(transfer, m_Name, "m_Name", GetMemoryLabel(), 0);
     transfer.Transfer(m_Tag, "m_Tag");
     bool isActive = m_IsActive != 0;
     transfer.Transfer(isActive, "m_IsActive");

@@ -2,7 +2,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
-#include "Runtime/BaseClasses/NameString.h"
+#include "Runtime/BaseClasses/ConstantString.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
 #include "Runtime/Utilities/EngineString.h"
 
@@ -22,12 +22,12 @@ public:
     void Transfer(TransferFunction& transfer);
 
 protected:
-    NameString m_Name;
+    ConstantString m_Name;
 };
 
-// Transfers a NameString as the "string" field `name`, stored with label when read.
+// Transfers a ConstantString as the "string" field `name`, stored with label when read.
 template<class TransferFunction>
-void TransferNameString(TransferFunction& transfer, NameString& value, const char* name, MemoryLabel label, int metaFlags)
+void TransferConstantString(TransferFunction& transfer, ConstantString& value, const char* name, MemoryLabel label, int metaFlags)
 {
     EngineString text(value.c_str(), stl_allocator<char>(kMemTempAlloc));
     transfer.Transfer(text, name, metaFlags);
@@ -39,7 +39,7 @@ template<class TransferFunction>
 void NamedObject::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    TransferNameString(transfer, m_Name, "m_Name", GetMemoryLabel(), kHideInEditorMetaFlag);
+    TransferConstantString(transfer, m_Name, "m_Name", GetMemoryLabel(), kHideInEditorMetaFlag);
 }
 
 void RegisterClass_NamedObject();

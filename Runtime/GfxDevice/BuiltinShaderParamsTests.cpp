@@ -125,7 +125,15 @@ TEST(GraphicsCaps, DefaultsAndTheAdvancedRenderingFlag)
     EXPECT_EQ(256, caps.maxTextureSize);
     EXPECT_EQ(64, caps.maxCubeMapSize);
     EXPECT_EQ(128, caps.maxRenderTextureSize);
-    EXPECT_EQ(1, caps.maxTexUnits + caps.maxTexCoords + caps.maxTexImageUnits + caps.maxMRTs + caps.maxAnisoLevel - 4);
+    for (int limit : { caps.maxTexUnits, caps.maxTexCoords, caps.maxTexImageUnits, caps.maxMRTs, caps.maxAnisoLevel })
+        EXPECT_EQ(1, limit);
+    EXPECT_EQ(0, caps.vendorID);
+    EXPECT_EQ(0, caps.rendererID);
+    EXPECT_EQ(0, caps.npotSupport);
+    EXPECT_FALSE(caps.has3DTextures || caps.hasComputeShaders || caps.hasInstancing);
+    for (const EngineString* text : { &caps.rendererString, &caps.vendorString, &caps.versionString, &caps.deviceVersionString,
+             &caps.driverVersionString })
+        EXPECT_TRUE(text->empty());
     for (int format = 0; format < GraphicsCaps::kTextureFormatCount; ++format)
         EXPECT_EQ(format <= 13, caps.textureFormatSupported[format]) << format;
     for (int format = 0; format < GraphicsCaps::kRenderTextureFormatCount; ++format)

@@ -309,7 +309,8 @@ void SetGfxDevice(GfxDevice* device);
 // Creates the platform's device, installs it and completes the capabilities; false when the
 // platform made no device.
 bool CreateGfxDevice();
-// Sets the capabilities derived from the ones the device filled.
+// Sets the capabilities derived from the ones the device filled (GraphicsCaps::ComputeDerivedCaps
+// on the process-wide record).
 void FinishGraphicsCapsSetup();
 
 // The platform's device entry: makes the GL context and the device for its API, or null.

@@ -358,7 +358,7 @@ TEST(CreateGfxDevice, InstallsThePlatformDeviceCompletesTheCapsAndAppliesTheColo
     ResetGraphicsCaps();
 }
 
-TEST(FinishGraphicsCapsSetup, AdvancedRenderingNeedsEveryCapabilityAndEnoughMemory)
+TEST(GraphicsCaps, ComputeDerivedCapsNeedsEveryCapabilityAndEnoughMemory)
 {
     static int s_Memory = 0;
     GfxDeviceServices services = {};
@@ -384,6 +384,10 @@ TEST(FinishGraphicsCapsSetup, AdvancedRenderingNeedsEveryCapabilityAndEnoughMemo
         caps.hasStencilInDepthTexture = c.stencilDepth;
         caps.hasTwoSidedStencil = c.twoSided;
         s_Memory = c.memory;
+        caps.ComputeDerivedCaps();
+        EXPECT_EQ(c.advanced, caps.hasAdvancedRendering) << c.name;
+        // The device start-up's name for the same computation.
+        caps.hasAdvancedRendering = !c.advanced;
         FinishGraphicsCapsSetup();
         EXPECT_EQ(c.advanced, caps.hasAdvancedRendering) << c.name;
     }

@@ -52,13 +52,16 @@ void ResetGfxDeviceServices()
     s_Services = GfxDeviceServices {};
 }
 
+void GraphicsCaps::ComputeDerivedCaps()
+{
+    const int memory = s_Services.getPhysicalMemoryMB != nullptr ? s_Services.getPhysicalMemoryMB() : 0;
+    hasAdvancedRendering = shaderCaps >= 30 && hasRenderToTexture && renderTextureFormatSupported[kRTFormatDepth] &&
+        hasStencilInDepthTexture && hasTwoSidedStencil && (memory == 0 || memory >= 450);
+}
+
 void FinishGraphicsCapsSetup()
 {
-    GraphicsCaps& caps = GetGraphicsCaps();
-    const int memory = s_Services.getPhysicalMemoryMB != nullptr ? s_Services.getPhysicalMemoryMB() : 0;
-    caps.hasAdvancedRendering = caps.shaderCaps >= 30 && caps.hasRenderToTexture &&
-        caps.renderTextureFormatSupported[kRTFormatDepth] && caps.hasStencilInDepthTexture &&
-        caps.hasTwoSidedStencil && (memory == 0 || memory >= 450);
+    GetGraphicsCaps().ComputeDerivedCaps();
 }
 
 bool CreateGfxDevice()

@@ -11,6 +11,11 @@ struct GraphicsCaps
 
     GraphicsCaps();
 
+    // The capabilities derived from the ones a device filled (the advanced rendering path:
+    // shader level 30, depth render textures, stencil in depth, two-sided stencil, and a
+    // physical memory of at least 450 MB or unknown). Run once after the device is made.
+    void ComputeDerivedCaps();
+
     EngineString rendererString;
     EngineString vendorString;
     EngineString versionString;

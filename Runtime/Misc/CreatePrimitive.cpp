@@ -78,6 +78,11 @@ void SetPrimitiveHooks(const PrimitiveHooks& hooks)
     s_Hooks = hooks;
 }
 
+const PrimitiveHooks& GetPrimitiveHooks()
+{
+    return s_Hooks;
+}
+
 namespace
 {
     void ListPrimitiveHooksAtDefault(dynamic_array<const char*>& out)

@@ -30,3 +30,4 @@ struct PrimitiveHooks
     Object* (*getDefaultMaterial)();
 };
 void SetPrimitiveHooks(const PrimitiveHooks& hooks);
+const PrimitiveHooks& GetPrimitiveHooks();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
+#include "Runtime/BaseClasses/ConstantString.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -102,6 +103,8 @@ void PlayerStaticInitialize()
     Thread::SetCurrentThreadAsMainThread();
     s_StaticInitialized = true;
     GetMemoryManager().ThreadInitialize();
+    // Before anything is named: common names are shared from here on.
+    InitCommonStrings();
     ExecuteStaticInitializers();
     atexit(&PlayerStaticCleanup);
 }
@@ -112,6 +115,7 @@ void PlayerStaticCleanup()
         return;
     s_StaticInitialized = false;
     ExecuteStaticCleanups();
+    CleanupCommonStrings();
     ClearApplicationFolder();
     GetMemoryManager().ReleaseDeferredFreeList();
     GetMemoryManager().ThreadCleanup();

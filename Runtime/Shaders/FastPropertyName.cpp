@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/EngineString.h"
 
 namespace
@@ -15,6 +16,13 @@ namespace
 
     NameTable* s_Names = nullptr;
     int s_NextOrdinaryID = 0;
+
+    // Materials and compute shaders read on the loading thread turn names into ids too.
+    Mutex& NamesMutex()
+    {
+        static Mutex s_Mutex;
+        return s_Mutex;
+    }
 
     NameTable& GetNames()
     {
@@ -42,6 +50,7 @@ void FastPropertyName::Init(const char* name)
         index = -1;
         return;
     }
+    Mutex::AutoLock lock(NamesMutex());
     NameTable& names = GetNames();
     NameTable::iterator it = names.find(name);
     if (it != names.end())
@@ -71,6 +80,7 @@ const char* FastPropertyName::GetName() const
         return BuiltinIndex() < kShaderMatCount ? GetBuiltinMatrixName(BuiltinIndex()) : "<noninit>";
     if (IsBuiltinTexEnv())
         return BuiltinIndex() < kShaderTexEnvCount ? GetBuiltinTexEnvName(BuiltinIndex()) : "<noninit>";
+    Mutex::AutoLock lock(NamesMutex());
     if (s_Names != nullptr)
         for (const NameTable::value_type& entry : *s_Names)
             if (entry.second == index)
@@ -80,6 +90,7 @@ const char* FastPropertyName::GetName() const
 
 void CleanupFastPropertyNames()
 {
+    Mutex::AutoLock lock(NamesMutex());
     if (s_Names == nullptr)
         return;
     for (const NameTable::value_type& entry : *s_Names)

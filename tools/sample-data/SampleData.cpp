@@ -27,12 +27,15 @@
 #include "Runtime/Serialize/EngineVersion.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "tools/sample-data/SampleMeshes.h"
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
+#include "tools/sample-data/SampleMaterials.h"
 
 namespace
 {
@@ -191,6 +194,8 @@ int main(int argc, char** argv)
     InstallScriptClassImplementations();
     InstallShaderClassImplementation();
     InstallMeshClassImplementation();
+    InstallMaterialClassImplementation();
+    InstallComputeShaderClassImplementation();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -256,6 +261,7 @@ int main(int argc, char** argv)
         mainData.push_back({ tint, nextLocalID++ });
     AddSampleShaders(KESTO_SAMPLE_SOURCE_DIR, { tint }, mainData);
     AddSampleMeshes(mainData);
+    AddSampleMaterials(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });

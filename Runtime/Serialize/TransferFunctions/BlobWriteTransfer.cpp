@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/TransferFunctions/BlobWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TargetPlatformPointerSize.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -9,23 +10,18 @@ namespace
             return value;
         return (value + alignment - 1) / alignment * alignment;
     }
-
-    bool TargetHasEightBytePointers(int targetPlatform)
-    {
-        return targetPlatform == 19 || targetPlatform == 22 || targetPlatform == 24 || targetPlatform == 25;
-    }
 }
 
 BlobWriteTransfer::BlobWriteTransfer(dynamic_array<uint8_t>& buffer, int transferFlags, int targetPlatform)
     : m_Buffer(buffer), m_Flags(transferFlags), m_TargetPlatform(targetPlatform), m_BlockPending(true),
-      m_ShareData(false), m_EightBytePointers(TargetHasEightBytePointers(targetPlatform)),
+      m_ShareData(false), m_EightBytePointers(TargetPlatformUses8BytePointers(targetPlatform)),
       m_SwapBytes((transferFlags & kSwapEndianess) != 0), m_Blocks(kMemTempAlloc)
 {
 }
 
 size_t BlobWriteTransfer::GetPointerSize() const
 {
-    return m_EightBytePointers || IsTargetPlatformUnset() ? 8 : 4;
+    return m_EightBytePointers ? 8 : 4;
 }
 
 void BlobWriteTransfer::PushBlock(size_t size, const void* data, size_t alignment)

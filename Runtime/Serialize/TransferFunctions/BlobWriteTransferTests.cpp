@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Serialize/TransferFunctions/BlobWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TargetPlatformPointerSize.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ namespace
 TEST(BlobWriteTransfer, RootWithOnePointerPerTarget)
 {
     uint32_t data[3] = { 7, 8, 9 };
-    struct Case { int target; size_t slot; } cases[] = { { -2, 8 }, { 25, 8 }, { 19, 8 }, { 9, 4 } };
+    struct Case { int target; size_t slot; } cases[] = { { -2, 4 }, { 25, 8 }, { 19, 8 }, { 9, 4 } };
     for (const Case& c : cases)
     {
         Values root;
@@ -74,11 +75,41 @@ TEST(BlobWriteTransfer, RootWithOnePointerPerTarget)
     }
 }
 
+TEST(TargetPlatformUses8BytePointers, OnlyFourCodesHaveEightBytePointers)
+{
+    for (int code = -3; code <= 40; ++code)
+        EXPECT_EQ(code == 19 || code == 22 || code == 24 || code == 25, TargetPlatformUses8BytePointers(code)) << code;
+    EXPECT_FALSE(TargetPlatformUses8BytePointers(INT32_MIN));
+    EXPECT_FALSE(TargetPlatformUses8BytePointers(INT32_MAX));
+}
+
+// The unset target (-2, what every caller passes) keeps 4-byte offsets on this 64-bit host.
+TEST(BlobWriteTransfer, AnUnsetTargetWritesFourByteOffsets)
+{
+    uint32_t a[3] = { 1, 2, 3 };
+    uint32_t b[3] = { 4, 5, 6 };
+    TwoArrays root;
+    root.first = a;
+    root.second = b;
+    root.tag = 0x55;
+    dynamic_array<uint8_t> buffer;
+    BlobWriteTransfer transfer(buffer, 0, -2);
+    EXPECT_FALSE(transfer.HasEightBytePointers());
+    EXPECT_EQ(4u, transfer.GetPointerSize());
+    transfer.Transfer(root);
+    // Root: two 4-byte slots and a 2-byte tag, padded to 12; then the two arrays.
+    ASSERT_EQ(buffer.size(), 12u + 12u + 12u);
+    EXPECT_EQ(Word(buffer, 0), 12u);
+    EXPECT_EQ(Word(buffer, 4), 20u);  // from 4 to the second array at 24
+    EXPECT_EQ(Word(buffer, 8) & 0xFFFF, 0x55u);
+    EXPECT_EQ(Word(buffer, 24), 4u);
+}
+
 TEST(BlobWriteTransfer, NullPointerWritesZeroAndNoBlock)
 {
     Values root;
     dynamic_array<uint8_t> buffer;
-    BlobWriteTransfer transfer(buffer, 0, -2);
+    BlobWriteTransfer transfer(buffer, 0, 24);
     transfer.Transfer(root);
     ASSERT_EQ(buffer.size(), 8u);
     EXPECT_EQ(Slot64(buffer, 0), 0);
@@ -93,7 +124,7 @@ TEST(BlobWriteTransfer, SharedArraysAreStoredOnceWithSignExtendedOffsets)
     root.second = b;
     root.tag = 0x55;
     dynamic_array<uint8_t> buffer;
-    BlobWriteTransfer transfer(buffer, 0, -2);
+    BlobWriteTransfer transfer(buffer, 0, 22);
     transfer.SetShareData(true);
     transfer.Transfer(root);
     // Root: two 8-byte slots and a 2-byte tag, padded to 24; then one array of 12 bytes.

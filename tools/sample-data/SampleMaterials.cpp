@@ -1,0 +1,82 @@
+#include "SampleMaterials.h"
+
+#include <cstdio>
+#include <cstring>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+
+namespace
+{
+    const int32_t kSampleMaterialLocalID = 1300;
+    const int32_t kSampleComputeShaderLocalID = 1301;
+
+    // The writer does not parse shaders: they are found by their asset name.
+    Shader* FindShaderNamed(const std::vector<TestObjectToWrite>& objects, const char* name)
+    {
+        for (const TestObjectToWrite& entry : objects)
+            if (entry.object != nullptr && entry.object->IsDerivedFrom(Shader::GetClassIDStatic()))
+            {
+                Shader* shader = static_cast<Shader*>(entry.object);
+                if (strcmp(shader->NamedObject::GetName(), name) == 0)
+                    return shader;
+            }
+        return nullptr;
+    }
+
+    Kesto::Material* MakeSampleMaterial(Shader* shader)
+    {
+        Kesto::Material* material = static_cast<Kesto::Material*>(
+            Object::CreateByClassID(Kesto::Material::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        if (material == nullptr)
+            return nullptr;
+        material->Reset();
+        material->SetName("Sample Material");
+        material->SetShader(shader);
+        // Written as saved values: the writer does not parse the shader's text.
+        material->GetSavedProperties().m_Colors[ShaderPropertyID("_Color")] = ColorRGBA(1.0f, 0.5f, 0.0f, 1.0f);
+        // A value the shader does not declare: kept in the saved properties only.
+        material->GetSavedProperties().m_Floats[ShaderPropertyID("_Glossiness")] = 0.75f;
+        return material;
+    }
+
+    ComputeShader* MakeSampleComputeShader()
+    {
+        ComputeShader* shader = static_cast<ComputeShader*>(
+            Object::CreateByClassID(ComputeShader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+        if (shader == nullptr)
+            return nullptr;
+        shader->Reset();
+        shader->SetName("Sample Compute");
+        ComputeShaderCB params;
+        params.name = ShaderPropertyID("Params");
+        params.byteSize = 16;
+        ComputeShaderParam scale;
+        scale.name = ShaderPropertyID("_Scale");
+        params.params.push_back(scale);
+        shader->GetConstantBuffers().push_back(params);
+        ComputeShaderKernel kernel;
+        kernel.name = ShaderPropertyID("CSMain");
+        ComputeShaderResource cb;
+        cb.name = params.name;
+        kernel.cbs.push_back(cb);
+        ComputeShaderResource result;
+        result.name = ShaderPropertyID("_Result");
+        kernel.outBuffers.push_back(result);
+        kernel.code = { 0x44, 0x58, 0x42, 0x43 };
+        shader->GetKernels().push_back(kernel);
+        return shader;
+    }
+}
+
+void AddSampleMaterials(std::vector<TestObjectToWrite>& objects)
+{
+    Shader* shader = FindShaderNamed(objects, "Sample/Unlit Color");
+    if (shader == nullptr)
+        fprintf(stderr, "KestoSampleData: no shader \"Sample/Unlit Color\"; the sample material uses the default shader\n");
+    if (Kesto::Material* material = MakeSampleMaterial(shader))
+        objects.push_back({ material, kSampleMaterialLocalID });
+    if (ComputeShader* compute = MakeSampleComputeShader())
+        objects.push_back({ compute, kSampleComputeShaderLocalID });
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <vector>
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+
+// "Sample Material" on the shader "Sample/Unlit Color" (found among the objects by its asset
+// name) with a saved colour and a saved float the shader does not declare, and a small compute
+// shader; local IDs 1300 and on.
+void AddSampleMaterials(std::vector<TestObjectToWrite>& objects);
