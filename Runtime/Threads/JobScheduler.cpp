@@ -259,13 +259,16 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
     job.function = function;
     job.userData = userData;
     job.result = result;
-    // The increment publishes the job and orders the sleeping count's read after it (a worker
-    // counts itself sleeping before its last look for jobs), so no job is left without a worker.
-    g.jobCount.fetch_add(1, std::memory_order_seq_cst);
+    // The group's one submitter publishes the job by raising the count with a release store,
+    // which on common processors is a plain store instead of a locked add. The sleeping count may
+    // then be read before the store is seen: a worker that goes to sleep in that moment misses
+    // this job, but the next submission wakes it and the waiter runs whatever is left, so every
+    // job still runs.
+    g.jobCount.store(index + 1, std::memory_order_release);
     // Workers stay awake through a batch, so after its first jobs this finds none sleeping and
     // submitting wakes no one. Reading the sleeping count first keeps the busy case off the
     // workers' claim counter.
-    if (m_SleepingWorkers.load(std::memory_order_seq_cst) > 0)
+    if (m_SleepingWorkers.load(std::memory_order_relaxed) > 0)
         AwakeIdleWorkers(index + 1 - g.nextJob.load(std::memory_order_acquire));
     return true;
 }
