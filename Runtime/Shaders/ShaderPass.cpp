@@ -7,6 +7,7 @@
 #include "External/shaderlang/Library/TexEnv.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/SubProgram.h"
@@ -126,7 +127,7 @@ namespace ShaderLang
         if (m_Kind == kUse)
             return false;
         if (m_Kind == kGrab)
-            return IsRenderTextureEnabled() && GetGraphicsCaps().maxRenderTextureSize > 0 && GetGraphicsCaps().hasRenderToTexture;
+            return RenderTexture::IsEnabled() && GetGraphicsCaps().maxRenderTextureSize > 0 && GetGraphicsCaps().hasRenderToTexture;
         const bool programs = m_State.programs[1] != nullptr && m_State.programs[2] != nullptr;
         if (!GetGraphicsCaps().hasFixedFunction && !programs)
             return false;

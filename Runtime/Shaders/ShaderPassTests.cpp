@@ -15,6 +15,7 @@
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Utilities/MemoryManager.h"
@@ -227,9 +228,9 @@ TEST_F(ShaderPassTest, GrabPassesNeedRenderTextures)
     GetGraphicsCaps().hasRenderToTexture = true;
     GetGraphicsCaps().maxRenderTextureSize = 1024;
     EXPECT_TRUE(grab->IsSupported(nullptr));
-    SetRenderTextureEnabled(false);
+    RenderTexture::SetEnabled(false);
     EXPECT_FALSE(grab->IsSupported(nullptr));
-    SetRenderTextureEnabled(true);
+    RenderTexture::SetEnabled(true);
     GetGraphicsCaps().hasRenderToTexture = false;
     EXPECT_FALSE(grab->IsSupported(nullptr));
     EXPECT_FALSE(unresolved->IsSupported(nullptr));

@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/DeviceStateCache.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 // The device's translated state objects: the description first, then its GL enums.
 struct DeviceDepthStateGLES20 : DeviceDepthState
@@ -79,6 +80,7 @@ struct GLES20StateCache
 
 struct FixedFunctionStateGLES20;
 class FixedFunctionProgramCacheGLES20;
+class GpuProgramParameters;
 class DynamicGLES2VBO;
 struct ImmediateModeGLES20;
 
@@ -133,7 +135,8 @@ public:
     void SetTextureParams(TextureID texture, TextureDimension dim, TextureFilterMode filter, TextureWrapMode wrap,
         int anisoLevel, bool hasMipMap, int colorSpace) override;
     void SetTextureTransform(int unit, TextureDimension dim, TexGenMode texGen, bool identity, const float matrix[16]) override;
-    void SetMaterialProperties(const void* propertyBlock) override {}
+    // Copies the block (a MaterialPropertyBlock, or null for none) for the next draw.
+    void SetMaterialProperties(const void* propertyBlock) override;
     GpuProgram* CreateGpuProgram(ShaderLang::SubProgram& owner, const char* source, ShaderLang::ShaderErrors& errors,
         GpuProgramUsedProperties* usedProperties) override;
     void SetShaders(GpuProgram* const programs[kShaderTypeCount], const ShaderLang::PropertySheet* props) override;
@@ -226,6 +229,7 @@ private:
     ImmediateModeGLES20& GetImmediate();
     void UpdateTexGenMasks(int unit);
     void UploadPerDrawBuiltins(const BuiltinShaderParamIndices& indices, UniformValueCache& cache);
+    void UploadPerDrawProperties(GpuProgramParameters& params, UniformValueCache& cache);
     // Binds the texture on unit 0 for an upload, keeping the unit records in step.
     void BindTextureForUpload(TextureID texture, TextureDimension dim, unsigned name);
 
@@ -248,6 +252,7 @@ private:
     mutable float m_ModelView[16];
     mutable int m_MatrixDirty = 0;   // 1 world, 2 view, 4 projection changed
     FixedFunctionProgramCacheGLES20* m_FFPrograms = nullptr;
+    MaterialPropertyBlock m_PerDrawProperties; // consumed and emptied by the next draw
 };
 
 // The device for the current OpenGL ES 2.0 context: the capabilities first, then the device.

@@ -158,8 +158,14 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
         int variant = program->ApplyForDraw(m_State.activeProgramProps);
         if (variant < 0)
             variant = 0;
-        indices = &program->GetOwner().GetParams(variant).GetBuiltinParams();
+        GpuProgramParameters& params = program->GetOwner().GetParams(variant);
+        indices = &params.GetBuiltinParams();
         cache = &program->GetUniformCache(variant);
+        m_BuiltinParamIndices[kShaderFragment] = indices;
+        UploadPerDrawBuiltins(*indices, *cache);
+        UploadPerDrawProperties(params, *cache);
+        m_PerDrawProperties.Clear();
+        return;
     }
     else
     {
@@ -178,6 +184,49 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     }
     m_BuiltinParamIndices[kShaderFragment] = indices;
     UploadPerDrawBuiltins(*indices, *cache);
+    // Material properties reach user programs only; the next draw starts without them.
+    m_PerDrawProperties.Clear();
+}
+
+void GfxDeviceGLES20::SetMaterialProperties(const void* propertyBlock)
+{
+    if (propertyBlock == nullptr)
+    {
+        m_PerDrawProperties.Clear();
+        return;
+    }
+    m_PerDrawProperties = *static_cast<const MaterialPropertyBlock*>(propertyBlock);
+}
+
+void GfxDeviceGLES20::UploadPerDrawProperties(GpuProgramParameters& params, UniformValueCache& cache)
+{
+    const dynamic_array<float>& values = m_PerDrawProperties.GetBuffer();
+    for (const MaterialPropertyBlock::Property& property : m_PerDrawProperties.GetProperties())
+    {
+        const GpuProgramParameters::ValueParameter* param = params.FindParam(property.nameIndex);
+        if (param == nullptr || param->rowCount != property.rows || param->index < 0)
+            continue;
+        // A descriptor whose values do not fit the block is skipped rather than read past it.
+        const size_t needed = property.rows == 4 ? 16 : size_t(param->colCount);
+        if (property.offset < 0 || size_t(property.offset) + needed > values.size())
+            continue;
+        const float* v = values.data() + property.offset;
+        if (property.rows == 4)
+        {
+            g_GLES2.UniformMatrix4fv(param->index, 1, GL_FALSE, v);
+            continue;
+        }
+        if (property.rows != 1)
+            continue;
+        switch (param->colCount)
+        {
+        case 1: SetUniform1Cached(cache, param->index, v); break;
+        case 2: SetUniform2Cached(cache, param->index, v); break;
+        case 3: SetUniform3Cached(cache, param->index, v); break;
+        case 4: SetUniform4Cached(cache, param->index, v); break;
+        default: break;
+        }
+    }
 }
 
 void GfxDeviceGLES20::UploadPerDrawBuiltins(const BuiltinShaderParamIndices& indices, UniformValueCache& cache)

@@ -17,6 +17,7 @@
 #include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Platform/GL/GLESCallRecorder.h"
 #include "Platform/GL/GLESContext.h"
@@ -170,6 +171,50 @@ TEST_F(GlslProgramTest, AUserProgramDrawsATriangle)
     const uint8_t* outside = pixels + (7 * 8 + 7) * 4;
     EXPECT_EQ((std::vector<int> { 0, 255, 0, 255 }), (std::vector<int> { inside[0], inside[1], inside[2], inside[3] }));
     EXPECT_EQ((std::vector<int> { 255, 0, 0, 255 }), (std::vector<int> { outside[0], outside[1], outside[2], outside[3] }));
+}
+
+// Per-draw material properties reach the next draw of a user program only: a vector named by the
+// program wins over the sheet, a name the program lacks or a matrix for a vector is skipped, and
+// the draw after that sees the sheet again.
+TEST_F(GlslProgramTest, MaterialPropertiesReachTheNextDrawOfAUserProgramOnly)
+{
+    ShaderLang::ShaderErrors errors;
+    ShaderLang::SubProgram sub(kColorProgram, errors);
+    GlslGpuProgramGLES20* program = Glsl(sub);
+    ASSERT_NE(nullptr, program);
+    ShaderLang::PropertySheet sheet;
+    const int color = ShaderPropertyID("_Color").index;
+    sheet.SetVector(ShaderPropertyID("_Color"), Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
+    GpuProgram* programs[kShaderTypeCount] = { program, program };
+    m_Device->SetShaders(programs, &sheet);
+
+    const float triangle[] = { -1, -1, 3, -1, -1, 3 };
+    auto drawAndRead = [&]() {
+        const float black[4] = { 0, 0, 0, 1 };
+        m_Device->Clear(7, black, 1.0f, 0);
+        g_GLES2.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, triangle);
+        g_GLES2.EnableVertexAttribArray(0);
+        m_Device->BeforeDrawCall(false);
+        g_GLES2.DrawArrays(GL_TRIANGLES, 0, 3);
+        g_GLES2.DisableVertexAttribArray(0);
+        uint8_t pixels[8 * 8 * 4];
+        EXPECT_TRUE(m_Device->CaptureScreenshot(0, 0, 8, 8, pixels));
+        const uint8_t* p = pixels + (4 * 8 + 4) * 4;
+        return std::vector<int> { p[0], p[1], p[2], p[3] };
+    };
+
+    MaterialPropertyBlock block;
+    block.AddMatrix(color, Matrix4x4f::identity); // rows differ from the program's vector: skipped
+    block.AddFloat(ShaderPropertyID("_NotInTheProgram").index, 0.5f);
+    block.AddVector(color, Vector4f(0.0f, 0.0f, 1.0f, 1.0f));
+    m_Device->SetMaterialProperties(&block);
+    EXPECT_EQ((std::vector<int> { 0, 0, 255, 255 }), drawAndRead()) << "the block's colour";
+    EXPECT_EQ((std::vector<int> { 0, 255, 0, 255 }), drawAndRead()) << "the sheet's colour: the block was used up";
+
+    m_Device->SetMaterialProperties(&block);
+    m_Device->SetMaterialProperties(nullptr);
+    EXPECT_EQ((std::vector<int> { 0, 255, 0, 255 }), drawAndRead()) << "null forgets the block";
+    m_Device->SetShaders(nullptr, nullptr);
 }
 
 // A parsed shader's GLSL pass: the builder makes its sub-program through this device, which
