@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Object::CreateByClassID(Kesto::Material::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
     if (material == nullptr)
         return 0;
+    // Any other object owns the instance; a second material made for the run.
+    Kesto::Material* owner = static_cast<Kesto::Material*>(
+        Object::CreateByClassID(Kesto::Material::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
     dynamic_array<uint8_t> bytes;
     bytes.assign(data, data + size);
     MemoryCacheReader source(bytes);
@@ -32,9 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     material->GetActualRenderQueue();
     for (const auto& entry : material->GetSavedProperties().m_Colors)
         material->GetColor(entry.first);
-    Kesto::Material* instance = Kesto::Material::GetInstantiatedMaterial(material, Kesto::Material::GetDefault());
+    Kesto::Material* instance = Kesto::Material::GetInstantiatedMaterial(material, owner);
     if (instance != nullptr && instance != material)
         DestroySingleObject(instance);
     DestroySingleObject(material);
+    if (owner != nullptr)
+        DestroySingleObject(owner);
     return 0;
 }

@@ -6,6 +6,7 @@ class BaseRenderer;
 class ChannelAssigns;
 struct BatchRendererEntry;
 struct SkinMeshInfo;
+class Texture;
 struct FastPropertyName;
 namespace ShaderLang { class PropertySheet; class TexEnv; }
 
@@ -35,6 +36,9 @@ struct GfxDeviceServices
     const float* (*lookupVector)(const ShaderLang::PropertySheet* sheet, const FastPropertyName& name);
     // Filled by the shader language: destroys one of the device's built-in texture environments.
     void (*destroyTexEnv)(ShaderLang::TexEnv* texEnv);
+    // Filled by the shader language: binds a texture to the named global texture property.
+    // Empty: nothing is bound.
+    void (*setGlobalTexture)(const char* name, Texture* texture);
     // Filled by textures, shaders and render textures: the steps of ReloadDeviceResources.
     void (*reloadAllTextures)(bool unload, bool upload, bool forceUnloadAll);
     void (*rebuildAllShaderPrograms)();

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -316,6 +317,12 @@ RenderSurfaceHandle RenderTexture::GetDepthSurface()
     if (!IsCreated())
         Create();
     return m_DepthHandle;
+}
+
+void RenderTexture::SetGlobalShaderProperty(const char* name)
+{
+    if (GetGfxDeviceServices().setGlobalTexture != nullptr)
+        GetGfxDeviceServices().setGlobalTexture(name, this);
 }
 
 void RenderTexture::GrabPixels(int x, int y, int width, int height)

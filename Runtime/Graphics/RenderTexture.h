@@ -49,6 +49,8 @@ public:
     void MarkRestoreExpected();
     // Makes the vertical texel size positive or negative on devices that store targets upright.
     void CorrectVerticalTexelSize(bool positive);
+    // Binds this texture to the named global shader texture property.
+    void SetGlobalShaderProperty(const char* name);
 
     void SetWidth(int width);
     void SetHeight(int height);

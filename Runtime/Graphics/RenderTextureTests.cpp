@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -360,4 +361,30 @@ TEST_F(RenderTextureTest, SRGBWritesOnlyInLinearRenderingIntoTheBackBufferOrAnSR
         EXPECT_EQ(1, device.CountCalls(("SetSRGBWrite " + std::to_string(c.expected)).c_str())) << c.colorSpace;
     }
     SetActiveColorSpace(kColorSpaceUninitialized);
+}
+
+namespace
+{
+    const char* s_BoundName = nullptr;
+    Texture* s_BoundTexture = nullptr;
+    void RecordGlobalTexture(const char* name, Texture* texture)
+    {
+        s_BoundName = name;
+        s_BoundTexture = texture;
+    }
+}
+
+// The texture binds itself to the named global texture property through the shader language's
+// entry; with none installed nothing happens.
+TEST_F(RenderTextureTest, SetGlobalShaderPropertyBindsThisTextureByName)
+{
+    ResetGfxDeviceServices();
+    texture->SetGlobalShaderProperty("_CameraDepthTexture");
+    GfxDeviceServices services = {};
+    services.setGlobalTexture = RecordGlobalTexture;
+    SetGfxDeviceServices(services);
+    texture->SetGlobalShaderProperty("_CameraDepthTexture");
+    EXPECT_STREQ("_CameraDepthTexture", s_BoundName);
+    EXPECT_EQ(texture, s_BoundTexture);
+    ResetGfxDeviceServices();
 }

@@ -85,8 +85,12 @@ void ApplyGLTextureSettings(const GLTextureSettings& settings, TextureID texture
         aniso = settings.m_Aniso < s_State.userMaxAniso ? settings.m_Aniso : s_State.userMaxAniso;
     if (!HasGfxDevice())
         return;
-    GetGfxDevice().SetTextureParams(textureID, TextureDimension(dimension), TextureFilterMode(settings.m_FilterMode),
-        TextureWrapMode(settings.m_WrapMode), aniso, hasMipMap, colorSpace);
+    // Stored settings can hold any number: the device gets the nearest mode it knows.
+    const int filter = settings.m_FilterMode < kTexFilterNearest ? kTexFilterNearest
+        : (settings.m_FilterMode > kTexFilterTrilinear ? kTexFilterTrilinear : settings.m_FilterMode);
+    const int wrap = settings.m_WrapMode == kTexWrapRepeat ? kTexWrapRepeat : kTexWrapClamp;
+    GetGfxDevice().SetTextureParams(textureID, TextureDimension(dimension), TextureFilterMode(filter),
+        TextureWrapMode(wrap), aniso, hasMipMap, colorSpace);
 }
 
 void Texture::ApplySettings()

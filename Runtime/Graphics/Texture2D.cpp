@@ -220,8 +220,9 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
 
 bool Texture2D::GetImageReference(ImageReference* image, int face, int mip) const
 {
+    // A side of 0 has no pixels (stored data may say 1024 x 0).
     if (m_ImageData == nullptr || !IsImageFormat(m_TextureFormat) || face < 0 || face >= m_ImageCount || mip < 0 ||
-        mip >= CountDataMipmaps())
+        mip >= CountDataMipmaps() || m_Width <= 0 || m_Height <= 0)
         return false;
     const int width = m_Width >> mip > 0 ? m_Width >> mip : 1;
     const int height = m_Height >> mip > 0 ? m_Height >> mip : 1;
@@ -242,7 +243,7 @@ bool Texture2D::ExtractLevelImage(ImageReference& destination, int face, int bli
         ErrorStringWithInstanceID("Texture is not accessible.", GetInstanceID());
         return false;
     }
-    if (destination.GetImageData() == nullptr || face < 0 || face >= m_ImageCount)
+    if (destination.GetImageData() == nullptr || face < 0 || face >= m_ImageCount || m_Width <= 0 || m_Height <= 0)
         return false;
     int level = CeilLog2(m_Width) - CeilLog2(destination.GetWidth());
     const int levelY = CeilLog2(m_Height) - CeilLog2(destination.GetHeight());
@@ -516,8 +517,10 @@ void Texture2D::Transfer(TransferFunction& transfer)
             expectedImage = m_MipMap ? CalculateImageMipMapSize(m_Width, m_Height, m_TextureFormat)
                                      : CalculateImageSize(m_Width, m_Height, m_TextureFormat);
         const int64_t expected = int64_t(m_CompleteImageSize) * int64_t(m_ImageCount);
-        const bool agree = expectedImage >= 0 && expectedImage == m_CompleteImageSize && expected == int64_t(size) &&
-            size >= 0 && expected + Slack(m_TextureFormat) <= INT32_MAX;
+        // A format without a size (no block layout known) has no pixels to hold.
+        const bool empty = m_Width == 0 || m_Height == 0;
+        const bool agree = expectedImage >= 0 && (expectedImage > 0 || empty) && expectedImage == m_CompleteImageSize &&
+            expected == int64_t(size) && size >= 0 && expected + Slack(m_TextureFormat) <= INT32_MAX;
         uint8_t* data = agree ? AllocateTextureBlock(expected + Slack(m_TextureFormat)) : nullptr;
         if (data == nullptr)
         {
@@ -538,8 +541,12 @@ void Texture2D::Transfer(TransferFunction& transfer)
             transfer.TransferTypelessBytes(size, data, kHideInEditorMetaFlag);
             m_ImageData = data;
         }
-        if (m_TextureDimension == 1)
-            m_TextureDimension = 2;
+        // One side of 0 means no pixels at all: both sides say so.
+        if (m_Width == 0 || m_Height == 0)
+            m_Width = m_Height = 0;
+        // The old 1-D value, and anything no texture kind has, read as 2-D.
+        if (m_TextureDimension < kTexDim2D || m_TextureDimension > kTexDimCUBE)
+            m_TextureDimension = kTexDim2D;
         ComputeGLSizeAndPowerOfTwo();
     }
     else

@@ -68,7 +68,10 @@ bool Texture3D::ExtractImage(ImageReference& image, int) const
 
 int64_t Texture3D::ComputeDataSize(int width, int height, int depth, int format, bool mipMap)
 {
-    if (IsCompressedTextureFormat(format) || !IsValidTextureFormat(format) || width < 1 || height < 1 || depth < 1)
+    // Sides past any texture (stored data can hold anything) have no size that fits.
+    const int kLargestSide = 1 << 16;
+    if (IsCompressedTextureFormat(format) || !IsValidTextureFormat(format) || width < 1 || height < 1 || depth < 1 ||
+        width > kLargestSide || height > kLargestSide || depth > kLargestSide)
         return -1;
     const int64_t bytesPerPixel = GetBytesFromTextureFormat(format);
     const int levels = mipMap ? CalculateMipMapCount3D(width, height, depth) : 1;

@@ -113,12 +113,15 @@ int64_t GetRenderTextureMemorySize(int width, int height, int volumeDepth, int c
     if ((colorFormat == kRTFormatShadowMap && caps.hasNativeShadowMap) ||
         (colorFormat == kRTFormatDepth && caps.hasNativeDepthTexture))
         bytes = 0;
-    const int64_t pixels = int64_t(width > 0 ? width : 0) * int64_t(height > 0 ? height : 0);
+    // Sides beyond any target (stored data can hold anything) count as the largest, so the sum
+    // stays far inside 64 bits.
+    auto side = [](int value) { return int64_t(value < 0 ? 0 : (value > 65536 ? 65536 : value)); };
+    const int64_t pixels = side(width) * side(height);
     int64_t color = bytes * pixels;
     if (dimension == kTexDimCUBE)
         color *= 6;
     else if (dimension == kTexDim3D)
-        color *= volumeDepth > 0 ? volumeDepth : 0;
+        color *= side(volumeDepth);
     if (mipmap && caps.hasRenderToMipmaps)
         color += color / 3;
     const int depthBytes = depthFormat == kDepthFormat16 ? 2 : depthFormat == kDepthFormat24 ? 4 : 0;

@@ -6,6 +6,7 @@
 #include "External/shaderlang/Library/ShaderLangTestSupport.h"
 #include "External/shaderlang/Library/TexEnv.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/Graphics/DefaultTextures.h"
 
 using namespace ShaderLang;
@@ -303,4 +304,16 @@ TEST_F(PropertySheetTest, SecondInitKeepsTheGlobalSheet)
     PropertySheet* global = GetGlobalProperties();
     InitShaderLang();
     EXPECT_EQ(GetGlobalProperties(), global);
+}
+
+// The device's entry for binding a global texture by name writes into the global sheet.
+TEST_F(PropertySheetTest, TheGlobalTextureEntryBindsIntoTheGlobalSheet)
+{
+    InstallShaderLangServices();
+    ASSERT_NE(nullptr, GetGfxDeviceServices().setGlobalTexture);
+    TestTexture texture(16, 4);
+    GetGfxDeviceServices().setGlobalTexture("_GlobalEntryTex", &texture);
+    EXPECT_EQ(VectorOf(*GetGlobalProperties(), "_GlobalEntryTex_TexelSize"), Vector4f(1.0f / 16, 0.25f, 16, 4));
+    GetGfxDeviceServices().setGlobalTexture("", &texture); // no name: nothing
+    GetGlobalProperties()->SetTexture(ShaderPropertyID("_GlobalEntryTex"), nullptr);
 }

@@ -118,6 +118,12 @@ namespace ShaderLang
         {
             return ShaderPropertyID(name).index;
         }
+
+        void SetGlobalTexture(const char* name, Texture* texture)
+        {
+            if (name != nullptr && *name != '\0')
+                GetGlobalProperties()->SetTexture(ShaderPropertyID(name), texture);
+        }
     }
 
     void InstallShaderLangServices()
@@ -126,6 +132,7 @@ namespace ShaderLang
         services.lookupFloat = LookupFloatForDevice;
         services.lookupVector = LookupVectorForDevice;
         services.destroyTexEnv = DestroyTexEnv;
+        services.setGlobalTexture = SetGlobalTexture;
         SetGfxDeviceServices(services);
         TexEnvUserHooks& hooks = GetTexEnvUserHooks();
         hooks.setRegistration = SetRegistration;

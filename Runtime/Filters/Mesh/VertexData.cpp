@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
+#include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
 
@@ -29,9 +30,11 @@ namespace
     const size_t kBlockAlignment = 32;
     const uint32_t kStreamAlignment = 16;
     const uint32_t kSpareBytes = 16;
+    // The largest vertex block: its size and the spare bytes fit the 32-bit size field.
+    const uint64_t kMaxDataSize = 0xFFFFFFFFull - 64;
     const int kMaxDimension = 4;
 
-    uint32_t AlignUp(uint32_t value, uint32_t alignment)
+    uint64_t AlignUp(uint64_t value, uint64_t alignment)
     {
         return (value + alignment - 1) & ~(alignment - 1);
     }
@@ -183,7 +186,8 @@ void VertexData::UpdateStreams(uint32_t channelMask, uint32_t vertexCount, const
     m_CurrentChannels = 0;
     m_VertexCount = vertexCount;
     m_VertexSize = 0;
-    uint32_t running = 0;
+    // Sizes in 64 bits: a vertex count from a file times a stride can pass 4 GB.
+    uint64_t running = 0;
     for (int s = 0; s < kMaxVertexStreams; ++s)
     {
         StreamInfo& stream = m_Streams[s];
@@ -207,14 +211,26 @@ void VertexData::UpdateStreams(uint32_t channelMask, uint32_t vertexCount, const
         }
         stream.stride = uint8_t(stride);
         running = AlignUp(running, kStreamAlignment);
-        stream.offset = running;
+        stream.offset = uint32_t(running);
         m_VertexSize += stride;
-        running += vertexCount * stride;
+        running += uint64_t(vertexCount) * stride;
+        if (running > kMaxDataSize)
+            break;
+    }
+    if (running > kMaxDataSize)
+    {
+        ErrorString(FormatString("Vertex data of %u vertices is too large", vertexCount).c_str());
+        memset(m_Channels, 0, sizeof(m_Channels));
+        memset(m_Streams, 0, sizeof(m_Streams));
+        m_CurrentChannels = 0;
+        m_VertexCount = 0;
+        m_VertexSize = 0;
+        running = 0;
     }
     for (int c = 0; c < kShaderChannelCount; ++c)
         if ((m_CurrentChannels & (1u << c)) == 0)
             memset(&m_Channels[c], 0, sizeof(ChannelInfo));
-    m_DataSize = running;
+    m_DataSize = uint32_t(running);
 }
 
 bool VertexData::AllocateBlock()
@@ -388,6 +404,7 @@ void VertexData::Transfer(TransferFunction& transfer)
         for (int s = 0; s < kMaxVertexStreams; ++s)
             streamChannels |= m_Streams[s].channelMask;
         bool usable = (streamChannels & ~uint32_t(kAllShaderChannels)) == 0;
+        const uint32_t storedVertexCount = m_VertexCount;
         if (usable && streamChannels != 0)
         {
             VertexStreamsLayout streamsLayout;
@@ -404,6 +421,9 @@ void VertexData::Transfer(TransferFunction& transfer)
             usable = (m_CurrentChannels & ~uint32_t(kAllShaderChannels)) == 0;
             UpdateStreams(m_CurrentChannels & kAllShaderChannels, m_VertexCount, kVertexStreamsDefault, kVertexChannelsFloat);
         }
+        // A layout too large for any block was emptied by UpdateStreams: the stored bytes go too.
+        if (m_VertexCount != storedVertexCount)
+            usable = false;
 
         int32_t size = 0;
         transfer.TransferTypelessSize(size, "m_DataSize", kHideInEditorMetaFlag);

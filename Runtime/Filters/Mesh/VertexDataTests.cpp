@@ -146,6 +146,21 @@ TEST(VertexData, ResizeKeepsTheVerticesOfChannelsPresentBeforeAndAfter)
     EXPECT_EQ(0, uintptr_t(data.GetDataPtr()) % 32);
 }
 
+// A vertex count whose block would pass 4 GB (a stored count times the stride wrapped in 32 bits
+// before) gives empty vertex data and an error, never a short block.
+TEST(VertexData, ABlockPastFourGigabytesIsRefused)
+{
+    VertexData data;
+    data.Resize(2, 1 | 8);
+    LogCapture log;
+    data.Resize(0x40000000u, 1 | 2 | 8); // 32 bytes a vertex: 32 GB
+    EXPECT_EQ(1, log.Count("is too large"));
+    EXPECT_EQ(0u, data.GetVertexCount());
+    EXPECT_EQ(0u, data.GetDataSize());
+    EXPECT_EQ(0u, data.GetChannelMask());
+    EXPECT_FALSE(data.HasChannel(kShaderChannelVertex));
+}
+
 TEST(VertexData, ResizeConvertsHalfAndByteChannelsToFloat)
 {
     VertexData data;
