@@ -238,7 +238,9 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
     }
     JobGroup& g = m_Groups[group];
     int index = g.jobCount.load(std::memory_order_relaxed);
-    if (g.pending.load(std::memory_order_acquire) < 0 || index >= g.maxJobs)
+    // A free group has room for no job (its maximum is 0), so this one test also refuses groups
+    // that were not begun, without reading the pending count the workers keep changing.
+    if (index >= g.maxJobs)
     {
         ErrorString("JobScheduler: too many jobs submitted to the job group");
         return false;

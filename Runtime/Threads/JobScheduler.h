@@ -55,7 +55,8 @@ private:
         int attachedWorkers;           // workers whose current group this is; under the lock
         alignas(64) std::atomic<int> nextJob; // next job to hand out
         alignas(64) std::atomic<int> jobCount; // submitted jobs; its increment publishes a job
-        int maxJobs;                   // jobs the group may take in this use
+        // Read by everyone, written only when the group is begun or waited for.
+        alignas(64) int maxJobs;       // jobs the group may take in this use; 0 while free
         dynamic_array<JobInfo> jobs;
         Semaphore done;                // signalled when pending drops to 0
     };
