@@ -71,15 +71,16 @@ Object::~Object()
 
 void Object::UnbindScriptingObject()
 {
-    if (m_CachedScriptingObject == nullptr)
+    void* cached = m_CachedScriptingObject.load(std::memory_order_acquire);
+    if (cached == nullptr)
         return;
     // The script side then sees the destroyed object as null.
     const ScriptingObjectBindingFunctions* binding = GetScriptingObjectBindingFunctions();
     if (binding->setNativePointer)
-        binding->setNativePointer(m_CachedScriptingObject, nullptr);
+        binding->setNativePointer(cached, nullptr);
     if (binding->freeHandle && m_ScriptingGCHandle != 0)
         binding->freeHandle(m_ScriptingGCHandle);
-    m_CachedScriptingObject = nullptr;
+    m_CachedScriptingObject.store(nullptr, std::memory_order_release);
     m_ScriptingGCHandle = 0;
 }
 
@@ -87,13 +88,15 @@ void Object::SetCachedScriptingObject(void* managedObject)
 {
     if (managedObject != nullptr)
     {
-        if (m_CachedScriptingObject != nullptr && m_CachedScriptingObject != managedObject)
+        void* cached = m_CachedScriptingObject.load(std::memory_order_acquire);
+        if (cached != nullptr && cached != managedObject)
             UnbindScriptingObject();
-        if (m_CachedScriptingObject == managedObject)
+        if (cached == managedObject)
             return;
         const ScriptingObjectBindingFunctions* binding = GetScriptingObjectBindingFunctions();
         m_ScriptingGCHandle = binding->newPinnedHandle ? binding->newPinnedHandle(managedObject) : 0;
-        m_CachedScriptingObject = managedObject;
+        // Published last: a lookup that sees the wrapper also sees its handle.
+        m_CachedScriptingObject.store(managedObject, std::memory_order_release);
     }
     else
         UnbindScriptingObject();

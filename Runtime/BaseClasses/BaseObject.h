@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/BaseClasses/ObjectCreationMode.h"
@@ -94,7 +95,8 @@ public:
     size_t GetClassInstanceSize() const;
     EventEntry* GetEventList() const { return m_EventList; }
     uint32_t GetScriptingGCHandle() const { return m_ScriptingGCHandle; }
-    void* GetCachedScriptingObject() const { return m_CachedScriptingObject; }
+    // Read without a lock by lookups on any thread; written under the object table's lock.
+    void* GetCachedScriptingObject() const { return m_CachedScriptingObject.load(std::memory_order_acquire); }
 
     // Identity and the instance-id map.
     static Object* AllocateInstanceID(Object* object);
@@ -170,7 +172,7 @@ private:
     uint32_t m_Bits;
     EventEntry* m_EventList;
     uint32_t m_ScriptingGCHandle;
-    void* m_CachedScriptingObject;
+    std::atomic<void*> m_CachedScriptingObject;
 };
 
 void RegisterClassCallbacks(int classID, ClassCallbackFunction* registerClass, ClassCallbackFunction* initialize,
