@@ -3,6 +3,7 @@
 #include "Classes/TextureInstall.h"
 #include "Classes/UI/Keyboard.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/CreatePrimitive.h"
@@ -74,4 +75,6 @@ void InstallShellLayer()
     InstallShaderLanguage();
     InstallMeshClassImplementation();
     InstallMaterials();
+    // Bullet's process-wide callbacks, before any physics world exists.
+    PhysicsKit::InstallBulletCallbacks();
 }

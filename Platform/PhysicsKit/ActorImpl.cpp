@@ -1,0 +1,169 @@
+#include "Platform/PhysicsKit/KitInternal.h"
+
+namespace PhysicsKit
+{
+    void ActorImpl::SetActorPose(const btTransform& pose)
+    {
+        const btTransform bodyPose = pose * massLocalPose;
+        object->setWorldTransform(bodyPose);
+        object->setInterpolationWorldTransform(bodyPose);
+        hasTarget = false;
+        if (object->getBroadphaseHandle())
+            scene->world->updateSingleAabb(object);
+    }
+
+    void ActorImpl::RebuildCompound()
+    {
+        while (compound->getNumChildShapes() > 0)
+            compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+        const btTransform toBody = massLocalPose.inverse();
+        for (int i = 0; i < shapes.size(); ++i)
+        {
+            ShapeImpl& s = *shapes[i]->impl();
+            compound->addChildShape(toBody * s.localPose, s.bullet);
+        }
+        compound->recalculateLocalAabb();
+        if (object && object->getBroadphaseHandle())
+        {
+            scene->broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), scene->dispatcher);
+            scene->world->updateSingleAabb(object);
+        }
+    }
+
+    void ActorImpl::ApplyMassProperties()
+    {
+        if (body == nullptr)
+            return;
+        if (IsKinematic())
+            body->setMassProps(0, btVector3(0, 0, 0));
+        else
+            body->setMassProps(mass, inertia);
+        body->updateInertiaTensor();
+    }
+
+    void ActorImpl::ApplyBodyFlags()
+    {
+        if (body == nullptr)
+            return;
+        const bool noGravity = (bodyFlags & kBodyDisableGravity) != 0;
+        int rbFlags = body->getFlags();
+        rbFlags = noGravity ? (rbFlags | BT_DISABLE_WORLD_GRAVITY) : (rbFlags & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setFlags(rbFlags);
+        body->setGravity(noGravity ? btVector3(0, 0, 0) : ToBt(scene->gravity));
+        body->setLinearFactor(btVector3((bodyFlags & kBodyFrozenPosX) ? 0 : 1, (bodyFlags & kBodyFrozenPosY) ? 0 : 1,
+            (bodyFlags & kBodyFrozenPosZ) ? 0 : 1));
+        body->setAngularFactor(btVector3((bodyFlags & kBodyFrozenRotX) ? 0 : 1, (bodyFlags & kBodyFrozenRotY) ? 0 : 1,
+            (bodyFlags & kBodyFrozenRotZ) ? 0 : 1));
+        const bool wasKinematic = body->isKinematicObject();
+        if (wasKinematic == IsKinematic())
+            return;
+        int collisionFlags = body->getCollisionFlags();
+        if (IsKinematic())
+        {
+            body->setCollisionFlags(collisionFlags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setLinearVelocity(btVector3(0, 0, 0));
+            body->setAngularVelocity(btVector3(0, 0, 0));
+            body->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        else
+        {
+            body->setCollisionFlags(collisionFlags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->forceActivationState(ACTIVE_TAG);
+            body->setDeactivationTime(0);
+            hasTarget = false;
+        }
+        ApplyMassProperties();
+        // The broad phase chose this body's pairs by its old kind: add it afresh.
+        if (body->getBroadphaseHandle())
+        {
+            scene->world->removeRigidBody(body);
+            scene->world->addRigidBody(body);
+            body->setGravity(noGravity ? btVector3(0, 0, 0) : ToBt(scene->gravity));
+        }
+    }
+
+    Shape* ActorImpl::CreateShape(const ShapeDesc& desc)
+    {
+        if (!desc.isValid())
+        {
+            KIT_BAD_PARAM("createShape: invalid shape descriptor");
+            return nullptr;
+        }
+        Shape* shape = nullptr;
+        Vec3 dimensions;
+        switch (desc.type)
+        {
+            case kShapeBox:
+                shape = KitNew<BoxShape>();
+                dimensions = static_cast<const BoxShapeDesc&>(desc).dimensions;
+                break;
+            case kShapeSphere:
+                shape = KitNew<SphereShape>();
+                dimensions.x = static_cast<const SphereShapeDesc&>(desc).radius;
+                break;
+            case kShapeCapsule:
+            {
+                const CapsuleShapeDesc& capsule = static_cast<const CapsuleShapeDesc&>(desc);
+                shape = KitNew<CapsuleShape>();
+                dimensions = Vec3(capsule.radius, capsule.height, float(capsule.flags));
+                break;
+            }
+            default:
+                KIT_BAD_PARAM("createShape: unknown shape type %d", int(desc.type));
+                return nullptr;
+        }
+        ShapeImpl* s = KitNew<ShapeImpl>();
+        shape->m_Impl = s;
+        shape->m_Actor = owner;
+        shape->userData = desc.userData;
+        s->owner = shape;
+        s->actor = this;
+        s->id = scene->nextId++;
+        s->flags = desc.shapeFlags;
+        s->group = desc.group;
+        s->material = desc.materialIndex;
+        s->localPose = ToBt(desc.localPose);
+        s->dimensions = dimensions;
+        s->Build();
+        shapes.push_back(shape);
+        shape->setCCDSkeleton(desc.ccdSkeleton);
+        return shape;
+    }
+
+    void ActorImpl::ReleaseShape(Shape& shape)
+    {
+        const int index = shapes.findLinearSearch(&shape);
+        ShapeImpl* s = shape.m_Impl;
+        scene->ForgetShape(*s);
+        for (int i = index; i + 1 < shapes.size(); ++i)
+            shapes[i] = shapes[i + 1];
+        shapes.pop_back();
+        RebuildCompound();
+        KitDelete(s->bullet);
+        KitDelete(s);
+        shape.m_Impl = nullptr;
+        releasedShapes.push_back(&shape);
+    }
+
+    void ActorImpl::ReleaseAll()
+    {
+        if (body)
+            KitDelete(body);
+        else
+            KitDelete(object);
+        object = nullptr;
+        body = nullptr;
+        KitDelete(compound);
+        compound = nullptr;
+        for (int i = 0; i < shapes.size(); ++i)
+        {
+            KitDelete(shapes[i]->m_Impl->bullet);
+            KitDelete(shapes[i]->m_Impl);
+            KitDelete(shapes[i]);
+        }
+        for (int i = 0; i < releasedShapes.size(); ++i)
+            KitDelete(releasedShapes[i]);
+        shapes.clear();
+        releasedShapes.clear();
+    }
+}

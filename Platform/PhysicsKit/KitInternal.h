@@ -1,0 +1,270 @@
+#pragma once
+
+// Inner working of the kit over Bullet; included by the kit's own sources only.
+
+#include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/Material.h"
+#include "Platform/PhysicsKit/PhysicsSDK.h"
+#include "Platform/PhysicsKit/Scene.h"
+#include "Platform/PhysicsKit/Shape.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <LinearMath/btHashMap.h>
+
+#include <new>
+#include <utility>
+
+// Debian's Bullet is built in single precision; our objects must match its layout.
+static_assert(sizeof(btScalar) == sizeof(float), "Bullet must be used in single precision");
+
+namespace PhysicsKit
+{
+    // Memory: everything goes through Bullet's aligned allocator, whose hook is the SDK's
+    // user allocator.
+    void* KitAlloc(size_t size);
+    void KitFree(void* memory);
+    void InstallKitAllocator(UserAllocator* allocator);
+
+    template <class T, class... A>
+    T* KitNew(A&&... args)
+    {
+        void* memory = KitAlloc(sizeof(T));
+        return new (memory) T(std::forward<A>(args)...);
+    }
+
+    template <class T>
+    void KitDelete(T* object)
+    {
+        if (object == nullptr)
+            return;
+        object->~T();
+        KitFree(object);
+    }
+
+    // Reports through the SDK's output stream.
+    void KitReport(ErrorCode code, const char* file, int line, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
+    void KitAssert(const char* message, const char* file, int line);
+#define KIT_ERROR(...) ::PhysicsKit::KitReport(::PhysicsKit::kErrorInvalidOperation, __FILE__, __LINE__, __VA_ARGS__)
+#define KIT_BAD_PARAM(...) ::PhysicsKit::KitReport(::PhysicsKit::kErrorInvalidParameter, __FILE__, __LINE__, __VA_ARGS__)
+#define KIT_ASSERT(cond) ((cond) ? (void)0 : ::PhysicsKit::KitAssert(#cond, __FILE__, __LINE__))
+
+    inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+    inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+    inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+    inline Quat FromBt(const btQuaternion& q) { return Quat(q.x(), q.y(), q.z(), q.w()); }
+    inline btMatrix3x3 ToBt(const Mat33& m)
+    {
+        return btMatrix3x3(m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1], m.m[1][2], m.m[2][0], m.m[2][1], m.m[2][2]);
+    }
+    inline Mat33 FromBt(const btMatrix3x3& b)
+    {
+        Mat33 m;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                m.m[r][c] = b[r][c];
+        return m;
+    }
+    inline btTransform ToBt(const Mat34& p) { return btTransform(ToBt(p.M), ToBt(p.t)); }
+    inline Mat34 FromBt(const btTransform& t) { return Mat34(FromBt(t.getBasis()), FromBt(t.getOrigin())); }
+    bool IsFinite(float v);
+
+    // Key of an unordered pair of 32-bit ids.
+    struct PairKey
+    {
+        uint32_t a = 0, b = 0;
+        PairKey() = default;
+        PairKey(uint32_t x, uint32_t y) : a(x < y ? x : y), b(x < y ? y : x) {}
+        unsigned int getHash() const
+        {
+            uint64_t k = (uint64_t(a) << 32) | b;
+            k ^= k >> 33;
+            k *= 0xff51afd7ed558ccdULL;
+            k ^= k >> 33;
+            return unsigned(k);
+        }
+        bool equals(const PairKey& o) const { return a == o.a && b == o.b; }
+    };
+
+    // Ordered pair: (trigger shape, other shape).
+    struct OrderedKey
+    {
+        uint32_t a = 0, b = 0;
+        OrderedKey() = default;
+        OrderedKey(uint32_t x, uint32_t y) : a(x), b(y) {}
+        unsigned int getHash() const { return PairKey(a, b).getHash() ^ (a * 0x9e3779b9u); }
+        bool equals(const OrderedKey& o) const { return a == o.a && b == o.b; }
+    };
+
+    // btHashMap has no working assignment.
+    template <class K, class V>
+    void CopyMap(btHashMap<K, V>& to, const btHashMap<K, V>& from)
+    {
+        to.clear();
+        for (int i = 0; i < from.size(); ++i)
+            to.insert(from.getKeyAtIndex(i), *from.getAtIndex(i));
+    }
+
+    struct SDKImpl
+    {
+        PhysicsSDK* owner = nullptr;
+        UserAllocator* allocator = nullptr;
+        UserOutputStream* output = nullptr;
+        float skinWidth = 0.025f;
+        float sleepLinVelSquared = 0.15f * 0.15f;
+        float sleepAngVelSquared = 0.14f * 0.14f;
+        float bounceThreshold = -2.0f;
+        float maxAngularVelocity = 7.0f;
+        float continuousCD = 0.0f;
+        float ccdEpsilon = 0.01f;
+        float adaptiveForce = 1.0f;
+        btAlignedObjectArray<Scene*> scenes;
+        btAlignedObjectArray<Scene*> releasedScenes;
+        btAlignedObjectArray<CCDSkeleton*> skeletons;
+    };
+
+    struct ShapeImpl
+    {
+        Shape* owner = nullptr;
+        ActorImpl* actor = nullptr;
+        btConvexShape* bullet = nullptr;
+        btTransform localPose = btTransform::getIdentity();
+        uint32_t id = 0;
+        uint32_t flags = 0;
+        uint16_t group = 0;
+        uint16_t material = 0;
+        CCDSkeleton* skeleton = nullptr;
+        // Dimensions as given: box half extents, or (radius, height, capsule flags).
+        Vec3 dimensions;
+
+        bool IsTrigger() const { return (flags & kShapeTriggerEnable) != 0; }
+        // Bullet shape for the current dimensions.
+        bool Build();
+        btTransform WorldTransform() const;
+        void WorldAabb(btVector3& min, btVector3& max) const;
+    };
+
+    struct ActorImpl
+    {
+        Actor* owner = nullptr;
+        SceneImpl* scene = nullptr;
+        btCollisionObject* object = nullptr;
+        btRigidBody* body = nullptr; // dynamic and kinematic actors
+        btCompoundShape* compound = nullptr;
+        btAlignedObjectArray<Shape*> shapes;
+        btAlignedObjectArray<Shape*> releasedShapes;
+        uint32_t id = 0;
+        uint16_t group = 0;
+        uint32_t actorFlags = 0;
+        uint32_t bodyFlags = 0;
+        // The body frame (centre of mass, inertia axes) in the actor's frame.
+        btTransform massLocalPose = btTransform::getIdentity();
+        float mass = 1;
+        btVector3 inertia{1, 1, 1};
+        float linearDamping = 0;
+        float angularDamping = 0.05f;
+        float maxAngularVelocity = 7;
+        float sleepLinearVelocity = 0.15f;
+        float sleepAngularVelocity = 0.14f;
+        float ccdMotionThreshold = 0;
+        uint32_t solverIterations = 4;
+        bool hasTarget = false;
+        btTransform target = btTransform::getIdentity(); // actor frame
+
+        bool IsKinematic() const { return (bodyFlags & kBodyKinematic) != 0; }
+        btTransform ActorPose() const { return object->getWorldTransform() * massLocalPose.inverse(); }
+        void SetActorPose(const btTransform& pose);
+        // Rebuilds the compound from the shapes, in shape order.
+        void RebuildCompound();
+        void ApplyMassProperties();
+        void ApplyBodyFlags();
+        Shape* CreateShape(const ShapeDesc& desc);
+        void ReleaseShape(Shape& shape);
+        void ReleaseAll();
+    };
+
+    struct SceneImpl
+    {
+        Scene* owner = nullptr;
+        SDKImpl* sdk = nullptr;
+        btSoftBodyRigidBodyCollisionConfiguration* configuration = nullptr;
+        btCollisionDispatcher* dispatcher = nullptr;
+        btDbvtBroadphase* broadphase = nullptr;
+        btSequentialImpulseConstraintSolver* solver = nullptr;
+        btSoftRigidDynamicsWorld* world = nullptr;
+        btOverlapFilterCallback* filter = nullptr;
+        Vec3 gravity;
+        float maxTimestep = 1.0f / 60.0f;
+        uint32_t maxIter = 8;
+        int timeStepMethod = 0;
+        btAlignedObjectArray<Material*> materials; // by index; null for a released index
+        btAlignedObjectArray<Material*> releasedMaterials;
+        btAlignedObjectArray<Actor*> actors;
+        btAlignedObjectArray<Actor*> releasedActors;
+        uint32_t groupCollision[32];
+        btHashMap<PairKey, uint32_t> shapePairFlags;
+        btHashMap<PairKey, uint32_t> actorGroupPairFlags;
+        UserContactReport* contactReport = nullptr;
+        UserTriggerReport* triggerReport = nullptr;
+        UserNotify* notify = nullptr;
+        uint32_t nextId = 1;
+        bool resultsPending = false;
+        float stepTime = 0;
+
+        // Touching actor pairs and overlapping trigger pairs of the previous step.
+        struct TouchingPair
+        {
+            Actor* actors[2];
+        };
+        btHashMap<PairKey, TouchingPair> touching;
+        struct TriggerPair
+        {
+            Shape* trigger;
+            Shape* other;
+        };
+        btHashMap<OrderedKey, TriggerPair> overlapping;
+
+        bool ShapesCollide(const ShapeImpl& a, const ShapeImpl& b) const;
+        bool ActorsMayTouch(const ActorImpl& a, const ActorImpl& b) const;
+        void ForgetActor(const ActorImpl& actor);
+        void ForgetShape(const ShapeImpl& shape);
+        void PrepareStep(float dt);
+        void FinishStep(float dt);
+        void ReportContacts();
+        void ReportTriggers();
+        void ReleaseAll();
+    };
+
+    // Shapes whose actors take part in a query of the given shapes type and groups.
+    bool QueryAccepts(const ShapeImpl& shape, ShapesType shapesType, uint32_t groups);
+    // Exact test of two convex shapes.
+    bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb);
+
+    inline ActorImpl* ActorOf(const btCollisionObject* object)
+    {
+        return object ? static_cast<ActorImpl*>(object->getUserPointer()) : nullptr;
+    }
+    inline ShapeImpl* ShapeOf(const btCollisionShape* shape)
+    {
+        return shape ? static_cast<ShapeImpl*>(shape->getUserPointer()) : nullptr;
+    }
+
+    // Calls every candidate object whose broad-phase bounds overlap the box.
+    template <class F>
+    void ForEachObjectInBox(btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max, F&& visit)
+    {
+        struct Callback : btBroadphaseAabbCallback
+        {
+            F* visit;
+            bool process(const btBroadphaseProxy* proxy) override
+            {
+                (*visit)(static_cast<btCollisionObject*>(proxy->m_clientObject));
+                return true;
+            }
+        } callback;
+        callback.visit = &visit;
+        broadphase.aabbTest(min, max, callback);
+    }
+}

@@ -1,0 +1,231 @@
+#include "Platform/PhysicsKit/KitInternal.h"
+
+namespace PhysicsKit
+{
+    namespace
+    {
+        struct ManifoldEntry
+        {
+            PairKey key;
+            int manifold;
+        };
+
+        bool IsTouching(const btPersistentManifold& m, float skinWidth)
+        {
+            for (int i = 0; i < m.getNumContacts(); ++i)
+                if (m.getContactPoint(i).getDistance() <= skinWidth)
+                    return true;
+            return false;
+        }
+
+        Shape* ShapeAt(const ActorImpl& actor, int index)
+        {
+            return index >= 0 && index < actor.shapes.size() ? actor.shapes[index] : nullptr;
+        }
+    }
+
+    // Touching actor pairs of this step from Bullet's manifolds, compared with the previous step.
+    void SceneImpl::ReportContacts()
+    {
+        if (contactReport == nullptr)
+        {
+            touching.clear();
+            return;
+        }
+        const float skin = sdk->skinWidth;
+        const float toForce = stepTime > 0 ? 1.0f / stepTime : 0.0f;
+        btAlignedObjectArray<ManifoldEntry> entries;
+        for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
+        {
+            const btPersistentManifold& m = *dispatcher->getManifoldByIndexInternal(i);
+            const ActorImpl* a0 = ActorOf(m.getBody0());
+            const ActorImpl* a1 = ActorOf(m.getBody1());
+            if (a0 && a1 && IsTouching(m, skin))
+                entries.push_back({PairKey(a0->id, a1->id), i});
+        }
+        entries.quickSort([](const ManifoldEntry& x, const ManifoldEntry& y) {
+            if (x.key.a != y.key.a)
+                return x.key.a < y.key.a;
+            if (x.key.b != y.key.b)
+                return x.key.b < y.key.b;
+            return x.manifold < y.manifold;
+        });
+
+        btHashMap<PairKey, TouchingPair> now;
+        btAlignedObjectArray<ContactPoint> points;
+        btAlignedObjectArray<ContactPatch> patches;
+        btAlignedObjectArray<ContactShapePair> shapePairs;
+        for (int begin = 0; begin < entries.size();)
+        {
+            int end = begin;
+            while (end < entries.size() && entries[end].key.equals(entries[begin].key))
+                ++end;
+            const PairKey key = entries[begin].key;
+            const btPersistentManifold& first = *dispatcher->getManifoldByIndexInternal(entries[begin].manifold);
+            ActorImpl* actor0 = ActorOf(first.getBody0());
+            ActorImpl* actor1 = ActorOf(first.getBody1());
+            if (actor0->id != key.a)
+                btSwap(actor0, actor1);
+            const uint32_t flags = owner->getActorGroupPairFlags(actor0->group, actor1->group);
+            uint32_t events = flags & kNotifyOnTouch;
+            if (touching.find(key) == nullptr)
+                events |= flags & kNotifyOnStartTouch;
+            now.insert(key, TouchingPair{{actor0->owner, actor1->owner}});
+            if (events == 0)
+            {
+                begin = end;
+                continue;
+            }
+
+            points.resize(0);
+            patches.resize(0);
+            shapePairs.resize(0);
+            btVector3 normalSum(0, 0, 0), frictionSum(0, 0, 0);
+            for (int e = begin; e < end; ++e)
+            {
+                const btPersistentManifold& m = *dispatcher->getManifoldByIndexInternal(entries[e].manifold);
+                const bool swapped = ActorOf(m.getBody0()) != actor0;
+                const float sign = swapped ? -1.0f : 1.0f;
+                int firstPoint = -1;
+                ContactPatch patch;
+                const int pointStart = points.size();
+                for (int p = 0; p < m.getNumContacts(); ++p)
+                {
+                    const btManifoldPoint& cp = m.getContactPoint(p);
+                    if (cp.getDistance() > skin)
+                        continue;
+                    if (firstPoint < 0)
+                        firstPoint = p;
+                    ContactPoint point;
+                    point.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+                    point.separation = cp.getDistance();
+                    points.push_back(point);
+                    normalSum += cp.m_normalWorldOnB * (cp.m_appliedImpulse * sign);
+                    frictionSum += (cp.m_lateralFrictionDir1 * cp.m_appliedImpulseLateral1 +
+                                       cp.m_lateralFrictionDir2 * cp.m_appliedImpulseLateral2) * sign;
+                }
+                const btManifoldPoint& cp = m.getContactPoint(firstPoint);
+                patch.normal = FromBt(cp.m_normalWorldOnB * sign);
+                patch.pointCount = uint32_t(points.size() - pointStart);
+                // Point storage is fixed up below, once every point is in.
+                patch.points = reinterpret_cast<const ContactPoint*>(uintptr_t(pointStart));
+                ContactShapePair pair;
+                const int index0 = swapped ? cp.m_index1 : cp.m_index0;
+                const int index1 = swapped ? cp.m_index0 : cp.m_index1;
+                pair.shapes[0] = ShapeAt(*actor0, index0);
+                pair.shapes[1] = ShapeAt(*actor1, index1);
+                pair.isDeletedShape[0] = pair.shapes[0] == nullptr;
+                pair.isDeletedShape[1] = pair.shapes[1] == nullptr;
+                pair.patchCount = 1;
+                pair.patches = reinterpret_cast<const ContactPatch*>(uintptr_t(patches.size()));
+                patches.push_back(patch);
+                shapePairs.push_back(pair);
+            }
+            for (int i = 0; i < patches.size(); ++i)
+                patches[i].points = &points[int(reinterpret_cast<uintptr_t>(patches[i].points))];
+            for (int i = 0; i < shapePairs.size(); ++i)
+                shapePairs[i].patches = &patches[int(reinterpret_cast<uintptr_t>(shapePairs[i].patches))];
+
+            ContactPair pair;
+            pair.actors[0] = actor0->owner;
+            pair.actors[1] = actor1->owner;
+            pair.sumNormalForce = FromBt(normalSum * toForce);
+            pair.sumFrictionForce = FromBt(frictionSum * toForce);
+            pair.shapePairs = shapePairs.size() ? &shapePairs[0] : nullptr;
+            pair.shapePairCount = uint32_t(shapePairs.size());
+            contactReport->onContactNotify(pair, events);
+            begin = end;
+        }
+
+        for (int i = 0; i < touching.size(); ++i)
+        {
+            const PairKey key = touching.getKeyAtIndex(i);
+            if (now.find(key) != nullptr)
+                continue;
+            const TouchingPair& old = *touching.getAtIndex(i);
+            const uint32_t flags = owner->getActorGroupPairFlags(old.actors[0]->getGroup(), old.actors[1]->getGroup());
+            if ((flags & kNotifyOnEndTouch) == 0)
+                continue;
+            ContactPair pair;
+            pair.actors[0] = old.actors[0];
+            pair.actors[1] = old.actors[1];
+            contactReport->onContactNotify(pair, kNotifyOnEndTouch);
+        }
+        CopyMap(touching, now);
+    }
+
+    // Trigger shapes against the solid shapes they overlap, compared with the previous step.
+    void SceneImpl::ReportTriggers()
+    {
+        if (triggerReport == nullptr)
+        {
+            overlapping.clear();
+            return;
+        }
+        struct Event
+        {
+            Shape* trigger;
+            Shape* other;
+            TriggerFlag status;
+        };
+        btAlignedObjectArray<Event> events;
+        btHashMap<OrderedKey, TriggerPair> now;
+        for (int a = 0; a < actors.size(); ++a)
+        {
+            ActorImpl& actor = *actors[a]->impl();
+            for (int i = 0; i < actor.shapes.size(); ++i)
+            {
+                ShapeImpl& trigger = *actor.shapes[i]->impl();
+                if (!trigger.IsTrigger())
+                    continue;
+                btVector3 min, max;
+                trigger.WorldAabb(min, max);
+                const btTransform pose = trigger.WorldTransform();
+                ForEachObjectInBox(*broadphase, min, max, [&](btCollisionObject* object) {
+                    ActorImpl* other = ActorOf(object);
+                    if (other == nullptr || other == &actor || (actor.body == nullptr && other->body == nullptr))
+                        return;
+                    if ((actor.actorFlags | other->actorFlags) & kActorDisableCollision)
+                        return;
+                    for (int j = 0; j < other->shapes.size(); ++j)
+                    {
+                        ShapeImpl& solid = *other->shapes[j]->impl();
+                        if (solid.IsTrigger() || (groupCollision[trigger.group] & (1u << solid.group)) == 0)
+                            continue;
+                        const uint32_t* pairFlags = shapePairFlags.find(PairKey(trigger.id, solid.id));
+                        if (pairFlags && (*pairFlags & kIgnorePair))
+                            continue;
+                        btVector3 smin, smax;
+                        solid.WorldAabb(smin, smax);
+                        if (!TestAabbAgainstAabb2(min, max, smin, smax) ||
+                            !ConvexOverlap(*trigger.bullet, pose, *solid.bullet, solid.WorldTransform()))
+                            continue;
+                        const OrderedKey key(trigger.id, solid.id);
+                        if (now.find(key))
+                            continue;
+                        now.insert(key, TriggerPair{trigger.owner, solid.owner});
+                        if (overlapping.find(key))
+                        {
+                            if (trigger.flags & kShapeTriggerOnStay)
+                                events.push_back({trigger.owner, solid.owner, kTriggerOnStay});
+                        }
+                        else if (trigger.flags & kShapeTriggerOnEnter)
+                            events.push_back({trigger.owner, solid.owner, kTriggerOnEnter});
+                    }
+                });
+            }
+        }
+        for (int i = 0; i < overlapping.size(); ++i)
+        {
+            const OrderedKey key = overlapping.getKeyAtIndex(i);
+            if (now.find(key) != nullptr)
+                continue;
+            const TriggerPair& old = *overlapping.getAtIndex(i);
+            if (old.trigger->getFlags() & kShapeTriggerOnLeave)
+                events.push_back({old.trigger, old.other, kTriggerOnLeave});
+        }
+        CopyMap(overlapping, now);
+        for (int i = 0; i < events.size(); ++i)
+            triggerReport->onTrigger(*events[i].trigger, *events[i].other, events[i].status);
+    }
+}
