@@ -23,6 +23,7 @@ namespace PhysicsKit
             compound->addChildShape(toBody * s.localPose, s.bullet);
         }
         compound->recalculateLocalAabb();
+        KIT_ASSERT(compound->getNumChildShapes() == shapes.size());
         if (object && object->getBroadphaseHandle())
         {
             scene->broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), scene->dispatcher);

@@ -122,6 +122,15 @@ namespace PhysicsKitTests
         ActorDesc desc;
         desc.body = &massless;
         EXPECT_EQ(scene->createActor(desc), nullptr);
+        // A kinematic body needs none.
+        BodyDesc kinematicBody;
+        kinematicBody.flags = kBodyKinematic;
+        ActorDesc kinematic;
+        kinematic.body = &kinematicBody;
+        kinematic.addShape(zeroBox);
+        const size_t beforeKinematic = ErrorCount();
+        EXPECT_NE(scene->createActor(kinematic), nullptr);
+        EXPECT_EQ(ErrorCount(), beforeKinematic);
         MaterialDesc material;
         material.restitution = 1.5f;
         EXPECT_EQ(scene->createMaterial(material), nullptr);
@@ -129,7 +138,7 @@ namespace PhysicsKitTests
         badScene.gravity = Vec3(0, nan, 0);
         EXPECT_EQ(sdk->createScene(badScene), nullptr);
         EXPECT_EQ(output.errors.back().code, kErrorInvalidParameter);
-        EXPECT_EQ(scene->getNbActors(), 1u);
+        EXPECT_EQ(scene->getNbActors(), 2u);
     }
 
     TEST_F(KitFixture, NonFiniteValuesAreRefusedAndChangeNothing)

@@ -598,7 +598,8 @@ namespace PhysicsKit
                 const btTransform keepFrame = a->massLocalPose;
                 const float keepMass = a->mass;
                 const btVector3 keepInertia = a->inertia;
-                if (!actor->updateMassFromShapes(body.mass > 0 ? 0 : desc.density, body.mass))
+                const bool derivable = body.mass > 0 || desc.density > 0;
+                if (!derivable || !actor->updateMassFromShapes(body.mass > 0 ? 0 : desc.density, body.mass))
                 {
                     a->mass = keepMass > 0 ? keepMass : 1;
                     a->inertia = btVector3(1, 1, 1);
