@@ -105,10 +105,7 @@ namespace PhysicsKit
         ActorImpl* impl() const { return m_Impl; }
 
     private:
-        template <class T, class... A>
-        friend T* KitNew(A&&... args);
-        template <class T>
-        friend void KitDelete(T* object);
+        PHYSICSKIT_MADE_BY_KIT;
         friend struct SceneImpl;
         friend class Scene;
         Actor() = default;

@@ -39,10 +39,7 @@ namespace PhysicsKit
         const MaterialDesc& desc() const { return m_Desc; }
 
     private:
-        template <class T, class... A>
-        friend T* KitNew(A&&... args);
-        template <class T>
-        friend void KitDelete(T* object);
+        PHYSICSKIT_MADE_BY_KIT;
         friend struct SceneImpl;
         friend class Scene;
         Material() = default;

@@ -72,45 +72,38 @@ namespace PhysicsKitTests
         return scene->createActor(actor);
     }
 
+    Actor* KitFixture::AddBody(const ShapeDesc& shape, const Vec3& position, float mass, uint32_t bodyFlags)
+    {
+        BodyDesc body;
+        body.mass = mass;
+        body.flags = bodyFlags;
+        ActorDesc actor;
+        actor.globalPose = At(position);
+        actor.body = &body;
+        actor.addShape(shape);
+        return scene->createActor(actor);
+    }
+
     Actor* KitFixture::AddDynamicBox(const Vec3& position, const Vec3& halfExtents, float mass, uint16_t group)
     {
         BoxShapeDesc box;
         box.dimensions = halfExtents;
         box.group = group;
-        BodyDesc body;
-        body.mass = mass;
-        ActorDesc actor;
-        actor.globalPose = At(position);
-        actor.body = &body;
-        actor.addShape(box);
-        return scene->createActor(actor);
+        return AddBody(box, position, mass, 0);
     }
 
     Actor* KitFixture::AddDynamicSphere(const Vec3& position, float radius, float mass)
     {
         SphereShapeDesc sphere;
         sphere.radius = radius;
-        BodyDesc body;
-        body.mass = mass;
-        ActorDesc actor;
-        actor.globalPose = At(position);
-        actor.body = &body;
-        actor.addShape(sphere);
-        return scene->createActor(actor);
+        return AddBody(sphere, position, mass, 0);
     }
 
     Actor* KitFixture::AddKinematicBox(const Vec3& position, const Vec3& halfExtents)
     {
         BoxShapeDesc box;
         box.dimensions = halfExtents;
-        BodyDesc body;
-        body.mass = 1;
-        body.flags = kBodyKinematic;
-        ActorDesc actor;
-        actor.globalPose = At(position);
-        actor.body = &body;
-        actor.addShape(box);
-        return scene->createActor(actor);
+        return AddBody(box, position, 1, kBodyKinematic);
     }
 
     void KitFixture::Step(int steps, float dt)

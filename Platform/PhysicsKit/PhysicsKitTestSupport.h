@@ -64,6 +64,7 @@ namespace PhysicsKitTests
         void TearDown() override;
 
         Actor* AddStaticBox(const Vec3& position, const Vec3& halfExtents, uint16_t group = 0, uint32_t shapeFlags = 0);
+        Actor* AddBody(const ShapeDesc& shape, const Vec3& position, float mass, uint32_t bodyFlags);
         Actor* AddDynamicBox(const Vec3& position, const Vec3& halfExtents, float mass = 1, uint16_t group = 0);
         Actor* AddDynamicSphere(const Vec3& position, float radius, float mass = 1);
         Actor* AddKinematicBox(const Vec3& position, const Vec3& halfExtents);

@@ -42,10 +42,7 @@ namespace PhysicsKit
         SDKImpl* impl() const { return m_Impl; }
 
     private:
-        template <class T, class... A>
-        friend T* KitNew(A&&... args);
-        template <class T>
-        friend void KitDelete(T* object);
+        PHYSICSKIT_MADE_BY_KIT;
         friend PhysicsSDK* CreatePhysicsSDK(uint32_t, UserAllocator*, UserOutputStream*);
         PhysicsSDK() = default;
         ~PhysicsSDK() = default;
@@ -67,10 +64,7 @@ namespace PhysicsKit
         Vec3 getCenter() const { return m_Center; }
 
     private:
-        template <class T, class... A>
-        friend T* KitNew(A&&... args);
-        template <class T>
-        friend void KitDelete(T* object);
+        PHYSICSKIT_MADE_BY_KIT;
         friend class PhysicsSDK;
         float m_Radius = 0;
         Vec3 m_Center;

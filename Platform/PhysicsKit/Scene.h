@@ -85,10 +85,7 @@ namespace PhysicsKit
         SceneImpl* impl() const { return m_Impl; }
 
     private:
-        template <class T, class... A>
-        friend T* KitNew(A&&... args);
-        template <class T>
-        friend void KitDelete(T* object);
+        PHYSICSKIT_MADE_BY_KIT;
         friend class PhysicsSDK;
         Scene() = default;
         ~Scene() = default;

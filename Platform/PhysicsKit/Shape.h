@@ -48,10 +48,7 @@ namespace PhysicsKit
         ShapeImpl* impl() const { return m_Impl; }
 
     protected:
-        template <class T, class... A>
-        friend T* KitNew(A&&... args);
-        template <class T>
-        friend void KitDelete(T* object);
+        PHYSICSKIT_MADE_BY_KIT;
         friend struct ActorImpl;
         friend class Actor;
         explicit Shape(ShapeType type) : m_Type(type) {}
@@ -68,10 +65,7 @@ namespace PhysicsKit
         Vec3 getDimensions() const;
 
     private:
-        template <class T, class... A>
-        friend T* KitNew(A&&... args);
-        template <class T>
-        friend void KitDelete(T* object);
+        PHYSICSKIT_MADE_BY_KIT;
         friend struct ActorImpl;
         BoxShape() : Shape(kShapeBox) {}
     };
@@ -83,10 +77,7 @@ namespace PhysicsKit
         float getRadius() const;
 
     private:
-        template <class T, class... A>
-        friend T* KitNew(A&&... args);
-        template <class T>
-        friend void KitDelete(T* object);
+        PHYSICSKIT_MADE_BY_KIT;
         friend struct ActorImpl;
         SphereShape() : Shape(kShapeSphere) {}
     };
@@ -101,10 +92,7 @@ namespace PhysicsKit
         uint32_t getFlags() const;
 
     private:
-        template <class T, class... A>
-        friend T* KitNew(A&&... args);
-        template <class T>
-        friend void KitDelete(T* object);
+        PHYSICSKIT_MADE_BY_KIT;
         friend struct ActorImpl;
         CapsuleShape() : Shape(kShapeCapsule) {}
     };
