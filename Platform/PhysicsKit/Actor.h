@@ -16,7 +16,7 @@ namespace PhysicsKit
         bool isDynamic() const;
         bool isReleased() const { return m_Impl == nullptr; }
 
-        // Teleport: no velocity, kinematic target dropped.
+        // Teleport: velocities stay, a kinematic target set before is dropped.
         void setGlobalPose(const Mat34& pose);
         void setGlobalPosition(const Vec3& position);
         void setGlobalOrientation(const Mat33& orientation);
