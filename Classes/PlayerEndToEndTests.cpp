@@ -308,7 +308,7 @@ namespace
             "PlayerHooks.particleEndUpdateAll", "PlayerHooks.particleSyncJobs",
             "PlayerHooks.updateLegacyParticleEmitters", "PlayerHooks.audioFixedUpdate", "PlayerHooks.audioUpdate",
             "PlayerHooks.audioSetPause",
-            "LevelLoadingHooks.pauseAllVideoTextures", "LevelLoadingHooks.physicsCleanupScene",
+            "LevelLoadingHooks.physicsCleanupScene",
             "LevelLoadingHooks.clearTextMeshCache",
             "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
             // What script components and the asset loaders ask of those same subsystems: the

@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -72,6 +73,16 @@ namespace
         GetRenderManager().SetWindowRect(Rectf(rect.x, rect.y, rect.width, rect.height));
     }
     bool IsRenderTextureActive() { return RenderTexture::GetActive() != nullptr; }
+    void BackBufferViewport(int viewport[4])
+    {
+        IntViewport rect = RectfToViewport(GetRenderManager().GetWindowRect());
+        if (HasGfxDevice())
+            FlipViewportY(GetGfxDevice(), rect);
+        viewport[0] = rect.x;
+        viewport[1] = rect.y;
+        viewport[2] = int(rect.width);
+        viewport[3] = int(rect.height);
+    }
     void GetWindowOrigin(float* x, float* y)
     {
         const Rectf& window = GetRenderManager().GetWindowRect();
@@ -150,6 +161,7 @@ void InstallShellGfxDevice()
     readPixels.isRenderTextureActive = &IsRenderTextureActive;
     readPixels.getWindowOrigin = &GetWindowOrigin;
     SetTexture2DReadPixelsHooks(readPixels);
+    SetBackBufferViewportHook(&BackBufferViewport);
 }
 
 bool StartEngine(const char* bundlePath)
