@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -73,6 +74,8 @@ namespace
         GetRenderManager().SetWindowRect(Rectf(rect.x, rect.y, rect.width, rect.height));
     }
     bool IsRenderTextureActive() { return RenderTexture::GetActive() != nullptr; }
+    // The display's lower-resolution image goes onto the screen through the blit material.
+    void BlitOntoCurrentFramebuffer(Texture& texture) { ImageFilters::Blit(&texture, nullptr); }
     void BackBufferViewport(int viewport[4])
     {
         IntViewport rect = RectfToViewport(GetRenderManager().GetWindowRect());
@@ -153,6 +156,7 @@ void InstallShellGfxDevice()
     ShellGfxServices gfx = {};
     gfx.setDefaultFramebuffer = &SetDefaultFramebufferFromShell;
     gfx.disableDepthTest = &DisableDepthTestFromShell;
+    gfx.blit = &BlitOntoCurrentFramebuffer;
     SetShellGfxServices(gfx);
     InstallDisplaySurfaceSlots();
     SetWindowRectHook(&ForwardWindowRect);

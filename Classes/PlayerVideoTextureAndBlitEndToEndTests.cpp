@@ -1,5 +1,6 @@
 #include "Classes/Kesto/CameraCapture.h"
 #include "Classes/Kesto/DisplayManager.h"
+#include "Classes/Kesto/RenderingSurface.h"
 #include "Classes/Kesto/WebCamTexture.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/ProcessEntry.h"
@@ -23,9 +24,9 @@
 #include <unistd.h>
 #include <vector>
 
-// A camera texture through the real player entry: the simulated camera's frames are copied into
-// the texture's frame buffer on the camera queue, and the player's video-texture step uploads
-// them to the texture the device keeps under the texture's ID.
+// Through the real player entry: a camera texture, whose simulated frames are copied into its
+// frame buffer on the camera queue and uploaded by the player's video-texture step; the back
+// buffer's viewport after a render texture; and the display's scaled blit onto the screen.
 
 namespace
 {
@@ -137,6 +138,39 @@ namespace
         return 0;
     }
 
+    // A lower-resolution image onto the screen: a 2 x 1 texture, red then blue, stretched over the
+    // whole system framebuffer by the blit material.
+    int CheckTheScaledBlitCoversTheScreen()
+    {
+        KestoRenderingSurface* surface = GetMainRenderingSurface();
+        if (surface == nullptr || surface->systemW < 4)
+            return 1;
+        const unsigned char texels[8] = { 255, 0, 0, 255, 0, 0, 255, 255 };
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        GetGfxDevice().InvalidateState();
+        glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFB);
+        BlitToScreen(texture, 2, 1, int(surface->systemW), int(surface->systemH));
+        unsigned char left[4] = {}, right[4] = {};
+        glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFB);
+        glReadPixels(int(surface->systemW / 4), int(surface->systemH / 2), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, left);
+        glReadPixels(int(surface->systemW * 3 / 4), int(surface->systemH / 2), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, right);
+        glDeleteTextures(1, &texture);
+        GetGfxDevice().InvalidateState();
+        if (left[0] != 255 || left[2] != 0 || right[0] != 0 || right[2] != 255)
+        {
+            fprintf(stderr, "e2e: the blit shows %d %d %d left and %d %d %d right\n", left[0], left[1], left[2], right[0],
+                right[1], right[2]);
+            return 1;
+        }
+        return 0;
+    }
+
     void OnTick()
     {
         Platform::DisplayLink* link = GetShellDisplayLink();
@@ -160,7 +194,7 @@ namespace
         else if (s_LastTick == 4)
         {
             s_Result = CheckTheStepsAreInstalled() | CheckTheFrameReachedTheDevice() |
-                CheckTheBackBufferViewportFollowsTheWindow();
+                CheckTheBackBufferViewportFollowsTheWindow() | CheckTheScaledBlitCoversTheScreen();
             if (s_Result == 0)
                 fprintf(stderr, "e2e: the camera frame reached the device texture\n");
         }
@@ -190,7 +224,7 @@ namespace
     }
 }
 
-TEST(PlayerVideoTextureEndToEnd, ACameraFrameReachesTheDeviceAndTheBackBufferTakesTheWindowRectangle)
+TEST(PlayerVideoTextureAndBlitEndToEnd, ACameraFrameReachesTheDeviceAndTheScreenBlitTakesTheWindow)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunWithACameraTexture(), ::testing::ExitedWithCode(0), "e2e: the camera frame reached the device texture");
