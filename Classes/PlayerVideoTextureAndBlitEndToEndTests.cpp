@@ -3,10 +3,9 @@
 #include "Classes/Kesto/RenderingSurface.h"
 #include "Classes/Kesto/WebCamTexture.h"
 #include "Classes/KestoAppController.h"
-#include "Classes/ProcessEntry.h"
+#include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/CaptureDevice.h"
 #include "Platform/Shell/DisplayLink.h"
-#include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -19,9 +18,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // Through the real player entry: a camera texture, whose simulated frames are copied into its
@@ -202,25 +199,8 @@ namespace
 
     void RunWithACameraTexture()
     {
-        dup2(2, 1);
-        const std::string logPath = ::testing::TempDir() + "e2e-video-texture.log";
-        Platform::SetExitHandler([](int code) {
-            fflush(stdout);
-            fflush(stderr);
-            _exit(code == 0 ? (s_Result == 0 ? 0 : 3) : code);
-        });
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, OnTick);
-        const char* build = getenv("KESTO_BUILD_DIR");
-        std::string data = std::string(build ? build : ".") + "/SampleData/Data";
-        std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", logPath,
-            "-quitafterframes", "6" };
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        KestoMain(int(args.size()), argv.data());
-        fprintf(stderr, "the player returned instead of exiting\n");
-        _exit(7);
+        RunSamplePlayerAndExit("e2e-video-texture", 6, &s_Result);
     }
 }
 
