@@ -54,14 +54,7 @@ namespace
             SetGfxDevice(nullptr);
             ResetGraphicsCaps();
         }
-        std::vector<std::string> Calls(const char* prefix) const
-        {
-            std::vector<std::string> found;
-            for (const EngineString& call : m_Device.GetCalls())
-                if (std::string(call.c_str()).rfind(prefix, 0) == 0)
-                    found.push_back(call.c_str());
-            return found;
-        }
+        std::vector<std::string> Calls(const char* prefix) const { return m_Device.CallsStartingWith(prefix); }
         std::string Id() const { return std::to_string(m_Texture->GetTextureID()); }
 
         RecordingGfxDevice m_Device;
