@@ -308,7 +308,7 @@ namespace
             "PlayerHooks.particleEndUpdateAll", "PlayerHooks.particleSyncJobs",
             "PlayerHooks.updateLegacyParticleEmitters", "PlayerHooks.audioFixedUpdate", "PlayerHooks.audioUpdate",
             "PlayerHooks.audioSetPause",
-            "LevelLoadingHooks.pauseAllVideoTextures", "LevelLoadingHooks.physicsCleanupScene",
+            "LevelLoadingHooks.physicsCleanupScene",
             "LevelLoadingHooks.clearTextMeshCache",
             "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
             // What script components and the asset loaders ask of those same subsystems: the
@@ -348,9 +348,8 @@ namespace
             // Set by the player only when a script asks for log callbacks, and the console hook
             // only when standard output is not a file; nothing preprocesses log entries here.
             "LogHooks.logEntry", "LogHooks.consoleOutput", "LogHooks.logPreprocess",
-            // The textured blit onto the back buffer waits for the device's immediate drawing. The
-            // render manager's window rectangle is the shell's record.
-            "ShellGfxServices.blit", "ShellGfxServices.setWindowRect", "ShellGfxServices.getWindowRect",
+            // The render manager's window rectangle is the shell's record.
+            "ShellGfxServices.setWindowRect", "ShellGfxServices.getWindowRect",
         };
         return s_Entries;
     }

@@ -1,6 +1,6 @@
 #include "Classes/Kesto/DisplayManager.h"
 #include "Classes/KestoAppController.h"
-#include "Classes/ProcessEntry.h"
+#include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
@@ -46,13 +46,6 @@ namespace
 
     void RunAndCheckTheSampleTextures()
     {
-        dup2(2, 1);
-        const std::string logPath = ::testing::TempDir() + "e2e-textures.log";
-        Platform::SetExitHandler([](int code) {
-            fflush(stdout);
-            fflush(stderr);
-            _exit(code == 0 ? (s_Result == 0 ? 0 : 3) : code);
-        });
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
             Platform::DisplayLink* link = GetShellDisplayLink();
             if (link == nullptr || link->GetFireCount() == s_LastTick)
@@ -67,17 +60,7 @@ namespace
                     fprintf(stderr, "e2e: both sample textures are uploaded\n");
             }
         });
-        const char* build = getenv("KESTO_BUILD_DIR");
-        std::string data = std::string(build ? build : ".") + "/SampleData/Data";
-        std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", logPath,
-            "-quitafterframes", "4" };
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        KestoMain(int(args.size()), argv.data());
-        fprintf(stderr, "the player returned instead of exiting\n");
-        _exit(7);
+        RunSamplePlayerAndExit("e2e-textures", 4, &s_Result);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "Classes/TextureInstall.h"
 
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
+#include "Runtime/Graphics/BaseVideoTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
@@ -25,4 +28,13 @@ void InstallTextureServices()
     SetGfxDeviceServices(services);
 
     Texture2D::SetReloadFromDiskFunction(&ReloadTextureFromDisk);
+
+    // Video textures: a new frame before rendering, paused when a scene loads, stopped at quit.
+    PlayerHooks hooks = GetPlayerHooks();
+    hooks.updateVideoTextures = &BaseVideoTexture::UpdateVideoTextures;
+    hooks.stopAllVideoTextures = &BaseVideoTexture::StopVideoTextures;
+    SetPlayerHooks(&hooks);
+    LevelLoadingHooks loading = GetLevelLoadingHooks();
+    loading.pauseAllVideoTextures = &BaseVideoTexture::PauseVideoTextures;
+    SetLevelLoadingHooks(loading);
 }

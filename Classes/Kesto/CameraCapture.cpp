@@ -1,6 +1,6 @@
 #include "Classes/Kesto/CameraCapture.h"
-#include "Classes/Kesto/BaseVideoTexture.h"
 #include "Classes/Kesto/ShellGfxServices.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <algorithm>
@@ -133,8 +133,11 @@ void MyAVController::updateTexture(int textureID)
     unsigned mapped = 0;
     if (!FindTextureIDMapping(textureID, mapped) || mapped != name)
         SetTextureIDMapping(textureID, name);
-    SetTexture(0, 2, textureID, 0.0f);
-    SetTextureParams(textureID, 2, kTexFilterBilinear, kTexWrapClamp, 1, false);
+    if (!HasGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetTexture(kShaderFragment, 0, 0, TextureID(textureID), kTexDim2D, 0.0f);
+    device.SetTextureParams(TextureID(textureID), kTexDim2D, kTexFilterBilinear, kTexWrapClamp, 1, false, 0);
 }
 
 void MyAVController::start()

@@ -38,6 +38,8 @@ public:
     int GetHeight() const { return m_Height; }
     bool IsFrontFacing() const { return m_isFrontFacing; }
     bool IsFlipped() const { return CVOpenGLESTextureIsFlipped(cvTextureCacheTexture); }
+    // The GL name of the last frame's cache texture (0 for none).
+    unsigned GetTextureName() const { return GetCVTextureName(cvTextureCacheTexture); }
     // Held while the camera queue writes the frame buffer or takes a frame for the texture cache;
     // the main thread's upload and texture update hold it too.
     std::mutex& GetBufferMutex() { return m_BufferMutex; }

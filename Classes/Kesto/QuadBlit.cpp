@@ -1,7 +1,7 @@
 #include "Classes/Kesto/QuadBlit.h"
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Classes/Kesto/ShellGfxServices.h"
-#include "Classes/Kesto/TextureStandIn.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Platform/GL/GLESContext.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
@@ -88,10 +88,10 @@ namespace
     }
 }
 
-void BlitTextureToCurrentFramebuffer(TextureStandIn& texture)
+void BlitTextureToCurrentFramebuffer(Texture& texture)
 {
     unsigned name = 0;
-    if (!FindTextureIDMapping(texture.GetTextureID(), name) || name == 0)
+    if (!FindTextureIDMapping(int(texture.GetTextureID()), name) || name == 0)
         return;
     PlatformGL::GLESContext* context = PlatformGL::GLESContext::GetCurrent();
     if (context == nullptr)

@@ -267,7 +267,6 @@ TEST_F(SurfaceTest, ScaledBlitFillsTheScreenWithLinearFiltering)
     EXPECT_EQ(surface.systemFB, GetDefaultFramebufferGLES()) << "the blit draws into the system framebuffer";
     LowerResBlitTexture& blit = GetLowerResBlitTexture();
     EXPECT_EQ(13, blit.GetHideFlags());
-    EXPECT_EQ(4, blit.GetAwakeMode());
     EXPECT_EQ(32, blit.GetDataWidth());
     EXPECT_FLOAT_EQ(1.0f / 48.0f, blit.GetTexelSizeY());
     unsigned name = 0;

@@ -1,6 +1,6 @@
 #include "Classes/Kesto/ShellGfxServices.h"
 #include "Classes/Kesto/QuadBlit.h"
-#include "Classes/Kesto/TextureStandIn.h"
+#include "Runtime/Graphics/Texture.h"
 #include <GLES2/gl2.h>
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
@@ -15,7 +15,7 @@ namespace
 
     void SetDefault(unsigned framebuffer) { s_DefaultFramebuffer = framebuffer; }
     void DepthOff() { glDisable(GL_DEPTH_TEST); }
-    void Blit(TextureStandIn& texture) { BlitTextureToCurrentFramebuffer(texture); }
+    void Blit(Texture& texture) { BlitTextureToCurrentFramebuffer(texture); }
 
     ShellGfxServices MakeDefaults()
     {

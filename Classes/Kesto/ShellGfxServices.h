@@ -10,7 +10,7 @@
 // The device's record of one render surface (colour or depth) over existing GL objects.
 struct RenderSurfaceES2;
 
-class TextureStandIn;
+class Texture;
 
 struct ShellGfxServices
 {
@@ -21,7 +21,7 @@ struct ShellGfxServices
     void (*setDefaultFramebuffer)(unsigned framebuffer);
     void (*disableDepthTest)();
     // Draws the texture over the whole viewport of the current framebuffer.
-    void (*blit)(TextureStandIn& texture);
+    void (*blit)(Texture& texture);
     void (*setWindowRect)(const ShellWindowRect& rect);
     ShellWindowRect (*getWindowRect)();
 };

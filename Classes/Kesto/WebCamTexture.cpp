@@ -1,5 +1,8 @@
 #include "Classes/Kesto/WebCamTexture.h"
 #include "Classes/Kesto/CameraCapture.h"
+#include "Classes/Kesto/ShellGfxServices.h"
+#include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <algorithm>
 #include <cstdio>
@@ -76,9 +79,29 @@ int FindWebCamDeviceIndex(const std::string& name)
     return 0;
 }
 
+namespace Kesto
+{
+WebCamTexture::WebCamTexture(MemoryLabel label, ObjectCreationMode mode) : BaseVideoTexture(label, mode)
+{
+}
+
 WebCamTexture::~WebCamTexture()
 {
-    Stop();
+    ReleaseCapture();
+}
+
+WebCamTexture* WebCamTexture::Create()
+{
+    // Without the engine's class table (shell tests) the class registers itself with its bases.
+    if (Object::FindClassInfo(GetClassIDStatic()) == nullptr)
+    {
+        RegisterClassStatic();
+        Object::InitializeAllClasses();
+    }
+    WebCamTexture* texture = static_cast<WebCamTexture*>(Produce(kMemTexture, kRegisterNow));
+    if (texture != nullptr)
+        Object::AllocateInstanceID(texture);
+    return texture;
 }
 
 void WebCamTexture::CreateCapture()
@@ -89,6 +112,22 @@ void WebCamTexture::CreateCapture()
     m_Controller = new MyAVController();
     m_Controller->initCapture(index, m_RequestedWidth, m_RequestedHeight, (int)m_RequestedFPS, m_IsReadable);
     m_CaptureCreated = true;
+}
+
+void WebCamTexture::ReleaseCapture()
+{
+    if (!m_CaptureCreated)
+        return;
+    m_Controller->stop();
+    // The camera's own texture goes with the controller: this ID must not name it any more.
+    unsigned mapped = 0;
+    const unsigned cacheName = m_Controller->GetTextureName();
+    if (cacheName != 0 && FindTextureIDMapping(GetTextureID(), mapped) && mapped == cacheName)
+        RemoveTextureIDMapping(GetTextureID());
+    delete m_Controller;
+    m_Controller = nullptr;
+    m_CaptureCreated = false;
+    ReleaseVideoMemory();
 }
 
 void WebCamTexture::Play()
@@ -109,14 +148,7 @@ void WebCamTexture::Pause()
 
 void WebCamTexture::Stop()
 {
-    if (m_CaptureCreated)
-    {
-        m_Controller->stop();
-        delete m_Controller;
-        m_Controller = nullptr;
-        m_CaptureCreated = false;
-        ReleaseVideoMemory();
-    }
+    ReleaseCapture();
     m_IsPlaying = false;
 }
 
@@ -133,14 +165,14 @@ void WebCamTexture::Update()
             h = m_Controller->GetHeight();
         }
         InitVideoMemory(w, h);
-        unsigned char* buffer = m_IsReadable ? GetImageBuffer() : nullptr;
-        m_Controller->initTexture(buffer, GetRowBytesFromWidthAndFormat(GetBufferWidth(), 37), GetBufferHeight());
+        unsigned char* buffer = m_IsReadable ? reinterpret_cast<unsigned char*>(GetImageBuffer()) : nullptr;
+        m_Controller->initTexture(buffer, GetRowBytesFromWidthAndFormat(GetPaddedWidth(), kTexFormatBGRA32), GetPaddedHeight());
     }
     m_Controller->updateTexture(GetTextureID());
-    if (GetImageBuffer() != nullptr && m_IsReadable)
     {
+        // The camera queue copies into the same buffer.
         std::lock_guard<std::mutex> lock(m_Controller->GetBufferMutex());
-        UploadFrame();
+        UploadTextureData();
     }
     m_Controller->ClearUpdated();
 }
@@ -175,3 +207,6 @@ bool WebCamTexture::CanSetReadable(bool readable) const
     WarningString("Can't change readable state because CVOpenGLESTextureCache is not supported.");
     return false;
 }
+
+KESTO_IMPLEMENT_OBJECT_CLASS(WebCamTexture)
+} // namespace Kesto

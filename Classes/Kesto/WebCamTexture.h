@@ -1,20 +1,27 @@
 #pragma once
 
-#include "Classes/Kesto/BaseVideoTexture.h"
+#include "Runtime/Graphics/BaseVideoTexture.h"
 #include <string>
 #include <vector>
 
 class MyAVController;
 
-enum { kClassIDWebCamTexture = 158, kClassIDTexture = 27 };
 extern const char* const kWebCamTextureClassName;  // "WebCamTexture"
 
-// A texture showing a live camera picture.
+namespace Kesto
+{
+// A texture showing a live camera picture (ClassID 158). Readable textures get each frame copied
+// into the frame buffer, which the base uploads; non-readable ones show the camera's own GL
+// texture under this texture's ID.
 class WebCamTexture : public BaseVideoTexture
 {
+    KESTO_DECLARE_OBJECT_CLASS(WebCamTexture, BaseVideoTexture, 158, false)
 public:
-    WebCamTexture() {}
+    WebCamTexture(MemoryLabel label, ObjectCreationMode mode);
     ~WebCamTexture() override;
+
+    // A new texture with an instance id (the class registry knows 158 only by name).
+    static WebCamTexture* Create();
 
     void Update() override;
     void Play() override;
@@ -25,23 +32,30 @@ public:
     int GetBufferTextureFormat() const override { return 37; }
     bool CanSetReadable(bool readable) const override;
 
-    void SetRequestedWidth(int w) { m_RequestedWidth = w; }
-    void SetRequestedHeight(int h) { m_RequestedHeight = h; }
+    int GetRequestedWidth() const { return m_RequestedWidth; }
+    int GetRequestedHeight() const { return m_RequestedHeight; }
+    float GetRequestedFPS() const { return m_RequestedFPS; }
+    void SetRequestedWidth(int width) { m_RequestedWidth = width; }
+    void SetRequestedHeight(int height) { m_RequestedHeight = height; }
     void SetRequestedFPS(float fps) { m_RequestedFPS = fps; }
     void SetDevice(const std::string& name) { m_DeviceName = name; }
     const std::string& GetDevice() const { return m_DeviceName; }
     bool IsCaptureCreated() const { return m_CaptureCreated; }
+    // The capture runs and has a frame buffer to read.
+    bool IsCapturing() const { return m_CaptureCreated && IsPlaying(); }
     MyAVController* GetController() const { return m_Controller; }
 
 private:
     void CreateCapture();
-    int m_RequestedWidth = 640;
-    int m_RequestedHeight = 480;
-    float m_RequestedFPS = 30.0f;
+    void ReleaseCapture();
+    int m_RequestedWidth = 0;
+    int m_RequestedHeight = 0;
+    float m_RequestedFPS = 0.0f;
     std::string m_DeviceName;
     bool m_CaptureCreated = false;
     MyAVController* m_Controller = nullptr;
 };
+} // namespace Kesto
 
 struct WebCamDevice
 {

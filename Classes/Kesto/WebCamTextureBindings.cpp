@@ -4,9 +4,8 @@
 #include <cstring>
 #include <vector>
 #include "Classes/Kesto/CameraCapture.h"
-#include "Classes/Kesto/WebCamTextureObject.h"
+#include "Classes/Kesto/WebCamTexture.h"
 #include "Runtime/Math/Color.h"
-#include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -130,13 +129,13 @@ void WebCamTexture_set_requestedHeight(MonoObject* self, int height)
 MonoBoolean WebCamTexture_get_isReadable(MonoObject* self)
 {
     CamTexture* texture = Self(self);
-    return texture != nullptr && texture->GetCapture().GetReadable();
+    return texture != nullptr && texture->IsReadable();
 }
 
 void WebCamTexture_MarkNonReadable(MonoObject* self)
 {
     if (CamTexture* texture = Self(self))
-        texture->GetCapture().SetReadable(false);
+        texture->SetReadable(false);
 }
 
 // An engine value class: the one the bridge keeps, else looked up in the engine assembly.
@@ -193,7 +192,7 @@ bool CanReadPixels(CamTexture& texture)
         ErrorString("Cannot get pixels when webcam is not running");
         return false;
     }
-    if (!texture.GetCapture().GetReadable())
+    if (!texture.IsReadable())
     {
         ErrorString("Cannot get pixels when webcam is non-readable");
         return false;
@@ -214,11 +213,10 @@ int WrapCoordinate(int value, int size, int wrapMode)
 // The BGRA pixel of the frame at (x, y), in range; transparent black without a buffer.
 ColorRGBA32 FramePixel(CamTexture& texture, int x, int y)
 {
-    ::WebCamTexture& capture = texture.GetCapture();
-    const unsigned char* buffer = capture.GetImageBuffer();
-    if (buffer == nullptr || x >= capture.GetBufferWidth() || y >= capture.GetBufferHeight())
+    const unsigned char* buffer = reinterpret_cast<const unsigned char*>(texture.GetImageBuffer());
+    if (buffer == nullptr || x >= texture.GetPaddedWidth() || y >= texture.GetPaddedHeight())
         return ColorRGBA32(0, 0, 0, 0);
-    const unsigned char* p = buffer + ((size_t)y * (size_t)capture.GetBufferWidth() + (size_t)x) * 4;
+    const unsigned char* p = buffer + ((size_t)y * (size_t)texture.GetPaddedWidth() + (size_t)x) * 4;
     return ColorRGBA32(p[2], p[1], p[0], p[3]);
 }
 
@@ -299,8 +297,7 @@ MonoArray* WebCamTexture_GetPixels32(MonoObject* self, MonoArray* colors)
     }
     if (count == 0)
         return colors;
-    ::WebCamTexture& capture = texture->GetCapture();
-    if (capture.GetImageBuffer() == nullptr || capture.GetBufferWidth() < w || capture.GetBufferHeight() < h)
+    if (texture->GetImageBuffer() == nullptr || texture->GetPaddedWidth() < w || texture->GetPaddedHeight() < h)
     {
         ErrorString("Buffer is too small to get image data");
         return colors;
@@ -315,13 +312,13 @@ MonoArray* WebCamTexture_GetPixels32(MonoObject* self, MonoArray* colors)
 int WebCamTexture_get_videoRotationAngle(MonoObject* self)
 {
     CamTexture* texture = Self(self);
-    return texture != nullptr ? texture->GetCapture().GetVideoRotationAngle() : 0;
+    return texture != nullptr ? texture->GetVideoRotationAngle() : 0;
 }
 
 MonoBoolean WebCamTexture_get_videoVerticallyMirrored(MonoObject* self)
 {
     CamTexture* texture = Self(self);
-    return texture != nullptr && texture->GetCapture().IsVideoVerticallyMirrored();
+    return texture != nullptr && texture->IsVideoVerticallyMirrored();
 }
 
 // The frame's video-texture step showed a new camera frame.
@@ -371,13 +368,6 @@ void AddWebCamTextureBindingsRegistration()
     if (!s_Added)
     {
         AddInternalCallRegistration(RegisterWebCamTextureBindings);
-        // The player's video-texture step and shutdown reach the camera textures (unless another
-        // video texture owner installed them).
-        PlayerHooks& hooks = GetPlayerHooks();
-        if (hooks.updateVideoTextures == nullptr)
-            hooks.updateVideoTextures = &Kesto::UpdateAllWebCamTextures;
-        if (hooks.stopAllVideoTextures == nullptr)
-            hooks.stopAllVideoTextures = &Kesto::StopAllWebCamTextures;
     }
     s_Added = true;
 }

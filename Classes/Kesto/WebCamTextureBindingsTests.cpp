@@ -5,9 +5,9 @@
 #include "Classes/Kesto/DisplayBindings.h"
 #include "Classes/Kesto/VideoTestSupport.h"
 #include "Classes/Kesto/WebCamTextureBindings.h"
-#include "Classes/Kesto/WebCamTextureObject.h"
+#include "Classes/Kesto/WebCamTexture.h"
 #include "Platform/Shell/CaptureDevice.h"
-#include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -28,7 +28,7 @@ VideoGLFixture& GL()
 void Probe_SetCameras(int count)
 {
     GL();
-    SetVideoTextureNPOTSupport(2);
+    GetGraphicsCaps().npotSupport = 2;
     SetCaptureAvailable(true);
     CaptureDevices().clear();
     if (count >= 1)
@@ -53,23 +53,21 @@ void Probe_DeliverTwoRowFrame(MonoObject* wrapper, int width)
 {
     Kesto::WebCamTexture* texture = ScriptingObjectToObject<Kesto::WebCamTexture>(wrapper);
     ASSERT_NE(nullptr, texture);
-    ::WebCamTexture& capture = texture->GetCapture();
-    ASSERT_NE(nullptr, capture.GetController());
+    ASSERT_NE(nullptr, texture->GetController());
     // The first frame sizes the buffer; the second fills it.
     for (int i = 0; i < 2; ++i)
     {
-        capture.GetController()->captureSession()->DeliverFrame(TwoRowFrame(width));
-        capture.GetController()->captureSession()->Flush();
+        texture->GetController()->captureSession()->DeliverFrame(TwoRowFrame(width));
+        texture->GetController()->captureSession()->Flush();
         VideoGLFixture::DrainMainLoop();
-        ASSERT_NE(nullptr, GetPlayerHooks().updateVideoTextures);
-        GetPlayerHooks().updateVideoTextures();
+        BaseVideoTexture::UpdateVideoTextures();
     }
 }
 
 // The player's video-texture step of one frame.
 void Probe_UpdateVideoTextures()
 {
-    GetPlayerHooks().updateVideoTextures();
+    BaseVideoTexture::UpdateVideoTextures();
 }
 
 void Probe_SetWrapMode(MonoObject* wrapper, int mode)
@@ -102,7 +100,8 @@ TEST(WebCamTextureObject, IsAnEngineTextureOfItsClassID)
     EXPECT_NE(0, texture->GetInstanceID());
     EXPECT_TRUE(texture->IsDerivedFrom(27));
     EXPECT_EQ(158, texture->GetInstanceClassID());
-    EXPECT_EQ(0, texture->GetDataWidth());
+    EXPECT_EQ(16, texture->GetDataWidth()) << "the video size before the first frame";
+    EXPECT_EQ(37, texture->GetBufferTextureFormat());
     DestroySingleObject(texture);
 }
 

@@ -2,7 +2,12 @@
 #include "Classes/Kesto/ShellGfxServices.h"
 #include "Classes/Kesto/VideoTestSupport.h"
 #include "Classes/Kesto/WebCamTexture.h"
+#include "Platform/GL/GLExtensions.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/MemoryManager.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <thread>
@@ -43,30 +48,46 @@ namespace
                 { "Front Camera", kCaptureDevicePositionFront, { 192, 480, 640 } },
             };
             SetWebCamOrientationSource(Orientation);
-            SetVideoTextureNPOTSupport(2);
+            // The textures upload through a real device on this context.
+            ResetGraphicsCaps();
+            ResetDefaultFramebufferGLES20();
+            testing::internal::CaptureStdout();
+            device = CreateGfxDeviceGLES20();
+            testing::internal::GetCapturedStdout();
+            ASSERT_NE(nullptr, device);
+            SetGfxDevice(device);
+            texture = Kesto::WebCamTexture::Create();
+            ASSERT_NE(nullptr, texture);
         }
         void TearDown() override
         {
-            texture.Stop();
+            if (texture != nullptr)
+                DestroySingleObject(texture);
             SetLogEntryHook(nullptr, false);
             CaptureDevices().clear();
             SetWebCamOrientationSource(nullptr);
-            SetVideoTextureNPOTSupport(2);
+            SetGfxDevice(nullptr);
+            if (device != nullptr)
+                KESTO_DELETE(device, kMemGfxDevice);
+            ResetDefaultFramebufferGLES20();
+            ResetGraphicsCaps();
+            ResetGLExtensionCache();
         }
         unsigned MappedName()
         {
             unsigned name = 0;
-            FindTextureIDMapping(texture.GetTextureID(), name);
+            FindTextureIDMapping(texture->GetTextureID(), name);
             return name;
         }
         void Deliver(const SampleBuffer& frame)
         {
-            texture.GetController()->captureSession()->DeliverFrame(frame);
-            texture.GetController()->captureSession()->Flush();
+            texture->GetController()->captureSession()->DeliverFrame(frame);
+            texture->GetController()->captureSession()->Flush();
             VideoGLFixture::DrainMainLoop();
         }
         VideoGLFixture gl;
-        WebCamTexture texture;
+        GfxDevice* device = nullptr;
+        Kesto::WebCamTexture* texture = nullptr;
     };
 
     int AcceptUpTo640(const void*, int width) { return width <= 640; }
@@ -83,11 +104,11 @@ TEST_F(WebCamTest, PresetsFollowTheNearestAcceptedWidth)
     EXPECT_EQ(0, ChooseCameraPreset(0, all, nullptr));
     EXPECT_EQ(-1, ChooseCameraPreset(640, none, nullptr));
 
-    texture.SetDevice("Front Camera");
-    texture.SetRequestedWidth(1000);
-    texture.Play();
-    ASSERT_NE(nullptr, texture.GetController());
-    EXPECT_EQ(640, texture.GetController()->captureSession()->GetSessionPreset());
+    texture->SetDevice("Front Camera");
+    texture->SetRequestedWidth(1000);
+    texture->Play();
+    ASSERT_NE(nullptr, texture->GetController());
+    EXPECT_EQ(640, texture->GetController()->captureSession()->GetSessionPreset());
 }
 
 TEST_F(WebCamTest, DevicesAreListedWithUniqueNamesAndLookUpsReportTheirErrors)
@@ -115,61 +136,65 @@ TEST_F(WebCamTest, DevicesAreListedWithUniqueNamesAndLookUpsReportTheirErrors)
     EXPECT_EQ("Video Capture is not available on this device. Make sure you are running iOS 4.0 or newer", s_Log[2].first);
     EXPECT_EQ(kLogTypeError, s_Log[2].second);
 
-    texture.SetDevice("Side Camera");
-    texture.Play();
-    EXPECT_TRUE(texture.IsPlaying()) << "playing even without a camera";
-    EXPECT_FALSE(texture.IsCaptureCreated());
-    texture.Update();
+    texture->SetDevice("Side Camera");
+    texture->Play();
+    EXPECT_TRUE(texture->IsPlaying()) << "playing even without a camera";
+    EXPECT_FALSE(texture->IsCaptureCreated());
+    texture->Update();
 }
 
 TEST_F(WebCamTest, RotationFollowsOrientationAndFacing)
 {
     struct Case { int orientation; int back; int front; };
     const Case cases[] = { { 1, 90, 90 }, { 2, 270, 270 }, { 3, 0, 180 }, { 4, 180, 0 }, { 5, 0, 0 } };
-    for (const char* device : { "Back Camera", "Front Camera" })
+    for (const char* name : { "Back Camera", "Front Camera" })
     {
-        WebCamTexture camera;
-        camera.SetDevice(device);
-        camera.Play();
-        const bool front = std::string(device) == "Front Camera";
+        Kesto::WebCamTexture* camera = Kesto::WebCamTexture::Create();
+        camera->SetDevice(name);
+        camera->Play();
+        const bool front = std::string(name) == "Front Camera";
         for (const Case& c : cases)
         {
             s_Orientation = c.orientation;
-            EXPECT_EQ(front ? c.front : c.back, camera.GetVideoRotationAngle()) << device << " " << c.orientation;
+            EXPECT_EQ(front ? c.front : c.back, camera->GetVideoRotationAngle()) << name << " " << c.orientation;
         }
-        EXPECT_EQ(37, camera.GetBufferTextureFormat());
+        EXPECT_EQ(37, camera->GetBufferTextureFormat());
+        DestroySingleObject(camera);
     }
     s_Orientation = 1;
 }
 
 TEST_F(WebCamTest, ReadabilityChangesOnlyWhileStopped)
 {
-    texture.SetDevice("Back Camera");
-    texture.Play();
-    EXPECT_FALSE(texture.SetReadable(false));
-    EXPECT_TRUE(texture.GetReadable());
+    texture->SetDevice("Back Camera");
+    texture->Play();
+    texture->SetReadable(false);
+    EXPECT_TRUE(texture->IsReadable());
     ASSERT_EQ(1u, s_Log.size());
     EXPECT_EQ("Can't change readable state while already playing.", s_Log[0].first);
-    texture.Stop();
+    texture->Stop();
     SetVideoToTextureOverride(0);
-    EXPECT_FALSE(texture.SetReadable(false));
+    texture->SetReadable(false);
+    EXPECT_TRUE(texture->IsReadable());
     ASSERT_EQ(2u, s_Log.size());
     EXPECT_EQ("Can't change readable state because CVOpenGLESTextureCache is not supported.", s_Log[1].first);
     EXPECT_EQ(kLogTypeWarning, s_Log[1].second);
     SetVideoToTextureOverride(1);
-    EXPECT_TRUE(texture.SetReadable(false));
-    EXPECT_TRUE(texture.SetReadable(true));
+    texture->SetReadable(false);
+    EXPECT_FALSE(texture->IsReadable());
+    texture->SetReadable(true);
+    EXPECT_TRUE(texture->IsReadable());
 }
 
 TEST_F(WebCamTest, AReadableTextureGetsTheFrameFlippedAndUploaded)
 {
-    texture.SetDevice("Back Camera");
-    texture.Play();
+    texture->SetDevice("Back Camera");
+    texture->Play();
     Deliver(TwoRowFrame(4));
-    texture.Update();
+    texture->Update();
     Deliver(TwoRowFrame(4));
-    texture.Update();
-    EXPECT_FALSE(texture.GetController()->IsUpdated());
+    texture->Update();
+    EXPECT_FALSE(texture->GetController()->IsUpdated());
     const unsigned name = MappedName();
     ASSERT_NE(0u, name);
     std::vector<unsigned char> pixels = VideoGLFixture::ReadTexture(name, 4, 2);
@@ -179,13 +204,13 @@ TEST_F(WebCamTest, AReadableTextureGetsTheFrameFlippedAndUploaded)
 
     // A larger frame mid-capture is copied only within the buffer.
     Deliver(MediaFrame::MakeBGRA(64, 64, CMTimeZero(), 0, 255, 0, 255));
-    texture.Update();
-    EXPECT_EQ(4, texture.GetBufferWidth());
-    EXPECT_EQ(2, texture.GetBufferHeight());
-    EXPECT_EQ(255, texture.GetImageBuffer()[4 * 4 * 2 - 3]) << "the rows that fit were copied";
-    texture.Stop();
-    EXPECT_EQ(nullptr, texture.GetImageBuffer());
-    EXPECT_FALSE(texture.IsCaptureCreated());
+    texture->Update();
+    EXPECT_EQ(4, texture->GetPaddedWidth());
+    EXPECT_EQ(2, texture->GetPaddedHeight());
+    EXPECT_EQ(255, reinterpret_cast<const unsigned char*>(texture->GetImageBuffer())[4 * 4 * 2 - 3]) << "the rows that fit were copied";
+    texture->Stop();
+    EXPECT_EQ(nullptr, texture->GetImageBuffer());
+    EXPECT_FALSE(texture->IsCaptureCreated());
 }
 
 TEST_F(WebCamTest, RowCopiesAreBoundedByTheDestination)
@@ -208,39 +233,44 @@ TEST_F(WebCamTest, RowCopiesAreBoundedByTheDestination)
 
 TEST_F(WebCamTest, CopyAndUploadRunConcurrentlyWithoutTearing)
 {
-    texture.SetDevice("Back Camera");
-    texture.Play();
+    texture->SetDevice("Back Camera");
+    texture->Play();
     Deliver(TwoRowFrame(16));
-    texture.Update();
+    texture->Update();
     std::thread camera([this] {
         for (int i = 0; i < 200; ++i)
-            texture.GetController()->captureSession()->DeliverFrame(TwoRowFrame(16));
+            texture->GetController()->captureSession()->DeliverFrame(TwoRowFrame(16));
     });
     for (int i = 0; i < 200; ++i)
-        texture.Update();
+        texture->Update();
     camera.join();
-    texture.GetController()->captureSession()->Flush();
-    texture.Update();
-    EXPECT_GT(texture.GetUploadCount(), 0);
+    texture->GetController()->captureSession()->Flush();
+    texture->Update();
+    EXPECT_TRUE(texture->DidUpdateThisFrame());
 }
 
 TEST_F(WebCamTest, ANonReadableTextureShowsTheCameraTextureUnderItsID)
 {
-    ASSERT_TRUE(texture.SetReadable(false));
-    texture.SetDevice("Back Camera");
-    texture.Play();
+    texture->SetReadable(false);
+    ASSERT_FALSE(texture->IsReadable());
+    texture->SetDevice("Back Camera");
+    texture->Play();
     Deliver(TwoRowFrame(4));
-    texture.Update();
-    EXPECT_EQ(nullptr, texture.GetImageBuffer());
-    EXPECT_EQ(0u, MappedName()) << "the first frame came before the cache";
+    texture->Update();
+    EXPECT_EQ(nullptr, texture->GetImageBuffer());
+    EXPECT_TRUE(texture->DidUpdateThisFrame()) << "a texture without a buffer counts as updated";
+    const unsigned deviceName = MappedName();
     Deliver(TwoRowFrame(4));
-    texture.Update();
+    texture->Update();
     const unsigned name = MappedName();
     ASSERT_NE(0u, name);
+    EXPECT_NE(deviceName, name) << "the first frame came before the cache";
     std::vector<unsigned char> pixels = VideoGLFixture::ReadTexture(name, 4, 2);
     EXPECT_EQ(255, pixels[0]) << "the cache texture keeps the frame's row order";
-    EXPECT_FALSE(texture.IsVideoVerticallyMirrored());
+    EXPECT_FALSE(texture->IsVideoVerticallyMirrored());
     Deliver(TwoRowFrame(4));
-    texture.Update();
+    texture->Update();
     EXPECT_NE(0u, MappedName());
+    texture->Stop();
+    EXPECT_EQ(0u, MappedName()) << "the ID no longer names the released camera texture";
 }

@@ -173,6 +173,16 @@ int RecordingGfxDevice::CountCalls(const char* name) const
     return count;
 }
 
+std::vector<std::string> RecordingGfxDevice::CallsStartingWith(const char* prefix) const
+{
+    const size_t length = strlen(prefix);
+    std::vector<std::string> found;
+    for (const EngineString& call : m_Calls)
+        if (call.compare(0, length, prefix) == 0)
+            found.push_back(std::string(call.c_str(), call.size()));
+    return found;
+}
+
 void RecordingGfxDevice::SetSize(int width, int height)
 {
     m_Width = width;

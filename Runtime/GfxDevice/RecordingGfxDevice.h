@@ -5,6 +5,8 @@
 #include "Runtime/Shaders/VBO.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
+#include <string>
+#include <vector>
 
 // A device without a GPU for tests: it records every call with its values, keeps the state it is
 // given, reads back the colour it was last cleared to, and can be made lost, late-presenting or
@@ -19,6 +21,8 @@ public:
     const dynamic_array<EngineString>& GetCalls() const { return m_Calls; }
     void ClearCalls() { m_Calls.clear(); }
     int CountCalls(const char* name) const;
+    // The calls whose line starts with the text, in order.
+    std::vector<std::string> CallsStartingWith(const char* prefix) const;
 
     void SetRendererType(GfxRendererType type) { m_Renderer = type; }
     void SetValidState(bool valid) { m_Valid = valid; }

@@ -14,6 +14,7 @@ namespace
 {
     bool s_RenderTexturesEnabled = true;
     int64_t s_CreatedMemory = 0;
+    BackBufferViewportHook s_BackBufferViewport = nullptr;
 
     dynamic_array<RenderTexture*>& AllRenderTextures()
     {
@@ -36,6 +37,8 @@ namespace
         return HasGfxDevice() ? GetGfxDevice().CreateTextureID() : AllocateTextureIDFromCounter();
     }
 }
+
+void SetBackBufferViewportHook(BackBufferViewportHook hook) { s_BackBufferViewport = hook; }
 
 RenderTexture::RenderTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode)
 {
@@ -131,9 +134,15 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceHandle* colors, Re
     {
         if (texture == nullptr)
         {
-            // The back buffer: the whole screen as the render manager's window sees it.
-            const ScreenManager& screen = GetScreenManager();
-            device.SetViewport(0, 0, screen.GetWidth(), screen.GetHeight());
+            int viewport[4] = { 0, 0, 0, 0 };
+            if (s_BackBufferViewport != nullptr)
+                s_BackBufferViewport(viewport);
+            else
+            {
+                viewport[2] = GetScreenManager().GetWidth();
+                viewport[3] = GetScreenManager().GetHeight();
+            }
+            device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         }
         else
             device.SetViewport(0, 0, width, height);

@@ -121,3 +121,8 @@ private:
 };
 
 void RegisterClass_RenderTexture();
+
+// The back buffer's viewport (x, y, width, height): the render manager's window rectangle in
+// device coordinates. Null restores the default, the screen manager's whole size.
+typedef void (*BackBufferViewportHook)(int viewport[4]);
+void SetBackBufferViewportHook(BackBufferViewportHook hook);

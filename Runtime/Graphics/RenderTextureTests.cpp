@@ -212,6 +212,17 @@ TEST_F(RenderTextureTest, ActivatingSetsTheViewportAndTheSameSurfacesChangeNothi
     device.GetViewport(viewport);
     EXPECT_EQ(64, viewport[2]) << "the back buffer's size";
     EXPECT_EQ(32, viewport[3]);
+
+    // Where the player names the window rectangle, the back buffer takes it.
+    SetBackBufferViewportHook([](int rect[4]) { rect[0] = 5; rect[1] = 6; rect[2] = 20; rect[3] = 10; });
+    RenderTexture::SetActive(texture);
+    RenderTexture::SetActive(nullptr);
+    SetBackBufferViewportHook(nullptr);
+    device.GetViewport(viewport);
+    EXPECT_EQ(5, viewport[0]);
+    EXPECT_EQ(6, viewport[1]);
+    EXPECT_EQ(20, viewport[2]);
+    EXPECT_EQ(10, viewport[3]);
 }
 
 TEST_F(RenderTextureTest, ReleasingTheActiveTextureOrSwitchingThemOffFallsBackToTheBackBuffer)

@@ -17,6 +17,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -72,6 +74,18 @@ namespace
         GetRenderManager().SetWindowRect(Rectf(rect.x, rect.y, rect.width, rect.height));
     }
     bool IsRenderTextureActive() { return RenderTexture::GetActive() != nullptr; }
+    // The display's lower-resolution image goes onto the screen through the blit material.
+    void BlitOntoCurrentFramebuffer(Texture& texture) { ImageFilters::Blit(&texture, nullptr); }
+    void BackBufferViewport(int viewport[4])
+    {
+        IntViewport rect = RectfToViewport(GetRenderManager().GetWindowRect());
+        if (HasGfxDevice())
+            FlipViewportY(GetGfxDevice(), rect);
+        viewport[0] = rect.x;
+        viewport[1] = rect.y;
+        viewport[2] = int(rect.width);
+        viewport[3] = int(rect.height);
+    }
     void GetWindowOrigin(float* x, float* y)
     {
         const Rectf& window = GetRenderManager().GetWindowRect();
@@ -142,6 +156,7 @@ void InstallShellGfxDevice()
     ShellGfxServices gfx = {};
     gfx.setDefaultFramebuffer = &SetDefaultFramebufferFromShell;
     gfx.disableDepthTest = &DisableDepthTestFromShell;
+    gfx.blit = &BlitOntoCurrentFramebuffer;
     SetShellGfxServices(gfx);
     InstallDisplaySurfaceSlots();
     SetWindowRectHook(&ForwardWindowRect);
@@ -150,6 +165,7 @@ void InstallShellGfxDevice()
     readPixels.isRenderTextureActive = &IsRenderTextureActive;
     readPixels.getWindowOrigin = &GetWindowOrigin;
     SetTexture2DReadPixelsHooks(readPixels);
+    SetBackBufferViewportHook(&BackBufferViewport);
 }
 
 bool StartEngine(const char* bundlePath)

@@ -1,0 +1,6 @@
+#pragma once
+
+// Runs the real player entry (KestoMain) on the build's sample data for the given frames, with
+// its log in the test folder under the name; meant for a death-test child. The process exits
+// with the player's code, or 3 when the player quit cleanly but *result is not 0.
+[[noreturn]] void RunSamplePlayerAndExit(const char* logName, int frames, const int* result);
