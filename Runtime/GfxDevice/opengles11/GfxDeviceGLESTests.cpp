@@ -138,8 +138,7 @@ TEST(GfxDeviceGLES, StateSettersIssueOnlyTheCallsTheirShadowNeeds)
         { "after InvalidateState the same blend object issues its factors again", nullptr,
             [](GfxDeviceGLES& d) {
                 SetBlend(d, Blend(kBlendSrcAlpha, kBlendOne, kBlendSrcAlpha, kBlendOne));
-                d.InvalidateState();
-                d.ForgetBlendState(); },
+                d.InvalidateState(); },
             [](GfxDeviceGLES& d) { SetBlend(d, Blend(kBlendSrcAlpha, kBlendOne, kBlendSrcAlpha, kBlendOne)); },
             Call("glColorMask", { 1, 1, 1, 1 }) + Call("glBlendFunc", { GL_SRC_ALPHA, GL_ONE }) +
                 Call("glEnable", { GL_BLEND }) + Call("glDisable", { GL_ALPHA_TEST }) },
