@@ -553,7 +553,9 @@ void GfxDeviceGLES::SetLight(int light, const GfxVertexLight& data)
         position[2] = -position[2];
     }
     g_GLES1.Lightfv(gl, GL_POSITION, position);
-    if (data.spotAngle != -1.0f)
+    // No spot: -1, or any angle of 0 or less, as the light records it.
+    const bool isSpot = data.spotAngle > 0.0f;
+    if (isSpot)
         g_GLES1.Lightfv(gl, GL_SPOT_DIRECTION, data.spotDirection);
     g_GLES1.Lightfv(gl, GL_DIFFUSE, data.color);
     g_GLES1.Lightfv(gl, GL_SPECULAR, data.color);
@@ -567,7 +569,7 @@ void GfxDeviceGLES::SetLight(int light, const GfxVertexLight& data)
     }
     if (data.spotAngle != m_State.lightSpotAngle[light])
     {
-        if (data.spotAngle == -1.0f)
+        if (!isSpot)
             g_GLES1.Lightf(gl, GL_SPOT_CUTOFF, 180.0f);
         else
         {

@@ -175,6 +175,7 @@ TEST_F(GfxDeviceGLESDraw, CapabilitiesOfMesasContext)
     EXPECT_TRUE(caps.renderTextureFormatSupported[kRTFormatARGB32]);
     EXPECT_TRUE(caps.renderTextureFormatSupported[kRTFormatRGB565]);
     EXPECT_FALSE(caps.renderTextureFormatSupported[kRTFormatDepth]);
+    EXPECT_EQ(16.0f, caps.videoMemoryMB) << "unreadable physical memory keeps the default";
 }
 
 TEST_F(GfxDeviceGLESDraw, CapabilityRulesUnderFakedAnswers)
@@ -337,6 +338,14 @@ TEST_F(GfxDeviceGLESDraw, UploadsDecompressAndConvertWhatTheDeviceLacks)
     UseStage(converted, 0x00010000u);
     Draw(0.5f, kWhite);
     ExpectNear({ 10, 200, 30, 255 }, At(16, 16), "the ARGB texel as RGBA");
+    // BGRA32 through the extension's own internal format keeps red and blue in place.
+    const uint8_t bgra[4] = { 30, 200, 10, 255 };
+    const TextureID swapped = device->CreateTextureID();
+    device->UploadTexture2D(swapped, kTexDim2D, bgra, 4, 1, 1, kTexFormatBGRA32, 1, 0, 0, 0, 0);
+    device->SetTextureParams(swapped, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
+    device->SetTexture(kShaderFragment, 0, 0, swapped, kTexDim2D, 0.0f);
+    Draw(0.5f, kWhite);
+    ExpectNear({ 10, 200, 30, 255 }, At(16, 16), "the BGRA texel");
     // A dimension other than 2D is refused.
     testing::internal::CaptureStdout();
     device->UploadTexture2D(converted, kTexDimCUBE, argb, 4, 1, 1, kTexFormatRGBA32, 1, 0, 0, 0, 0);

@@ -451,3 +451,24 @@ TEST(GfxDeviceGLES, RenderTargetSwitches)
     EXPECT_EQ(kRTFormatRGB565, DefaultRTFormatFromBits(5, 6, 5, 0));
     EXPECT_EQ(kRTFormatARGB32, DefaultRTFormatFromBits(10, 10, 10, 2));
 }
+
+// Mip levels: the skipped and the oversized source levels leave no gap at GL level 0.
+TEST(GfxDeviceGLES, UploadLevelsStartAtGLLevelZero)
+{
+    const struct { const char* name; int size, mips, skip, maxSize; std::vector<std::pair<double, double>> levels; } cases[] = {
+        { "skip one of four", 8, 4, 1, 16, { { 0, 4 }, { 1, 2 }, { 2, 1 } } },
+        { "the oversized first level is dropped", 8, 4, 0, 4, { { 0, 4 }, { 1, 2 }, { 2, 1 } } },
+        { "all levels", 4, 3, 0, 16, { { 0, 4 }, { 1, 2 }, { 2, 1 } } },
+    };
+    std::vector<uint8_t> pixels(8 * 8 * 4 * 2, 0x80);
+    for (const auto& c : cases)
+    {
+        RecordedDevice rd([&](GraphicsCaps& caps) { caps.maxTextureSize = c.maxSize; });
+        rd.device->UploadTexture2D(60, kTexDim2D, pixels.data(), int(pixels.size()), c.size, c.size, 4, c.mips, 0, c.skip, 0, 0);
+        std::vector<std::pair<double, double>> levels;
+        for (const RecordedGLCall& call : rd.recorder.Calls())
+            if (call.name == "glTexImage2D")
+                levels.push_back({ call.args[1], call.args[3] });
+        EXPECT_EQ(c.levels, levels) << c.name;
+    }
+}
