@@ -448,8 +448,6 @@ TEST(GfxDeviceGLES, RenderTargetSwitches)
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("Destroying active render texture"));
     EXPECT_EQ(nullptr, d.GetActiveRenderColorSurface(0));
     d.DestroyRenderSurface(depth);
-    EXPECT_EQ(kRTFormatRGB565, DefaultRTFormatFromBits(5, 6, 5, 0));
-    EXPECT_EQ(kRTFormatARGB32, DefaultRTFormatFromBits(10, 10, 10, 2));
 }
 
 // Mip levels: the skipped and the oversized source levels leave no gap at GL level 0.

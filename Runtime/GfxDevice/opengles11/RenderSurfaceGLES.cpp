@@ -1,6 +1,7 @@
 // Render surfaces of the OpenGL ES 1.1 device: one OES framebuffer for every render texture.
 #include "Runtime/GfxDevice/opengles11/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
+#include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Platform/GL/GLES1Functions.h"
@@ -56,17 +57,6 @@ namespace
 bool IsDepthSurfaceFormatGLES(const RenderSurfaceGLES* surface)
 {
     return surface != nullptr && (surface->format == kRTFormatDepth || surface->format == kRTFormatShadowMap);
-}
-
-int DefaultRTFormatFromBits(int red, int green, int blue, int alpha)
-{
-    if (red == 4 && green == 4 && blue == 4 && alpha == 4)
-        return kRTFormatARGB4444;
-    if (red == 5 && green == 6 && blue == 5 && alpha == 0)
-        return kRTFormatRGB565;
-    if (red == 5 && green == 5 && blue == 5 && alpha == 1)
-        return kRTFormatARGB1555;
-    return kRTFormatARGB32;
 }
 
 RenderSurfaceHandle GfxDeviceGLES::CreateRenderColorSurface(TextureID texture, int width, int height, int,
@@ -242,7 +232,7 @@ int GfxDeviceGLES::GetDefaultRTFormat() const
         g_GLES2.GetIntegerv(GL_GREEN_BITS, &g);
         g_GLES2.GetIntegerv(GL_BLUE_BITS, &b);
         g_GLES2.GetIntegerv(GL_ALPHA_BITS, &a);
-        format = DefaultRTFormatFromBits(r, g, b, a);
+        format = RenderTextureFormatFromChannelBits(r, g, b, a);
     }
     return GetGraphicsCaps().SupportsRenderTextureFormat(format) ? format : kRTFormatARGB32;
 }

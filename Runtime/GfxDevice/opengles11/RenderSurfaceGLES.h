@@ -19,5 +19,3 @@ bool IsDepthSurfaceFormatGLES(const RenderSurfaceGLES* surface);
 // The shell's framebuffer for the main display; wins over the binding read at first use.
 void SetDefaultFramebufferGLES(unsigned framebuffer);
 void ResetDefaultFramebufferGLES();
-// The default render-texture format of a main framebuffer with these channel bits.
-int DefaultRTFormatFromBits(int red, int green, int blue, int alpha);

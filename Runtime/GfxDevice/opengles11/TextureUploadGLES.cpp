@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/GfxDevice/TextureUploadLevels.h"
+#include "Runtime/GfxDevice/opengles20/TextureUploadGLES20.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageOperations.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -203,39 +204,9 @@ void GfxDeviceGLES::UploadTexture3D(TextureID, const uint8_t*, int, int, int, in
 bool GfxDeviceGLES::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
     int destY)
 {
-    g_GLES2.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    const int format = image.GetFormat();
-    if (format != kTexFormatAlpha8 && format != kTexFormatRGB24 && format != kTexFormatRGBA32 &&
-        format != kTexFormatARGB32 && format != kTexFormatRGB565)
-        return false;
-    // The rectangle stays inside the image.
-    if (destX < 0 || destY < 0 || image.GetImageData() == nullptr)
-        return false;
-    if (destX + width > image.GetWidth())
-        width = image.GetWidth() - destX;
-    if (destY + height > image.GetHeight())
-        height = image.GetHeight() - destY;
-    if (width <= 0 || height <= 0)
-        return true;
-    const int bytesPerPixel = GetBytesFromTextureFormat(format);
-    uint8_t* destination = image.GetRowPtr(destY) + ptrdiff_t(destX) * bytesPerPixel;
-    GLint readFormat = 0, readType = 0;
-    g_GLES2.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT_OES, &readFormat);
-    g_GLES2.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE_OES, &readType);
-    const UploadFormatGLES entry = FormatEntry(format);
-    if (entry.internal != 0 && readFormat == entry.format && readType == entry.type && width == image.GetWidth() &&
-        image.GetRowBytes() == width * bytesPerPixel)
-    {
-        g_GLES2.ReadPixels(left, bottom, width, height, GLenum(readFormat), GLenum(readType), destination);
-        return true;
-    }
-    Image rgba(width, height, kTexFormatRGBA32);
-    if (rgba.GetImageData() == nullptr)
-        return false;
-    g_GLES2.ReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.GetImageData());
-    ImageReference target(width, height, image.GetRowBytes(), format, destination);
-    target.BlitImage(rgba, 0);
-    return true;
+    const UploadFormatGLES entry = FormatEntry(image.GetFormat());
+    return ReadbackImageGLES(image, left, bottom, width, height, destX, destY, entry.internal != 0 ? entry.format : 0,
+        entry.type);
 }
 
 void GfxDeviceGLES::DeleteTexture(TextureID texture)

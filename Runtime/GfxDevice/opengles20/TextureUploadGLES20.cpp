@@ -262,8 +262,8 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
     REGISTER_GPU_MEMORY(texture, total, reinterpret_cast<const void*>(uintptr_t(texture)));
 }
 
-bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
-    int destY)
+bool ReadbackImageGLES(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY,
+    int directFormat, int directType)
 {
     g_GLES2.PixelStorei(GL_PACK_ALIGNMENT, 1);
     const int format = image.GetFormat();
@@ -284,8 +284,7 @@ bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom,
     GLint readFormat = 0, readType = 0;
     g_GLES2.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
     g_GLES2.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
-    const TextureUploadFormatGLES20& entry = GetTextureUploadFormatGLES20(format);
-    if (entry.glFormat > 0 && readFormat == entry.glFormat && readType == entry.glType && width == image.GetWidth() &&
+    if (directFormat > 0 && readFormat == directFormat && readType == directType && width == image.GetWidth() &&
         destX == 0 && image.GetRowBytes() == width * bytesPerPixel)
     {
         g_GLES2.ReadPixels(left, bottom, width, height, GLenum(readFormat), GLenum(readType), destination);
@@ -298,4 +297,11 @@ bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom,
     ImageReference target(width, height, image.GetRowBytes(), format, destination);
     target.BlitImage(rgba, 0);
     return true;
+}
+
+bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+    int destY)
+{
+    const TextureUploadFormatGLES20& entry = GetTextureUploadFormatGLES20(image.GetFormat());
+    return ReadbackImageGLES(image, left, bottom, width, height, destX, destY, entry.glFormat, entry.glType);
 }
