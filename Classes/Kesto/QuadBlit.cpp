@@ -1,4 +1,5 @@
 #include "Classes/Kesto/QuadBlit.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Classes/Kesto/ShellGfxServices.h"
 #include "Runtime/Graphics/Texture.h"
@@ -99,6 +100,9 @@ void BlitTextureToCurrentFramebuffer(Texture& texture)
     if (context->GetAPI() == PlatformGL::kGLESAPI1)
     {
         BlitTextureGLES1(name);
+        // The blit changed GL state behind the fixed-function device's shadow.
+        if (GfxDevice* device = GetCurrentGfxDevice())
+            device->InvalidateState();
         return;
     }
     const BlitProgram* program = EnsureProgram();

@@ -1,4 +1,5 @@
 #include "Platform/GL/GLESCallRecorder.h"
+#include "Platform/GL/GLES1Functions.h"
 #include <cstdint>
 #include <cstdio>
 #include <type_traits>
@@ -14,7 +15,21 @@ namespace
 #define KESTO_GLES2_INDEX(ret, name, params, args) kIndex_##name,
         KESTO_GLES2_FUNCTIONS(KESTO_GLES2_INDEX)
 #undef KESTO_GLES2_INDEX
+        kGLES2Count,
     };
+    enum
+    {
+#define KESTO_GLES1_INDEX(ret, name, params, args) kIndex1_##name,
+        KESTO_GLES1_FUNCTIONS(KESTO_GLES1_INDEX)
+#undef KESTO_GLES1_INDEX
+    };
+
+    template<class Table>
+    const Table& NextOf(const GLESCallRecorder& recorder);
+    template<>
+    const GLES2Functions& NextOf<GLES2Functions>(const GLESCallRecorder& recorder) { return recorder.Next(); }
+    template<>
+    const GLES1Functions& NextOf<GLES1Functions>(const GLESCallRecorder& recorder) { return recorder.Next1(); }
 
     template<class T>
     void Put(RecordedGLCall& call, T value)
@@ -30,11 +45,11 @@ namespace
             call.args.push_back(double(value));
     }
 
-    template<auto Member, int Index, class F>
+    template<class Table, auto Member, int Index, class F>
     struct Wrap;
 
-    template<auto Member, int Index, class R, class... A>
-    struct Wrap<Member, Index, R (GL_APIENTRY*)(A...)>
+    template<class Table, auto Member, int Index, class R, class... A>
+    struct Wrap<Table, Member, Index, R (GL_APIENTRY*)(A...)>
     {
         static R GL_APIENTRY Call(A... a)
         {
@@ -42,7 +57,7 @@ namespace
             RecordedGLCall& call = recorder.Record(Index);
             (Put(call, a), ...);
             if (recorder.IsForwarding())
-                return (recorder.Next().*Member)(a...);
+                return (NextOf<Table>(recorder).*Member)(a...);
             if constexpr (!std::is_void_v<R>)
                 return R();
         }
@@ -82,16 +97,32 @@ namespace
             return status;
         return recorder.IsForwarding() ? recorder.Next().CheckFramebufferStatus(target) : GL_FRAMEBUFFER_COMPLETE;
     }
+
+    GLenum GL_APIENTRY FakeCheckFramebufferStatusOES(GLenum target)
+    {
+        GLESCallRecorder& recorder = *GLESCallRecorder::Active();
+        Put(recorder.Record(kGLES2Count + kIndex1_CheckFramebufferStatusOES), target);
+        GLenum status = 0;
+        if (recorder.FindFramebufferStatus(status))
+            return status;
+        return recorder.IsForwarding() ? recorder.Next1().CheckFramebufferStatusOES(target) : GL_FRAMEBUFFER_COMPLETE_OES;
+    }
 }
 
 GLESCallRecorder::GLESCallRecorder(bool forward)
-    : m_Forward(forward), m_Next(g_GLES2)
+    : m_Forward(forward), m_Next(g_GLES2), m_Next1(new GLES1Functions(g_GLES1))
 {
     s_Active = this;
 #define KESTO_GLES2_WRAP(ret, name, params, args) \
-    g_GLES2.name = &Wrap<&GLES2Functions::name, kIndex_##name, decltype(GLES2Functions::name)>::Call;
+    g_GLES2.name = &Wrap<GLES2Functions, &GLES2Functions::name, kIndex_##name, decltype(GLES2Functions::name)>::Call;
     KESTO_GLES2_FUNCTIONS(KESTO_GLES2_WRAP)
 #undef KESTO_GLES2_WRAP
+#define KESTO_GLES1_WRAP(ret, name, params, args) \
+    g_GLES1.name = &Wrap<GLES1Functions, &GLES1Functions::name, kGLES2Count + kIndex1_##name, \
+        decltype(GLES1Functions::name)>::Call;
+    KESTO_GLES1_FUNCTIONS(KESTO_GLES1_WRAP)
+#undef KESTO_GLES1_WRAP
+    g_GLES1.CheckFramebufferStatusOES = &FakeCheckFramebufferStatusOES;
     g_GLES2.GetString = &FakeGetString;
     g_GLES2.GetIntegerv = &FakeGetIntegerv;
     g_GLES2.CheckFramebufferStatus = &FakeCheckFramebufferStatus;
@@ -100,13 +131,15 @@ GLESCallRecorder::GLESCallRecorder(bool forward)
 GLESCallRecorder::~GLESCallRecorder()
 {
     g_GLES2 = m_Next;
+    g_GLES1 = *m_Next1;
+    delete m_Next1;
     s_Active = nullptr;
 }
 
 RecordedGLCall& GLESCallRecorder::Record(int index)
 {
     m_Calls.push_back(RecordedGLCall());
-    m_Calls.back().name = GetGLES2FunctionName(index);
+    m_Calls.back().name = index < kGLES2Count ? GetGLES2FunctionName(index) : GetGLES1FunctionName(index - kGLES2Count);
     return m_Calls.back();
 }
 

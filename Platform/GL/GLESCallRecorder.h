@@ -7,6 +7,8 @@
 
 namespace PlatformGL
 {
+    struct GLES1Functions;
+
     // One call that went through the table: its name, its numeric arguments in order (pointers
     // as 0) and the text of its string arguments.
     struct RecordedGLCall
@@ -19,7 +21,7 @@ namespace PlatformGL
     // "glEnable(3042)\n".
     std::string DescribeGLCall(const RecordedGLCall& call);
 
-    // Puts itself in front of g_GLES2 while it lives: each call is recorded, then forwarded to the
+    // Puts itself in front of g_GLES2 and g_GLES1 while it lives: each call is recorded, then forwarded to the
     // table installed before (normally the driver), or, when not forwarding, answered with zeros.
     // glGetString and glGetIntegerv answer from the fakes set here first. One at a time.
     class GLESCallRecorder
@@ -40,7 +42,7 @@ namespace PlatformGL
         void FakeString(GLenum name, const char* value);
         // glGetIntegerv(pname) writes value.
         void FakeInteger(GLenum pname, int value);
-        // glCheckFramebufferStatus answers status.
+        // glCheckFramebufferStatus and its OES twin answer status.
         void FakeFramebufferStatus(GLenum status);
 
         // For the wrappers.
@@ -48,6 +50,7 @@ namespace PlatformGL
         RecordedGLCall& Record(int index);
         bool IsForwarding() const { return m_Forward; }
         const GLES2Functions& Next() const { return m_Next; }
+        const GLES1Functions& Next1() const { return *m_Next1; }
         bool FindString(GLenum name, const char*& value) const;
         bool FindInteger(GLenum pname, int& value) const;
         bool FindFramebufferStatus(GLenum& status) const;
@@ -56,6 +59,7 @@ namespace PlatformGL
         static GLESCallRecorder* s_Active;
         bool m_Forward;
         GLES2Functions m_Next;
+        GLES1Functions* m_Next1;
         std::vector<RecordedGLCall> m_Calls;
         std::map<GLenum, std::string> m_Strings;
         std::map<GLenum, bool> m_NullStrings;

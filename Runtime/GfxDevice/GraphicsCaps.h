@@ -91,6 +91,7 @@ struct GraphicsCaps
     bool useColorMaskWorkaround;
     bool isMali;
     bool isAdreno;
+    bool isPowerVR = false;
     bool hasNVDepthNonlinear;
     bool hasNVDrawBuffers;
     bool hasQCOMAlphaTest;

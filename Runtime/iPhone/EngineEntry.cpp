@@ -24,6 +24,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/GfxDevice/opengles11/GfxDeviceGLES.h"
 #include "Classes/Kesto/RenderingSurface.h"
 #include "Classes/Kesto/ShellGfxServices.h"
 #include "Runtime/iPhone/SystemInfoIPhone.h"
@@ -112,10 +113,26 @@ void DestroyEngineGfxDevice()
         SetGfxDevice(nullptr);
     KESTO_DELETE(s_EngineDevice, kMemGfxDevice);
     ResetDefaultFramebufferGLES20();
+    ResetDefaultFramebufferGLES();
 }
 
 namespace
 {
+    // The shell's display slots reach whichever OpenGL ES device is installed.
+    void SetDefaultFramebufferOfDevices(unsigned framebuffer)
+    {
+        SetDefaultFramebufferFromShell(framebuffer);
+        SetDefaultFramebufferGLES(framebuffer);
+    }
+
+    void DisableDepthTestOfDevices()
+    {
+        if (GfxDeviceGLES* device = GetInstalledGfxDeviceGLES())
+            device->DisableDepthTest();
+        else
+            DisableDepthTestFromShell();
+    }
+
     int PlayerSettingsColorSpace()
     {
         PlayerSettings* settings = GetPlayerSettingsPtr();
@@ -154,8 +171,8 @@ void InstallShellGfxDevice()
 
     // The display surfaces name the device's back buffer and switch its depth test off.
     ShellGfxServices gfx = {};
-    gfx.setDefaultFramebuffer = &SetDefaultFramebufferFromShell;
-    gfx.disableDepthTest = &DisableDepthTestFromShell;
+    gfx.setDefaultFramebuffer = &SetDefaultFramebufferOfDevices;
+    gfx.disableDepthTest = &DisableDepthTestOfDevices;
     gfx.blit = &BlitOntoCurrentFramebuffer;
     SetShellGfxServices(gfx);
     InstallDisplaySurfaceSlots();
@@ -270,11 +287,10 @@ GfxDevice* CreatePlatformGfxDevice()
     rect.height = (float)height;
     SetShellWindowRect(rect);
 
-    // The OpenGL ES 1.1 device is not there yet: only an ES 2.0 context gets a device.
-    if (api != PlatformGL::kGLESAPI2)
+    if (api != PlatformGL::kGLESAPI1 && api != PlatformGL::kGLESAPI2)
         return nullptr;
     DestroyEngineGfxDevice();
-    s_EngineDevice = CreateGfxDeviceGLES20();
+    s_EngineDevice = api == PlatformGL::kGLESAPI1 ? CreateGfxDeviceGLES() : CreateGfxDeviceGLES20();
     if (ScreenManagerIPhone* manager = GetScreenManagerIPhonePtr())
         manager->SetNPOTRenderTargetsSupported(GetGraphicsCaps().npotRenderTextureSupport != 0);
     return s_EngineDevice;

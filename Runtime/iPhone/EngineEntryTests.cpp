@@ -1,4 +1,5 @@
 #include "Runtime/iPhone/EngineEntry.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/iPhone/ScreenManagerIPhone.h"
 #include "Runtime/iPhone/WindowRect.h"
 #include "Classes/KestoAppController.h"
@@ -108,12 +109,15 @@ TEST_F(EngineEntryTest, RealDeviceMadeForTheAllowedAPIOnly)
     EXPECT_EQ(480.0f, GetShellWindowRect().height);
     EXPECT_TRUE(HasGLExtension("GL_EXT_discard_framebuffer"));
 
-    // An ES 1.1 context is made when the settings ask for it, but no device exists for it yet.
+    // The settings' ES 1.1 gets an ES 1.1 context and the fixed-function device.
     ReinstallWith(options);
     RecordingPlayerSettings().targetGlesGraphics = 0;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(StartEngine("/b"));
-    EXPECT_EQ("   gfx device intialization failed\n", testing::internal::GetCapturedStdout());
+    ASSERT_TRUE(StartEngine("/b"));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("Creating OpenGLES1.x graphics device\n"));
+    ASSERT_NE(nullptr, GetCurrentGfxDevice());
+    EXPECT_EQ(kGfxRendererOpenGLES, GetCurrentGfxDevice()->GetRenderer());
+    EXPECT_EQ(6, GetGraphicsCaps().shaderCaps);
     ASSERT_NE(nullptr, GetMainDisplay().context);
     EXPECT_EQ(1, GetMainDisplay().context->GetAPI());
     EXPECT_TRUE(HasGLExtension("GL_OES_framebuffer_object"));

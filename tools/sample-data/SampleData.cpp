@@ -3,7 +3,7 @@
 // KestoSampleScripts.dll), "level0" (a second scene) and the shared-assets files of both.
 // Options write the broken variants the start-up tests use.
 //
-//   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel]
+//   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N]
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +46,7 @@ namespace
         int duplicateLocalID = 0;   // a second manager of that local ID's class is added
         std::set<int> omitted;      // local IDs left without a manager
         bool corruptLevel = false;  // "level0" is cut short
+        int targetGlesGraphics = -1; // the player settings' graphics API, when given
     };
 
     bool ParseOptions(int argc, char** argv, Options& options)
@@ -63,6 +64,8 @@ namespace
                 options.duplicateLocalID = atoi(argv[++i]);
             else if (arg == "-omit" && hasValue)
                 options.omitted.insert(atoi(argv[++i]));
+            else if (arg == "-targetglesgraphics" && hasValue)
+                options.targetGlesGraphics = atoi(argv[++i]);
             else if (arg == "-corruptlevel")
                 options.corruptLevel = true;
             else
@@ -180,7 +183,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel]\n");
+        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N]\n");
         return 2;
     }
     if (!CreateDirectoryRecursive(EngineString(options.folder.c_str())))
@@ -242,6 +245,8 @@ int main(int argc, char** argv)
             player.allowedAutorotateToPortraitUpsideDown = true;
             player.allowedAutorotateToLandscapeRight = true;
             player.allowedAutorotateToLandscapeLeft = true;
+            if (options.targetGlesGraphics >= 0)
+                player.targetGlesGraphics = options.targetGlesGraphics;
         }
         mainData.push_back({ manager, localID });
     }

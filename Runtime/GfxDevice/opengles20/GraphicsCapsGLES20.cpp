@@ -147,7 +147,10 @@ void InitGraphicsCapsIdentification()
         PrintConsole("glGetString(GL_EXTENSIONS) - failure");
 
     const GfxDeviceServices& services = GetGfxDeviceServices();
-    caps.videoMemoryMB = VideoMemoryFromPhysicalMemory(services.getPhysicalMemoryMB != nullptr ? services.getPhysicalMemoryMB() : 0);
+    // Unreadable physical memory keeps the default.
+    const int physicalMB = services.getPhysicalMemoryMB != nullptr ? services.getPhysicalMemoryMB() : 0;
+    if (physicalMB > 0)
+        caps.videoMemoryMB = VideoMemoryFromPhysicalMemory(physicalMB);
 }
 
 void InitGraphicsCapsGLES20()

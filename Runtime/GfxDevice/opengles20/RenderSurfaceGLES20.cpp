@@ -48,17 +48,6 @@ namespace
         return s_Cache;
     }
 
-    int FormatFromChannelBits(int red, int green, int blue, int alpha)
-    {
-        if (red == 4 && green == 4 && blue == 4 && alpha == 4)
-            return kRTFormatARGB4444;
-        if (red == 5 && green == 6 && blue == 5 && alpha == 0)
-            return kRTFormatRGB565;
-        if (red == 5 && green == 5 && blue == 5 && alpha == 1)
-            return kRTFormatARGB1555;
-        return kRTFormatARGB32;
-    }
-
     void ReadFormats()
     {
         GLint red = 0, green = 0, blue = 0, alpha = 0, depth = 0;
@@ -73,7 +62,7 @@ namespace
         g_GLES2.GetIntegerv(GL_DEPTH_BITS, &depth);
         if ((unsigned)bound != s_BackBuffer.framebuffer)
             g_GLES2.BindFramebuffer(GL_FRAMEBUFFER, (GLuint)bound);
-        s_BackBuffer.colorFormat = FormatFromChannelBits(red, green, blue, alpha);
+        s_BackBuffer.colorFormat = RenderTextureFormatFromChannelBits(red, green, blue, alpha);
         s_BackBuffer.depthFormat = depth <= 0 ? kDepthFormatNone : depth <= 16 ? kDepthFormat16 : kDepthFormat24;
         s_BackBuffer.formatsRead = true;
     }
@@ -232,6 +221,17 @@ namespace
         surface->samples = 1;
         return surface;
     }
+}
+
+int RenderTextureFormatFromChannelBits(int red, int green, int blue, int alpha)
+{
+    if (red == 4 && green == 4 && blue == 4 && alpha == 4)
+        return kRTFormatARGB4444;
+    if (red == 5 && green == 6 && blue == 5 && alpha == 0)
+        return kRTFormatRGB565;
+    if (red == 5 && green == 5 && blue == 5 && alpha == 1)
+        return kRTFormatARGB1555;
+    return kRTFormatARGB32;
 }
 
 // Back buffer.

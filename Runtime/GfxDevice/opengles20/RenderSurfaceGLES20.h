@@ -7,6 +7,8 @@ class GfxDeviceGLES20;
 // The back buffer of the OpenGL ES 2.0 device. Headless there is no framebuffer 0: the back
 // buffer is the framebuffer the shell names whenever it binds a display's framebuffer. Only when
 // the shell never named one is the current binding read, once, at first need.
+// The render-texture format of a framebuffer with these channel bits (both OpenGL ES devices).
+int RenderTextureFormatFromChannelBits(int red, int green, int blue, int alpha);
 void SetDefaultFramebufferGLES20(unsigned framebuffer);
 // Reads the default binding (when the shell named none) and the back buffer's formats, once.
 void EnsureDefaultFramebufferGLES20();

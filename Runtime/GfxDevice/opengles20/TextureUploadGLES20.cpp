@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/GfxDevice/TextureUploadLevels.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageOperations.h"
@@ -67,66 +68,9 @@ namespace
         return format == kTexFormatBGRA32 ? GL_RGBA : GLFormatFor(format, colorSpace);
     }
 
-    const char* DecompressWarning(int format)
-    {
-        if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
-            return "WARNING: PVRTC texture format is not supported, decompressing texture\n";
-        if (format >= kTexFormatDXT1 && format <= kTexFormatDXT5)
-            return "WARNING: DXT texture format is not supported, decompressing texture\n";
-        if (format == kTexFormatETC_RGB4)
-            return "WARNING: ETC texture format is not supported, decompressing texture\n";
-        if (format == kTexFormatATC_RGB4 || format == kTexFormatATC_RGBA8)
-            return "WARNING: ATC texture format is not supported, decompressing texture\n";
-        return nullptr;
-    }
-
     int Half(int v)
     {
         return v > 1 ? v / 2 : 1;
-    }
-
-    // One scratch block per upload, sized by its first use.
-    struct Scratch
-    {
-        dynamic_array<uint8_t> bytes { kMemGfxDevice };
-        uint8_t* Get(size_t size)
-        {
-            if (bytes.size() < size)
-                bytes.resize_uninitialized(size);
-            return bytes.data();
-        }
-    };
-
-    // The level as the device takes it: decoded into RGBA32 (undecodable levels become one opaque
-    // colour, logged once per upload), converted through the blitter, or the source itself.
-    const uint8_t* PrepareLevel(int sourceFormat, int uploadFormat, bool decompress, const uint8_t* source,
-        int64_t sourceBytes, int width, int height, int level, Scratch& scratch, bool& loggedUndecodable)
-    {
-        if (decompress)
-        {
-            uint8_t* decoded = scratch.Get(size_t(width) * size_t(height) * 4);
-            if (!DecompressNativeTextureFormatTight(sourceFormat, width, height, level, source, size_t(sourceBytes),
-                    decoded))
-            {
-                if (!loggedUndecodable)
-                    ErrorString(FormatString("Texture format %d cannot be decompressed; its levels are filled with one "
-                                             "colour", sourceFormat).c_str());
-                loggedUndecodable = true;
-                FillUndecodableLevel(decoded, width, height);
-            }
-            return decoded;
-        }
-        if (uploadFormat != sourceFormat)
-        {
-            const int rowBytes = GetRowBytesFromWidthAndFormat(width, uploadFormat);
-            uint8_t* converted = scratch.Get(size_t(CalculateImageSize(width, height, uploadFormat)));
-            ImageReference destination(width, height, rowBytes, uploadFormat, converted);
-            const ImageReference from(width, height, GetRowBytesFromWidthAndFormat(width, sourceFormat), sourceFormat,
-                const_cast<uint8_t*>(source));
-            destination.BlitImage(from, 0);
-            return converted;
-        }
-        return source;
     }
 }
 
@@ -156,7 +100,7 @@ int ChooseUploadFormat(int format, bool& compressed, bool& decompress)
     {
         compressed = false;
         decompress = true;
-        if (const char* warning = DecompressWarning(format))
+        if (const char* warning = GetTextureDecompressionWarning(format))
             PrintConsole("%s", warning);
     }
     return entry.fallback != 0 ? entry.fallback : kTexFormatRGBA32;
@@ -216,7 +160,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dim, c
     if (caps.hasMipMaxLevel)
         g_GLES2.TexParameteri(GL_TEXTURE_2D, 0x813D, topLevel);   // the maximum level
 
-    Scratch scratch;
+    TextureUploadScratch scratch;
     bool loggedUndecodable = false;
     int64_t total = 0;
     int dropped = 0;
@@ -233,7 +177,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dim, c
             else
             {
                 const int glLevel = level - firstLevel - dropped;
-                const uint8_t* pixels = PrepareLevel(format, uploadFormat, decompress, source, levelBytes, w, h, level,
+                const uint8_t* pixels = PrepareTextureUploadLevel(format, uploadFormat, decompress, source, levelBytes, w, h, level,
                     scratch, loggedUndecodable);
                 const int glFormat = GLFormatFor(uploadFormat, colorSpace);
                 if (glFormat < 1)
@@ -266,12 +210,12 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* d
         return;
     BindTextureForUpload(texture, kTexDim2D, unsigned(name));
     g_GLES2.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Scratch scratch;
+    TextureUploadScratch scratch;
     const uint8_t* pixels = data;
     if (uploadFormat != format && !compressed && !IsCompressedTextureFormat(format))
     {
         bool logged = false;
-        pixels = PrepareLevel(format, uploadFormat, false, data, CalculateImageSize(width, height, format), width,
+        pixels = PrepareTextureUploadLevel(format, uploadFormat, false, data, CalculateImageSize(width, height, format), width,
             height, mipLevel, scratch, logged);
     }
     else if (IsCompressedTextureFormat(format))
@@ -290,7 +234,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
     UNREGISTER_GPU_MEMORY(texture);
     BindTextureForUpload(texture, kTexDimCUBE, GetOrCreateGLTextureName(texture));
     g_GLES2.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Scratch scratch;
+    TextureUploadScratch scratch;
     bool loggedUndecodable = false;
     int64_t total = 0;
     for (int face = 0; face < 6; ++face)
@@ -300,7 +244,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
         for (int level = 0; level < mipCount; ++level)
         {
             const int64_t levelBytes = CalculateImageSize(s, s, format);
-            const uint8_t* pixels = PrepareLevel(format, uploadFormat, decompress, source, levelBytes, s, s, level,
+            const uint8_t* pixels = PrepareTextureUploadLevel(format, uploadFormat, decompress, source, levelBytes, s, s, level,
                 scratch, loggedUndecodable);
             const GLenum target = GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
             if (compressed)
@@ -318,8 +262,8 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
     REGISTER_GPU_MEMORY(texture, total, reinterpret_cast<const void*>(uintptr_t(texture)));
 }
 
-bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
-    int destY)
+bool ReadbackImageGLES(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY,
+    int directFormat, int directType)
 {
     g_GLES2.PixelStorei(GL_PACK_ALIGNMENT, 1);
     const int format = image.GetFormat();
@@ -340,8 +284,7 @@ bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom,
     GLint readFormat = 0, readType = 0;
     g_GLES2.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
     g_GLES2.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
-    const TextureUploadFormatGLES20& entry = GetTextureUploadFormatGLES20(format);
-    if (entry.glFormat > 0 && readFormat == entry.glFormat && readType == entry.glType && width == image.GetWidth() &&
+    if (directFormat > 0 && readFormat == directFormat && readType == directType && width == image.GetWidth() &&
         destX == 0 && image.GetRowBytes() == width * bytesPerPixel)
     {
         g_GLES2.ReadPixels(left, bottom, width, height, GLenum(readFormat), GLenum(readType), destination);
@@ -354,4 +297,11 @@ bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom,
     ImageReference target(width, height, image.GetRowBytes(), format, destination);
     target.BlitImage(rgba, 0);
     return true;
+}
+
+bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+    int destY)
+{
+    const TextureUploadFormatGLES20& entry = GetTextureUploadFormatGLES20(image.GetFormat());
+    return ReadbackImageGLES(image, left, bottom, width, height, destX, destY, entry.glFormat, entry.glType);
 }

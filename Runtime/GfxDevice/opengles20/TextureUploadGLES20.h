@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct ImageReference;
+
 // How the OpenGL ES 2.0 device uploads each texture format.
 struct TextureUploadFormatGLES20
 {
@@ -17,3 +19,9 @@ const TextureUploadFormatGLES20& GetTextureUploadFormatGLES20(int format);
 int ChooseUploadFormat(int format, bool& compressed, bool& decompress);
 // Bytes glCompressedTexImage2D takes for one level; 0 for formats without a compressed upload.
 int GetCompressedUploadLevelSize(int format, int width, int height);
+// Reads a rectangle of the bound framebuffer into the image at (destX, destY), for both OpenGL ES
+// devices: straight into the image when the driver's preferred read format is directFormat and
+// directType and the rows match, else through an RGBA32 copy and the blitter. False for image
+// formats it cannot take.
+bool ReadbackImageGLES(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY,
+    int directFormat, int directType);
