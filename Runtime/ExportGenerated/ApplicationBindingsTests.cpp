@@ -22,7 +22,6 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Threads/MainThreadReleaseQueue.h"
 #include "Runtime/Threads/Thread.h"
-#include "Runtime/Threads/ThreadSanitizer.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -309,11 +308,6 @@ TEST_F(AsyncOperationBindings, FinalizedOperationsGiveTheirReferenceBackOnTheMai
 
 TEST_F(AsyncOperationBindings, OperationsReleasedByACollectorPassWhileTheMainThreadPollsThem)
 {
-    // The runtime stops threads for a collection with a signal. The thread sanitizer delivers
-    // signals itself, and under it the collector's stop-the-world handshake with a second
-    // collecting thread never completes (it passes in every other build).
-    if (KESTO_THREAD_SANITIZER)
-        GTEST_SKIP() << "the runtime's suspend signal does not get through under the thread sanitizer";
     s_Deleted = 0;
     s_DeletedOffMainThread = 0;
     s_DeletedSerials.clear();
@@ -352,8 +346,6 @@ TEST_F(AsyncOperationBindings, OperationsReleasedByACollectorPassWhileTheMainThr
         if (released < held.size())
             held[released++]->Release();
         ReleaseObjectsQueuedForMainThread();
-        // A system call per poll, so a thread sanitizer's held-back suspend signal gets through
-        // and the collector can stop this thread.
         std::this_thread::yield();
     }
     collector.join();

@@ -13,7 +13,6 @@
 #include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/MonoStoppedWorld.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
-#include "Runtime/Threads/ThreadSanitizer.h"
 
 using namespace ScriptingTests;
 
@@ -123,11 +122,6 @@ class HeapWalk : public ScriptComponentFixture
 protected:
     void SetUp() override
     {
-        // Under the thread sanitizer, which delivers signals itself, the runtime's stop-the-world
-        // handshake (a signal to every attached thread) can hang a walk in a stopped world; the
-        // walks run in every other build.
-        if (KESTO_THREAD_SANITIZER)
-            GTEST_SKIP() << "stopped-world walks hang under the thread sanitizer";
         ScriptComponentFixture::SetUp();
         CallStatic("Clear", 0, nullptr);
         m_Holder = GetTestClass("KestoScripts", "Holder");
@@ -135,8 +129,6 @@ protected:
     }
     void TearDown() override
     {
-        if (IsSkipped())
-            return;
         CallStatic("Clear", 0, nullptr);
         ScriptComponentFixture::TearDown();
     }

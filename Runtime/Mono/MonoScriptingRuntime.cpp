@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/ScriptingObjectBinding_Mono.h"
+#include "Runtime/Threads/ThreadSanitizer.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -103,6 +104,13 @@ bool StartScriptingRuntime(const dynamic_array<EngineString>& assemblyDirectorie
     InstallRuntimeLogHandler();
     RegisterRemainingAOTModules(assemblyDirectories[0]);
 
+#if KESTO_THREAD_SANITIZER
+    // The runtime stops a thread that waits outside managed code with a signal, and waits in
+    // that signal's handler for a second one. The thread sanitizer holds a signal back while a
+    // handler runs, so the second never arrives and the collector waits for ever. Cooperative
+    // suspension stops threads without signals; it keeps a policy given by the environment.
+    setenv("MONO_THREADS_SUSPEND", "coop", 0);
+#endif
     s_RootDomain = mono_jit_init_version(KESTO_ROOT_DOMAIN_NAME, KESTO_SCRIPTING_RUNTIME_VERSION);
     if (s_RootDomain == nullptr)
         return false;

@@ -1,8 +1,6 @@
 #include "Runtime/Mono/MonoStoppedWorld.h"
 
-#include <atomic>
 #include <mutex>
-#include <pthread.h>
 #include <mono/metadata/profiler.h>
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
@@ -19,16 +17,15 @@ namespace
 _MonoProfiler s_Profiler;
 MonoProfilerHandle s_Handle = nullptr;
 
-// The one pending request; set and cleared by the requesting thread, read by the collecting
-// thread, which is the same thread when the request is served.
+// The calling thread's pending request. The collection it forces raises its events on the same
+// thread, so no other thread ever reads it; another thread's collection finds none there.
 struct Request
 {
     StoppedWorldBody body;
     void* userData;
-    pthread_t thread;
     bool served;
 };
-std::atomic<Request*> s_Request{ nullptr };
+thread_local Request* t_Request = nullptr;
 // Requests from two threads take turns.
 std::mutex s_RequestMutex;
 thread_local bool t_InsideBody = false;
@@ -37,9 +34,8 @@ void OnCollectorEvent(MonoProfiler*, MonoProfilerGCEvent event, uint32_t, mono_b
 {
     if (event != MONO_GC_EVENT_PRE_START_WORLD)
         return;
-    Request* request = s_Request.load(std::memory_order_acquire);
-    // Another thread's collection: not the moment asked for.
-    if (request == nullptr || request->served || !pthread_equal(request->thread, pthread_self()))
+    Request* request = t_Request;
+    if (request == nullptr || request->served)
         return;
     request->served = true;
     t_InsideBody = true;
@@ -69,11 +65,11 @@ bool RunWithWorldStopped(StoppedWorldBody body, void* userData)
         ErrorString("The collector's events cannot be observed: the managed heap cannot be walked with the world stopped");
         return false;
     }
-    Request request = { body, userData, pthread_self(), false };
+    Request request = { body, userData, false };
     std::lock_guard<std::mutex> turn(s_RequestMutex);
-    s_Request.store(&request, std::memory_order_release);
+    t_Request = &request;
     mono_gc_collect(mono_gc_max_generation());
-    s_Request.store(nullptr, std::memory_order_release);
+    t_Request = nullptr;
     if (!request.served)
         ErrorString("The forced collection ran no stop-the-world event: the managed heap was not walked");
     return request.served;

@@ -56,13 +56,16 @@ struct AllocationHeader
             Store32(b + 4, 8u);
         }
         else if (padding > 0)
-        {
-            memset(b, kPaddingFill, padding - 4);
-            Store32(b + padding - 4, uint32_t(padding));
-        }
+            FillPadding(b, padding);
         unsigned char* user = b + padding + kHeaderSize;
         WriteHeader(user, size, padding > 0, alignment, allocatorIdentifier);
         return user;
+    }
+
+    __attribute__((noinline)) static void FillPadding(unsigned char* base, size_t padding)
+    {
+        memset(base, kPaddingFill, padding - 4);
+        Store32(base + padding - 4, uint32_t(padding));
     }
 
     static void WriteHeader(unsigned char* user, size_t size, bool padded, size_t alignment, int allocatorIdentifier)

@@ -84,7 +84,7 @@ bool AllocationPageTable::InsertWithNewTables(const void* ptr)
     Leaf* leaf = FindOrAddTable<Leaf>(low->children[(a >> kLowShift) & ((1u << kInnerBits) - 1)], a >> kLowShift);
     if (leaf == nullptr)
         return false;
-    leaf->bits[(a >> 10) & ((1u << (kLeafBits - 6)) - 1)].fetch_or(uint64_t(1) << ((a >> 4) & 63), std::memory_order_release);
+    leaf->starts[(a >> 4) & ((1u << kLeafBits) - 1)].store(1, std::memory_order_release);
     return true;
 }
 

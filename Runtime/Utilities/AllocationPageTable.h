@@ -6,12 +6,15 @@
 
 // Records which 16-byte aligned addresses start a live block, over the whole 64-bit address
 // space. Levels: address bits 63..48 pick a root from a short list (normally the single root 0),
-// 47..40 one of 256 entries, 39..28 and 27..16 one of 4096 entries each, 15..4 the bit in a
-// leaf of 512 bytes of bits. Tables are zero-filled when first needed and kept until Clear. Contains, Insert
-// and Erase need no lock: a table is installed by compare-and-swap and a bit is set or cleared by
-// one atomic operation, so threads recording different blocks never lose each other's bits.
-// Clear must not run concurrently with anything else. Lookups are inline: every allocation and
-// free of the allocators that use the table makes one.
+// 47..40 one of 256 entries, 39..28 and 27..16 one of 4096 entries each, 15..4 the byte in a
+// leaf of 4096 bytes, one byte per granule. Tables are zero-filled when first needed and kept
+// until Clear. Contains, Insert and Erase need no lock and no locked instruction: a table is
+// installed by compare-and-swap, and a granule's byte is written by a plain store. Only the
+// thread that allocates or frees a block writes its byte, and the system heap orders a block's
+// free before any reuse of its memory, so the writes to one byte never race, and threads recording
+// neighbouring blocks never touch each other's bytes. Clear must not run concurrently with
+// anything else. Lookups are inline: every allocation and free of the allocators that use the
+// table makes one.
 class AllocationPageTable
 {
 public:
@@ -21,10 +24,9 @@ public:
     // False when a table could not be allocated (nothing is recorded then).
     bool Insert(const void* ptr)
     {
-        uint64_t mask;
-        if (std::atomic<uint64_t>* word = FindWord(ptr, mask))
+        if (std::atomic<uint8_t>* start = FindStart(ptr))
         {
-            word->fetch_or(mask, std::memory_order_release);
+            start->store(1, std::memory_order_release);
             return true;
         }
         return InsertWithNewTables(ptr);
@@ -32,9 +34,8 @@ public:
 
     void Erase(const void* ptr)
     {
-        uint64_t mask;
-        if (std::atomic<uint64_t>* word = FindWord(ptr, mask))
-            word->fetch_and(~mask, std::memory_order_release);
+        if (std::atomic<uint8_t>* start = FindStart(ptr))
+            start->store(0, std::memory_order_release);
     }
 
     bool Contains(const void* ptr) const
@@ -42,19 +43,21 @@ public:
         // Blocks start on 16-byte boundaries; anything else is inside some block.
         if (reinterpret_cast<uintptr_t>(ptr) & 15)
             return false;
-        uint64_t mask;
-        std::atomic<uint64_t>* word = FindWord(ptr, mask);
-        return word != nullptr && (word->load(std::memory_order_acquire) & mask) != 0;
+        std::atomic<uint8_t>* start = FindStart(ptr);
+        return start != nullptr && start->load(std::memory_order_acquire) != 0;
     }
 
-    // Clears the bit of ptr when it is set; false when it was not.
+    // Clears the record of ptr when it is set; false when it was not. The freeing thread is
+    // the only writer of a live block's byte, so the test and the store need not be one step.
     bool TestAndErase(const void* ptr)
     {
         if (reinterpret_cast<uintptr_t>(ptr) & 15)
             return false;
-        uint64_t mask;
-        std::atomic<uint64_t>* word = FindWord(ptr, mask);
-        return word != nullptr && (word->fetch_and(~mask, std::memory_order_acq_rel) & mask) != 0;
+        std::atomic<uint8_t>* start = FindStart(ptr);
+        if (start == nullptr || start->load(std::memory_order_acquire) == 0)
+            return false;
+        start->store(0, std::memory_order_release);
+        return true;
     }
 
     void Clear();
@@ -68,7 +71,7 @@ public:
 private:
     enum
     {
-        kLeafBits = 12,  // address bits 15..4
+        kLeafBits = 12,  // address bits 15..4, one byte each
         kInnerBits = 12, // 27..16 and 39..28
         kRootBits = 8,   // 47..40
         kLowShift = 4 + kLeafBits,
@@ -81,7 +84,7 @@ private:
     struct Leaf
     {
         uint64_t key; // address >> kLowShift of the range it covers; set before it is published
-        std::atomic<uint64_t> bits[(1u << kLeafBits) / 64];
+        std::atomic<uint8_t> starts[1u << kLeafBits];
     };
     struct Inner
     {
@@ -102,10 +105,10 @@ private:
         return root;
     }
 
-    // The leaf word holding ptr's bit, and the bit; null when a table on the way is missing.
-    // The leaves met last are remembered by their 64 KiB range, so a lookup near recent ones
-    // takes two loads instead of a walk down four levels.
-    std::atomic<uint64_t>* FindWord(const void* ptr, uint64_t& mask) const
+    // The byte of ptr's granule; null when a table on the way is missing. The leaves met last
+    // are remembered by their 64 KiB range, so a lookup near recent ones takes two loads instead
+    // of a walk down four levels.
+    std::atomic<uint8_t>* FindStart(const void* ptr) const
     {
         uint64_t a = reinterpret_cast<uint64_t>(ptr);
         uint64_t key = a >> kLowShift;
@@ -118,8 +121,7 @@ private:
                 return nullptr;
             cached.store(leaf, std::memory_order_release);
         }
-        mask = uint64_t(1) << ((a >> 4) & 63);
-        return &leaf->bits[(a >> 10) & ((1u << (kLeafBits - 6)) - 1)];
+        return &leaf->starts[(a >> 4) & ((1u << kLeafBits) - 1)];
     }
 
     Leaf* FindLeaf(uint64_t address) const;

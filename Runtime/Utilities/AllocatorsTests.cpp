@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <thread>
 #include <vector>
@@ -228,6 +229,39 @@ namespace
         table.Clear();
         EXPECT_EQ(0u, table.GetBookKeepingBytes());
         EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(addresses[1])));
+    }
+
+    TEST(AllocationPageTable, ThreadsRecordingNeighbouringGranulesKeepEachOthersRecords)
+    {
+        // Each thread owns every fourth granule of one range and records, clears and records
+        // its own again and again; no record of another thread may be lost or made up.
+        AllocationPageTable table;
+        const uintptr_t base = 0x7f1200000000;
+        const int kThreads = 4, kGranules = 4096, kRounds = 200;
+        std::vector<std::thread> threads;
+        std::atomic<int> wrong{ 0 };
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < kRounds; ++round)
+                {
+                    bool keep = (round & 1) != 0;
+                    for (int g = t; g < kGranules; g += kThreads)
+                        if (!table.Insert(reinterpret_cast<void*>(base + 16 * uintptr_t(g))))
+                            wrong.fetch_add(1);
+                    for (int g = t; g < kGranules; g += kThreads)
+                    {
+                        void* p = reinterpret_cast<void*>(base + 16 * uintptr_t(g));
+                        if (!table.Contains(p) || (!keep && !table.TestAndErase(p)))
+                            wrong.fetch_add(1);
+                    }
+                }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(0, wrong.load());
+        for (int g = 0; g < kGranules; ++g)
+            ASSERT_TRUE(table.Contains(reinterpret_cast<void*>(base + 16 * uintptr_t(g)))) << g;
+        EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(base + 16 * uintptr_t(kGranules))));
     }
 
     TEST(IphoneNewLabelAllocator, ContainsOnlyTheStartsOfItsBlocks)

@@ -45,7 +45,8 @@ void KestoDefaultAllocator<LLAlloc>::UnregisterBlock(void* user, size_t size, si
 template<class LLAlloc>
 size_t KestoDefaultAllocator<LLAlloc>::SumOverhead() const
 {
-    return m_MainThreadCounters.overhead.load(std::memory_order_relaxed) + m_OtherCounters.overhead.load(std::memory_order_relaxed);
+    size_t extra = m_MainThreadCounters.extraOverhead.load(std::memory_order_relaxed) + m_OtherCounters.extraOverhead.load(std::memory_order_relaxed);
+    return size_t(GetNumberOfAllocations()) * kUsualOverhead + extra;
 }
 
 template<class LLAlloc>
@@ -82,6 +83,12 @@ template<class LLAlloc>
 int KestoDefaultAllocator<LLAlloc>::GetNumberOfAllocations() const
 {
     return m_MainThreadCounters.count.load(std::memory_order_relaxed) + m_OtherCounters.count.load(std::memory_order_relaxed);
+}
+
+template<class LLAlloc>
+__attribute__((noinline)) void* KestoDefaultAllocator<LLAlloc>::AllocateLargerAlignment(size_t size, size_t alignment)
+{
+    return AllocateAligned(size, AllocationHeader::NormalizeAlignment(alignment));
 }
 
 template<class LLAlloc>

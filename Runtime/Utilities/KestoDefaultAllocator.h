@@ -39,9 +39,9 @@ public:
     __attribute__((always_inline)) void* AllocateBlock(size_t size, size_t alignment)
     {
         // The usual alignment gets its own copy, with the header's numbers worked out.
-        if (alignment <= 16)
+        if (__builtin_expect(alignment <= 16, 1))
             return AllocateAligned(size, 16);
-        return AllocateAligned(size, AllocationHeader::NormalizeAlignment(alignment));
+        return AllocateLargerAlignment(size, alignment);
     }
     __attribute__((always_inline)) bool TryDeallocateBlock(void* ptr)
     {
@@ -56,6 +56,7 @@ public:
     void UnlockAfterFork(bool inChild) override { if (inChild) m_Mutex.ResetInForkedChild(); else m_Mutex.Unlock(); }
 
 private:
+    void* AllocateLargerAlignment(size_t size, size_t alignment);
     __attribute__((always_inline)) void* AllocateAligned(size_t size, size_t alignment)
     {
         size_t total = AllocationHeader::GetRequiredSize(size, alignment);
@@ -74,21 +75,25 @@ private:
     }
 
     // Counters of one writer at a time. Every block is charged size + overhead reserved bytes,
-    // so reserved bytes are allocated + overhead. A block freed by another thread than the one
-    // that allocated it makes one side's values wrap below zero; the sums stay right.
+    // so reserved bytes are allocated + overhead. The overhead of the usual alignment is counted
+    // by the blocks; only larger alignments add what they cost beyond it. A block freed by
+    // another thread than the one that allocated it makes one side's values wrap below zero;
+    // the sums stay right.
     struct alignas(64) Counters
     {
         std::atomic<size_t> allocated{ 0 };
-        std::atomic<size_t> overhead{ 0 };
+        std::atomic<size_t> extraOverhead{ 0 };
         std::atomic<int> count{ 0 };
 
-        void Add(size_t size, size_t extra, int blocks)
+        __attribute__((always_inline)) void Add(size_t size, size_t extra, int blocks)
         {
             allocated.store(allocated.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
-            overhead.store(overhead.load(std::memory_order_relaxed) + extra, std::memory_order_relaxed);
+            if (extra != 0)
+                extraOverhead.store(extraOverhead.load(std::memory_order_relaxed) + extra, std::memory_order_relaxed);
             count.store(count.load(std::memory_order_relaxed) + blocks, std::memory_order_relaxed);
         }
     };
+    static const size_t kUsualOverhead = 16 + 11;
 
     __attribute__((always_inline)) bool RegisterBlock(void* user, size_t size, size_t alignment)
     {
@@ -98,7 +103,7 @@ private:
         return true;
     }
     void UnregisterBlock(void* user, size_t size, size_t alignment);
-    // The page-table bit is already clear.
+    // The page-table record is already clear.
     __attribute__((always_inline)) void ReleaseBlock(void* ptr)
     {
         // The header word and the tag are read once.
@@ -111,8 +116,9 @@ private:
     }
     __attribute__((always_inline)) void Count(size_t size, size_t overhead, bool add)
     {
+        size_t extra = overhead - kUsualOverhead;
         size_t sizeDelta = add ? size : 0 - size;
-        size_t overheadDelta = add ? overhead : 0 - overhead;
+        size_t overheadDelta = add ? extra : 0 - extra;
         int blocks = add ? 1 : -1;
         if (Thread::CurrentThreadIsMainThread())
             m_MainThreadCounters.Add(sizeDelta, overheadDelta, blocks);

@@ -643,13 +643,39 @@ void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line)
 // Kept out of line, so that the temporary fast paths below need no stack frame.
 struct MemoryManagerFastPaths
 {
+    // A default allocator's label with nothing waiting in the deferred-free queue is the common
+    // case: it is tried first, apart from the other paths, so that it holds few registers.
     __attribute__((noinline)) static void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
     {
-        return Manager().AllocateInline(size, alignment, label, options, file, line);
+        if (DefaultAllocator* direct = DirectDefaultFor(label))
+            if (!Manager().HasPendingDeferredFrees())
+            {
+                if (void* block = direct->AllocateBlock(size, RoundAlignment(alignment)))
+                    return block;
+                return Failed(size, alignment, label, options, file, line);
+            }
+        return AllocateOther(size, alignment, label, options, file, line);
     }
     __attribute__((noinline)) static void Deallocate(void* ptr, MemoryLabel label)
     {
+        if (DefaultAllocator* direct = DirectDefaultFor(label))
+            if (!Manager().HasPendingDeferredFrees() && direct->TryDeallocateBlock(ptr))
+                return;
+        DeallocateOther(ptr, label);
+    }
+    __attribute__((noinline)) static void* AllocateOther(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+    {
+        return Manager().AllocateInline(size, alignment, label, options, file, line);
+    }
+    __attribute__((noinline)) static void DeallocateOther(void* ptr, MemoryLabel label)
+    {
         Manager().DeallocateInline(ptr, label);
+    }
+    __attribute__((noinline, cold)) static void* Failed(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
+    {
+        if (!(options & kAllocateOptionReturnNullIfOutOfMemory))
+            ReportOutOfMemory(size, RoundAlignment(alignment), label, line, file);
+        return nullptr;
     }
     // The global operators have no temporary fast path to keep lean: they inline the whole path.
     static void* AllocateNewDelete(size_t size, size_t alignment, const char* file)
