@@ -300,7 +300,7 @@ namespace
             "PlayerHooks.substanceSystemExists", "PlayerHooks.substanceUpdateMainThread",
             "PlayerHooks.clearShaderStateCache",
             "PlayerHooks.updateVisibilityStates", "PlayerHooks.cullingSceneEndFrame",
-            "PlayerHooks.renderOffscreenCameras", "PlayerHooks.renderCameras", "PlayerHooks.updateAllSkinnedMeshes",
+            "PlayerHooks.updateAllSkinnedMeshes",
             "PlayerHooks.updatePendingRendererRegistrations", "PlayerHooks.guiRepaint", "PlayerHooks.trimTextMeshCache",
             "PlayerHooks.clearTextMeshCache", "PlayerHooks.animatorFixedUpdateEvaluate",
             "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",

@@ -4,6 +4,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/Shell/PlatformLog.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
@@ -74,4 +75,5 @@ void InstallShellLayer()
     InstallShaderLanguage();
     InstallMeshClassImplementation();
     InstallMaterials();
+    InstallCameraServices();
 }

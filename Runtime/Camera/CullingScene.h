@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
@@ -45,7 +46,7 @@ enum
     kLayerCullSpherical = 2,
 };
 
-enum { kMaxCullingPlanes = 10, kPlaneFrustumFar = 5 };
+enum { kMaxCullingPlanes = 10 };
 
 // What a camera (or projector or shadow caster) asks the scene to cull.
 struct SceneCullingParameters
