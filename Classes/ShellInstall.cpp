@@ -1,5 +1,6 @@
 #include "Classes/ShellInstall.h"
 #include "Classes/DisplayServices.h"
+#include "Classes/RenderingInstall.h"
 #include "Classes/TextureInstall.h"
 #include "Classes/UI/Keyboard.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
@@ -74,4 +75,5 @@ void InstallShellLayer()
     InstallShaderLanguage();
     InstallMeshClassImplementation();
     InstallMaterials();
+    InstallRenderers();
 }

@@ -45,7 +45,7 @@ enum
     kLayerCullSpherical = 2,
 };
 
-enum { kMaxCullingPlanes = 10, kPlaneFrustumFar = 5 };
+enum { kMaxCullingPlanes = 10 };
 
 // What a camera (or projector or shadow caster) asks the scene to cull.
 struct SceneCullingParameters

@@ -61,10 +61,7 @@ bool CalculateLocalAABB(Kesto::GameObject& gameObject, AABB& out)
     if (Renderer* renderer = FindBoundsRenderer(gameObject); renderer != nullptr && transform != nullptr)
     {
         if (renderer->IsTransformDirty() || renderer->IsBoundsDirty())
-        {
-            renderer->UpdateTransformInfo();
-            renderer->ClearTransformDirty();
-        }
+            renderer->UpdateTransformInfoAndClearDirty();
         const TransformInfo& info = renderer->GetTransformInfo();
         const Matrix4x4f toLocal = transform->CalculateWorldToLocalMatrix() * info.worldMatrix;
         TransformAABB(info.localAABB, toLocal, out);

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/VBO.h"
 
 MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode)
@@ -178,7 +179,7 @@ int MeshRenderer::GetStaticBatchIndex() const
     return m_CachedMesh->GetInstanceID();
 }
 
-uint32_t MeshRenderer::GetMeshIDForBatching()
+uint32_t MeshRenderer::GetMeshIDForBatching() const
 {
     return m_CachedMesh != nullptr ? m_CachedMesh->GetMeshID() : 0;
 }

@@ -29,7 +29,7 @@ public:
 
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     int GetStaticBatchIndex() const override;
-    uint32_t GetMeshIDForBatching() override;
+    uint32_t GetMeshIDForBatching() const override;
 
     void SetSharedMesh(PPtr<Mesh> mesh);
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
