@@ -2,19 +2,19 @@
 
 #include <cstdint>
 
-// A 32-bit mask serialized as "BitField" (version 2) holding one UInt32 "m_Bits".
+// A 32-bit layer mask, serialized as one "m_Bits".
 struct BitField
 {
-    uint32_t m_Bits = 0;
+    uint32_t m_Bits;
 
-    BitField() = default;
+    BitField() : m_Bits(0) {}
     explicit BitField(uint32_t bits) : m_Bits(bits) {}
+    operator uint32_t() const { return m_Bits; }
 
     static const char* GetTypeString() { return "BitField"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.SetVersion(2);
-        transfer.TransferWithTypeString(m_Bits, "m_Bits", "UInt32", 0x400001);
+        transfer.TransferWithTypeString(m_Bits, "m_Bits", "UInt32");
     }
 };
