@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Camera/BuiltinParamWriter.h"
 #include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -31,31 +32,11 @@ namespace
 
     const float kPi = 3.14159265358979323846f;
 
-    bool IsLinearColorSpace()
-    {
-        PlayerSettings* settings = GetPlayerSettingsPtr();
-        return settings != nullptr && settings->GetActiveColorSpace() == 1;
-    }
-
     int LightKeywordIndex(int keyword)
     {
         if (s_LightKeywordIndices[keyword] < 0)
             s_LightKeywordIndices[keyword] = GetShaderKeywordIndex(kLightKeywordNames[keyword]);
         return s_LightKeywordIndices[keyword];
-    }
-
-    void WriteBuiltinVector(const char* name, float x, float y, float z, float w)
-    {
-        int index;
-        if (HasGfxDevice() && BuiltinShaderParamNames::FindVector(name, &index))
-            GetGfxDevice().GetBuiltinParamValues().GetWritableVector(index) = BuiltinShaderVector { x, y, z, w };
-    }
-
-    void WriteBuiltinMatrix(const char* name, const Matrix4x4f& m)
-    {
-        int index;
-        if (HasGfxDevice() && BuiltinShaderParamNames::FindMatrix(name, &index))
-            memcpy(GetGfxDevice().GetBuiltinParamValues().GetWritableMatrix(index).m, m.GetPtr(), sizeof(float) * 16);
     }
 }
 
@@ -67,6 +48,19 @@ const LightEffectSlots& GetLightEffectSlots()
 void SetLightEffectSlots(const LightEffectSlots& slots)
 {
     s_EffectSlots = slots;
+}
+
+bool ActiveColorSpaceIsLinear()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->GetActiveColorSpace() == 1;
+}
+
+ColorRGBA LightColorInActiveSpace(const ColorRGBA& c)
+{
+    if (!ActiveColorSpaceIsLinear())
+        return c;
+    return ColorRGBA(GammaToLinearChannel(c.r), GammaToLinearChannel(c.g), GammaToLinearChannel(c.b), c.a);
 }
 
 float GammaToLinearChannel(float c)
@@ -524,11 +518,7 @@ void Light::UpdateDerivedValues()
     default:
         break;
     }
-    const bool linear = IsLinearColorSpace();
-    const float r = linear ? GammaToLinearChannel(m_Color.r) : m_Color.r;
-    const float g = linear ? GammaToLinearChannel(m_Color.g) : m_Color.g;
-    const float b = linear ? GammaToLinearChannel(m_Color.b) : m_Color.b;
-    m_FinalColor = ColorRGBA(r * m_Intensity, g * m_Intensity, b * m_Intensity, m_Color.a * m_Intensity);
+    m_FinalColor = LightColorInActiveSpace(m_Color) * m_Intensity;
     const float half = m_SpotAngle * 0.5f / 360.0f * 2.0f * kPi;
     m_CotanHalfSpotAngle = std::cos(half) / std::sin(half);
     m_InvCosHalfSpotAngle = 1.0f / std::cos(half);

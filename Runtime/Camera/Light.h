@@ -20,7 +20,8 @@ struct Flare
     static const char* GetClassStringStatic() { return "Flare"; }
 };
 
-enum LightType { kLightSpot = 0, kLightDirectional = 1, kLightPoint = 2, kLightArea = 3 };
+// Light kinds: the device's LightType (spot, directional, point) and baked-only area lights.
+enum { kLightArea = kLightPoint + 1 };
 enum LightRenderMode { kLightRenderModeAuto = 0, kLightRenderModeImportant = 1, kLightRenderModeNotImportant = 2 };
 enum LightmappingMode { kLightmappingRealtimeOnly = 0, kLightmappingAuto = 1, kLightmappingBakedOnly = 2 };
 enum LightTextureMode { kLightTextureSpot = 0, kLightTexturePoint = 1, kLightTextureDirectionalCookie = 2, kLightTextureNone = 3 };
@@ -196,8 +197,10 @@ private:
 // The curve the built-in attenuation texture is filled from (t = squared distance / squared range).
 float AttenuationCurve(float t);
 float QuadraticAttenuationForRange(float range);
-// The gamma-to-linear rule for one colour channel.
+// The gamma-to-linear rule for one colour channel; rgb converted when the colour space is linear.
 float GammaToLinearChannel(float c);
+bool ActiveColorSpaceIsLinear();
+ColorRGBA LightColorInActiveSpace(const ColorRGBA& color);
 // The class into the engine's class table.
 void InstallLightClassImplementation();
 void RegisterClass_Light();

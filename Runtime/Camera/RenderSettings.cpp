@@ -6,7 +6,6 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
-#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 
@@ -33,11 +32,7 @@ void RenderSettings::CleanupClass()
 
 ColorRGBA RenderSettings::GetAmbientInActiveColorSpace() const
 {
-    PlayerSettings* settings = GetPlayerSettingsPtr();
-    if (settings == nullptr || settings->GetActiveColorSpace() != 1)
-        return m_AmbientLight;
-    return ColorRGBA(GammaToLinearChannel(m_AmbientLight.r), GammaToLinearChannel(m_AmbientLight.g),
-        GammaToLinearChannel(m_AmbientLight.b), m_AmbientLight.a);
+    return LightColorInActiveSpace(m_AmbientLight);
 }
 
 Texture* RenderSettings::GetDefaultSpotCookie() const
