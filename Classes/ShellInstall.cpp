@@ -5,6 +5,8 @@
 #include "Classes/UI/Keyboard.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/Shell/PlatformLog.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
@@ -59,6 +61,14 @@ namespace
         primitives.getDefaultMaterial = &GetDefaultMaterialForPrimitives;
         SetPrimitiveHooks(primitives);
     }
+
+    // Lights and the render settings whose class callbacks make the built-in textures and the
+    // light manager.
+    void InstallLighting()
+    {
+        InstallRenderSettingsClassImplementation();
+        InstallLightClassImplementation();
+    }
 }
 
 void InstallShellLayer()
@@ -76,4 +86,5 @@ void InstallShellLayer()
     InstallMeshClassImplementation();
     InstallMaterials();
     InstallRenderers();
+    InstallLighting();
 }

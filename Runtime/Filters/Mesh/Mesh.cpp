@@ -110,7 +110,7 @@ void Mesh::NotifyOneFrameUsers(int event)
         return;
     m_OneFrameUsers.ForEach([](ListNode<IntermediateRenderer>& node) {
         if (IntermediateRenderer* renderer = node.GetData())
-            renderer->OnMeshReleased();
+            renderer->DetachMesh();
     });
 }
 
