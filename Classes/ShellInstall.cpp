@@ -5,6 +5,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/Shell/PlatformLog.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -87,4 +88,5 @@ void InstallShellLayer()
     InstallMaterials();
     InstallRenderers();
     InstallLighting();
+    InstallCameraServices();
 }

@@ -1,6 +1,5 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 
-#include <cmath>
 #include "External/shaderlang/Library/ShaderTags.h"
 #include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/Camera/Camera.h"
@@ -8,10 +7,14 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Utilities/MemoryManager.h"
+#include <cmath>
 
 namespace
 {
@@ -111,17 +114,23 @@ void CameraRenderLoop::AddPendingTexture(RenderTexture* texture)
 
 void CameraRenderLoop::ReleasePendingTextures()
 {
+    RenderBufferManager* buffers = GetRenderBufferManagerPtr();
+    for (int i = 0; i < m_PendingTextureCount; ++i)
+        if (buffers != nullptr)
+            buffers->ReleaseTempBuffer(m_PendingTextures[i]);
     m_PendingTextureCount = 0;
+    ShaderLang::ReleaseGrabTextures();
 }
 
 CameraRenderLoop* CreateRenderLoop(Camera& camera)
 {
-    return new CameraRenderLoop(camera);
+    return KESTO_NEW(CameraRenderLoop, kMemRenderer)(camera);
 }
 
 void DeleteRenderLoop(CameraRenderLoop* loop)
 {
-    delete loop;
+    if (loop != nullptr)
+        KESTO_DELETE(loop, kMemRenderer);
 }
 
 void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visibleNodes, Shader* replacementShader,
