@@ -299,9 +299,7 @@ namespace
             // subsystems are not built yet: their player hooks stay empty.
             "PlayerHooks.substanceSystemExists", "PlayerHooks.substanceUpdateMainThread",
             "PlayerHooks.clearShaderStateCache",
-            "PlayerHooks.updateVisibilityStates", "PlayerHooks.cullingSceneEndFrame",
-            "PlayerHooks.updateAllSkinnedMeshes",
-            "PlayerHooks.updatePendingRendererRegistrations", "PlayerHooks.guiRepaint", "PlayerHooks.trimTextMeshCache",
+            "PlayerHooks.updateAllSkinnedMeshes", "PlayerHooks.guiRepaint", "PlayerHooks.trimTextMeshCache",
             "PlayerHooks.clearTextMeshCache", "PlayerHooks.animatorFixedUpdateEvaluate",
             "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",
             "PlayerHooks.animatorUpdateWrite", "PlayerHooks.animationUpdate", "PlayerHooks.particleBeginUpdateAll",
@@ -326,7 +324,7 @@ namespace
             "LightmapMergeHooks.getLightmapCount", "LightmapMergeHooks.getLightmapsMode",
             "LightmapMergeHooks.appendLightmaps", "LightmapMergeHooks.getRendererLightmapIndex",
             "LightmapMergeHooks.setRendererLightmapIndex", "LightmapMergeHooks.isTerrainBehaviour",
-            "PrimitiveHooks.setSharedMesh", "PrimitiveHooks.setCapsuleHeight", "PrimitiveHooks.setMaterial",
+            "PrimitiveHooks.setCapsuleHeight",
             "PreloadManagerHooks.substanceIsIdle",
             "PreloadManagerHooks.substanceUpdateMainThread", "PreloadManagerHooks.substanceAdvanceLoadGeneration",
             "PreloadManagerHooks.substanceWaitForQueuedTextures",
@@ -348,9 +346,11 @@ namespace
             // Set by the player only when a script asks for log callbacks, and the console hook
             // only when standard output is not a file; nothing preprocesses log entries here.
             "LogHooks.logEntry", "LogHooks.consoleOutput", "LogHooks.logPreprocess",
-            // The textured blit onto the back buffer waits for the device's immediate drawing. The
-            // render manager's window rectangle is the shell's record.
-            "ShellGfxServices.blit", "ShellGfxServices.setWindowRect", "ShellGfxServices.getWindowRect",
+            // The textured blit onto the back buffer waits for the device's immediate drawing.
+            "ShellGfxServices.blit",
+            // Deliberately empty: the culling scene's one visibility walk a frame runs at the end
+            // of the frame (cullingSceneEndFrame); a second one would lose the visible bits.
+            "PlayerHooks.updateVisibilityStates",
         };
         return s_Entries;
     }

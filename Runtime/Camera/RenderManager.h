@@ -31,6 +31,7 @@ public:
     RenderManager();
 
     Camera* GetCurrentCamera() const { return m_CurrentCamera; }
+    Camera* GetCurrentCameraPtr() const { return m_CurrentCamera; }
     void SetCurrentCamera(Camera* camera) { m_CurrentCamera = camera; }
 
     void AddCamera(Camera* camera);

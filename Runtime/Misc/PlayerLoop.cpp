@@ -257,7 +257,7 @@ bool PlayerLoop()
 
     Step(kStepParticlesEnd);
     KESTO_PLAYER_HOOK(particleEndUpdateAll);
-    KESTO_PLAYER_HOOK(particleSyncJobs);
+    // The render manager's renderer update: the particle jobs finish, then renderers register.
     KESTO_PLAYER_HOOK(updatePendingRendererRegistrations);
 
     if (DeviceIsValid())

@@ -14,6 +14,8 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -32,6 +34,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "tools/sample-data/SampleLights.h"
 #include "tools/sample-data/SampleMeshes.h"
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
@@ -196,6 +199,8 @@ int main(int argc, char** argv)
     InstallMeshClassImplementation();
     InstallMaterialClassImplementation();
     InstallComputeShaderClassImplementation();
+    InstallRenderSettingsClassImplementation();
+    InstallLightClassImplementation();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -262,6 +267,7 @@ int main(int argc, char** argv)
     AddSampleShaders(KESTO_SAMPLE_SOURCE_DIR, { tint }, mainData);
     AddSampleMeshes(mainData);
     AddSampleMaterials(mainData);
+    AddSampleLights(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
