@@ -16,6 +16,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -206,6 +207,8 @@ int main(int argc, char** argv)
     InstallLightClassImplementation();
     InstallCameraClassImplementation();
     InstallGraphicsSettingsClassImplementation();
+    // The scene settings are written as the player reads them.
+    InstallEngineClassImplementation(SceneSettings::GetClassIDStatic(), &RegisterClass_SceneSettings, &SceneSettings::RegisterClassStatic);
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
