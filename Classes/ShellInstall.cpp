@@ -5,6 +5,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/Shell/PlatformLog.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -86,5 +87,6 @@ void InstallShellLayer()
     InstallMeshClassImplementation();
     InstallMaterials();
     InstallRenderers();
+    InstallCameraServices();
     InstallLighting();
 }

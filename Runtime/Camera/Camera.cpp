@@ -538,7 +538,7 @@ void Camera::SetTargetBuffers(RenderTexture* texture, RenderSurfaceHandle color,
         return;
     const bool wasRenderingToScreen = ResolveTargetTexture() == nullptr && m_TargetBuffersOriginatedFrom == nullptr;
     RenderManager& manager = GetRenderManager();
-    const bool wasCurrent = manager.GetCurrentCameraPtr() == this;
+    const bool wasCurrent = manager.GetCurrentCamera() == this;
     m_TargetTexture = PPtr<RenderTexture>::FromInstanceID(id);
     m_TargetColorBuffer = color;
     m_TargetDepthBuffer = depth;

@@ -32,6 +32,8 @@ public:
     void CullScene(SceneCullingParameters& parameters, IntermediateRenderers* cameraIntermediate, VisibleNodes& nodes);
 
     bool IsBusy() const { return m_Busy; }
+    // The culling scene's callback for each visible renderer.
+    void AddVisibleNode(const SceneNode& node);
 
 private:
     VisibleNodes* m_Nodes;

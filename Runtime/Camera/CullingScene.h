@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
