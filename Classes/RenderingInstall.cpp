@@ -22,8 +22,6 @@ namespace
     }
 
     void UpdateAllRenderers() { GetRenderManager().UpdateAllRenderers(); }
-    void RenderOffscreenCameras() { GetRenderManager().RenderOffscreenCameras(); }
-    void RenderCameras() { GetRenderManager().RenderCameras(); }
     // Particle jobs finish inside the render manager's renderer update.
     void SyncParticleJobs() { KESTO_PLAYER_HOOK(particleSyncJobs); }
 
@@ -81,8 +79,6 @@ void InstallRenderers()
     SetParticleSyncJobsFunction(&SyncParticleJobs);
     PlayerHooks hooks = GetPlayerHooks();
     hooks.updatePendingRendererRegistrations = &UpdateAllRenderers;
-    hooks.renderOffscreenCameras = &RenderOffscreenCameras;
-    hooks.renderCameras = &RenderCameras;
     hooks.cullingSceneEndFrame = &CullingSceneEndFrame;
     SetPlayerHooks(&hooks);
 

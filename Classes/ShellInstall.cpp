@@ -87,6 +87,6 @@ void InstallShellLayer()
     InstallMeshClassImplementation();
     InstallMaterials();
     InstallRenderers();
-    InstallCameraServices();
     InstallLighting();
+    InstallCameraServices();
 }

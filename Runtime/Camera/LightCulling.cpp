@@ -1,14 +1,10 @@
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <limits>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Math/Intersection.h"
-#include "Runtime/Misc/QualitySettings.h"
 
 namespace
 {
@@ -104,17 +100,3 @@ void CullLights(const LightCullingParameters& params, LightManager& manager, Act
     });
 }
 
-void CalculateLightCullingParameters(Camera& camera, LightCullingParameters& params)
-{
-    const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
-    const Matrix4x4f worldToClip = camera.GetProjectionMatrix() * view;
-    params.cameraPosition = camera.GetPosition();
-    // The camera looks down its view space's -z.
-    params.viewDirection = Normalize(Vector3f(-view.Get(2, 0), -view.Get(2, 1), -view.Get(2, 2)));
-    ExtractProjectionPlanes(worldToClip, params.planes);
-    params.farClipPlane = camera.GetFar();
-    QualitySettings* quality = GetQualitySettingsPtr();
-    params.shadowDistance = quality != nullptr ? quality->GetCurrentShadowDistance() : 0.0f;
-    params.useShadowCullSphere = false;
-    memcpy(params.worldToClip, worldToClip.GetPtr(), sizeof(params.worldToClip));
-}

@@ -79,7 +79,3 @@ void DestroyLightManager();
 // Culls the manager's lights for one camera into the output array.
 void CullLights(const LightCullingParameters& params, LightManager& manager, ActiveLights& output);
 
-class Camera;
-// The light culling parameters of a camera: its position, view direction, frustum planes, far
-// plane and projection, with the current quality level's shadow distance.
-void CalculateLightCullingParameters(Camera& camera, LightCullingParameters& params);

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Camera/DrawMesh.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/Material.h"
@@ -69,18 +70,6 @@ void MeshRenderer::FreeScaledMesh()
 
 namespace
 {
-// Draws one sub-mesh (clamped to the mesh's sub-meshes) from the mesh's device buffer.
-void DrawMeshRaw(const ChannelAssigns& channels, Mesh& mesh, int subMeshIndex)
-{
-    VBO* vbo = mesh.GetDrawBuffer(channels.GetSourceMap());
-    const uint32_t count = mesh.GetSubMeshCount();
-    if (vbo == nullptr || count == 0)
-        return;
-    const int index = subMeshIndex < 0 ? 0 : (uint32_t(subMeshIndex) >= count ? int(count - 1) : subMeshIndex);
-    const SubMesh& sub = mesh.GetSubMeshes()[index];
-    vbo->DrawRange(channels, sub.firstByte, sub.indexCount, GfxPrimitiveType(sub.topology), sub.firstVertex, sub.vertexCount);
-}
-
 bool ScaleMatricesMatch(const Matrix4x4f& a, const Matrix4x4f& b)
 {
     for (int i = 0; i < 16; ++i)
