@@ -10,6 +10,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture.h"
 #include <gtest/gtest.h>
@@ -74,6 +75,9 @@ namespace
             return "the directional light is not the main light";
         if (sun->GetType() != kLightDirectional || lamp->GetType() != kLightPoint || lamp->GetRange() != 6.0f)
             return "the sample lights lost their settings";
+        // Every camera's render culls the lights: a culled directional light covers the whole view.
+        if (!GetRenderManager().GetOnscreenCameras().empty() && sun->GetScreenRect()[2] != 1.0f)
+            return "the cameras rendered without culling the lights";
         if (lamp->GetWorldPosition().x != 2.0f || lamp->GetLightTexture() != GetAttenuationTexture())
             return "the point light has not cached its transform and attenuation texture";
         // Culled for a camera at the origin looking down -z: both lights reach the view.
