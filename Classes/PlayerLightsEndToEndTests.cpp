@@ -12,7 +12,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
