@@ -13,7 +13,7 @@ protected:
         EnsureEngineClassesRegistered();
         // Any object stands in for a texture here: the state keeps only ids.
         m_First = Object::CreateByClassID(11, 0, kMemBaseObject, kRegisterNow);
-        m_Second = Object::CreateByClassID(55, 0, kMemBaseObject, kRegisterNow);
+        m_Second = Object::CreateByClassID(30, 0, kMemBaseObject, kRegisterNow);
     }
     void TearDown() override
     {
