@@ -299,9 +299,7 @@ namespace
             // subsystems are not built yet: their player hooks stay empty.
             "PlayerHooks.substanceSystemExists", "PlayerHooks.substanceUpdateMainThread",
             "PlayerHooks.clearShaderStateCache",
-            "PlayerHooks.updateVisibilityStates", "PlayerHooks.cullingSceneEndFrame",
-            "PlayerHooks.renderOffscreenCameras", "PlayerHooks.renderCameras", "PlayerHooks.updateAllSkinnedMeshes",
-            "PlayerHooks.updatePendingRendererRegistrations", "PlayerHooks.guiRepaint", "PlayerHooks.trimTextMeshCache",
+            "PlayerHooks.updateAllSkinnedMeshes", "PlayerHooks.guiRepaint", "PlayerHooks.trimTextMeshCache",
             "PlayerHooks.clearTextMeshCache", "PlayerHooks.animatorFixedUpdateEvaluate",
             "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",
             "PlayerHooks.animatorUpdateWrite", "PlayerHooks.animationUpdate", "PlayerHooks.particleBeginUpdateAll",
@@ -326,11 +324,11 @@ namespace
             "LightmapMergeHooks.getLightmapCount", "LightmapMergeHooks.getLightmapsMode",
             "LightmapMergeHooks.appendLightmaps", "LightmapMergeHooks.getRendererLightmapIndex",
             "LightmapMergeHooks.setRendererLightmapIndex", "LightmapMergeHooks.isTerrainBehaviour",
-            "PrimitiveHooks.setSharedMesh", "PrimitiveHooks.setCapsuleHeight", "PrimitiveHooks.setMaterial",
+            "PrimitiveHooks.setCapsuleHeight",
             "PreloadManagerHooks.substanceIsIdle",
             "PreloadManagerHooks.substanceUpdateMainThread", "PreloadManagerHooks.substanceAdvanceLoadGeneration",
             "PreloadManagerHooks.substanceWaitForQueuedTextures",
-            "ScreenshotHooks.getWindowRect", "ScreenshotHooks.beginSuperSize", "ScreenshotHooks.setTileOffset",
+            "ScreenshotHooks.beginSuperSize", "ScreenshotHooks.setTileOffset",
             "ScreenshotHooks.endSuperSize",
             "GUIClipDeviceHooks.getActiveRenderTextureSize", "GUIClipDeviceHooks.apply",
             // A touch screen has no cursor.
@@ -348,8 +346,9 @@ namespace
             // Set by the player only when a script asks for log callbacks, and the console hook
             // only when standard output is not a file; nothing preprocesses log entries here.
             "LogHooks.logEntry", "LogHooks.consoleOutput", "LogHooks.logPreprocess",
-            // The render manager's window rectangle is the shell's record.
-            "ShellGfxServices.setWindowRect", "ShellGfxServices.getWindowRect",
+            // Deliberately empty: the culling scene's one visibility walk a frame runs at the end
+            // of the frame (cullingSceneEndFrame); a second one would lose the visible bits.
+            "PlayerHooks.updateVisibilityStates",
         };
         return s_Entries;
     }
@@ -595,11 +594,17 @@ namespace
                     ", golden " + std::to_string(golden.width) + "x" + std::to_string(golden.height), log);
             if (shot.pixels != golden.pixels)
                 return Fail("the screenshot differs from the golden image", log);
-            const size_t corners[3] = { 0, (size_t(shot.height / 2) * shot.width + shot.width / 2) * 3,
-                shot.pixels.size() - 3 };
-            for (size_t at : corners)
-                if (shot.pixels[at] != 48 || shot.pixels[at + 1] != 76 || shot.pixels[at + 2] != 120)
-                    return Fail("a pixel is not the background colour (48, 76, 120)", log);
+            // The sample scene's main camera clears to (0.2, 0.6, 0.4); its second camera, drawn
+            // later, clears the upper right quarter to (0.8, 0.4, 0.2). Rows run from the top.
+            struct Expected { size_t at; uint8_t r, g, b; };
+            const Expected checks[3] = {
+                { 0, 51, 153, 102 },
+                { shot.pixels.size() - 3, 51, 153, 102 },
+                { size_t(shot.width - 1) * 3, 204, 102, 51 },
+            };
+            for (const Expected& e : checks)
+                if (shot.pixels[e.at] != e.r || shot.pixels[e.at + 1] != e.g || shot.pixels[e.at + 2] != e.b)
+                    return Fail("a pixel is not its camera's clear colour", log);
             fprintf(stderr, "e2e: screenshot %ux%u matches the golden image\n", shot.width, shot.height);
             return 0;
         };

@@ -1,10 +1,14 @@
 #include "Classes/ShellInstall.h"
 #include "Classes/DisplayServices.h"
+#include "Classes/RenderingInstall.h"
 #include "Classes/TextureInstall.h"
 #include "Classes/UI/Keyboard.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/Shell/PlatformLog.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
@@ -59,6 +63,14 @@ namespace
         primitives.getDefaultMaterial = &GetDefaultMaterialForPrimitives;
         SetPrimitiveHooks(primitives);
     }
+
+    // Lights and the render settings whose class callbacks make the built-in textures and the
+    // light manager.
+    void InstallLighting()
+    {
+        InstallRenderSettingsClassImplementation();
+        InstallLightClassImplementation();
+    }
 }
 
 void InstallShellLayer()
@@ -75,6 +87,9 @@ void InstallShellLayer()
     InstallShaderLanguage();
     InstallMeshClassImplementation();
     InstallMaterials();
+    InstallRenderers();
+    InstallLighting();
+    InstallCameraServices();
     // Bullet's process-wide callbacks, before any physics world exists.
     PhysicsKit::InstallBulletCallbacks();
 }

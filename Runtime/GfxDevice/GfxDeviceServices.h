@@ -50,6 +50,9 @@ struct GfxDeviceServices
     int (*getPlayerSettingsColorSpace)();
     // Filled at start-up by the shell: seconds since start-up.
     double (*getTimeSinceStartup)();
+    // Filled by the cameras: the pixel rectangle (x, y, width, height) of the render manager's
+    // current camera; false when no camera is current. Empty: no camera.
+    bool (*getCurrentCameraPixelRect)(float rect[4]);
 };
 
 GfxDeviceServices& GetGfxDeviceServices();

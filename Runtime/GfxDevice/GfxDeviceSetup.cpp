@@ -45,6 +45,7 @@ void SetGfxDeviceServices(const GfxDeviceServices& given)
     KESTO_TAKE(getPhysicalMemoryMB)
     KESTO_TAKE(getPlayerSettingsColorSpace)
     KESTO_TAKE(getTimeSinceStartup)
+    KESTO_TAKE(getCurrentCameraPixelRect)
 #undef KESTO_TAKE
 }
 

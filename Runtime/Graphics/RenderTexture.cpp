@@ -557,3 +557,11 @@ void RenderTexture::Transfer(TransferFunction& transfer)
 
 KESTO_IMPLEMENT_OBJECT_CLASS(RenderTexture)
 KESTO_IMPLEMENT_CLASS_REGISTRATION(RenderTexture, nullptr, nullptr, nullptr)
+
+void RenderTexture::ResetTextureSettings(int wrapMode)
+{
+    m_TextureSettings = GLTextureSettings();
+    m_TextureSettings.m_WrapMode = wrapMode;
+    if (IsCreated())
+        ApplySettings();
+}

@@ -64,6 +64,10 @@ public:
     void SetEnableRandomWrite(bool randomWrite);
     void SetCreatedFromScript(bool fromScript) { m_CreatedFromScript = fromScript; }
     void SetSampleOnlyDepth(bool sampleOnlyDepth) { m_SampleOnlyDepth = sampleOnlyDepth; }
+    bool GetCreatedFromScript() const { return m_CreatedFromScript; }
+    bool GetSampleOnlyDepth() const { return m_SampleOnlyDepth; }
+    // Sampler settings back to the defaults with the given wrap mode, applied at once.
+    void ResetTextureSettings(int wrapMode);
 
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }

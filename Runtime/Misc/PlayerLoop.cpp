@@ -4,7 +4,7 @@
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -257,7 +257,7 @@ bool PlayerLoop()
 
     Step(kStepParticlesEnd);
     KESTO_PLAYER_HOOK(particleEndUpdateAll);
-    KESTO_PLAYER_HOOK(particleSyncJobs);
+    // The render manager's renderer update: the particle jobs finish, then renderers register.
     KESTO_PLAYER_HOOK(updatePendingRendererRegistrations);
 
     if (DeviceIsValid())
@@ -339,13 +339,17 @@ void PlayerRenderFrame()
     if (GetPlayerHooks().renderCameras != nullptr)
         GetPlayerHooks().renderCameras();
     else
-    {
-        // No cameras yet: the frame is the background colour.
-        const float background[4] = { 0.19f, 0.30f, 0.47f, 1.0f };
-        device->Clear(7, background, 1.0f, 0);
-    }
+        PlayerClearWithoutCameras();
     KESTO_PLAYER_HOOK(guiRepaint);
     s_FrameRenderedNotPresented = true;
+}
+
+void PlayerClearWithoutCameras()
+{
+    // A scene without cameras shows the background colour.
+    const float background[4] = { 0.19f, 0.30f, 0.47f, 1.0f };
+    if (GfxDevice* device = GetCurrentGfxDevice())
+        device->Clear(7, background, 1.0f, 0);
 }
 
 void PlayerPresentFrame()

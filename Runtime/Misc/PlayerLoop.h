@@ -23,6 +23,8 @@ struct FramePhaseTimes
 bool PlayerLoop();
 void PlayerRenderFrame();
 void PlayerPresentFrame();
+// The whole back buffer in the background colour: the frame of a scene without on-screen cameras.
+void PlayerClearWithoutCameras();
 void UpdateCursorInsideScreen();
 const FramePhaseTimes& GetFramePhaseTimes();
 // Incremented once per loop; fonts stamp the glyphs they use with it.

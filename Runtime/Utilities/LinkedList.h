@@ -71,6 +71,18 @@ public:
         if (&node != &m_Sentinel)
             m_Sentinel.InsertBefore(node);
     }
+    // Links the node first, unlinking it from any list first.
+    void push_front(ListNode<T>& node)
+    {
+        if (&node == &m_Sentinel)
+            return;
+        if (empty())
+            m_Sentinel.InsertBefore(node);
+        else
+            m_Sentinel.GetNext()->InsertBefore(node);
+    }
+    // The first node; null when empty.
+    ListNode<T>* front() const { return empty() ? nullptr : static_cast<ListNode<T>*>(m_Sentinel.GetNext()); }
     bool empty() const { return m_Sentinel.GetNext() == &m_Sentinel; }
     size_t size_slow() const
     {

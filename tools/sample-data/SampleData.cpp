@@ -14,6 +14,11 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -32,6 +37,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "tools/sample-data/SampleCameras.h"
+#include "tools/sample-data/SampleLights.h"
 #include "tools/sample-data/SampleMeshes.h"
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
@@ -199,6 +206,12 @@ int main(int argc, char** argv)
     InstallMeshClassImplementation();
     InstallMaterialClassImplementation();
     InstallComputeShaderClassImplementation();
+    InstallRenderSettingsClassImplementation();
+    InstallLightClassImplementation();
+    InstallCameraClassImplementation();
+    InstallGraphicsSettingsClassImplementation();
+    // The scene settings are written as the player reads them.
+    InstallEngineClassImplementation(SceneSettings::GetClassIDStatic(), &RegisterClass_SceneSettings, &SceneSettings::RegisterClassStatic);
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -259,7 +272,6 @@ int main(int argc, char** argv)
     for (int slot = kGlobalManagerCount; slot < kManagerCount; ++slot)
         if (Object* manager = MakeManager(context.m_ManagerClassIDs[slot]))
             mainData.push_back({ manager, nextLocalID++ });
-    AddGameObject(MakeSceneObject("Main Camera Stand-in"), nextLocalID, mainData);
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
     Shader* tint = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR);
     if (tint != nullptr)
@@ -267,6 +279,8 @@ int main(int argc, char** argv)
     AddSampleShaders(KESTO_SAMPLE_SOURCE_DIR, { tint }, mainData);
     AddSampleMeshes(mainData);
     AddSampleMaterials(mainData);
+    AddSampleLights(mainData);
+    AddSampleCameras(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });

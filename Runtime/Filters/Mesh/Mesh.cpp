@@ -1,4 +1,5 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Math/Matrix3x3.h"
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -109,7 +110,7 @@ void Mesh::NotifyOneFrameUsers(int event)
         return;
     m_OneFrameUsers.ForEach([](ListNode<IntermediateRenderer>& node) {
         if (IntermediateRenderer* renderer = node.GetData())
-            renderer->OnMeshReleased();
+            renderer->DetachMesh();
     });
 }
 
@@ -465,6 +466,65 @@ Mesh* InstantiateMeshForOwner(Mesh* mesh, Object* owner)
     target->SetOwner(ownerID);
     target->AwakeAfterLoad(4);
     return target;
+}
+
+namespace
+{
+    Vector3f NormalizeOrZero(const Vector3f& v)
+    {
+        const float length = Magnitude(v);
+        return length > 0.00001f ? v / length : Vector3f(0, 0, 0);
+    }
+}
+
+void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
+{
+    WaitForReaders();
+    const VertexData& from = source.GetVertexData();
+    const uint32_t channels = from.GetChannelMask();
+    ResizeVertices(from.GetVertexCount(), channels, source.GetStreamsLayout(), source.GetChannelsLayout());
+    if (m_VertexData.GetDataPtr() != nullptr && from.GetDataPtr() != nullptr && m_VertexData.GetDataSize() == from.GetDataSize())
+        memcpy(m_VertexData.GetDataPtr(), from.GetDataPtr(), from.GetDataSize());
+
+    const uint32_t count = m_VertexData.GetVertexCount();
+    auto isFloat3 = [&](ShaderChannel channel, int minDimension) {
+        const ChannelInfo& info = m_VertexData.GetChannel(channel);
+        return info.dimension >= minDimension && info.format == kChannelFormatFloat;
+    };
+    if (isFloat3(kShaderChannelVertex, 3))
+    {
+        StrideIterator<Vector3f> p = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+        for (uint32_t i = 0; i < count; ++i)
+            p[i] = matrix.MultiplyPoint3(p[i]);
+    }
+    Matrix3x3f normalMatrix(matrix);
+    normalMatrix.InvertTranspose();
+    if (isFloat3(kShaderChannelNormal, 3))
+    {
+        StrideIterator<Vector3f> n = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+        for (uint32_t i = 0; i < count; ++i)
+            n[i] = NormalizeOrZero(normalMatrix.MultiplyVector3(n[i]));
+    }
+    if (isFloat3(kShaderChannelTangent, 4))
+    {
+        StrideIterator<Vector4f> t = m_VertexData.MakeStrideIterator<Vector4f>(kShaderChannelTangent);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const Vector3f v = NormalizeOrZero(normalMatrix.MultiplyVector3(Vector3f(t[i].x, t[i].y, t[i].z)));
+            t[i] = Vector4f(v.x, v.y, v.z, t[i].w);
+        }
+    }
+
+    m_IndexBuffer = source.m_IndexBuffer;
+    m_SubMeshes = source.m_SubMeshes;
+    m_Skin = source.m_Skin;
+    m_ColorsInDeviceOrder = source.m_ColorsInDeviceOrder;
+    m_LocalAABB = source.m_LocalAABB;
+    SetChannelsDirty(channels, true);
+    m_BoneBoxes.clear();
+    m_TwoBoneSkin.clear();
+    m_OneBoneSkin.clear();
+    m_MaxBoneIndex = -1;
 }
 
 void InstallMeshClassImplementation()

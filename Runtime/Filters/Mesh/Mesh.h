@@ -141,6 +141,9 @@ public:
     // Adds an opaque white colour channel when the channels ask for colours the mesh lacks.
     void FillMissingColorsWhite(uint32_t channels);
     void MarkDynamic() { m_IsDynamic = true; }
+    // Becomes a copy of source with positions transformed by the matrix and normals and
+    // tangents by its inverse transpose (normalised); the box is copied unchanged.
+    void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
 
     // Data access.
     VertexData& GetVertexData() { return m_VertexData; }

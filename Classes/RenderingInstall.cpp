@@ -1,0 +1,94 @@
+#include "Classes/RenderingInstall.h"
+
+#include "Classes/Kesto/ShellGfxServices.h"
+#include "Runtime/Camera/CullingScene.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Filters/Pipeline.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Misc/CreatePrimitive.h"
+#include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Shaders/Material.h"
+
+namespace
+{
+    template<class T>
+    void InstallClass(void (*stub)())
+    {
+        InstallEngineClassImplementation(T::GetClassIDStatic(), stub, &T::RegisterClassStatic);
+    }
+
+    void UpdateAllRenderers() { GetRenderManager().UpdateAllRenderers(); }
+    // Particle jobs finish inside the render manager's renderer update.
+    void SyncParticleJobs() { KESTO_PLAYER_HOOK(particleSyncJobs); }
+
+    // One-frame renderers go first, then the visibility bits move on (once a frame).
+    void CullingSceneEndFrame()
+    {
+        if (CullingScene* scene = GetScenePtr())
+        {
+            scene->ClearIntermediateRenderers();
+            scene->EndFrameVisibility();
+        }
+    }
+
+    void SetPrimitiveMesh(Kesto::Component& filter, Object* mesh)
+    {
+        if (filter.IsDerivedFrom(MeshFilter::GetClassIDStatic()))
+            static_cast<MeshFilter&>(filter).SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0));
+    }
+
+    void SetPrimitiveMaterial(Kesto::Component& component, Object* material, int index)
+    {
+        if (!component.IsDerivedFrom(Renderer::GetClassIDStatic()))
+            return;
+        Renderer& renderer = static_cast<Renderer&>(component);
+        if (index >= renderer.GetMaterialCount())
+            renderer.SetMaterialCount(index + 1);
+        renderer.SetMaterial(PPtr<Kesto::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0), index);
+    }
+
+    void SetWindowRect(const ShellWindowRect& rect)
+    {
+        GetRenderManager().SetWindowRect(Rectf(rect.x, rect.y, rect.width, rect.height));
+    }
+
+    ShellWindowRect GetWindowRect()
+    {
+        const Rectf& window = GetRenderManager().GetWindowRect();
+        ShellWindowRect rect;
+        rect.x = window.x;
+        rect.y = window.y;
+        rect.width = window.width;
+        rect.height = window.height;
+        return rect;
+    }
+}
+
+void InstallRenderers()
+{
+    InstallClass<Renderer>(&RegisterClass_Renderer);
+    InstallClass<MeshRenderer>(&RegisterClass_MeshRenderer);
+    InstallClass<MeshFilter>(&RegisterClass_MeshFilter);
+    InstallClass<Pipeline>(&RegisterClass_Pipeline);
+    InstallClass<SceneSettings>(&RegisterClass_SceneSettings);
+
+    SetParticleSyncJobsFunction(&SyncParticleJobs);
+    PlayerHooks hooks = GetPlayerHooks();
+    hooks.updatePendingRendererRegistrations = &UpdateAllRenderers;
+    hooks.cullingSceneEndFrame = &CullingSceneEndFrame;
+    SetPlayerHooks(&hooks);
+
+    PrimitiveHooks primitives = GetPrimitiveHooks();
+    primitives.setSharedMesh = &SetPrimitiveMesh;
+    primitives.setMaterial = &SetPrimitiveMaterial;
+    SetPrimitiveHooks(primitives);
+
+    ShellGfxServices gfx = {};
+    gfx.setWindowRect = &SetWindowRect;
+    gfx.getWindowRect = &GetWindowRect;
+    SetShellGfxServices(gfx);
+}

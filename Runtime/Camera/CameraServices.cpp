@@ -1,0 +1,71 @@
+#include "Runtime/Camera/CameraServices.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
+#include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/Screenshot.h"
+
+namespace
+{
+    void RenderOffscreenCameras()
+    {
+        GetRenderManager().RenderOffscreenCameras();
+    }
+
+    // Without an on-screen camera the frame keeps the player's background clear.
+    void RenderCameras()
+    {
+        RenderManager& manager = GetRenderManager();
+        if (manager.GetOnscreenCameras().empty())
+            PlayerClearWithoutCameras();
+        else
+            manager.RenderCameras();
+    }
+
+    // Screenshots capture the window, whatever viewport the last camera left.
+    bool GetWindowRect(int& x, int& y, int& width, int& height)
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        if (manager == nullptr)
+            return false;
+        const Rectf& window = manager->GetWindowRect();
+        x = int(window.x);
+        y = int(window.y);
+        width = int(window.width);
+        height = int(window.height);
+        return width > 0 && height > 0;
+    }
+
+    bool GetCurrentCameraPixelRect(float rect[4])
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        const Rectf pixels = camera->GetScreenViewportRect(false);
+        rect[0] = pixels.x;
+        rect[1] = pixels.y;
+        rect[2] = pixels.width;
+        rect[3] = pixels.height;
+        return true;
+    }
+}
+
+void InstallCameraServices()
+{
+    InstallCameraClassImplementation();
+    InstallGraphicsSettingsClassImplementation();
+    PlayerHooks hooks = {};
+    hooks.renderOffscreenCameras = &RenderOffscreenCameras;
+    hooks.renderCameras = &RenderCameras;
+    SetPlayerHooks(&hooks);
+    GfxDeviceServices services = {};
+    services.getCurrentCameraPixelRect = &GetCurrentCameraPixelRect;
+    SetGfxDeviceServices(services);
+    ScreenshotHooks screenshots = {};
+    screenshots.getWindowRect = &GetWindowRect;
+    SetScreenshotHooks(screenshots);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The cameras' part of the player: the camera and graphics settings classes, the loop's camera
+// steps and the current camera's pixel size for temporary render textures.
+void InstallCameraServices();

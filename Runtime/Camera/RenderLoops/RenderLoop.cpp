@@ -1,0 +1,186 @@
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+
+#include "External/shaderlang/Library/ShaderTags.h"
+#include "External/shaderlang/Library/subshader/SubShader.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Shaders/IntShader.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Utilities/MemoryManager.h"
+#include <cmath>
+
+namespace
+{
+// The subshader of the replacement shader for the material's value of the tag; -1 when none.
+int FindReplacementSubShader(Shader& replacement, Shader* materialShader, int tagID)
+{
+    if (materialShader == nullptr || materialShader->GetShaderLabShader() == nullptr || replacement.GetShaderLabShader() == nullptr)
+        return -1;
+    const int value = materialShader->GetShaderLabShader()->GetTag(tagID, true);
+    if (value < 0)
+        return -1;
+    const ShaderLang::IntShader& parsed = *replacement.GetShaderLabShader();
+    for (size_t i = 0; i < parsed.GetSubShaders().size(); ++i)
+    {
+        const ShaderLang::ShaderTagMap& tags = parsed.GetSubShader(int(i)).GetTags();
+        auto found = tags.find(tagID);
+        if (found != tags.end() && found->second == value)
+            return int(i);
+    }
+    return -1;
+}
+}
+
+void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& nodes, Shader* replacementShader,
+    const char* replacementTag, RenderItems& opaque, RenderItems& transparent)
+{
+    const bool hasTag = replacementTag != nullptr && replacementTag[0] != '\0';
+    const int tagID = replacementShader != nullptr && hasTag ? ShaderLang::GetTagID(replacementTag) : -1;
+    for (const VisibleNode& node : nodes)
+    {
+        if (!std::isfinite(node.transformInfo.invScale) || node.renderer == nullptr)
+            continue;
+        BaseRenderer& renderer = *node.renderer;
+        const Vector3f center = node.transformInfo.worldAABB.GetCenter();
+        const float z = context.worldToCamera.Get(2, 0) * center.x + context.worldToCamera.Get(2, 1) * center.y +
+            context.worldToCamera.Get(2, 2) * center.z + context.worldToCamera.Get(2, 3);
+        const float v = context.sortOrthographic ? z : -SqrMagnitude(context.cameraPosition - center);
+        const float sortDistance = v - renderer.GetSortingFudge();
+
+        const int materialCount = renderer.GetMaterialCount();
+        for (int i = 0; i < materialCount; ++i)
+        {
+            Kesto::Material* material = renderer.GetMaterial(i);
+            if (material == nullptr)
+                material = Kesto::Material::GetDefault();
+            if (material == nullptr)
+                continue;
+            Shader* materialShader = material->GetShader();
+            int subShader = -1;
+            if (replacementShader != nullptr)
+            {
+                subShader = hasTag ? FindReplacementSubShader(*replacementShader, materialShader, tagID) : 0;
+                if (subShader < 0)
+                    continue;
+            }
+            Shader* shader = replacementShader != nullptr ? replacementShader : materialShader;
+            if (shader == nullptr)
+                continue;
+
+            int queue = material->GetActualRenderQueue();
+            if (replacementShader != nullptr && (uint32_t(material->GetRenderQueueWord()) & Kesto::Material::kScriptQueueBit) == 0 && shader->GetShaderLabShader() != nullptr)
+            {
+                const int own = shader->GetShaderLabShader()->GetSubShaderRenderQueue(subShader);
+                queue = own >= 0 ? own : shader->GetShaderLabShader()->GetRenderQueue();
+            }
+
+            RenderItem item;
+            item.material = material;
+            item.queue = int16_t(queue);
+            item.subsetIndex = uint16_t(renderer.GetSubsetIndex(i));
+            item.subShaderIndex = int16_t(subShader);
+            item.materialIndex = uint16_t(i);
+            item.lightmapIndex = uint16_t(renderer.GetLightmapIndex());
+            item.staticBatchIndex = renderer.GetStaticBatchIndex();
+            item.sortDistance = sortDistance;
+            item.viewDepth = -z;
+            item.node = &node;
+            item.shader = shader;
+            (queue > 2500 ? transparent : opaque).push_back(item);
+        }
+    }
+}
+
+CameraRenderLoop::CameraRenderLoop(Camera& camera) : m_Camera(camera), m_PendingTextures(), m_PendingTextureCount(0)
+{
+}
+
+CameraRenderLoop::~CameraRenderLoop()
+{
+}
+
+void CameraRenderLoop::AddPendingTexture(RenderTexture* texture)
+{
+    if (m_PendingTextureCount < kMaxPendingTextures)
+        m_PendingTextures[m_PendingTextureCount++] = texture;
+}
+
+void CameraRenderLoop::ReleasePendingTextures()
+{
+    RenderBufferManager* buffers = GetRenderBufferManagerPtr();
+    for (int i = 0; i < m_PendingTextureCount; ++i)
+        if (buffers != nullptr)
+            buffers->ReleaseTempBuffer(m_PendingTextures[i]);
+    m_PendingTextureCount = 0;
+    ShaderLang::ReleaseGrabTextures();
+}
+
+CameraRenderLoop* CreateRenderLoop(Camera& camera)
+{
+    return KESTO_NEW(CameraRenderLoop, kMemRenderer)(camera);
+}
+
+void DeleteRenderLoop(CameraRenderLoop* loop)
+{
+    if (loop != nullptr)
+        KESTO_DELETE(loop, kMemRenderer);
+}
+
+void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visibleNodes, Shader* replacementShader,
+    const EngineString& replacementTag)
+{
+    GfxDevice& device = GetGfxDevice();
+    const bool wireframe = device.GetWireframe();
+    Camera& camera = loop.GetCamera();
+
+    RenderLoopContext context;
+    context.camera = &camera;
+    context.worldToCamera = camera.GetWorldToCameraMatrix();
+    context.cameraPosition = camera.GetPosition();
+    const int sortMode = camera.GetTransparencySortMode();
+    context.sortOrthographic = sortMode == 2 ? true : (sortMode == 1 ? false : camera.GetOrthographic());
+    context.replacementInUse = replacementShader != nullptr;
+
+    LightCullingParameters lightParams;
+    lightParams.cameraPosition = context.cameraPosition;
+    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+    lightParams.viewDirection = -Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2));
+    const Matrix4x4f& worldToClip = camera.GetWorldToClipMatrix();
+    ExtractProjectionPlanes(worldToClip, lightParams.planes);
+    lightParams.farClipPlane = camera.GetFar();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    lightParams.shadowDistance = quality != nullptr ? quality->GetCurrentShadowDistance() : 0.0f;
+    for (int i = 0; i < 16; ++i)
+        lightParams.worldToClip[i] = worldToClip.m_Data[i];
+    LightManager* lights = GetLightManagerPtr();
+    if (lights != nullptr)
+        lights->BeginLightCulling(lightParams, false);
+
+    RenderItems opaque(kMemTempAlloc);
+    RenderItems transparent(kMemTempAlloc);
+    BuildRenderItems(context, visibleNodes, replacementShader, replacementTag.c_str(), opaque, transparent);
+
+    // The forward loop serves every path of the devices here; vertex-lit subshaders are drawn
+    // through it when a shader has no forward one.
+    (void)renderingPath;
+    context.queueRangeStart = 0;
+    context.queueRangeEnd = kQueueOpaqueEnd;
+    RenderForward(context, opaque, true, true);
+
+    device.SetSRGBWrite(false);
+
+    context.queueRangeStart = kQueueOpaqueEnd;
+    context.queueRangeEnd = kQueueTransparentEnd;
+    RenderForward(context, transparent, false, false);
+
+    if (lights != nullptr)
+        lights->EndLightCulling();
+    device.SetWireframe(wireframe);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Utilities/EngineString.h"
+
+class Camera;
+class RenderTexture;
+class Shader;
+
+// The per-camera render loop: created with the camera, reused for every render.
+class CameraRenderLoop
+{
+public:
+    enum { kMaxPendingTextures = 8 };
+
+    explicit CameraRenderLoop(Camera& camera);
+    ~CameraRenderLoop();
+
+    Camera& GetCamera() const { return m_Camera; }
+    // A temporary texture given back at the end of the camera's render.
+    void AddPendingTexture(RenderTexture* texture);
+    void ReleasePendingTextures();
+    int GetPendingTextureCount() const { return m_PendingTextureCount; }
+    // Image filters the camera runs; none yet.
+    bool HasImageFilters() const { return false; }
+
+private:
+    Camera& m_Camera;
+    RenderTexture* m_PendingTextures[kMaxPendingTextures];
+    int m_PendingTextureCount;
+};
+
+CameraRenderLoop* CreateRenderLoop(Camera& camera);
+void DeleteRenderLoop(CameraRenderLoop* loop);
+
+// Renders one camera's visible nodes on the rendering path (0 vertex lit, 1 forward,
+// 2 deferred lighting).
+void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visibleNodes, Shader* replacementShader,
+    const EngineString& replacementTag);
