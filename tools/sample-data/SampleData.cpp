@@ -35,6 +35,8 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "tools/sample-data/SampleLights.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "tools/sample-data/SampleSceneObjects.h"
 #include "tools/sample-data/SampleMeshes.h"
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
@@ -201,6 +203,7 @@ int main(int argc, char** argv)
     InstallComputeShaderClassImplementation();
     InstallRenderSettingsClassImplementation();
     InstallLightClassImplementation();
+    InstallRendererClassImplementations();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -268,6 +271,7 @@ int main(int argc, char** argv)
     AddSampleMeshes(mainData);
     AddSampleMaterials(mainData);
     AddSampleLights(mainData);
+    AddSampleSceneObjects(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
