@@ -210,6 +210,10 @@ namespace
     public:
         TestRenderer(RendererType type, const char* name, int renderMode = 0) : BaseRenderer(type), m_Name(name), m_RenderMode(renderMode) {}
         void Render(int subsetIndex, const ChannelAssigns&) override { Draws().push_back(std::string(m_Name) + "." + std::to_string(subsetIndex)); }
+        void UpdateTransformInfo() override {}
+        int GetLayer() override { return 0; }
+        int GetMaterialCount() const override { return 0; }
+        PPtr<Kesto::Material> GetMaterial(int) const override { return PPtr<Kesto::Material>(); }
         const char* m_Name;
         int m_RenderMode;
     };
