@@ -46,6 +46,8 @@ protected:
         BuildMessageHandlerTables();
         DestroyScene();
         CreateScene();
+        if (Renderer::GetIdentityTransform() == nullptr)
+            Renderer::PostInitializeClass();
     }
 
     void TearDown() override
@@ -161,13 +163,21 @@ TEST_F(RendererTest, RemovingANodeMovesTheLastOneInAndTellsItsRenderer)
     MeshRenderer& b = NewRenderer(Vector3f(1, 0, -5), cube);
     MeshRenderer& c = NewRenderer(Vector3f(2, 0, -5), cube);
     Renderer::FlushPendingSceneUpdates();
-    const SceneHandle first = a.GetSceneHandle();
-    a.SetEnabled(false);
+    MeshRenderer* all[3] = { &a, &b, &c };
+    MeshRenderer* atFirst = nullptr;
+    MeshRenderer* atLast = nullptr;
+    for (MeshRenderer* r : all)
+    {
+        if (r->GetSceneHandle() == 0)
+            atFirst = r;
+        if (r->GetSceneHandle() == 2)
+            atLast = r;
+    }
+    ASSERT_TRUE(atFirst != nullptr && atLast != nullptr);
+    atFirst->SetEnabled(false);
     EXPECT_EQ(2, GetScene().GetNodeCount());
-    // Whichever was last now sits at the freed handle.
-    Renderer* moved = b.GetSceneHandle() == first ? static_cast<Renderer*>(&b) : static_cast<Renderer*>(&c);
-    EXPECT_EQ(first, moved->GetSceneHandle());
-    EXPECT_EQ(static_cast<BaseRenderer*>(moved), GetScene().GetNode(first).renderer);
+    EXPECT_EQ(0, atLast->GetSceneHandle());
+    EXPECT_EQ(static_cast<BaseRenderer*>(atLast), GetScene().GetNode(0).renderer);
 
     LogCapture log;
     EXPECT_EQ(nullptr, GetScene().RemoveRenderer(7));
