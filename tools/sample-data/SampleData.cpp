@@ -35,6 +35,7 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "tools/sample-data/SampleLights.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "tools/sample-data/SampleSceneObjects.h"
 #include "tools/sample-data/SampleMeshes.h"
@@ -204,6 +205,7 @@ int main(int argc, char** argv)
     InstallRenderSettingsClassImplementation();
     InstallLightClassImplementation();
     InstallRendererClassImplementations();
+    InstallGraphicsSettingsClassImplementation();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
