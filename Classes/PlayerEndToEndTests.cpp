@@ -328,7 +328,7 @@ namespace
             "PreloadManagerHooks.substanceIsIdle",
             "PreloadManagerHooks.substanceUpdateMainThread", "PreloadManagerHooks.substanceAdvanceLoadGeneration",
             "PreloadManagerHooks.substanceWaitForQueuedTextures",
-            "ScreenshotHooks.getWindowRect", "ScreenshotHooks.beginSuperSize", "ScreenshotHooks.setTileOffset",
+            "ScreenshotHooks.beginSuperSize", "ScreenshotHooks.setTileOffset",
             "ScreenshotHooks.endSuperSize",
             "GUIClipDeviceHooks.getActiveRenderTextureSize", "GUIClipDeviceHooks.apply",
             // A touch screen has no cursor.

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/Screenshot.h"
 
 namespace
 {
@@ -22,6 +23,20 @@ namespace
             PlayerClearWithoutCameras();
         else
             manager.RenderCameras();
+    }
+
+    // Screenshots capture the window, whatever viewport the last camera left.
+    bool GetWindowRect(int& x, int& y, int& width, int& height)
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        if (manager == nullptr)
+            return false;
+        const Rectf& window = manager->GetWindowRect();
+        x = int(window.x);
+        y = int(window.y);
+        width = int(window.width);
+        height = int(window.height);
+        return width > 0 && height > 0;
     }
 
     bool GetCurrentCameraPixelRect(float rect[4])
@@ -50,4 +65,7 @@ void InstallCameraServices()
     GfxDeviceServices services = {};
     services.getCurrentCameraPixelRect = &GetCurrentCameraPixelRect;
     SetGfxDeviceServices(services);
+    ScreenshotHooks screenshots = {};
+    screenshots.getWindowRect = &GetWindowRect;
+    SetScreenshotHooks(screenshots);
 }

@@ -14,6 +14,9 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -34,6 +37,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "tools/sample-data/SampleCameras.h"
 #include "tools/sample-data/SampleLights.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Filters/RendererClasses.h"
@@ -204,8 +208,10 @@ int main(int argc, char** argv)
     InstallComputeShaderClassImplementation();
     InstallRenderSettingsClassImplementation();
     InstallLightClassImplementation();
-    InstallRendererClassImplementations();
+    InstallCameraClassImplementation();
     InstallGraphicsSettingsClassImplementation();
+    // Renderers, mesh filters and the scene settings are written as the player reads them.
+    InstallRendererClassImplementations();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -264,7 +270,6 @@ int main(int argc, char** argv)
     for (int slot = kGlobalManagerCount; slot < kManagerCount; ++slot)
         if (Object* manager = MakeManager(context.m_ManagerClassIDs[slot]))
             mainData.push_back({ manager, nextLocalID++ });
-    AddGameObject(MakeSceneObject("Main Camera Stand-in"), nextLocalID, mainData);
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
     Shader* tint = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR);
     if (tint != nullptr)
@@ -273,6 +278,7 @@ int main(int argc, char** argv)
     AddSampleMeshes(mainData);
     AddSampleMaterials(mainData);
     AddSampleLights(mainData);
+    AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
     if (probe != nullptr)
     {
