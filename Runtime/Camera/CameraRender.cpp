@@ -607,9 +607,8 @@ void Camera::ReleaseDepthTextures()
 
 void Camera::DeleteIntermediateRenderers()
 {
-    for (IntermediateRenderer* renderer : m_IntermediateRenderers)
-        KESTO_DELETE(renderer, kMemRenderer);
-    m_IntermediateRenderers.clear();
+    // The renderers come from their own pool: only their clean-up may free them.
+    ClearIntermediateRenderers(m_IntermediateRenderers, 0);
 }
 
 void Camera::UpdateDepthTextures()

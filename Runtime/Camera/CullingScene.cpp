@@ -319,10 +319,8 @@ void CullingScene::AddAnimation(CullableAnimation& animation)
 
 void CullingScene::ClearIntermediateRenderers()
 {
-    IntermediateRendererList renderers(kMemDynamicArray);
-    renderers.swap(m_IntermediateRenderers);
-    for (IntermediateRenderer* renderer : renderers)
-        delete renderer;
+    // The renderers come from their own pool: only their clean-up may free them.
+    ::ClearIntermediateRenderers(m_IntermediateRenderers, 0);
 }
 
 void CullingScene::InitializeOcclusionIfNeeded()

@@ -120,6 +120,7 @@ public:
     // Scene-wide one-frame renderers; the scene deletes them in ClearIntermediateRenderers.
     void AddIntermediateRenderer(IntermediateRenderer* renderer) { m_IntermediateRenderers.push_back(renderer); }
     void ClearIntermediateRenderers();
+    const IntermediateRendererList& GetIntermediateRenderers() const { return m_IntermediateRenderers; }
 
     // Visibility data: none in this build, so the scene culls by planes; the set-up clears what
     // a previous level's data left (placeholder nodes).

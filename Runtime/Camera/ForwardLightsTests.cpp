@@ -26,6 +26,7 @@ namespace
         void SetUp() override
         {
             LightTest::SetUp();
+            Manager().GetActiveLights().clear();
             m_Node.renderer = &m_Renderer;
             m_Node.transformInfo.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
             m_Node.transformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
@@ -95,6 +96,8 @@ TEST_F(ForwardLightsTest, ClassificationCases)
     Light& sun = Add(kLightDirectional, 0.8f);
     for (int i = 0; i < 5; ++i)
         Add(kLightPoint, 0.1f * float(5 - i), kLightRenderModeNotImportant);
+    // Render modes set after adding take effect at the next re-evaluation.
+    Manager().RecomputeMainLight();
     const ForwardLightsBlock& block = Build(0);
     EXPECT_EQ(1, block.pixelLightCount);
     EXPECT_EQ(&important, block.GetLight(0));

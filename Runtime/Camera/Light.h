@@ -14,7 +14,7 @@ class Texture;
 struct MessageData;
 
 // The lens flare asset, referenced here by id only.
-struct Flare
+struct LightFlareClass
 {
     static int GetClassIDStatic() { return 121; }
     static const char* GetClassStringStatic() { return "Flare"; }
@@ -170,7 +170,7 @@ private:
     ShadowSettings m_Shadows;
     ColorRGBA m_Color;
     ColorRGBA m_FinalColor;
-    PPtr<Flare> m_Flare;
+    PPtr<LightFlareClass> m_Flare;
     PPtr<Texture> m_Cookie;
     BitField m_CullingMask;
     float m_Intensity;

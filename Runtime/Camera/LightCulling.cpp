@@ -99,3 +99,4 @@ void CullLights(const LightCullingParameters& params, LightManager& manager, Act
         output.push_back(record);
     });
 }
+

@@ -78,3 +78,4 @@ void DestroyLightManager();
 
 // Culls the manager's lights for one camera into the output array.
 void CullLights(const LightCullingParameters& params, LightManager& manager, ActiveLights& output);
+

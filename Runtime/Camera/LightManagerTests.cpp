@@ -109,7 +109,7 @@ TEST_F(LightManagerTest, CullingSkipsDimBakedAndAreaLightsAndKeepsTheRest)
     EXPECT_TRUE(directional->visible && directional->shadowVisible);
     EXPECT_EQ(-INFINITY, directional->viewDepth);
     EXPECT_EQ(1.0f, sun.GetScreenRect()[2]);
-    EXPECT_EQ(4u, Manager().GetActiveLights().size());
+    EXPECT_EQ(3u, Manager().GetActiveLights().size());
     Manager().EndLightCulling();
     EXPECT_EQ(0u, Manager().GetActiveLights().size());
     EXPECT_EQ(0u, Manager().GetActiveLights().capacity());

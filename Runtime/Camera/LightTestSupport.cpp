@@ -38,8 +38,12 @@ void LightTest::TearDown()
         if (Object* object = Object::FindByInstanceID(id))
             DestroyObjectImmediate(object);
     m_Made.clear();
-    if (GetLightManagerPtr() != nullptr && GetLightManager().IsCullingStarted())
-        GetLightManager().EndLightCulling();
+    if (GetLightManagerPtr() != nullptr)
+    {
+        if (GetLightManager().IsCullingStarted())
+            GetLightManager().EndLightCulling();
+        GetLightManager().GetActiveLights().clear();
+    }
     ShaderLang::CleanupShaderLang();
     SetGfxDevice(nullptr);
     ResetGraphicsCaps();
