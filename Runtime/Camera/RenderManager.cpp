@@ -225,7 +225,8 @@ void SetWorldMatrixAndType(const Matrix4x4f& matrix, int type)
 
 bool IsSoftVegetationEnabled()
 {
-    return GetQualitySettings().GetCurrent().softVegetation;
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && quality->GetCurrent().softVegetation;
 }
 
 bool CheckShouldRenderPass(int passIndex, Kesto::Material& material)

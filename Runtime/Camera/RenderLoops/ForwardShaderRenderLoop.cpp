@@ -200,7 +200,9 @@ void SetLODFadeAndScale(float lodFade, float inverseScale)
 void RenderForward(RenderLoopContext& context, RenderItems& items, bool opaqueSort, bool clearCamera)
 {
     GfxDevice& device = GetGfxDevice();
-    const QualitySetting& quality = GetQualitySettings().GetCurrent();
+    static const QualitySetting s_DefaultQuality;
+    QualitySettings* settings = GetQualitySettingsPtr();
+    const QualitySetting& quality = settings != nullptr ? settings->GetCurrent() : s_DefaultQuality;
     const uint32_t optionsMask = quality.softVegetation ? 1u : 0u;
     const bool rgbm = false; // neither device has RGBM-encoded lightmap passes
     const ColorRGBA ambient = AmbientColor();
