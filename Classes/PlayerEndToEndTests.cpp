@@ -596,11 +596,17 @@ namespace
                     ", golden " + std::to_string(golden.width) + "x" + std::to_string(golden.height), log);
             if (shot.pixels != golden.pixels)
                 return Fail("the screenshot differs from the golden image", log);
-            const size_t corners[3] = { 0, (size_t(shot.height / 2) * shot.width + shot.width / 2) * 3,
-                shot.pixels.size() - 3 };
-            for (size_t at : corners)
-                if (shot.pixels[at] != 48 || shot.pixels[at + 1] != 76 || shot.pixels[at + 2] != 120)
-                    return Fail("a pixel is not the background colour (48, 76, 120)", log);
+            // The sample scene's main camera clears to (0.2, 0.6, 0.4); its second camera, drawn
+            // later, clears the upper right quarter to (0.8, 0.4, 0.2). Rows run from the top.
+            struct Expected { size_t at; uint8_t r, g, b; };
+            const Expected checks[3] = {
+                { 0, 51, 153, 102 },
+                { shot.pixels.size() - 3, 51, 153, 102 },
+                { size_t(shot.width - 1) * 3, 204, 102, 51 },
+            };
+            for (const Expected& e : checks)
+                if (shot.pixels[e.at] != e.r || shot.pixels[e.at + 1] != e.g || shot.pixels[e.at + 2] != e.b)
+                    return Fail("a pixel is not its camera's clear colour", log);
             fprintf(stderr, "e2e: screenshot %ux%u matches the golden image\n", shot.width, shot.height);
             return 0;
         };

@@ -82,6 +82,7 @@ int main()
     GetRenderManager().SetWindowRect(Rectf(0, 0, 640, 960));
 
     Camera* camera = static_cast<Camera*>(Object::CreateByClassID(Camera::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    camera->Reset();
     camera->SetFar(100.0f);
     camera->ResetAspect();
     size_t culledVisible = 0, shownVisible = 0;

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
@@ -336,4 +337,43 @@ TEST_F(CameraTest, CopyFromTakesSettingsButNotHDR)
     EXPECT_EQ(kCameraClearDepth, copy.GetClearFlags());
     EXPECT_FALSE(copy.GetHDR());
     ExpectNear(Vector3f(4, 5, 6), copy.GetPosition());
+}
+
+TEST_F(CameraTest, CubemapRendersTheMaskedFacesAndRestoresTheCamera)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = caps.hasRenderToCubemap = caps.hasCubeMapTextures = true;
+    caps.renderTextureFormatSupported[kRTFormatARGB32] = true;
+    caps.maxRenderTextureSize = 4096;
+    caps.npotRenderTextureSupport = 2;
+    RenderTexture* cube = static_cast<RenderTexture*>(Object::CreateByClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
+    m_Made.push_back(cube->GetInstanceID());
+    cube->SetDimension(kTexDimCUBE);
+    cube->SetWidth(64);
+    cube->SetHeight(64);
+
+    Camera& camera = NewCamera(Vector3f(1, 2, 3));
+    camera.SetFov(45.0f);
+    camera.SetRenderingPath(kRenderPathForward);
+    const float aspect = camera.GetAspect();
+    struct Case { int mask; int clears; };
+    for (const Case& c : { Case { 63, 6 }, Case { 0, 0 }, Case { 1 | 8, 2 } })
+    {
+        m_Device.ClearCalls();
+        EXPECT_TRUE(camera.RenderToCubemap(cube, c.mask));
+        EXPECT_EQ(c.clears, m_Device.CountCalls("Clear")) << c.mask;
+        EXPECT_FLOAT_EQ(45.0f, camera.GetFov());
+        EXPECT_FLOAT_EQ(aspect, camera.GetAspect());
+        EXPECT_TRUE(camera.IsImplicitAspect());
+        EXPECT_TRUE(camera.IsImplicitWorldToCameraMatrix());
+        EXPECT_EQ(kRenderPathForward, camera.GetRenderingPath());
+        EXPECT_EQ(nullptr, camera.GetTargetTexture());
+    }
+    EXPECT_EQ(3, camera.GetCurrentCubemapFace()) << "the last face of the last mask";
+
+    RenderTexture* flat = static_cast<RenderTexture*>(Object::CreateByClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
+    m_Made.push_back(flat->GetInstanceID());
+    LogCapture log;
+    EXPECT_FALSE(camera.RenderToCubemap(flat, 63));
+    EXPECT_EQ(1, log.Count("Render texture must be a cubemap"));
 }

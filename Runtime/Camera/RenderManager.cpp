@@ -225,7 +225,7 @@ void SetWorldMatrixAndType(const Matrix4x4f& matrix, int type)
 
 bool IsSoftVegetationEnabled()
 {
-    QualitySettings* quality = GetQualitySettingsPtr();
+    const QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr && quality->GetCurrent().softVegetation;
 }
 

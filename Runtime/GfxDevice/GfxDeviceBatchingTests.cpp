@@ -212,7 +212,7 @@ namespace
         void Render(int subsetIndex, const ChannelAssigns&) override { Draws().push_back(std::string(m_Name) + "." + std::to_string(subsetIndex)); }
         void UpdateTransformInfo() override {}
         int GetLayer() override { return 0; }
-        int GetMaterialCount() const override { return 1; }
+        int GetMaterialCount() const override { return 0; }
         PPtr<Kesto::Material> GetMaterial(int) const override { return PPtr<Kesto::Material>(); }
         const char* m_Name;
         int m_RenderMode;

@@ -200,10 +200,8 @@ void SetLODFadeAndScale(float lodFade, float inverseScale)
 void RenderForward(RenderLoopContext& context, RenderItems& items, bool opaqueSort, bool clearCamera)
 {
     GfxDevice& device = GetGfxDevice();
-    static const QualitySetting s_DefaultQuality;
-    QualitySettings* settings = GetQualitySettingsPtr();
-    const QualitySetting& quality = settings != nullptr ? settings->GetCurrent() : s_DefaultQuality;
-    const uint32_t optionsMask = quality.softVegetation ? 1u : 0u;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const uint32_t optionsMask = quality != nullptr && quality->GetCurrent().softVegetation ? 1u : 0u;
     const bool rgbm = false; // neither device has RGBM-encoded lightmap passes
     const ColorRGBA ambient = AmbientColor();
     LightManager* lights = GetLightManagerPtr();
@@ -235,7 +233,7 @@ void RenderForward(RenderLoopContext& context, RenderItems& items, bool opaqueSo
         {
             const bool pixelLightsDisabled = vertexLitMode ? false : !subShader.HasForwardAddPass();
             data.lightBlockOffset = BuildForwardLightsBlock(*lights, *item.node, lightmapped, false, vertexLitMode,
-                quality.pixelLightCount, pixelLightsDisabled, ambient, lightStream, scratch);
+                quality != nullptr ? quality->GetCurrent().pixelLightCount : 4, pixelLightsDisabled, ambient, lightStream, scratch);
             pixelLights = GetForwardLightsBlock(lightStream, data.lightBlockOffset).pixelLightCount;
         }
 

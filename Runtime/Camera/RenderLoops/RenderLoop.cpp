@@ -155,7 +155,7 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
     const Matrix4x4f& worldToClip = camera.GetWorldToClipMatrix();
     ExtractProjectionPlanes(worldToClip, lightParams.planes);
     lightParams.farClipPlane = camera.GetFar();
-    QualitySettings* quality = GetQualitySettingsPtr();
+    const QualitySettings* quality = GetQualitySettingsPtr();
     lightParams.shadowDistance = quality != nullptr ? quality->GetCurrentShadowDistance() : 0.0f;
     for (int i = 0; i < 16; ++i)
         lightParams.worldToClip[i] = worldToClip.m_Data[i];
