@@ -596,11 +596,17 @@ namespace
                 return Fail("the screenshot differs from the golden image", log);
             // The sample scene's main camera clears to (0.2, 0.6, 0.4); its second camera, drawn
             // later, clears the upper right quarter to (0.8, 0.4, 0.2). Rows run from the top.
+            // The sample cube at (-1.5, -1.5, 0) and the wide cube at (1.5, -1.5, 0), ten units
+            // ahead of the main camera (60 degrees high), centre at rows 605 and columns 195 and
+            // 445 of the 640 x 960 frame in the unlit material's colour (1, 0.5, 0).
             struct Expected { size_t at; uint8_t r, g, b; };
-            const Expected checks[3] = {
+            const size_t width = shot.width;
+            const Expected checks[5] = {
                 { 0, 51, 153, 102 },
                 { shot.pixels.size() - 3, 51, 153, 102 },
                 { size_t(shot.width - 1) * 3, 204, 102, 51 },
+                { (605 * width + 195) * 3, 255, 128, 0 },
+                { (605 * width + 445) * 3, 255, 128, 0 },
             };
             for (const Expected& e : checks)
                 if (shot.pixels[e.at] != e.r || shot.pixels[e.at + 1] != e.g || shot.pixels[e.at + 2] != e.b)

@@ -3,24 +3,15 @@
 #include "Classes/Kesto/ShellGfxServices.h"
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
-#include "Runtime/Filters/Mesh/MeshRenderer.h"
-#include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
 {
-    template<class T>
-    void InstallClass(void (*stub)())
-    {
-        InstallEngineClassImplementation(T::GetClassIDStatic(), stub, &T::RegisterClassStatic);
-    }
-
     void UpdateAllRenderers() { GetRenderManager().UpdateAllRenderers(); }
     // Particle jobs finish inside the render manager's renderer update.
     void SyncParticleJobs() { KESTO_PLAYER_HOOK(particleSyncJobs); }
@@ -70,11 +61,7 @@ namespace
 
 void InstallRenderers()
 {
-    InstallClass<Renderer>(&RegisterClass_Renderer);
-    InstallClass<MeshRenderer>(&RegisterClass_MeshRenderer);
-    InstallClass<MeshFilter>(&RegisterClass_MeshFilter);
-    InstallClass<Pipeline>(&RegisterClass_Pipeline);
-    InstallClass<SceneSettings>(&RegisterClass_SceneSettings);
+    InstallRendererClassImplementations();
 
     SetParticleSyncJobsFunction(&SyncParticleJobs);
     PlayerHooks hooks = GetPlayerHooks();

@@ -12,7 +12,7 @@
 
 void DrawMeshRaw(const ChannelAssigns& channels, Mesh& mesh, int subMeshIndex)
 {
-    VBO* vbo = mesh.GetSharedVBO();
+    VBO* vbo = mesh.GetDrawBuffer(channels.GetSourceMap());
     const int count = int(mesh.GetSubMeshCount());
     if (vbo == nullptr || count == 0)
         return;

@@ -39,6 +39,9 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "tools/sample-data/SampleCameras.h"
 #include "tools/sample-data/SampleLights.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "tools/sample-data/SampleSceneObjects.h"
 #include "tools/sample-data/SampleMeshes.h"
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
@@ -210,8 +213,8 @@ int main(int argc, char** argv)
     InstallLightClassImplementation();
     InstallCameraClassImplementation();
     InstallGraphicsSettingsClassImplementation();
-    // The scene settings are written as the player reads them.
-    InstallEngineClassImplementation(SceneSettings::GetClassIDStatic(), &RegisterClass_SceneSettings, &SceneSettings::RegisterClassStatic);
+    // Renderers, mesh filters and the scene settings are written as the player reads them.
+    InstallRendererClassImplementations();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -281,6 +284,7 @@ int main(int argc, char** argv)
     AddSampleMaterials(mainData);
     AddSampleLights(mainData);
     AddSampleCameras(mainData);
+    AddSampleSceneObjects(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
