@@ -576,8 +576,7 @@ namespace
     }
 
     // The player's own screenshot of its last frame: the captured RGBA frame converted by the
-    // blitter into RGB24 and encoded. Without cameras the frame is the background colour
-    // (0.19, 0.30, 0.47), which the RGBA8 target stores as (48, 76, 120).
+    // blitter into RGB24 and encoded.
     void RunAndTakeAScreenshot()
     {
         static std::string path;
