@@ -131,9 +131,10 @@ namespace
         for (dynamic_array<uint8_t>& copy : copies)
             copy.resize_uninitialized(4096 * sizeof(float));
 
+        // Each round takes well under a millisecond, so many rounds keep the best of each steady.
         double best_copy = 1e30, best_transfer = 1e30;
         Arrays a;
-        for (int round = 0; round < 5; ++round)
+        for (int round = 0; round < 51; ++round)
         {
             auto start = std::chrono::steady_clock::now();
             for (size_t i = 0; i < payloads.size(); ++i)
