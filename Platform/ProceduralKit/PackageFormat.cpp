@@ -1,5 +1,6 @@
 #include "Platform/ProceduralKit/PackageFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -297,7 +298,7 @@ namespace
 
     void WriteString(ByteWriter& out, const std::string& text)
     {
-        const size_t length = text.size() < kMaxIdentifier ? text.size() : kMaxIdentifier;
+        const size_t length = std::min(text.size(), kMaxIdentifier);
         out.WriteU8(uint8_t(length));
         out.WriteBytes(text.data(), length);
     }
@@ -348,8 +349,10 @@ std::vector<uint8_t> Write(const Package& package)
             out.WriteU32(input.uid);
             out.WriteU8(input.type);
             out.WriteU8(input.flags);
-            WriteString(out, input.identifier);
+            const size_t length = std::min(input.identifier.size(), kMaxIdentifier);
+            out.WriteU8(uint8_t(length));
             out.WriteU8(0);
+            out.WriteBytes(input.identifier.data(), length);
             for (uint32_t word : input.value)
                 out.WriteU32(word);
             out.WriteU32(uint32_t(input.altered.size()));
