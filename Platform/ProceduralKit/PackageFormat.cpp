@@ -15,7 +15,7 @@ namespace
     const size_t kHeaderBytes = 16;
     const uint32_t kMaxGraphs = 256;
     const size_t kMaxIdentifier = 255;
-    const uint16_t kMaxNoiseCells = 1024;
+    const uint16_t kMaxNoiseCells = 256;
     const uint8_t kMaxMipmaps = kMaxLog2Size + 1;
     // Smallest encodings, so a count is checked against the bytes left before anything is reserved.
     const size_t kMinInputBytes = 28, kMinNodeBytes = 9, kMinOutputBytes = 11;

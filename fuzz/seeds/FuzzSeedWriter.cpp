@@ -8,6 +8,7 @@
 #include <vector>
 #include <sys/stat.h>
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/seeds/ProceduralPackageSeeds.h"
 #include "Platform/Shell/PropertyList.h"
 #include "Platform/Shell/UserDefaults.h"
 #include "PlatformDependent/CommonWebPlugin/WebBundleTestSupport.h"
@@ -351,6 +352,9 @@ int main(int argc, char** argv)
     CacheSeeds();
     HTTPSeeds();
     ShellSeeds();
+    ProceduralPackageSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) {
+        Put("ProceduralPackageFuzzer", name, bytes);
+    });
     printf("seeds written to %s\n", s_Root.c_str());
     return 0;
 }

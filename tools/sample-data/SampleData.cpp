@@ -46,6 +46,7 @@
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleMaterials.h"
+#include "tools/sample-data/SampleProceduralPackage.h"
 
 namespace
 {
@@ -302,7 +303,8 @@ int main(int argc, char** argv)
     bool ok = WriteFile(options.folder, "mainData", mainData, false) &&
         WriteFile(options.folder, "level0", level, options.corruptLevel) &&
         WriteSharedAssets(options.folder, "sharedassets0.assets", sharedAssets) &&
-        WriteSharedAssets(options.folder, "sharedassets1.assets");
+        WriteSharedAssets(options.folder, "sharedassets1.assets") &&
+        WriteSampleProceduralPackage(options.folder);
     if (!ok)
         return 1;
     printf("KestoSampleData: wrote %s\n", options.folder.c_str());
