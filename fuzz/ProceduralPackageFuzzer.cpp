@@ -3,6 +3,7 @@
 // Procedural packages from bundles: the bytes pushed into the linker twice (the second push
 // renames every UID), linked with a shuffled PVRTC output of the first output, opened and every
 // small output computed; and the same bytes opened directly as linked data.
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
