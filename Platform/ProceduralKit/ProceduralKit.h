@@ -82,6 +82,7 @@ struct SubstanceTexture
     uint8_t mipmapCount;
     uint8_t spare;
 };
+static_assert(sizeof(SubstanceTexture) == 8 + sizeof(void*), "pointer, sizes, format, order, levels, spare");
 
 // The value of an image input: the texture the engine fills when the kit asks for it, after the
 // request the kit fills in (size, format, levels).
