@@ -102,3 +102,48 @@ TEST_F(RenderManagerTest, RenderablesDrawInQueueOrderAndRemovalTakesEveryEntry)
     ASSERT_EQ(1u, manager.GetRenderables().size());
     EXPECT_EQ(&b, manager.GetRenderables().begin()->second);
 }
+
+namespace
+{
+    // Drawn inside the main camera's pass: turns one camera off and another on.
+    struct SwitchingRenderable : Renderable
+    {
+        void RenderRenderable(int) override
+        {
+            if (calls++ > 0)
+                return;
+            listed = GetRenderManager().GetOnscreenCameras().size();
+            off->SetEnabled(false);
+            on->SetEnabled(true);
+            listedAfterSwitch = GetRenderManager().GetOnscreenCameras().size();
+        }
+        Camera* off = nullptr;
+        Camera* on = nullptr;
+        int calls = 0;
+        size_t listed = 0, listedAfterSwitch = 0;
+    };
+}
+
+TEST_F(RenderManagerTest, CamerasSwitchedDuringAPassWaitUntilThePassEnds)
+{
+    Camera& first = NewCamera(0.0f);
+    Camera& leaving = NewCamera(1.0f);
+    Camera& joining = NewCamera(2.0f);
+    joining.SetEnabled(false);
+    SwitchingRenderable switcher;
+    switcher.off = &leaving;
+    switcher.on = &joining;
+    RenderManager& manager = GetRenderManager();
+    manager.AddRenderable(&switcher, 2000);
+    manager.RenderCameras();
+    manager.RemoveRenderable(&switcher);
+
+    ASSERT_GT(switcher.calls, 0);
+    EXPECT_EQ(2u, switcher.listed);
+    EXPECT_EQ(2u, switcher.listedAfterSwitch);
+    const RenderManager::CameraContainer& list = manager.GetOnscreenCameras();
+    ASSERT_EQ(2u, list.size());
+    EXPECT_EQ(&first, static_cast<Camera*>(list[0]));
+    EXPECT_EQ(&joining, static_cast<Camera*>(list[1]));
+    EXPECT_TRUE(manager.GetOffscreenCameras().empty());
+}

@@ -269,11 +269,15 @@ TEST_F(PreloadManagerTest, LoadingOrQueuedFromQueueingUntilTheOperationLeavesThe
     PreloadManager manager;
     RecordingOperation* operation = new RecordingOperation("op", 2, true);
     EXPECT_FALSE(manager.IsLoadingOrQueued());
+    // Held before its main-thread step, so that no step can finish it in the same call that saw it
+    // performed.
+    operation->allow.store(false);
     manager.AddToQueue(operation);
     EXPECT_TRUE(manager.IsLoadingOrQueued());
     // Performed and waiting for its main-thread step: still loading.
     ASSERT_TRUE(StepUntil(manager, [&] { return operation->GetProgress() >= 0.9f; }));
     EXPECT_TRUE(manager.IsLoadingOrQueued());
+    operation->allow.store(true);
     ASSERT_TRUE(StepUntil(manager, [&] { return !manager.IsLoadingOrQueued(); }));
     EXPECT_TRUE(operation->IsDone());
     operation->Release();

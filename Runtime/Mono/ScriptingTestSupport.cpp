@@ -258,10 +258,11 @@ ChildResult RunChild(const char* scenario)
     return result;
 }
 
-// Log capture.
-static std::vector<ScriptingLogCapture::Entry> s_Entries;
-static std::string s_Console;
-static Mutex s_CaptureMutex;
+// Log capture. Runtime threads may still log while the process exits, so the capture state is
+// never destroyed.
+static std::vector<ScriptingLogCapture::Entry>& s_Entries = *new std::vector<ScriptingLogCapture::Entry>();
+static std::string& s_Console = *new std::string();
+static Mutex& s_CaptureMutex = *new Mutex();
 
 static void CaptureEntry(const char* message, const char* strippedStackTrace, LogType type)
 {

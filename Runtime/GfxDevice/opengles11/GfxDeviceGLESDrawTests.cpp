@@ -140,8 +140,13 @@ namespace
             device->SetTextureTransform(0, kTexDim2D, kTexGenDisabled, true, kIdentity);
         }
 
+        // The device comes from the labelled allocator, so it goes back there.
+        struct DeleteDevice
+        {
+            void operator()(GfxDeviceGLES* device) const { KestoDeleteWithLabel(device, kMemGfxDevice); }
+        };
         std::unique_ptr<GLESContext> context;
-        std::unique_ptr<GfxDeviceGLES> device;
+        std::unique_ptr<GfxDeviceGLES, DeleteDevice> device;
         std::string log;
         GLuint framebuffer = 0, color = 0;
         ShaderLang::PassTextureStages stage;
