@@ -223,7 +223,7 @@ TEST_F(GlslProgramTest, MaterialPropertiesReachTheNextDrawOfAUserProgramOnly)
 // reads the program's uniforms into the sub-program's parameter sets; drawn, it gives magenta.
 TEST_F(GlslProgramTest, AParsedShaderPassDrawsThroughItsSubProgram)
 {
-    const std::string text = std::string("Shader \"Magenta\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { \"")
+    const std::string text = std::string("Shader \"Magenta\" { SubShader { Pass { Cull Off Program \"vp\" { SubProgram \"gles \" { \"")
         + "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
         + "#ifdef FRAGMENT\nuniform vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n#endif\n"
         + "\" } } } } }";
