@@ -281,8 +281,11 @@ int main(int argc, char** argv)
     if (tint != nullptr)
         mainData.push_back({ tint, nextLocalID++ });
     AddSampleShaders(KESTO_SAMPLE_SOURCE_DIR, { tint }, mainData);
+    // The first scene's shared assets, placed before the scene that refers to them.
+    std::vector<TestObjectToWrite> sharedAssets;
+    AddSampleTextures(sharedAssets);
     AddSampleMeshes(mainData);
-    AddSampleMaterials(mainData);
+    AddSampleMaterials(mainData, sharedAssets);
     AddSampleLights(mainData);
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
@@ -292,17 +295,15 @@ int main(int argc, char** argv)
         AddGameObject(MakeScriptedObject("Sample Probe", *probe), nextLocalID, mainData);
     }
 
-    // The first scene's shared assets.
-    std::vector<TestObjectToWrite> sharedAssets;
-    AddSampleTextures(sharedAssets);
 
     std::vector<TestObjectToWrite> level;
     int32_t levelLocalID = 1;
     AddGameObject(MakeSceneObject("Second Scene Object"), levelLocalID, level);
 
-    bool ok = WriteFile(options.folder, "mainData", mainData, false) &&
+    // The shared assets first: the scene's references to them become external ones.
+    bool ok = WriteSharedAssets(options.folder, "sharedassets0.assets", sharedAssets) &&
+        WriteFile(options.folder, "mainData", mainData, false) &&
         WriteFile(options.folder, "level0", level, options.corruptLevel) &&
-        WriteSharedAssets(options.folder, "sharedassets0.assets", sharedAssets) &&
         WriteSharedAssets(options.folder, "sharedassets1.assets") &&
         WriteSampleProceduralPackage(options.folder);
     if (!ok)
