@@ -157,6 +157,8 @@ public:
 
     void NetworkUpdate() override;
     void NetworkOnApplicationQuit() override;
+    // Dispatches one received message by its number.
+    void ProcessMessage(const NetworkKit::Packet& packet);
 
     // Log kinds: errors (dropped below level 0), information (level 1), detail (level 2).
     void ErrorLog(const std::string& text) const;
@@ -165,7 +167,6 @@ public:
 
 private:
     void ResetRunTimeState();
-    void ProcessMessage(const NetworkKit::Packet& packet);
     void OnConnectionAccepted(const NetworkKit::Packet& packet);
     void OnClientInit(const NetworkKit::Packet& packet);
     void OnServerInitReply(const NetworkKit::Packet& packet);
