@@ -305,8 +305,13 @@ bool Peer::Send(const BitStream& stream, PacketPriority, PacketReliability relia
         else if (packet != nullptr)
             enet_packet_destroy(packet);
     }
-    enet_host_flush(m_Host);
     return sent;
+}
+
+void Peer::Flush()
+{
+    if (m_Host != nullptr)
+        enet_host_flush(m_Host);
 }
 
 void Peer::SendControl(ENetPeer* peer, const BitStream& stream)

@@ -72,8 +72,10 @@ public:
     void CloseConnection(const SystemAddress& address, bool notify);
     bool IsConnected(const SystemAddress& address) const;
 
+    // Queues the message; it goes out at the next Receive or Flush.
     bool Send(const BitStream& stream, PacketPriority priority, PacketReliability reliability, int channel,
         const SystemAddress& address, bool broadcast);
+    void Flush();
 
     // The next message, or null; delivered without running the call dispatch.
     std::unique_ptr<Packet> Receive();

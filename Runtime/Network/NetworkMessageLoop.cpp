@@ -148,6 +148,7 @@ void NetworkManager::NetworkUpdate()
             s_Seam.sendStates();
         m_LastSendTime = now;
     }
+    m_Peer->Flush();
     NetworkKit::SleepMs(0);
 }
 
