@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     NetworkKit::Packet packet;
     packet.bytes.assign(data + 1, data + size);
-    NetworkKit::SystemAddress::FromDotted("127.0.0.1", 4000, packet.systemAddress);
     NetworkManager* manager = data[0] & 1 ? s_Server : s_Idle;
+    // The idle manager takes messages from the (unset) address of the server it would talk to.
+    if (manager == s_Server)
+        NetworkKit::SystemAddress::FromDotted("127.0.0.1", 4000, packet.systemAddress);
     manager->ProcessMessage(packet);
     manager->GetPeer()->HandleCall(packet);
     // A client made by an init reply goes back to idle.

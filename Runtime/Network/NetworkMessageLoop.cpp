@@ -314,8 +314,10 @@ void NetworkManager::OnServerInitReply(const Packet& packet)
     BitStream in(packet.data(), packet.length());
     in.IgnoreBits(8);
     int32_t version = 0, serverID = 0, ownID = 0, batchSize = 0, count = 0;
-    if (!in.ReadInt32(version) || !in.ReadInt32(serverID) || !in.ReadInt32(ownID) || !in.ReadInt32(batchSize) || !in.ReadInt32(count)
-        || batchSize <= 0 || count < 0 || count > kMaxBatchesInReply || size_t(count) * 32 > in.GetNumberOfUnreadBits())
+    // Only the server this peer connected to hands out player IDs.
+    const bool fromOurServer = !IsServer() && !IsClient() && packet.systemAddress == m_ServerAddress;
+    if (!fromOurServer || !in.ReadInt32(version) || !in.ReadInt32(serverID) || !in.ReadInt32(ownID) || !in.ReadInt32(batchSize)
+        || !in.ReadInt32(count) || batchSize <= 0 || count < 0 || count > kMaxBatchesInReply || size_t(count) * 32 > in.GetNumberOfUnreadBits())
     {
         ErrorLog("Unhandled message 129 from " + packet.systemAddress.ToString());
         return;
