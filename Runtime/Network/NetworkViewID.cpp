@@ -44,35 +44,24 @@ bool NetworkViewID::Read(NetworkKit::BitStream& stream)
     bool isLong = false, second = false, allocated = false;
     stream.ReadBit(isLong);
     stream.ReadBit(second);
-    if (!isLong)
-    {
-        uint32_t prefix = 0, id = 0;
-        if (second)
-            stream.ReadPacked(id, 14);
-        else
-        {
-            stream.ReadBits(prefix, 4);
-            stream.ReadPacked(id, 10);
-        }
-        m_LevelPrefix = prefix;
-        m_ID = id;
-        m_Type = second ? kAllocatedID : kSceneID;
-        return true;
-    }
-    if (second || stream.GetNumberOfUnreadBits() < 30)
+    if (isLong && (second || stream.GetNumberOfUnreadBits() < 30))
     {
         stream.SetReadOffset(start);
         return false;
     }
-    stream.ReadBit(allocated);
-    uint32_t prefix = 0, id = 0;
-    if (allocated)
-        stream.ReadPacked(id, 29);
+    // Short forms: the second bit tells an allocated ID. Long forms: the third bit does.
+    if (isLong)
+        stream.ReadBit(allocated);
     else
-    {
-        stream.ReadPacked(prefix, 15);
-        stream.ReadPacked(id, 14);
-    }
+        allocated = second;
+    const int prefixBits = allocated ? 0 : (isLong ? 15 : 4);
+    const int idBits = allocated ? (isLong ? 29 : 14) : (isLong ? 14 : 10);
+    uint32_t prefix = 0, id = 0;
+    if (prefixBits == 4)
+        stream.ReadBits(prefix, 4);
+    else if (prefixBits > 0)
+        stream.ReadPacked(prefix, prefixBits);
+    stream.ReadPacked(id, idBits);
     m_LevelPrefix = prefix;
     m_ID = id;
     m_Type = allocated ? kAllocatedID : kSceneID;

@@ -52,32 +52,11 @@ bool StatePacker::ChangeBit(bool changed)
     return bit;
 }
 
+// Delta: writes the change bit, then the encoding when the value changed, else keeps the previous
+// value; reads the bit, then the value or the previous one.
 template<class T, class Plain>
-void StatePacker::ReadChange(T& value, const T& previous, Plain plain)
+void StatePacker::SerializeChange(T& value, const T& previous, bool equal, Plain plain)
 {
-    if (!ChangeBit(false))
-        value = previous;
-    else if (!plain(value))
-    {
-        m_Ok = false;
-        value = previous;
-    }
-}
-
-// Plain: the value's encoding. Delta: the change bit, then the encoding when changed; an
-// unchanged value keeps (and records) the previous one.
-template<class T, class Plain>
-void StatePacker::SerializeValue(T& value, Plain plain, bool equal)
-{
-    if (!IsDelta())
-    {
-        if (!plain(value))
-            m_Ok = false;
-        m_Changed = m_Changed || !m_Reading;
-        return;
-    }
-    T previous;
-    TakePrevious(&previous, sizeof(previous));
     if (!m_Reading)
     {
         if (ChangeBit(!equal))
@@ -88,8 +67,36 @@ void StatePacker::SerializeValue(T& value, Plain plain, bool equal)
         else
             value = previous;
     }
-    else
-        ReadChange(value, previous, plain);
+    else if (!ChangeBit(false))
+        value = previous;
+    else if (!plain(value))
+    {
+        m_Ok = false;
+        value = previous;
+    }
+}
+
+template<class T, class Plain>
+void StatePacker::SerializePlain(T& value, Plain plain)
+{
+    if (!plain(value))
+        m_Ok = false;
+    m_Changed = m_Changed || !m_Reading;
+}
+
+// Plain: the value's encoding. Delta: the change bit, then the encoding when changed; an
+// unchanged value keeps (and records) the previous one.
+template<class T, class Plain>
+void StatePacker::SerializeValue(T& value, Plain plain, bool equal)
+{
+    if (!IsDelta())
+    {
+        SerializePlain(value, plain);
+        return;
+    }
+    T previous;
+    TakePrevious(&previous, sizeof(previous));
+    SerializeChange(value, previous, equal, plain);
     Record(&value, sizeof(value));
 }
 
@@ -190,7 +197,7 @@ void StatePacker::SerializeViewID(NetworkViewID& value)
         return v.Read(m_Stream); };
     if (!IsDelta())
     {
-        SerializeValue(value, plain, false);
+        SerializePlain(value, plain);
         return;
     }
     uint32_t fields[3];
@@ -199,18 +206,7 @@ void StatePacker::SerializeViewID(NetworkViewID& value)
     previous.m_LevelPrefix = fields[0];
     previous.m_ID = fields[1];
     previous.m_Type = fields[2];
-    if (!m_Reading)
-    {
-        if (ChangeBit(value != previous))
-        {
-            plain(value);
-            m_Changed = true;
-        }
-        else
-            value = previous;
-    }
-    else
-        ReadChange(value, previous, plain);
+    SerializeChange(value, previous, value == previous, plain);
     const uint32_t recorded[3] = { value.m_LevelPrefix, value.m_ID, value.m_Type };
     Record(recorded, sizeof(recorded));
 }
@@ -225,24 +221,11 @@ void StatePacker::SerializeString(std::string& value)
         return false; };
     if (!IsDelta())
     {
-        if (!plain(value))
-            m_Ok = false;
-        m_Changed = m_Changed || !m_Reading;
+        SerializePlain(value, plain);
         return;
     }
     const std::string previous = TakePreviousString();
-    if (!m_Reading)
-    {
-        if (ChangeBit(value != previous))
-        {
-            plain(value);
-            m_Changed = true;
-        }
-        else
-            value = previous;
-    }
-    else
-        ReadChange(value, previous, plain);
+    SerializeChange(value, previous, value == previous, plain);
     const int32_t length = int32_t(value.size());
     Record(&length, sizeof(length));
     Record(value.data(), value.size());

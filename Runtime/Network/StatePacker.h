@@ -42,8 +42,8 @@ private:
     // Reads or writes the change bit of a non-bool value; answers whether the value follows.
     bool ChangeBit(bool changed);
     template<class T, class Plain> void SerializeValue(T& value, Plain plain, bool equal);
-    // Delta reading: the change bit, then the value or the previous one.
-    template<class T, class Plain> void ReadChange(T& value, const T& previous, Plain plain);
+    template<class T, class Plain> void SerializeChange(T& value, const T& previous, bool equal, Plain plain);
+    template<class T, class Plain> void SerializePlain(T& value, Plain plain);
 
     NetworkKit::BitStream& m_Stream;
     const uint8_t* m_Previous;
