@@ -57,9 +57,7 @@ bool NetworkViewID::Read(NetworkKit::BitStream& stream)
     const int prefixBits = allocated ? 0 : (isLong ? 15 : 4);
     const int idBits = allocated ? (isLong ? 29 : 14) : (isLong ? 14 : 10);
     uint32_t prefix = 0, id = 0;
-    if (prefixBits == 4)
-        stream.ReadBits(prefix, 4);
-    else if (prefixBits > 0)
+    if (prefixBits > 0)
         stream.ReadPacked(prefix, prefixBits);
     stream.ReadPacked(id, idBits);
     m_LevelPrefix = prefix;
