@@ -235,16 +235,16 @@ namespace
         return -1;
     }
 
-    struct Run
+    struct PairRun
     {
         std::string serverLog, clientLog;
         int serverCode = -1, clientCode = -1;
         std::vector<std::vector<uint8_t> > wire;
     };
 
-    Run RunPair(const std::string& name, const std::string& serverPassword, const std::string& clientPassword)
+    PairRun RunPair(const std::string& name, const std::string& serverPassword, const std::string& clientPassword)
     {
-        Run run;
+        PairRun run;
         const std::string folder = ::testing::TempDir() + name;
         system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
         const pid_t server = SpawnRole("server", folder, serverPassword);
@@ -291,7 +291,7 @@ TEST(PlayerNetworkEndToEnd, RoleChild)
 
 TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
 {
-    const Run run = RunPair("e2e-network", "", "");
+    const PairRun run = RunPair("e2e-network", "", "");
     EXPECT_EQ(0, run.clientCode) << run.clientLog;
     EXPECT_EQ(0, run.serverCode) << run.serverLog;
     const size_t initialized = Find(run.serverLog, "network OnServerInitialized player=0");
@@ -312,7 +312,7 @@ TEST(PlayerNetworkEndToEnd, AWrongPasswordIsRefusedAndNoPasswordByteIsOnTheWire)
 {
     const std::string serverPassword = "LanternMoss-7731";
     const std::string clientPassword = "LanternMoss-7732";
-    const Run run = RunPair("e2e-network-password", serverPassword, clientPassword);
+    const PairRun run = RunPair("e2e-network-password", serverPassword, clientPassword);
     EXPECT_EQ(0, run.clientCode) << run.clientLog;
     EXPECT_EQ(0, run.serverCode) << run.serverLog;
     EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnFailedToConnect error=23")) << run.clientLog;
