@@ -18,7 +18,6 @@ using NetworkKit::SystemAddress;
 
 namespace
 {
-    const int kProtocolVersion = 1;
     const int kDefaultBatchSize = 50;
     const uint16_t kFacilitatorPort = 50005;
     const uint16_t kProxyPort = 10746;
