@@ -1,5 +1,7 @@
 #include "Platform/NetworkKit/Peer.h"
 
+#include "Platform/NetworkKit/Handshake.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
@@ -13,11 +15,9 @@ namespace NetworkKit
 {
 namespace
 {
-    // Kit messages of the handshake, on their own channel.
-    enum ControlMessage : uint8_t { kHello = 1, kAuth = 2, kAccept = 3, kReject = 4 };
     const uint8_t kControlChannel = 1;
     const uint8_t kDataChannel = 0;
-    const size_t kNonceBytes = 32;
+    const size_t kNonceBytes = kHandshakeProofBytes;
     const size_t kKeyBytes = 32;
     const char kPingTag[4] = { 'K', 'P', 'N', 'G' };
     const char kPongTag[4] = { 'K', 'P', 'O', 'N' };
@@ -314,8 +314,10 @@ void Peer::Flush()
         enet_host_flush(m_Host);
 }
 
-void Peer::SendControl(ENetPeer* peer, const BitStream& stream)
+void Peer::SendControl(ENetPeer* peer, const HandshakeMessage& message)
 {
+    BitStream stream;
+    message.Write(stream);
     ENetPacket* packet = enet_packet_create(stream.GetData(), stream.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE);
     if (packet != nullptr && enet_peer_send(peer, kControlChannel, packet) != 0)
         enet_packet_destroy(packet);
@@ -365,24 +367,30 @@ void Peer::OnConnect(ENetPeer* peer)
     connection->address = FromENet(peer->address);
     connection->incoming = true;
     peer->data = connection;
-    BitStream reply;
     if (IncomingCount() >= m_MaximumIncoming)
     {
-        connection->state = Connection::kRefused;
-        reply.WriteUInt8(kReject);
-        reply.WriteUInt8(kIDNoFreeIncomingConnections);
-        SendControl(peer, reply);
-        enet_peer_disconnect_later(peer, 0);
+        Refuse(*connection, kIDNoFreeIncomingConnections);
         return;
     }
     connection->state = Connection::kAwaitingAuth;
+    HandshakeMessage hello;
+    hello.kind = kHandshakeHello;
+    hello.identity = m_Identity;
     randombytes_buf(connection->nonce, kNonceBytes);
-    reply.WriteUInt8(kHello);
-    reply.WriteUInt64(m_Identity);
-    reply.WriteBytes(connection->nonce, kNonceBytes);
-    reply.WriteAddress(connection->address);
-    reply.WriteUInt64(GetTimeMs());
-    SendControl(peer, reply);
+    memcpy(hello.proof, connection->nonce, kNonceBytes);
+    hello.peerAddress = connection->address;
+    hello.time = GetTimeMs();
+    SendControl(peer, hello);
+}
+
+void Peer::Refuse(Connection& connection, uint8_t reason)
+{
+    connection.state = Connection::kRefused;
+    HandshakeMessage reject;
+    reject.kind = kHandshakeReject;
+    reject.reason = reason;
+    SendControl(connection.peer, reject);
+    enet_peer_disconnect_later(connection.peer, 0);
 }
 
 void Peer::OnReceive(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length)
@@ -412,37 +420,30 @@ void Peer::OnReceive(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_
 
 void Peer::OnControl(Connection& connection, const uint8_t* data, size_t length)
 {
-    BitStream in(data, length);
-    uint8_t kind = 0;
-    in.ReadUInt8(kind);
-    if (kind == kHello && !connection.incoming && connection.state == Connection::kAwaitingHello)
+    HandshakeMessage message;
+    if (!message.Read(data, length))
+        return;
+    if (message.kind == kHandshakeHello && !connection.incoming && connection.state == Connection::kAwaitingHello)
     {
-        uint64_t remoteTime = 0;
-        if (!in.ReadUInt64(connection.identity) || !in.ReadBytes(connection.nonce, kNonceBytes) || !in.ReadAddress(connection.seenAs)
-            || !in.ReadUInt64(remoteTime))
-            return;
-        connection.timeOffset = int64_t(GetTimeMs()) - int64_t(remoteTime);
-        uint8_t answer[crypto_generichash_BYTES];
-        Answer(connection.nonce, connection.key, answer);
+        connection.identity = message.identity;
+        memcpy(connection.nonce, message.proof, kNonceBytes);
+        connection.seenAs = message.peerAddress;
+        connection.timeOffset = int64_t(GetTimeMs()) - int64_t(message.time);
+        HandshakeMessage auth;
+        auth.kind = kHandshakeAuth;
+        auth.identity = m_Identity;
+        Answer(connection.nonce, connection.key, auth.proof);
         sodium_memzero(connection.key, kKeyBytes);
-        BitStream reply;
-        reply.WriteUInt8(kAuth);
-        reply.WriteUInt64(m_Identity);
-        reply.WriteBytes(answer, sizeof(answer));
-        reply.WriteAddress(connection.address);
-        reply.WriteUInt64(GetTimeMs());
-        SendControl(connection.peer, reply);
+        auth.peerAddress = connection.address;
+        auth.time = GetTimeMs();
+        SendControl(connection.peer, auth);
         connection.state = Connection::kAwaitingAccept;
     }
-    else if (kind == kAuth && connection.incoming && connection.state == Connection::kAwaitingAuth)
+    else if (message.kind == kHandshakeAuth && connection.incoming && connection.state == Connection::kAwaitingAuth)
     {
-        uint8_t answer[crypto_generichash_BYTES];
-        uint64_t remoteTime = 0;
-        if (!in.ReadUInt64(connection.identity) || !in.ReadBytes(answer, sizeof(answer)) || !in.ReadAddress(connection.seenAs)
-            || !in.ReadUInt64(remoteTime))
-            return;
-        connection.timeOffset = int64_t(GetTimeMs()) - int64_t(remoteTime);
-        BitStream reply;
+        connection.identity = message.identity;
+        connection.seenAs = message.peerAddress;
+        connection.timeOffset = int64_t(GetTimeMs()) - int64_t(message.time);
         if (!m_IncomingPassword.empty())
         {
             uint8_t key[kKeyBytes];
@@ -450,34 +451,29 @@ void Peer::OnControl(Connection& connection, const uint8_t* data, size_t length)
             DeriveKey(m_IncomingPassword.data(), m_IncomingPassword.size(), key);
             Answer(connection.nonce, key, expected);
             sodium_memzero(key, sizeof(key));
-            if (crypto_verify_32(expected, answer) != 0)
+            if (crypto_verify_32(expected, message.proof) != 0)
             {
-                connection.state = Connection::kRefused;
-                reply.WriteUInt8(kReject);
-                reply.WriteUInt8(kIDInvalidPassword);
-                SendControl(connection.peer, reply);
-                enet_peer_disconnect_later(connection.peer, 0);
+                Refuse(connection, kIDInvalidPassword);
                 return;
             }
         }
         connection.state = Connection::kConnected;
         enet_peer_timeout(connection.peer, 0, m_Timeouts.connectionLostMs, m_Timeouts.connectionLostMs);
-        reply.WriteUInt8(kAccept);
-        SendControl(connection.peer, reply);
+        HandshakeMessage accept;
+        accept.kind = kHandshakeAccept;
+        SendControl(connection.peer, accept);
         PushID(connection.address, connection.identity, kIDNewIncomingConnection);
     }
-    else if (kind == kAccept && !connection.incoming && connection.state == Connection::kAwaitingAccept)
+    else if (message.kind == kHandshakeAccept && !connection.incoming && connection.state == Connection::kAwaitingAccept)
     {
         connection.state = Connection::kConnected;
         enet_peer_timeout(connection.peer, 0, m_Timeouts.connectionLostMs, m_Timeouts.connectionLostMs);
         PushID(connection.address, connection.identity, kIDConnectionRequestAccepted);
     }
-    else if (kind == kReject && !connection.incoming && connection.state != Connection::kConnected)
+    else if (message.kind == kHandshakeReject && !connection.incoming && connection.state != Connection::kConnected)
     {
-        uint8_t reason = kIDConnectionAttemptFailed;
-        in.ReadUInt8(reason);
-        if (reason != kIDInvalidPassword && reason != kIDNoFreeIncomingConnections)
-            reason = kIDConnectionAttemptFailed;
+        const uint8_t reason = message.reason == kIDInvalidPassword || message.reason == kIDNoFreeIncomingConnections
+            ? message.reason : uint8_t(kIDConnectionAttemptFailed);
         connection.state = Connection::kRefused;
         PushID(connection.address, connection.identity, reason);
     }

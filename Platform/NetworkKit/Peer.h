@@ -15,6 +15,8 @@ struct _ENetPeer;
 
 namespace NetworkKit
 {
+struct HandshakeMessage;
+
 // A received message: its bytes, the sender's address and 64-bit identity.
 struct Packet
 {
@@ -115,7 +117,8 @@ private:
     void OnReceive(_ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length);
     void OnControl(Connection& connection, const uint8_t* data, size_t length);
     void OnDisconnect(_ENetPeer* peer, uint32_t reason);
-    void SendControl(_ENetPeer* peer, const BitStream& stream);
+    void SendControl(_ENetPeer* peer, const HandshakeMessage& message);
+    void Refuse(Connection& connection, uint8_t reason);
     void Push(const Connection* connection, const SystemAddress& from, std::vector<uint8_t> bytes);
     void PushID(const SystemAddress& from, uint64_t identity, uint8_t id);
     Connection* Find(const SystemAddress& address) const;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include "fuzz/FuzzSupport.h"
 #include "Platform/NetworkKit/BitStream.h"
+#include "Platform/NetworkKit/Handshake.h"
 #include "Platform/Shell/PropertyList.h"
 #include "Runtime/Network/StatePacker.h"
 #include "Platform/Shell/UserDefaults.h"
@@ -398,6 +399,30 @@ void NetworkSeeds()
     packer.SerializeBytes(bytes);
     Put("NetworkMessageFuzzer", "state-plain", bytesOf(0, state));
     Put("StatePackerFuzzer", "plain", bytesOf(0, state));
+    NetworkKit::HandshakeMessage hello;
+    hello.kind = NetworkKit::kHandshakeHello;
+    hello.identity = 0x1122334455667788ull;
+    hello.proof[0] = 9;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", 4000, hello.peerAddress);
+    hello.time = 12345;
+    const auto handshake = [&](const std::string& name, const NetworkKit::HandshakeMessage& message, size_t cut) {
+        BitStream out;
+        message.Write(out);
+        Put("NetworkHandshakeFuzzer", name, std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed() - cut));
+    };
+    handshake("hello", hello, 0);
+    handshake("hello-cut", hello, 10);
+    NetworkKit::HandshakeMessage auth = hello;
+    auth.kind = NetworkKit::kHandshakeAuth;
+    handshake("auth", auth, 0);
+    NetworkKit::HandshakeMessage reject;
+    reject.kind = NetworkKit::kHandshakeReject;
+    reject.reason = 23;
+    handshake("reject", reject, 0);
+    NetworkKit::HandshakeMessage accept;
+    accept.kind = NetworkKit::kHandshakeAccept;
+    handshake("accept", accept, 0);
+
     std::vector<uint8_t> half = bytesOf(9, state);
     half.resize(half.size() / 2);
     Put("StatePackerFuzzer", "cut", half);
