@@ -1,6 +1,9 @@
 #include "Classes/SamplePlayerTestSupport.h"
+#include "Classes/KestoAppController.h"
 #include "Classes/ProcessEntry.h"
+#include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/PlatformLog.h"
+#include "Platform/Shell/RunLoop.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -11,29 +14,49 @@
 namespace
 {
     const int* s_Result = nullptr;
+    std::function<void(unsigned long long)> s_OnFrame;
+    unsigned long long s_LastFrame = 0;
 
     void ExitWithTheResult(int code)
     {
         fflush(stdout);
         fflush(stderr);
-        _exit(code == 0 ? (*s_Result == 0 ? 0 : 3) : code);
+        _exit(code == 0 && s_Result != nullptr && *s_Result != 0 ? 3 : code);
+    }
+
+    [[noreturn]] void RunPlayer(const std::string& logPath, int frames)
+    {
+        dup2(2, 1);
+        Platform::SetExitHandler(ExitWithTheResult);
+        const char* build = getenv("KESTO_BUILD_DIR");
+        const std::string data = std::string(build ? build : ".") + "/SampleData/Data";
+        std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", logPath,
+            "-quitafterframes", std::to_string(frames) };
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        KestoMain(int(args.size()), argv.data());
+        fprintf(stderr, "the player returned instead of exiting\n");
+        _exit(7);
     }
 }
 
 void RunSamplePlayerAndExit(const char* logName, int frames, const int* result)
 {
-    dup2(2, 1);
     s_Result = result;
-    Platform::SetExitHandler(ExitWithTheResult);
-    const char* build = getenv("KESTO_BUILD_DIR");
-    const std::string data = std::string(build ? build : ".") + "/SampleData/Data";
-    std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile",
-        ::testing::TempDir() + logName + ".log", "-quitafterframes", std::to_string(frames) };
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    KestoMain(int(args.size()), argv.data());
-    fprintf(stderr, "the player returned instead of exiting\n");
-    _exit(7);
+    RunPlayer(::testing::TempDir() + logName + ".log", frames);
+}
+
+void RunSamplePlayerWithFrameHookAndExit(const std::string& logPath, int frames, std::function<void(unsigned long long)> onFrame)
+{
+    s_OnFrame = std::move(onFrame);
+    Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
+        Platform::DisplayLink* link = GetShellDisplayLink();
+        if (link == nullptr || link->GetFireCount() == s_LastFrame)
+            return;
+        s_LastFrame = link->GetFireCount();
+        s_OnFrame(s_LastFrame);
+    });
+    RunPlayer(logPath, frames);
 }

@@ -9,7 +9,10 @@
 #include <sys/stat.h>
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/seeds/ProceduralPackageSeeds.h"
+#include "Platform/NetworkKit/BitStream.h"
+#include "Platform/NetworkKit/Handshake.h"
 #include "Platform/Shell/PropertyList.h"
+#include "Runtime/Network/StatePacker.h"
 #include "Platform/Shell/UserDefaults.h"
 #include "PlatformDependent/CommonWebPlugin/WebBundleTestSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -337,6 +340,95 @@ void ShellSeeds()
 }
 } // namespace
 
+// Network messages (a role byte first) and state streams, written with the kit's bit streams.
+void NetworkSeeds()
+{
+    using NetworkKit::BitStream;
+    const auto bytesOf = [](uint8_t lead, const BitStream& stream) {
+        std::vector<uint8_t> bytes(1, lead);
+        bytes.insert(bytes.end(), stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+        return bytes;
+    };
+    BitStream init;
+    init.WriteUInt8(131);
+    init.WriteInt32(1);
+    Put("NetworkMessageFuzzer", "client-init", bytesOf(1, init));
+    BitStream reply;
+    reply.WriteUInt8(129);
+    for (int32_t field : { 1, 0, 1, 50, 2 })
+        reply.WriteInt32(field);
+    reply.WriteUInt32(1);
+    reply.WriteUInt32(2);
+    Put("NetworkMessageFuzzer", "init-reply", bytesOf(0, reply));
+    std::vector<uint8_t> cut = bytesOf(0, reply);
+    cut.resize(cut.size() - 5);
+    Put("NetworkMessageFuzzer", "init-reply-cut", cut);
+    BitStream stamped;
+    stamped.WriteUInt8(27);
+    stamped.WriteUInt64(123456);
+    stamped.WriteUInt8(127);
+    NetworkViewID::Allocated(5).Write(stamped);
+    Put("NetworkMessageFuzzer", "timestamped-state", bytesOf(1, stamped));
+    BitStream call;
+    call.WriteUInt8(11);
+    call.WriteString("__RPCReceiveViewIDBatch", 255);
+    call.WriteUInt32(32);
+    call.WriteUInt32(3);
+    Put("NetworkMessageFuzzer", "call", bytesOf(0, call));
+    for (uint8_t id : { 15, 19, 20, 23, 28, 74 })
+        Put("NetworkMessageFuzzer", "kit-" + std::to_string(id), { 1, id, 1 });
+
+    BitStream state;
+    StatePacker packer(state, nullptr, 0, nullptr, false);
+    bool b = true;
+    int8_t c = 3;
+    int16_t sh = -2;
+    int32_t i = 77;
+    float f = 1.5f, v[3] = { 1, 2, 3 }, q[4] = { 0, 0, 0, 1 };
+    NetworkViewID id = NetworkViewID::Scene(2, 40);
+    std::string text = "seed";
+    std::vector<uint8_t> bytes = { 1, 2, 3 };
+    packer.SerializeBool(b);
+    packer.SerializeChar(c);
+    packer.SerializeShort(sh);
+    packer.SerializeInt(i);
+    packer.SerializeFloat(f, 0);
+    packer.SerializeVector3(v, 0);
+    packer.SerializeQuaternion(q, 0);
+    packer.SerializeViewID(id);
+    packer.SerializeString(text);
+    packer.SerializeBytes(bytes);
+    Put("NetworkMessageFuzzer", "state-plain", bytesOf(0, state));
+    Put("StatePackerFuzzer", "plain", bytesOf(0, state));
+    NetworkKit::HandshakeMessage hello;
+    hello.kind = NetworkKit::kHandshakeHello;
+    hello.identity = 0x1122334455667788ull;
+    hello.proof[0] = 9;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", 4000, hello.peerAddress);
+    hello.time = 12345;
+    const auto handshake = [&](const std::string& name, const NetworkKit::HandshakeMessage& message, size_t cut) {
+        BitStream out;
+        message.Write(out);
+        Put("NetworkHandshakeFuzzer", name, std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed() - cut));
+    };
+    handshake("hello", hello, 0);
+    handshake("hello-cut", hello, 10);
+    NetworkKit::HandshakeMessage auth = hello;
+    auth.kind = NetworkKit::kHandshakeAuth;
+    handshake("auth", auth, 0);
+    NetworkKit::HandshakeMessage reject;
+    reject.kind = NetworkKit::kHandshakeReject;
+    reject.reason = 23;
+    handshake("reject", reject, 0);
+    NetworkKit::HandshakeMessage accept;
+    accept.kind = NetworkKit::kHandshakeAccept;
+    handshake("accept", accept, 0);
+
+    std::vector<uint8_t> half = bytesOf(9, state);
+    half.resize(half.size() / 2);
+    Put("StatePackerFuzzer", "cut", half);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -355,6 +447,7 @@ int main(int argc, char** argv)
     ProceduralPackageSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) {
         Put("ProceduralPackageFuzzer", name, bytes);
     });
+    NetworkSeeds();
     printf("seeds written to %s\n", s_Root.c_str());
     return 0;
 }

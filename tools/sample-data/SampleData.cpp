@@ -29,6 +29,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Serialize/EngineVersion.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
@@ -128,14 +129,14 @@ namespace
         return shader;
     }
 
-    MonoScript* MakeSampleScript()
+    MonoScript* MakeSampleScript(const char* className = "SampleProbe")
     {
         MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         if (script == nullptr)
             return nullptr;
         script->Reset();
-        script->SetName("SampleProbe");
-        script->SetNames(EngineString("SampleProbe"), EngineString(""), EngineString(kSampleScriptsAssembly));
+        script->SetName(className);
+        script->SetNames(EngineString(className), EngineString(""), EngineString(kSampleScriptsAssembly));
         return script;
     }
 
@@ -214,6 +215,7 @@ int main(int argc, char** argv)
     InstallLightClassImplementation();
     InstallCameraClassImplementation();
     InstallGraphicsSettingsClassImplementation();
+    InstallNetworkManagerClassImplementation();
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
     InitPersistentManager();
@@ -225,6 +227,7 @@ int main(int argc, char** argv)
     std::vector<TestObjectToWrite> mainData;
     const ManagerContext& context = GetManagerContext();
     MonoScript* probe = MakeSampleScript();
+    MonoScript* network = MakeSampleScript("SampleNetwork");
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
     {
         const int localID = slot + 1;
@@ -252,6 +255,8 @@ int main(int argc, char** argv)
             scripting.GetAssemblyNames().push_back(EngineString(kSampleScriptsAssembly));
             if (probe != nullptr)
                 scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(probe->GetInstanceID()));
+            if (network != nullptr)
+                scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(network->GetInstanceID()));
         }
         if (slot == kPlayerSettings && classID == PlayerSettings::GetClassIDStatic())
         {
@@ -293,6 +298,12 @@ int main(int argc, char** argv)
     {
         mainData.push_back({ probe, nextLocalID++ });
         AddGameObject(MakeScriptedObject("Sample Probe", *probe), nextLocalID, mainData);
+    }
+    // Logs the network messages; nothing connects unless a server or a client is started.
+    if (network != nullptr)
+    {
+        mainData.push_back({ network, nextLocalID++ });
+        AddGameObject(MakeScriptedObject("Sample Network", *network), nextLocalID, mainData);
     }
 
 

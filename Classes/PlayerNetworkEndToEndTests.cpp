@@ -1,0 +1,328 @@
+#include "Classes/SamplePlayerTestSupport.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/iPhone/ShellPlayer.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Two players on the sample data, each its own process through the real entry: a server and a
+// client on 127.0.0.1. Each makes natively the first call a script would make (start a server,
+// connect); the sample scene's network script logs what the scene receives.
+
+extern char** environ;
+
+namespace
+{
+    std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    void WriteFileAtomically(const std::string& path, const std::string& text)
+    {
+        const std::string temporary = path + ".part";
+        {
+            std::ofstream out(temporary);
+            out << text;
+        }
+        rename(temporary.c_str(), path.c_str());
+    }
+
+    std::string Env(const char* name)
+    {
+        const char* value = getenv(name);
+        return value != nullptr ? value : "";
+    }
+
+    void QuitSoon()
+    {
+        SetHeadlessPlayerQuitAfterFrames(GetHeadlessPlayerFrameCount() + 2);
+    }
+
+    const int kChildFrames = 3000;
+
+    // The server: starts at the first frame, writes its port, quits once its client has left.
+    [[noreturn]] void RunServer(const std::string& folder, const std::string& password)
+    {
+        const std::string log = folder + "/server.log";
+        RunSamplePlayerWithFrameHookAndExit(log, kChildFrames, [folder, password, log](unsigned long long frame) {
+            NetworkManager* network = GetNetworkManagerPtr();
+            if (network == nullptr)
+                return;
+            if (frame == 1)
+            {
+                network->SetIncomingPassword(password);
+                const int result = network->InitializeServer(4, 0, false);
+                WriteFileAtomically(folder + "/server-port", result == 0 ? std::to_string(network->GetLocalPort()) : "failed");
+            }
+            if (frame % 5 == 0)
+            {
+                const std::string text = ReadFile(log);
+                if (text.find("network OnPlayerDisconnected") != std::string::npos || ReadFile(folder + "/client-done") == "done")
+                    QuitSoon();
+            }
+        });
+    }
+
+    // The client: connects once the port is known, stays a few frames, then quits.
+    [[noreturn]] void RunClient(const std::string& folder, const std::string& password)
+    {
+        const std::string log = folder + "/client.log";
+        static bool connected = false;
+        static unsigned long long doneAt = 0;
+        RunSamplePlayerWithFrameHookAndExit(log, kChildFrames, [folder, password, log](unsigned long long frame) {
+            NetworkManager* network = GetNetworkManagerPtr();
+            if (network == nullptr)
+                return;
+            if (!connected)
+            {
+                const std::string port = ReadFile(folder + "/connect-port");
+                if (port.empty())
+                    return;
+                connected = true;
+                network->SetConnectRetry(10, 200);
+                network->Connect("127.0.0.1", atoi(port.c_str()), 0, password);
+                return;
+            }
+            if (doneAt == 0 && frame % 5 == 0)
+            {
+                const std::string text = ReadFile(log);
+                if (text.find("network OnConnectedToServer") != std::string::npos)
+                    doneAt = frame + 10;
+                if (text.find("network OnFailedToConnect") != std::string::npos)
+                {
+                    // The server has no client to see leave: it is told to stop.
+                    WriteFileAtomically(folder + "/client-done", "done");
+                    doneAt = frame + 1;
+                }
+            }
+            if (doneAt != 0 && frame == doneAt)
+                QuitSoon();
+        });
+    }
+
+    // Forwards datagrams between the client and the server and keeps every one.
+    class CapturingRelay
+    {
+    public:
+        bool Start(uint16_t serverPort)
+        {
+            m_ClientSide = socket(AF_INET, SOCK_DGRAM, 0);
+            m_ServerSide = socket(AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in any = {};
+            any.sin_family = AF_INET;
+            any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            sockaddr_in server = any;
+            server.sin_port = htons(serverPort);
+            if (m_ClientSide < 0 || m_ServerSide < 0 || bind(m_ClientSide, (sockaddr*)&any, sizeof(any)) != 0
+                || connect(m_ServerSide, (sockaddr*)&server, sizeof(server)) != 0)
+                return false;
+            socklen_t size = sizeof(any);
+            getsockname(m_ClientSide, (sockaddr*)&any, &size);
+            m_Port = ntohs(any.sin_port);
+            m_Thread = std::thread([this] { Run(); });
+            return true;
+        }
+        ~CapturingRelay()
+        {
+            m_Stop = true;
+            if (m_Thread.joinable())
+                m_Thread.join();
+            close(m_ClientSide);
+            close(m_ServerSide);
+        }
+        uint16_t Port() const { return m_Port; }
+        std::vector<std::vector<uint8_t> > Datagrams()
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            return m_Datagrams;
+        }
+
+    private:
+        void Run()
+        {
+            sockaddr_in client = {};
+            socklen_t clientSize = 0;
+            uint8_t buffer[65536];
+            while (!m_Stop)
+            {
+                pollfd fds[2] = { { m_ClientSide, POLLIN, 0 }, { m_ServerSide, POLLIN, 0 } };
+                if (poll(fds, 2, 20) <= 0)
+                    continue;
+                if (fds[0].revents & POLLIN)
+                {
+                    clientSize = sizeof(client);
+                    const ssize_t n = recvfrom(m_ClientSide, buffer, sizeof(buffer), 0, (sockaddr*)&client, &clientSize);
+                    if (n > 0)
+                    {
+                        Keep(buffer, size_t(n));
+                        send(m_ServerSide, buffer, size_t(n), 0);
+                    }
+                }
+                if (fds[1].revents & POLLIN)
+                {
+                    const ssize_t n = recv(m_ServerSide, buffer, sizeof(buffer), 0);
+                    if (n > 0 && clientSize != 0)
+                    {
+                        Keep(buffer, size_t(n));
+                        sendto(m_ClientSide, buffer, size_t(n), 0, (sockaddr*)&client, clientSize);
+                    }
+                }
+            }
+        }
+        void Keep(const uint8_t* data, size_t n)
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Datagrams.emplace_back(data, data + n);
+        }
+        int m_ClientSide = -1;
+        int m_ServerSide = -1;
+        uint16_t m_Port = 0;
+        std::atomic<bool> m_Stop{ false };
+        std::thread m_Thread;
+        std::mutex m_Mutex;
+        std::vector<std::vector<uint8_t> > m_Datagrams;
+    };
+
+    pid_t SpawnRole(const char* role, const std::string& folder, const std::string& password)
+    {
+        const std::string filter = "--gtest_filter=PlayerNetworkEndToEnd.RoleChild";
+        std::vector<std::string> environment = { std::string("KESTO_NET_ROLE=") + role, "KESTO_NET_FOLDER=" + folder,
+            "KESTO_NET_PASSWORD=" + password };
+        for (char** e = environ; *e != nullptr; ++e)
+            if (strncmp(*e, "KESTO_NET_", 10) != 0)
+                environment.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string self = "/proc/self/exe";
+        std::vector<char*> argv = { self.data(), const_cast<char*>(filter.c_str()), nullptr };
+        pid_t pid = -1;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0)
+            return -1;
+        return pid;
+    }
+
+    // Waits for the child; kills it after the deadline. Answers its exit code (-1: killed).
+    int WaitFor(pid_t pid, int seconds)
+    {
+        for (int i = 0; i < seconds * 50; ++i)
+        {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            usleep(20000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+
+    struct PairRun
+    {
+        std::string serverLog, clientLog;
+        int serverCode = -1, clientCode = -1;
+        std::vector<std::vector<uint8_t> > wire;
+    };
+
+    PairRun RunPair(const std::string& name, const std::string& serverPassword, const std::string& clientPassword)
+    {
+        PairRun run;
+        const std::string folder = ::testing::TempDir() + name;
+        system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+        const pid_t server = SpawnRole("server", folder, serverPassword);
+        EXPECT_GT(server, 0);
+        std::string port;
+        for (int i = 0; i < 3000 && (port.empty() || port == "failed"); ++i)
+        {
+            port = ReadFile(folder + "/server-port");
+            if (port.empty())
+                usleep(20000);
+            if (port == "failed")
+                break;
+        }
+        CapturingRelay relay;
+        const bool relayed = !port.empty() && port != "failed" && relay.Start(uint16_t(atoi(port.c_str())));
+        EXPECT_TRUE(relayed) << "server port: " << port;
+        const pid_t client = relayed ? SpawnRole("client", folder, clientPassword) : -1;
+        if (client > 0)
+            WriteFileAtomically(folder + "/connect-port", std::to_string(relay.Port()));
+        run.clientCode = client > 0 ? WaitFor(client, 90) : -1;
+        if (client <= 0)
+            WriteFileAtomically(folder + "/client-done", "done");
+        run.serverCode = WaitFor(server, 30);
+        run.wire = relay.Datagrams();
+        run.serverLog = ReadFile(folder + "/server.log");
+        run.clientLog = ReadFile(folder + "/client.log");
+        return run;
+    }
+
+    size_t Find(const std::string& log, const std::string& text) { return log.find(text); }
+}
+
+// The role a spawned child plays; skipped when run by hand or in the whole program's run.
+TEST(PlayerNetworkEndToEnd, RoleChild)
+{
+    const std::string role = Env("KESTO_NET_ROLE");
+    if (role.empty())
+        GTEST_SKIP() << "runs only as a child of the two-player tests";
+    const std::string folder = Env("KESTO_NET_FOLDER");
+    if (role == "server")
+        RunServer(folder, Env("KESTO_NET_PASSWORD"));
+    RunClient(folder, Env("KESTO_NET_PASSWORD"));
+}
+
+TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
+{
+    const PairRun run = RunPair("e2e-network", "", "");
+    EXPECT_EQ(0, run.clientCode) << run.clientLog;
+    EXPECT_EQ(0, run.serverCode) << run.serverLog;
+    const size_t initialized = Find(run.serverLog, "network OnServerInitialized player=0");
+    const size_t joined = Find(run.serverLog, "network OnPlayerConnected player=1");
+    const size_t left = Find(run.serverLog, "network OnPlayerDisconnected player=1");
+    ASSERT_NE(std::string::npos, initialized) << run.serverLog;
+    ASSERT_NE(std::string::npos, joined) << run.serverLog;
+    ASSERT_NE(std::string::npos, left) << run.serverLog;
+    EXPECT_LT(initialized, joined);
+    EXPECT_LT(joined, left);
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnConnectedToServer")) << run.clientLog;
+    // The client's own quit tells its script that it left.
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnDisconnectedFromServer reason=19")) << run.clientLog;
+    EXPECT_EQ(std::string::npos, Find(run.clientLog, "network OnFailedToConnect"));
+}
+
+TEST(PlayerNetworkEndToEnd, AWrongPasswordIsRefusedAndNoPasswordByteIsOnTheWire)
+{
+    const std::string serverPassword = "LanternMoss-7731";
+    const std::string clientPassword = "LanternMoss-7732";
+    const PairRun run = RunPair("e2e-network-password", serverPassword, clientPassword);
+    EXPECT_EQ(0, run.clientCode) << run.clientLog;
+    EXPECT_EQ(0, run.serverCode) << run.serverLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnFailedToConnect error=23")) << run.clientLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "The remote system is using a password and has refused our connection because we did not set the correct password."));
+    EXPECT_EQ(std::string::npos, Find(run.serverLog, "network OnPlayerConnected"));
+    EXPECT_EQ(std::string::npos, Find(run.clientLog, "network OnConnectedToServer"));
+    ASSERT_FALSE(run.wire.empty());
+    for (const std::string& secret : { serverPassword, clientPassword, std::string("LanternMoss") })
+        for (const std::vector<uint8_t>& datagram : run.wire)
+            EXPECT_EQ(datagram.end(), std::search(datagram.begin(), datagram.end(), secret.begin(), secret.end())) << secret;
+    for (const std::string* log : { &run.serverLog, &run.clientLog })
+        EXPECT_EQ(std::string::npos, Find(*log, "LanternMoss"));
+}

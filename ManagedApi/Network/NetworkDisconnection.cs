@@ -1,0 +1,9 @@
+namespace KestoEngine
+{
+    // Why a connection ended.
+    public enum NetworkDisconnection
+    {
+        DisconnectionNotice = 19,
+        ConnectionLost = 20
+    }
+}

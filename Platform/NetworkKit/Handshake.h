@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include "Platform/NetworkKit/BitStream.h"
+
+namespace NetworkKit
+{
+// The kit's own messages on a connection's control channel.
+enum HandshakeKind : uint8_t { kHandshakeHello = 1, kHandshakeAuth = 2, kHandshakeAccept = 3, kHandshakeReject = 4 };
+
+const size_t kHandshakeProofBytes = 32;
+
+// Hello (server to client): the server's identity, a fresh nonce, the client's address as the
+// server sees it, the server's time. Auth (client to server): the client's identity, the keyed
+// hash of the nonce, the server's address as the client sees it, the client's time. Reject
+// carries its reason in the identity's place (one byte).
+struct HandshakeMessage
+{
+    uint8_t kind = 0;
+    uint64_t identity = 0;
+    uint8_t proof[kHandshakeProofBytes] = {};
+    SystemAddress peerAddress;
+    uint64_t time = 0;
+    uint8_t reason = 0;
+
+    void Write(BitStream& stream) const;
+    // Fails on an unknown kind or a message cut short.
+    bool Read(const uint8_t* data, size_t length);
+};
+} // namespace NetworkKit

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "Platform/NetworkKit/Peer.h"
+
+using namespace NetworkKit;
+
+namespace
+{
+    struct PeerDeleter
+    {
+        void operator()(Peer* peer) const { Peer::Destroy(peer); }
+    };
+    typedef std::unique_ptr<Peer, PeerDeleter> PeerPtr;
+
+    PeerPtr MakePeer() { return PeerPtr(Peer::Create()); }
+
+    struct Inbox
+    {
+        std::vector<std::unique_ptr<Packet> > packets;
+        bool Has(uint8_t id) const
+        {
+            return std::any_of(packets.begin(), packets.end(), [id](const std::unique_ptr<Packet>& p) { return p->bytes[0] == id; });
+        }
+        const Packet* First(uint8_t id) const
+        {
+            for (const auto& p : packets)
+                if (p->bytes[0] == id)
+                    return p.get();
+            return nullptr;
+        }
+    };
+
+    // Pumps the peers until the condition holds, for at most five seconds.
+    bool PumpUntil(std::vector<std::pair<Peer*, Inbox*> > peers, const std::function<bool()>& done)
+    {
+        const uint64_t end = GetTimeMs() + 5000;
+        while (GetTimeMs() < end)
+        {
+            for (auto& entry : peers)
+                while (std::unique_ptr<Packet> packet = entry.first->Receive())
+                    entry.second->packets.push_back(std::move(packet));
+            if (done())
+                return true;
+            SleepMs(1);
+        }
+        return false;
+    }
+
+    SystemAddress Loopback(uint16_t port)
+    {
+        SystemAddress address;
+        SystemAddress::FromDotted("127.0.0.1", port, address);
+        return address;
+    }
+}
+
+TEST(NetworkKitBitStream, ValuesRoundTripInNetworkOrderAndPackedFields)
+{
+    BitStream out;
+    out.WriteBit(true);
+    out.WriteBits(5, 3);
+    out.WriteUInt16(0x1234);
+    out.WriteInt32(-7);
+    out.WriteUInt64(0x0102030405060708ull);
+    out.WriteFloat(1.5f);
+    out.WritePacked(0x2ABC, 14);
+    out.WriteAddress(Loopback(25000));
+    out.WriteString("hello");
+    out.WriteBytes("xy", 2);
+
+    BitStream in(out.GetData(), out.GetNumberOfBytesUsed());
+    bool bit = false;
+    uint32_t three = 0, packed = 0;
+    uint16_t u16 = 0;
+    int32_t i32 = 0;
+    uint64_t u64 = 0;
+    float f = 0;
+    SystemAddress address;
+    std::string text;
+    char bytes[2];
+    ASSERT_TRUE(in.ReadBit(bit) && in.ReadBits(three, 3) && in.ReadUInt16(u16) && in.ReadInt32(i32) && in.ReadUInt64(u64)
+        && in.ReadFloat(f) && in.ReadPacked(packed, 14) && in.ReadAddress(address) && in.ReadString(text) && in.ReadBytes(bytes, 2));
+    EXPECT_TRUE(bit);
+    EXPECT_EQ(5u, three);
+    EXPECT_EQ(0x1234, u16);
+    EXPECT_EQ(-7, i32);
+    EXPECT_EQ(0x0102030405060708ull, u64);
+    EXPECT_EQ(1.5f, f);
+    EXPECT_EQ(0x2ABCu, packed);
+    EXPECT_EQ(Loopback(25000), address);
+    EXPECT_EQ("hello", text);
+    EXPECT_EQ(0, memcmp(bytes, "xy", 2));
+
+    // 16 bits after the first 4: big-endian bytes, most significant bit first.
+    EXPECT_EQ(0xD1, out.GetData()[0]);
+    EXPECT_EQ(0x23, out.GetData()[1]);
+}
+
+TEST(NetworkKitBitStream, AddressesAreInvertedOctetsThenThePort)
+{
+    BitStream out;
+    out.WriteAddress(Loopback(0x1F90));
+    const uint8_t expected[] = { 0x80, 0xFF, 0xFF, 0xFE, 0x1F, 0x90 };
+    ASSERT_EQ(sizeof(expected), out.GetNumberOfBytesUsed());
+    EXPECT_EQ(0, memcmp(expected, out.GetData(), sizeof(expected)));
+}
+
+TEST(NetworkKitBitStream, ShortOrOversizedReadsFailAndLeaveTheValue)
+{
+    struct Case { std::vector<uint8_t> bytes; const char* what; };
+    BitStream longString;
+    longString.WriteUInt16(5000);
+    const Case cases[] = {
+        { { 0x00 }, "one byte for a 32-bit value" },
+        { { 0x00, 0x09, 'a', 'b' }, "string longer than the bytes" },
+        { std::vector<uint8_t>(longString.GetData(), longString.GetData() + 2), "string over the limit" },
+    };
+    for (const Case& c : cases)
+    {
+        BitStream in(c.bytes.data(), c.bytes.size());
+        uint32_t value = 77;
+        std::string text = "kept";
+        if (std::string(c.what).find("string") != std::string::npos)
+        {
+            EXPECT_FALSE(in.ReadString(text)) << c.what;
+            EXPECT_EQ("kept", text) << c.what;
+        }
+        else
+        {
+            EXPECT_FALSE(in.ReadUInt32(value)) << c.what;
+            EXPECT_EQ(77u, value) << c.what;
+        }
+    }
+}
+
+TEST(NetworkKitPeer, PortZeroReportsTheEphemeralPortAndABoundPortIsRefused)
+{
+    PeerPtr first = MakePeer();
+    ASSERT_TRUE(first->Startup(4, 1, 0));
+    EXPECT_NE(0, first->GetBoundPort());
+    EXPECT_EQ(4, first->GetMaximumNumberOfPeers());
+    PeerPtr second = MakePeer();
+    EXPECT_FALSE(second->Startup(4, 1, first->GetBoundPort()));
+    EXPECT_FALSE(second->IsActive());
+}
+
+TEST(NetworkKitPeer, AServerAndTwoClientsShakeHandsAndExchangeIdentitiesAndMessages)
+{
+    PeerPtr server = MakePeer(), a = MakePeer(), b = MakePeer();
+    ASSERT_TRUE(server->Startup(4, 1, 0));
+    server->SetMaximumIncomingConnections(2);
+    ASSERT_TRUE(a->Startup(2, 1, 0) && b->Startup(2, 1, 0));
+    const uint16_t port = server->GetBoundPort();
+    ASSERT_TRUE(a->Connect("127.0.0.1", port, "", 0, 12, 500));
+    ASSERT_TRUE(b->Connect("127.0.0.1", port, "", 0, 12, 500));
+    Inbox s, ia, ib;
+    const auto all = std::vector<std::pair<Peer*, Inbox*> >{ { server.get(), &s }, { a.get(), &ia }, { b.get(), &ib } };
+    ASSERT_TRUE(PumpUntil(all, [&] { return ia.Has(kIDConnectionRequestAccepted) && ib.Has(kIDConnectionRequestAccepted)
+        && std::count_if(s.packets.begin(), s.packets.end(), [](const auto& p) { return p->bytes[0] == kIDNewIncomingConnection; }) == 2; }));
+    EXPECT_EQ(server->GetIdentity(), ia.First(kIDConnectionRequestAccepted)->identity);
+    EXPECT_EQ(2, server->GetConnectionCount());
+    EXPECT_GE(a->GetLastPing(Loopback(port)), 0);
+    EXPECT_EQ(a->GetBoundPort(), a->GetExternalID(Loopback(port)).port);
+
+    // A third client finds no free slot.
+    PeerPtr c = MakePeer();
+    ASSERT_TRUE(c->Startup(2, 1, 0));
+    ASSERT_TRUE(c->Connect("127.0.0.1", port, "", 0, 12, 500));
+    Inbox ic;
+    EXPECT_TRUE(PumpUntil({ { server.get(), &s }, { c.get(), &ic } }, [&] { return ic.Has(kIDNoFreeIncomingConnections); }));
+
+    // Broadcast from the server reaches both; a timestamp arrives in local time.
+    BitStream message;
+    message.WriteUInt8(kIDTimestamp);
+    message.WriteUInt64(GetTimeMs());
+    message.WriteUInt8(200);
+    ASSERT_TRUE(server->Send(message, kHighPriority, kReliableOrdered, 0, kUnassignedAddress, true));
+    ASSERT_TRUE(PumpUntil(all, [&] { return ia.Has(kIDTimestamp) && ib.Has(kIDTimestamp); }));
+    BitStream stamped(ia.First(kIDTimestamp)->data() + 1, 8);
+    uint64_t time = 0;
+    stamped.ReadUInt64(time);
+    EXPECT_LE(time, GetTimeMs() + 50);
+    EXPECT_GE(time + 5000, GetTimeMs());
+
+    // A graceful close is a disconnection notice on the other side.
+    a->CloseConnection(Loopback(port), true);
+    EXPECT_TRUE(PumpUntil(all, [&] { return s.Has(kIDDisconnectionNotification); }));
+    EXPECT_EQ(1, server->GetConnectionCount());
+}
+
+TEST(NetworkKitPeer, AWrongPasswordIsRefusedAndNoPasswordByteCrossesTheWire)
+{
+    PeerPtr server = MakePeer(), client = MakePeer(), good = MakePeer();
+    ASSERT_TRUE(server->Startup(4, 1, 0));
+    server->SetMaximumIncomingConnections(4);
+    const char kSecret[] = "QuietOrchid#41";
+    server->SetIncomingPassword(kSecret, int(strlen(kSecret)));
+    std::vector<std::vector<uint8_t> > wire;
+    auto capture = [&](const uint8_t* data, size_t length) { wire.emplace_back(data, data + length); };
+    server->SetWireObserver(capture);
+    client->SetWireObserver(capture);
+    good->SetWireObserver(capture);
+    ASSERT_TRUE(client->Startup(2, 1, 0) && good->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetBoundPort(), "QuietOrchid#42", 14, 12, 500));
+    ASSERT_TRUE(good->Connect("127.0.0.1", server->GetBoundPort(), kSecret, int(strlen(kSecret)), 12, 500));
+    Inbox s, c, g;
+    ASSERT_TRUE(PumpUntil({ { server.get(), &s }, { client.get(), &c }, { good.get(), &g } },
+        [&] { return c.Has(kIDInvalidPassword) && g.Has(kIDConnectionRequestAccepted); }));
+    EXPECT_FALSE(c.Has(kIDConnectionRequestAccepted));
+    EXPECT_EQ(1, std::count_if(s.packets.begin(), s.packets.end(), [](const auto& p) { return p->bytes[0] == kIDNewIncomingConnection; }));
+    ASSERT_FALSE(wire.empty());
+    for (const auto& datagram : wire)
+        for (const char* secret : { kSecret, "QuietOrchid#42", "QuietOrchid" })
+            EXPECT_EQ(datagram.end(), std::search(datagram.begin(), datagram.end(), secret, secret + strlen(secret)));
+}
+
+TEST(NetworkKitPeer, NobodyListeningFailsTheConnectAfterTheAttempts)
+{
+    PeerPtr listener = MakePeer();
+    ASSERT_TRUE(listener->Startup(1, 1, 0));
+    const uint16_t deadPort = listener->GetBoundPort();
+    listener->Shutdown(0);
+    PeerPtr client = MakePeer();
+    ASSERT_TRUE(client->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", deadPort, "", 0, 3, 100));
+    Inbox c;
+    EXPECT_TRUE(PumpUntil({ { client.get(), &c } }, [&] { return c.Has(kIDConnectionAttemptFailed); }));
+    EXPECT_FALSE(client->Connect("", 1, "", 0, 3, 100));
+}
+
+TEST(NetworkKitPeer, AnUnconnectedPingIsAnsweredWithAPongAndCallsRunByName)
+{
+    PeerPtr server = MakePeer(), client = MakePeer();
+    ASSERT_TRUE(server->Startup(2, 1, 0) && client->Startup(2, 1, 0));
+    server->SetMaximumIncomingConnections(2);
+    ASSERT_TRUE(client->Ping("127.0.0.1", server->GetBoundPort()));
+    Inbox s, c;
+    const auto both = std::vector<std::pair<Peer*, Inbox*> >{ { server.get(), &s }, { client.get(), &c } };
+    ASSERT_TRUE(PumpUntil(both, [&] { return c.Has(kIDPong); }));
+    EXPECT_EQ(server->GetBoundPort(), c.First(kIDPong)->systemAddress.port);
+
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetBoundPort(), "", 0, 12, 500));
+    ASSERT_TRUE(PumpUntil(both, [&] { return s.Has(kIDNewIncomingConnection) && c.Has(kIDConnectionRequestAccepted); }));
+    int32_t received = 0;
+    std::string calledName;
+    server->RegisterCall("Greet", [&](BitStream& arguments, const Packet& sender, uint64_t, const std::string& name) {
+        arguments.ReadInt32(received);
+        calledName = name;
+        EXPECT_EQ(client->GetIdentity(), sender.identity);
+    });
+    BitStream arguments;
+    arguments.WriteInt32(42);
+    ASSERT_TRUE(client->Call("Greet", arguments, kHighPriority, kReliableOrdered, 0, Loopback(server->GetBoundPort()), false, false, 0));
+    ASSERT_TRUE(PumpUntil(both, [&] { return s.Has(kIDCall); }));
+    EXPECT_EQ("", server->HandleCall(*s.First(kIDCall)));
+    EXPECT_EQ(42, received);
+    EXPECT_EQ("Greet", calledName);
+    // A cut call message is refused with a text.
+    Packet cut = *s.First(kIDCall);
+    cut.bytes.resize(4);
+    EXPECT_NE("", server->HandleCall(cut));
+}

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkProtocol.h"
+
+using NetworkKit::BitStream;
+using NetworkKit::Packet;
+
+namespace
+{
+    double s_Clock = 0;
+    double TestClock() { return s_Clock; }
+
+    class NetworkManagerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            if (Object::FindClassInfo(NetworkManager::GetClassIDStatic()) == nullptr)
+            {
+                InstallNetworkManagerClassImplementation();
+                RegisterAllClasses();
+                Object::InitializeAllClasses();
+                Object::CallInitializeClasses();
+            }
+            CleanupMessageHandler();
+            InitializeMessageHandler();
+            BuildMessageHandlerTables();
+            s_Clock = 1000;
+        }
+        void TearDown() override
+        {
+            for (NetworkManager* manager : m_Made)
+                DestroyObjectImmediate(manager);
+            m_Made.clear();
+        }
+        NetworkManager& Make()
+        {
+            NetworkManager* manager = static_cast<NetworkManager*>(Object::CreateByClassID(NetworkManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+            manager->Reset();
+            manager->SetDebugLevel(2);
+            manager->SetWallClock(&TestClock);
+            manager->SetConnectRetry(4, 100);
+            m_Made.push_back(manager);
+            return *manager;
+        }
+        // Runs every manager's frame until the condition holds (at most five seconds).
+        bool PumpUntil(const std::function<bool()>& done)
+        {
+            const uint64_t end = NetworkKit::GetTimeMs() + 5000;
+            while (NetworkKit::GetTimeMs() < end)
+            {
+                for (NetworkManager* manager : m_Made)
+                    manager->NetworkUpdate();
+                if (done())
+                    return true;
+                NetworkKit::SleepMs(1);
+            }
+            return false;
+        }
+        std::vector<NetworkManager*> m_Made;
+    };
+}
+
+TEST_F(NetworkManagerTest, AServerAsksForTwoExtraPeersAndABoundPortIsRefused)
+{
+    LogCapture log;
+    NetworkManager& server = Make();
+    ASSERT_EQ(0, server.InitializeServer(4, 0, false));
+    EXPECT_EQ(6, server.GetPeer()->GetMaximumNumberOfPeers());
+    EXPECT_EQ(4, server.GetPeer()->GetMaximumIncomingConnections());
+    EXPECT_TRUE(server.IsServer());
+    EXPECT_EQ(0, server.GetPlayerID());
+    EXPECT_TRUE(log.Contains("Running as server. Player ID is 0."));
+    EXPECT_EQ(1u, server.AllocateViewID().m_ID);
+
+    NetworkManager& second = Make();
+    EXPECT_EQ(-2, second.InitializeServer(4, server.GetLocalPort(), false));
+    EXPECT_TRUE(log.Contains("Failed to initialize network interface. Is the listen port already in use?"));
+    EXPECT_FALSE(second.IsServer());
+}
+
+TEST_F(NetworkManagerTest, AServerAndTwoClientsShakeHandsThenOneLeaves)
+{
+    NetworkManager& server = Make();
+    NetworkManager& a = Make();
+    NetworkManager& b = Make();
+    ASSERT_EQ(0, server.InitializeServer(4, 0, false));
+    const int port = server.GetLocalPort();
+    ASSERT_EQ(0, a.Connect("127.0.0.1", port, 0, ""));
+    ASSERT_EQ(0, b.Connect("127.0.0.1", port, 0, ""));
+    EXPECT_FALSE(a.IsClient()); // until the server's reply
+    ASSERT_TRUE(PumpUntil([&] { return a.IsClient() && b.IsClient(); }));
+    EXPECT_EQ(3, a.GetPlayerID() + b.GetPlayerID()); // 1 and 2
+    EXPECT_NE(a.GetPlayerID(), b.GetPlayerID());
+    EXPECT_EQ(std::vector<int>({ 0 }), a.GetConnections());
+    ASSERT_EQ(2u, server.GetConnections().size());
+    EXPECT_EQ(a.GetLocalIdentity(), server.GetPlayerIdentity(a.GetPlayerID()));
+    EXPECT_EQ(a.GetLocalPort(), server.GetPlayerPort(a.GetPlayerID()));
+    // Two batches of 50 for the default minimum of 100.
+    EXPECT_EQ(100, a.GetViewIDPool().GetFreeCount());
+    EXPECT_EQ(a.GetPlayerID(), a.GetViewIDPool().FindOwner(a.AllocateViewID()));
+    EXPECT_TRUE(server.GetInitialStateIndexes().test(0) && server.GetInitialStateIndexes().test(1));
+
+    // Group masks: 32 and above never count.
+    server.SetSendingEnabled(32, true);
+    EXPECT_FALSE(server.GetSendingEnabled(32));
+    EXPECT_TRUE(server.GetSendingEnabled(31));
+    server.SetReceivingEnabled(a.GetPlayerID(), 32, true);
+    EXPECT_FALSE(server.MayReceiveGroupFrom(server.GetPlayer(a.GetPlayerID())->address, 32));
+    LogCapture log;
+    server.SetReceivingEnabled(99, 1, false);
+    EXPECT_TRUE(log.Contains("SetReceivingEnabled failed because the player is not connected."));
+
+    const int leaving = a.GetPlayerID();
+    const size_t leavingIndex = size_t(server.GetPlayer(leaving)->initIndex);
+    a.Disconnect(100, true);
+    EXPECT_FALSE(a.IsClient());
+    EXPECT_EQ(-1, a.GetPlayerID());
+    ASSERT_TRUE(PumpUntil([&] { return server.GetConnections().size() == 1; }));
+    EXPECT_EQ(nullptr, server.GetPlayer(leaving));
+    EXPECT_FALSE(server.GetInitialStateIndexes().test(leavingIndex));
+    EXPECT_TRUE(log.Contains("A client has disconnected from this server. Player ID " + std::to_string(leaving)));
+
+    // The server shutting down reaches the remaining client.
+    server.Disconnect(100, true);
+    ASSERT_TRUE(PumpUntil([&] { return !b.IsClient(); }));
+    EXPECT_TRUE(log.Contains("The server has disconnected from the client. Most likely the server has shut down."));
+}
+
+TEST_F(NetworkManagerTest, AWrongPasswordIsRefusedWithItsText)
+{
+    NetworkManager& server = Make();
+    NetworkManager& client = Make();
+    server.SetIncomingPassword("Sesame");
+    ASSERT_EQ(0, server.InitializeServer(2, 0, false));
+    EXPECT_TRUE(server.HasIncomingPassword());
+    LogCapture log;
+    ASSERT_EQ(0, client.Connect("127.0.0.1", server.GetLocalPort(), 0, "sesame"));
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("refused our connection because we did not set the correct password"); }));
+    EXPECT_FALSE(client.IsClient());
+    EXPECT_TRUE(server.GetConnections().empty());
+}
+
+TEST_F(NetworkManagerTest, AHostListWithoutAnswerFailsOnceAfterFiveSeconds)
+{
+    NetworkManager& client = Make();
+    LogCapture log;
+    EXPECT_EQ(-4, client.Connect(std::vector<std::string>(), 1, 0, ""));
+    EXPECT_TRUE(log.Contains("Empty host IP list given in Connect"));
+    ASSERT_EQ(0, client.Connect(std::vector<std::string>{ "127.0.0.1", "", "127.0.0.2" }, 9, 0, ""));
+    s_Clock += 5;
+    client.NetworkUpdate();
+    EXPECT_FALSE(log.Contains("Unable to connect internally to NAT target(s), no response."));
+    s_Clock += 0.5;
+    client.NetworkUpdate();
+    client.NetworkUpdate();
+    EXPECT_EQ(1, log.Count("Unable to connect internally to NAT target(s), no response."));
+}
+
+TEST_F(NetworkManagerTest, AHostListConnectsToTheFirstHostThatAnswers)
+{
+    NetworkManager& server = Make();
+    NetworkManager& client = Make();
+    ASSERT_EQ(0, server.InitializeServer(2, 0, false));
+    ASSERT_EQ(0, client.Connect(std::vector<std::string>{ "127.0.0.1", "127.0.0.1" }, server.GetLocalPort(), 0, ""));
+    EXPECT_TRUE(PumpUntil([&] { return client.IsClient(); }));
+}
+
+TEST_F(NetworkManagerTest, CutAndUnknownMessagesAreDroppedWithAnError)
+{
+    NetworkManager& manager = Make();
+    ASSERT_EQ(0, manager.InitializeServer(2, 0, false));
+    struct Case { std::vector<uint8_t> bytes; const char* text; };
+    BitStream reply;
+    reply.WriteUInt8(kServerInitReply);
+    for (int32_t field : { 1, 0, 5, 50, 1000000 })
+        reply.WriteInt32(field);
+    const Case cases[] = {
+        { { 250 }, "Unhandled message 250 from" },
+        { { 27, 0, 0, 0, 0, 0, 0, 0, 0 }, "Unhandled message 27 from" },
+        { { 27, 0, 0, 0, 0, 0, 0, 0, 0, 251 }, "Unhandled message 251 from" },
+        { std::vector<uint8_t>(reply.GetData(), reply.GetData() + reply.GetNumberOfBytesUsed()), "Unhandled message 129 from" },
+        { { kClientInit, 0 }, "Unhandled message 131 from" },
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        Packet packet;
+        packet.bytes = c.bytes;
+        manager.ProcessMessage(packet);
+        EXPECT_TRUE(log.Contains(c.text)) << c.text;
+    }
+    EXPECT_TRUE(manager.GetConnections().empty());
+    EXPECT_EQ(0, manager.GetPlayerID());
+}

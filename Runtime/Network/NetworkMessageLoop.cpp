@@ -1,0 +1,389 @@
+#include <cstdio>
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkProtocol.h"
+#include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+using NetworkKit::BitStream;
+using NetworkKit::Packet;
+using NetworkKit::SystemAddress;
+
+const char* const kNetworkInstantiateCall = "__RPCNetworkInstantiate";
+const char* const kRequestViewIDBatchCall = "__RPCRequestViewIDBatch";
+const char* const kReceiveViewIDBatchCall = "__RPCReceiveViewIDBatch";
+const char* const kNetworkDestroyCall = "__RPCNetworkDestroy";
+
+namespace
+{
+    NetworkMessageSeam s_Seam;
+    const int kProtocolVersion = 1;
+    // More batches than this in one reply are refused before anything is allocated.
+    const int32_t kMaxBatchesInReply = 1 << 16;
+
+    std::string Format(const char* format, const std::string& a, const std::string& b = std::string())
+    {
+        char text[512];
+        snprintf(text, sizeof(text), format, a.c_str(), b.c_str());
+        return text;
+    }
+
+    int MessageNumber(const Packet& packet)
+    {
+        if (packet.length() == 0)
+            return -1;
+        if (packet.data()[0] == NetworkKit::kIDTimestamp && packet.length() > 9)
+            return packet.data()[9];
+        return packet.data()[0];
+    }
+
+    void RunPingThreadEntry(PingTime* ping) { RunPing(*ping); }
+    int PingThreadEntry(void* user)
+    {
+        RunPingThreadEntry(static_cast<PingTime*>(user));
+        return 0;
+    }
+}
+
+void SetNetworkMessageSeam(const NetworkMessageSeam& seam)
+{
+    s_Seam = seam;
+}
+
+void RegisterReservedCalls(NetworkManager& manager)
+{
+    NetworkKit::Peer* peer = manager.GetPeer();
+    peer->RegisterCall(kRequestViewIDBatchCall, [&manager, peer](BitStream&, const Packet& sender, uint64_t, const std::string&) {
+        std::vector<int> ids = manager.GetConnections();
+        const ConnectedPlayer* found = nullptr;
+        for (int id : ids)
+            if (const ConnectedPlayer* player = manager.GetPlayer(id))
+                if (player->address == sender.systemAddress)
+                    found = player;
+        if (!manager.IsServer() || found == nullptr)
+        {
+            manager.ErrorLog("Failed to send RPC batch to because he is not in the player list!");
+            return;
+        }
+        const int batch = manager.GetViewIDPool().AssignBatch(found->playerIndex);
+        BitStream reply;
+        reply.WriteUInt32(uint32_t(batch));
+        if (peer->Call(kReceiveViewIDBatchCall, reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, sender.systemAddress, false, false, 0))
+            manager.DetailLog("Sent batch " + std::to_string(batch) + " of size " + std::to_string(manager.GetViewIDPool().GetBatchSize()) + " to " + std::to_string(found->playerIndex) + "\n");
+        else
+            manager.ErrorLog("Failed to send RPC batch to client!");
+    });
+    peer->RegisterCall(kReceiveViewIDBatchCall, [&manager](BitStream& arguments, const Packet& sender, uint64_t, const std::string&) {
+        uint32_t batch = 0;
+        const ConnectedPlayer* server = manager.GetPlayer(0);
+        if (!arguments.ReadUInt32(batch) || server == nullptr || server->address != sender.systemAddress || batch > 0x7FFFFFFFu)
+        {
+            manager.ErrorLog("Failed receiving RPC batch index");
+            return;
+        }
+        manager.GetViewIDPool().FeedReceivedBatch(int(batch));
+        manager.GetViewIDPool().AddOutstandingRequests(-1);
+    });
+    // Instantiation and destruction need network views; until then their calls are refused.
+    for (const char* name : { kNetworkInstantiateCall, kNetworkDestroyCall })
+        peer->RegisterCall(name, [&manager](BitStream&, const Packet&, uint64_t, const std::string& call) {
+            manager.DetailLog("Call " + call + " ignored: no network views");
+        });
+}
+
+void NetworkManager::QueuePing(PingTime* ping)
+{
+    ping->Retain();
+    if (m_PingThread.IsRunning())
+    {
+        m_PingQueue.push_back(ping);
+        return;
+    }
+    m_PingThread.WaitForExit(false);
+    m_PingThread.UpdateCurrentPriority(kNormalPriority);
+    m_PingThread.Run(&PingThreadEntry, ping);
+}
+
+void NetworkManager::RunPingQueue()
+{
+    if (m_PingQueue.empty() || m_PingThread.IsRunning())
+        return;
+    PingTime* ping = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    m_PingThread.WaitForExit(false);
+    m_PingThread.UpdateCurrentPriority(kNormalPriority);
+    m_PingThread.Run(&PingThreadEntry, ping);
+}
+
+void NetworkManager::NetworkUpdate()
+{
+    std::unique_ptr<Packet> packet;
+    if (m_MessageQueueRunning && m_Peer != nullptr)
+        packet = m_Peer->Receive();
+
+    if (m_PingingHosts && m_WallClock() - m_PingStart > 5.0)
+    {
+        m_PingingHosts = false;
+        ErrorLog("Unable to connect internally to NAT target(s), no response.");
+        FailedToConnect(kNetworkNoHostAnswered);
+    }
+    RunPingQueue();
+
+    while (packet)
+    {
+        ProcessMessage(*packet);
+        packet.reset();
+        if (!m_MessageQueueRunning || m_Peer == nullptr)
+            break;
+        packet = m_Peer->Receive();
+    }
+
+    if (m_Peer == nullptr || !m_Peer->IsActive())
+        return;
+    TimeManager* time = GetTimeManagerPtr();
+    const float now = time != nullptr ? float(time->GetRealtimeSinceStartup()) : 0.0f;
+    if (!m_Players.empty() && m_Sendrate > 0 && now > m_LastSendTime + 1.0f / m_Sendrate)
+    {
+        if (s_Seam.sendStates != nullptr)
+            s_Seam.sendStates();
+        m_LastSendTime = now;
+    }
+    m_Peer->Flush();
+    NetworkKit::SleepMs(0);
+}
+
+void NetworkManager::ProcessMessage(const Packet& packet)
+{
+    const int number = MessageNumber(packet);
+    const std::string from = packet.systemAddress.ToString();
+    switch (number)
+    {
+    case NetworkKit::kIDConnectedPing:
+        break;
+    case NetworkKit::kIDCall:
+    {
+        const std::string error = m_Peer->HandleCall(packet);
+        if (!error.empty())
+            ErrorLog(error);
+        break;
+    }
+    case NetworkKit::kIDConnectionRequestAccepted:
+        OnConnectionAccepted(packet);
+        break;
+    case NetworkKit::kIDConnectionAttemptFailed:
+        ErrorString(Format("The connection request to %s failed. Are you sure the server can be connected to?", from).c_str());
+        FailedToConnect(number);
+        break;
+    case NetworkKit::kIDAlreadyConnected:
+        ErrorLog(Format("Failed to connect to %s because this system is already connected. This can occur when the network connection is disconnected too quickly for the remote system to receive the disconnect notification, for example when using Network.Disconnect(0).", from));
+        FailedToConnect(number);
+        break;
+    case NetworkKit::kIDNewIncomingConnection:
+        if (IsServer())
+            InfoLog(Format("New connection established (%s)", from));
+        else
+        {
+            m_Peer->CloseConnection(packet.systemAddress, true);
+            ErrorLog("New incoming connection but not a server.");
+        }
+        break;
+    case NetworkKit::kIDNoFreeIncomingConnections:
+        ErrorString("The system we attempted to connect to is not accepting new connections.");
+        FailedToConnect(number);
+        break;
+    case NetworkKit::kIDDisconnectionNotification:
+    case NetworkKit::kIDConnectionLost:
+        OnConnectionClosed(packet, number);
+        break;
+    case NetworkKit::kIDSecurityKeyMismatch:
+        ErrorString("We preset an RSA public key which does not match what the system we connected to is using.");
+        FailedToConnect(number);
+        break;
+    case NetworkKit::kIDConnectionBanned:
+        ErrorString("We are banned from the system we attempted to connect to.");
+        FailedToConnect(number);
+        break;
+    case NetworkKit::kIDInvalidPassword:
+        ErrorString("The remote system is using a password and has refused our connection because we did not set the correct password.");
+        FailedToConnect(number);
+        break;
+    case NetworkKit::kIDModifiedPacket:
+        ErrorString("A packet has been tampered with in transit.");
+        break;
+    case NetworkKit::kIDPong:
+        OnPong(packet);
+        break;
+    case 69:
+    case 71:
+    case 73:
+    case 74:
+        // NAT punch-through needs a facilitator; none is configured by default.
+        DetailLog("Punch-through message " + std::to_string(number) + " from " + from + " ignored");
+        break;
+    case kStateUpdate:
+    case kStateUpdateInitial:
+        if (s_Seam.stateUpdate != nullptr)
+            s_Seam.stateUpdate(packet, number);
+        break;
+    case kServerInitReply:
+        OnServerInitReply(packet);
+        break;
+    case kRemoveBufferedCalls:
+        if (s_Seam.removeBufferedCalls != nullptr)
+            s_Seam.removeBufferedCalls(packet);
+        break;
+    case kClientInit:
+        OnClientInit(packet);
+        break;
+    case kRelayedByProxy:
+        if (s_Seam.relayedMessage != nullptr)
+            s_Seam.relayedMessage(packet);
+        break;
+    case kRelayService:
+        if (s_Seam.relayService != nullptr)
+            s_Seam.relayService(packet);
+        break;
+    default:
+    {
+        char text[128];
+        snprintf(text, sizeof(text), "Unhandled message %d from %s", number, from.c_str());
+        ErrorLog(text);
+        break;
+    }
+    }
+}
+
+void NetworkManager::OnConnectionAccepted(const Packet& packet)
+{
+    BitStream init;
+    init.WriteUInt8(kClientInit);
+    init.WriteInt32(kProtocolVersion);
+    m_ServerAddress = packet.systemAddress;
+    if (!m_Peer->Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, packet.systemAddress, false))
+        ErrorString("Failed to send client init to server.");
+    InfoLog("Connected to " + packet.systemAddress.ToString() + "\n");
+}
+
+void NetworkManager::OnClientInit(const Packet& packet)
+{
+    if (!IsServer())
+    {
+        ErrorLog("Unhandled message 131 from " + packet.systemAddress.ToString());
+        return;
+    }
+    BitStream in(packet.data(), packet.length());
+    in.IgnoreBits(8);
+    int32_t version = 0;
+    if (!in.ReadInt32(version))
+    {
+        ErrorLog("Unhandled message 131 from " + packet.systemAddress.ToString());
+        return;
+    }
+    if (FindPlayer(packet.systemAddress) != nullptr)
+        return;
+    const int playerID = ++m_HighestPlayerID;
+    DetailLog("Network protocol version " + std::to_string(version) + " connected");
+    ConnectedPlayer player;
+    player.playerIndex = playerID;
+    player.initIndex = TakeInitIndex();
+    player.address = packet.systemAddress;
+    player.identity = std::to_string(packet.identity);
+    m_Players.push_back(player);
+
+    const int batchSize = m_ViewIDPool.GetBatchSize();
+    const int count = ((m_MinimumAllocatableViewIDs - 1) / batchSize) + 1;
+    BitStream reply;
+    reply.WriteUInt8(kServerInitReply);
+    reply.WriteInt32(kProtocolVersion);
+    reply.WriteInt32(m_PlayerID);
+    reply.WriteInt32(playerID);
+    reply.WriteInt32(batchSize);
+    reply.WriteInt32(count);
+    for (int i = 0; i < count; ++i)
+        reply.WriteUInt32(uint32_t(m_ViewIDPool.AssignBatch(playerID)));
+    DetailLog("Allocated " + std::to_string(count) + " batches of size " + std::to_string(batchSize) + " for player " + std::to_string(playerID));
+    if (m_Peer->Send(reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, packet.systemAddress, false))
+        InfoLog("Sent initalization to player " + std::to_string(playerID));
+    else
+        ErrorString("Failed to send initialization message to new client");
+    SendToEveryone(kOnPlayerConnected, playerID);
+}
+
+void NetworkManager::OnServerInitReply(const Packet& packet)
+{
+    BitStream in(packet.data(), packet.length());
+    in.IgnoreBits(8);
+    int32_t version = 0, serverID = 0, ownID = 0, batchSize = 0, count = 0;
+    // Only the server this peer connected to hands out player IDs.
+    const bool fromOurServer = !IsServer() && !IsClient() && packet.systemAddress == m_ServerAddress;
+    if (!fromOurServer || !in.ReadInt32(version) || !in.ReadInt32(serverID) || !in.ReadInt32(ownID) || !in.ReadInt32(batchSize)
+        || !in.ReadInt32(count) || batchSize <= 0 || count < 0 || count > kMaxBatchesInReply || size_t(count) * 32 > in.GetNumberOfUnreadBits())
+    {
+        ErrorLog("Unhandled message 129 from " + packet.systemAddress.ToString());
+        return;
+    }
+    m_ViewIDPool.Reset(batchSize, m_MinimumAllocatableViewIDs, serverID, ownID);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        uint32_t batch = 0;
+        in.ReadUInt32(batch);
+        m_ViewIDPool.FeedReceivedBatch(int(batch & 0x7FFFFFFFu));
+    }
+    m_PlayerID = ownID;
+    ConnectedPlayer server;
+    server.playerIndex = serverID;
+    server.initIndex = 0;
+    server.address = packet.systemAddress;
+    m_Players.push_back(server);
+    m_PeerType = kClient;
+    m_SendingGroups = 0xFFFFFFFFu;
+    SendToEveryone(kOnConnectedToServer);
+    InfoLog("Set player ID to " + std::to_string(ownID) + "\n");
+}
+
+void NetworkManager::ClientLeft(const SystemAddress& address)
+{
+    for (size_t i = 0; i < m_Players.size(); ++i)
+    {
+        if (m_Players[i].address != address)
+            continue;
+        const ConnectedPlayer player = m_Players[i];
+        SendToEveryone(kOnPlayerDisconnected, player.playerIndex);
+        m_UsedInitIndexes.reset(size_t(player.initIndex));
+        for (size_t j = 0; j < m_Players.size(); ++j)
+            if (m_Players[j].address == address)
+            {
+                m_Players.erase(m_Players.begin() + long(j));
+                break;
+            }
+        return;
+    }
+    ErrorString("A client which was not in the connected player list disconnected. ???");
+}
+
+void NetworkManager::OnConnectionClosed(const Packet& packet, int messageID)
+{
+    if (IsServer())
+    {
+        const ConnectedPlayer* player = FindPlayer(packet.systemAddress);
+        InfoLog("A client has disconnected from this server. Player ID " + std::to_string(player != nullptr ? player->playerIndex : -1)
+            + ", IP " + packet.systemAddress.ToString());
+        ClientLeft(packet.systemAddress);
+        return;
+    }
+    LogString("The server has disconnected from the client. Most likely the server has shut down.");
+    const bool wasClient = IsClient();
+    m_PeerType = kDisconnected;
+    m_Players.clear();
+    if (wasClient || m_ServerAddress == packet.systemAddress)
+        SendToEveryone(kOnDisconnectedFromServer, messageID);
+}
+
+void NetworkManager::OnPong(const Packet& packet)
+{
+    LogString(("Received pong from " + packet.systemAddress.ToString()).c_str());
+    if (!m_PingingHosts)
+        return;
+    m_PingingHosts = false;
+    ConnectDirect(packet.systemAddress, m_ServerPassword);
+}
