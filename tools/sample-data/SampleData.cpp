@@ -46,6 +46,7 @@
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleMaterials.h"
+#include "tools/sample-data/SampleLitCube.h"
 
 namespace
 {
@@ -271,6 +272,10 @@ int main(int argc, char** argv)
         if (Object* extra = MakeManager(context.m_ManagerClassIDs[options.duplicateLocalID - 1]))
             mainData.push_back({ extra, nextLocalID++ });
 
+    // The first scene's shared assets; written before the scene, which refers to them.
+    std::vector<TestObjectToWrite> sharedAssets;
+    AddSampleTextures(sharedAssets);
+
     // The first scene: its scene managers and two objects.
     for (int slot = kGlobalManagerCount; slot < kManagerCount; ++slot)
         if (Object* manager = MakeManager(context.m_ManagerClassIDs[slot]))
@@ -285,23 +290,20 @@ int main(int argc, char** argv)
     AddSampleLights(mainData);
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
+    AddSampleLitCube(KESTO_SAMPLE_SOURCE_DIR, sharedAssets, mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
         AddGameObject(MakeScriptedObject("Sample Probe", *probe), nextLocalID, mainData);
     }
 
-    // The first scene's shared assets.
-    std::vector<TestObjectToWrite> sharedAssets;
-    AddSampleTextures(sharedAssets);
-
     std::vector<TestObjectToWrite> level;
     int32_t levelLocalID = 1;
     AddGameObject(MakeSceneObject("Second Scene Object"), levelLocalID, level);
 
-    bool ok = WriteFile(options.folder, "mainData", mainData, false) &&
+    bool ok = WriteSharedAssets(options.folder, "sharedassets0.assets", sharedAssets) &&
+        WriteFile(options.folder, "mainData", mainData, false) &&
         WriteFile(options.folder, "level0", level, options.corruptLevel) &&
-        WriteSharedAssets(options.folder, "sharedassets0.assets", sharedAssets) &&
         WriteSharedAssets(options.folder, "sharedassets1.assets");
     if (!ok)
         return 1;

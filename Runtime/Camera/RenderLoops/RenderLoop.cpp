@@ -4,6 +4,7 @@
 #include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include <cmath>
 
@@ -98,18 +100,28 @@ void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& node
     }
 }
 
-CameraRenderLoop::CameraRenderLoop(Camera& camera) : m_Camera(camera), m_PendingTextures(), m_PendingTextureCount(0)
+CameraRenderLoop::CameraRenderLoop(Camera& camera)
+    : m_Camera(camera), m_ForwardState(KESTO_NEW(ForwardLoopState, kMemRenderer)()), m_PendingTextures(), m_PendingTextureCount(0)
 {
 }
 
 CameraRenderLoop::~CameraRenderLoop()
 {
+    KESTO_DELETE(m_ForwardState, kMemRenderer);
 }
 
 void CameraRenderLoop::AddPendingTexture(RenderTexture* texture)
 {
+    if (texture == nullptr)
+        return;
     if (m_PendingTextureCount < kMaxPendingTextures)
+    {
         m_PendingTextures[m_PendingTextureCount++] = texture;
+        return;
+    }
+    ErrorString("A camera's render holds more than eight temporary textures; the texture is released now");
+    if (RenderBufferManager* buffers = GetRenderBufferManagerPtr())
+        buffers->ReleaseTempBuffer(texture);
 }
 
 void CameraRenderLoop::ReleasePendingTextures()
@@ -147,8 +159,10 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
     const int sortMode = camera.GetTransparencySortMode();
     context.sortOrthographic = sortMode == 2 ? true : (sortMode == 1 ? false : camera.GetOrthographic());
     context.replacementInUse = replacementShader != nullptr;
+    context.pixelRect = camera.GetCurrentPixelRect();
+    context.linear = ActiveColorSpaceIsLinear();
 
-    LightCullingParameters lightParams;
+    LightCullingParameters& lightParams = context.lightParams;
     lightParams.cameraPosition = context.cameraPosition;
     const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
     lightParams.viewDirection = -Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2));
@@ -172,13 +186,13 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
     (void)renderingPath;
     context.queueRangeStart = 0;
     context.queueRangeEnd = kQueueOpaqueEnd;
-    RenderForward(context, opaque, true, true);
+    RenderForward(loop.GetForwardState(), context, opaque, true, false, true);
 
     device.SetSRGBWrite(false);
 
     context.queueRangeStart = kQueueOpaqueEnd;
     context.queueRangeEnd = kQueueTransparentEnd;
-    RenderForward(context, transparent, false, false);
+    RenderForward(loop.GetForwardState(), context, transparent, false, false, false);
 
     if (lights != nullptr)
         lights->EndLightCulling();

@@ -6,6 +6,7 @@
 class Camera;
 class RenderTexture;
 class Shader;
+struct ForwardLoopState;
 
 // The per-camera render loop: created with the camera, reused for every render.
 class CameraRenderLoop
@@ -17,15 +18,22 @@ public:
     ~CameraRenderLoop();
 
     Camera& GetCamera() const { return m_Camera; }
-    // A temporary texture given back at the end of the camera's render.
+    // A temporary texture given back at the end of the camera's render; past the eighth the
+    // texture is refused with an error and released at once.
     void AddPendingTexture(RenderTexture* texture);
     void ReleasePendingTextures();
     int GetPendingTextureCount() const { return m_PendingTextureCount; }
     // Image filters the camera runs; none yet.
     bool HasImageFilters() const { return false; }
 
+    ForwardLoopState& GetForwardState() { return *m_ForwardState; }
+
+    CameraRenderLoop(const CameraRenderLoop&) = delete;
+    CameraRenderLoop& operator=(const CameraRenderLoop&) = delete;
+
 private:
     Camera& m_Camera;
+    ForwardLoopState* m_ForwardState;
     RenderTexture* m_PendingTextures[kMaxPendingTextures];
     int m_PendingTextureCount;
 };

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -34,8 +37,11 @@ struct RenderLoopContext
 {
     Camera* camera = nullptr;
     Matrix4x4f worldToCamera;
+    Rectf pixelRect = Rectf(0, 0, 0, 0);
+    LightCullingParameters lightParams;
     Vector3f cameraPosition = Vector3f(0, 0, 0);
     bool sortOrthographic = false;
+    bool linear = false;
     bool replacementInUse = false;
     int queueRangeStart = 0;
     int queueRangeEnd = kQueueOpaqueEnd;
@@ -46,9 +52,38 @@ struct RenderLoopContext
 void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& nodes, Shader* replacementShader,
     const char* replacementTag, RenderItems& opaque, RenderItems& transparent);
 
+struct ForwardObjectData
+{
+    float invScale;
+    float lodFade;
+    size_t lightBlockOffset; // size_t(-1): no block
+    int subShaderIndex;      // -1: not drawn
+};
+
+// One accepted pass of an item: bits 0-7 pass index, 8-15 pass type, 24 first pass of the
+// object, 25 the object has several passes.
+struct PassEntry
+{
+    int itemIndex;
+    uint32_t flags;
+};
+
+// The forward loop's arrays; they keep their capacity from run to run.
+struct ForwardLoopState
+{
+    ForwardLoopState();
+
+    dynamic_array<ForwardObjectData> objects;
+    dynamic_array<PassEntry> passes;
+    LightStream lightStream;
+    ObjectLightRecords lightScratch;
+    BatchRenderer batcher;
+};
+
 // Draws the items with the shaders' forward passes (and vertex-lit passes of shaders without
 // a forward subshader), sorted as opaque or transparent objects.
-void RenderForward(RenderLoopContext& context, RenderItems& items, bool opaqueSort, bool clearCamera);
+void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderItems& items, bool opaqueSort,
+    bool noDynamicBatching, bool clearCamera);
 
 // Pass filter of the forward loop.
 bool ForwardPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int passType, bool hasLightmap,
