@@ -9,6 +9,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -134,6 +135,29 @@ void CameraRenderLoop::ReleasePendingTextures()
     ShaderLang::ReleaseGrabTextures();
 }
 
+void RenderImageFilters(CameraRenderLoop& loop, RenderTexture* destination, bool opaqueStage)
+{
+    Camera& camera = loop.GetCamera();
+    ImageFilters& filters = loop.GetImageFilters();
+    const bool intermediate = camera.NeedsIntermediateTarget();
+    const bool straight = filters.HasFilters() && camera.RendersStraightToFinalTarget();
+    if (straight)
+    {
+        RenderTexture* source = opaqueStage ? filters.GetFirstTemporary() : filters.GetSourceTexture(intermediate, 1);
+        if (source != nullptr && HasGfxDevice())
+        {
+            GetGfxDevice().BeforeGrabIntoTexture();
+            const IntViewport rect = RectfToViewport(camera.GetScreenViewportRect(false));
+            source->GrabPixels(rect.x, rect.y, int(rect.width), int(rect.height));
+            source->CorrectVerticalTexelSize(false);
+        }
+    }
+    filters.DoRender(destination, intermediate, opaqueStage, straight, camera.GetUsingHDR());
+    if (opaqueStage && !straight)
+        if (RenderTexture* next = filters.GetSourceTexture(intermediate, 0))
+            camera.SetCurrentTargetTexture(next);
+}
+
 CameraRenderLoop* CreateRenderLoop(Camera& camera)
 {
     return KESTO_NEW(CameraRenderLoop, kMemRenderer)(camera);
@@ -189,6 +213,7 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
     RenderForward(loop.GetForwardState(), context, opaque, true, false, true);
 
     device.SetSRGBWrite(false);
+    RenderImageFilters(loop, camera.GetResolvedTargetTexture(), true);
 
     context.queueRangeStart = kQueueOpaqueEnd;
     context.queueRangeEnd = kQueueTransparentEnd;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Utilities/EngineString.h"
 
 class Camera;
@@ -23,8 +24,9 @@ public:
     void AddPendingTexture(RenderTexture* texture);
     void ReleasePendingTextures();
     int GetPendingTextureCount() const { return m_PendingTextureCount; }
-    // Image filters the camera runs; none yet.
-    bool HasImageFilters() const { return false; }
+    // The image filters of the camera's scripts.
+    bool HasImageFilters() const { return m_ImageFilters.HasFilters(); }
+    ImageFilters& GetImageFilters() { return m_ImageFilters; }
 
     ForwardLoopState& GetForwardState() { return *m_ForwardState; }
 
@@ -34,6 +36,7 @@ public:
 private:
     Camera& m_Camera;
     ForwardLoopState* m_ForwardState;
+    ImageFilters m_ImageFilters;
     RenderTexture* m_PendingTextures[kMaxPendingTextures];
     int m_PendingTextureCount;
 };
@@ -45,3 +48,8 @@ void DeleteRenderLoop(CameraRenderLoop* loop);
 // 2 deferred lighting).
 void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visibleNodes, Shader* replacementShader,
     const EngineString& replacementTag);
+
+// Hands the rendered image to one stage of the camera's image filters (destination: the camera's
+// target texture, null for the back buffer); after the opaque stage the camera draws on into
+// the texture the final stage reads.
+void RenderImageFilters(CameraRenderLoop& loop, RenderTexture* destination, bool opaqueStage);
