@@ -21,19 +21,6 @@
 
 namespace
 {
-enum
-{
-    kPassIndexMask = 0xFF,
-    kPassTypeShift = 8,
-    kFirstPassFlag = 1 << 24,
-    kMultiPassFlag = 1 << 25,
-};
-
-int GetPassIndex(const PassEntry& entry) { return int(entry.flags & kPassIndexMask); }
-int GetPassType(const PassEntry& entry) { return int((entry.flags >> kPassTypeShift) & 0xFF); }
-bool IsFirstPass(const PassEntry& entry) { return (entry.flags & kFirstPassFlag) != 0; }
-bool IsMultiPass(const PassEntry& entry) { return (entry.flags & kMultiPassFlag) != 0; }
-
 // The state a draw shares with the draws batched before it.
 struct BatchStateKey
 {
@@ -145,48 +132,6 @@ bool CompareTransparent(const RenderItems& items, const PassEntry& pa, const Pas
     return pa.itemIndex < pb.itemIndex;
 }
 
-// Walks the render manager's renderables along the queues drawn.
-class RenderableWalker
-{
-public:
-    RenderableWalker(const RenderLoopContext& context)
-        : m_Renderables(GetRenderManager().GetRenderables()), m_It(m_Renderables.begin()), m_Start(context.queueRangeStart),
-          m_End(context.queueRangeEnd), m_Stage(context.replacementInUse ? 1 : 0)
-    {
-    }
-    // Everything up to and including the queue.
-    void DrawUpTo(int queue)
-    {
-        Skip();
-        for (; m_It != m_Renderables.end() && m_It->first <= queue; ++m_It)
-            m_It->second->RenderRenderable(m_Stage);
-    }
-    void DrawRest()
-    {
-        Skip();
-        for (; m_It != m_Renderables.end() && m_It->first < m_End; ++m_It)
-            m_It->second->RenderRenderable(m_Stage);
-    }
-
-private:
-    void Skip()
-    {
-        while (m_It != m_Renderables.end() && m_It->first < m_Start)
-            ++m_It;
-    }
-
-    const RenderManager::Renderables& m_Renderables;
-    RenderManager::Renderables::const_iterator m_It;
-    int m_Start;
-    int m_End;
-    int m_Stage;
-};
-
-ColorRGBA AmbientColor()
-{
-    RenderSettings* settings = GetRenderSettingsPtr();
-    return settings != nullptr ? settings->GetAmbientInActiveColorSpace() : ColorRGBA(0, 0, 0, 0);
-}
 }
 
 bool ForwardPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int passType, bool hasLightmap,
@@ -240,7 +185,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
     const QualitySettings* quality = GetQualitySettingsPtr();
     const uint32_t optionsMask = quality != nullptr && quality->GetCurrent().softVegetation ? 1u : 0u;
     const bool rgbm = false; // neither device has RGBM-encoded lightmap passes
-    const ColorRGBA ambient = AmbientColor();
+    const ColorRGBA ambient = RenderLoopAmbientColor();
     LightManager* lights = GetLightManagerPtr();
 
     dynamic_array<ForwardObjectData>& objects = state.objects;
@@ -279,32 +224,11 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
             pixelLights = GetForwardLightsBlock(lightStream, data.lightBlockOffset).pixelLightCount;
         }
 
-        const std::vector<ShaderLang::Pass*>& subPasses = subShader.GetPasses();
-        auto accepted = [&](const ShaderLang::Pass& pass) {
+        AppendAcceptedPasses(int(n), subShader.GetPasses(), passes, [&](const ShaderLang::Pass& pass) {
             const int modeAndOptions = pass.GetLightModeAndOptions();
             return ForwardPassAccepted(optionsMask, uint32_t(modeAndOptions) & 0xFFFFu, modeAndOptions >> 16, lightmapped,
                 rgbm, vertexLitMode, pixelLights > 0);
-        };
-        int acceptedCount = 0;
-        for (const ShaderLang::Pass* pass : subPasses)
-            if (pass != nullptr && accepted(*pass) && ++acceptedCount >= 2)
-                break;
-        bool first = true;
-        for (size_t p = 0; p < subPasses.size() && p <= kPassIndexMask; ++p)
-        {
-            const ShaderLang::Pass* pass = subPasses[p];
-            if (pass == nullptr || !accepted(*pass))
-                continue;
-            PassEntry entry;
-            entry.itemIndex = int(n);
-            entry.flags = uint32_t(p) | (uint32_t(pass->GetLightModeAndOptions() >> 16) << kPassTypeShift);
-            if (first)
-                entry.flags |= kFirstPassFlag;
-            if (acceptedCount >= 2)
-                entry.flags |= kMultiPassFlag;
-            first = false;
-            passes.push_back(entry);
-        }
+        });
     }
 
     if (opaqueSort)

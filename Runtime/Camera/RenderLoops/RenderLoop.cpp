@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -101,13 +102,21 @@ void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& node
     }
 }
 
+ColorRGBA RenderLoopAmbientColor()
+{
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetAmbientInActiveColorSpace() : ColorRGBA(0, 0, 0, 0);
+}
+
 CameraRenderLoop::CameraRenderLoop(Camera& camera)
-    : m_Camera(camera), m_ForwardState(KESTO_NEW(ForwardLoopState, kMemRenderer)()), m_PendingTextures(), m_PendingTextureCount(0)
+    : m_Camera(camera), m_ForwardState(KESTO_NEW(ForwardLoopState, kMemRenderer)()),
+      m_VertexLitState(KESTO_NEW(VertexLitLoopState, kMemRenderer)()), m_PendingTextures(), m_PendingTextureCount(0)
 {
 }
 
 CameraRenderLoop::~CameraRenderLoop()
 {
+    KESTO_DELETE(m_VertexLitState, kMemRenderer);
     KESTO_DELETE(m_ForwardState, kMemRenderer);
 }
 
@@ -205,19 +214,24 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
     RenderItems transparent(kMemTempAlloc);
     BuildRenderItems(context, visibleNodes, replacementShader, replacementTag.c_str(), opaque, transparent);
 
-    // The forward loop serves every path of the devices here; vertex-lit subshaders are drawn
-    // through it when a shader has no forward one.
-    (void)renderingPath;
+    // The deferred path draws forward until its own loop is in.
+    const bool vertexLit = renderingPath == kRenderPathVertex;
     context.queueRangeStart = 0;
     context.queueRangeEnd = kQueueOpaqueEnd;
-    RenderForward(loop.GetForwardState(), context, opaque, true, false, true);
+    if (vertexLit)
+        RenderVertexLit(loop.GetVertexLitState(), context, opaque, true, true);
+    else
+        RenderForward(loop.GetForwardState(), context, opaque, true, false, true);
 
     device.SetSRGBWrite(false);
     RenderImageFilters(loop, camera.GetResolvedTargetTexture(), true);
 
     context.queueRangeStart = kQueueOpaqueEnd;
     context.queueRangeEnd = kQueueTransparentEnd;
-    RenderForward(loop.GetForwardState(), context, transparent, false, false, false);
+    if (vertexLit)
+        RenderVertexLit(loop.GetVertexLitState(), context, transparent, false, false);
+    else
+        RenderForward(loop.GetForwardState(), context, transparent, false, false, false);
 
     if (lights != nullptr)
         lights->EndLightCulling();

@@ -8,6 +8,7 @@ class Camera;
 class RenderTexture;
 class Shader;
 struct ForwardLoopState;
+struct VertexLitLoopState;
 
 // The per-camera render loop: created with the camera, reused for every render.
 class CameraRenderLoop
@@ -29,6 +30,7 @@ public:
     ImageFilters& GetImageFilters() { return m_ImageFilters; }
 
     ForwardLoopState& GetForwardState() { return *m_ForwardState; }
+    VertexLitLoopState& GetVertexLitState() { return *m_VertexLitState; }
 
     CameraRenderLoop(const CameraRenderLoop&) = delete;
     CameraRenderLoop& operator=(const CameraRenderLoop&) = delete;
@@ -36,6 +38,7 @@ public:
 private:
     Camera& m_Camera;
     ForwardLoopState* m_ForwardState;
+    VertexLitLoopState* m_VertexLitState;
     ImageFilters m_ImageFilters;
     RenderTexture* m_PendingTextures[kMaxPendingTextures];
     int m_PendingTextureCount;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Camera;
@@ -52,6 +55,47 @@ struct RenderLoopContext
 void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& nodes, Shader* replacementShader,
     const char* replacementTag, RenderItems& opaque, RenderItems& transparent);
 
+// The render settings' ambient colour in the active colour space; black without settings.
+ColorRGBA RenderLoopAmbientColor();
+
+// Walks the render manager's renderables along the queues drawn.
+class RenderableWalker
+{
+public:
+    RenderableWalker(const RenderLoopContext& context)
+        : m_Renderables(GetRenderManager().GetRenderables()), m_It(m_Renderables.begin()), m_Start(context.queueRangeStart),
+          m_End(context.queueRangeEnd), m_Stage(context.replacementInUse ? 1 : 0)
+    {
+    }
+    // Everything up to and including the queue.
+    void DrawUpTo(int queue)
+    {
+        Skip();
+        for (; m_It != m_Renderables.end() && m_It->first <= queue; ++m_It)
+            m_It->second->RenderRenderable(m_Stage);
+    }
+    void DrawRest()
+    {
+        Skip();
+        for (; m_It != m_Renderables.end() && m_It->first < m_End; ++m_It)
+            m_It->second->RenderRenderable(m_Stage);
+    }
+
+private:
+    void Skip()
+    {
+        while (m_It != m_Renderables.end() && m_It->first < m_Start)
+            ++m_It;
+    }
+
+    const RenderManager::Renderables& m_Renderables;
+    RenderManager::Renderables::const_iterator m_It;
+    int m_Start;
+    int m_End;
+    int m_Stage;
+};
+
+
 struct ForwardObjectData
 {
     float invScale;
@@ -68,10 +112,63 @@ struct PassEntry
     uint32_t flags;
 };
 
+enum
+{
+    kPassIndexMask = 0xFF,
+    kPassTypeShift = 8,
+    kFirstPassFlag = 1 << 24,
+    kMultiPassFlag = 1 << 25,
+};
+
+inline int GetPassIndex(const PassEntry& entry) { return int(entry.flags & kPassIndexMask); }
+inline int GetPassType(const PassEntry& entry) { return int((entry.flags >> kPassTypeShift) & 0xFF); }
+inline bool IsFirstPass(const PassEntry& entry) { return (entry.flags & kFirstPassFlag) != 0; }
+inline bool IsMultiPass(const PassEntry& entry) { return (entry.flags & kMultiPassFlag) != 0; }
+
+// Appends one entry per accepted pass of the subshader: the first flagged, all flagged
+// multi-pass when at least two are accepted.
+template<class Accept>
+void AppendAcceptedPasses(int itemIndex, const std::vector<ShaderLang::Pass*>& subPasses, dynamic_array<PassEntry>& out,
+    Accept accepted)
+{
+    int acceptedCount = 0;
+    for (const ShaderLang::Pass* pass : subPasses)
+        if (pass != nullptr && accepted(*pass) && ++acceptedCount >= 2)
+            break;
+    bool first = true;
+    for (size_t p = 0; p < subPasses.size() && p <= kPassIndexMask; ++p)
+    {
+        const ShaderLang::Pass* pass = subPasses[p];
+        if (pass == nullptr || !accepted(*pass))
+            continue;
+        PassEntry entry;
+        entry.itemIndex = itemIndex;
+        entry.flags = uint32_t(p) | (uint32_t(pass->GetLightModeAndOptions() >> 16) << kPassTypeShift);
+        if (first)
+            entry.flags |= kFirstPassFlag;
+        if (acceptedCount >= 2)
+            entry.flags |= kMultiPassFlag;
+        first = false;
+        out.push_back(entry);
+    }
+}
+
 // The forward loop's arrays; they keep their capacity from run to run.
 struct ForwardLoopState
 {
     ForwardLoopState();
+
+    dynamic_array<ForwardObjectData> objects;
+    dynamic_array<PassEntry> passes;
+    LightStream lightStream;
+    ObjectLightRecords lightScratch;
+    BatchRenderer batcher;
+};
+
+// The vertex-lit loop's arrays: per object its data and its light list (a count and the lights).
+struct VertexLitLoopState
+{
+    VertexLitLoopState();
 
     dynamic_array<ForwardObjectData> objects;
     dynamic_array<PassEntry> passes;
@@ -91,3 +188,10 @@ bool ForwardPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int pas
 
 // Per-object LOD fade and inverse scale for the device and the shaders.
 void SetLODFadeAndScale(float lodFade, float inverseScale);
+
+// Draws the items with the shaders' vertex-lit passes; never shadows.
+void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, RenderItems& items, bool opaqueSort,
+    bool clearCamera);
+
+// Pass filter of the vertex-lit loop.
+bool VertexLitPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int passType, bool hasLightmap, bool rgbmLightmaps);
