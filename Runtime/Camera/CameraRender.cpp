@@ -680,8 +680,7 @@ void Camera::RenderDepthTexture(RenderTexture** slot, int colorFormat, Shader* s
     RenderTexture::SetActive(texture);
     GetGfxDevice().Clear(7, clearColor.GetPtr(), 1.0f, 0);
     SetupRender(0);
-    // Replacement drawing comes with the render loops.
-    DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), m_VisibleNodes, shader, EngineString("RenderType"));
+    RenderNodesWithShaderReplacement(m_VisibleNodes, *shader, "RenderType");
     GetGfxDevice().SetNormalizationMode(kNormalizationDisabled, false);
     texture->SetGlobalShaderProperty(propertyName);
 }

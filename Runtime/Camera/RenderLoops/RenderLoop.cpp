@@ -20,8 +20,6 @@
 #include "Runtime/Utilities/MemoryManager.h"
 #include <cmath>
 
-namespace
-{
 // The subshader of the replacement shader for the material's value of the tag; -1 when none.
 int FindReplacementSubShader(Shader& replacement, Shader* materialShader, int tagID)
 {
@@ -39,7 +37,6 @@ int FindReplacementSubShader(Shader& replacement, Shader* materialShader, int ta
             return int(i);
     }
     return -1;
-}
 }
 
 void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& nodes, Shader* replacementShader,

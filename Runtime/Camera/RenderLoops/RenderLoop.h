@@ -56,3 +56,7 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
 // target texture, null for the back buffer); after the opaque stage the camera draws on into
 // the texture the final stage reads.
 void RenderImageFilters(CameraRenderLoop& loop, RenderTexture* destination, bool opaqueStage);
+
+// Draws the visible nodes with the replacement shader's subshader chosen by the tag (the first
+// one for an empty tag); material slots without a matching subshader are skipped.
+void RenderNodesWithShaderReplacement(const VisibleNodes& nodes, Shader& shader, const char* tag);

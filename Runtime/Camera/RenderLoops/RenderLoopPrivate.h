@@ -50,6 +50,14 @@ struct RenderLoopContext
     int queueRangeEnd = kQueueOpaqueEnd;
 };
 
+// The first subshader of the replacement shader whose tag has the value the material's shader
+// gives it (in its active subshader); -1 when none.
+int FindReplacementSubShader(Shader& replacement, Shader* materialShader, int tagID);
+
+// Draws the items with every pass of the replacement shader's subshader chosen by tag (the
+// first subshader for an empty tag), nearest first within a subshader; no batching or lights.
+void RenderItemsWithShaderReplacement(const RenderItems& items, Shader& shader, const char* tag);
+
 // Builds one item per (visible node, material slot): dropped for a non-finite inverse scale or
 // a slot that the replacement shader has no subshader for.
 void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& nodes, Shader* replacementShader,
