@@ -2,6 +2,7 @@
 // the pixels of the camera's target.
 #include "Classes/CameraPixelTestSupport.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Light.h"
@@ -228,4 +229,24 @@ TEST_F(RenderLoopPixels, AnImageFilterThatInvertsColoursWritesTheInvertedFrameIn
     ExpectNear(Pixel { 0, 0, 0, 255 }, Read(*target, 4, 16), "the white quad inverted");
     ExpectNear(Pixel { 204, 153, 102, 255 }, Read(*target, 28, 16), "the background inverted");
     s_InvertMaterial = nullptr;
+}
+
+TEST_F(RenderLoopPixels, ANinthPendingTextureIsRefusedWithAnErrorAndReleasedAtOnce)
+{
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    CameraRenderLoop& loop = camera.GetRenderLoop();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    std::vector<RenderTexture*> textures;
+    for (int i = 0; i < 9; ++i)
+        textures.push_back(pool.GetTempBuffer(8, 8, 0, kRTFormatARGB32, 0, 1, 1));
+    LogCapture log;
+    for (RenderTexture* texture : textures)
+        loop.AddPendingTexture(texture);
+    EXPECT_EQ(8, loop.GetPendingTextureCount());
+    EXPECT_EQ(1, log.Count("more than eight temporary textures"));
+    EXPECT_FALSE(pool.IsTaken(textures[8])) << "the refused texture went back to the pool";
+    EXPECT_TRUE(pool.IsTaken(textures[7]));
+    loop.ReleasePendingTextures();
+    EXPECT_EQ(0, loop.GetPendingTextureCount());
+    EXPECT_EQ(size_t(0), pool.GetTakenCount());
 }
