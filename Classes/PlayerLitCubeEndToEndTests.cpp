@@ -1,7 +1,6 @@
 #include "Classes/KestoAppController.h"
-#include "Classes/ProcessEntry.h"
+#include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/DisplayLink.h"
-#include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Camera/Camera.h"
@@ -122,10 +121,10 @@ namespace
         return "";
     }
 
-    void ExitWithTheResult(int code)
+    // At the player's exit: the screenshot's pixels against the colours the scene gave.
+    int CheckTheScreenshot()
     {
-        fflush(stdout);
-        if (code == 0 && s_Problem.empty())
+        if (s_Problem.empty())
         {
             const RGBFile shot = ReadPNGFileAsRGB(s_Screenshot);
             if (!shot.ok)
@@ -137,19 +136,15 @@ namespace
                     s_Problem = CheckPixel(shot, s_Face, "the lit face's centre");
             }
         }
-        if (code == 0 && s_Problem.empty())
+        if (s_Problem.empty())
             fprintf(stderr, "e2e: the lit cube shows in the second camera's view\n");
         else
-            fprintf(stderr, "e2e failed (%d): %s\n", code, s_Problem.c_str());
-        fflush(stderr);
-        _exit(code == 0 && s_Problem.empty() ? 0 : 1);
+            fprintf(stderr, "e2e failed: %s\n", s_Problem.c_str());
+        return s_Problem.empty() ? 0 : 1;
     }
 
-    // Never returns: the player ends the child process.
     void RunPlayerAndCheckTheLitCube()
     {
-        dup2(2, 1);
-        Platform::SetExitHandler(ExitWithTheResult);
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
             Platform::DisplayLink* link = GetShellDisplayLink();
             if (link == nullptr || link->GetFireCount() == s_LastTick)
@@ -158,19 +153,10 @@ namespace
             if (s_LastTick == 2)
                 s_Problem = ComputeExpectedColours();
         });
-        const char* build = getenv("KESTO_BUILD_DIR");
-        std::string data = std::string(build ? build : ".") + "/SampleData/Data";
-        const std::string log = ::testing::TempDir() + "e2e-lit-cube.log";
         s_Screenshot = ::testing::TempDir() + "e2e-lit-cube.png";
         remove(s_Screenshot.c_str());
-        std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", log,
-            "-quitafterframes", "4", "-screenshot", s_Screenshot };
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        KestoMain(int(args.size()), argv.data());
-        _exit(7);
+        static const int s_Unused = 0;
+        RunSamplePlayerAndExit("e2e-lit-cube", 4, &s_Unused, { "-screenshot", s_Screenshot }, &CheckTheScreenshot);
     }
 }
 

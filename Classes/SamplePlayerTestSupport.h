@@ -4,3 +4,10 @@
 // its log in the test folder under the name; meant for a death-test child. The process exits
 // with the player's code, or 3 when the player quit cleanly but *result is not 0.
 [[noreturn]] void RunSamplePlayerAndExit(const char* logName, int frames, const int* result);
+
+#include <string>
+#include <vector>
+// The same with further player arguments; atExit, when given, runs once the player has quit
+// cleanly (after its last frame and screenshot) and its answer is the result.
+[[noreturn]] void RunSamplePlayerAndExit(const char* logName, int frames, const int* result,
+    const std::vector<std::string>& extraArgs, int (*atExit)());

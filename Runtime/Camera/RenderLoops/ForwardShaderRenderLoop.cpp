@@ -239,13 +239,9 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
     const bool scissorWasOn = device.IsScissorEnabled();
     int savedScissor[4] = {};
     device.GetScissorRect(savedScissor);
-    const RenderTexture* target = context.camera != nullptr ? context.camera->GetTargetTexture() : nullptr;
-    device.SetViewMatrix(context.worldToCamera.GetPtr());
-    device.SetSRGBWrite(context.linear && target != nullptr && target->GetSRGBReadWrite());
-    if (clearCamera && context.camera != nullptr)
-        context.camera->Clear();
+    BeginSubLoopDrawing(context, clearCamera);
 
-    const float halfAmbient[4] = { ambient.r * 0.5f, ambient.g * 0.5f, ambient.b * 0.5f, ambient.a * 0.5f };
+    const ColorRGBA halfAmbient = ambient * 0.5f;
     BatchRenderer& batcher = state.batcher;
     RenderableWalker renderables(context);
     int lastQueue = context.queueRangeStart;
@@ -295,7 +291,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
             currentChannels = nullptr;
         }
 
-        device.SetAmbient(halfAmbient);
+        device.SetAmbient(halfAmbient.GetPtr());
         SetLODFadeAndScale(data.lodFade, data.invScale);
         if (renderer.ApplyCustomProperties(*item.material, item.shader, data.subShaderIndex))
         {
@@ -375,8 +371,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
                 continue;
             }
         }
-        batcher.Add(&renderer, item.subsetIndex, currentChannels, item.node->transformInfo.worldMatrix,
-            item.node->transformInfo.transformType);
+        AddItemToBatch(batcher, item, currentChannels);
     }
     batcher.Flush();
     if (scissorWasOn)

@@ -105,6 +105,22 @@ ColorRGBA RenderLoopAmbientColor()
     return settings != nullptr ? settings->GetAmbientInActiveColorSpace() : ColorRGBA(0, 0, 0, 0);
 }
 
+void BeginSubLoopDrawing(const RenderLoopContext& context, bool clearCamera)
+{
+    GfxDevice& device = GetGfxDevice();
+    const RenderTexture* target = context.camera != nullptr ? context.camera->GetTargetTexture() : nullptr;
+    device.SetViewMatrix(context.worldToCamera.GetPtr());
+    device.SetSRGBWrite(context.linear && target != nullptr && target->GetSRGBReadWrite());
+    if (clearCamera && context.camera != nullptr)
+        context.camera->Clear();
+}
+
+void AddItemToBatch(BatchRenderer& batcher, const RenderItem& item, const ChannelAssigns* channels)
+{
+    batcher.Add(item.node->renderer, item.subsetIndex, channels, item.node->transformInfo.worldMatrix,
+        item.node->transformInfo.transformType);
+}
+
 CameraRenderLoop::CameraRenderLoop(Camera& camera)
     : m_Camera(camera), m_ForwardState(KESTO_NEW(ForwardLoopState, kMemRenderer)()),
       m_VertexLitState(KESTO_NEW(VertexLitLoopState, kMemRenderer)()), m_PendingTextures(), m_PendingTextureCount(0)

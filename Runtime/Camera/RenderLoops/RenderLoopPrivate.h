@@ -63,6 +63,11 @@ void RenderItemsWithShaderReplacement(const RenderItems& items, Shader& shader, 
 void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& nodes, Shader* replacementShader,
     const char* replacementTag, RenderItems& opaque, RenderItems& transparent);
 
+// Sets the camera's view matrix and the sRGB write state, and clears the camera when asked.
+void BeginSubLoopDrawing(const RenderLoopContext& context, bool clearCamera);
+// Adds the item's subset with its node's matrix to the batch.
+void AddItemToBatch(BatchRenderer& batcher, const RenderItem& item, const ChannelAssigns* channels);
+
 // The render settings' ambient colour in the active colour space; black without settings.
 ColorRGBA RenderLoopAmbientColor();
 

@@ -148,14 +148,10 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
     std::sort(state.passes.begin(), state.passes.end(),
         [&](const PassEntry& a, const PassEntry& b) { return CompareVertexLit(items, a, b, opaqueSort); });
 
-    const RenderTexture* target = context.camera != nullptr ? context.camera->GetTargetTexture() : nullptr;
-    device.SetViewMatrix(context.worldToCamera.GetPtr());
-    device.SetSRGBWrite(context.linear && target != nullptr && target->GetSRGBReadWrite());
-    if (clearCamera && context.camera != nullptr)
-        context.camera->Clear();
+    BeginSubLoopDrawing(context, clearCamera);
     SetVertexLitLoopActive(true);
 
-    const float halfAmbient[4] = { ambient.r * 0.5f, ambient.g * 0.5f, ambient.b * 0.5f, ambient.a * 0.5f };
+    const ColorRGBA halfAmbient = ambient * 0.5f;
     BatchRenderer& batcher = state.batcher;
     RenderableWalker renderables(context);
     int lastQueue = context.queueRangeStart;
@@ -204,7 +200,7 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
         }
 
         device.SetWorldMatrix(identity.GetPtr());
-        device.SetAmbient(halfAmbient);
+        device.SetAmbient(halfAmbient.GetPtr());
         SetLODFadeAndScale(data.lodFade, data.invScale);
         if (renderer.ApplyCustomProperties(*item.material, item.shader, data.subShaderIndex))
         {
@@ -230,8 +226,7 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
                 continue;
             }
         }
-        batcher.Add(&renderer, item.subsetIndex, currentChannels, item.node->transformInfo.worldMatrix,
-            item.node->transformInfo.transformType);
+        AddItemToBatch(batcher, item, currentChannels);
     }
     batcher.Flush();
     SetVertexLitLoopActive(false);
