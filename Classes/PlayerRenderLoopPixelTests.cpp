@@ -9,6 +9,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
@@ -68,6 +69,20 @@ namespace
             CreateScene();
             if (GetLightManagerPtr() == nullptr)
                 CreateLightManager();
+            // Temporary textures of the camera's size, as the player's start-up provides them.
+            GfxDeviceServices services = GetGfxDeviceServices();
+            services.getCurrentCameraPixelRect = [](float rect[4]) {
+                Camera* camera = GetRenderManager().GetCurrentCamera();
+                if (camera == nullptr)
+                    return false;
+                const Rectf pixels = camera->GetScreenViewportRect(false);
+                rect[0] = pixels.x;
+                rect[1] = pixels.y;
+                rect[2] = pixels.width;
+                rect[3] = pixels.height;
+                return true;
+            };
+            SetGfxDeviceServices(services);
         }
 
         void TearDown() override

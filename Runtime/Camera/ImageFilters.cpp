@@ -67,11 +67,10 @@ namespace
 
     RenderTexture* CreateTemporary(bool withDepth, bool hdr, bool linear, int antiAliasing)
     {
-        RenderBufferManager* pool = GetRenderBufferManagerPtr();
-        if (pool == nullptr || !HasGfxDevice())
+        if (!HasGfxDevice())
             return nullptr;
         GfxDevice& device = GetGfxDevice();
-        RenderTexture* texture = pool->GetTempBuffer(-1, -1, withDepth ? 2 : 0,
+        RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(-1, -1, withDepth ? 2 : 0,
             hdr ? device.GetDefaultHDRRTFormat() : device.GetDefaultRTFormat(), 0, linear && !hdr ? 2 : 1, antiAliasing);
         if (texture != nullptr)
             texture->CorrectVerticalTexelSize(true);
