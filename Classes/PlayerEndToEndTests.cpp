@@ -609,6 +609,20 @@ namespace
             for (const Expected& e : checks)
                 if (shot.pixels[e.at] != e.r || shot.pixels[e.at + 1] != e.g || shot.pixels[e.at + 2] != e.b)
                     return Fail("a pixel is not its camera's clear colour", log);
+            // The quad at (2.5, -2.2, -1), drawn after the cubes in the tint material's (1, 0, 0, 0.5)
+            // and blended as src * a + dst * (1 - a): over the background at (580, 700), over the
+            // wide cube at (510, 635); within 2 for the rounding of the blend.
+            const Expected blended[2] = {
+                { (700 * width + 580) * 3, 153, 77, 51 },
+                { (635 * width + 510) * 3, 255, 64, 0 },
+            };
+            for (const Expected& e : blended)
+            {
+                const int want[3] = { e.r, e.g, e.b };
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(shot.pixels[e.at + c]) - want[c]) > 2)
+                        return Fail("the transparent quad is not blended over the frame", log);
+            }
             fprintf(stderr, "e2e: screenshot %ux%u matches the golden image\n", shot.width, shot.height);
             return 0;
         };

@@ -5,6 +5,8 @@
 #include "Classes/KestoAppController.h"
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Shaders/Material.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -38,15 +40,16 @@ namespace
         MeshRenderer* wide = FindRenderer("Sample Wide Cube");
         MeshRenderer* disabled = FindRenderer("Sample Disabled Cube");
         MeshRenderer* behind = FindRenderer("Sample Cube Behind The Camera");
-        if (sample == nullptr || wide == nullptr || disabled == nullptr || behind == nullptr)
-            return "the sample scene's four mesh renderers were not loaded";
+        MeshRenderer* quad = FindRenderer("Sample Transparent Quad");
+        if (sample == nullptr || wide == nullptr || disabled == nullptr || behind == nullptr || quad == nullptr)
+            return "the sample scene's five mesh renderers were not loaded";
         CullingScene* scene = GetScenePtr();
         if (scene == nullptr)
             return "the player has no culling scene";
-        // Each enabled renderer once (the lit cube among them), the disabled one not at all.
-        if (scene->GetNodeCount() != 4)
-            return "the culling scene holds " + std::to_string(scene->GetNodeCount()) + " nodes, expected 4";
-        for (MeshRenderer* renderer : { sample, wide, behind })
+        // Each enabled renderer once (the quad and the lit cube among them), the disabled one not at all.
+        if (scene->GetNodeCount() != 5)
+            return "the culling scene holds " + std::to_string(scene->GetNodeCount()) + " nodes, expected 5";
+        for (MeshRenderer* renderer : { sample, wide, behind, quad })
             if (!renderer->IsInScene() || scene->GetNode(renderer->GetSceneHandle()).renderer != renderer)
                 return "an enabled renderer is not registered under its handle";
         if (disabled->IsInScene() || disabled->IsSceneUpdatePending())
@@ -55,6 +58,20 @@ namespace
             return "the sample object's renderer has no mesh or material";
         if (!sample->IsVisibleInScene() || !wide->IsVisibleInScene())
             return "the cubes in front of the main camera are not visible in the scene";
+        // The quad's material takes the transparent subshader's queue: drawn after the cubes.
+        Kesto::Material* tint = nullptr;
+        if (quad->GetMaterialCount() == 1)
+            tint = quad->GetMaterial(0);
+        if (tint == nullptr || tint->GetActualRenderQueue() != 3000)
+            return "the quad's material is not in the transparent queue";
+        Texture* checker = tint->GetTexture(ShaderPropertyID("_MainTex"));
+        if (checker == nullptr || strcmp(checker->GetName(), "Sample Checker") != 0)
+            return "the quad's material does not have the shared assets' checker";
+        Kesto::Material* cubes = sample->GetMaterial(0);
+        if (cubes == nullptr || cubes->GetActualRenderQueue() >= tint->GetActualRenderQueue())
+            return "the cubes' material does not come before the quad's";
+        if (!quad->IsVisibleInScene())
+            return "the quad in front of the main camera is not visible in the scene";
         if (behind->IsVisibleInScene())
             return "the cube behind the camera is visible";
         if (wide->GetScaledMesh() == nullptr || sample->GetScaledMesh() != nullptr)

@@ -69,7 +69,9 @@ enum
     kTransformNoScale = 0, kTransformUniformScale = 1, kTransformNonUniformScale = 2, kTransformOddNegativeScale = 4,
 };
 
-enum ShaderType { kShaderVertex = 0, kShaderFragment, kShaderTypeCount = 6 };
+// Stages are numbered as the passes' program slots: slot 0 stays empty, 1 is the vertex program,
+// 2 the fragment program, 3..5 the geometry, hull and domain programs.
+enum ShaderType { kShaderVertex = 1, kShaderFragment = 2, kShaderTypeCount = 6 };
 
 enum RenderTextureFormat
 {

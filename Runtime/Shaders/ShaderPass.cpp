@@ -169,8 +169,8 @@ namespace ShaderLang
             GetTexEnvDimensionAndTexGen(sheet, FastPropertyName(m_TexStages[i].textureName), &dimension, &texGen);
             BindForTexGen(m_Channels, texGen, int(i));
         }
-        Program* fragment = m_State.programs[kShaderFragment + 1];
-        if (fragment != nullptr && m_State.programs[kShaderVertex + 1] == nullptr)
+        Program* fragment = m_State.programs[kShaderFragment];
+        if (fragment != nullptr && m_State.programs[kShaderVertex] == nullptr)
             for (int v = 0; v < fragment->GetSubProgramCount(); ++v)
             {
                 const dynamic_array<GpuProgramParameters::TextureParameter>& textures = fragment->GetSubProgram(v)->GetParams(0).GetTextureParams();
@@ -188,7 +188,7 @@ namespace ShaderLang
     {
         if (m_Channels.IsEmpty())
             MakeFixedFunctionChannels(sheet);
-        else if (m_State.programs[kShaderVertex + 1] != nullptr)
+        else if (m_State.programs[kShaderVertex] != nullptr)
             m_Channels.Unbind(kVertexCompUnused);
         else
         {

@@ -272,10 +272,6 @@ int main(int argc, char** argv)
         if (Object* extra = MakeManager(context.m_ManagerClassIDs[options.duplicateLocalID - 1]))
             mainData.push_back({ extra, nextLocalID++ });
 
-    // The first scene's shared assets; written before the scene, which refers to them.
-    std::vector<TestObjectToWrite> sharedAssets;
-    AddSampleTextures(sharedAssets);
-
     // The first scene: its scene managers and two objects.
     for (int slot = kGlobalManagerCount; slot < kManagerCount; ++slot)
         if (Object* manager = MakeManager(context.m_ManagerClassIDs[slot]))
@@ -285,8 +281,11 @@ int main(int argc, char** argv)
     if (tint != nullptr)
         mainData.push_back({ tint, nextLocalID++ });
     AddSampleShaders(KESTO_SAMPLE_SOURCE_DIR, { tint }, mainData);
+    // The first scene's shared assets, placed before the scene that refers to them.
+    std::vector<TestObjectToWrite> sharedAssets;
+    AddSampleTextures(sharedAssets);
     AddSampleMeshes(mainData);
-    AddSampleMaterials(mainData);
+    AddSampleMaterials(mainData, sharedAssets);
     AddSampleLights(mainData);
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
@@ -301,6 +300,7 @@ int main(int argc, char** argv)
     int32_t levelLocalID = 1;
     AddGameObject(MakeSceneObject("Second Scene Object"), levelLocalID, level);
 
+    // The shared assets first: the scene's references to them become external ones.
     bool ok = WriteSharedAssets(options.folder, "sharedassets0.assets", sharedAssets) &&
         WriteFile(options.folder, "mainData", mainData, false) &&
         WriteFile(options.folder, "level0", level, options.corruptLevel) &&

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -11,6 +12,7 @@ namespace
 {
     const int32_t kSampleMaterialLocalID = 1300;
     const int32_t kSampleComputeShaderLocalID = 1301;
+    const int32_t kTransparentTintMaterialLocalID = 1302;
 
     // The writer does not parse shaders: they are found by their asset name.
     Shader* FindShaderNamed(const std::vector<TestObjectToWrite>& objects, const char* name)
@@ -25,19 +27,39 @@ namespace
         return nullptr;
     }
 
-    Kesto::Material* MakeSampleMaterial(Shader* shader)
+    Kesto::Material* NewMaterial(const char* name, Shader* shader)
     {
         Kesto::Material* material = static_cast<Kesto::Material*>(
             Object::CreateByClassID(Kesto::Material::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
         if (material == nullptr)
             return nullptr;
         material->Reset();
-        material->SetName("Sample Material");
+        material->SetName(name);
         material->SetShader(shader);
+        return material;
+    }
+
+    Kesto::Material* MakeSampleMaterial(Shader* shader)
+    {
+        Kesto::Material* material = NewMaterial("Sample Material", shader);
+        if (material == nullptr)
+            return nullptr;
         // Written as saved values: the writer does not parse the shader's text.
         material->GetSavedProperties().m_Colors[ShaderPropertyID("_Color")] = ColorRGBA(1.0f, 0.5f, 0.0f, 1.0f);
         // A value the shader does not declare: kept in the saved properties only.
         material->GetSavedProperties().m_Floats[ShaderPropertyID("_Glossiness")] = 0.75f;
+        return material;
+    }
+
+    // Half-transparent red: the checker's texels all have red 255 and alpha 255, so its squares
+    // tint alike under a combiner that multiplies the texture by the colour.
+    Kesto::Material* MakeTransparentTintMaterial(Shader* shader, Texture2D* texture)
+    {
+        Kesto::Material* material = NewMaterial("Transparent Tint Material", shader);
+        if (material == nullptr)
+            return nullptr;
+        material->GetSavedProperties().m_Colors[ShaderPropertyID("_Color")] = ColorRGBA(1.0f, 0.0f, 0.0f, 0.5f);
+        material->GetSavedProperties().m_TexEnvs[ShaderPropertyID("_MainTex")].m_Texture = PPtr<Texture>(texture);
         return material;
     }
 
@@ -70,13 +92,23 @@ namespace
     }
 }
 
-void AddSampleMaterials(std::vector<TestObjectToWrite>& objects)
+void AddSampleMaterials(std::vector<TestObjectToWrite>& objects, const std::vector<TestObjectToWrite>& sharedAssets)
 {
     Shader* shader = FindShaderNamed(objects, "Sample/Unlit Color");
     if (shader == nullptr)
         fprintf(stderr, "KestoSampleData: no shader \"Sample/Unlit Color\"; the sample material uses the default shader\n");
     if (Kesto::Material* material = MakeSampleMaterial(shader))
         objects.push_back({ material, kSampleMaterialLocalID });
+    Shader* tint = FindShaderNamed(objects, "Sample/Transparent Tint");
+    if (tint == nullptr)
+        fprintf(stderr, "KestoSampleData: no shader \"Sample/Transparent Tint\"; the tint material uses the default shader\n");
+    Texture2D* checker = nullptr;
+    for (const TestObjectToWrite& entry : sharedAssets)
+        if (entry.object != nullptr && entry.object->IsDerivedFrom(Texture2D::GetClassIDStatic()) &&
+            strcmp(entry.object->GetName(), "Sample Checker") == 0)
+            checker = static_cast<Texture2D*>(entry.object);
+    if (Kesto::Material* material = MakeTransparentTintMaterial(tint, checker))
+        objects.push_back({ material, kTransparentTintMaterialLocalID });
     if (ComputeShader* compute = MakeSampleComputeShader())
         objects.push_back({ compute, kSampleComputeShaderLocalID });
 }

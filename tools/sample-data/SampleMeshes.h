@@ -4,5 +4,6 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 
 // Adds the sample meshes (local IDs from 1000) to the first scene's objects: "Sample Cube",
-// 24 vertices with normals and uv, 36 indices in one sub-mesh.
+// 24 vertices with normals and uv, 36 indices in one sub-mesh; "Sample Quad", a unit square
+// facing -z, 4 vertices and 6 indices.
 void AddSampleMeshes(std::vector<TestObjectToWrite>& objects);

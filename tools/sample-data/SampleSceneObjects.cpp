@@ -12,6 +12,7 @@
 namespace
 {
     const int32_t kFirstSceneObjectLocalID = 1600;
+    const int32_t kFirstQuadObjectLocalID = 1800;
 
     template<class T>
     T* FindNamed(const std::vector<TestObjectToWrite>& objects, const char* name)
@@ -29,9 +30,9 @@ namespace
         return Quaternionf(axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half));
     }
 
-    // The cube and the material on a mesh filter and a mesh renderer added to the object; the
+    // The mesh and the material on a mesh filter and a mesh renderer added to the object; the
     // new components get local IDs from localID on.
-    MeshRenderer* AddCubeComponents(Kesto::GameObject& go, Mesh* cube, Kesto::Material* material, int32_t& localID,
+    MeshRenderer* AddMeshComponents(Kesto::GameObject& go, Mesh* mesh, Kesto::Material* material, int32_t& localID,
         std::vector<TestObjectToWrite>& objects)
     {
         const int before = go.GetComponentCount();
@@ -39,7 +40,7 @@ namespace
         MeshFilter* filter = static_cast<MeshFilter*>(go.QueryComponentExactClass(MeshFilter::GetClassIDStatic()));
         MeshRenderer* renderer = static_cast<MeshRenderer*>(go.QueryComponentExactClass(MeshRenderer::GetClassIDStatic()));
         if (filter != nullptr)
-            filter->SetSharedMesh(cube);
+            filter->SetSharedMesh(mesh);
         if (renderer != nullptr)
         {
             renderer->SetMaterialCount(1);
@@ -50,7 +51,7 @@ namespace
         return renderer;
     }
 
-    MeshRenderer* AddCube(const char* name, const Vector3f& position, const Vector3f& scale, Mesh* cube,
+    MeshRenderer* AddMeshObject(const char* name, const Vector3f& position, const Vector3f& scale, Mesh* mesh,
         Kesto::Material* material, int32_t& localID, std::vector<TestObjectToWrite>& objects)
     {
         Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", nullptr);
@@ -61,7 +62,7 @@ namespace
         }
         objects.push_back({ &go, localID++ });
         objects.push_back({ &go.GetComponentAtIndex(0), localID++ });
-        return AddCubeComponents(go, cube, material, localID, objects);
+        return AddMeshComponents(go, mesh, material, localID, objects);
     }
 }
 
@@ -83,11 +84,22 @@ void AddSampleSceneObjects(std::vector<TestObjectToWrite>& objects)
         if (Transform* transform = static_cast<Transform*>(sample->QueryComponentExactClass(Transform::GetClassIDStatic())))
             transform->SetPositionAndRotation(Vector3f(-1.5f, -1.5f, 0.0f),
                 AxisAngle(Vector3f(0, 1, 0), 30.0f) * AxisAngle(Vector3f(1, 0, 0), 30.0f));
-        AddCubeComponents(*sample, cube, material, localID, objects);
+        AddMeshComponents(*sample, cube, material, localID, objects);
     }
-    AddCube("Sample Wide Cube", Vector3f(1.5f, -1.5f, 0.0f), Vector3f(2, 1, 1), cube, material, localID, objects);
-    if (MeshRenderer* disabled = AddCube("Sample Disabled Cube", Vector3f(-1.5f, 1.5f, 0.0f), Vector3f(1, 1, 1), cube,
+    AddMeshObject("Sample Wide Cube", Vector3f(1.5f, -1.5f, 0.0f), Vector3f(2, 1, 1), cube, material, localID, objects);
+    if (MeshRenderer* disabled = AddMeshObject("Sample Disabled Cube", Vector3f(-1.5f, 1.5f, 0.0f), Vector3f(1, 1, 1), cube,
             material, localID, objects))
         disabled->SetEnabled(false);
-    AddCube("Sample Cube Behind The Camera", Vector3f(0.0f, 0.0f, -20.0f), Vector3f(1, 1, 1), cube, material, localID, objects);
+    AddMeshObject("Sample Cube Behind The Camera", Vector3f(0.0f, 0.0f, -20.0f), Vector3f(1, 1, 1), cube, material, localID, objects);
+
+    // In front of the wide cube's lower-right corner, over part of it and part of the background.
+    Mesh* quad = FindNamed<Mesh>(objects, "Sample Quad");
+    Kesto::Material* tint = FindNamed<Kesto::Material>(objects, "Transparent Tint Material");
+    if (quad == nullptr || tint == nullptr)
+    {
+        fprintf(stderr, "KestoSampleData: no \"Sample Quad\" or \"Transparent Tint Material\"; the scene has no quad\n");
+        return;
+    }
+    int32_t quadLocalID = kFirstQuadObjectLocalID;
+    AddMeshObject("Sample Transparent Quad", Vector3f(2.5f, -2.2f, -1.0f), Vector3f(1.5f, 1.5f, 1.5f), quad, tint, quadLocalID, objects);
 }

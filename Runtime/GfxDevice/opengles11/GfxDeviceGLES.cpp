@@ -404,9 +404,11 @@ void GfxDeviceGLES::SetStencilState(const DeviceStencilState* state, int stencil
     m_StencilRef = stencilRef;
 }
 
+// The view matrix mirrors z, so faces wound counter-clockwise in the world reach the window
+// clockwise: clockwise is the front unless exactly one flip flag is set.
 void GfxDeviceGLES::ApplyFrontFace()
 {
-    g_GLES2.FrontFace(m_State.normalizationFlip != m_State.backfaceFlip ? GL_CW : GL_CCW);
+    g_GLES2.FrontFace(m_State.normalizationFlip == m_State.backfaceFlip ? GL_CW : GL_CCW);
 }
 
 void GfxDeviceGLES::SetRevertBackfacing(bool enable)

@@ -191,7 +191,9 @@ TEST(GfxDeviceGLES, StateSettersIssueOnlyTheCallsTheirShadowNeeds)
     }
 }
 
-TEST(GfxDeviceGLES, FrontFaceFlipsWhenExactlyOneFlagIsSet)
+// Clockwise while the mirror and reverted-backfacing flags agree, as on the OpenGL ES 2.0 device:
+// the view matrix mirrors z, so unflipped faces that face the camera reach the window clockwise.
+TEST(GfxDeviceGLES, FrontFaceIsClockwiseWhileTheFlipFlagsAgree)
 {
     RecordedDevice rd;
     GfxDeviceGLES& d = *rd.device;
@@ -199,8 +201,8 @@ TEST(GfxDeviceGLES, FrontFaceFlipsWhenExactlyOneFlagIsSet)
     d.SetRevertBackfacing(true);
     d.SetRevertBackfacing(true);
     d.SetNormalizationMode(kNormalizationScale, false);
-    EXPECT_EQ(Call("glDisable", { GL_NORMALIZE }) + Call("glEnable", { GL_RESCALE_NORMAL }) + Call("glFrontFace", { GL_CW }) +
-            Call("glFrontFace", { GL_CCW }) + Call("glFrontFace", { GL_CW }),
+    EXPECT_EQ(Call("glDisable", { GL_NORMALIZE }) + Call("glEnable", { GL_RESCALE_NORMAL }) + Call("glFrontFace", { GL_CCW }) +
+            Call("glFrontFace", { GL_CW }) + Call("glFrontFace", { GL_CCW }),
         rd.recorder.Describe());
 }
 

@@ -161,7 +161,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
         GpuProgramParameters& params = program->GetOwner().GetParams(variant);
         indices = &params.GetBuiltinParams();
         cache = &program->GetUniformCache(variant);
-        m_BuiltinParamIndices[kShaderFragment] = indices;
+        m_BuiltinParamIndices[kShaderVertex] = indices;
         UploadPerDrawBuiltins(*indices, *cache);
         UploadPerDrawProperties(params, *cache);
         m_PerDrawProperties.Clear();
@@ -182,7 +182,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
         indices = &program->GetParams().GetBuiltinParams();
         cache = &program->GetUniformCache();
     }
-    m_BuiltinParamIndices[kShaderFragment] = indices;
+    m_BuiltinParamIndices[kShaderVertex] = indices;
     UploadPerDrawBuiltins(*indices, *cache);
     // Material properties reach user programs only; the next draw starts without them.
     m_PerDrawProperties.Clear();

@@ -185,7 +185,9 @@ TEST_F(GlslProgramTest, MaterialPropertiesReachTheNextDrawOfAUserProgramOnly)
     ShaderLang::PropertySheet sheet;
     const int color = ShaderPropertyID("_Color").index;
     sheet.SetVector(ShaderPropertyID("_Color"), Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
-    GpuProgram* programs[kShaderTypeCount] = { program, program };
+    GpuProgram* programs[kShaderTypeCount] = {};
+    programs[kShaderVertex] = program;
+    programs[kShaderFragment] = program;
     m_Device->SetShaders(programs, &sheet);
 
     const float triangle[] = { -1, -1, 3, -1, -1, 3 };
@@ -246,12 +248,16 @@ TEST_F(GlslProgramTest, AParsedShaderPassDrawsThroughItsSubProgram)
     sheet.SetVector(ShaderPropertyID("_Color"), Vector4f(1.0f, 0.0f, 1.0f, 1.0f));
     const float black[4] = { 0, 0, 0, 1 };
     m_Device->Clear(7, black, 1.0f, 0);
-    EXPECT_EQ(0, glsl->ApplyForDraw(&sheet));
+    // Through the pass, as a material draws it: the vertex slot's program becomes the device's.
+    pass.ApplyPass(&sheet);
+    EXPECT_TRUE(m_Device->IsShaderActive(kShaderVertex));
     const float quad[] = { -1, -1, 1, -1, -1, 1, 1, 1 };
     g_GLES2.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
     g_GLES2.EnableVertexAttribArray(0);
+    m_Device->BeforeDrawCall(false);
     g_GLES2.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     g_GLES2.DisableVertexAttribArray(0);
+    m_Device->SetShaders(nullptr, nullptr);
 
     uint8_t pixels[8 * 8 * 4];
     ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, 8, 8, pixels));
