@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
@@ -104,6 +105,8 @@ int main()
     InitializeMessageHandler();
     Object::CallInitializeClasses();
     BuildMessageHandlerTables();
+    // Objects share their light blocks (here without lights) only with a light manager.
+    CreateLightManager();
     RecordingGfxDevice device(640, 960);
     SetGfxDevice(&device);
     GfxDeviceServices services = GetGfxDeviceServices();
