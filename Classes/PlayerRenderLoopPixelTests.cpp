@@ -3,6 +3,7 @@
 #include "Classes/CameraPixelTestSupport.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Light.h"
@@ -73,17 +74,7 @@ namespace
                 CreateLightManager();
             // Temporary textures of the camera's size, as the player's start-up provides them.
             GfxDeviceServices services = GetGfxDeviceServices();
-            services.getCurrentCameraPixelRect = [](float rect[4]) {
-                Camera* camera = GetRenderManager().GetCurrentCamera();
-                if (camera == nullptr)
-                    return false;
-                const Rectf pixels = camera->GetScreenViewportRect(false);
-                rect[0] = pixels.x;
-                rect[1] = pixels.y;
-                rect[2] = pixels.width;
-                rect[3] = pixels.height;
-                return true;
-            };
+            services.getCurrentCameraPixelRect = &GetCurrentCameraPixelRect;
             SetGfxDeviceServices(services);
         }
 

@@ -41,19 +41,6 @@ namespace
         return width > 0 && height > 0;
     }
 
-    bool GetCurrentCameraPixelRect(float rect[4])
-    {
-        RenderManager* manager = GetRenderManagerPtr();
-        Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
-        if (camera == nullptr)
-            return false;
-        const Rectf pixels = camera->GetScreenViewportRect(false);
-        rect[0] = pixels.x;
-        rect[1] = pixels.y;
-        rect[2] = pixels.width;
-        rect[3] = pixels.height;
-        return true;
-    }
 
     void AddImageFilter(Object& object, const ScriptImageFilter& script)
     {
@@ -79,6 +66,20 @@ namespace
                     break;
                 }
     }
+}
+
+bool GetCurrentCameraPixelRect(float rect[4])
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    const Rectf pixels = camera->GetScreenViewportRect(false);
+    rect[0] = pixels.x;
+    rect[1] = pixels.y;
+    rect[2] = pixels.width;
+    rect[3] = pixels.height;
+    return true;
 }
 
 void InstallCameraServices()
