@@ -310,7 +310,7 @@ namespace
             "LevelLoadingHooks.clearTextMeshCache",
             "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
             // What script components and the asset loaders ask of those same subsystems: the
-            // immediate-mode GUI, audio filters, camera image filters, collisions, lightmaps and
+            // immediate-mode GUI, audio filters, collisions, lightmaps and
             // renderers, meshes and materials, texture uploads and procedural materials, the
             // render manager's super-sized capture, the graphics layer's clip state.
             "ScriptGUIServices.createObjectGUIState", "ScriptGUIServices.destroyObjectGUIState",
@@ -319,7 +319,6 @@ namespace
             "ScriptGUIServices.endObjectGUI", "ScriptGUIServices.currentEventType",
             "ScriptAudioServices.createCustomFilter", "ScriptAudioServices.destroyCustomFilter",
             "ScriptAudioServices.getOrCreateDSP", "ScriptAudioServices.getDSP", "ScriptAudioServices.setBypass",
-            "ScriptCameraServices.addImageFilter", "ScriptCameraServices.removeImageFilter",
             "ScriptPhysicsServices.createManagedCollision",
             "LightmapMergeHooks.getLightmapCount", "LightmapMergeHooks.getLightmapsMode",
             "LightmapMergeHooks.appendLightmaps", "LightmapMergeHooks.getRendererLightmapIndex",

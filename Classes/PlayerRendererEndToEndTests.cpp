@@ -46,9 +46,9 @@ namespace
         CullingScene* scene = GetScenePtr();
         if (scene == nullptr)
             return "the player has no culling scene";
-        // Each enabled renderer once, the disabled one not at all.
-        if (scene->GetNodeCount() != 4)
-            return "the culling scene holds " + std::to_string(scene->GetNodeCount()) + " nodes, expected 4";
+        // Each enabled renderer once (the quad and the lit cube among them), the disabled one not at all.
+        if (scene->GetNodeCount() != 5)
+            return "the culling scene holds " + std::to_string(scene->GetNodeCount()) + " nodes, expected 5";
         for (MeshRenderer* renderer : { sample, wide, behind, quad })
             if (!renderer->IsInScene() || scene->GetNode(renderer->GetSceneHandle()).renderer != renderer)
                 return "an enabled renderer is not registered under its handle";

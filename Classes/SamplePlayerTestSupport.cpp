@@ -14,17 +14,23 @@
 namespace
 {
     const int* s_Result = nullptr;
+    int (*s_AtExit)() = nullptr;
     std::function<void(unsigned long long)> s_OnFrame;
     unsigned long long s_LastFrame = 0;
 
     void ExitWithTheResult(int code)
     {
         fflush(stdout);
+        int result = 0;
+        if (code == 0 && s_AtExit != nullptr)
+            result = s_AtExit();
+        else if (s_Result != nullptr)
+            result = *s_Result;
         fflush(stderr);
-        _exit(code == 0 && s_Result != nullptr && *s_Result != 0 ? 3 : code);
+        _exit(code == 0 ? (result == 0 ? 0 : 3) : code);
     }
 
-    [[noreturn]] void RunPlayer(const std::string& logPath, int frames)
+    [[noreturn]] void RunPlayer(const std::string& logPath, int frames, const std::vector<std::string>& extraArgs)
     {
         dup2(2, 1);
         Platform::SetExitHandler(ExitWithTheResult);
@@ -32,6 +38,7 @@ namespace
         const std::string data = std::string(build ? build : ".") + "/SampleData/Data";
         std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", logPath,
             "-quitafterframes", std::to_string(frames) };
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -44,8 +51,15 @@ namespace
 
 void RunSamplePlayerAndExit(const char* logName, int frames, const int* result)
 {
+    RunSamplePlayerAndExit(logName, frames, result, {}, nullptr);
+}
+
+void RunSamplePlayerAndExit(const char* logName, int frames, const int* result, const std::vector<std::string>& extraArgs,
+    int (*atExit)())
+{
     s_Result = result;
-    RunPlayer(::testing::TempDir() + logName + ".log", frames);
+    s_AtExit = atExit;
+    RunPlayer(::testing::TempDir() + logName + ".log", frames, extraArgs);
 }
 
 void RunSamplePlayerWithFrameHookAndExit(const std::string& logPath, int frames, std::function<void(unsigned long long)> onFrame)
@@ -58,5 +72,5 @@ void RunSamplePlayerWithFrameHookAndExit(const std::string& logPath, int frames,
         s_LastFrame = link->GetFireCount();
         s_OnFrame(s_LastFrame);
     });
-    RunPlayer(logPath, frames);
+    RunPlayer(logPath, frames, {});
 }

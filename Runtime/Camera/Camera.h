@@ -155,6 +155,10 @@ public:
     bool IsValidToRender() const;
     int CalculateRenderingPath() const;
     bool IsHDRUsed() const;
+    // Whether the camera renders into an intermediate texture before its target.
+    bool NeedsIntermediateTarget() const;
+    // Whether the camera draws straight into its final target (no intermediate, no target).
+    bool RendersStraightToFinalTarget() const;
     void Cull();
     void CustomCull(Camera& parameterCamera, bool force, bool useOcclusionCulling);
     void CalculateCullingParameters(SceneCullingParameters& parameters, bool useOcclusionCulling);
@@ -177,6 +181,7 @@ public:
     VisibleNodes& GetVisibleNodes() { return m_VisibleNodes; }
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     CameraRenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+    RenderTexture* GetResolvedTargetTexture() const { return ResolveTargetTexture(); }
     bool IsRendering() const { return m_IsRendering; }
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
     RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }

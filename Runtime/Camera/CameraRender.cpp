@@ -378,6 +378,7 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const EngineStri
     {
         // Lens flares come with their own issue; scripts' "OnRenderObject" run now.
         GetRenderManager().InvokeOnRenderObjectCallbacks();
+        RenderImageFilters(*m_RenderLoop, ResolveTargetTexture(), false);
     }
 
     m_CurrentTargetTexture = ResolveTargetTexture();
@@ -401,28 +402,42 @@ void Camera::DoRender(Shader* replacementShader, const EngineString& replacement
         GetGfxDevice().SetNormalizationMode(kNormalizationDisabled, false);
 }
 
+bool Camera::NeedsIntermediateTarget() const
+{
+    if (CalculateRenderingPath() == kRenderPathPrePass)
+        return true;
+    if (GetGraphicsCaps().hasMultiSampleRT && AntiAliasingOfQuality() > 1)
+        return false;
+    return m_RenderLoop->HasImageFilters();
+}
+
+bool Camera::RendersStraightToFinalTarget() const
+{
+    const bool multisampled = GetGraphicsCaps().hasMultiSampleRT && AntiAliasingOfQuality() > 1;
+    return !NeedsIntermediateTarget() && ResolveTargetTexture() == nullptr && m_TargetColorBuffer == nullptr &&
+        (multisampled || (m_ClearFlags != kCameraClearSkybox && m_ClearFlags != kCameraClearSolidColor));
+}
+
 void Camera::SetupRender(int renderFlags)
 {
     m_UsingHDR = IsHDRUsed();
     const int path = CalculateRenderingPath();
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const int quality = AntiAliasingOfQuality();
-    bool needsIntermediate;
-    if (path == kRenderPathPrePass)
-        needsIntermediate = true;
-    else if (caps.hasMultiSampleRT && quality > 1)
-        needsIntermediate = false;
-    else
-        needsIntermediate = m_RenderLoop->HasImageFilters();
+    const bool needsIntermediate = NeedsIntermediateTarget();
 
     RenderTexture* target = ResolveTargetTexture();
-    // Image filters prepare their targets here once they exist.
+    const int targetAntiAliasing = target != nullptr && caps.hasMultiSampleRT && path != kRenderPathPrePass ? target->GetAntiAliasing() : 1;
+    ImageFilters& filters = m_RenderLoop->GetImageFilters();
+    if ((renderFlags & kRenderFlagPrepareImageFilters) != 0)
+        filters.Prepare(needsIntermediate, m_UsingHDR, targetAntiAliasing);
 
     m_CurrentTargetTexture = nullptr;
-    const bool straightToFinal = !needsIntermediate && target == nullptr && m_TargetColorBuffer == nullptr
-        && ((caps.hasMultiSampleRT && quality > 1) || (m_ClearFlags != kCameraClearSkybox && m_ClearFlags != kCameraClearSolidColor));
-    if (!straightToFinal)
-        m_CurrentTargetTexture = target;
+    if (!RendersStraightToFinalTarget())
+    {
+        RenderTexture* fromFilters = (renderFlags & kRenderFlagSetRenderTargetFinal) != 0
+            ? filters.GetSourceTexture(needsIntermediate, 0) : filters.GetFirstTemporary();
+        m_CurrentTargetTexture = fromFilters != nullptr ? fromFilters : target;
+    }
 
     RenderManager& manager = GetRenderManager();
     const IntViewport windowViewport = RectfToViewport(GetScreenViewportRect(false));
@@ -665,8 +680,7 @@ void Camera::RenderDepthTexture(RenderTexture** slot, int colorFormat, Shader* s
     RenderTexture::SetActive(texture);
     GetGfxDevice().Clear(7, clearColor.GetPtr(), 1.0f, 0);
     SetupRender(0);
-    // Replacement drawing comes with the render loops.
-    DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), m_VisibleNodes, shader, EngineString("RenderType"));
+    RenderNodesWithShaderReplacement(m_VisibleNodes, *shader, "RenderType");
     GetGfxDevice().SetNormalizationMode(kNormalizationDisabled, false);
     texture->SetGlobalShaderProperty(propertyName);
 }

@@ -48,6 +48,7 @@
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleMaterials.h"
 #include "tools/sample-data/SampleProceduralPackage.h"
+#include "tools/sample-data/SampleLitCube.h"
 
 namespace
 {
@@ -294,6 +295,7 @@ int main(int argc, char** argv)
     AddSampleLights(mainData);
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
+    AddSampleLitCube(KESTO_SAMPLE_SOURCE_DIR, sharedAssets, mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
@@ -305,7 +307,6 @@ int main(int argc, char** argv)
         mainData.push_back({ network, nextLocalID++ });
         AddGameObject(MakeScriptedObject("Sample Network", *network), nextLocalID, mainData);
     }
-
 
     std::vector<TestObjectToWrite> level;
     int32_t levelLocalID = 1;

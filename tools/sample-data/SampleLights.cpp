@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "tools/sample-data/SampleLitCube.h"
 
 namespace
 {
@@ -48,6 +49,7 @@ void AddSampleLights(std::vector<TestObjectToWrite>& objects)
         lamp->SetType(kLightPoint);
         lamp->SetColor(ColorRGBA(1.0f, 0.8f, 0.6f, 1.0f));
         lamp->SetRange(6.0f);
+        lamp->SetCullingMask(~(1u << kSampleLitLayer));
     }
     Add(lamp, localID, objects);
 }

@@ -4,5 +4,5 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 
 // Adds the first scene's lights (local IDs from 1700): "Sample Directional Light", white,
-// intensity 0.5, looking down and forward; "Sample Point Light", warm, range 6, at (2, 2, -2).
+// intensity 0.5, looking down and forward; "Sample Point Light", warm, range 6, at (2, 2, -2), lighting every layer but the lit cube's.
 void AddSampleLights(std::vector<TestObjectToWrite>& objects);

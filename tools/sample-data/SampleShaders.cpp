@@ -34,21 +34,6 @@ namespace
         return true;
     }
 
-    // The text is kept as written; the player parses it when it loads the asset.
-    Shader* MakeShader(const std::string& path, const char* name)
-    {
-        std::string text;
-        if (!ReadText(path, text))
-            return nullptr;
-        Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
-        if (shader == nullptr)
-            return nullptr;
-        shader->Reset();
-        shader->SetName(name);
-        shader->SetScriptUnchecked(EngineString(text.c_str(), text.size()));
-        return shader;
-    }
-
     ScriptMapper* FindScriptMapper(const std::vector<TestObjectToWrite>& objects)
     {
         for (const TestObjectToWrite& entry : objects)
@@ -56,6 +41,27 @@ namespace
                 return static_cast<ScriptMapper*>(entry.object);
         return nullptr;
     }
+}
+
+Shader* MakeSampleShaderFromFile(const std::string& path, const char* name)
+{
+    std::string text;
+    if (!ReadText(path, text))
+        return nullptr;
+    Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+    if (shader == nullptr)
+        return nullptr;
+    shader->Reset();
+    shader->SetName(name);
+    shader->SetScriptUnchecked(EngineString(text.c_str(), text.size()));
+    return shader;
+}
+
+void AddSampleShaderToMapper(Shader* shader, const char* name, std::vector<TestObjectToWrite>& objects)
+{
+    if (ScriptMapper* mapper = FindScriptMapper(objects))
+        if (shader != nullptr)
+            mapper->AddShader(shader, EngineString(name));
 }
 
 void AddSampleShaders(const char* sourceFolder, const std::vector<Shader*>& existing, std::vector<TestObjectToWrite>& objects)
@@ -67,7 +73,7 @@ void AddSampleShaders(const char* sourceFolder, const std::vector<Shader*>& exis
     int localID = kFirstShaderLocalID;
     for (const SampleShader& sample : kSampleShaders)
     {
-        Shader* shader = MakeShader(std::string(sourceFolder) + "/Shaders/" + sample.file, sample.name);
+        Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/" + sample.file, sample.name);
         if (shader == nullptr)
             continue;
         objects.push_back({ shader, localID++ });

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ForwardLights.h"
@@ -7,7 +9,9 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -17,31 +21,43 @@
 
 namespace
 {
-enum
+// The state a draw shares with the draws batched before it.
+struct BatchStateKey
 {
-    kPassIndexMask = 0xFF,
-    kPassTypeShift = 8,
-    kFirstPassFlag = 1 << 24,
-    kMultiPassFlag = 1 << 25,
-};
-
-struct PassEntry
-{
-    int itemIndex;
-    uint32_t flags;
-
-    int GetPassIndex() const { return int(flags & kPassIndexMask); }
-    int GetPassType() const { return int((flags >> kPassTypeShift) & 0xFF); }
-    bool IsFirstPass() const { return (flags & kFirstPassFlag) != 0; }
-};
-
-struct ForwardObjectData
-{
+    uint8_t rendererType;
+    int transformType;
     float invScale;
     float lodFade;
-    size_t lightBlockOffset;
-    int subShaderIndex;
+    const Kesto::Material* material;
+    const Shader* shader;
+    int subShader;
+    int passType;
+    int passIndex;
+    const ForwardLightsBlock* lights;
+    int lightmapIndex;
+    Vector4f lightmapST;
 };
+
+bool SameLights(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (a->mainLight != b->mainLight || a->pixelLightCount != b->pixelLightCount || a->vertexLightCount != b->vertexLightCount)
+        return false;
+    for (int i = 0; i < a->pixelLightCount + a->vertexLightCount; ++i)
+        if (a->GetLight(i) != b->GetLight(i))
+            return false;
+    return memcmp(a->sh, b->sh, sizeof(a->sh)) == 0 && std::fabs(a->lastPixelLightFade - b->lastPixelLightFade) <= 1e-6f &&
+        std::fabs(a->lastVertexLightFade - b->lastVertexLightFade) <= 1e-6f;
+}
+
+bool SameBatchState(const BatchStateKey& a, const BatchStateKey& b)
+{
+    return a.rendererType == b.rendererType && a.transformType == b.transformType && a.material == b.material &&
+        a.shader == b.shader && SameLights(a.lights, b.lights) && a.subShader == b.subShader && a.passType == b.passType &&
+        a.passIndex == b.passIndex && std::fabs(a.invScale - b.invScale) <= 1e-6f && std::fabs(a.lodFade - b.lodFade) <= 0.0625f &&
+        a.lightmapIndex == b.lightmapIndex && a.lightmapST == b.lightmapST;
+}
 
 // The subshader an item draws with and whether it is a vertex-lit one; -1 when none.
 int ChooseSubShader(const RenderItem& item, bool lightmapped, bool& vertexLitMode)
@@ -68,8 +84,8 @@ bool CompareOpaque(const RenderItems& items, const PassEntry& pa, const PassEntr
     const RenderItem& b = items[pb.itemIndex];
     if (a.queue != b.queue)
         return a.queue < b.queue;
-    if (pa.IsFirstPass() != pb.IsFirstPass())
-        return pa.IsFirstPass();
+    if (IsFirstPass(pa) != IsFirstPass(pb))
+        return IsFirstPass(pa);
     if (a.lightmapIndex != b.lightmapIndex)
         return a.lightmapIndex < b.lightmapIndex;
     if (a.staticBatchIndex != b.staticBatchIndex)
@@ -82,8 +98,8 @@ bool CompareOpaque(const RenderItems& items, const PassEntry& pa, const PassEntr
     const int materialA = a.material->GetInstanceID(), materialB = b.material->GetInstanceID();
     if (materialA != materialB)
         return materialA < materialB;
-    if (pa.GetPassIndex() != pb.GetPassIndex())
-        return pa.GetPassIndex() < pb.GetPassIndex();
+    if (GetPassIndex(pa) != GetPassIndex(pb))
+        return GetPassIndex(pa) < GetPassIndex(pb);
     if (a.sortDistance != b.sortDistance)
         return a.sortDistance > b.sortDistance;
     return pa.itemIndex < pb.itemIndex;
@@ -97,8 +113,8 @@ bool CompareTransparent(const RenderItems& items, const PassEntry& pa, const Pas
         return a.queue < b.queue;
     if (a.sortDistance != b.sortDistance)
         return a.sortDistance < b.sortDistance;
-    if (pa.IsFirstPass() != pb.IsFirstPass())
-        return pa.IsFirstPass();
+    if (IsFirstPass(pa) != IsFirstPass(pb))
+        return IsFirstPass(pa);
     if (a.lightmapIndex != b.lightmapIndex)
         return a.lightmapIndex < b.lightmapIndex;
     if (a.staticBatchIndex != b.staticBatchIndex)
@@ -111,53 +127,11 @@ bool CompareTransparent(const RenderItems& items, const PassEntry& pa, const Pas
     const int materialA = a.material->GetInstanceID(), materialB = b.material->GetInstanceID();
     if (materialA != materialB)
         return materialA < materialB;
-    if (pa.GetPassIndex() != pb.GetPassIndex())
-        return pa.GetPassIndex() < pb.GetPassIndex();
+    if (GetPassIndex(pa) != GetPassIndex(pb))
+        return GetPassIndex(pa) < GetPassIndex(pb);
     return pa.itemIndex < pb.itemIndex;
 }
 
-// Walks the render manager's renderables along the queues drawn.
-class RenderableWalker
-{
-public:
-    RenderableWalker(const RenderLoopContext& context)
-        : m_Renderables(GetRenderManager().GetRenderables()), m_It(m_Renderables.begin()), m_Start(context.queueRangeStart),
-          m_End(context.queueRangeEnd), m_Stage(context.replacementInUse ? 1 : 0)
-    {
-    }
-    // Everything up to and including the queue.
-    void DrawUpTo(int queue)
-    {
-        Skip();
-        for (; m_It != m_Renderables.end() && m_It->first <= queue; ++m_It)
-            m_It->second->RenderRenderable(m_Stage);
-    }
-    void DrawRest()
-    {
-        Skip();
-        for (; m_It != m_Renderables.end() && m_It->first < m_End; ++m_It)
-            m_It->second->RenderRenderable(m_Stage);
-    }
-
-private:
-    void Skip()
-    {
-        while (m_It != m_Renderables.end() && m_It->first < m_Start)
-            ++m_It;
-    }
-
-    const RenderManager::Renderables& m_Renderables;
-    RenderManager::Renderables::const_iterator m_It;
-    int m_Start;
-    int m_End;
-    int m_Stage;
-};
-
-ColorRGBA AmbientColor()
-{
-    RenderSettings* settings = GetRenderSettingsPtr();
-    return settings != nullptr ? settings->GetAmbientInActiveColorSpace() : ColorRGBA(0, 0, 0, 0);
-}
 }
 
 bool ForwardPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int passType, bool hasLightmap,
@@ -197,20 +171,31 @@ void SetLODFadeAndScale(float lodFade, float inverseScale)
         GlobalShaderKeywords().Enable(s_LODFadeKeyword);
 }
 
-void RenderForward(RenderLoopContext& context, RenderItems& items, bool opaqueSort, bool clearCamera)
+ForwardLoopState::ForwardLoopState()
+    : objects(kMemRenderer), passes(kMemRenderer), lightStream(kMemRenderer), lightScratch(kMemRenderer)
+{
+    lightStream.reserve(8 * 1024);
+    lightScratch.reserve(8 * 1024 / sizeof(ObjectLightRecord));
+}
+
+void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderItems& items, bool opaqueSort,
+    bool noDynamicBatching, bool clearCamera)
 {
     GfxDevice& device = GetGfxDevice();
     const QualitySettings* quality = GetQualitySettingsPtr();
     const uint32_t optionsMask = quality != nullptr && quality->GetCurrent().softVegetation ? 1u : 0u;
     const bool rgbm = false; // neither device has RGBM-encoded lightmap passes
-    const ColorRGBA ambient = AmbientColor();
+    const ColorRGBA ambient = RenderLoopAmbientColor();
     LightManager* lights = GetLightManagerPtr();
 
-    dynamic_array<ForwardObjectData> objects(kMemTempAlloc);
-    dynamic_array<PassEntry> passes(kMemTempAlloc);
-    LightStream lightStream(kMemTempAlloc);
-    ObjectLightRecords scratch(kMemTempAlloc);
-    objects.resize_initialized(items.size(), ForwardObjectData());
+    dynamic_array<ForwardObjectData>& objects = state.objects;
+    dynamic_array<PassEntry>& passes = state.passes;
+    LightStream& lightStream = state.lightStream;
+    objects.resize_uninitialized(0);
+    passes.resize_uninitialized(0);
+    lightStream.resize_uninitialized(0);
+    const ForwardObjectData notDrawn = { 1.0f, 0.999f, size_t(-1), -1 };
+    objects.resize_initialized(items.size(), notDrawn);
 
     for (size_t n = 0; n < items.size(); ++n)
     {
@@ -227,42 +212,23 @@ void RenderForward(RenderLoopContext& context, RenderItems& items, bool opaqueSo
         data.invScale = item.node->transformInfo.invScale;
         data.lodFade = item.node->lodFade;
         data.subShaderIndex = subShaderIndex;
-        data.lightBlockOffset = size_t(-1);
         int pixelLights = 0;
         if (lights != nullptr)
         {
             const bool pixelLightsDisabled = vertexLitMode ? false : !subShader.HasForwardAddPass();
+            const size_t scratchSize = state.lightScratch.size();
             data.lightBlockOffset = BuildForwardLightsBlock(*lights, *item.node, lightmapped, false, vertexLitMode,
-                quality != nullptr ? quality->GetCurrent().pixelLightCount : 4, pixelLightsDisabled, ambient, lightStream, scratch);
+                quality != nullptr ? quality->GetCurrent().pixelLightCount : 4, pixelLightsDisabled, ambient, lightStream,
+                state.lightScratch);
+            state.lightScratch.resize_uninitialized(scratchSize);
             pixelLights = GetForwardLightsBlock(lightStream, data.lightBlockOffset).pixelLightCount;
         }
 
-        const std::vector<ShaderLang::Pass*>& subPasses = subShader.GetPasses();
-        auto accepted = [&](const ShaderLang::Pass& pass) {
+        AppendAcceptedPasses(int(n), subShader.GetPasses(), passes, [&](const ShaderLang::Pass& pass) {
             const int modeAndOptions = pass.GetLightModeAndOptions();
             return ForwardPassAccepted(optionsMask, uint32_t(modeAndOptions) & 0xFFFFu, modeAndOptions >> 16, lightmapped,
                 rgbm, vertexLitMode, pixelLights > 0);
-        };
-        int acceptedCount = 0;
-        for (const ShaderLang::Pass* pass : subPasses)
-            if (pass != nullptr && accepted(*pass) && ++acceptedCount >= 2)
-                break;
-        bool first = true;
-        for (size_t p = 0; p < subPasses.size() && p <= kPassIndexMask; ++p)
-        {
-            const ShaderLang::Pass* pass = subPasses[p];
-            if (pass == nullptr || !accepted(*pass))
-                continue;
-            PassEntry entry;
-            entry.itemIndex = int(n);
-            entry.flags = uint32_t(p) | (uint32_t(pass->GetLightModeAndOptions() >> 16) << kPassTypeShift);
-            if (first)
-                entry.flags |= kFirstPassFlag;
-            if (acceptedCount >= 2)
-                entry.flags |= kMultiPassFlag;
-            first = false;
-            passes.push_back(entry);
-        }
+        });
     }
 
     if (opaqueSort)
@@ -270,77 +236,148 @@ void RenderForward(RenderLoopContext& context, RenderItems& items, bool opaqueSo
     else
         std::sort(passes.begin(), passes.end(), [&](const PassEntry& a, const PassEntry& b) { return CompareTransparent(items, a, b); });
 
-    device.SetViewMatrix(context.worldToCamera.GetPtr());
-    if (clearCamera && context.camera != nullptr)
-        context.camera->Clear();
+    const bool scissorWasOn = device.IsScissorEnabled();
+    int savedScissor[4] = {};
+    device.GetScissorRect(savedScissor);
+    BeginSubLoopDrawing(context, clearCamera);
 
+    const ColorRGBA halfAmbient = ambient * 0.5f;
+    BatchRenderer& batcher = state.batcher;
     RenderableWalker renderables(context);
     int lastQueue = context.queueRangeStart;
     Matrix4x4f identity;
     identity.SetIdentity();
+    BatchStateKey current = {};
+    bool haveCurrent = false;
+    const ChannelAssigns* currentChannels = nullptr;
     for (const PassEntry& entry : passes)
     {
         const RenderItem& item = items[entry.itemIndex];
         const ForwardObjectData& data = objects[entry.itemIndex];
         if (item.queue > lastQueue)
         {
+            batcher.Flush();
             renderables.DrawUpTo(item.queue);
             lastQueue = item.queue;
         }
         BaseRenderer& renderer = *item.node->renderer;
-        SetLODFadeAndScale(data.lodFade, data.invScale);
-        renderer.ApplyCustomProperties(*item.material, item.shader, data.subShaderIndex);
-
-        const int passType = entry.GetPassType();
+        const int passType = GetPassType(entry);
         const bool hasBlock = lights != nullptr && data.lightBlockOffset != size_t(-1);
+        const ForwardLightsBlock* block = hasBlock ? &GetForwardLightsBlock(lightStream, data.lightBlockOffset) : nullptr;
+        const bool staticBatched = item.staticBatchIndex != 0;
+
+        BatchStateKey key;
+        key.rendererType = uint8_t(renderer.GetRendererType());
+        key.transformType = item.node->transformInfo.transformType;
+        key.invScale = data.invScale;
+        key.lodFade = data.lodFade;
+        key.material = item.material;
+        key.shader = item.shader;
+        key.subShader = data.subShaderIndex;
+        key.passType = passType;
+        key.passIndex = GetPassIndex(entry);
+        key.lights = block;
+        key.lightmapIndex = item.lightmapIndex;
+        key.lightmapST = staticBatched ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapST();
+
+        const bool forceNew = !staticBatched && (IsMultiPass(entry) || noDynamicBatching);
+        bool join = !forceNew && passType != ShaderLang::kLightModeForwardAdd && haveCurrent && currentChannels != nullptr &&
+            SameBatchState(key, current);
+        if (!join)
+        {
+            batcher.Flush();
+            current = key;
+            haveCurrent = passType != ShaderLang::kLightModeForwardAdd;
+            currentChannels = nullptr;
+        }
+
+        device.SetAmbient(halfAmbient.GetPtr());
+        SetLODFadeAndScale(data.lodFade, data.invScale);
+        if (renderer.ApplyCustomProperties(*item.material, item.shader, data.subShaderIndex))
+        {
+            // The renderer's own properties changed the material: nothing after it joins.
+            batcher.Flush();
+            haveCurrent = false;
+            if (join)
+            {
+                join = false;
+                currentChannels = nullptr;
+            }
+        }
+
         if (passType == ShaderLang::kLightModeForwardAdd)
         {
-            // Extra per-pixel lights: one draw per light.
-            if (!hasBlock)
+            // Extra per-pixel lights: one draw per light, never batched.
+            if (block == nullptr)
                 continue;
-            const ForwardLightsBlock& block = GetForwardLightsBlock(lightStream, data.lightBlockOffset);
-            for (int l = 0; l < block.pixelLightCount; ++l)
+            for (int l = 0; l < block->pixelLightCount; ++l)
             {
-                Light* light = block.GetLight(l);
+                Light* light = block->GetLight(l);
                 if (light == nullptr)
                     continue;
-                light->SetupPixelLightPass(l == block.pixelLightCount - 1 ? block.lastPixelLightFade : 1.0f);
-                const ChannelAssigns* channels = item.material->SetPassWithShader(entry.GetPassIndex(), item.shader, data.subShaderIndex);
-                if (channels == nullptr)
-                    continue;
-                device.SetWorldMatrixAndType(item.node->transformInfo.worldMatrix.GetPtr(), item.node->transformInfo.transformType);
-                renderer.Render(item.subsetIndex, *channels);
+                light->SetupPixelLightPass(l == block->pixelLightCount - 1 ? block->lastPixelLightFade : 1.0f);
+                const bool local = light->GetType() != kLightDirectional;
+                if (local)
+                {
+                    float rect[4];
+                    LightScreenRect(context.lightParams, *light, light->GetLocalToWorldMatrixNoScale(), rect);
+                    SetLightScissorRect(rect, context.pixelRect, false, device);
+                }
+                const ChannelAssigns* channels = item.material->SetPassWithShader(GetPassIndex(entry), item.shader, data.subShaderIndex);
+                if (channels != nullptr)
+                {
+                    device.SetWorldMatrixAndType(item.node->transformInfo.worldMatrix.GetPtr(), item.node->transformInfo.transformType);
+                    renderer.Render(item.subsetIndex, *channels);
+                }
+                if (local)
+                {
+                    if (scissorWasOn)
+                        device.SetScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
+                    else
+                        device.DisableScissor();
+                }
             }
             continue;
         }
-        if (passType == ShaderLang::kLightModeAlways)
+
+        if (!join)
         {
-            device.DisableLights(0);
-            const float zeros[27] = {};
-            UploadSphericalHarmonics(zeros);
+            if (passType == ShaderLang::kLightModeAlways)
+            {
+                device.DisableLights(0);
+                const float zeros[27] = {};
+                UploadSphericalHarmonics(zeros);
+            }
+            else if (passType == ShaderLang::kLightModeForwardBase)
+            {
+                device.SetWorldMatrix(identity.GetPtr());
+                if (block != nullptr)
+                    SetupBasePassLights(*block);
+            }
+            else if (block != nullptr)
+            {
+                // Vertex-lit passes inside the forward loop.
+                device.SetWorldMatrix(identity.GetPtr());
+                Light* vertexLights[8] = {};
+                const int count = std::min(block->vertexLightCount, 8);
+                for (int l = 0; l < count; ++l)
+                    vertexLights[l] = block->GetLight(block->pixelLightCount + l);
+                ApplyVertexLights(count, vertexLights);
+            }
+            currentChannels = item.material->SetPassWithShader(GetPassIndex(entry), item.shader, data.subShaderIndex);
+            if (currentChannels == nullptr)
+            {
+                haveCurrent = false;
+                continue;
+            }
         }
-        else if (passType == ShaderLang::kLightModeForwardBase)
-        {
-            device.SetWorldMatrix(identity.GetPtr());
-            if (hasBlock)
-                SetupBasePassLights(GetForwardLightsBlock(lightStream, data.lightBlockOffset));
-        }
-        else if (hasBlock)
-        {
-            // Vertex-lit passes inside the forward loop.
-            device.SetWorldMatrix(identity.GetPtr());
-            const ForwardLightsBlock& block = GetForwardLightsBlock(lightStream, data.lightBlockOffset);
-            dynamic_array<Light*> vertexLights(kMemTempAlloc);
-            for (int l = 0; l < block.vertexLightCount; ++l)
-                vertexLights.push_back(block.GetLight(block.pixelLightCount + l));
-            ApplyVertexLights(block.vertexLightCount, vertexLights.data());
-        }
-        const ChannelAssigns* channels = item.material->SetPassWithShader(entry.GetPassIndex(), item.shader, data.subShaderIndex);
-        if (channels == nullptr)
-            continue;
-        device.SetWorldMatrixAndType(item.node->transformInfo.worldMatrix.GetPtr(), item.node->transformInfo.transformType);
-        renderer.Render(item.subsetIndex, *channels);
+        AddItemToBatch(batcher, item, currentChannels);
     }
+    batcher.Flush();
+    if (scissorWasOn)
+        device.SetScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
+    else
+        device.DisableScissor();
     renderables.DrawRest();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(context.worldToCamera.GetPtr());

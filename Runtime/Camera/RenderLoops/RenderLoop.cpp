@@ -4,20 +4,22 @@
 #include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include <cmath>
 
-namespace
-{
 // The subshader of the replacement shader for the material's value of the tag; -1 when none.
 int FindReplacementSubShader(Shader& replacement, Shader* materialShader, int tagID)
 {
@@ -35,7 +37,6 @@ int FindReplacementSubShader(Shader& replacement, Shader* materialShader, int ta
             return int(i);
     }
     return -1;
-}
 }
 
 void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& nodes, Shader* replacementShader,
@@ -98,18 +99,52 @@ void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& node
     }
 }
 
-CameraRenderLoop::CameraRenderLoop(Camera& camera) : m_Camera(camera), m_PendingTextures(), m_PendingTextureCount(0)
+ColorRGBA RenderLoopAmbientColor()
+{
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetAmbientInActiveColorSpace() : ColorRGBA(0, 0, 0, 0);
+}
+
+void BeginSubLoopDrawing(const RenderLoopContext& context, bool clearCamera)
+{
+    GfxDevice& device = GetGfxDevice();
+    const RenderTexture* target = context.camera != nullptr ? context.camera->GetTargetTexture() : nullptr;
+    device.SetViewMatrix(context.worldToCamera.GetPtr());
+    device.SetSRGBWrite(context.linear && target != nullptr && target->GetSRGBReadWrite());
+    if (clearCamera && context.camera != nullptr)
+        context.camera->Clear();
+}
+
+void AddItemToBatch(BatchRenderer& batcher, const RenderItem& item, const ChannelAssigns* channels)
+{
+    batcher.Add(item.node->renderer, item.subsetIndex, channels, item.node->transformInfo.worldMatrix,
+        item.node->transformInfo.transformType);
+}
+
+CameraRenderLoop::CameraRenderLoop(Camera& camera)
+    : m_Camera(camera), m_ForwardState(KESTO_NEW(ForwardLoopState, kMemRenderer)()),
+      m_VertexLitState(KESTO_NEW(VertexLitLoopState, kMemRenderer)()), m_PendingTextures(), m_PendingTextureCount(0)
 {
 }
 
 CameraRenderLoop::~CameraRenderLoop()
 {
+    KESTO_DELETE(m_VertexLitState, kMemRenderer);
+    KESTO_DELETE(m_ForwardState, kMemRenderer);
 }
 
 void CameraRenderLoop::AddPendingTexture(RenderTexture* texture)
 {
+    if (texture == nullptr)
+        return;
     if (m_PendingTextureCount < kMaxPendingTextures)
+    {
         m_PendingTextures[m_PendingTextureCount++] = texture;
+        return;
+    }
+    ErrorString("A camera's render holds more than eight temporary textures; the texture is released now");
+    if (RenderBufferManager* buffers = GetRenderBufferManagerPtr())
+        buffers->ReleaseTempBuffer(texture);
 }
 
 void CameraRenderLoop::ReleasePendingTextures()
@@ -120,6 +155,29 @@ void CameraRenderLoop::ReleasePendingTextures()
             buffers->ReleaseTempBuffer(m_PendingTextures[i]);
     m_PendingTextureCount = 0;
     ShaderLang::ReleaseGrabTextures();
+}
+
+void RenderImageFilters(CameraRenderLoop& loop, RenderTexture* destination, bool opaqueStage)
+{
+    Camera& camera = loop.GetCamera();
+    ImageFilters& filters = loop.GetImageFilters();
+    const bool intermediate = camera.NeedsIntermediateTarget();
+    const bool straight = filters.HasFilters() && camera.RendersStraightToFinalTarget();
+    if (straight)
+    {
+        RenderTexture* source = opaqueStage ? filters.GetFirstTemporary() : filters.GetSourceTexture(intermediate, 1);
+        if (source != nullptr && HasGfxDevice())
+        {
+            GetGfxDevice().BeforeGrabIntoTexture();
+            const IntViewport rect = RectfToViewport(camera.GetScreenViewportRect(false));
+            source->GrabPixels(rect.x, rect.y, int(rect.width), int(rect.height));
+            source->CorrectVerticalTexelSize(false);
+        }
+    }
+    filters.DoRender(destination, intermediate, opaqueStage, straight, camera.GetUsingHDR());
+    if (opaqueStage && !straight)
+        if (RenderTexture* next = filters.GetSourceTexture(intermediate, 0))
+            camera.SetCurrentTargetTexture(next);
 }
 
 CameraRenderLoop* CreateRenderLoop(Camera& camera)
@@ -147,8 +205,10 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
     const int sortMode = camera.GetTransparencySortMode();
     context.sortOrthographic = sortMode == 2 ? true : (sortMode == 1 ? false : camera.GetOrthographic());
     context.replacementInUse = replacementShader != nullptr;
+    context.pixelRect = camera.GetCurrentPixelRect();
+    context.linear = ActiveColorSpaceIsLinear();
 
-    LightCullingParameters lightParams;
+    LightCullingParameters& lightParams = context.lightParams;
     lightParams.cameraPosition = context.cameraPosition;
     const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
     lightParams.viewDirection = -Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2));
@@ -167,18 +227,24 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
     RenderItems transparent(kMemTempAlloc);
     BuildRenderItems(context, visibleNodes, replacementShader, replacementTag.c_str(), opaque, transparent);
 
-    // The forward loop serves every path of the devices here; vertex-lit subshaders are drawn
-    // through it when a shader has no forward one.
-    (void)renderingPath;
+    // The deferred path draws forward until its own loop is in.
+    const bool vertexLit = renderingPath == kRenderPathVertex;
     context.queueRangeStart = 0;
     context.queueRangeEnd = kQueueOpaqueEnd;
-    RenderForward(context, opaque, true, true);
+    if (vertexLit)
+        RenderVertexLit(loop.GetVertexLitState(), context, opaque, true, true);
+    else
+        RenderForward(loop.GetForwardState(), context, opaque, true, false, true);
 
     device.SetSRGBWrite(false);
+    RenderImageFilters(loop, camera.GetResolvedTargetTexture(), true);
 
     context.queueRangeStart = kQueueOpaqueEnd;
     context.queueRangeEnd = kQueueTransparentEnd;
-    RenderForward(context, transparent, false, false);
+    if (vertexLit)
+        RenderVertexLit(loop.GetVertexLitState(), context, transparent, false, false);
+    else
+        RenderForward(loop.GetForwardState(), context, transparent, false, false, false);
 
     if (lights != nullptr)
         lights->EndLightCulling();

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Camera;
@@ -34,21 +40,160 @@ struct RenderLoopContext
 {
     Camera* camera = nullptr;
     Matrix4x4f worldToCamera;
+    Rectf pixelRect = Rectf(0, 0, 0, 0);
+    LightCullingParameters lightParams;
     Vector3f cameraPosition = Vector3f(0, 0, 0);
     bool sortOrthographic = false;
+    bool linear = false;
     bool replacementInUse = false;
     int queueRangeStart = 0;
     int queueRangeEnd = kQueueOpaqueEnd;
 };
+
+// The first subshader of the replacement shader whose tag has the value the material's shader
+// gives it (in its active subshader); -1 when none.
+int FindReplacementSubShader(Shader& replacement, Shader* materialShader, int tagID);
+
+// Draws the items with every pass of the replacement shader's subshader chosen by tag (the
+// first subshader for an empty tag), nearest first within a subshader; no batching or lights.
+void RenderItemsWithShaderReplacement(const RenderItems& items, Shader& shader, const char* tag);
 
 // Builds one item per (visible node, material slot): dropped for a non-finite inverse scale or
 // a slot that the replacement shader has no subshader for.
 void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& nodes, Shader* replacementShader,
     const char* replacementTag, RenderItems& opaque, RenderItems& transparent);
 
+// Sets the camera's view matrix and the sRGB write state, and clears the camera when asked.
+void BeginSubLoopDrawing(const RenderLoopContext& context, bool clearCamera);
+// Adds the item's subset with its node's matrix to the batch.
+void AddItemToBatch(BatchRenderer& batcher, const RenderItem& item, const ChannelAssigns* channels);
+
+// The render settings' ambient colour in the active colour space; black without settings.
+ColorRGBA RenderLoopAmbientColor();
+
+// Walks the render manager's renderables along the queues drawn.
+class RenderableWalker
+{
+public:
+    RenderableWalker(const RenderLoopContext& context)
+        : m_Renderables(GetRenderManager().GetRenderables()), m_It(m_Renderables.begin()), m_Start(context.queueRangeStart),
+          m_End(context.queueRangeEnd), m_Stage(context.replacementInUse ? 1 : 0)
+    {
+    }
+    // Everything up to and including the queue.
+    void DrawUpTo(int queue)
+    {
+        Skip();
+        for (; m_It != m_Renderables.end() && m_It->first <= queue; ++m_It)
+            m_It->second->RenderRenderable(m_Stage);
+    }
+    void DrawRest()
+    {
+        Skip();
+        for (; m_It != m_Renderables.end() && m_It->first < m_End; ++m_It)
+            m_It->second->RenderRenderable(m_Stage);
+    }
+
+private:
+    void Skip()
+    {
+        while (m_It != m_Renderables.end() && m_It->first < m_Start)
+            ++m_It;
+    }
+
+    const RenderManager::Renderables& m_Renderables;
+    RenderManager::Renderables::const_iterator m_It;
+    int m_Start;
+    int m_End;
+    int m_Stage;
+};
+
+
+struct ForwardObjectData
+{
+    float invScale;
+    float lodFade;
+    size_t lightBlockOffset; // size_t(-1): no block
+    int subShaderIndex;      // -1: not drawn
+};
+
+// One accepted pass of an item: bits 0-7 pass index, 8-15 pass type, 24 first pass of the
+// object, 25 the object has several passes.
+struct PassEntry
+{
+    int itemIndex;
+    uint32_t flags;
+};
+
+enum
+{
+    kPassIndexMask = 0xFF,
+    kPassTypeShift = 8,
+    kFirstPassFlag = 1 << 24,
+    kMultiPassFlag = 1 << 25,
+};
+
+inline int GetPassIndex(const PassEntry& entry) { return int(entry.flags & kPassIndexMask); }
+inline int GetPassType(const PassEntry& entry) { return int((entry.flags >> kPassTypeShift) & 0xFF); }
+inline bool IsFirstPass(const PassEntry& entry) { return (entry.flags & kFirstPassFlag) != 0; }
+inline bool IsMultiPass(const PassEntry& entry) { return (entry.flags & kMultiPassFlag) != 0; }
+
+// Appends one entry per accepted pass of the subshader: the first flagged, all flagged
+// multi-pass when at least two are accepted.
+template<class Accept>
+void AppendAcceptedPasses(int itemIndex, const std::vector<ShaderLang::Pass*>& subPasses, dynamic_array<PassEntry>& out,
+    Accept accepted)
+{
+    int acceptedCount = 0;
+    for (const ShaderLang::Pass* pass : subPasses)
+        if (pass != nullptr && accepted(*pass) && ++acceptedCount >= 2)
+            break;
+    bool first = true;
+    for (size_t p = 0; p < subPasses.size() && p <= kPassIndexMask; ++p)
+    {
+        const ShaderLang::Pass* pass = subPasses[p];
+        if (pass == nullptr || !accepted(*pass))
+            continue;
+        PassEntry entry;
+        entry.itemIndex = itemIndex;
+        entry.flags = uint32_t(p) | (uint32_t(pass->GetLightModeAndOptions() >> 16) << kPassTypeShift);
+        if (first)
+            entry.flags |= kFirstPassFlag;
+        if (acceptedCount >= 2)
+            entry.flags |= kMultiPassFlag;
+        first = false;
+        out.push_back(entry);
+    }
+}
+
+// The forward loop's arrays; they keep their capacity from run to run.
+struct ForwardLoopState
+{
+    ForwardLoopState();
+
+    dynamic_array<ForwardObjectData> objects;
+    dynamic_array<PassEntry> passes;
+    LightStream lightStream;
+    ObjectLightRecords lightScratch;
+    BatchRenderer batcher;
+};
+
+// The vertex-lit loop's arrays: per object its data and its light list (a count and the lights).
+struct VertexLitLoopState
+{
+    VertexLitLoopState();
+
+    dynamic_array<ForwardObjectData> objects;
+    dynamic_array<PassEntry> passes;
+    LightStream lightStream;
+    ObjectLightRecords lightScratch;
+    BatchRenderer batcher;
+};
+
 // Draws the items with the shaders' forward passes (and vertex-lit passes of shaders without
 // a forward subshader), sorted as opaque or transparent objects.
-void RenderForward(RenderLoopContext& context, RenderItems& items, bool opaqueSort, bool clearCamera);
+void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderItems& items, bool opaqueSort,
+    bool noDynamicBatching, bool clearCamera);
 
 // Pass filter of the forward loop.
 bool ForwardPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int passType, bool hasLightmap,
@@ -56,3 +201,10 @@ bool ForwardPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int pas
 
 // Per-object LOD fade and inverse scale for the device and the shaders.
 void SetLODFadeAndScale(float lodFade, float inverseScale);
+
+// Draws the items with the shaders' vertex-lit passes; never shadows.
+void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, RenderItems& items, bool opaqueSort,
+    bool clearCamera);
+
+// Pass filter of the vertex-lit loop.
+bool VertexLitPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int passType, bool hasLightmap, bool rgbmLightmaps);

@@ -1,0 +1,263 @@
+// The render loops drawing real shaders on the device the player's start-up makes, checked by
+// the pixels of the camera's target.
+#include "Classes/CameraPixelTestSupport.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/CullingScene.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+
+namespace
+{
+    // Every pass writes the colour of the light it is set up for; the add pass adds.
+    const char kLightColorShader[] =
+        "Shader \"Test/Light Colours\" { SubShader {"
+        " Pass { Tags { \"LightMode\"=\"ForwardBase\" } Cull Off SetTexture [_Dummy] { constantColor [_LightColor0] combine constant } }"
+        " Pass { Tags { \"LightMode\"=\"ForwardAdd\" } Blend One One ZWrite Off Cull Off"
+        "   SetTexture [_Dummy] { constantColor [_LightColor0] combine constant } } } }";
+    const char kVertexLitShader[] =
+        "Shader \"Test/Vertex Lit\" { Properties { _Color (\"Color\", Color) = (0, 0.5, 1, 1) }"
+        " SubShader { Pass { Tags { \"LightMode\"=\"Vertex\" } Cull Off SetTexture [_Dummy] { constantColor [_Color] combine constant } } } }";
+    const char kForwardOnlyShader[] =
+        "Shader \"Test/Forward Only\" { SubShader {"
+        " Pass { Tags { \"LightMode\"=\"ForwardBase\" } Cull Off SetTexture [_Dummy] { constantColor (1, 1, 1, 1) combine constant } } } }";
+    // Subshaders chosen by the objects' "RenderType".
+    const char kReplacementShader[] =
+        "Shader \"Test/Replacement\" {"
+        " SubShader { Tags { \"RenderType\"=\"A\" } Pass { Cull Off SetTexture [_Dummy] { constantColor (1, 0, 0, 1) combine constant } } }"
+        " SubShader { Tags { \"RenderType\"=\"B\" } Pass { Cull Off SetTexture [_Dummy] { constantColor (0, 1, 0, 1) combine constant } } } }";
+    const char kTaggedShaderB[] =
+        "Shader \"Test/Tagged B\" { SubShader { Tags { \"RenderType\"=\"B\" }"
+        " Pass { Cull Off SetTexture [_Dummy] { constantColor (0, 0, 1, 1) combine constant } } } }";
+    const char kTaggedShaderC[] =
+        "Shader \"Test/Tagged C\" { SubShader { Tags { \"RenderType\"=\"C\" }"
+        " Pass { Cull Off SetTexture [_Dummy] { constantColor (1, 1, 0, 1) combine constant } } } }";
+    const char kInvertShader[] =
+        "Shader \"Test/Invert\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} }"
+        " SubShader { Pass { ZTest Always Cull Off ZWrite Off SetTexture [_MainTex] { combine one - texture } } } }";
+
+    class RenderLoopPixels : public PlayerCameraPixels
+    {
+    protected:
+        void SetUp() override
+        {
+            InstallScriptClassImplementations();
+            InstallMeshClassImplementation();
+            InstallShaderClassImplementation();
+            InstallMaterialClassImplementation();
+            InstallLightClassImplementation();
+            InstallRendererClassImplementations();
+            PlayerCameraPixels::SetUp();
+            ShaderLang::InstallShaderLangServices();
+            Renderer::InitializeClass();
+            MeshRenderer::InitializeClass();
+            MeshFilter::InitializeClass();
+            BuildMessageHandlerTables();
+            if (Renderer::GetIdentityTransform() == nullptr)
+                Renderer::PostInitializeClass();
+            DestroyScene();
+            CreateScene();
+            if (GetLightManagerPtr() == nullptr)
+                CreateLightManager();
+            // Temporary textures of the camera's size, as the player's start-up provides them.
+            GfxDeviceServices services = GetGfxDeviceServices();
+            services.getCurrentCameraPixelRect = &GetCurrentCameraPixelRect;
+            SetGfxDeviceServices(services);
+        }
+
+        void TearDown() override
+        {
+            for (int id : made)
+                if (Object* object = Object::FindByInstanceID(id))
+                    DestroyObjectImmediate(object);
+            made.clear();
+            Renderer::FlushPendingSceneUpdates();
+            PlayerCameraPixels::TearDown();
+        }
+
+        Shader* NewShader(const char* text)
+        {
+            Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+            made.push_back(shader->GetInstanceID());
+            shader->Reset();
+            shader->SetScriptText(EngineString(text));
+            return shader;
+        }
+
+        Kesto::Material* NewMaterial(Shader* shader)
+        {
+            Kesto::Material* material = Kesto::Material::CreateMaterial(*shader, 0);
+            made.push_back(material->GetInstanceID());
+            return material;
+        }
+
+        // A square of the given half-size facing the camera, at depth z.
+        Mesh* NewQuad(float halfSize)
+        {
+            Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+            made.push_back(mesh->GetInstanceID());
+            mesh->Reset();
+            mesh->ResizeVerticesWithDefaultLayouts(4, (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal));
+            StrideIterator<Vector3f> p = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+            StrideIterator<Vector3f> n = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+            const float corners[4][2] = { { -1, -1 }, { -1, 1 }, { 1, 1 }, { 1, -1 } };
+            for (int i = 0; i < 4; ++i)
+            {
+                p[i] = Vector3f(corners[i][0] * halfSize, corners[i][1] * halfSize, 0.0f);
+                n[i] = Vector3f(0, 0, -1);
+            }
+            const uint16_t indices[6] = { 0, 1, 2, 0, 2, 3 };
+            Mesh::IndexContainer& buffer = mesh->GetIndexBuffer();
+            buffer.resize_uninitialized(sizeof(indices));
+            memcpy(buffer.data(), indices, sizeof(indices));
+            const AABB bounds(Vector3f(0, 0, 0), Vector3f(halfSize, halfSize, 0.01f));
+            SubMesh& sub = mesh->GetSubMeshes()[0];
+            sub.firstByte = 0;
+            sub.indexCount = 6;
+            sub.topology = 0;
+            sub.firstVertex = 0;
+            sub.vertexCount = 4;
+            sub.localAABB = bounds;
+            mesh->SetLocalAABB(bounds);
+            return mesh;
+        }
+
+        MeshRenderer& NewQuadObject(const Vector3f& position, float halfSize, Kesto::Material* material, int layer = 0)
+        {
+            Kesto::GameObject& go = CreateGameObjectWithComponents("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+            made.push_back(go.GetInstanceID());
+            go.SetLayer(uint32_t(layer));
+            static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()))->SetPosition(position);
+            static_cast<MeshFilter*>(go.QueryComponentExactClass(MeshFilter::GetClassIDStatic()))->SetSharedMesh(NewQuad(halfSize));
+            MeshRenderer& renderer = *static_cast<MeshRenderer*>(go.QueryComponentExactClass(MeshRenderer::GetClassIDStatic()));
+            renderer.SetMaterialCount(1);
+            renderer.SetMaterial(PPtr<Kesto::Material>(material), 0);
+            return renderer;
+        }
+
+        Light& NewLight(int type, const ColorRGBA& color, const Vector3f& position)
+        {
+            Kesto::GameObject& go = CreateGameObjectWithComponents("Light", "Transform", "Light", nullptr);
+            made.push_back(go.GetInstanceID());
+            static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()))->SetPosition(position);
+            Light& light = *static_cast<Light*>(go.QueryComponentExactClass(Light::GetClassIDStatic()));
+            light.SetType(type);
+            light.SetColor(color);
+            light.SetIntensity(1.0f);
+            light.SetRange(100.0f);
+            light.SetRenderMode(kLightRenderModeImportant);
+            return light;
+        }
+
+        // The camera at the origin looking along +z into a fresh target.
+        RenderTexture* Render(Camera& camera, int path = kRenderPathForward, Shader* replacement = nullptr, const char* tag = "")
+        {
+            RenderTexture* target = NewTarget();
+            camera.SetTargetTexture(target);
+            camera.SetRenderingPath(path);
+            Renderer::FlushPendingSceneUpdates();
+            camera.RenderFromScript(kRenderFlagSetRenderTarget, replacement, EngineString(tag));
+            return target;
+        }
+    };
+
+    const ColorRGBA kBlack(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+TEST_F(RenderLoopPixels, ABasePassWithTheMainLightAndAnAddPassPerPixelLightSumTheirColours)
+{
+    NewQuadObject(Vector3f(0, 0, 5), 20.0f, NewMaterial(NewShader(kLightColorShader)));
+    NewLight(kLightDirectional, ColorRGBA(0.25f, 0.0f, 0.0f, 1.0f), Vector3f(0, 0, 0));
+    NewLight(kLightPoint, ColorRGBA(0.0f, 0.5f, 0.0f, 1.0f), Vector3f(0, 0, 4));
+    NewLight(kLightPoint, ColorRGBA(0.0f, 0.0f, 0.75f, 1.0f), Vector3f(1, 1, 4));
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera);
+    // The base pass carries the directional light; the add pass draws once per point light.
+    ExpectNear(Pixel { 64, 128, 191, 255 }, Read(*target, 16, 16), "the three lights' colours summed");
+}
+
+TEST_F(RenderLoopPixels, TheVertexLitPathDrawsVertexPassesAndSkipsForwardOnlyShaders)
+{
+    NewQuadObject(Vector3f(-5, 0, 10), 5.0f, NewMaterial(NewShader(kVertexLitShader)));
+    NewQuadObject(Vector3f(5, 0, 10), 5.0f, NewMaterial(NewShader(kForwardOnlyShader)));
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathVertex);
+    ExpectNear(Pixel { 0, 128, 255, 255 }, Read(*target, 4, 16), "the vertex pass's colour");
+    ExpectNear(Pixel { 0, 0, 0, 255 }, Read(*target, 28, 16), "a forward-only shader is not drawn");
+}
+
+TEST_F(RenderLoopPixels, AReplacementShaderDrawsTheSubshaderOfEachObjectsTagAndSkipsTheOthers)
+{
+    NewQuadObject(Vector3f(-5, 0, 10), 5.0f, NewMaterial(NewShader(kTaggedShaderB)));
+    NewQuadObject(Vector3f(5, 0, 10), 5.0f, NewMaterial(NewShader(kTaggedShaderC)));
+    Shader* replacement = NewShader(kReplacementShader);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathForward, replacement, "RenderType");
+    ExpectNear(Pixel { 0, 255, 0, 255 }, Read(*target, 4, 16), "value B draws with the second subshader");
+    ExpectNear(Pixel { 0, 0, 0, 255 }, Read(*target, 28, 16), "value C has no subshader: not drawn");
+}
+
+namespace
+{
+    Kesto::Material* s_InvertMaterial = nullptr;
+
+    void InvertImage(MonoBehaviour&, Object* source, Object* destination)
+    {
+        ImageFilters::BlitMaterial(dynamic_cast<Texture*>(source), dynamic_cast<RenderTexture*>(destination), s_InvertMaterial, -1, true);
+    }
+}
+
+TEST_F(RenderLoopPixels, AnImageFilterThatInvertsColoursWritesTheInvertedFrameIntoTheTarget)
+{
+    NewQuadObject(Vector3f(-5, 0, 10), 5.0f, NewMaterial(NewShader(kForwardOnlyShader)));
+    s_InvertMaterial = NewMaterial(NewShader(kInvertShader));
+    Camera& camera = NewCamera(ColorRGBA(0.2f, 0.4f, 0.6f, 1.0f), kCameraClearSolidColor);
+    // The filter's script: a behaviour on the camera's object, after the camera.
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
+        Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, behaviour);
+    made.push_back(behaviour->GetInstanceID());
+    camera.GetGameObject().AddComponentInternal(behaviour);
+    const ImageFilter filter = { behaviour, &InvertImage, false, false };
+    camera.GetRenderLoop().GetImageFilters().AddImageFilter(filter);
+    RenderTexture* target = Render(camera);
+    camera.GetRenderLoop().GetImageFilters().RemoveImageFilter(filter);
+    EXPECT_FALSE(camera.GetRenderLoop().HasImageFilters());
+    // The combiner inverts alpha too.
+    ExpectNear(Pixel { 0, 0, 0, 0 }, Read(*target, 4, 16), "the white quad inverted");
+    ExpectNear(Pixel { 204, 153, 102, 0 }, Read(*target, 28, 16), "the background inverted");
+    s_InvertMaterial = nullptr;
+}
+
+TEST_F(RenderLoopPixels, ANinthPendingTextureIsRefusedWithAnErrorAndReleasedAtOnce)
+{
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    CameraRenderLoop& loop = camera.GetRenderLoop();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    std::vector<RenderTexture*> textures;
+    for (int i = 0; i < 9; ++i)
+        textures.push_back(pool.GetTempBuffer(8, 8, 0, kRTFormatARGB32, 0, 1, 1));
+    LogCapture log;
+    for (RenderTexture* texture : textures)
+        loop.AddPendingTexture(texture);
+    EXPECT_EQ(8, loop.GetPendingTextureCount());
+    EXPECT_EQ(1, log.Count("more than eight temporary textures"));
+    EXPECT_FALSE(pool.IsTaken(textures[8])) << "the refused texture went back to the pool";
+    EXPECT_TRUE(pool.IsTaken(textures[7]));
+    loop.ReleasePendingTextures();
+    EXPECT_EQ(0, loop.GetPendingTextureCount());
+    EXPECT_EQ(size_t(0), pool.GetTakenCount());
+}
