@@ -12,6 +12,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -92,4 +93,5 @@ void InstallShellLayer()
     InstallCameraServices();
     // Bullet's process-wide callbacks, before any physics world exists.
     PhysicsKit::InstallBulletCallbacks();
+    InstallPhysicsClassImplementations();
 }

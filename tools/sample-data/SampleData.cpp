@@ -46,6 +46,8 @@
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleMaterials.h"
+#include "tools/sample-data/SamplePhysics.h"
+#include "Runtime/Physics/PhysicsManager.h"
 
 namespace
 {
@@ -215,6 +217,7 @@ int main(int argc, char** argv)
     InstallGraphicsSettingsClassImplementation();
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
+    InstallPhysicsClassImplementations();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -285,6 +288,9 @@ int main(int argc, char** argv)
     AddSampleLights(mainData);
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
+    for (const TestObjectToWrite& entry : mainData)
+        if (entry.object != nullptr && entry.object->GetClassID() == MonoManager::GetClassIDStatic())
+            AddSamplePhysics(mainData, *static_cast<MonoManager*>(entry.object));
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
