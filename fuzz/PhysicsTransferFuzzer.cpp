@@ -12,10 +12,6 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
-#include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
-#include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 
 namespace
 {
@@ -39,24 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Object* object = Object::CreateByClassID(kClasses[data[0] % 6], 0, kMemBaseObject, kRegisterNow);
     if (object == nullptr)
         return 0;
-    dynamic_array<uint8_t> bytes;
-    bytes.assign(data + 1, data + size);
-    MemoryCacheReader source(bytes);
-    BinaryReadTransfer transfer;
-    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
-    object->VirtualTransferRead(transfer);
-    object->AwakeAfterLoad(1);
-    if (PhysicsManager* manager = dynamic_cast<PhysicsManager*>(object))
-    {
-        manager->ApplyLayerCollisionMatrix();
-        manager->GetIgnoreLayerCollision(31, 0);
-    }
-    dynamic_array<uint8_t> written;
-    MemoryCacheWriter sink(written);
-    BinaryWriteTransfer writer;
-    writer.GetCachedWriter().InitWrite(sink);
-    object->VirtualTransferWrite(writer);
-    writer.GetCachedWriter().CompleteWriting();
+    ReadAwakeAndWriteBack(*object, data + 1, size - 1, [](Object& read) {
+        if (PhysicsManager* manager = dynamic_cast<PhysicsManager*>(&read))
+        {
+            manager->ApplyLayerCollisionMatrix();
+            manager->GetIgnoreLayerCollision(31, 0);
+        }
+    });
     DestroySingleObject(object);
     return 0;
 }

@@ -36,12 +36,7 @@ void BoxCollider::ResetFromContext()
 
 void BoxCollider::AwakeAfterLoad(int mode)
 {
-    // A shape made before the fields were read takes them now.
-    if (m_Shape != nullptr)
-    {
-        ScaleChanged();
-        TransformChanged(kPositionChanged | kRotationChanged | kColliderGeometryChanged);
-    }
+    PushGeometryToShape();
     Super::AwakeAfterLoad(mode);
 }
 
@@ -73,22 +68,12 @@ void BoxCollider::ScaleChanged()
 
 void BoxCollider::SetSize(const Vector3f& size)
 {
-    if (size == m_Size)
-        return;
-    m_Size = size;
-    if (m_Shape == nullptr)
-        return;
-    ScaleChanged();
-    UpdateBodyMassDistribution();
+    SetSizeField(m_Size, size);
 }
 
 void BoxCollider::SetCenter(const Vector3f& center)
 {
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kPositionChanged | kRotationChanged | kColliderGeometryChanged);
+    SetCenterField(m_Center, center);
 }
 
 bool BoxCollider::GetPoseRelativeToBody(Transform& own, Transform& body, Matrix4x4f& pose)

@@ -43,11 +43,7 @@ void CapsuleCollider::ResetFromContext()
 
 void CapsuleCollider::AwakeAfterLoad(int mode)
 {
-    if (m_Shape != nullptr)
-    {
-        ScaleChanged();
-        TransformChanged(kPositionChanged | kRotationChanged | kColliderGeometryChanged);
-    }
+    PushGeometryToShape();
     Super::AwakeAfterLoad(mode);
 }
 
@@ -112,24 +108,12 @@ AABB CapsuleCollider::GetBounds()
 
 void CapsuleCollider::SetRadius(float radius)
 {
-    if (radius == m_Radius)
-        return;
-    m_Radius = radius;
-    if (m_Shape == nullptr)
-        return;
-    ScaleChanged();
-    UpdateBodyMassDistribution();
+    SetSizeField(m_Radius, radius);
 }
 
 void CapsuleCollider::SetHeight(float height)
 {
-    if (height == m_Height)
-        return;
-    m_Height = height;
-    if (m_Shape == nullptr)
-        return;
-    ScaleChanged();
-    UpdateBodyMassDistribution();
+    SetSizeField(m_Height, height);
 }
 
 void CapsuleCollider::SetDirection(int direction)
@@ -142,11 +126,7 @@ void CapsuleCollider::SetDirection(int direction)
 
 void CapsuleCollider::SetCenter(const Vector3f& center)
 {
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kPositionChanged | kRotationChanged | kColliderGeometryChanged);
+    SetCenterField(m_Center, center);
 }
 
 bool CapsuleCollider::GetPoseRelativeToBody(Transform& own, Transform& body, Matrix4x4f& pose)

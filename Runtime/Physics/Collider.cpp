@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Physics/ComponentTransform.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -54,13 +55,24 @@ Collider::~Collider()
 
 Transform* Collider::GetTransformPtr()
 {
-    Kesto::GameObject* go = GetGameObjectPtr();
-    return go != nullptr ? static_cast<Transform*>(go->QueryComponentExactClass(Transform::GetClassIDStatic())) : nullptr;
+    return ComponentTransform(*this);
 }
 
-bool Collider::HasShapeOnActive() const
+void Collider::PushGeometryToShape()
 {
-    return m_Shape != nullptr;
+    if (m_Shape == nullptr)
+        return;
+    ScaleChanged();
+    TransformChanged(kPositionChanged | kRotationChanged | kColliderGeometryChanged);
+}
+
+void Collider::SetCenterField(Vector3f& field, const Vector3f& value)
+{
+    if (value == field)
+        return;
+    field = value;
+    if (m_Shape != nullptr)
+        TransformChanged(kPositionChanged | kRotationChanged | kColliderGeometryChanged);
 }
 
 void Collider::AwakeAfterLoad(int mode)
@@ -208,7 +220,7 @@ void Collider::FinalizeCreate(PhysicsKit::ShapeDesc& desc, bool useMaterial, Rig
             ErrorStringWithInstanceID(kCouldNotCreateActor, GetInstanceID());
             return;
         }
-        Transform* bodyTransform = static_cast<Transform*>(body->GetGameObject().QueryComponentExactClass(Transform::GetClassIDStatic()));
+        Transform* bodyTransform = ComponentTransform(*body);
         Matrix4x4f pose;
         if (bodyTransform == nullptr || !GetPoseRelativeToBody(*transform, *bodyTransform, pose))
             return;
@@ -304,7 +316,7 @@ void Collider::CenteredTransformChanged(int mask, const Vector3f& center, const 
     Transform* transform = GetTransformPtr();
     if (body != nullptr && transform != nullptr)
     {
-        Transform* bodyTransform = static_cast<Transform*>(body->GetGameObject().QueryComponentExactClass(Transform::GetClassIDStatic()));
+        Transform* bodyTransform = ComponentTransform(*body);
         Matrix4x4f pose;
         if (bodyTransform != nullptr && GetCenteredPoseRelativeToBody(*transform, *bodyTransform, center, turn, pose))
             m_Shape->setLocalPose(KitPose(pose));

@@ -75,8 +75,22 @@ protected:
     void SyncCenteredStaticShapePose(const Vector3f& center, const Quaternionf& turn);
     // The pose and mass updates of the box, sphere and capsule after a transform change.
     void CenteredTransformChanged(int mask, const Vector3f& center, const Quaternionf& turn);
-    bool HasShapeOnActive() const;
     Transform* GetTransformPtr();
+    // A shape made before the fields were read takes their size and pose.
+    void PushGeometryToShape();
+    // The setters of the primitive sizes and centres: store a changed value, then update the shape.
+    template<class T>
+    void SetSizeField(T& field, const T& value)
+    {
+        if (value == field)
+            return;
+        field = value;
+        if (m_Shape == nullptr)
+            return;
+        ScaleChanged();
+        UpdateBodyMassDistribution();
+    }
+    void SetCenterField(Vector3f& field, const Vector3f& value);
 
     PPtr<PhysicMaterial> m_Material;
     PhysicsKit::Shape* m_Shape;

@@ -10,6 +10,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/ComponentTransform.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -19,12 +20,6 @@
 namespace
 {
     const Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
-
-    Transform* TransformOf(Kesto::Component& component)
-    {
-        Kesto::GameObject* go = component.GetGameObjectPtr();
-        return go != nullptr ? static_cast<Transform*>(go->QueryComponentExactClass(Transform::GetClassIDStatic())) : nullptr;
-    }
 
     bool LayerInRange(int layer1, int layer2)
     {
@@ -269,7 +264,7 @@ void PhysicsManager::PhysicsBeforeFixedSteps()
 {
     m_InterpolatedBodies.ForEach([](ListNode<InterpolationRecord>& node) {
         Rigidbody* body = node.GetData()->body;
-        Transform* transform = body != nullptr ? TransformOf(*body) : nullptr;
+        Transform* transform = body != nullptr ? ComponentTransform(*body) : nullptr;
         if (transform != nullptr && !body->IsSleeping())
             transform->SetPositionAndRotationSafeWithoutNotification(body->GetPosition(), body->GetRotation());
     });
@@ -314,7 +309,7 @@ void PhysicsManager::WriteBackPoses()
             PhysicsKit::Actor* actor = body->GetActor();
             if (actor == nullptr || actor->isSleeping() || body->IsDrivenByTransform())
                 return;
-            Transform* transform = TransformOf(*body);
+            Transform* transform = ComponentTransform(*body);
             if (transform == nullptr)
                 return;
             transform->SetPositionAndRotation(FromKit(actor->getGlobalPosition()), FromKit(actor->getGlobalOrientationQuat()));
@@ -363,7 +358,7 @@ void PhysicsManager::Interpolate()
         Rigidbody* body = record.body;
         if (record.skip || body == nullptr || body->IsSleeping())
             return;
-        Transform* transform = TransformOf(*body);
+        Transform* transform = ComponentTransform(*body);
         if (transform == nullptr)
             return;
         const Vector3f position = body->GetPosition();

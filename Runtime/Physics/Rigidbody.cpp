@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ComponentTransform.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -20,12 +21,6 @@ namespace
     const float kMinimumMass = 1e-07f;
     // The stack holds the collected colliders while they take fewer bytes than this.
     const size_t kStackCollectorBytes = 2000;
-
-    Transform* TransformOf(Kesto::Component& component)
-    {
-        Kesto::GameObject* go = component.GetGameObjectPtr();
-        return go != nullptr ? static_cast<Transform*>(go->QueryComponentExactClass(Transform::GetClassIDStatic())) : nullptr;
-    }
 
     bool IsFiniteVector(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }
@@ -165,7 +160,7 @@ void Rigidbody::AwakeAfterLoad(int mode)
     if (!GetIsKinematic())
         m_DrivenByTransform = 0;
     if ((mode & 8) != 0 && active)
-        if (Transform* transform = TransformOf(*this))
+        if (Transform* transform = ComponentTransform(*this))
         {
             MessageData data;
             transform->BroadcastMessageToHierarchy(kForceRecreateCollider, data);
@@ -177,7 +172,7 @@ void Rigidbody::FileIntoDepthList()
 {
     m_OrderingEntry.RemoveFromList();
     PhysicsManager* manager = GetPhysicsManagerPtr();
-    Transform* transform = TransformOf(*this);
+    Transform* transform = ComponentTransform(*this);
     if (m_ActorIsActive && m_Actor != nullptr && manager != nullptr && transform != nullptr)
         manager->AddRigidbodyToDepthList(transform->GetDepth(), m_OrderingEntry);
 }
@@ -461,7 +456,7 @@ void Rigidbody::MoveRotation(const Quaternionf& rotation)
 
 void Rigidbody::SyncPoseFromTransform()
 {
-    Transform* transform = TransformOf(*this);
+    Transform* transform = ComponentTransform(*this);
     if (m_Actor == nullptr || transform == nullptr)
         return;
     const PhysicsKit::Mat34 pose = KitPose(transform->GetPosition(), transform->GetRotation());
@@ -475,7 +470,7 @@ void Rigidbody::SyncPoseFromTransform()
 
 void Rigidbody::TransformChanged(int flags)
 {
-    Transform* transform = TransformOf(*this);
+    Transform* transform = ComponentTransform(*this);
     if (m_Actor == nullptr || transform == nullptr)
         return;
     const bool kinematic = GetIsKinematic();

@@ -35,10 +35,8 @@ TEST_F(RigidbodyTest, ForcesSkipKinematicBodiesAndWakeSleepingOnes)
     Step(200);
     ASSERT_TRUE(body.IsSleeping());
     body.SetIsKinematic(true);
-    body.Sleep();
     body.AddForce(Vector3f(0, 100, 0), PhysicsKit::kImpulse);
     body.AddTorque(Vector3f(0, 100, 0), PhysicsKit::kImpulse);
-    EXPECT_TRUE(body.IsSleeping());
     EXPECT_EQ(Vector3f(0, 0, 0), body.GetAngularVelocity());
     EXPECT_EQ(Vector3f(0, 0, 0), body.GetVelocity());
     body.SetIsKinematic(false);

@@ -38,11 +38,7 @@ void SphereCollider::ResetFromContext()
 
 void SphereCollider::AwakeAfterLoad(int mode)
 {
-    if (m_Shape != nullptr)
-    {
-        ScaleChanged();
-        TransformChanged(kPositionChanged | kRotationChanged | kColliderGeometryChanged);
-    }
+    PushGeometryToShape();
     Super::AwakeAfterLoad(mode);
 }
 
@@ -80,22 +76,12 @@ AABB SphereCollider::GetBounds()
 
 void SphereCollider::SetRadius(float radius)
 {
-    if (radius == m_Radius)
-        return;
-    m_Radius = radius;
-    if (m_Shape == nullptr)
-        return;
-    ScaleChanged();
-    UpdateBodyMassDistribution();
+    SetSizeField(m_Radius, radius);
 }
 
 void SphereCollider::SetCenter(const Vector3f& center)
 {
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kPositionChanged | kRotationChanged | kColliderGeometryChanged);
+    SetCenterField(m_Center, center);
 }
 
 bool SphereCollider::GetPoseRelativeToBody(Transform& own, Transform& body, Matrix4x4f& pose)

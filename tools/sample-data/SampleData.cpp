@@ -288,9 +288,12 @@ int main(int argc, char** argv)
     AddSampleLights(mainData);
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
+    MonoManager* scripting = nullptr;
     for (const TestObjectToWrite& entry : mainData)
         if (entry.object != nullptr && entry.object->GetClassID() == MonoManager::GetClassIDStatic())
-            AddSamplePhysics(mainData, *static_cast<MonoManager*>(entry.object));
+            scripting = static_cast<MonoManager*>(entry.object);
+    if (scripting != nullptr)
+        AddSamplePhysics(mainData, *scripting);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });

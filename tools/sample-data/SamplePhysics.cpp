@@ -14,7 +14,7 @@
 
 namespace
 {
-    const int32_t kFirstPhysicsLocalID = 1700;
+    const int32_t kFirstPhysicsLocalID = 2100;
     const float kFloorX = -1.5f;
 
     template<class T>
@@ -64,7 +64,7 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
     AddObject(floor, localID, objects);
 
     Kesto::GameObject& box = CreateGameObjectWithComponents("Sample Box", "Transform", "MeshFilter", "MeshRenderer", "Rigidbody",
-        "BoxCollider", nullptr);
+        nullptr);
     if (Transform* transform = Component<Transform>(box))
         transform->SetPosition(Vector3f(kFloorX, 0.55f, 0.0f));
     if (MeshFilter* filter = Component<MeshFilter>(box))
@@ -74,6 +74,8 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<Kesto::Material>(FindNamed<Kesto::Material>(objects, "Sample Material")), 0);
     }
+    // Added once the cube is there, the collider fits itself to the cube's bounds.
+    AddComponentsByName(box, "BoxCollider", nullptr);
     MonoScript* script = MakeScript("SampleFallingBox");
     if (script != nullptr)
     {
