@@ -11,21 +11,12 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Shaders/Material.h"
+#include "tools/sample-data/SampleSceneObjects.h"
 
 namespace
 {
     const int32_t kFirstPhysicsLocalID = 2100;
     const float kFloorX = -1.5f;
-
-    template<class T>
-    T* FindNamed(const std::vector<TestObjectToWrite>& objects, const char* name)
-    {
-        for (const TestObjectToWrite& entry : objects)
-            if (entry.object != nullptr && entry.object->IsDerivedFrom(T::GetClassIDStatic()) &&
-                strcmp(entry.object->GetName(), name) == 0)
-                return static_cast<T*>(entry.object);
-        return nullptr;
-    }
 
     template<class T>
     T* Component(Kesto::GameObject& go)
@@ -68,11 +59,11 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
     if (Transform* transform = Component<Transform>(box))
         transform->SetPosition(Vector3f(kFloorX, 0.55f, 0.0f));
     if (MeshFilter* filter = Component<MeshFilter>(box))
-        filter->SetSharedMesh(FindNamed<Mesh>(objects, "Sample Cube"));
+        filter->SetSharedMesh(FindNamedSampleObject<Mesh>(objects, "Sample Cube"));
     if (MeshRenderer* renderer = Component<MeshRenderer>(box))
     {
         renderer->SetMaterialCount(1);
-        renderer->SetMaterial(PPtr<Kesto::Material>(FindNamed<Kesto::Material>(objects, "Sample Material")), 0);
+        renderer->SetMaterial(PPtr<Kesto::Material>(FindNamedSampleObject<Kesto::Material>(objects, "Sample Material")), 0);
     }
     // Added once the cube is there, the collider fits itself to the cube's bounds.
     AddComponentsByName(box, "BoxCollider", nullptr);
