@@ -64,6 +64,13 @@ void Rigidbody::Reset()
     m_Interpolate = 0;
 }
 
+void Rigidbody::CheckConsistency()
+{
+    Super::CheckConsistency();
+    if (!(m_Mass > kMinimumMass))
+        m_Mass = kMinimumMass;
+}
+
 void Rigidbody::Create(bool active)
 {
     if (m_Actor != nullptr && m_ActorIsActive == active)

@@ -24,6 +24,8 @@ public:
 
     void Reset() override;
     void AwakeAfterLoad(int mode) override;
+    // A mass not above 1e-07 (NaN too) becomes 1e-07.
+    void CheckConsistency() override;
     void SupportedMessagesDidChange(int mask) override;
     void Deactivate(int mode) override;
 

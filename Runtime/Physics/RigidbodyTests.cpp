@@ -1,3 +1,4 @@
+#include <limits>
 #include "Platform/PhysicsKit/Actor.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Physics/BoxCollider.h"
@@ -69,6 +70,15 @@ TEST_F(RigidbodyTest, ExplosionFalloffAndDirection)
 
 TEST_F(RigidbodyTest, InertiaMustBePositiveAndMassIsKeptByTheKit)
 {
+    Rigidbody& light = NewFallingBox(Vector3f(10, 5, 0));
+    for (float mass : { 0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        light.ReleaseActor(false);
+        light.SetMass(mass);
+        light.CheckConsistency();
+        EXPECT_FLOAT_EQ(1e-07f, light.GetMass()) << mass;
+    }
+
     Rigidbody& body = NewFallingBox(Vector3f(0, 5, 0));
     body.SetMass(3);
     EXPECT_FLOAT_EQ(3, body.GetMass());
