@@ -24,6 +24,8 @@
 #include "Runtime/iPhone/TouchInput.h"
 #include "Runtime/iPhone/iPhoneMotion.h"
 #include "Runtime/Misc/PNGFileTestSupport.h"
+#include "Runtime/Filters/IRaycast.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -306,7 +308,6 @@ namespace
             "PlayerHooks.particleEndUpdateAll", "PlayerHooks.particleSyncJobs",
             "PlayerHooks.updateLegacyParticleEmitters", "PlayerHooks.audioFixedUpdate", "PlayerHooks.audioUpdate",
             "PlayerHooks.audioSetPause",
-            "LevelLoadingHooks.physicsCleanupScene",
             "LevelLoadingHooks.clearTextMeshCache",
             "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
             // What script components and the asset loaders ask of those same subsystems: the
@@ -319,11 +320,9 @@ namespace
             "ScriptGUIServices.endObjectGUI", "ScriptGUIServices.currentEventType",
             "ScriptAudioServices.createCustomFilter", "ScriptAudioServices.destroyCustomFilter",
             "ScriptAudioServices.getOrCreateDSP", "ScriptAudioServices.getDSP", "ScriptAudioServices.setBypass",
-            "ScriptPhysicsServices.createManagedCollision",
             "LightmapMergeHooks.getLightmapCount", "LightmapMergeHooks.getLightmapsMode",
             "LightmapMergeHooks.appendLightmaps", "LightmapMergeHooks.getRendererLightmapIndex",
             "LightmapMergeHooks.setRendererLightmapIndex", "LightmapMergeHooks.isTerrainBehaviour",
-            "PrimitiveHooks.setCapsuleHeight",
             "PreloadManagerHooks.substanceIsIdle",
             "PreloadManagerHooks.substanceUpdateMainThread", "PreloadManagerHooks.substanceAdvanceLoadGeneration",
             "PreloadManagerHooks.substanceWaitForQueuedTextures",
@@ -634,4 +633,51 @@ TEST(PlayerEndToEnd, ThePlayersScreenshotMatchesTheGoldenImage)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunAndTakeAScreenshot(), ::testing::ExitedWithCode(0), "e2e: screenshot [0-9]+x[0-9]+ matches the golden image");
+}
+
+namespace
+{
+    // The physics world as the real start-up has it, and the sample box falling onto the floor:
+    // one collision message, then a last height of the box's half size.
+    void RunAndCheckThePhysics()
+    {
+        static std::string s_Problem = "the check never ran";
+        s_Harness.onTick = [](unsigned long long tick) {
+            if (tick != 2)
+                return;
+            if (GetPhysicsSDK() == nullptr || GetDynamicsScene() == nullptr || GetInactiveDynamicsScene() == nullptr)
+                s_Problem = "the physics manager's class callback did not create the kit and its scenes";
+            else if (dynamic_cast<PhysicsManager*>(GetManagerByIndex(kPhysicsManager)) == nullptr)
+                s_Problem = "the manager at index 10 is not the physics manager";
+            else if (GetRaycastInterface() == nullptr)
+                s_Problem = "the engine has no ray-cast interface";
+            else
+                s_Problem = "";
+        };
+        s_Harness.onExit = [](const std::string& log) {
+            if (!s_Problem.empty())
+                return Fail(s_Problem, log);
+            if (log.find("Couldn't load physics") != std::string::npos)
+                return Fail("the log says the physics did not load", log);
+            size_t collisions = 0;
+            for (size_t at = log.find("OnCollisionEnter Sample Box Sample Floor"); at != std::string::npos;
+                 at = log.find("OnCollisionEnter Sample Box Sample Floor", at + 1))
+                ++collisions;
+            if (collisions != 1)
+                return Fail("the box's collision was logged " + std::to_string(collisions) + " times", log);
+            const size_t last = log.rfind("box height=");
+            const float height = last != std::string::npos ? strtof(log.c_str() + last + 11, nullptr) : 0.0f;
+            if (height < 0.49f || height > 0.51f)
+                return Fail("the box's last height is " + std::to_string(height), log);
+            fprintf(stderr, "e2e: the sample box rests on the floor\n");
+            return 0;
+        };
+        RunPlayer("e2e-physics", 30);
+    }
+}
+
+TEST(PlayerEndToEnd, TheSampleBoxFallsOntoTheFloorAndTellsItsScript)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndCheckThePhysics(), ::testing::ExitedWithCode(0), "e2e: the sample box rests on the floor");
 }

@@ -46,9 +46,16 @@ namespace
         CullingScene* scene = GetScenePtr();
         if (scene == nullptr)
             return "the player has no culling scene";
-        // Each enabled renderer once (the quad and the lit cube among them), the disabled one not at all.
-        if (scene->GetNodeCount() != 5)
-            return "the culling scene holds " + std::to_string(scene->GetNodeCount()) + " nodes, expected 5";
+        // Each enabled renderer once (the quad, the lit cube and the sample box among them), the
+        // disabled one not at all.
+        dynamic_array<int32_t> ids;
+        Object::FindAllDerivedObjects(MeshRenderer::GetClassIDStatic(), &ids, false);
+        size_t enabled = 0;
+        for (int32_t id : ids)
+            if (MeshRenderer* renderer = dynamic_cast<MeshRenderer*>(Object::FindByInstanceID(id)))
+                enabled += renderer->GetEnabled() && renderer->GetGameObjectPtr() != nullptr && renderer->GetGameObject().IsActive() ? 1 : 0;
+        if (FindRenderer("Sample Box") == nullptr || size_t(scene->GetNodeCount()) != enabled)
+            return "the culling scene holds " + std::to_string(scene->GetNodeCount()) + " nodes, expected " + std::to_string(enabled);
         for (MeshRenderer* renderer : { sample, wide, behind, quad })
             if (!renderer->IsInScene() || scene->GetNode(renderer->GetSceneHandle()).renderer != renderer)
                 return "an enabled renderer is not registered under its handle";

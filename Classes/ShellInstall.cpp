@@ -13,6 +13,7 @@
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -94,4 +95,5 @@ void InstallShellLayer()
     // Bullet's process-wide callbacks, before any physics world exists.
     PhysicsKit::InstallBulletCallbacks();
     InstallNetworkManagerClassImplementation();
+    InstallPhysicsClassImplementations();
 }

@@ -12,6 +12,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -91,4 +95,23 @@ FuzzMemoryBlocks::~FuzzMemoryBlocks()
     for (size_t i = 0; i < m_Count; ++i)
         delete[] m_Blocks[i];
     delete[] m_Blocks;
+}
+
+void ReadAwakeAndWriteBack(Object& object, const uint8_t* data, size_t size, void (*use)(Object&))
+{
+    dynamic_array<uint8_t> bytes;
+    bytes.assign(data, data + size);
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    object.VirtualTransferRead(transfer);
+    object.AwakeAfterLoad(1);
+    if (use != nullptr)
+        use(object);
+    dynamic_array<uint8_t> written;
+    MemoryCacheWriter sink(written);
+    BinaryWriteTransfer writer;
+    writer.GetCachedWriter().InitWrite(sink);
+    object.VirtualTransferWrite(writer);
+    writer.GetCachedWriter().CompleteWriting();
 }

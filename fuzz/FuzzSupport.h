@@ -20,6 +20,11 @@ const std::string& FuzzTempFolder();
 // cost more than reading it.
 void QuietFuzzConsole();
 
+class Object;
+// Reads the bytes into the object as its stored data, awakes it as loaded, hands it to use
+// (when given) and writes it back.
+void ReadAwakeAndWriteBack(Object& object, const uint8_t* data, size_t size, void (*use)(Object&) = nullptr);
+
 // Destroys every object loaded from the path (but keep) and closes its stream.
 void UnloadFuzzStream(const EngineString& pathName, int32_t keep = 0);
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include "Runtime/BaseClasses/BaseObject.h"
+
+class Ray;
 
 // Root of the engine-wide singletons. The hooks do nothing by default; the physics and network
 // managers override them and the player loop calls them through the manager table.
@@ -16,7 +19,8 @@ public:
     virtual void PhysicsFixedStep() {}
     virtual void PhysicsAfterFixedSteps() {}
     virtual void PhysicsSimulateNow() {}
-    virtual bool PhysicsRaycast() { return false; }
+    virtual void PhysicsResetAfterLevelUnload() {}
+    virtual bool PhysicsRaycast(const Ray& ray, float distance, uint32_t layerMask) { return false; }
     virtual void PhysicsWhilePaused() {}
     virtual void NetworkOnApplicationQuit() {}
     virtual void NetworkUpdate() {}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Math/Ray.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/Tags.h"
 
@@ -64,6 +65,6 @@ TEST(ManagerContext, ManagerBasesAreAbstractWithDefaultHooks)
     EXPECT_EQ(Object::GetSuperClassID(6), 9);
     EXPECT_EQ(Object::GetSuperClassID(78), 6);
     GameManager* manager = static_cast<GameManager*>(Object::CreateByClassID(78, 0, kMemBaseObject, kRegisterNow));
-    EXPECT_FALSE(manager->PhysicsRaycast());
+    EXPECT_FALSE(manager->PhysicsRaycast(Ray(Vector3f(0, 0, 0), Vector3f(0, 0, 1)), 1.0f, 0xffffffffu));
     DestroySingleObject(manager);
 }

@@ -94,6 +94,20 @@ public:
     {
         return HasMessageCallback(classID, message.messageID);
     }
+    // Switches the delivery of one message to one class off or back on (the class must have
+    // a callback for it to be switched on).
+    void SetMessageCallbackEnabled(int classID, int messageIndex, bool enabled)
+    {
+        if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount)
+            return;
+        if (enabled && m_Forwarders[classID].GetSpecificCallback(messageIndex) == nullptr)
+            return;
+        size_t bit = size_t(classID) + size_t(m_ClassCount) * size_t(messageIndex);
+        if (enabled)
+            m_HandledBits[bit >> 5] |= 1u << (bit & 31);
+        else
+            m_HandledBits[bit >> 5] &= ~(1u << (bit & 31));
+    }
 
     // Delivers to receiver when its class handles the message.
     void HandleMessage(Object* receiver, const MessageIdentifier& message, MessageData& data) const;

@@ -49,6 +49,8 @@
 #include "tools/sample-data/SampleMaterials.h"
 #include "tools/sample-data/SampleProceduralPackage.h"
 #include "tools/sample-data/SampleLitCube.h"
+#include "tools/sample-data/SamplePhysics.h"
+#include "Runtime/Physics/PhysicsManager.h"
 
 namespace
 {
@@ -219,6 +221,7 @@ int main(int argc, char** argv)
     InstallNetworkManagerClassImplementation();
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
+    InstallPhysicsClassImplementations();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -296,6 +299,12 @@ int main(int argc, char** argv)
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
     AddSampleLitCube(KESTO_SAMPLE_SOURCE_DIR, sharedAssets, mainData);
+    MonoManager* scripting = nullptr;
+    for (const TestObjectToWrite& entry : mainData)
+        if (entry.object != nullptr && entry.object->GetClassID() == MonoManager::GetClassIDStatic())
+            scripting = static_cast<MonoManager*>(entry.object);
+    if (scripting != nullptr)
+        AddSamplePhysics(mainData, *scripting);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });

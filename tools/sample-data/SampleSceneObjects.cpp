@@ -14,16 +14,6 @@ namespace
     const int32_t kFirstSceneObjectLocalID = 1600;
     const int32_t kFirstQuadObjectLocalID = 1800;
 
-    template<class T>
-    T* FindNamed(const std::vector<TestObjectToWrite>& objects, const char* name)
-    {
-        for (const TestObjectToWrite& entry : objects)
-            if (entry.object != nullptr && entry.object->IsDerivedFrom(T::GetClassIDStatic()) &&
-                strcmp(entry.object->GetName(), name) == 0)
-                return static_cast<T*>(entry.object);
-        return nullptr;
-    }
-
     Quaternionf AxisAngle(const Vector3f& axis, float degrees)
     {
         const float half = 0.5f * degrees * 3.14159265f / 180.0f;
@@ -69,8 +59,8 @@ namespace
 void AddSampleSceneObjects(std::vector<TestObjectToWrite>& objects)
 {
     int32_t localID = kFirstSceneObjectLocalID;
-    Mesh* cube = FindNamed<Mesh>(objects, "Sample Cube");
-    Kesto::Material* material = FindNamed<Kesto::Material>(objects, "Sample Material");
+    Mesh* cube = FindNamedSampleObject<Mesh>(objects, "Sample Cube");
+    Kesto::Material* material = FindNamedSampleObject<Kesto::Material>(objects, "Sample Material");
     if (cube == nullptr || material == nullptr)
     {
         fprintf(stderr, "KestoSampleData: no \"Sample Cube\" or \"Sample Material\"; the scene has no cubes\n");
@@ -79,7 +69,7 @@ void AddSampleSceneObjects(std::vector<TestObjectToWrite>& objects)
 
     // In the lower half of the main camera's view (the camera at z = -10 looks along +z), away
     // from the second camera's upper-right quarter.
-    if (Kesto::GameObject* sample = FindNamed<Kesto::GameObject>(objects, "Sample Object"))
+    if (Kesto::GameObject* sample = FindNamedSampleObject<Kesto::GameObject>(objects, "Sample Object"))
     {
         if (Transform* transform = static_cast<Transform*>(sample->QueryComponentExactClass(Transform::GetClassIDStatic())))
             transform->SetPositionAndRotation(Vector3f(-1.5f, -1.5f, 0.0f),

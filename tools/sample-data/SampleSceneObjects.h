@@ -1,7 +1,18 @@
 #pragma once
 
+#include <cstring>
 #include <vector>
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+
+// The first object of class T (or derived) with that name among the objects to write.
+template<class T>
+T* FindNamedSampleObject(const std::vector<TestObjectToWrite>& objects, const char* name)
+{
+    for (const TestObjectToWrite& entry : objects)
+        if (entry.object != nullptr && entry.object->IsDerivedFrom(T::GetClassIDStatic()) && strcmp(entry.object->GetName(), name) == 0)
+            return static_cast<T*>(entry.object);
+    return nullptr;
+}
 
 // Gives "Sample Object" the sample cube and material, and adds three more cubes: one scaled
 // (2, 1, 1), one whose renderer is disabled and one behind the main camera; and the sample quad

@@ -1,0 +1,49 @@
+#include "Runtime/Misc/CreatePrimitive.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/ScriptCollision.h"
+#include "Runtime/Physics/SphereCollider.h"
+
+namespace
+{
+    template<class T>
+    void InstallClass(void (*stub)())
+    {
+        InstallEngineClassImplementation(T::GetClassIDStatic(), stub, &T::RegisterClassStatic);
+    }
+
+    void ResetSceneAfterLevelUnload()
+    {
+        if (PhysicsManager* manager = GetPhysicsManagerPtr())
+            manager->PhysicsResetAfterLevelUnload();
+    }
+
+    void SetCapsuleHeight(Kesto::Component& capsule, float height)
+    {
+        if (capsule.IsDerivedFrom(CapsuleCollider::GetClassIDStatic()))
+            static_cast<CapsuleCollider&>(capsule).SetHeight(height);
+    }
+}
+
+void InstallPhysicsClassImplementations()
+{
+    InstallClass<PhysicsManager>(&RegisterClass_PhysicsManager);
+    InstallClass<PhysicMaterial>(&RegisterClass_PhysicMaterial);
+    InstallClass<Collider>(&RegisterClass_Collider);
+    InstallClass<BoxCollider>(&RegisterClass_BoxCollider);
+    InstallClass<SphereCollider>(&RegisterClass_SphereCollider);
+    InstallClass<CapsuleCollider>(&RegisterClass_CapsuleCollider);
+    InstallClass<Rigidbody>(&RegisterClass_Rigidbody);
+    InstallScriptCollisionService();
+    LevelLoadingHooks loading = {};
+    loading.physicsCleanupScene = &ResetSceneAfterLevelUnload;
+    SetLevelLoadingHooks(loading);
+    PrimitiveHooks primitives = GetPrimitiveHooks();
+    primitives.setCapsuleHeight = &SetCapsuleHeight;
+    SetPrimitiveHooks(primitives);
+}

@@ -1,0 +1,143 @@
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/PhysicsTestSupport.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
+#include "Platform/PhysicsKit/Actor.h"
+
+namespace
+{
+    class PhysicsManagerTest : public PhysicsTest
+    {
+    };
+}
+
+TEST_F(PhysicsManagerTest, FreshManagerHasTheDefaultSettings)
+{
+    EXPECT_EQ(Vector3f(0, -9.81f, 0), m_Manager->GetGravity());
+    EXPECT_EQ(6, m_Manager->GetSolverIterationCount());
+    EXPECT_TRUE(m_Manager->GetRaycastsHitTriggers());
+    for (int layer = 0; layer < PhysicsManager::kLayerCount; ++layer)
+        EXPECT_EQ(0xffffffffu, m_Manager->GetLayerCollisionMask(layer));
+    EXPECT_EQ(m_Manager, GetPhysicsManagerPtr());
+}
+
+TEST_F(PhysicsManagerTest, SettingsAreClampedOrKeptInTheKit)
+{
+    const struct { int in, out; } solver[] = { { 0, 1 }, { -5, 1 }, { 500, 100 }, { 7, 7 } };
+    for (const auto& c : solver)
+    {
+        m_Manager->SetSolverIterationCount(c.in);
+        EXPECT_EQ(c.out, m_Manager->GetSolverIterationCount()) << c.in;
+    }
+    m_Manager->SetBounceThreshold(2);
+    EXPECT_FLOAT_EQ(2, m_Manager->GetBounceThreshold());
+    EXPECT_FLOAT_EQ(-2, GetPhysicsSDK()->getParameter(PhysicsKit::kParamBounceThreshold));
+    m_Manager->SetSleepVelocity(0.15f);
+    EXPECT_FLOAT_EQ(0.15f, m_Manager->GetSleepVelocity());
+    EXPECT_FLOAT_EQ(0.0225f, GetPhysicsSDK()->getParameter(PhysicsKit::kParamDefaultSleepLinVelSquared));
+    m_Manager->SetMaxAngularVelocity(9);
+    EXPECT_FLOAT_EQ(9, m_Manager->GetMaxAngularVelocity());
+}
+
+TEST_F(PhysicsManagerTest, LayerCollisionsAreSymmetricAndBadLayersChangeNothing)
+{
+    m_Manager->IgnoreLayerCollision(3, 7, true);
+    EXPECT_EQ(~(1u << 7), m_Manager->GetLayerCollisionMask(3));
+    EXPECT_EQ(~(1u << 3), m_Manager->GetLayerCollisionMask(7));
+    EXPECT_TRUE(m_Manager->GetIgnoreLayerCollision(7, 3));
+    m_Manager->IgnoreLayerCollision(3, 7, false);
+    EXPECT_FALSE(m_Manager->GetIgnoreLayerCollision(3, 7));
+
+    LogCapture log;
+    m_Manager->IgnoreLayerCollision(32, 0, true);
+    m_Manager->IgnoreLayerCollision(-1, 0, true);
+    EXPECT_FALSE(m_Manager->GetIgnoreLayerCollision(0, 32));
+    EXPECT_EQ(3, log.Count("layer numbers must be between 0 and 32"));
+    EXPECT_EQ(0xffffffffu, m_Manager->GetLayerCollisionMask(0));
+}
+
+TEST_F(PhysicsManagerTest, GravityChangesWakeDynamicBodiesAndEqualValuesDoNot)
+{
+    NewFloor();
+    Rigidbody& body = NewFallingBox(Vector3f(0, 0.5f, 0));
+    Step(200);
+    ASSERT_TRUE(body.IsSleeping());
+    m_Manager->SetGravity(m_Manager->GetGravity());
+    EXPECT_TRUE(body.IsSleeping());
+    m_Manager->SetGravity(Vector3f(0, -5, 0));
+    EXPECT_FALSE(body.IsSleeping());
+}
+
+TEST_F(PhysicsManagerTest, FallingBoxRestsOnTheFloorAndItsTransformFollows)
+{
+    NewFloor();
+    Rigidbody& body = NewFallingBox(Vector3f(0, 2.0f, 0));
+    Step(100);
+    const Vector3f position = TransformOf(body.GetGameObject()).GetPosition();
+    EXPECT_NEAR(0.5f, position.y, 0.01f);
+    EXPECT_NEAR(0.0f, position.x, 0.01f);
+}
+
+TEST_F(PhysicsManagerTest, TooDeepHierarchiesGoToTheLastListWithTheError)
+{
+    NewFloor();
+    Rigidbody& body = NewFallingBox(Vector3f(0, 2, 0));
+    LogCapture log;
+    m_Manager->AddRigidbodyToDepthList(62, body.GetOrderingEntry());
+    EXPECT_TRUE(log.entries().empty());
+    m_Manager->AddRigidbodyToDepthList(70, body.GetOrderingEntry());
+    EXPECT_EQ(1, log.Count("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"));
+    Step(1);
+    EXPECT_LT(TransformOf(body.GetGameObject()).GetPosition().y, 2.0f);
+}
+
+TEST_F(PhysicsManagerTest, WriteBackSwitchesColliderTransformMessagesOffAndOn)
+{
+    const int message = kOnTransformChanged.messageID;
+    EXPECT_TRUE(GetMessageHandler().HasMessageCallback(BoxCollider::GetClassIDStatic(), message));
+    m_Manager->SetColliderTransformMessagesEnabled(false);
+    EXPECT_FALSE(GetMessageHandler().HasMessageCallback(BoxCollider::GetClassIDStatic(), message));
+    EXPECT_FALSE(GetMessageHandler().HasMessageCallback(SphereCollider::GetClassIDStatic(), message));
+    EXPECT_TRUE(GetMessageHandler().HasMessageCallback(Rigidbody::GetClassIDStatic(), message));
+    m_Manager->SetColliderTransformMessagesEnabled(true);
+    EXPECT_TRUE(GetMessageHandler().HasMessageCallback(BoxCollider::GetClassIDStatic(), message));
+}
+
+TEST_F(PhysicsManagerTest, InterpolationNeverOvershootsTheSimulatedPose)
+{
+    Rigidbody& body = NewFallingBox(Vector3f(0, 10, 0));
+    body.SetInterpolation(1);
+    Step(5);
+    m_Manager->PhysicsAfterFixedSteps();
+    const float y = TransformOf(body.GetGameObject()).GetPosition().y;
+    EXPECT_LE(y, 10.0f);
+    EXPECT_GE(y, body.GetPosition().y - 1e-4f);
+}
+
+TEST_F(PhysicsManagerTest, ClothPoolSizeFollowsTheProcessorCount)
+{
+    const struct { int processors, size; } cases[] = { { 1, 1 }, { 2, 8 }, { 3, 12 }, { 16, 32 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.size, ClothScenePoolSize(c.processors)) << c.processors;
+}
+
+TEST_F(PhysicsManagerTest, EmptySceneIsReplacedAfterALevelUnloadAndKeptOtherwise)
+{
+    PhysicsKit::Scene* before = GetDynamicsScene();
+    BoxCollider& floor = NewFloor();
+    m_Manager->PhysicsResetAfterLevelUnload();
+    EXPECT_EQ(before, GetDynamicsScene());
+    DestroyObjectImmediate(&floor.GetGameObject());
+    m_Made.clear();
+    m_Manager->PhysicsResetAfterLevelUnload();
+    EXPECT_NE(nullptr, GetDynamicsScene());
+    EXPECT_EQ(m_Manager, GetPhysicsReportsOwner());
+    NewFloor();
+    Rigidbody& body = NewFallingBox(Vector3f(0, 1, 0));
+    Step(60);
+    EXPECT_NEAR(0.5f, body.GetPosition().y, 0.01f);
+}

@@ -1,0 +1,89 @@
+#include "Runtime/Physics/PhysicsTestSupport.h"
+
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
+
+void PhysicsTest::SetUp()
+{
+    if (Object::FindClassInfo(PhysicsManager::GetClassIDStatic()) == nullptr)
+    {
+        InstallPhysicsClassImplementations();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClasses();
+        InstallComponentRequirementHooks();
+    }
+    CleanupMessageHandler();
+    InitializeMessageHandler();
+    Collider::InitializeClass();
+    Rigidbody::InitializeClass();
+    BuildMessageHandlerTables();
+    if (GetTimeManagerPtr() == nullptr)
+    {
+        Object* time = Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow);
+        time->Reset();
+        SetManagerByIndex(kTimeManager, time);
+    }
+    GetTimeManager().SetFixedDeltaTime(0.02f);
+    m_Manager = static_cast<PhysicsManager*>(Object::CreateByClassID(PhysicsManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    ASSERT_NE(nullptr, m_Manager);
+    SetManagerByIndex(kPhysicsManager, m_Manager);
+    m_Manager->Reset();
+    m_Manager->AwakeAfterLoad(0);
+}
+
+void PhysicsTest::TearDown()
+{
+    for (int id : m_Made)
+        if (Object* object = Object::FindByInstanceID(id))
+            DestroyObjectImmediate(object);
+    m_Made.clear();
+    SetManagerByIndex(kPhysicsManager, nullptr);
+    DestroySingleObject(m_Manager);
+    m_Manager = nullptr;
+    // Every test starts from an empty world.
+    m_Manager = nullptr;
+}
+
+Kesto::GameObject& PhysicsTest::NewObject(const char* name, const Vector3f& position, const char* component, const char* second)
+{
+    Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", nullptr);
+    m_Made.push_back(go.GetInstanceID());
+    TransformOf(go).SetPosition(position);
+    for (const char* added : { component, second })
+        if (added != nullptr)
+            AddComponentsByName(go, added, nullptr);
+    return go;
+}
+
+BoxCollider& PhysicsTest::NewFloor(const Vector3f& center, const Vector3f& size)
+{
+    Kesto::GameObject& floor = NewObject("Floor", center, "BoxCollider");
+    BoxCollider& collider = Get<BoxCollider>(floor);
+    collider.SetSize(size);
+    return collider;
+}
+
+Rigidbody& PhysicsTest::NewFallingBox(const Vector3f& position)
+{
+    Kesto::GameObject& box = NewObject("Box", position, "Rigidbody", "BoxCollider");
+    return Get<Rigidbody>(box);
+}
+
+void PhysicsTest::Step(int steps)
+{
+    for (int i = 0; i < steps; ++i)
+        m_Manager->PhysicsFixedStep();
+}
+
+Transform& PhysicsTest::TransformOf(Kesto::GameObject& go)
+{
+    return *static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()));
+}

@@ -1,0 +1,111 @@
+// links: KestoShell
+// A fixed step of 500 awake bodies nested six deep (write-back parents first, interpolation on)
+// through the physics manager against the kit's step alone; then 1,000 segments through
+// IRaycast::Intersect against 1,000 PhysicsManager::Raycast calls. Prints both ratios.
+#include <chrono>
+#include <cstdio>
+#include <vector>
+#include "Platform/PhysicsKit/Scene.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Filters/IRaycast.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+
+namespace
+{
+    typedef std::chrono::steady_clock Clock;
+    const int kChains = 84;
+    const int kDepth = 6;
+    const int kSteps = 200;
+    const int kRays = 1000;
+
+    double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+    Transform& TransformOf(Kesto::GameObject& go)
+    {
+        return *static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()));
+    }
+}
+
+int main()
+{
+    InstallPhysicsClassImplementations();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClasses();
+    InstallComponentRequirementHooks();
+    BuildMessageHandlerTables();
+    Object* time = Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow);
+    time->Reset();
+    SetManagerByIndex(kTimeManager, time);
+    GetTimeManager().SetFixedDeltaTime(0.02f);
+    PhysicsManager* manager = static_cast<PhysicsManager*>(Object::CreateByClassID(PhysicsManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kPhysicsManager, manager);
+    manager->Reset();
+    manager->AwakeAfterLoad(0);
+    // No gravity and a spin keep every body awake.
+    manager->SetGravity(Vector3f(0, 0, 0));
+    std::vector<Rigidbody*> bodies;
+    for (int chain = 0; chain < kChains; ++chain)
+    {
+        Transform* parent = nullptr;
+        for (int depth = 0; depth < kDepth && int(bodies.size()) < 500; ++depth)
+        {
+            Kesto::GameObject& go = CreateGameObjectWithComponents("Body", "Transform", "Rigidbody", "BoxCollider", nullptr);
+            TransformOf(go).SetPosition(Vector3f(float(chain % 12) * 3.0f, float(depth) * 1.5f, float(chain / 12) * 3.0f));
+            if (parent != nullptr)
+                TransformOf(go).SetParent(parent);
+            parent = &TransformOf(go);
+            Rigidbody* body = static_cast<Rigidbody*>(go.QueryComponentExactClass(Rigidbody::GetClassIDStatic()));
+            body->SetInterpolation(1);
+            body->SetAngularVelocity(Vector3f(0, 1, 0));
+            bodies.push_back(body);
+        }
+    }
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kSteps; ++i)
+    {
+        manager->PhysicsFixedStep();
+        manager->PhysicsAfterFixedSteps();
+    }
+    const double managerTime = Seconds(start);
+    PhysicsKit::Scene& scene = *GetDynamicsScene();
+    start = Clock::now();
+    for (int i = 0; i < kSteps; ++i)
+    {
+        scene.simulate(0.02f);
+        scene.fetchResults(true);
+    }
+    const double kitTime = Seconds(start);
+    printf("fixed step of %zu bodies, %d deep, write-back and interpolation / kit step alone: %.2f\n", bodies.size(), kDepth,
+        managerTime / kitTime);
+
+    dynamic_array<IRaycast::Segment> segments(kMemTempAlloc);
+    for (int i = 0; i < kRays; ++i)
+        segments.push_back({ i, Vector3f(float(i % 36), 20, float(i / 36) * 0.8f), Vector3f(float(i % 36), -5, float(i / 36) * 0.8f) });
+    dynamic_array<IRaycast::SegmentHit> hits(kMemTempAlloc);
+    hits.resize_uninitialized(segments.size());
+    start = Clock::now();
+    size_t batched = 0;
+    for (int round = 0; round < 10; ++round)
+        batched += GetRaycastInterface()->Intersect(segments, hits, 0xffffffffu, false);
+    const double intersectTime = Seconds(start);
+    start = Clock::now();
+    size_t single = 0;
+    for (int round = 0; round < 10; ++round)
+        for (const IRaycast::Segment& segment : segments)
+        {
+            RaycastHit hit;
+            single += manager->Raycast(Ray(segment.start, Vector3f(0, -1, 0)), 25, hit, 0xffffffffu) ? 1 : 0;
+        }
+    const double raycastTime = Seconds(start);
+    printf("IRaycast::Intersect of %d segments (%zu hits) / %d PhysicsManager::Raycast calls (%zu hits): %.2f\n", kRays,
+        batched / 10, kRays, single / 10, intersectTime / raycastTime);
+    return 0;
+}

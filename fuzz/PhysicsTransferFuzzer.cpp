@@ -1,0 +1,47 @@
+// links: KestoShell
+// sources: fuzz/FuzzSupport.cpp
+// max_len: 4096
+// The stored data of a physics manager, a physic material, a box, sphere or capsule collider or
+// a rigid body (the first byte picks which) read into a live object with the physics kit up,
+// awoken and written back. Sizes, poses and counts from the bytes may be anything.
+#include "fuzz/FuzzSupport.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
+
+namespace
+{
+    const int kClasses[6] = { PhysicsManager::GetClassIDStatic(), PhysicMaterial::GetClassIDStatic(),
+        BoxCollider::GetClassIDStatic(), SphereCollider::GetClassIDStatic(), CapsuleCollider::GetClassIDStatic(),
+        Rigidbody::GetClassIDStatic() };
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    InstallPhysicsClassImplementations();
+    StartFuzzEngine();
+    QuietFuzzConsole();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    Object* object = Object::CreateByClassID(kClasses[data[0] % 6], 0, kMemBaseObject, kRegisterNow);
+    if (object == nullptr)
+        return 0;
+    ReadAwakeAndWriteBack(*object, data + 1, size - 1, [](Object& read) {
+        if (PhysicsManager* manager = dynamic_cast<PhysicsManager*>(&read))
+        {
+            manager->ApplyLayerCollisionMatrix();
+            manager->GetIgnoreLayerCollision(31, 0);
+        }
+    });
+    DestroySingleObject(object);
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "tools/sample-data/SamplePhysics.h"
+
+#include <cstring>
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Shaders/Material.h"
+#include "tools/sample-data/SampleSceneObjects.h"
+
+namespace
+{
+    const int32_t kFirstPhysicsLocalID = 2100;
+    const float kFloorX = -1.5f;
+
+    template<class T>
+    T* Component(Kesto::GameObject& go)
+    {
+        return static_cast<T*>(go.QueryComponentExactClass(T::GetClassIDStatic()));
+    }
+
+    void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    {
+        objects.push_back({ &go, localID++ });
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+            objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
+    }
+
+    MonoScript* MakeScript(const char* className)
+    {
+        MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        if (script == nullptr)
+            return nullptr;
+        script->Reset();
+        script->SetName(className);
+        script->SetNames(EngineString(className), EngineString(""), EngineString("KestoSampleScripts.dll"));
+        return script;
+    }
+}
+
+void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+{
+    int32_t localID = kFirstPhysicsLocalID;
+
+    Kesto::GameObject& floor = CreateGameObjectWithComponents("Sample Floor", "Transform", "BoxCollider", nullptr);
+    if (Transform* transform = Component<Transform>(floor))
+        transform->SetPosition(Vector3f(kFloorX, -0.1f, 0.0f));
+    if (BoxCollider* collider = Component<BoxCollider>(floor))
+        collider->SetSize(Vector3f(2.0f, 0.2f, 2.0f));
+    AddObject(floor, localID, objects);
+
+    Kesto::GameObject& box = CreateGameObjectWithComponents("Sample Box", "Transform", "MeshFilter", "MeshRenderer", "Rigidbody",
+        nullptr);
+    if (Transform* transform = Component<Transform>(box))
+        transform->SetPosition(Vector3f(kFloorX, 0.55f, 0.0f));
+    if (MeshFilter* filter = Component<MeshFilter>(box))
+        filter->SetSharedMesh(FindNamedSampleObject<Mesh>(objects, "Sample Cube"));
+    if (MeshRenderer* renderer = Component<MeshRenderer>(box))
+    {
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Kesto::Material>(FindNamedSampleObject<Kesto::Material>(objects, "Sample Material")), 0);
+    }
+    // Added once the cube is there, the collider fits itself to the cube's bounds.
+    AddComponentsByName(box, "BoxCollider", nullptr);
+    MonoScript* script = MakeScript("SampleFallingBox");
+    if (script != nullptr)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
+            Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        if (behaviour != nullptr)
+        {
+            behaviour->Reset();
+            box.AddComponentInternal(behaviour);
+            behaviour->SetScript(PPtr<MonoScript>(script));
+        }
+        objects.push_back({ script, localID++ });
+        scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
+    }
+    AddObject(box, localID, objects);
+}
