@@ -79,6 +79,8 @@ namespace AudioKit
         unsigned int Fetch(float* out, unsigned int frames);
         bool Fill(uint64_t upTo);
         float SampleAt(uint64_t frame, int channel);
+        template <int Format>
+        unsigned int ResamplePcm(unsigned int count, double step, bool* finished);
         void ComputeGains(float* gains, int sourceChannels, int outChannels, float* pitchScale);
 
         System* m_System;

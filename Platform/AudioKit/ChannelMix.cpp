@@ -71,19 +71,7 @@ namespace AudioKit
 
     float Channel::SampleAt(uint64_t frame, int channel)
     {
-        if (m_Sound->IsPCMSample())
-        {
-            const uint64_t length = m_Sound->m_LengthFrames;
-            if (length == 0)
-                return 0.0f;
-            if (frame >= length)
-            {
-                if (!Looping())
-                    return 0.0f;
-                frame %= length;
-            }
-            return NativeSample(m_Sound->m_Data.data(), size_t(frame) * m_Sound->m_Channels + channel, m_Sound->m_Format);
-        }
+        // Compressed samples and streams: from the decoded window.
         if (frame < m_WindowStart || !Fill(frame))
             return 0.0f;
         const size_t index = size_t(frame - m_WindowStart) * SourceChannels() + channel;
@@ -178,6 +166,43 @@ namespace AudioKit
         }
     }
 
+    template <int Format>
+    unsigned int Channel::ResamplePcm(unsigned int count, double step, bool* finished)
+    {
+        const unsigned char* data = m_Sound->m_Data.data();
+        const uint64_t length = m_Sound->m_LengthFrames;
+        const int channels = m_Sound->m_Channels;
+        const bool looping = Looping();
+        unsigned int i = 0;
+        for (; i < count; ++i)
+        {
+            const uint64_t frame = uint64_t(m_Position);
+            if (frame >= length)
+            {
+                *finished = true;
+                break;
+            }
+            const float fraction = float(m_Position - double(frame));
+            const uint64_t next = frame + 1 < length ? frame + 1 : (looping ? 0 : length);
+            float* out = m_Block.data() + size_t(i) * channels;
+            for (int c = 0; c < channels; ++c)
+            {
+                const float a = NativeSample(data, size_t(frame) * channels + c, SoundFormat(Format));
+                if (fraction == 0.0f)
+                    out[c] = a;
+                else
+                {
+                    const float b = next < length ? NativeSample(data, size_t(next) * channels + c, SoundFormat(Format)) : 0.0f;
+                    out[c] = a + (b - a) * fraction;
+                }
+            }
+            m_Position += step;
+            if (m_Position >= double(length) && looping && length > 0)
+                m_Position = std::fmod(m_Position, double(length));
+        }
+        return i;
+    }
+
     void Channel::Mix(float* acc, unsigned int frames, uint64_t clock, int outChannels)
     {
         if (!m_Live || m_Paused)
@@ -212,36 +237,38 @@ namespace AudioKit
         else
         {
             const double step = double(m_Frequency) * pitch / m_System->m_SampleRate;
-            const bool pcm = m_Sound->IsPCMSample();
-            const uint64_t length = m_Sound->m_LengthFrames;
             unsigned int i = 0;
-            for (; i < count; ++i)
+            if (m_Sound->IsPCMSample())
             {
-                const uint64_t frame = uint64_t(m_Position);
-                const float fraction = float(m_Position - double(frame));
-                if (pcm)
+                switch (m_Sound->m_Format)
                 {
-                    if (frame >= length)
+                    case kFormatPCM8: i = ResamplePcm<kFormatPCM8>(count, step, &finished); break;
+                    case kFormatPCM16: i = ResamplePcm<kFormatPCM16>(count, step, &finished); break;
+                    case kFormatPCM24: i = ResamplePcm<kFormatPCM24>(count, step, &finished); break;
+                    case kFormatPCM32: i = ResamplePcm<kFormatPCM32>(count, step, &finished); break;
+                    default: i = ResamplePcm<kFormatPCMFloat>(count, step, &finished); break;
+                }
+            }
+            else
+            {
+                for (; i < count; ++i)
+                {
+                    const uint64_t frame = uint64_t(m_Position);
+                    const float fraction = float(m_Position - double(frame));
+                    if (!Fill(frame))
                     {
-                        finished = true;
-                        break;
+                        if (m_Finished)
+                            finished = true;
+                        break; // not ready: silence, the position waits
                     }
+                    float* out = m_Block.data() + size_t(i) * sourceChannels;
+                    for (int c = 0; c < sourceChannels; ++c)
+                    {
+                        const float a = SampleAt(frame, c);
+                        out[c] = fraction == 0.0f ? a : a + (SampleAt(frame + 1, c) - a) * fraction;
+                    }
+                    m_Position += step;
                 }
-                else if (!Fill(frame))
-                {
-                    if (m_Finished)
-                        finished = true;
-                    break; // not ready: silence, the position waits
-                }
-                float* out = m_Block.data() + size_t(i) * sourceChannels;
-                for (int c = 0; c < sourceChannels; ++c)
-                {
-                    const float a = SampleAt(frame, c);
-                    out[c] = fraction == 0.0f ? a : a + (SampleAt(frame + 1, c) - a) * fraction;
-                }
-                m_Position += step;
-                if (pcm && m_Position >= double(length) && Looping() && length > 0)
-                    m_Position = std::fmod(m_Position, double(length));
             }
             std::fill(m_Block.begin() + ptrdiff_t(size_t(i) * sourceChannels), m_Block.end(), 0.0f);
         }
