@@ -43,7 +43,9 @@ namespace AudioKitTests
             ChannelGroup* master = nullptr;
             EXPECT_EQ(system->getMasterChannelGroup(&master), kOK);
             if (unit)
+            {
                 EXPECT_EQ(master->addDSP(unit, nullptr), kOK);
+            }
             Channel* channel = Play(MakeSound(signal, 1), true);
             EXPECT_EQ(channel->setPan(-1.0f), kOK);
             EXPECT_EQ(channel->setPaused(false), kOK);

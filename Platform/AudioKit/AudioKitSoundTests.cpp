@@ -256,6 +256,44 @@ namespace AudioKitTests
         }
     }
 
+    TEST_F(SoundTest, MpegRoundTripMatchesAsSampleAndStream)
+    {
+        const int frames = 44100;
+        const std::vector<float> sine = Sine(frames, 441.0, 44100.0, 0.5f, 1);
+        const Bytes mp3 = EncodeMpeg(sine, 1, 44100);
+        ASSERT_GT(mp3.size(), 1000u);
+        for (Mode form : {Mode(kModeCreateSample), Mode(kModeCreateCompressedSample), Mode(kModeCreateStream)})
+        {
+            SCOPED_TRACE(testing::Message() << "mode " << std::hex << form);
+            CreateSoundExInfo info = MemoryInfo(mp3);
+            Sound* sound = nullptr;
+            ASSERT_EQ(system->createSound(AsName(mp3), kModeOpenMemory | kModeMpegSearch | kModeAccurateTime | form, &info, &sound), kOK);
+            SoundType type = kSoundTypeUnknown;
+            int channels = 0;
+            ASSERT_EQ(sound->getFormat(&type, nullptr, &channels, nullptr), kOK);
+            EXPECT_EQ(type, kSoundTypeMPEG);
+            EXPECT_EQ(channels, 1);
+            unsigned int length = 0;
+            ASSERT_EQ(sound->getLength(&length, kTimeUnitPCM), kOK);
+            EXPECT_NEAR(double(length), double(frames), 1152.0);
+            Channel* channel = Play(sound, true);
+            ASSERT_EQ(channel->setPan(-1.0f), kOK);
+            ASSERT_EQ(channel->setFrequency(float(kRate)), kOK); // its samples one for one
+            ASSERT_EQ(channel->setPaused(false), kOK);
+            const std::vector<float> out = Mix(80);
+            // A steady 441 Hz sine of amplitude 0.5: measure it over whole periods.
+            double s = 0, c = 0;
+            const size_t from = 4800, count = 100 * 100;
+            for (size_t i = from; i < from + count; ++i)
+            {
+                s += out[i * 2] * std::sin(2 * 3.14159265358979 * 441.0 * double(i) / 44100.0);
+                c += out[i * 2] * std::cos(2 * 3.14159265358979 * 441.0 * double(i) / 44100.0);
+            }
+            EXPECT_NEAR(2.0 * std::sqrt(s * s + c * c) / double(count), 0.5, 0.02);
+            ASSERT_EQ(sound->release(), kOK);
+        }
+    }
+
     TEST_F(SoundTest, TrackerModuleRendersSound)
     {
         const Bytes mod = MakeMod();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <lame/lame.h>
 #include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
@@ -223,6 +224,43 @@ namespace AudioKitTests
         vorbis_dsp_clear(&dsp);
         vorbis_comment_clear(&comment);
         vorbis_info_clear(&info);
+        return out;
+    }
+
+    Bytes EncodeMpeg(const std::vector<float>& samples, int channels, int rate)
+    {
+        lame_global_flags* lame = lame_init();
+        lame_set_num_channels(lame, channels);
+        lame_set_in_samplerate(lame, rate);
+        lame_set_out_samplerate(lame, rate);
+        lame_set_brate(lame, 192);
+        lame_set_mode(lame, channels == 1 ? MONO : JOINT_STEREO);
+        lame_set_quality(lame, 2);
+        Bytes out;
+        if (lame_init_params(lame) < 0)
+        {
+            lame_close(lame);
+            return out;
+        }
+        const int frames = int(samples.size() / size_t(channels));
+        std::vector<float> left(size_t(frames) + 1), right(size_t(frames) + 1);
+        for (int i = 0; i < frames; ++i)
+        {
+            left[size_t(i)] = samples[size_t(i) * size_t(channels)];
+            right[size_t(i)] = samples[size_t(i) * size_t(channels) + size_t(channels - 1)];
+        }
+        out.resize(size_t(frames) * 5 / 4 + 7200 + 7200);
+        int n = lame_encode_buffer_ieee_float(lame, left.data(), right.data(), frames, out.data(), int(out.size()));
+        if (n < 0)
+            n = 0;
+        const int flushed = lame_encode_flush(lame, out.data() + n, int(out.size()) - n);
+        out.resize(size_t(n + (flushed > 0 ? flushed : 0)));
+        // The tag frame at the start carries the encoder delay and padding for gapless decoding.
+        Bytes tag(8192);
+        const size_t tagSize = lame_get_lametag_frame(lame, tag.data(), tag.size());
+        if (tagSize > 0 && tagSize <= out.size())
+            std::memcpy(out.data(), tag.data(), tagSize);
+        lame_close(lame);
         return out;
     }
 

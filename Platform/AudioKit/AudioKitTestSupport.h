@@ -33,6 +33,7 @@ namespace AudioKitTests
     Bytes MakeWav(const std::vector<float>& samples, int channels, int rate, int bits);
     Bytes MakeAiff(const std::vector<float>& samples, int channels, int rate, int bits, bool littleEndianAifc = false);
     Bytes EncodeVorbis(const std::vector<float>& samples, int channels, int rate);
+    Bytes EncodeMpeg(const std::vector<float>& samples, int channels, int rate);
     // A four-channel module playing one square-wave note.
     Bytes MakeMod();
     // The value a sample holds after storing at `bits` (0: float).

@@ -52,7 +52,14 @@ namespace AudioKit
                 m_Handle = mpg123_new(nullptr, nullptr);
                 if (m_Handle == nullptr)
                     return kErrMemory;
-                mpg123_param(m_Handle, MPG123_ADD_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET, 0.0);
+                mpg123_param(m_Handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+                // Float output at every rate the library knows.
+                mpg123_format_none(m_Handle);
+                const long* rates = nullptr;
+                size_t count = 0;
+                mpg123_rates(&rates, &count);
+                for (size_t i = 0; i < count; ++i)
+                    mpg123_format(m_Handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
                 mpg123_param(m_Handle, MPG123_RESYNC_LIMIT, 2048, 0.0);
                 if (mpg123_replace_reader_handle(m_Handle, ReadCallback, SeekCallback, nullptr) != MPG123_OK ||
                     mpg123_open_handle(m_Handle, m_Source.get()) != MPG123_OK)
@@ -62,8 +69,6 @@ namespace AudioKit
                 if (mpg123_getformat(m_Handle, &rate, &channels, &encoding) != MPG123_OK || rate < 1 || channels < 1 ||
                     encoding != MPG123_ENC_FLOAT_32)
                     return kErrFormat;
-                mpg123_format_none(m_Handle);
-                mpg123_format(m_Handle, rate, channels, MPG123_ENC_FLOAT_32);
                 m_Channels = channels;
                 m_Rate = int(rate);
                 mpg123_scan(m_Handle);
