@@ -80,6 +80,7 @@ namespace AudioKitTests
         {
             Bytes bytes;
             size_t position = 0;
+            size_t available = size_t(-1); // bytes arrived so far
             int opens = 0, closes = 0, reads = 0;
         };
         Result FileOpen(const char*, int, unsigned int* size, void** handle, void** userData)
@@ -99,7 +100,10 @@ namespace AudioKitTests
         {
             CallbackFile* file = static_cast<CallbackFile*>(handle);
             ++file->reads;
-            const size_t n = std::min<size_t>(size, file->bytes.size() - file->position);
+            const size_t arrived = std::min(file->available, file->bytes.size());
+            if (file->position > arrived)
+                return kErrNotReady;
+            const size_t n = std::min<size_t>(size, arrived - file->position);
             std::memcpy(buffer, file->bytes.data() + file->position, n);
             file->position += n;
             *read = unsigned(n);
@@ -350,6 +354,41 @@ namespace AudioKitTests
         ASSERT_EQ(sound->release(), kOK);
         EXPECT_EQ(file.closes, 1);
         EXPECT_EQ(again->isPlaying(&playing), kErrInvalidHandle);
+    }
+
+    TEST_F(SoundTest, StreamWaitsForBytesThatHaveNotArrived)
+    {
+        CallbackFile file;
+        const std::vector<float> samples = Pattern(1000, 1);
+        file.bytes = MakeWav(samples, 1, kRate, 16);
+        file.available = 44 + 300 * 2;
+        CreateSoundExInfo info;
+        std::memset(&info, 0, sizeof(info));
+        info.size = sizeof(info);
+        info.fileOpen = FileOpen;
+        info.fileClose = FileClose;
+        info.fileRead = FileRead;
+        info.fileSeek = FileSeek;
+        info.userData = &file;
+        Sound* sound = nullptr;
+        ASSERT_EQ(system->createSound("download", kModeCreateStream, &info, &sound), kOK);
+        Channel* channel = Play(sound, true);
+        ASSERT_EQ(channel->setPan(-1.0f), kOK);
+        ASSERT_EQ(channel->setPaused(false), kOK);
+        std::vector<float> out = Mix(2);
+        for (size_t i = 0; i < 300; ++i)
+            ASSERT_NEAR(out[i * 2], Quantized(samples[i], 16), kTolerance) << i;
+        EXPECT_EQ(out[300 * 2], 0.0f);
+        unsigned int position = 0;
+        ASSERT_EQ(channel->getPosition(&position, kTimeUnitPCM), kOK);
+        EXPECT_EQ(position, 300u) << "the voice waits for the rest";
+        file.available = size_t(-1);
+        out = Mix(1);
+        EXPECT_NEAR(out[0], Quantized(samples[300], 16), kTolerance);
+        EXPECT_NEAR(out[100 * 2], Quantized(samples[400], 16), kTolerance);
+        Mix(4);
+        bool playing = false;
+        EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle) << "ended at the file's real end";
     }
 
     TEST_F(SoundTest, FilesByUnicodeNameAndOffset)

@@ -133,6 +133,9 @@ namespace AudioKit
         *got = n;
         if (result != kOK && result != kErrFileEOF)
             return result;
+        // Short of the size the file reported: the rest has not arrived yet (a download).
+        if (n < size && m_Position < m_Size)
+            return kErrNotReady;
         return n < size ? kErrFileEOF : kOK;
     }
 
