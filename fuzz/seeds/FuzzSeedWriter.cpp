@@ -8,6 +8,7 @@
 #include <vector>
 #include <sys/stat.h>
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/seeds/NavMeshSeeds.h"
 #include "Platform/Shell/PropertyList.h"
 #include "Platform/Shell/UserDefaults.h"
 #include "PlatformDependent/CommonWebPlugin/WebBundleTestSupport.h"
@@ -334,6 +335,10 @@ void ShellSeeds()
     PutText("UserDefaultsFuzzer", "cut", std::string(stored.c_str(), stored.size() / 3));
     PutText("UserDefaultsFuzzer", "not-a-dictionary", "<plist><array><integer>1</integer></array></plist>");
 }
+void NavMeshSeed(const char* name, const uint8_t* bytes, size_t size)
+{
+    Put("NavMeshBlobFuzzer", name, std::vector<uint8_t>(bytes, bytes + size));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -351,6 +356,7 @@ int main(int argc, char** argv)
     CacheSeeds();
     HTTPSeeds();
     ShellSeeds();
+    WriteNavMeshSeeds(&NavMeshSeed);
     printf("seeds written to %s\n", s_Root.c_str());
     return 0;
 }
