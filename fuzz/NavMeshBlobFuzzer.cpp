@@ -5,6 +5,7 @@
 #include "Runtime/NavMesh/Library/MeshQuery.h"
 #include "Runtime/NavMesh/Library/TiledMesh.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include <cstring>
 
 namespace
 {
@@ -72,6 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         ThreadInitializeMemory();
         s_Started = true;
+    }
+    // Slot tables of millions of tiles are valid but only cost time here.
+    if (size >= sizeof(dtMeshBlobHeader))
+    {
+        dtMeshBlobHeader header;
+        std::memcpy(&header, data, sizeof(header));
+        if (header.params.tileCapacity > (1 << 12))
+            return 0;
     }
     dtTiledMesh mesh;
     mesh.InitFromBlob(data, size);

@@ -6,8 +6,9 @@
 
 namespace
 {
-// A walk whose parameter stops growing for this many polygons runs in a loop of bad links.
-const int kMaxStalledSteps = 64;
+// A straight walk over convex polygons never enters one twice; on damaged meshes it could loop,
+// so it ends after this many polygons.
+const int kMaxWalkSteps = 65536;
 const int kMaxQueue = 48;
 
 const float* PolyVertex(const dtTile* tile, const dtPolygon& polygon, int i)
@@ -87,7 +88,7 @@ dtResult dtMeshQuery::Raycast(dtPolyHandle startRef, const float* startPos, cons
     dtSet(hitNormal, 0.0f, 0.0f, 0.0f);
     dtResult status = NAV_SUCCESS;
     int n = 0;
-    int stalled = 0;
+    int steps = 0;
     dtPolyHandle current = startRef;
     const float s = 0.003921569f;
     while (current != 0)
@@ -102,7 +103,6 @@ dtResult dtMeshQuery::Raycast(dtPolyHandle startRef, const float* startPos, cons
         const bool hit = ClipSegmentByPolygon2D(startPos, endPos, vertices, nv, tmin, tmax, enterEdge, leaveEdge);
         if (!hit && leaveEdge != -1)
             break;
-        stalled = tmax > *t ? 0 : stalled + 1;
         *t = dtMax(*t, tmax);
         if (n < maxPath && path != nullptr)
             path[n++] = current;
@@ -146,7 +146,7 @@ dtResult dtMeshQuery::Raycast(dtPolyHandle startRef, const float* startPos, cons
             if (at >= lmin && at <= lmax)
                 next = link.ref;
         }
-        if (next != 0 && stalled < kMaxStalledSteps)
+        if (next != 0 && ++steps < kMaxWalkSteps)
         {
             current = next;
             continue;
@@ -185,7 +185,7 @@ dtResult dtMeshQuery::RaycastWithCost(dtPolyHandle startRef, const float* startP
     const float lengthSqr = d[0] * d[0] + d[2] * d[2];
     const float length = std::sqrt(lengthSqr);
     dtPolyHandle current = startRef;
-    int stalled = 0;
+    int steps = 0;
     while (current != 0)
     {
         const dtTile* tile;
@@ -233,10 +233,9 @@ dtResult dtMeshQuery::RaycastWithCost(dtPolyHandle startRef, const float* startP
             dtSet(hitNormal, 0.0f, 0.0f, 0.0f);
             return NAV_SUCCESS;
         }
-        stalled = tbest > *t ? 0 : stalled + 1;
         *t = dtMax(0.0f, tbest);
         dtCopy(hitNormal, normal);
-        if (stalled >= kMaxStalledSteps)
+        if (++steps >= kMaxWalkSteps)
             break;
         current = neighbour;
     }

@@ -66,6 +66,14 @@ dtResult dtTiledMesh::Init(const dtTiledMeshParams& params)
     if (params.tileCapacity < 1 || params.tilePolygonCapacity < 1)
         return NAV_FAILURE | NAV_INVALID_PARAM;
     m_Params = params;
+    // Widths that leave too narrow a salt are refused before the slot table is made: such a
+    // mesh could never hand out a handle.
+    m_TileBits = dtLog2(dtNextPowerOfTwo(unsigned(params.tileCapacity)));
+    m_PolyBits = dtLog2(dtNextPowerOfTwo(unsigned(params.tilePolygonCapacity)));
+    const uint32_t indexBits = m_TileBits + m_PolyBits;
+    m_SaltBits = indexBits >= 32 ? 0 : dtMin(31u, 32u - indexBits);
+    if (m_SaltBits < 10)
+        return NAV_FAILURE | NAV_INVALID_PARAM;
     m_TileCapacity = params.tileCapacity;
     m_LookupSize = int32_t(dtNextPowerOfTwo(unsigned(dtMax(1, params.tileCapacity / 4))));
     m_LookupMask = m_LookupSize - 1;
@@ -85,12 +93,6 @@ dtResult dtTiledMesh::Init(const dtTiledMeshParams& params)
         m_Tiles[i].next = m_NextFree;
         m_NextFree = &m_Tiles[i];
     }
-    m_TileBits = dtLog2(dtNextPowerOfTwo(unsigned(params.tileCapacity)));
-    m_PolyBits = dtLog2(dtNextPowerOfTwo(unsigned(params.tilePolygonCapacity)));
-    const uint32_t indexBits = m_TileBits + m_PolyBits;
-    m_SaltBits = indexBits >= 32 ? 0 : dtMin(31u, 32u - indexBits);
-    if (m_SaltBits < 10)
-        return NAV_FAILURE | NAV_INVALID_PARAM;
     return NAV_SUCCESS;
 }
 
