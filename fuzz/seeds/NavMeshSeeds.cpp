@@ -12,12 +12,8 @@ NavMeshTileWriter Grid(int tileX, int nx, int nz, float ox, float y)
     const float boundsMin[3] = { ox, y - 1.0f, 0.0f };
     const float boundsMax[3] = { ox + nx, y + 1.0f, float(nz) };
     tile.SetBounds(boundsMin, boundsMax);
-    for (int k = 0; k <= nz; ++k)
-        for (int i = 0; i <= nx; ++i)
-            tile.AddVertex(ox + i, y, float(k));
-    for (int k = 0; k < nz; ++k)
-        for (int i = 0; i < nx; ++i)
-            tile.AddPolygon({ k * (nx + 1) + i, (k + 1) * (nx + 1) + i, (k + 1) * (nx + 1) + i + 1, k * (nx + 1) + i + 1 }, 1, uint8_t(i % 3));
+    const char cells[] = "#1#2#1#2#1#2#1#2";
+    tile.AddGridCells(nx, nz, 1.0f, ox, 0.0f, y, cells);
     return tile;
 }
 

@@ -108,6 +108,25 @@ int NavMeshTileWriter::AddPolygon(std::initializer_list<int> vertices, uint32_t 
     return int(m_Polygons.size()) - 1;
 }
 
+void NavMeshTileWriter::AddGridCells(int nx, int nz, float size, float ox, float oz, float y, const char* cells)
+{
+    const int first = int(m_Vertices.size() / 3);
+    for (int k = 0; k <= nz; ++k)
+        for (int i = 0; i <= nx; ++i)
+            AddVertex(ox + i * size, y, oz + k * size);
+    auto vertex = [first, nx](int i, int k) { return first + k * (nx + 1) + i; };
+    for (int k = 0; k < nz; ++k)
+        for (int i = 0; i < nx; ++i)
+        {
+            const char cell = cells[k * nx + i];
+            if (cell == '.')
+                continue;
+            const uint8_t area = cell >= '0' && cell <= '9' ? uint8_t(cell - '0') : 0;
+            const uint32_t flags = cell == 'x' ? 2 : 1;
+            AddPolygon({ vertex(i, k), vertex(i, k + 1), vertex(i + 1, k + 1), vertex(i + 1, k) }, flags, area);
+        }
+}
+
 void NavMeshTileWriter::SetDetail(int polygon, std::initializer_list<float> extraVertices, std::initializer_list<uint16_t> triangleCorners)
 {
     Polygon& target = m_Polygons[polygon];

@@ -27,6 +27,10 @@ public:
     // Replaces a polygon's detail triangles (by default a fan over its own vertices). Corner
     // indexes below the polygon's vertex count name its vertices, larger ones the extra vertices.
     void SetDetail(int polygon, std::initializer_list<float> extraVertices, std::initializer_list<uint16_t> triangleCorners);
+    // A grid of square cells from (ox, y, oz): cells is row-major from the lowest z, '#'
+    // walkable, '.' a hole, 'x' a cell with flags 2 (the others have flags 1) and a digit a
+    // walkable cell of that area.
+    void AddGridCells(int nx, int nz, float size, float ox, float oz, float y, const char* cells);
     int AddOffMeshLink(const float* start, const float* end, float radius, bool bidirectional,
         uint32_t flags = 1, uint8_t area = 0, uint16_t linkType = 0);
 

@@ -7,20 +7,7 @@ NavMeshTileWriter GridTile(int tileX, int tileY, int nx, int nz, float size, flo
     const float boundsMin[3] = { ox, y - 1.0f, oz };
     const float boundsMax[3] = { ox + nx * size, y + 1.0f, oz + nz * size };
     writer.SetBounds(boundsMin, boundsMax);
-    for (int k = 0; k <= nz; ++k)
-        for (int i = 0; i <= nx; ++i)
-            writer.AddVertex(ox + i * size, y, oz + k * size);
-    auto vertex = [nx](int i, int k) { return k * (nx + 1) + i; };
-    for (int k = 0; k < nz; ++k)
-        for (int i = 0; i < nx; ++i)
-        {
-            const char cell = cells[k * nx + i];
-            if (cell == '.')
-                continue;
-            const uint8_t area = cell >= '0' && cell <= '9' ? uint8_t(cell - '0') : 0;
-            const uint32_t flags = cell == 'x' ? 2 : 1;
-            writer.AddPolygon({ vertex(i, k), vertex(i, k + 1), vertex(i + 1, k + 1), vertex(i + 1, k) }, flags, area);
-        }
+    writer.AddGridCells(nx, nz, size, ox, oz, y, cells);
     return writer;
 }
 

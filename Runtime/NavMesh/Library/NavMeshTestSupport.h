@@ -4,8 +4,7 @@
 #include "Runtime/NavMesh/Library/NavMeshBlobWriter.h"
 #include "Runtime/NavMesh/Library/TiledMesh.h"
 
-// A tile of square cells; cells is row-major from the lowest z, '#' walkable, '.' a hole, 'x' a cell
-// with flags 2 (others have flags 1) and a digit a walkable cell of that area. The tile's box is (ox, y - 1, oz) to (ox + nx·size,
+// A tile of square cells (NavMeshTileWriter::AddGridCells). The tile's box is (ox, y - 1, oz) to (ox + nx·size,
 // y + 1, oz + nz·size), so edges on its sides become border edges.
 NavMeshTileWriter GridTile(int tileX, int tileY, int nx, int nz, float size, float ox, float oz, const char* cells, float y = 0.0f);
 

@@ -74,7 +74,11 @@ dtResult dtMeshQuery::BuildStraightPath(const float* startPos, const float* endP
         dtPolyHandle leftRef = path[0], rightRef = path[0];
         uint8_t leftType = NAV_POLYTYPE_GROUND, rightType = NAV_POLYTYPE_GROUND;
 
-        for (int i = 0; i < pathCount; ++i)
+        // Each corner costs at most one pass over the portals; damaged meshes whose funnel makes
+        // no progress stop there.
+        const int64_t budget = int64_t(pathCount + 1) * (maxPoints + 2);
+        int64_t steps = 0;
+        for (int i = 0; i < pathCount && ++steps <= budget; ++i)
         {
             float l[3], r[3];
             uint8_t toType = NAV_POLYTYPE_GROUND;
