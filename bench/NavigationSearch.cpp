@@ -1,12 +1,14 @@
 // links: KestoNavigationLibrary
 // Path searches on a 100 x 100-cell mesh through the sliced search, against a plain Dijkstra over
-// the same polygon adjacency (centre to centre), both over the same start and goal pairs.
+// the same polygon adjacency (centre to centre), both over the same start and goal pairs; then a
+// 100-agent crowd step with obstacle avoidance against the same crowd without it.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <queue>
 #include <random>
 #include <vector>
+#include "Runtime/NavMesh/Library/AgentCrowd.h"
 #include "Runtime/NavMesh/Library/MeshQuery.h"
 #include "Runtime/NavMesh/Library/NavMeshBlobWriter.h"
 #include "Runtime/NavMesh/Library/TiledMesh.h"
@@ -98,6 +100,41 @@ int Dijkstra(const Adjacency& graph, int start, int goal, std::vector<float>& di
 }
 }
 
+// Seconds per step of 100 agents crossing the mesh in both directions.
+double CrowdStep(const dtTiledMesh& mesh, uint8_t flags)
+{
+    const int kAgents = 100, kSteps = 100;
+    dtAgentCrowd crowd;
+    if (!crowd.Init(kAgents, 0.5f, &mesh, 1000))
+        return 0.0;
+    dtCrowdMemberParams params = {};
+    params.radius = 0.4f;
+    params.height = 2.0f;
+    params.maxAcceleration = 8.0f;
+    params.maxSpeed = 3.0f;
+    params.priority = 50;
+    params.updateFlags = flags;
+    params.walkableMask = 0xFFFFFFFFu;
+    const dtAreaFilter filter;
+    const float extents[3] = { 1, 1, 1 };
+    for (int i = 0; i < kAgents; ++i)
+    {
+        const float z = 5.5f + float(i / 2);
+        const float start[3] = { i % 2 ? 95.5f : 4.5f, 0.0f, z }, goal[3] = { i % 2 ? 4.5f : 95.5f, 0.0f, z };
+        const int agent = crowd.AddAgent(start, params);
+        dtPolyHandle ref = 0;
+        float nearest[3];
+        crowd.GetQuery()->FindNearestPoly(goal, extents, &filter, &ref, nearest);
+        crowd.RequestTarget(agent, ref, nearest);
+    }
+    for (int i = 0; i < 10; ++i)
+        crowd.Update(0.05f, nullptr, nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i)
+        crowd.Update(0.05f, nullptr, nullptr);
+    return Seconds(started) / kSteps;
+}
+
 int main()
 {
     ThreadInitializeMemory();
@@ -155,5 +192,13 @@ int main()
     printf("  plain Dijkstra: %.0f searches/s (%ld path polygons)\n", kSearches / dijkstraSeconds, dijkstraPolygons);
     printf("  Dijkstra time / search time: %.2f\n", dijkstraSeconds / librarySeconds);
     dtMeshQuery::Destroy(query);
+
+    const uint8_t steering = MEMBER_ANTICIPATE_TURNS | MEMBER_AUTO_BRAKING | MEMBER_SEPARATION | MEMBER_OPTIMIZE_VISIBILITY;
+    const double plain = CrowdStep(mesh, steering);
+    const double avoiding = CrowdStep(mesh, steering | MEMBER_OBSTACLE_AVOIDANCE);
+    printf("crowd step, 100 agents\n");
+    printf("  without avoidance: %.3f ms\n", plain * 1000.0);
+    printf("  with avoidance: %.3f ms\n", avoiding * 1000.0);
+    printf("  with / without: %.2f\n", plain > 0.0 ? avoiding / plain : 0.0);
     return 0;
 }
