@@ -265,6 +265,21 @@ int dtMeshQuery::WritePathFromNode(dtSearchNodePool* pool, dtSearchNode* node, d
     return count;
 }
 
+dtResult dtMeshQuery::ReadOutPath(dtSearchNode* node, dtResult status, dtPolyHandle* path, int* pathCount, int maxPath)
+{
+    int count = 0;
+    if (m_Search.startRef == m_Search.endRef)
+    {
+        if (maxPath > 0)
+            path[count++] = m_Search.startRef;
+    }
+    else if (node != nullptr)
+        count = WritePathFromNode(m_NodePool, node, path, maxPath, status);
+    ClearSearchState();
+    *pathCount = count;
+    return NAV_SUCCESS | (status & NAV_STATUS_DETAIL_MASK);
+}
+
 dtResult dtMeshQuery::FinishPathSearch(dtPolyHandle* path, int* pathCount, int maxPath)
 {
     *pathCount = 0;
@@ -274,21 +289,9 @@ dtResult dtMeshQuery::FinishPathSearch(dtPolyHandle* path, int* pathCount, int m
         return NAV_FAILURE;
     }
     dtResult status = m_Search.status;
-    int count = 0;
-    if (m_Search.startRef == m_Search.endRef)
-    {
-        if (maxPath > 0)
-            path[count++] = m_Search.startRef;
-    }
-    else if (m_Search.lastBestNode != nullptr)
-    {
-        if (m_Search.lastBestNode->id != m_Search.endRef)
-            status |= NAV_PARTIAL_RESULT;
-        count = WritePathFromNode(m_NodePool, m_Search.lastBestNode, path, maxPath, status);
-    }
-    ClearSearchState();
-    *pathCount = count;
-    return NAV_SUCCESS | (status & NAV_STATUS_DETAIL_MASK);
+    if (m_Search.startRef != m_Search.endRef && m_Search.lastBestNode != nullptr && m_Search.lastBestNode->id != m_Search.endRef)
+        status |= NAV_PARTIAL_RESULT;
+    return ReadOutPath(m_Search.lastBestNode, status, path, pathCount, maxPath);
 }
 
 dtResult dtMeshQuery::FinishPartialPathSearch(const dtPolyHandle* existing, int existingCount, dtPolyHandle* path, int* pathCount, int maxPath)
@@ -301,25 +304,15 @@ dtResult dtMeshQuery::FinishPartialPathSearch(const dtPolyHandle* existing, int 
         ClearSearchState();
         return NAV_FAILURE;
     }
-    dtResult status = m_Search.status;
-    int count = 0;
-    if (m_Search.startRef == m_Search.endRef)
+    dtSearchNode* node = nullptr;
+    if (m_Search.startRef != m_Search.endRef)
     {
-        if (maxPath > 0)
-            path[count++] = m_Search.startRef;
-    }
-    else
-    {
-        dtSearchNode* node = nullptr;
         for (int i = existingCount - 1; i >= 0 && node == nullptr; --i)
             node = m_NodePool->FindNode(existing[i]);
         if (node == nullptr)
             return NAV_FAILURE;
-        count = WritePathFromNode(m_NodePool, node, path, maxPath, status);
     }
-    ClearSearchState();
-    *pathCount = count;
-    return NAV_SUCCESS | (status & NAV_STATUS_DETAIL_MASK);
+    return ReadOutPath(node, m_Search.status, path, pathCount, maxPath);
 }
 
 dtResult dtMeshQuery::PortalOnResolved(const dtTile* fromTile, const dtPolygon& from, dtPolyHandle fromRef,

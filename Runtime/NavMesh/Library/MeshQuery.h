@@ -73,6 +73,7 @@ private:
         float& nearestDistanceSqr, dtPolyHandle& nearestRef, float* nearestPoint) const;
     dtResult PortalOnResolved(const dtTile* fromTile, const dtPolygon& from, dtPolyHandle fromRef,
         const dtTile* toTile, const dtPolygon& to, dtPolyHandle toRef, float* left, float* right) const;
+    dtResult ReadOutPath(dtSearchNode* node, dtResult status, dtPolyHandle* path, int* pathCount, int maxPath);
     static int WritePathFromNode(dtSearchNodePool* pool, dtSearchNode* node, dtPolyHandle* path, int maxPath, dtResult& status);
 
     const dtTiledMesh* m_Mesh = nullptr;

@@ -192,31 +192,7 @@ void dtMeshQuery::SearchTileForNearest(const dtTile* tile, const float* center, 
         }
     };
     if (tile->boundsNodes != nullptr)
-    {
-        int qmin[3], qmax[3];
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            const float lo = dtClamp(boundsMin[axis], header.boundsMin[axis], header.boundsMax[axis]) - header.boundsMin[axis];
-            const float hi = dtClamp(boundsMax[axis], header.boundsMin[axis], header.boundsMax[axis]) - header.boundsMin[axis];
-            qmin[axis] = dtQuantizeLower(lo, header.boundsQuantization);
-            qmax[axis] = dtQuantizeUpper(hi, header.boundsQuantization);
-        }
-        const dtBoundsNode* node = tile->boundsNodes;
-        const dtBoundsNode* end = node + header.boundsNodeCount;
-        while (node < end)
-        {
-            const bool overlap = qmin[0] <= node->boundsMax[0] && qmax[0] >= node->boundsMin[0]
-                && qmin[1] <= node->boundsMax[1] && qmax[1] >= node->boundsMin[1]
-                && qmin[2] <= node->boundsMax[2] && qmax[2] >= node->boundsMin[2];
-            const bool leaf = node->i >= 0;
-            if (leaf && overlap)
-                consider(node->i);
-            if (overlap || leaf)
-                node++;
-            else
-                node += -node->i;
-        }
-    }
+        WalkBoundsTree(tile, boundsMin, boundsMax, consider);
     else
     {
         for (int32_t p = 0; p < header.polygonCount; ++p)

@@ -74,11 +74,29 @@ dtResult dtMeshQuery::BuildStraightPath(const float* startPos, const float* endP
         dtPolyHandle leftRef = path[0], rightRef = path[0];
         uint8_t leftType = NAV_POLYTYPE_GROUND, rightType = NAV_POLYTYPE_GROUND;
 
+        // The apex moves onto a funnel side: true when the walk ends there, else the funnel
+        // restarts from it.
+        int i = 0;
+        auto MoveApex = [&](const float* side, dtPolyHandle ref, uint8_t type, int index) {
+            dtCopy(apex, side);
+            if (PlaceApex(out, apex, ref, type))
+                return true;
+            dtCopy(left, apex);
+            dtCopy(right, apex);
+            apexIndex = index;
+            leftIndex = rightIndex = apexIndex;
+            i = apexIndex;
+            return false;
+        };
+        auto Finish = [&]() {
+            *count = out.count;
+            return NAV_SUCCESS | (out.Full() ? NAV_BUFFER_TOO_SMALL : 0);
+        };
         // Each corner costs at most one pass over the portals; damaged meshes whose funnel makes
         // no progress stop there.
         const int64_t budget = int64_t(pathCount + 1) * (maxPoints + 2);
         int64_t steps = 0;
-        for (int i = 0; i < pathCount && ++steps <= budget; ++i)
+        for (; i < pathCount && ++steps <= budget; ++i)
         {
             float l[3], r[3];
             uint8_t toType = NAV_POLYTYPE_GROUND;
@@ -123,21 +141,10 @@ dtResult dtMeshQuery::BuildStraightPath(const float* startPos, const float* endP
                     rightType = toType;
                     rightIndex = i;
                 }
+                else if (MoveApex(left, leftRef, leftType, leftIndex))
+                    return Finish();
                 else
-                {
-                    dtCopy(apex, left);
-                    if (PlaceApex(out, apex, leftRef, leftType))
-                    {
-                        *count = out.count;
-                        return NAV_SUCCESS | (out.Full() ? NAV_BUFFER_TOO_SMALL : 0);
-                    }
-                    dtCopy(left, apex);
-                    dtCopy(right, apex);
-                    apexIndex = leftIndex;
-                    leftIndex = rightIndex = apexIndex;
-                    i = apexIndex;
                     continue;
-                }
             }
 
             if (dtArea2D(apex, left, l) >= 0.0f)
@@ -149,21 +156,10 @@ dtResult dtMeshQuery::BuildStraightPath(const float* startPos, const float* endP
                     leftType = toType;
                     leftIndex = i;
                 }
+                else if (MoveApex(right, rightRef, rightType, rightIndex))
+                    return Finish();
                 else
-                {
-                    dtCopy(apex, right);
-                    if (PlaceApex(out, apex, rightRef, rightType))
-                    {
-                        *count = out.count;
-                        return NAV_SUCCESS | (out.Full() ? NAV_BUFFER_TOO_SMALL : 0);
-                    }
-                    dtCopy(left, apex);
-                    dtCopy(right, apex);
-                    apexIndex = rightIndex;
-                    leftIndex = rightIndex = apexIndex;
-                    i = apexIndex;
                     continue;
-                }
             }
         }
     }

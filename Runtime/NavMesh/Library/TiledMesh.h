@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/NavMesh/Library/NavGeometry.h"
 #include "Runtime/NavMesh/Library/NavMeshTypes.h"
 
 // One tile slot of the mesh: its salt, its link free list and pointers into its data.
@@ -23,6 +24,37 @@ struct dtTile
 };
 
 enum : int32_t { NAV_TILE_OWNS_DATA = 1 };
+
+// Calls visit(polygon index) for every leaf of the tile's bounds tree that overlaps the box, which
+// is clamped to the tile's bounds and quantized; subtrees that miss it are skipped whole.
+template<class Visit>
+void WalkBoundsTree(const dtTile* tile, const float* qmin, const float* qmax, Visit visit)
+{
+    const dtTileHeader& header = *tile->header;
+    int bmin[3], bmax[3];
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float lo = dtClamp(qmin[axis], header.boundsMin[axis], header.boundsMax[axis]) - header.boundsMin[axis];
+        const float hi = dtClamp(qmax[axis], header.boundsMin[axis], header.boundsMax[axis]) - header.boundsMin[axis];
+        bmin[axis] = dtQuantizeLower(lo, header.boundsQuantization);
+        bmax[axis] = dtQuantizeUpper(hi, header.boundsQuantization);
+    }
+    const dtBoundsNode* node = tile->boundsNodes;
+    const dtBoundsNode* end = tile->boundsNodes + header.boundsNodeCount;
+    while (node < end)
+    {
+        const bool overlap = bmin[0] <= node->boundsMax[0] && bmax[0] >= node->boundsMin[0]
+            && bmin[1] <= node->boundsMax[1] && bmax[1] >= node->boundsMin[1]
+            && bmin[2] <= node->boundsMax[2] && bmax[2] >= node->boundsMin[2];
+        const bool leaf = node->i >= 0;
+        if (leaf && overlap)
+            visit(node->i);
+        if (overlap || leaf)
+            node++;
+        else
+            node += -node->i;
+    }
+}
 
 // Checks that a tile's counts fit its bytes and that every index it holds lies inside its
 // array, so that linking and queries may follow them.

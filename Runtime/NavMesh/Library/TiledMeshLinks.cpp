@@ -246,29 +246,10 @@ int dtTiledMesh::CollectTilePolygons(const dtTile* tile, const float* qmin, cons
     int count = 0;
     if (tile->boundsNodes != nullptr)
     {
-        int bmin[3], bmax[3];
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            const float lo = dtClamp(qmin[axis], header.boundsMin[axis], header.boundsMax[axis]) - header.boundsMin[axis];
-            const float hi = dtClamp(qmax[axis], header.boundsMin[axis], header.boundsMax[axis]) - header.boundsMin[axis];
-            bmin[axis] = dtQuantizeLower(lo, header.boundsQuantization);
-            bmax[axis] = dtQuantizeUpper(hi, header.boundsQuantization);
-        }
-        const dtBoundsNode* node = tile->boundsNodes;
-        const dtBoundsNode* end = tile->boundsNodes + header.boundsNodeCount;
-        while (node < end)
-        {
-            const bool overlap = bmin[0] <= node->boundsMax[0] && bmax[0] >= node->boundsMin[0]
-                && bmin[1] <= node->boundsMax[1] && bmax[1] >= node->boundsMin[1]
-                && bmin[2] <= node->boundsMax[2] && bmax[2] >= node->boundsMin[2];
-            const bool leaf = node->i >= 0;
-            if (leaf && overlap && count < max)
-                out[count++] = base | dtPolyHandle(node->i);
-            if (overlap || leaf)
-                node++;
-            else
-                node += -node->i;
-        }
+        WalkBoundsTree(tile, qmin, qmax, [&](int32_t index) {
+            if (count < max)
+                out[count++] = base | dtPolyHandle(index);
+        });
         return count;
     }
     for (int32_t p = 0; p < header.polygonCount && count < max; ++p)
