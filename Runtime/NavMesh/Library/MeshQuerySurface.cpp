@@ -238,15 +238,32 @@ dtResult dtMeshQuery::FindNearestPoly(const float* center, const float* extents,
         minY = dtMax(minY, usedMinY);
         maxX = dtMin(maxX, usedMaxX);
         maxY = dtMin(maxY, usedMaxY);
-        for (int y = minY; y <= maxY; ++y)
-            for (int x = minX; x <= maxX; ++x)
+        auto searchCell = [&](int x, int y) {
+            if (x == tx && y == ty)
+                return;
+            count = m_Mesh->TilesInCell(x, y, tiles, kMaxLayers);
+            for (int i = 0; i < count; ++i)
+                SearchTileForNearest(tiles[i], center, filter, boundsMin, boundsMax, nearestDistanceSqr, ref, nearest);
+        };
+        const int64_t cells = (int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1);
+        if (cells <= int64_t(m_Mesh->GetTileCapacity()))
+        {
+            for (int y = minY; y <= maxY; ++y)
+                for (int x = minX; x <= maxX; ++x)
+                    searchCell(x, y);
+        }
+        else
+        {
+            // Tiles spread far apart: the cells that hold one are found through the slots.
+            for (int slot = 0; slot < m_Mesh->GetTileCapacity(); ++slot)
             {
-                if (x == tx && y == ty)
+                const dtTile* tile = m_Mesh->GetTile(slot);
+                if (tile->header == nullptr || (tile->header->x == tx && tile->header->y == ty))
                     continue;
-                count = m_Mesh->TilesInCell(x, y, tiles, kMaxLayers);
-                for (int i = 0; i < count; ++i)
-                    SearchTileForNearest(tiles[i], center, filter, boundsMin, boundsMax, nearestDistanceSqr, ref, nearest);
+                if (tile->header->x >= minX && tile->header->x <= maxX && tile->header->y >= minY && tile->header->y <= maxY)
+                    SearchTileForNearest(tile, center, filter, boundsMin, boundsMax, nearestDistanceSqr, ref, nearest);
             }
+        }
     }
     if (nearestRef != nullptr)
         *nearestRef = ref;
