@@ -253,3 +253,56 @@ TEST(AgentCrowd, TimersWrapEveryPhaseWhenTimingIsOn)
     }
     EXPECT_EQ(2, context.started[7]);
 }
+
+TEST(AgentCrowd, HigherPriorityValuesAreLeftOutOfTheNeighbourList)
+{
+    World w(6, 3, std::string(18, '#').c_str());
+    const uint8_t flags = MEMBER_OBSTACLE_AVOIDANCE;
+    // Touching, so each is a neighbour of the other in time.
+    const float a[3] = { 1.5f, 0, 1.5f }, b[3] = { 1.9f, 0, 1.5f };
+    dtCrowdMemberParams low = Walker(flags), high = Walker(flags);
+    high.priority = 60;
+    const int first = w.crowd.AddAgent(a, low);
+    const int second = w.crowd.AddAgent(b, high);
+    w.Steps(1);
+    EXPECT_EQ(1, w.crowd.GetAgent(first)->neighbourCount);
+    EXPECT_EQ(0, w.crowd.GetAgent(second)->neighbourCount);
+}
+
+TEST(AgentCrowd, OnlyTheLongestWaitingAgentIsResearchedPerStep)
+{
+    World w(10, 3, std::string(30, '#').c_str());
+    int agents[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const float p[3] = { 0.5f, 0, 0.5f + i }, target[3] = { 9.5f, 0, 0.5f + i };
+        agents[i] = w.crowd.AddAgent(p, Walker(MEMBER_OPTIMIZE_TOPOLOGY));
+        ASSERT_TRUE(w.crowd.RequestTarget(agents[i], w.Nearest(target), target));
+    }
+    w.Steps(4, 0.1f);
+    // The second agent has waited longest.
+    const_cast<dtCrowdMember*>(w.crowd.GetAgent(agents[1]))->topologyTimer = 0.45f;
+    w.Steps(1, 0.1f);
+    int reset = 0;
+    for (int agent : agents)
+        reset += w.crowd.GetAgent(agent)->topologyTimer == 0.0f;
+    EXPECT_EQ(1, reset);
+    EXPECT_EQ(0.0f, w.crowd.GetAgent(agents[1])->topologyTimer);
+}
+
+TEST(AgentCrowd, SettingTheSameAreaCostKeepsThePath)
+{
+    World w(6, 1, "######");
+    const float start[3] = { 0.5f, 0, 0.5f }, target[3] = { 5.5f, 0, 0.5f };
+    const int agent = w.crowd.AddAgent(start, Walker());
+    ASSERT_TRUE(w.crowd.RequestTarget(agent, w.Nearest(target), target));
+    w.Steps(2);
+    const uint32_t stamp = w.crowd.GetAgent(agent)->corridor.GetStamp();
+    ASSERT_NE(0u, stamp);
+    w.crowd.SetAreaCost(agent, 0, 1.0f);
+    EXPECT_EQ(stamp, w.crowd.GetAgent(agent)->corridor.GetStamp());
+    w.crowd.SetAreaCost(agent, 0, 2.0f);
+    EXPECT_EQ(0u, w.crowd.GetAgent(agent)->corridor.GetStamp());
+    w.crowd.SetAreaCost(agent, 40, 2.0f);
+    w.crowd.SetAreaCost(17, 0, 2.0f);
+}
