@@ -46,6 +46,9 @@
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleMaterials.h"
+#include "tools/sample-data/SampleFonts.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
 
 namespace
 {
@@ -215,6 +218,8 @@ int main(int argc, char** argv)
     InstallGraphicsSettingsClassImplementation();
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
+    InstallFontClassImplementation();
+    InstallTextMeshClassImplementation();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -285,6 +290,9 @@ int main(int argc, char** argv)
     AddSampleLights(mainData);
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
+    if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR))
+        return 1;
+    AddSampleText(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
