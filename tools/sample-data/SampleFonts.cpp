@@ -168,7 +168,8 @@ void AddSampleText(std::vector<TestObjectToWrite>& objects)
 {
     if (s_FontMaterial == nullptr)
         return;
-    int32_t localID = 1700;
+    // Local IDs of the text object and its components.
+    int32_t localID = 6200;
     Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Text", "Transform", "MeshRenderer", "TextMesh", nullptr);
     if (Transform* transform = static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic())))
         transform->SetPosition(Vector3f(0.0f, -4.2f, 0.0f));

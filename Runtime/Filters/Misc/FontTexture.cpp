@@ -48,7 +48,12 @@ namespace
         MonoObject* object = static_cast<MonoObject*>(font.GetCachedScriptingObject());
         if (object == nullptr)
             return;
-        ScriptingInvocation invocation(mono_object_get_class(object), "InvokeFontTextureRebuildCallback_Internal");
+        // Script classes without the notification have nothing to tell.
+        MonoClass* klass = mono_object_get_class(object);
+        const char* const name = "InvokeFontTextureRebuildCallback_Internal";
+        if (mono_class_get_method_from_name(klass, name, 0) == nullptr)
+            return;
+        ScriptingInvocation invocation(klass, name);
         invocation.object = object;
         invocation.objectInstanceIDContextForException = font.GetInstanceID();
         InvokeChecked(invocation);

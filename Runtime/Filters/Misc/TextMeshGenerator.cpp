@@ -73,7 +73,8 @@ namespace
             {
                 if (change.flags & kFormatSize)
                     largest = std::max(largest, change.format.size != 0 ? change.format.size : m_Font.m_FontSize);
-                if (change.flags & (kFormatMaterial | kFormatImage))
+                // Closing records set no material.
+                if ((change.flags & (kFormatMaterial | kFormatImage)) && !(change.flags & kFormatPop))
                 {
                     if (unsigned(change.format.material) >= unsigned(CachedTextMesh::kMaxMaterials))
                     {
