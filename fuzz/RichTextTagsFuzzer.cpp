@@ -12,7 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Bytes as code units, pairs of bytes above 0x7f as one wide unit.
     std::vector<uint16_t> units;
     for (size_t i = 0; i < size; ++i)
-        units.push_back(data[i] < 0x80 || i + 1 == size ? data[i] : uint16_t(data[i] << 8 | data[++i]));
+    {
+        if (data[i] < 0x80 || i + 1 == size)
+            units.push_back(data[i]);
+        else
+        {
+            units.push_back(uint16_t(data[i] << 8 | data[i + 1]));
+            ++i;
+        }
+    }
     dynamic_array<TextFormatChange> formats;
     ParseRichTextTags(units.data(), int(units.size()), formats);
     int depth = 0;
