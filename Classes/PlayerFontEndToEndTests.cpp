@@ -1,5 +1,5 @@
 #include "Classes/KestoAppController.h"
-#include "Classes/ProcessEntry.h"
+#include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
@@ -10,12 +10,9 @@
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include <gtest/gtest.h>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 // Fonts on the player's real start-up (KestoMain on the sample data): FreeType and the device's
 // font map, the built-in default font and the sample text mesh, checked between frames in a
@@ -23,8 +20,6 @@
 
 namespace
 {
-    std::string s_Problem = "the check never ran";
-    std::string s_LogPath;
     unsigned long long s_LastTick = 0;
 
     TextMesh* FindSampleText()
@@ -69,56 +64,37 @@ namespace
         return "";
     }
 
-    int CountInLog(const std::string& text)
+    bool LogReports(const char* text)
     {
-        std::ifstream in(s_LogPath);
+        std::ifstream in(::testing::TempDir() + "e2e-fonts.log");
         std::stringstream all;
         all << in.rdbuf();
-        const std::string log = all.str();
-        int count = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
+        return all.str().find(text) != std::string::npos;
     }
 
-    void ExitWithTheResult(int code)
-    {
-        fflush(stdout);
-        for (const char* error : { "Could not initialize FreeType", "Failed to load font from memory" })
-            if (code == 0 && s_Problem.empty() && CountInLog(error) != 0)
-                s_Problem = std::string("the log reports \"") + error + "\"";
-        if (code == 0 && s_Problem.empty())
-            fprintf(stderr, "e2e: fonts and the sample text are ready in the player\n");
-        else
-            fprintf(stderr, "e2e failed (%d): %s\n", code, s_Problem.c_str());
-        fflush(stderr);
-        _exit(code == 0 && s_Problem.empty() ? 0 : 1);
-    }
+    int s_Result = 1;
 
     // Never returns: the player ends the child process.
     void RunPlayerAndCheckTheFonts()
     {
-        dup2(2, 1);
-        Platform::SetExitHandler(ExitWithTheResult);
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
             Platform::DisplayLink* link = GetShellDisplayLink();
             if (link == nullptr || link->GetFireCount() == s_LastTick)
                 return;
             s_LastTick = link->GetFireCount();
-            if (s_LastTick == 3)
-                s_Problem = CheckFonts();
+            if (s_LastTick != 3)
+                return;
+            std::string problem = CheckFonts();
+            for (const char* error : { "Could not initialize FreeType", "Failed to load font from memory" })
+                if (problem.empty() && LogReports(error))
+                    problem = std::string("the log reports \"") + error + "\"";
+            s_Result = problem.empty() ? 0 : 1;
+            if (problem.empty())
+                fprintf(stderr, "e2e: fonts and the sample text are ready in the player\n");
+            else
+                fprintf(stderr, "e2e failed: %s\n", problem.c_str());
         });
-        const char* build = getenv("KESTO_BUILD_DIR");
-        std::string data = std::string(build ? build : ".") + "/SampleData/Data";
-        s_LogPath = ::testing::TempDir() + "e2e-fonts.log";
-        std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", s_LogPath,
-            "-quitafterframes", "5" };
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        KestoMain(int(args.size()), argv.data());
-        _exit(7);
+        RunSamplePlayerAndExit("e2e-fonts", 5, &s_Result);
     }
 }
 
