@@ -41,9 +41,11 @@ TEST(RichTextTags, RecordsStartLengthAndFlags)
         { "<size=20>x</size>", { { 0, 9, 8 }, { 10, 7, 0x8008 } } },
         { "<quad size=12 x=0.5>", { { 0, 20, 32 | 8 }, { 0, 0, 0x8000 | 32 | 8 } } },
         { "<b>a<i>b</i></b>", { { 0, 3, 1 }, { 4, 3, 2 }, { 8, 4, 0x8002 }, { 12, 4, 0x8001 } } },
-        // Wrong order, an attribute name as a tag, a closed quad, an unclosed tag: no formatting.
+        // An attribute name as a tag has no kind bit; closed by its own closing tag it balances.
+        { "<x>a</x>", { { 0, 3, 0 }, { 4, 4, 0x8000 } } },
+        // Wrong order, an unclosed attribute name, a closed quad, an unclosed tag: no formatting.
         { "<b><i>x</b></i>", {} },
-        { "<x>a</x>", {} },
+        { "<x>a", {} },
         { "<quad></quad>", {} },
         { "<b>open", {} },
         // Not tags at all.
