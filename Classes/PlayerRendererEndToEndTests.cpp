@@ -43,9 +43,9 @@ namespace
         CullingScene* scene = GetScenePtr();
         if (scene == nullptr)
             return "the player has no culling scene";
-        // Each enabled renderer once, the disabled one not at all.
-        if (scene->GetNodeCount() != 3)
-            return "the culling scene holds " + std::to_string(scene->GetNodeCount()) + " nodes, expected 3";
+        // Each enabled renderer once (the three cubes and the sample text), the disabled one not at all.
+        if (scene->GetNodeCount() != 4)
+            return "the culling scene holds " + std::to_string(scene->GetNodeCount()) + " nodes, expected 4";
         for (MeshRenderer* renderer : { sample, wide, behind })
             if (!renderer->IsInScene() || scene->GetNode(renderer->GetSceneHandle()).renderer != renderer)
                 return "an enabled renderer is not registered under its handle";
