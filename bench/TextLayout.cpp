@@ -99,6 +99,7 @@ int main(int argc, char** argv)
     // 1,000 glyphs from the Latin, Greek and Cyrillic ranges, into a texture large enough.
     font->m_TexWidth = font->m_TexHeight = 1024;
     double pack = 0.0, clear = 0.0;
+    int added = 0;
     const int packRounds = 5;
     for (int r = 0; r < packRounds; ++r)
     {
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
         font->ResetCachedTexture();
         clear += Seconds(start);
         start = std::chrono::steady_clock::now();
-        int added = 0;
+        added = 0;
         for (int c = 0x21; added < 1000 && c < 0x500; ++c)
             if (font->AddCharacterToTexture(c, 0, 0))
                 ++added;
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
     }
     printf("CachedTextMesh::Get, 200 characters: cached %.3f us, built %.3f us, cached / built %.4f\n", cached * 1e6,
         build * 1e6, cached / build);
-    printf("1,000 glyphs packed %.3f ms, texture cleared %.3f ms, packing / clearing %.2f\n", pack / packRounds * 1e3,
+    printf("%d glyphs packed %.3f ms, texture cleared %.3f ms, packing / clearing %.2f\n", added, pack / packRounds * 1e3,
         clear / packRounds * 1e3, pack / clear);
     return 0;
 }
