@@ -380,6 +380,22 @@ TEST_F(FontTest, OverflowResetsThenGrowsUpToTheLimit)
     EXPECT_EQ(256, limited->m_TexHeight);
 }
 
+TEST_F(FontTest, NewFontNamesResetTheTextureAndEqualOnesDoNot)
+{
+    Font* font = MakeDynamicFont(16);
+    ASSERT_NE(nullptr, font);
+    EXPECT_EQ("DejaVu Sans", font->m_FontNames[0]) << "the face's family goes in front";
+    ASSERT_TRUE(font->AddCharacterToTexture('a', 0, 0));
+    dynamic_array<EngineString> same = font->m_FontNames;
+    font->SetFontNames(same);
+    EXPECT_TRUE(font->HasCharacterInTexture('a', 0, 0));
+    dynamic_array<EngineString> other;
+    other.push_back(EngineString("Arial"));
+    font->SetFontNames(other);
+    EXPECT_FALSE(font->HasCharacterInTexture('a', 0, 0));
+    EXPECT_TRUE(font->m_CharacterRects.empty());
+}
+
 TEST_F(FontTest, TextMeshIsRebuiltAfterATextureReset)
 {
     Font* font = MakeDynamicFont(8);
