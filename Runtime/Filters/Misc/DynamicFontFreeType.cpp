@@ -55,6 +55,11 @@ void CleanupDynamicFonts()
     }
     if (s_FreeTypeInitialized)
     {
+        // Faces belong to the library: fonts still alive close theirs first.
+        dynamic_array<Object*> fonts(kMemTempAlloc);
+        Object::FindAllDerivedObjectPointers(Font::GetClassIDStatic(), &fonts, false);
+        for (Object* font : fonts)
+            CloseFontFaces(static_cast<Font*>(font)->m_FaceCache);
         if (s_Library != nullptr)
             FT_Done_FreeType(s_Library);
         s_Library = nullptr;
