@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -128,17 +129,6 @@ namespace
             return f;
         }
 
-        static int HexDigit(char c)
-        {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            return 0;
-        }
-
         static ColorRGBA32 ParseColor(std::string value)
         {
             ColorRGBA32 color(255, 255, 255, 255);
@@ -154,8 +144,7 @@ namespace
                 if (value.size() != 7 && value.size() != 9)
                     return color;
                 uint8_t bytes[4] = { 255, 255, 255, 255 };
-                for (size_t k = 0; k * 2 + 2 < value.size(); ++k)
-                    bytes[k] = uint8_t(HexDigit(value[1 + 2 * k]) * 16 + HexDigit(value[2 + 2 * k]));
+                HexStringToBytes(value.c_str() + 1, (value.size() - 1) / 2, bytes);
                 return ColorRGBA32(bytes[0], bytes[1], bytes[2], bytes[3]);
             }
             for (const NamedColor& named : kColors)
