@@ -7,6 +7,7 @@
 // glyphs from that face and packs them.
 #include "fuzz/FuzzSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMeshGenerator.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static RecordingGfxDevice* s_Device = nullptr;
     if (s_Device == nullptr)
     {
+        InstallMeshClassImplementation();
         InstallFontClassImplementation();
         StartFuzzEngine();
         QuietFuzzConsole();

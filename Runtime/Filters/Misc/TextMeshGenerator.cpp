@@ -99,13 +99,17 @@ namespace
         {
             const int length = m_Mesh.m_Text.length;
             m_Count = 4 * length + 4 > 65535 ? CachedTextMesh::kMaxCharacters : length;
+            // The positions are laid out even when no mesh can be made.
+            m_Mesh.m_CursorPositions.clear();
+            m_Mesh.m_CursorPositions.resize_initialized(size_t(m_Count) + 1, Vector2f(0, 0));
             if (m_Mesh.m_Mesh != nullptr)
                 m_Mesh.m_Mesh->Clear(true);
             else
             {
-                Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemFont, kRegisterNow));
-                if (mesh == nullptr)
+                Object* object = Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemFont, kRegisterNow);
+                if (object == nullptr || !object->IsDerivedFrom(Mesh::GetClassIDStatic()))
                     return;
+                Mesh* mesh = static_cast<Mesh*>(object);
                 mesh->Reset();
                 mesh->AwakeAfterLoad(4);
                 mesh->SetHideFlags(13);
@@ -118,8 +122,6 @@ namespace
             m_Positions = data.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
             m_Colors = data.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
             m_UVs = data.MakeStrideIterator<Vector2f>(kShaderChannelTexCoord0);
-            m_Mesh.m_CursorPositions.clear();
-            m_Mesh.m_CursorPositions.resize_initialized(size_t(m_Count) + 1, Vector2f(0, 0));
             m_Ready = true;
         }
 

@@ -10,7 +10,6 @@
 
 class Font;
 class Mesh;
-struct ChannelAssigns;
 
 // The stack of rich-text formats of one layout.
 class FormatStack
@@ -42,7 +41,6 @@ public:
     Vector2f GetCursorPosition(const Rectf& rect, int index) const;
     int GetCursorIndex(const Rectf& rect, const Vector2f& point) const;
     Font* GetFont() const;
-    void Render(const ChannelAssigns& channels);
 
     float m_WrapWidth = 0.0f;
     int m_Anchor = 0;
