@@ -126,8 +126,21 @@ void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
     if (m_PeerType == kServer || m_PeerType == kClient)
         SendToEveryone(kOnDisconnectedFromServer, NetworkKit::kIDDisconnectionNotification);
     if (resetSecurity && m_Peer != nullptr)
+    {
+        m_Peer->DisableSecurity();
         m_Peer->SetIncomingPassword(nullptr, 0);
+    }
     ResetRunTimeState();
+}
+
+void NetworkManager::InitializeSecurity()
+{
+    if (m_Peer == nullptr)
+        return;
+    if (m_Peer->IsActive())
+        ErrorString("You may not be connected when initializing security layer.");
+    else if (!m_Peer->InitializeSecurity())
+        ErrorString("Failed to initialize the security layer.");
 }
 
 int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat)

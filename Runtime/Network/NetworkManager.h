@@ -103,6 +103,8 @@ public:
     int ConnectToIdentity(const std::string& identity, const std::string& password);
     void Disconnect(int blockMs, bool resetSecurity);
     void CloseConnection(int playerID, bool sendNotification);
+    // Secures the connections a later server accepts; refused while the peer is running.
+    void InitializeSecurity();
 
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
