@@ -11,6 +11,7 @@
 #include "fuzz/seeds/ProceduralPackageSeeds.h"
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/Handshake.h"
+#include "fuzz/seeds/NavMeshSeeds.h"
 #include "Platform/Shell/PropertyList.h"
 #include "Runtime/Network/StatePacker.h"
 #include "Platform/Shell/UserDefaults.h"
@@ -338,6 +339,10 @@ void ShellSeeds()
     PutText("UserDefaultsFuzzer", "cut", std::string(stored.c_str(), stored.size() / 3));
     PutText("UserDefaultsFuzzer", "not-a-dictionary", "<plist><array><integer>1</integer></array></plist>");
 }
+void NavMeshSeed(const char* name, const uint8_t* bytes, size_t size)
+{
+    Put("NavMeshBlobFuzzer", name, std::vector<uint8_t>(bytes, bytes + size));
+}
 } // namespace
 
 // Network messages (a role byte first) and state streams, written with the kit's bit streams.
@@ -456,6 +461,7 @@ int main(int argc, char** argv)
         Put("ProceduralPackageFuzzer", name, bytes);
     });
     NetworkSeeds();
+    WriteNavMeshSeeds(&NavMeshSeed);
     printf("seeds written to %s\n", s_Root.c_str());
     return 0;
 }
