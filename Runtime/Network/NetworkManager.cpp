@@ -1,6 +1,7 @@
 #include "Runtime/Network/NetworkManager.h"
 
 #include <chrono>
+#include <cstdlib>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -245,7 +246,8 @@ int NetworkManager::ConnectToIdentity(const std::string& identity, const std::st
     InfoLog("Sent connect request to facilitator at " + m_FacilitatorAddress.ToString() + "\n");
     if (!password.empty())
         m_ServerPassword = password;
-    (void)identity;
+    m_ConnectTarget.identity = strtoull(identity.c_str(), nullptr, 10);
+    m_ConnectTarget.index = -1;
     return kNetworkNoError;
 }
 

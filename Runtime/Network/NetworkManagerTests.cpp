@@ -186,6 +186,33 @@ TEST_F(NetworkManagerTest, ASecuredServerSealsItsConnectionsAndReportsATamperedP
     EXPECT_FALSE(server.HasIncomingPassword());
 }
 
+TEST_F(NetworkManagerTest, ConnectingToAnIdentityGoesThroughTheFacilitatorAndKeepsTheTarget)
+{
+    NetworkManager& client = Make();
+    LogCapture log;
+    EXPECT_EQ(-2, client.ConnectToIdentity("42", "Sesame")); // no facilitator configured
+    EXPECT_TRUE(log.Contains("Failed to connect to NAT facilitator at"));
+    EXPECT_EQ(0u, client.GetConnectTarget().identity);
+
+    NetworkKit::Peer* facilitator = NetworkKit::Peer::Create();
+    ASSERT_TRUE(facilitator->Startup(2, 1, 0));
+    facilitator->SetMaximumIncomingConnections(2);
+    NetworkKit::SystemAddress address;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", facilitator->GetBoundPort(), address);
+    client.SetFacilitatorAddress(address);
+    EXPECT_EQ(0, client.ConnectToIdentity("18446744073709551615", "Sesame"));
+    EXPECT_TRUE(log.Contains("Sent connect request to facilitator at 127.0.0.1"));
+    EXPECT_EQ(UINT64_MAX, client.GetConnectTarget().identity);
+    EXPECT_EQ(-1, client.GetConnectTarget().index);
+    bool reached = false;
+    EXPECT_TRUE(PumpUntil([&] {
+        while (std::unique_ptr<Packet> packet = facilitator->Receive())
+            reached = reached || packet->bytes[0] == NetworkKit::kIDNewIncomingConnection;
+        return reached;
+    }));
+    NetworkKit::Peer::Destroy(facilitator);
+}
+
 TEST_F(NetworkManagerTest, AHostListWithoutAnswerFailsOnceAfterFiveSeconds)
 {
     NetworkManager& client = Make();
