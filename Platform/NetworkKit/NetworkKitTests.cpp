@@ -444,3 +444,42 @@ TEST(NetworkKitSecurity, SealedBytesOpenOnlyWholeAndWithTheOtherSidesKeys)
     const uint8_t zero[kHandshakeKeyBytes] = {};
     EXPECT_FALSE(clientSide.DeriveAsClient(client, zero));
 }
+
+TEST(NetworkKitPeer, ARelayedCallCarriesTheRelayNumberAndFinalTargetAheadOfTheCall)
+{
+    PeerPtr relay = MakePeer(), client = MakePeer();
+    ASSERT_TRUE(relay->Startup(2, 1, 0) && client->Startup(2, 1, 0));
+    relay->SetMaximumIncomingConnections(2);
+    ASSERT_TRUE(client->Connect("127.0.0.1", relay->GetBoundPort(), "", 0, 12, 500));
+    Inbox r, c;
+    const auto both = std::vector<std::pair<Peer*, Inbox*> >{ { relay.get(), &r }, { client.get(), &c } };
+    ASSERT_TRUE(PumpUntil(both, [&] { return r.Has(kIDNewIncomingConnection) && c.Has(kIDConnectionRequestAccepted); }));
+    int32_t received = 0;
+    uint64_t receivedTime = 0;
+    relay->RegisterCall("Greet", [&](BitStream& arguments, const Packet&, uint64_t time, const std::string&) {
+        arguments.ReadInt32(received);
+        receivedTime = time;
+    });
+    struct Case { uint8_t relayMessage; bool timestamp; };
+    for (const Case& test : { Case{ 133, true }, Case{ 134, false } })
+    {
+        const SystemAddress finalTarget = Loopback(uint16_t(4000 + test.relayMessage));
+        BitStream arguments;
+        arguments.WriteInt32(test.relayMessage);
+        ASSERT_TRUE(client->CallThroughRelay("Greet", arguments, kHighPriority, kReliableOrdered, 0, Loopback(relay->GetBoundPort()),
+            test.relayMessage, finalTarget, test.timestamp, 777));
+        ASSERT_TRUE(PumpUntil(both, [&] { return r.Has(test.relayMessage); }));
+        // The relay reads the number and the target, then forwards the call from byte 7 unchanged.
+        const Packet& framed = *r.First(test.relayMessage);
+        BitStream header(framed.data() + 1, 6);
+        SystemAddress target;
+        ASSERT_TRUE(header.ReadAddress(target));
+        EXPECT_EQ(finalTarget, target);
+        Packet forwarded = framed;
+        forwarded.bytes.erase(forwarded.bytes.begin(), forwarded.bytes.begin() + 7);
+        EXPECT_EQ(test.timestamp ? kIDTimestamp : kIDCall, forwarded.bytes[0]);
+        EXPECT_EQ("", relay->HandleCall(forwarded));
+        EXPECT_EQ(test.relayMessage, received);
+        EXPECT_EQ(test.timestamp ? 777u : 0u, receivedTime);
+    }
+}

@@ -678,10 +678,8 @@ void Peer::RegisterCall(const std::string& name, CallHandler handler)
     m_Calls[name] = std::move(handler);
 }
 
-bool Peer::Call(const std::string& name, const BitStream& arguments, PacketPriority priority, PacketReliability reliability,
-    int channel, const SystemAddress& address, bool broadcast, bool timestamp, uint64_t time)
+void Peer::WriteCall(BitStream& out, const std::string& name, const BitStream& arguments, bool timestamp, uint64_t time)
 {
-    BitStream out;
     if (timestamp)
     {
         out.WriteUInt8(kIDTimestamp);
@@ -693,7 +691,25 @@ bool Peer::Call(const std::string& name, const BitStream& arguments, PacketPrior
     BitStream copy = arguments;
     copy.ResetReadPointer();
     out.WriteStreamBits(copy, arguments.GetNumberOfBitsUsed());
+}
+
+bool Peer::Call(const std::string& name, const BitStream& arguments, PacketPriority priority, PacketReliability reliability,
+    int channel, const SystemAddress& address, bool broadcast, bool timestamp, uint64_t time)
+{
+    BitStream out;
+    WriteCall(out, name, arguments, timestamp, time);
     return Send(out, priority, reliability, channel, address, broadcast);
+}
+
+bool Peer::CallThroughRelay(const std::string& name, const BitStream& arguments, PacketPriority priority,
+    PacketReliability reliability, int channel, const SystemAddress& relay, uint8_t relayMessage,
+    const SystemAddress& finalTarget, bool timestamp, uint64_t time)
+{
+    BitStream out;
+    out.WriteUInt8(relayMessage);
+    out.WriteAddress(finalTarget);
+    WriteCall(out, name, arguments, timestamp, time);
+    return Send(out, priority, reliability, channel, relay, false);
 }
 
 std::string Peer::HandleCall(const Packet& packet)

@@ -98,6 +98,11 @@ public:
     void RegisterCall(const std::string& name, CallHandler handler);
     bool Call(const std::string& name, const BitStream& arguments, PacketPriority priority, PacketReliability reliability,
         int channel, const SystemAddress& address, bool broadcast, bool timestamp, uint64_t time);
+    // Sends the call to a relay: the relay's message number and the final target go ahead of the
+    // call message, so that the relay can forward the call as it was written.
+    bool CallThroughRelay(const std::string& name, const BitStream& arguments, PacketPriority priority,
+        PacketReliability reliability, int channel, const SystemAddress& relay, uint8_t relayMessage,
+        const SystemAddress& finalTarget, bool timestamp, uint64_t time);
     // Runs a received call message; answers an error text, empty when it ran.
     std::string HandleCall(const Packet& packet);
 
@@ -136,6 +141,7 @@ private:
     void OnDisconnect(_ENetPeer* peer, uint32_t reason);
     void SendControl(Connection& connection, const HandshakeMessage& message);
     void Refuse(Connection& connection, uint8_t reason);
+    static void WriteCall(BitStream& out, const std::string& name, const BitStream& arguments, bool timestamp, uint64_t time);
     void Push(const Connection* connection, const SystemAddress& from, std::vector<uint8_t> bytes);
     void PushID(const SystemAddress& from, uint64_t identity, uint8_t id);
     Connection* Find(const SystemAddress& address) const;
