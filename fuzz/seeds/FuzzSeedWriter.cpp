@@ -421,6 +421,14 @@ void NetworkSeeds()
     NetworkKit::HandshakeMessage auth = hello;
     auth.kind = NetworkKit::kHandshakeAuth;
     handshake("auth", auth, 0);
+    NetworkKit::HandshakeMessage securedHello = hello;
+    securedHello.secured = true;
+    securedHello.publicKey[0] = 0x5A;
+    handshake("hello-secured", securedHello, 0);
+    handshake("hello-secured-cut", securedHello, 8);
+    NetworkKit::HandshakeMessage securedAuth = securedHello;
+    securedAuth.kind = NetworkKit::kHandshakeAuth;
+    handshake("auth-secured", securedAuth, 0);
     NetworkKit::HandshakeMessage reject;
     reject.kind = NetworkKit::kHandshakeReject;
     reject.reason = 23;
