@@ -460,6 +460,16 @@ TEST_F(FontTest, LayoutOfLinesSpacesTabsAndWrapping)
     CachedTextMesh::Get(Text("ab  "), font, 0, 1, 0, 16, 1, false, false, ColorRGBA32(255, 255, 254, 255), 0, 0);
     EXPECT_EQ(before + 1, CachedTextMesh::GetCacheSize());
     EXPECT_EQ(again, CachedTextMesh::Get(Text("ab  "), font, 9, 2, 0, 16, 1, false, false, white, 0, 0)) << "anchor 9: any";
+
+    // Drawing the text draws its one sub-mesh: the two letters' quads, 12 indices over 8 vertices.
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    m_Device.ClearCalls();
+    centred->Render(channels);
+    ASSERT_EQ(1, m_Device.CountCalls("VBO::DrawRange"));
+    for (const EngineString& call : m_Device.GetCalls())
+        if (call.compare(0, 14, "VBO::DrawRange") == 0)
+            EXPECT_STREQ("VBO::DrawRange 0 12 0 0 8", call.c_str());
 }
 
 TEST_F(FontTest, RichTextColoursMaterialsAndCursor)

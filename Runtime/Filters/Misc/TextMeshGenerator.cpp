@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "Runtime/Camera/DrawMesh.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
@@ -486,6 +487,14 @@ Font* CachedTextMesh::GetFont() const
     if (object != nullptr && object->IsDerivedFrom(Font::GetClassIDStatic()))
         return static_cast<Font*>(object);
     return GetBuiltinFont();
+}
+
+void CachedTextMesh::Render(const ChannelAssigns& channels)
+{
+    if (m_Mesh == nullptr)
+        return;
+    DrawMeshRaw(channels, *m_Mesh, 0);
+    m_LastUsedFrame = CurrentFrame();
 }
 
 Vector2f CachedTextMesh::GetTextOffset(const Rectf& r) const

@@ -8,6 +8,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+class ChannelAssigns;
 class Font;
 class Mesh;
 
@@ -41,6 +42,8 @@ public:
     Vector2f GetCursorPosition(const Rectf& rect, int index) const;
     int GetCursorIndex(const Rectf& rect, const Vector2f& point) const;
     Font* GetFont() const;
+    // Draws the laid-out text (its one sub-mesh) and marks it used this frame.
+    void Render(const ChannelAssigns& channels);
 
     float m_WrapWidth = 0.0f;
     int m_Anchor = 0;
