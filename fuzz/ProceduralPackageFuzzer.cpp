@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint32_t> words((size + 3) / 4);
     uint8_t* bytes = reinterpret_cast<uint8_t*>(words.data());
     std::vector<uint8_t> exact(data, data + size);
-    memcpy(bytes, data, size);
+    if (size > 0)
+        memcpy(bytes, data, size);
 
     SubstanceLinkerContext* linkerContext = nullptr;
     SubstanceLinkerHandle* linker = nullptr;
