@@ -389,6 +389,9 @@ namespace AudioKitTests
         Mix(4);
         bool playing = false;
         EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle) << "ended at the file's real end";
+        // Closed while the file record still exists.
+        ASSERT_EQ(sound->release(), kOK);
+        EXPECT_EQ(file.closes, 1);
     }
 
     TEST_F(SoundTest, FilesByUnicodeNameAndOffset)
