@@ -83,8 +83,8 @@ void AddSampleSceneObjects(std::vector<TestObjectToWrite>& objects)
     AddMeshObject("Sample Cube Behind The Camera", Vector3f(0.0f, 0.0f, -20.0f), Vector3f(1, 1, 1), cube, material, localID, objects);
 
     // In front of the wide cube's lower-right corner, over part of it and part of the background.
-    Mesh* quad = FindNamed<Mesh>(objects, "Sample Quad");
-    Kesto::Material* tint = FindNamed<Kesto::Material>(objects, "Transparent Tint Material");
+    Mesh* quad = FindNamedSampleObject<Mesh>(objects, "Sample Quad");
+    Kesto::Material* tint = FindNamedSampleObject<Kesto::Material>(objects, "Transparent Tint Material");
     if (quad == nullptr || tint == nullptr)
     {
         fprintf(stderr, "KestoSampleData: no \"Sample Quad\" or \"Transparent Tint Material\"; the scene has no quad\n");
