@@ -301,14 +301,12 @@ namespace
             // subsystems are not built yet: their player hooks stay empty.
             "PlayerHooks.substanceSystemExists", "PlayerHooks.substanceUpdateMainThread",
             "PlayerHooks.clearShaderStateCache",
-            "PlayerHooks.updateAllSkinnedMeshes", "PlayerHooks.guiRepaint", "PlayerHooks.trimTextMeshCache",
-            "PlayerHooks.clearTextMeshCache", "PlayerHooks.animatorFixedUpdateEvaluate",
+            "PlayerHooks.updateAllSkinnedMeshes", "PlayerHooks.guiRepaint", "PlayerHooks.animatorFixedUpdateEvaluate",
             "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",
             "PlayerHooks.animatorUpdateWrite", "PlayerHooks.animationUpdate", "PlayerHooks.particleBeginUpdateAll",
             "PlayerHooks.particleEndUpdateAll", "PlayerHooks.particleSyncJobs",
             "PlayerHooks.updateLegacyParticleEmitters", "PlayerHooks.audioFixedUpdate", "PlayerHooks.audioUpdate",
             "PlayerHooks.audioSetPause",
-            "LevelLoadingHooks.clearTextMeshCache",
             "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
             // What script components and the asset loaders ask of those same subsystems: the
             // immediate-mode GUI, audio filters, collisions, lightmaps and
@@ -598,16 +596,20 @@ namespace
             // 445 of the 640 x 960 frame in the unlit material's colour (1, 0.5, 0).
             struct Expected { size_t at; uint8_t r, g, b; };
             const size_t width = shot.width;
-            const Expected checks[5] = {
+            // The white sample text centred ten units ahead at (0, -4.2, 0): the stroke of its K,
+            // then the background between its e and s.
+            const Expected checks[7] = {
                 { 0, 51, 153, 102 },
                 { shot.pixels.size() - 3, 51, 153, 102 },
                 { size_t(shot.width - 1) * 3, 204, 102, 51 },
                 { (605 * width + 195) * 3, 255, 128, 0 },
                 { (605 * width + 445) * 3, 255, 128, 0 },
+                { (828 * width + 177) * 3, 255, 255, 255 },
+                { (828 * width + 302) * 3, 51, 153, 102 },
             };
             for (const Expected& e : checks)
                 if (shot.pixels[e.at] != e.r || shot.pixels[e.at + 1] != e.g || shot.pixels[e.at + 2] != e.b)
-                    return Fail("a pixel is not its camera's clear colour", log);
+                    return Fail("a pixel is not the colour of what covers it", log);
             // The quad at (2.5, -2.2, -1), drawn after the cubes in the tint material's (1, 0, 0, 0.5)
             // and blended as src * a + dst * (1 - a): over the background at (580, 700), over the
             // wide cube at (510, 635); within 2 for the rounding of the blend.

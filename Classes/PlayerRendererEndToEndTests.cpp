@@ -46,7 +46,7 @@ namespace
         CullingScene* scene = GetScenePtr();
         if (scene == nullptr)
             return "the player has no culling scene";
-        // Each enabled renderer once (the quad, the lit cube and the sample box among them), the
+        // Each enabled renderer once (the quad, the lit cube, the sample box and the text among them), the
         // disabled one not at all.
         dynamic_array<int32_t> ids;
         Object::FindAllDerivedObjects(MeshRenderer::GetClassIDStatic(), &ids, false);

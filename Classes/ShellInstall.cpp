@@ -1,5 +1,6 @@
 #include "Classes/ShellInstall.h"
 #include "Classes/DisplayServices.h"
+#include "Classes/FontInstall.h"
 #include "Classes/RenderingInstall.h"
 #include "Classes/TextureInstall.h"
 #include "Classes/UI/Keyboard.h"
@@ -92,6 +93,7 @@ void InstallShellLayer()
     InstallRenderers();
     InstallLighting();
     InstallCameraServices();
+    InstallFonts();
     // Bullet's process-wide callbacks, before any physics world exists.
     PhysicsKit::InstallBulletCallbacks();
     InstallNetworkManagerClassImplementation();

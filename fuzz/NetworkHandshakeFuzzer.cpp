@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NetworkKit::HandshakeMessage again;
     if (!again.Read(out.GetData(), out.GetNumberOfBytesUsed()) || again.kind != message.kind || again.identity != message.identity
         || memcmp(again.proof, message.proof, sizeof(message.proof)) != 0 || again.peerAddress != message.peerAddress
-        || again.time != message.time || again.reason != message.reason)
+        || again.time != message.time || again.reason != message.reason || again.secured != message.secured
+        || memcmp(again.publicKey, message.publicKey, sizeof(message.publicKey)) != 0)
         abort();
     return 0;
 }

@@ -13,6 +13,9 @@ void HandshakeMessage::Write(BitStream& stream) const
     stream.WriteBytes(proof, kHandshakeProofBytes);
     stream.WriteAddress(peerAddress);
     stream.WriteUInt64(time);
+    stream.WriteUInt8(secured ? 1 : 0);
+    if (secured)
+        stream.WriteBytes(publicKey, kHandshakeKeyBytes);
 }
 
 bool HandshakeMessage::Read(const uint8_t* data, size_t length)
@@ -26,7 +29,14 @@ bool HandshakeMessage::Read(const uint8_t* data, size_t length)
     case kHandshakeReject: return in.ReadUInt8(reason);
     case kHandshakeHello:
     case kHandshakeAuth:
-        return in.ReadUInt64(identity) && in.ReadBytes(proof, kHandshakeProofBytes) && in.ReadAddress(peerAddress) && in.ReadUInt64(time);
+    {
+        uint8_t flag = 0;
+        if (!in.ReadUInt64(identity) || !in.ReadBytes(proof, kHandshakeProofBytes) || !in.ReadAddress(peerAddress)
+            || !in.ReadUInt64(time) || !in.ReadUInt8(flag) || flag > 1)
+            return false;
+        secured = flag == 1;
+        return !secured || in.ReadBytes(publicKey, kHandshakeKeyBytes);
+    }
     default: return false;
     }
 }

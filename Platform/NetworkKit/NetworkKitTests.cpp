@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 #include "Platform/NetworkKit/Peer.h"
+#include "Platform/NetworkKit/SecureChannel.h"
 
 using namespace NetworkKit;
 
@@ -265,4 +266,220 @@ TEST(NetworkKitPeer, AnUnconnectedPingIsAnsweredWithAPongAndCallsRunByName)
     Packet cut = *s.First(kIDCall);
     cut.bytes.resize(4);
     EXPECT_NE("", server->HandleCall(cut));
+}
+
+namespace
+{
+    // A server and a client pumped together; the server may be secured and keep a password.
+    struct SecuredPair
+    {
+        PeerPtr server = MakePeer();
+        PeerPtr client = MakePeer();
+        Inbox s, c;
+
+        explicit SecuredPair(bool secured, const char* password = "")
+        {
+            EXPECT_TRUE(server->Startup(4, 1, 0) && client->Startup(2, 1, 0));
+            server->SetMaximumIncomingConnections(2);
+            server->SetIncomingPassword(password, int(strlen(password)));
+            EXPECT_TRUE(!secured || server->InitializeSecurity());
+        }
+        std::vector<std::pair<Peer*, Inbox*> > Both() { return { { server.get(), &s }, { client.get(), &c } }; }
+        SystemAddress Server() const { return Loopback(server->GetBoundPort()); }
+        bool Connect(const char* password = "", const uint8_t* presetKey = nullptr)
+        {
+            return client->Connect("127.0.0.1", server->GetBoundPort(), password, int(strlen(password)), 12, 500, presetKey);
+        }
+        // Waits for the client's outcome: the first kit message that ends its connect.
+        uint8_t Outcome()
+        {
+            const uint8_t ends[] = { kIDConnectionRequestAccepted, kIDSecurityKeyMismatch, kIDInvalidPassword, kIDConnectionAttemptFailed };
+            uint8_t got = 0;
+            PumpUntil(Both(), [&] {
+                for (uint8_t id : ends)
+                    if (c.Has(id))
+                        got = id;
+                return got != 0;
+            });
+            return got;
+        }
+    };
+
+    std::vector<uint8_t> Payload(size_t size, char fill)
+    {
+        std::vector<uint8_t> bytes(size, uint8_t(fill));
+        bytes[0] = 200;
+        return bytes;
+    }
+
+    BitStream StreamOf(const std::vector<uint8_t>& bytes)
+    {
+        BitStream stream;
+        stream.WriteBytes(bytes.data(), bytes.size());
+        return stream;
+    }
+}
+
+TEST(NetworkKitSecurity, PresetKeysAndPasswordsDecideTheOutcomeOfASecuredConnect)
+{
+    enum PresetKind { kNoPreset, kServerKey, kOtherKey };
+    struct Case { bool secured; PresetKind preset; const char* serverPassword; const char* clientPassword; uint8_t outcome; const char* what; };
+    const Case cases[] = {
+        { true, kNoPreset, "", "", kIDConnectionRequestAccepted, "secured, nothing preset" },
+        { true, kServerKey, "", "", kIDConnectionRequestAccepted, "secured, the server's key preset" },
+        { true, kServerKey, "Harbor!7", "Harbor!7", kIDConnectionRequestAccepted, "secured with the right password" },
+        { true, kServerKey, "Harbor!7", "Harbor!8", kIDInvalidPassword, "secured with a wrong password" },
+        { true, kOtherKey, "", "", kIDSecurityKeyMismatch, "another key preset" },
+        { false, kOtherKey, "", "", kIDSecurityKeyMismatch, "a key preset for a server without security" },
+        { false, kNoPreset, "Harbor!7", "Harbor!7", kIDConnectionRequestAccepted, "plain with the right password" },
+    };
+    for (const Case& test : cases)
+    {
+        SecuredPair pair(test.secured, test.serverPassword);
+        uint8_t key[kHandshakeKeyBytes] = {};
+        EXPECT_EQ(test.secured, pair.server->GetPublicKey(key)) << test.what;
+        if (test.preset == kOtherKey)
+        {
+            PeerPtr other = MakePeer();
+            ASSERT_TRUE(other->InitializeSecurity() && other->GetPublicKey(key));
+        }
+        ASSERT_TRUE(pair.Connect(test.clientPassword, test.preset == kNoPreset ? nullptr : key)) << test.what;
+        EXPECT_EQ(test.outcome, pair.Outcome()) << test.what;
+        const bool accepted = test.outcome == kIDConnectionRequestAccepted;
+        EXPECT_TRUE(PumpUntil(pair.Both(), [&] { return pair.s.Has(kIDNewIncomingConnection) == accepted; })) << test.what;
+        if (!accepted)
+            continue;
+        // Messages flow both ways over the connection.
+        ASSERT_TRUE(pair.client->Send(StreamOf(Payload(16, 'a')), kHighPriority, kReliableOrdered, 0, pair.Server(), false));
+        ASSERT_TRUE(pair.server->Send(StreamOf(Payload(16, 'b')), kHighPriority, kReliableOrdered, 0, kUnassignedAddress, true));
+        ASSERT_TRUE(PumpUntil(pair.Both(), [&] { return pair.s.Has(200) && pair.c.Has(200); })) << test.what;
+        EXPECT_EQ(Payload(16, 'a'), pair.s.First(200)->bytes) << test.what;
+        EXPECT_EQ(Payload(16, 'b'), pair.c.First(200)->bytes) << test.what;
+    }
+}
+
+TEST(NetworkKitSecurity, ACapturedDatagramHoldsNoPlaintextPayloadOnlyWhenSecured)
+{
+    const std::string marker = "LanternMarker-0042";
+    for (bool secured : { false, true })
+    {
+        SecuredPair pair(secured);
+        std::vector<std::vector<uint8_t> > wire;
+        auto capture = [&](const uint8_t* data, size_t length) { wire.emplace_back(data, data + length); };
+        pair.server->SetWireObserver(capture);
+        pair.client->SetWireObserver(capture);
+        ASSERT_TRUE(pair.Connect());
+        ASSERT_EQ(kIDConnectionRequestAccepted, pair.Outcome());
+        BitStream message;
+        message.WriteUInt8(kIDTimestamp);
+        message.WriteUInt64(GetTimeMs());
+        message.WriteUInt8(200);
+        message.WriteBytes(marker.data(), marker.size());
+        ASSERT_TRUE(pair.client->Send(message, kHighPriority, kReliableOrdered, 0, pair.Server(), false));
+        ASSERT_TRUE(pair.server->Send(message, kHighPriority, kReliableOrdered, 0, kUnassignedAddress, true));
+        ASSERT_TRUE(PumpUntil(pair.Both(), [&] { return pair.s.Has(kIDTimestamp) && pair.c.Has(kIDTimestamp); }));
+        // Delivered whole, the time turned into local time, either way.
+        const Packet& got = *pair.s.First(kIDTimestamp);
+        ASSERT_EQ(message.GetNumberOfBytesUsed(), got.bytes.size());
+        EXPECT_EQ(200, got.bytes[9]);
+        EXPECT_TRUE(std::equal(marker.begin(), marker.end(), got.bytes.begin() + 10));
+        const auto visible = std::count_if(wire.begin(), wire.end(), [&](const std::vector<uint8_t>& datagram) {
+            return std::search(datagram.begin(), datagram.end(), marker.begin(), marker.end()) != datagram.end();
+        });
+        // Without security the capture does see it, so the capture itself works.
+        EXPECT_EQ(secured, visible == 0) << (secured ? "secured" : "plain");
+    }
+}
+
+TEST(NetworkKitSecurity, ATamperedPacketIsDroppedAsModifiedAndTheConnectionGoesOn)
+{
+    SecuredPair pair(true);
+    ASSERT_TRUE(pair.Connect());
+    ASSERT_EQ(kIDConnectionRequestAccepted, pair.Outcome());
+    ASSERT_TRUE(PumpUntil(pair.Both(), [&] { return pair.s.Has(kIDNewIncomingConnection); }));
+    // Flip one byte inside the first datagram that carries the large sealed message.
+    const size_t kSize = 200;
+    bool damaged = false;
+    pair.server->SetWireObserver([&](uint8_t* data, size_t length) {
+        if (!damaged && length >= kSize + SecureChannel::kOverhead)
+        {
+            data[length - kSize / 2] ^= 0x40;
+            damaged = true;
+        }
+    });
+    ASSERT_TRUE(pair.client->Send(StreamOf(Payload(kSize, 'x')), kHighPriority, kReliableOrdered, 0, pair.Server(), false));
+    ASSERT_TRUE(PumpUntil(pair.Both(), [&] { return pair.s.Has(kIDModifiedPacket); }));
+    EXPECT_TRUE(damaged);
+    EXPECT_FALSE(pair.s.Has(200));
+    EXPECT_EQ(pair.client->GetIdentity(), pair.s.First(kIDModifiedPacket)->identity);
+    // A later message still opens.
+    ASSERT_TRUE(pair.client->Send(StreamOf(Payload(8, 'y')), kHighPriority, kReliableOrdered, 0, pair.Server(), false));
+    ASSERT_TRUE(PumpUntil(pair.Both(), [&] { return pair.s.Has(200); }));
+    EXPECT_EQ(Payload(8, 'y'), pair.s.First(200)->bytes);
+    EXPECT_EQ(1, pair.server->GetConnectionCount());
+}
+
+TEST(NetworkKitSecurity, SealedBytesOpenOnlyWholeAndWithTheOtherSidesKeys)
+{
+    KeyPair server, client, stranger;
+    ASSERT_TRUE(server.Generate() && client.Generate() && stranger.Generate());
+    SecureChannel serverSide, clientSide, strangerSide;
+    ASSERT_TRUE(serverSide.DeriveAsServer(server, client.publicKey));
+    ASSERT_TRUE(clientSide.DeriveAsClient(client, server.publicKey));
+    ASSERT_TRUE(strangerSide.DeriveAsClient(stranger, server.publicKey));
+    const std::vector<uint8_t> plain = Payload(24, 'p');
+    std::vector<uint8_t> sealed, opened;
+    clientSide.Seal(plain.data(), plain.size(), sealed);
+    ASSERT_EQ(plain.size() + SecureChannel::kOverhead, sealed.size());
+    ASSERT_TRUE(serverSide.Open(sealed.data(), sealed.size(), opened));
+    EXPECT_EQ(plain, opened);
+    // Its own seal, a stranger's, a cut one and an empty seal do not open.
+    EXPECT_FALSE(clientSide.Open(sealed.data(), sealed.size(), opened));
+    std::vector<uint8_t> foreign;
+    strangerSide.Seal(plain.data(), plain.size(), foreign);
+    EXPECT_FALSE(serverSide.Open(foreign.data(), foreign.size(), opened));
+    EXPECT_FALSE(serverSide.Open(sealed.data(), sealed.size() - 1, opened));
+    EXPECT_FALSE(serverSide.Open(sealed.data(), SecureChannel::kOverhead, opened));
+    // A key that is no valid point is refused.
+    const uint8_t zero[kHandshakeKeyBytes] = {};
+    EXPECT_FALSE(clientSide.DeriveAsClient(client, zero));
+}
+
+TEST(NetworkKitPeer, ARelayedCallCarriesTheRelayNumberAndFinalTargetAheadOfTheCall)
+{
+    PeerPtr relay = MakePeer(), client = MakePeer();
+    ASSERT_TRUE(relay->Startup(2, 1, 0) && client->Startup(2, 1, 0));
+    relay->SetMaximumIncomingConnections(2);
+    ASSERT_TRUE(client->Connect("127.0.0.1", relay->GetBoundPort(), "", 0, 12, 500));
+    Inbox r, c;
+    const auto both = std::vector<std::pair<Peer*, Inbox*> >{ { relay.get(), &r }, { client.get(), &c } };
+    ASSERT_TRUE(PumpUntil(both, [&] { return r.Has(kIDNewIncomingConnection) && c.Has(kIDConnectionRequestAccepted); }));
+    int32_t received = 0;
+    uint64_t receivedTime = 0;
+    relay->RegisterCall("Greet", [&](BitStream& arguments, const Packet&, uint64_t time, const std::string&) {
+        arguments.ReadInt32(received);
+        receivedTime = time;
+    });
+    struct Case { uint8_t relayMessage; bool timestamp; };
+    for (const Case& test : { Case{ 133, true }, Case{ 134, false } })
+    {
+        const SystemAddress finalTarget = Loopback(uint16_t(4000 + test.relayMessage));
+        BitStream arguments;
+        arguments.WriteInt32(test.relayMessage);
+        ASSERT_TRUE(client->CallThroughRelay("Greet", arguments, kHighPriority, kReliableOrdered, 0, Loopback(relay->GetBoundPort()),
+            test.relayMessage, finalTarget, test.timestamp, 777));
+        ASSERT_TRUE(PumpUntil(both, [&] { return r.Has(test.relayMessage); }));
+        // The relay reads the number and the target, then forwards the call from byte 7 unchanged.
+        const Packet& framed = *r.First(test.relayMessage);
+        BitStream header(framed.data() + 1, 6);
+        SystemAddress target;
+        ASSERT_TRUE(header.ReadAddress(target));
+        EXPECT_EQ(finalTarget, target);
+        Packet forwarded = framed;
+        forwarded.bytes.erase(forwarded.bytes.begin(), forwarded.bytes.begin() + 7);
+        EXPECT_EQ(test.timestamp ? kIDTimestamp : kIDCall, forwarded.bytes[0]);
+        EXPECT_EQ("", relay->HandleCall(forwarded));
+        EXPECT_EQ(test.relayMessage, received);
+        EXPECT_EQ(test.timestamp ? 777u : 0u, receivedTime);
+    }
 }

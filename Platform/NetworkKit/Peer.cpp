@@ -54,9 +54,18 @@ namespace
         crypto_generichash(key, kKeyBytes, reinterpret_cast<const uint8_t*>(password), length, kContext, sizeof(kContext) - 1);
     }
 
-    void Answer(const uint8_t nonce[kNonceBytes], const uint8_t key[kKeyBytes], uint8_t answer[crypto_generichash_BYTES])
+    // The keyed hash of the nonce; on a secured connection it covers the client's public key too,
+    // so the answer cannot be replayed with another key.
+    void Answer(const uint8_t nonce[kNonceBytes], const uint8_t* clientPublicKey, const uint8_t key[kKeyBytes],
+        uint8_t answer[crypto_generichash_BYTES])
     {
-        crypto_generichash(answer, crypto_generichash_BYTES, nonce, kNonceBytes, key, kKeyBytes);
+        crypto_generichash_state state;
+        crypto_generichash_init(&state, key, kKeyBytes, crypto_generichash_BYTES);
+        crypto_generichash_update(&state, nonce, kNonceBytes);
+        if (clientPublicKey != nullptr)
+            crypto_generichash_update(&state, clientPublicKey, kHandshakeKeyBytes);
+        crypto_generichash_final(&state, answer, crypto_generichash_BYTES);
+        sodium_memzero(&state, sizeof(state));
     }
 
     int ENetFlags(PacketReliability reliability)
@@ -93,6 +102,11 @@ struct Peer::Connection
     uint8_t key[kKeyBytes] = {};
     int64_t timeOffset = 0; // local time minus the remote peer's
     SystemAddress seenAs;   // our address as the remote peer sees it
+    SecureChannel channel;
+    bool presetKey = false; // the client named the server key it expects
+    uint8_t expectedKey[kHandshakeKeyBytes] = {};
+
+    ~Connection() { sodium_memzero(key, sizeof(key)); }
 };
 
 uint64_t GetTimeMs()
@@ -238,7 +252,21 @@ Peer::Connection* Peer::Find(const SystemAddress& address) const
     return nullptr;
 }
 
-bool Peer::Connect(const char* host, uint16_t port, const char* password, int passwordLength, int attempts, int intervalMs)
+bool Peer::InitializeSecurity()
+{
+    return m_KeyPair.Generate();
+}
+
+bool Peer::GetPublicKey(uint8_t out[kHandshakeKeyBytes]) const
+{
+    if (!m_KeyPair.valid)
+        return false;
+    memcpy(out, m_KeyPair.publicKey, kHandshakeKeyBytes);
+    return true;
+}
+
+bool Peer::Connect(const char* host, uint16_t port, const char* password, int passwordLength, int attempts, int intervalMs,
+    const uint8_t* serverPublicKey)
 {
     SystemAddress target;
     if (m_Host == nullptr || !ResolveHost(host, port, target))
@@ -257,6 +285,11 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
     connection->peer = peer;
     connection->address = target;
     DeriveKey(password != nullptr ? password : "", password != nullptr && passwordLength > 0 ? size_t(passwordLength) : 0, connection->key);
+    if (serverPublicKey != nullptr)
+    {
+        connection->presetKey = true;
+        memcpy(connection->expectedKey, serverPublicKey, kHandshakeKeyBytes);
+    }
     peer->data = connection;
     const uint32_t total = uint32_t((attempts > 0 ? attempts : 1) * (intervalMs > 0 ? intervalMs : 1));
     enet_peer_timeout(peer, 0, total, total);
@@ -299,13 +332,27 @@ bool Peer::Send(const BitStream& stream, PacketPriority, PacketReliability relia
             continue;
         if (broadcast ? c->address == address : c->address != address)
             continue;
-        ENetPacket* packet = enet_packet_create(stream.GetData(), stream.GetNumberOfBytesUsed(), ENetFlags(reliability));
-        if (packet != nullptr && enet_peer_send(c->peer, kDataChannel, packet) == 0)
-            sent = true;
-        else if (packet != nullptr)
-            enet_packet_destroy(packet);
+        sent = SendSealed(*c, kDataChannel, stream.GetData(), stream.GetNumberOfBytesUsed(), ENetFlags(reliability)) || sent;
     }
     return sent;
+}
+
+bool Peer::SendSealed(Connection& connection, uint8_t channel, const uint8_t* data, size_t length, int flags)
+{
+    std::vector<uint8_t> sealed;
+    if (connection.channel.IsActive())
+    {
+        connection.channel.Seal(data, length, sealed);
+        data = sealed.data();
+        length = sealed.size();
+    }
+    ENetPacket* packet = enet_packet_create(data, length, flags);
+    if (packet == nullptr)
+        return false;
+    if (enet_peer_send(connection.peer, channel, packet) == 0)
+        return true;
+    enet_packet_destroy(packet);
+    return false;
 }
 
 void Peer::Flush()
@@ -314,13 +361,11 @@ void Peer::Flush()
         enet_host_flush(m_Host);
 }
 
-void Peer::SendControl(ENetPeer* peer, const HandshakeMessage& message)
+void Peer::SendControl(Connection& connection, const HandshakeMessage& message)
 {
     BitStream stream;
     message.Write(stream);
-    ENetPacket* packet = enet_packet_create(stream.GetData(), stream.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE);
-    if (packet != nullptr && enet_peer_send(peer, kControlChannel, packet) != 0)
-        enet_packet_destroy(packet);
+    SendSealed(connection, kControlChannel, stream.GetData(), stream.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE);
 }
 
 std::unique_ptr<Packet> Peer::Receive()
@@ -380,7 +425,10 @@ void Peer::OnConnect(ENetPeer* peer)
     memcpy(hello.proof, connection->nonce, kNonceBytes);
     hello.peerAddress = connection->address;
     hello.time = GetTimeMs();
-    SendControl(peer, hello);
+    hello.secured = m_KeyPair.valid;
+    if (hello.secured)
+        memcpy(hello.publicKey, m_KeyPair.publicKey, kHandshakeKeyBytes);
+    SendControl(*connection, hello);
 }
 
 void Peer::Refuse(Connection& connection, uint8_t reason)
@@ -389,23 +437,41 @@ void Peer::Refuse(Connection& connection, uint8_t reason)
     HandshakeMessage reject;
     reject.kind = kHandshakeReject;
     reject.reason = reason;
-    SendControl(connection.peer, reject);
+    SendControl(connection, reject);
     enet_peer_disconnect_later(connection.peer, 0);
 }
 
 void Peer::OnReceive(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length)
 {
     Connection* connection = static_cast<Connection*>(peer->data);
-    if (connection == nullptr || length == 0)
+    if (connection == nullptr || length == 0 || connection->state == Connection::kRefused)
         return;
+    std::vector<uint8_t> bytes;
+    if (connection->channel.IsActive())
+    {
+        if (!connection->channel.Open(data, length, bytes))
+        {
+            // Damaged in transit or not sent by the other end of the key exchange.
+            if (connection->state == Connection::kConnected)
+                PushID(connection->address, connection->identity, kIDModifiedPacket);
+            else if (!connection->incoming)
+            {
+                connection->state = Connection::kRefused;
+                PushID(connection->address, connection->identity, kIDSecurityKeyMismatch);
+                enet_peer_disconnect(peer, 0);
+            }
+            return;
+        }
+    }
+    else
+        bytes.assign(data, data + length);
     if (channel == kControlChannel)
     {
-        OnControl(*connection, data, length);
+        OnControl(*connection, bytes.data(), bytes.size());
         return;
     }
     if (connection->state != Connection::kConnected)
         return;
-    std::vector<uint8_t> bytes(data, data + length);
     if (bytes[0] == kIDTimestamp && bytes.size() >= 9)
     {
         BitStream time(bytes.data() + 1, 8);
@@ -424,46 +490,9 @@ void Peer::OnControl(Connection& connection, const uint8_t* data, size_t length)
     if (!message.Read(data, length))
         return;
     if (message.kind == kHandshakeHello && !connection.incoming && connection.state == Connection::kAwaitingHello)
-    {
-        connection.identity = message.identity;
-        memcpy(connection.nonce, message.proof, kNonceBytes);
-        connection.seenAs = message.peerAddress;
-        connection.timeOffset = int64_t(GetTimeMs()) - int64_t(message.time);
-        HandshakeMessage auth;
-        auth.kind = kHandshakeAuth;
-        auth.identity = m_Identity;
-        Answer(connection.nonce, connection.key, auth.proof);
-        sodium_memzero(connection.key, kKeyBytes);
-        auth.peerAddress = connection.address;
-        auth.time = GetTimeMs();
-        SendControl(connection.peer, auth);
-        connection.state = Connection::kAwaitingAccept;
-    }
+        OnHello(connection, message);
     else if (message.kind == kHandshakeAuth && connection.incoming && connection.state == Connection::kAwaitingAuth)
-    {
-        connection.identity = message.identity;
-        connection.seenAs = message.peerAddress;
-        connection.timeOffset = int64_t(GetTimeMs()) - int64_t(message.time);
-        if (!m_IncomingPassword.empty())
-        {
-            uint8_t key[kKeyBytes];
-            uint8_t expected[crypto_generichash_BYTES];
-            DeriveKey(m_IncomingPassword.data(), m_IncomingPassword.size(), key);
-            Answer(connection.nonce, key, expected);
-            sodium_memzero(key, sizeof(key));
-            if (crypto_verify_32(expected, message.proof) != 0)
-            {
-                Refuse(connection, kIDInvalidPassword);
-                return;
-            }
-        }
-        connection.state = Connection::kConnected;
-        enet_peer_timeout(connection.peer, 0, m_Timeouts.connectionLostMs, m_Timeouts.connectionLostMs);
-        HandshakeMessage accept;
-        accept.kind = kHandshakeAccept;
-        SendControl(connection.peer, accept);
-        PushID(connection.address, connection.identity, kIDNewIncomingConnection);
-    }
+        OnAuth(connection, message);
     else if (message.kind == kHandshakeAccept && !connection.incoming && connection.state == Connection::kAwaitingAccept)
     {
         connection.state = Connection::kConnected;
@@ -473,10 +502,81 @@ void Peer::OnControl(Connection& connection, const uint8_t* data, size_t length)
     else if (message.kind == kHandshakeReject && !connection.incoming && connection.state != Connection::kConnected)
     {
         const uint8_t reason = message.reason == kIDInvalidPassword || message.reason == kIDNoFreeIncomingConnections
-            ? message.reason : uint8_t(kIDConnectionAttemptFailed);
+            || message.reason == kIDSecurityKeyMismatch ? message.reason : uint8_t(kIDConnectionAttemptFailed);
         connection.state = Connection::kRefused;
         PushID(connection.address, connection.identity, reason);
     }
+}
+
+void Peer::OnHello(Connection& connection, const HandshakeMessage& hello)
+{
+    connection.identity = hello.identity;
+    if (connection.presetKey && (!hello.secured || sodium_memcmp(connection.expectedKey, hello.publicKey, kHandshakeKeyBytes) != 0))
+    {
+        connection.state = Connection::kRefused;
+        PushID(connection.address, connection.identity, kIDSecurityKeyMismatch);
+        enet_peer_disconnect(connection.peer, 0);
+        return;
+    }
+    memcpy(connection.nonce, hello.proof, kNonceBytes);
+    connection.seenAs = hello.peerAddress;
+    connection.timeOffset = int64_t(GetTimeMs()) - int64_t(hello.time);
+    HandshakeMessage auth;
+    auth.kind = kHandshakeAuth;
+    auth.identity = m_Identity;
+    auth.peerAddress = connection.address;
+    auth.time = GetTimeMs();
+    KeyPair own;
+    if (hello.secured && own.Generate())
+    {
+        auth.secured = true;
+        memcpy(auth.publicKey, own.publicKey, kHandshakeKeyBytes);
+    }
+    Answer(connection.nonce, auth.secured ? auth.publicKey : nullptr, connection.key, auth.proof);
+    sodium_memzero(connection.key, kKeyBytes);
+    // The answer goes out plain (the server needs the key in it); everything after it is sealed.
+    SendControl(connection, auth);
+    if (hello.secured && !connection.channel.DeriveAsClient(own, hello.publicKey))
+    {
+        connection.state = Connection::kRefused;
+        PushID(connection.address, connection.identity, kIDSecurityKeyMismatch);
+        enet_peer_disconnect(connection.peer, 0);
+        return;
+    }
+    connection.state = Connection::kAwaitingAccept;
+}
+
+void Peer::OnAuth(Connection& connection, const HandshakeMessage& auth)
+{
+    connection.identity = auth.identity;
+    connection.seenAs = auth.peerAddress;
+    connection.timeOffset = int64_t(GetTimeMs()) - int64_t(auth.time);
+    if (auth.secured != m_KeyPair.valid || (auth.secured && !connection.channel.DeriveAsServer(m_KeyPair, auth.publicKey)))
+    {
+        Refuse(connection, kIDSecurityKeyMismatch);
+        return;
+    }
+    if (!m_IncomingPassword.empty())
+    {
+        uint8_t key[kKeyBytes];
+        uint8_t expected[crypto_generichash_BYTES];
+        DeriveKey(m_IncomingPassword.data(), m_IncomingPassword.size(), key);
+        Answer(connection.nonce, auth.secured ? auth.publicKey : nullptr, key, expected);
+        sodium_memzero(key, sizeof(key));
+        const bool match = crypto_verify_32(expected, auth.proof) == 0;
+        sodium_memzero(expected, sizeof(expected));
+        if (!match)
+        {
+            Refuse(connection, kIDInvalidPassword);
+            return;
+        }
+    }
+    connection.state = Connection::kConnected;
+    enet_peer_timeout(connection.peer, 0, m_Timeouts.connectionLostMs, m_Timeouts.connectionLostMs);
+    HandshakeMessage accept;
+    accept.kind = kHandshakeAccept;
+    SendControl(connection, accept);
+    PushID(connection.address, connection.identity, kIDNewIncomingConnection);
 }
 
 void Peer::OnDisconnect(ENetPeer* peer, uint32_t reason)
@@ -548,7 +648,7 @@ bool Peer::InterceptDatagram(const uint8_t* data, size_t length, const SystemAdd
     return true;
 }
 
-void Peer::ObserveWire(const uint8_t* data, size_t length) const
+void Peer::ObserveWire(uint8_t* data, size_t length) const
 {
     if (m_WireObserver)
         m_WireObserver(data, length);
@@ -578,10 +678,8 @@ void Peer::RegisterCall(const std::string& name, CallHandler handler)
     m_Calls[name] = std::move(handler);
 }
 
-bool Peer::Call(const std::string& name, const BitStream& arguments, PacketPriority priority, PacketReliability reliability,
-    int channel, const SystemAddress& address, bool broadcast, bool timestamp, uint64_t time)
+void Peer::WriteCall(BitStream& out, const std::string& name, const BitStream& arguments, bool timestamp, uint64_t time)
 {
-    BitStream out;
     if (timestamp)
     {
         out.WriteUInt8(kIDTimestamp);
@@ -593,7 +691,25 @@ bool Peer::Call(const std::string& name, const BitStream& arguments, PacketPrior
     BitStream copy = arguments;
     copy.ResetReadPointer();
     out.WriteStreamBits(copy, arguments.GetNumberOfBitsUsed());
+}
+
+bool Peer::Call(const std::string& name, const BitStream& arguments, PacketPriority priority, PacketReliability reliability,
+    int channel, const SystemAddress& address, bool broadcast, bool timestamp, uint64_t time)
+{
+    BitStream out;
+    WriteCall(out, name, arguments, timestamp, time);
     return Send(out, priority, reliability, channel, address, broadcast);
+}
+
+bool Peer::CallThroughRelay(const std::string& name, const BitStream& arguments, PacketPriority priority,
+    PacketReliability reliability, int channel, const SystemAddress& relay, uint8_t relayMessage,
+    const SystemAddress& finalTarget, bool timestamp, uint64_t time)
+{
+    BitStream out;
+    out.WriteUInt8(relayMessage);
+    out.WriteAddress(finalTarget);
+    WriteCall(out, name, arguments, timestamp, time);
+    return Send(out, priority, reliability, channel, relay, false);
 }
 
 std::string Peer::HandleCall(const Packet& packet)

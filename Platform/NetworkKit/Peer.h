@@ -9,6 +9,7 @@
 #include <vector>
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/MessageIdentifiers.h"
+#include "Platform/NetworkKit/SecureChannel.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -48,7 +49,9 @@ struct PeerTimeouts
 // One peer of the kit over ENet. Every connection starts with a handshake of its own: the server
 // sends a random nonce, its identity and the client's address as it sees it; the client answers
 // with its identity and a keyed hash of the nonce under a key derived from its password, so no
-// password byte crosses the wire. Only then are the connection's messages delivered.
+// password byte crosses the wire. Only then are the connection's messages delivered. A secured
+// server also sends its public key; the client answers with a key of its own for the connection,
+// and every later packet of that connection is sealed with the keys both sides derive.
 class Peer
 {
 public:
@@ -69,8 +72,18 @@ public:
     void SetIncomingPassword(const char* bytes, int length);
     std::string GetIncomingPassword() const { return m_IncomingPassword; }
 
-    // The request went out; the outcome arrives as a message (14, 15, 16, 18, 23).
-    bool Connect(const char* host, uint16_t port, const char* password, int passwordLength, int attempts, int intervalMs);
+    // Gives the peer a fresh key pair: connections it accepts from then on are secured.
+    bool InitializeSecurity();
+    // Connections made from then on are plain; secured ones keep their keys.
+    void DisableSecurity() { m_KeyPair.Clear(); }
+    bool IsSecurityOn() const { return m_KeyPair.valid; }
+    // The public key a client may preset; false without security.
+    bool GetPublicKey(uint8_t out[kHandshakeKeyBytes]) const;
+
+    // The request went out; the outcome arrives as a message (14, 15, 16, 18, 21, 23). With a
+    // preset server key, a server that is not secured with that key gives 21.
+    bool Connect(const char* host, uint16_t port, const char* password, int passwordLength, int attempts, int intervalMs,
+        const uint8_t* serverPublicKey = nullptr);
     void CloseConnection(const SystemAddress& address, bool notify);
     bool IsConnected(const SystemAddress& address) const;
 
@@ -85,6 +98,11 @@ public:
     void RegisterCall(const std::string& name, CallHandler handler);
     bool Call(const std::string& name, const BitStream& arguments, PacketPriority priority, PacketReliability reliability,
         int channel, const SystemAddress& address, bool broadcast, bool timestamp, uint64_t time);
+    // Sends the call to a relay: the relay's message number and the final target go ahead of the
+    // call message, so that the relay can forward the call as it was written.
+    bool CallThroughRelay(const std::string& name, const BitStream& arguments, PacketPriority priority,
+        PacketReliability reliability, int channel, const SystemAddress& relay, uint8_t relayMessage,
+        const SystemAddress& finalTarget, bool timestamp, uint64_t time);
     // Runs a received call message; answers an error text, empty when it ran.
     std::string HandleCall(const Packet& packet);
 
@@ -101,14 +119,15 @@ public:
 
     void SetTimeouts(const PeerTimeouts& timeouts) { m_Timeouts = timeouts; }
 
-    // Bytes sent through the socket so far (raw datagrams), for tests that look for secrets.
-    typedef std::function<void(const uint8_t* data, size_t length)> WireObserver;
+    // Sees each datagram the socket receives before the kit reads it: tests look for secrets in
+    // them or damage one.
+    typedef std::function<void(uint8_t* data, size_t length)> WireObserver;
     void SetWireObserver(WireObserver observer) { m_WireObserver = std::move(observer); }
 
     struct Connection;
     // Used by the socket hook.
     bool InterceptDatagram(const uint8_t* data, size_t length, const SystemAddress& from);
-    void ObserveWire(const uint8_t* data, size_t length) const;
+    void ObserveWire(uint8_t* data, size_t length) const;
 
 private:
     Peer();
@@ -116,9 +135,13 @@ private:
     void OnConnect(_ENetPeer* peer);
     void OnReceive(_ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length);
     void OnControl(Connection& connection, const uint8_t* data, size_t length);
+    void OnHello(Connection& connection, const HandshakeMessage& hello);
+    void OnAuth(Connection& connection, const HandshakeMessage& auth);
+    bool SendSealed(Connection& connection, uint8_t channel, const uint8_t* data, size_t length, int flags);
     void OnDisconnect(_ENetPeer* peer, uint32_t reason);
-    void SendControl(_ENetPeer* peer, const HandshakeMessage& message);
+    void SendControl(Connection& connection, const HandshakeMessage& message);
     void Refuse(Connection& connection, uint8_t reason);
+    static void WriteCall(BitStream& out, const std::string& name, const BitStream& arguments, bool timestamp, uint64_t time);
     void Push(const Connection* connection, const SystemAddress& from, std::vector<uint8_t> bytes);
     void PushID(const SystemAddress& from, uint64_t identity, uint8_t id);
     Connection* Find(const SystemAddress& address) const;
@@ -131,6 +154,7 @@ private:
     uint64_t m_Identity = 0;
     bool m_OccasionalPing = false;
     std::string m_IncomingPassword;
+    KeyPair m_KeyPair;
     PeerTimeouts m_Timeouts;
     std::deque<std::unique_ptr<Packet> > m_Received;
     std::map<std::string, CallHandler> m_Calls;

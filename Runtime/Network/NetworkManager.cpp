@@ -1,6 +1,7 @@
 #include "Runtime/Network/NetworkManager.h"
 
 #include <chrono>
+#include <cstdlib>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -126,8 +127,21 @@ void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
     if (m_PeerType == kServer || m_PeerType == kClient)
         SendToEveryone(kOnDisconnectedFromServer, NetworkKit::kIDDisconnectionNotification);
     if (resetSecurity && m_Peer != nullptr)
+    {
+        m_Peer->DisableSecurity();
         m_Peer->SetIncomingPassword(nullptr, 0);
+    }
     ResetRunTimeState();
+}
+
+void NetworkManager::InitializeSecurity()
+{
+    if (m_Peer == nullptr)
+        return;
+    if (m_Peer->IsActive())
+        ErrorString("You may not be connected when initializing security layer.");
+    else if (!m_Peer->InitializeSecurity())
+        ErrorString("Failed to initialize the security layer.");
 }
 
 int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat)
@@ -232,7 +246,8 @@ int NetworkManager::ConnectToIdentity(const std::string& identity, const std::st
     InfoLog("Sent connect request to facilitator at " + m_FacilitatorAddress.ToString() + "\n");
     if (!password.empty())
         m_ServerPassword = password;
-    (void)identity;
+    m_ConnectTarget.identity = strtoull(identity.c_str(), nullptr, 10);
+    m_ConnectTarget.index = -1;
     return kNetworkNoError;
 }
 

@@ -47,6 +47,13 @@ struct KestoGUIDLess
 
 enum NetworkPeerType { kDisconnected = 0, kServer = 1, kClient = 2 };
 
+// The server a client seeks through the facilitator: its kit identity and a slot index (-1 none).
+struct NetworkConnectTarget
+{
+    uint64_t identity = 0;
+    int16_t index = -1;
+};
+
 // Connection results and errors besides the kit's message numbers.
 enum
 {
@@ -103,6 +110,8 @@ public:
     int ConnectToIdentity(const std::string& identity, const std::string& password);
     void Disconnect(int blockMs, bool resetSecurity);
     void CloseConnection(int playerID, bool sendNotification);
+    // Secures the connections a later server accepts; refused while the peer is running.
+    void InitializeSecurity();
 
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
@@ -152,6 +161,9 @@ public:
     void SetConnectRetry(int attempts, int intervalMs) { m_ConnectAttempts = attempts; m_ConnectIntervalMs = intervalMs; }
     void SetConnectionLostTime(uint32_t milliseconds);
     NetworkKit::Peer* GetPeer() { return m_Peer; }
+    const NetworkConnectTarget& GetConnectTarget() const { return m_ConnectTarget; }
+    const NetworkKit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetFacilitatorAddress(const NetworkKit::SystemAddress& address) { m_FacilitatorAddress = address; }
 
     void QueuePing(PingTime* ping);
 
@@ -206,6 +218,7 @@ private:
     uint16_t m_PingPort;
     bool m_UseNat;
     NetworkKit::SystemAddress m_FacilitatorAddress;
+    NetworkConnectTarget m_ConnectTarget;
     NetworkKit::SystemAddress m_ConnectionTesterAddress;
     NetworkKit::SystemAddress m_ProxyAddress;
     bool m_UseProxy;

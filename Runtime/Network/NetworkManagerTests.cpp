@@ -147,6 +147,72 @@ TEST_F(NetworkManagerTest, AWrongPasswordIsRefusedWithItsText)
     EXPECT_TRUE(server.GetConnections().empty());
 }
 
+TEST_F(NetworkManagerTest, ASecuredServerSealsItsConnectionsAndReportsATamperedPacket)
+{
+    NetworkManager& server = Make();
+    NetworkManager& client = Make();
+    server.SetIncomingPassword("Sesame");
+    server.InitializeSecurity();
+    ASSERT_EQ(0, server.InitializeServer(2, 0, false));
+    EXPECT_TRUE(server.GetPeer()->IsSecurityOn()); // starting the server keeps it
+    LogCapture log;
+    server.InitializeSecurity();
+    EXPECT_TRUE(log.Contains("You may not be connected when initializing security layer."));
+    ASSERT_EQ(0, client.Connect("127.0.0.1", server.GetLocalPort(), 0, "Sesame"));
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetConnections().size() == 1; }));
+
+    // A message damaged on its way to the server is dropped with the error.
+    bool damaged = false;
+    server.GetPeer()->SetWireObserver([&](uint8_t* data, size_t length) {
+        if (!damaged && length > 200)
+        {
+            data[length - 60] ^= 1;
+            damaged = true;
+        }
+    });
+    BitStream message;
+    message.WriteUInt8(kServerInitReply);
+    for (int i = 0; i < 50; ++i)
+        message.WriteInt32(i);
+    NetworkKit::SystemAddress serverAddress;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", uint16_t(server.GetLocalPort()), serverAddress);
+    ASSERT_TRUE(client.GetPeer()->Send(message, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, serverAddress, false));
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("A packet has been tampered with in transit."); }));
+    EXPECT_EQ(1u, server.GetConnections().size());
+
+    // A disconnect that resets security drops it with the password.
+    server.Disconnect(0, true);
+    EXPECT_FALSE(server.GetPeer()->IsSecurityOn());
+    EXPECT_FALSE(server.HasIncomingPassword());
+}
+
+TEST_F(NetworkManagerTest, ConnectingToAnIdentityGoesThroughTheFacilitatorAndKeepsTheTarget)
+{
+    NetworkManager& client = Make();
+    LogCapture log;
+    EXPECT_EQ(-2, client.ConnectToIdentity("42", "Sesame")); // no facilitator configured
+    EXPECT_TRUE(log.Contains("Failed to connect to NAT facilitator at"));
+    EXPECT_EQ(0u, client.GetConnectTarget().identity);
+
+    NetworkKit::Peer* facilitator = NetworkKit::Peer::Create();
+    ASSERT_TRUE(facilitator->Startup(2, 1, 0));
+    facilitator->SetMaximumIncomingConnections(2);
+    NetworkKit::SystemAddress address;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", facilitator->GetBoundPort(), address);
+    client.SetFacilitatorAddress(address);
+    EXPECT_EQ(0, client.ConnectToIdentity("18446744073709551615", "Sesame"));
+    EXPECT_TRUE(log.Contains("Sent connect request to facilitator at 127.0.0.1"));
+    EXPECT_EQ(UINT64_MAX, client.GetConnectTarget().identity);
+    EXPECT_EQ(-1, client.GetConnectTarget().index);
+    bool reached = false;
+    EXPECT_TRUE(PumpUntil([&] {
+        while (std::unique_ptr<Packet> packet = facilitator->Receive())
+            reached = reached || packet->bytes[0] == NetworkKit::kIDNewIncomingConnection;
+        return reached;
+    }));
+    NetworkKit::Peer::Destroy(facilitator);
+}
+
 TEST_F(NetworkManagerTest, AHostListWithoutAnswerFailsOnceAfterFiveSeconds)
 {
     NetworkManager& client = Make();

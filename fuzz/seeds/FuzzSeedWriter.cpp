@@ -11,6 +11,7 @@
 #include "fuzz/seeds/ProceduralPackageSeeds.h"
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/Handshake.h"
+#include "fuzz/seeds/NavMeshSeeds.h"
 #include "Platform/Shell/PropertyList.h"
 #include "Runtime/Network/StatePacker.h"
 #include "Platform/Shell/UserDefaults.h"
@@ -431,6 +432,10 @@ void ShellSeeds()
     PutText("UserDefaultsFuzzer", "cut", std::string(stored.c_str(), stored.size() / 3));
     PutText("UserDefaultsFuzzer", "not-a-dictionary", "<plist><array><integer>1</integer></array></plist>");
 }
+void NavMeshSeed(const char* name, const uint8_t* bytes, size_t size)
+{
+    Put("NavMeshBlobFuzzer", name, std::vector<uint8_t>(bytes, bytes + size));
+}
 } // namespace
 
 // Network messages (a role byte first) and state streams, written with the kit's bit streams.
@@ -509,6 +514,14 @@ void NetworkSeeds()
     NetworkKit::HandshakeMessage auth = hello;
     auth.kind = NetworkKit::kHandshakeAuth;
     handshake("auth", auth, 0);
+    NetworkKit::HandshakeMessage securedHello = hello;
+    securedHello.secured = true;
+    securedHello.publicKey[0] = 0x5A;
+    handshake("hello-secured", securedHello, 0);
+    handshake("hello-secured-cut", securedHello, 8);
+    NetworkKit::HandshakeMessage securedAuth = securedHello;
+    securedAuth.kind = NetworkKit::kHandshakeAuth;
+    handshake("auth-secured", securedAuth, 0);
     NetworkKit::HandshakeMessage reject;
     reject.kind = NetworkKit::kHandshakeReject;
     reject.reason = 23;
@@ -543,6 +556,7 @@ int main(int argc, char** argv)
         Put("ProceduralPackageFuzzer", name, bytes);
     });
     NetworkSeeds();
+    WriteNavMeshSeeds(&NavMeshSeed);
     printf("seeds written to %s\n", s_Root.c_str());
     return 0;
 }

@@ -51,6 +51,9 @@
 #include "tools/sample-data/SampleLitCube.h"
 #include "tools/sample-data/SamplePhysics.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "tools/sample-data/SampleFonts.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
 
 namespace
 {
@@ -222,6 +225,8 @@ int main(int argc, char** argv)
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
     InstallPhysicsClassImplementations();
+    InstallFontClassImplementation();
+    InstallTextMeshClassImplementation();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -305,6 +310,9 @@ int main(int argc, char** argv)
             scripting = static_cast<MonoManager*>(entry.object);
     if (scripting != nullptr)
         AddSamplePhysics(mainData, *scripting);
+    if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR))
+        return 1;
+    AddSampleText(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });

@@ -11,29 +11,20 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tools/sample-data/SampleSceneObjects.h"
 #include "tools/sample-data/SampleShaders.h"
 
 namespace
 {
     const int32_t kFirstLitCubeLocalID = 2300;
-
-    template<class T>
-    T* FindNamed(const std::vector<TestObjectToWrite>& objects, const char* name)
-    {
-        for (const TestObjectToWrite& entry : objects)
-            if (entry.object != nullptr && entry.object->IsDerivedFrom(T::GetClassIDStatic()) &&
-                strcmp(entry.object->GetName(), name) == 0)
-                return static_cast<T*>(entry.object);
-        return nullptr;
-    }
 }
 
 void AddSampleLitCube(const char* sourceFolder, const std::vector<TestObjectToWrite>& sharedAssets,
     std::vector<TestObjectToWrite>& objects)
 {
     int32_t localID = kFirstLitCubeLocalID;
-    Mesh* cube = FindNamed<Mesh>(objects, "Sample Cube");
-    Texture2D* checker = FindNamed<Texture2D>(sharedAssets, "Sample Checker");
+    Mesh* cube = FindNamedSampleObject<Mesh>(objects, "Sample Cube");
+    Texture2D* checker = FindNamedSampleObject<Texture2D>(sharedAssets, "Sample Checker");
     Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/LitChecker.shader", "Sample/Lit Checker");
     if (cube == nullptr || checker == nullptr || shader == nullptr)
     {

@@ -534,3 +534,72 @@ void InstallMeshClassImplementation()
 
 KESTO_IMPLEMENT_OBJECT_CLASS(Mesh)
 KESTO_IMPLEMENT_CLASS_REGISTRATION(Mesh, nullptr, nullptr, nullptr)
+
+void Mesh::Clear(bool keepVertexLayout)
+{
+    WaitForReaders();
+    const uint32_t channels = m_VertexData.GetChannelMask();
+    if (keepVertexLayout)
+        ResizeVertices(0, channels, GetStreamsLayout(), GetChannelsLayout());
+    else
+        ResizeVerticesWithDefaultLayouts(0, 0);
+    m_IndexBuffer.clear();
+    m_SubMeshes.clear();
+    m_SubMeshes.push_back(SubMesh());
+    m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    SetChannelsDirty(channels, true);
+}
+
+void Mesh::SetSubMeshCount(uint32_t count)
+{
+    WaitForReaders();
+    if (count == 0)
+        count = 1;
+    while (m_SubMeshes.size() > count)
+    {
+        const SubMesh& last = m_SubMeshes.back();
+        if (last.firstByte + last.indexCount * 2 == m_IndexBuffer.size())
+            m_IndexBuffer.resize_uninitialized(last.firstByte);
+        m_SubMeshes.pop_back();
+    }
+    while (m_SubMeshes.size() < count)
+    {
+        SubMesh sub;
+        sub.firstByte = uint32_t(m_IndexBuffer.size());
+        m_SubMeshes.push_back(sub);
+    }
+}
+
+bool Mesh::SetTriangles(const uint16_t* indices, uint32_t count, uint32_t subMesh)
+{
+    if (subMesh >= m_SubMeshes.size())
+        return false;
+    WaitForReaders();
+    SubMesh& sub = m_SubMeshes[subMesh];
+    const uint32_t oldBytes = sub.indexCount * 2, newBytes = count * 2;
+    const uint32_t start = std::min<uint32_t>(sub.firstByte, uint32_t(m_IndexBuffer.size()));
+    const uint32_t oldEnd = std::min<uint32_t>(start + oldBytes, uint32_t(m_IndexBuffer.size()));
+    IndexContainer rebuilt(kMemTempAlloc);
+    rebuilt.resize_uninitialized(m_IndexBuffer.size() - (oldEnd - start) + newBytes);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(indices);
+    std::copy(m_IndexBuffer.begin(), m_IndexBuffer.begin() + start, rebuilt.begin());
+    std::copy(bytes, bytes + newBytes, rebuilt.begin() + start);
+    std::copy(m_IndexBuffer.begin() + oldEnd, m_IndexBuffer.end(), rebuilt.begin() + start + newBytes);
+    m_IndexBuffer.assign(rebuilt.begin(), rebuilt.end());
+    for (uint32_t i = subMesh + 1; i < m_SubMeshes.size(); ++i)
+        if (m_SubMeshes[i].firstByte >= oldEnd)
+            m_SubMeshes[i].firstByte = m_SubMeshes[i].firstByte - (oldEnd - start) + newBytes;
+    sub.firstByte = start;
+    sub.indexCount = count;
+    sub.topology = kPrimitiveTriangles;
+    uint32_t lowest = 0xffffffffu, highest = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        lowest = std::min<uint32_t>(lowest, indices[i]);
+        highest = std::max<uint32_t>(highest, indices[i]);
+    }
+    sub.firstVertex = count != 0 ? lowest : 0;
+    sub.vertexCount = count != 0 ? highest - lowest + 1 : 0;
+    SetChannelsDirty(0, true);
+    return true;
+}

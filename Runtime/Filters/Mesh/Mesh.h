@@ -144,6 +144,11 @@ public:
     // Becomes a copy of source with positions transformed by the matrix and normals and
     // tangents by its inverse transpose (normalised); the box is copied unchanged.
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+    // Removes vertices, sub-meshes and bounds; the vertex layout stays when asked.
+    void Clear(bool keepVertexLayout);
+    void SetSubMeshCount(uint32_t count);
+    // The triangle list of one sub-mesh (16-bit indices); false for a sub-mesh out of range.
+    bool SetTriangles(const uint16_t* indices, uint32_t count, uint32_t subMesh);
 
     // Data access.
     VertexData& GetVertexData() { return m_VertexData; }

@@ -13,7 +13,6 @@ Shader "Sample/Transparent Tint" {
                     Keywords { "SHADOWS_OFF" }
                     Bind "vertex" Vertex
                     Bind "texcoord" TexCoord0
-                    Vector 0 [_Color]
                     "!!GLES
 #ifdef VERTEX
 attribute vec4 _glesVertex;

@@ -1,0 +1,22 @@
+#include "Classes/FontInstall.h"
+
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Filters/Misc/TextMeshGenerator.h"
+#include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+
+void InstallFonts()
+{
+    InstallFontClassImplementation();
+    InstallTextMeshClassImplementation();
+
+    PlayerHooks hooks = GetPlayerHooks();
+    hooks.trimTextMeshCache = &CachedTextMesh::GarbageCollect;
+    hooks.clearTextMeshCache = &CachedTextMesh::Flush;
+    SetPlayerHooks(&hooks);
+
+    LevelLoadingHooks loading = {};
+    loading.clearTextMeshCache = &CachedTextMesh::Flush;
+    SetLevelLoadingHooks(loading);
+}

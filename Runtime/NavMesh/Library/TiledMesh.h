@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Runtime/NavMesh/Library/NavGeometry.h"
+#include "Runtime/NavMesh/Library/NavMeshTypes.h"
+
+// One tile slot of the mesh: its salt, its link free list and pointers into its data.
+struct dtTile
+{
+    uint32_t salt;
+    uint32_t linksFreeList;
+    dtTileHeader* header;
+    dtPolygon* polygons;
+    float* vertices;
+    dtPolyLink* links;
+    dtDetailSubMesh* detailSubMeshes;
+    float* detailVertices;
+    uint16_t* detailTriangles;
+    dtBoundsNode* boundsNodes;
+    dtOffMeshRecord* offMeshRecords;
+    uint8_t* data;
+    int32_t dataSize;
+    int32_t flags;
+    dtTile* next;
+};
+
+enum : int32_t { NAV_TILE_OWNS_DATA = 1 };
+
+// Calls visit(polygon index) for every leaf of the tile's bounds tree that overlaps the box, which
+// is clamped to the tile's bounds and quantized; subtrees that miss it are skipped whole.
+template<class Visit>
+void WalkBoundsTree(const dtTile* tile, const float* qmin, const float* qmax, Visit visit)
+{
+    const dtTileHeader& header = *tile->header;
+    int bmin[3], bmax[3];
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float lo = dtClamp(qmin[axis], header.boundsMin[axis], header.boundsMax[axis]) - header.boundsMin[axis];
+        const float hi = dtClamp(qmax[axis], header.boundsMin[axis], header.boundsMax[axis]) - header.boundsMin[axis];
+        bmin[axis] = dtQuantizeLower(lo, header.boundsQuantization);
+        bmax[axis] = dtQuantizeUpper(hi, header.boundsQuantization);
+    }
+    const dtBoundsNode* node = tile->boundsNodes;
+    const dtBoundsNode* end = tile->boundsNodes + header.boundsNodeCount;
+    while (node < end)
+    {
+        const bool overlap = bmin[0] <= node->boundsMax[0] && bmax[0] >= node->boundsMin[0]
+            && bmin[1] <= node->boundsMax[1] && bmax[1] >= node->boundsMin[1]
+            && bmin[2] <= node->boundsMax[2] && bmax[2] >= node->boundsMin[2];
+        const bool leaf = node->i >= 0;
+        if (leaf && overlap)
+            visit(node->i);
+        if (overlap || leaf)
+            node++;
+        else
+            node += -node->i;
+    }
+}
+
+// Checks that a tile's counts fit its bytes and that every index it holds lies inside its
+// array, so that linking and queries may follow them.
+bool ValidateTileData(const uint8_t* data, int32_t dataSize);
+
+// The run-time form of a mesh blob: tile slots, a hash from cell to tiles and the links that
+// join polygons within tiles, across borders and through off-mesh links.
+class dtTiledMesh
+{
+public:
+    dtTiledMesh();
+    ~dtTiledMesh();
+    dtTiledMesh(const dtTiledMesh&) = delete;
+    dtTiledMesh& operator=(const dtTiledMesh&) = delete;
+
+    dtResult Init(const dtTiledMeshParams& params);
+    dtResult InitFromBlob(const uint8_t* blob, size_t blobSize);
+    dtResult AddTile(uint8_t* data, int32_t dataSize, int32_t flags, dtTileHandle wantedHandle, dtTileHandle* outHandle);
+
+    const dtTile* GetTileAt(int x, int y, int layer) const;
+    int TilesInCell(int x, int y, const dtTile** out, int max) const;
+    int TilesBeside(int x, int y, int side, const dtTile** out, int max) const;
+    void TileCoordinatesAt(const float* position, int& tx, int& ty) const;
+    const dtTile* GetTile(int index) const;
+    int GetTileCapacity() const { return m_TileCapacity; }
+    int GetTileCount() const { return m_TileCount; }
+
+    dtPolyHandle FirstPolyHandleOfTile(const dtTile* tile) const;
+    dtResult ResolvePolyHandle(dtPolyHandle handle, const dtTile** tile, const dtPolygon** polygon) const;
+    void ResolvePolyHandleUnchecked(dtPolyHandle handle, const dtTile** tile, const dtPolygon** polygon) const;
+    bool IsValidPolyHandle(dtPolyHandle handle) const;
+
+    dtPolyHandle EncodePolyHandle(uint32_t salt, uint32_t tileIndex, uint32_t polyIndex) const;
+    void DecodePolyHandle(dtPolyHandle handle, uint32_t& salt, uint32_t& tileIndex, uint32_t& polyIndex) const;
+    uint32_t GetSaltBits() const { return m_SaltBits; }
+    uint32_t GetTileBits() const { return m_TileBits; }
+    uint32_t GetPolyBits() const { return m_PolyBits; }
+
+    dtResult OffMeshLinkEndpoints(dtPolyHandle previousHandle, dtPolyHandle linkHandle, float* start, float* end) const;
+    void ActivateAllOffMeshLinks();
+    dtResult SetOffMeshActivated(dtPolyHandle handle, bool on);
+    dtResult SetOffMeshOccupied(dtPolyHandle handle, bool on);
+    bool IsOffMeshLinkFree(dtPolyHandle handle) const;
+    dtResult GetOffMeshLinkState(dtPolyHandle handle, uint16_t& state) const;
+    dtResult GetOffMeshLinkType(dtPolyHandle handle, uint16_t& type) const;
+    dtResult SetOffMeshOwnerId(dtPolyHandle handle, uint32_t id);
+    dtResult GetOffMeshOwnerId(dtPolyHandle handle, uint32_t& id) const;
+    dtResult SetOffMeshCostOverride(dtPolyHandle handle, float cost);
+    const dtOffMeshRecord* GetOffMeshRecord(dtPolyHandle handle) const;
+
+    int CollectTilePolygons(const dtTile* tile, const float* qmin, const float* qmax, dtPolyHandle* out, int max) const;
+    dtPolyHandle NearestPolygonInTile(const dtTile* tile, const float* center, const float* extents, float* nearest) const;
+    void ClosestPointOnPolygonInTile(const dtTile* tile, int polygonIndex, const float* point, float* closest) const;
+
+    // The cells that hold tiles (empty when minimum exceeds maximum).
+    void GetUsedCells(int& minX, int& minY, int& maxX, int& maxY) const { minX = m_MinCellX; minY = m_MinCellY; maxX = m_MaxCellX; maxY = m_MaxCellY; }
+
+    uint32_t GetChangeCounter() const { return m_ChangeCounter; }
+    void SetChangeCounterForTesting(uint32_t value) { m_ChangeCounter = value; }
+    const dtTiledMeshParams& GetParams() const { return m_Params; }
+
+private:
+    void Release();
+    void ForgetUsedCells();
+    void AdvanceChangeCounter();
+    dtOffMeshRecord* FindOffMeshRecord(dtPolyHandle handle, dtPolygon** polygon) const;
+    dtPolygon* FindOffMeshPolygon(dtPolyHandle handle) const;
+    uint32_t AllocateLink(dtTile* tile);
+    void AddLink(dtTile* tile, dtPolygon& polygon, dtPolyHandle ref, uint8_t edge, uint8_t side, uint8_t boundsMin, uint8_t boundsMax);
+    void LinkInternalEdges(dtTile* tile);
+    void AnchorOffMeshStarts(dtTile* tile);
+    void LinkBorderEdges(dtTile* tile, dtTile* target, int side);
+    void LinkForeignOffMeshEnds(dtTile* tile, dtTile* target, int side);
+    int FindBorderPartners(const float* va, const float* vb, const dtTile* tile, int side, dtPolyHandle* handles, float* ranges, int max) const;
+    int TileIndex(const dtTile* tile) const { return int(tile - m_Tiles); }
+    int NeighbourCell(int x, int y, int side, int& nx, int& ny) const;
+
+    dtTiledMeshParams m_Params;
+    int32_t m_TileCapacity;
+    int32_t m_LookupSize;
+    int32_t m_LookupMask;
+    int32_t m_TileCount;
+    dtTile** m_PositionLookup;
+    dtTile* m_NextFree;
+    dtTile* m_Tiles;
+    uint32_t m_SaltBits;
+    uint32_t m_TileBits;
+    uint32_t m_PolyBits;
+    uint32_t m_ChangeCounter;
+    int32_t m_MinCellX, m_MinCellY, m_MaxCellX, m_MaxCellY;
+};

@@ -1,0 +1,204 @@
+// links: KestoNavigationLibrary
+// Path searches on a 100 x 100-cell mesh through the sliced search, against a plain Dijkstra over
+// the same polygon adjacency (centre to centre), both over the same start and goal pairs; then a
+// 100-agent crowd step with obstacle avoidance against the same crowd without it.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <queue>
+#include <random>
+#include <vector>
+#include "Runtime/NavMesh/Library/AgentCrowd.h"
+#include "Runtime/NavMesh/Library/MeshQuery.h"
+#include "Runtime/NavMesh/Library/NavMeshBlobWriter.h"
+#include "Runtime/NavMesh/Library/TiledMesh.h"
+#include "Runtime/Utilities/MemoryManager.h"
+
+namespace
+{
+const int kCells = 100;
+const int kSearches = 400;
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Cells with a few walls of holes, so that paths bend.
+std::vector<char> Cells()
+{
+    std::vector<char> cells(size_t(kCells * kCells), '#');
+    for (int k = 10; k < kCells; k += 20)
+        for (int i = 0; i < kCells - 10; ++i)
+            cells[size_t(k * kCells + ((k / 20) % 2 ? i + 10 : i))] = '.';
+    cells.push_back(0);
+    return cells;
+}
+
+struct Adjacency
+{
+    std::vector<std::vector<std::pair<int, float>>> edges;
+    std::vector<float> centres;
+};
+
+Adjacency BuildAdjacency(const dtTiledMesh& mesh)
+{
+    const dtTile* tile = mesh.GetTile(0);
+    Adjacency graph;
+    const int count = tile->header->polygonCount;
+    graph.edges.resize(size_t(count));
+    graph.centres.resize(size_t(count) * 3);
+    for (int p = 0; p < count; ++p)
+    {
+        const dtPolygon& polygon = tile->polygons[p];
+        for (int v = 0; v < polygon.vertexCount; ++v)
+            for (int axis = 0; axis < 3; ++axis)
+                graph.centres[size_t(p) * 3 + axis] += tile->vertices[polygon.vertexIndexes[v] * 3 + axis] / polygon.vertexCount;
+    }
+    for (int p = 0; p < count; ++p)
+        for (uint32_t i = tile->polygons[p].firstLink; i != NAV_NULL_LINK; i = tile->links[i].next)
+        {
+            const int q = int(tile->links[i].ref & ((1u << mesh.GetPolyBits()) - 1));
+            const float dx = graph.centres[size_t(q) * 3] - graph.centres[size_t(p) * 3];
+            const float dz = graph.centres[size_t(q) * 3 + 2] - graph.centres[size_t(p) * 3 + 2];
+            graph.edges[size_t(p)].push_back({ q, std::sqrt(dx * dx + dz * dz) });
+        }
+    return graph;
+}
+
+int Dijkstra(const Adjacency& graph, int start, int goal, std::vector<float>& distance, std::vector<int>& parent)
+{
+    std::fill(distance.begin(), distance.end(), 1e30f);
+    std::fill(parent.begin(), parent.end(), -1);
+    typedef std::pair<float, int> Entry;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    distance[size_t(start)] = 0.0f;
+    open.push({ 0.0f, start });
+    while (!open.empty())
+    {
+        const Entry top = open.top();
+        open.pop();
+        if (top.second == goal)
+            break;
+        if (top.first > distance[size_t(top.second)])
+            continue;
+        for (const auto& edge : graph.edges[size_t(top.second)])
+        {
+            const float d = top.first + edge.second;
+            if (d < distance[size_t(edge.first)])
+            {
+                distance[size_t(edge.first)] = d;
+                parent[size_t(edge.first)] = top.second;
+                open.push({ d, edge.first });
+            }
+        }
+    }
+    int length = 0;
+    for (int p = goal; p != -1; p = parent[size_t(p)])
+        length++;
+    return length;
+}
+}
+
+// Seconds per step of 100 agents crossing the mesh in both directions.
+double CrowdStep(const dtTiledMesh& mesh, uint8_t flags)
+{
+    const int kAgents = 100, kSteps = 100;
+    dtAgentCrowd crowd;
+    if (!crowd.Init(kAgents, 0.5f, &mesh, 1000))
+        return 0.0;
+    dtCrowdMemberParams params = {};
+    params.radius = 0.4f;
+    params.height = 2.0f;
+    params.maxAcceleration = 8.0f;
+    params.maxSpeed = 3.0f;
+    params.priority = 50;
+    params.updateFlags = flags;
+    params.walkableMask = 0xFFFFFFFFu;
+    const dtAreaFilter filter;
+    const float extents[3] = { 1, 1, 1 };
+    for (int i = 0; i < kAgents; ++i)
+    {
+        const float z = 5.5f + float(i / 2);
+        const float start[3] = { i % 2 ? 95.5f : 4.5f, 0.0f, z }, goal[3] = { i % 2 ? 4.5f : 95.5f, 0.0f, z };
+        const int agent = crowd.AddAgent(start, params);
+        dtPolyHandle ref = 0;
+        float nearest[3];
+        crowd.GetQuery()->FindNearestPoly(goal, extents, &filter, &ref, nearest);
+        crowd.RequestTarget(agent, ref, nearest);
+    }
+    for (int i = 0; i < 10; ++i)
+        crowd.Update(0.05f, nullptr, nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i)
+        crowd.Update(0.05f, nullptr, nullptr);
+    return Seconds(started) / kSteps;
+}
+
+int main()
+{
+    ThreadInitializeMemory();
+    const std::vector<char> cells = Cells();
+    NavMeshTileWriter tile(0, 0);
+    tile.AddGridCells(kCells, kCells, 1.0f, 0.0f, 0.0f, 0.0f, cells.data());
+    tile.SetBoundsTree(true);
+    dynamic_array<uint8_t> data(kMemNavigation), blob(kMemNavigation);
+    tile.Write(data);
+    const dtTiledMeshParams params = { { 0.0f, 0.0f, 0.0f }, float(kCells), float(kCells), 1, 16384 };
+    NavMeshBlobWriter writer(params);
+    writer.AddTile(1, data);
+    writer.Write(blob);
+    dtTiledMesh mesh;
+    if (NavFailed(mesh.InitFromBlob(blob.data(), blob.size())))
+    {
+        printf("the benchmark mesh did not load\n");
+        return 1;
+    }
+    dtMeshQuery* query = dtMeshQuery::Create(&mesh, 16384);
+    const int polygonCount = mesh.GetTile(0)->header->polygonCount;
+    std::mt19937 random(7);
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < kSearches; ++i)
+        pairs.push_back({ int(random() % uint32_t(polygonCount)), int(random() % uint32_t(polygonCount)) });
+
+    const Adjacency graph = BuildAdjacency(mesh);
+    const dtAreaFilter filter;
+    long libraryPolygons = 0, dijkstraPolygons = 0;
+    std::vector<dtPolyHandle> path(16384);
+    auto started = std::chrono::steady_clock::now();
+    for (const auto& pair : pairs)
+    {
+        const dtPolyHandle start = mesh.FirstPolyHandleOfTile(mesh.GetTile(0)) | dtPolyHandle(pair.first);
+        const dtPolyHandle goal = mesh.FirstPolyHandleOfTile(mesh.GetTile(0)) | dtPolyHandle(pair.second);
+        const float* a = &graph.centres[size_t(pair.first) * 3];
+        const float* b = &graph.centres[size_t(pair.second) * 3];
+        int count = 0;
+        if (NavInProgress(query->BeginPathSearch(start, goal, a, b, &filter)))
+            query->ContinuePathSearch(1 << 20, nullptr);
+        query->FinishPathSearch(path.data(), &count, int(path.size()));
+        libraryPolygons += count;
+    }
+    const double librarySeconds = Seconds(started);
+
+    std::vector<float> distance(size_t(polygonCount), 0.0f);
+    std::vector<int> parent(size_t(polygonCount), -1);
+    started = std::chrono::steady_clock::now();
+    for (const auto& pair : pairs)
+        dijkstraPolygons += Dijkstra(graph, pair.first, pair.second, distance, parent);
+    const double dijkstraSeconds = Seconds(started);
+
+    printf("path searches on %d x %d cells (%d polygons), %d pairs\n", kCells, kCells, polygonCount, kSearches);
+    printf("  sliced search: %.0f searches/s (%ld path polygons)\n", kSearches / librarySeconds, libraryPolygons);
+    printf("  plain Dijkstra: %.0f searches/s (%ld path polygons)\n", kSearches / dijkstraSeconds, dijkstraPolygons);
+    printf("  Dijkstra time / search time: %.2f\n", dijkstraSeconds / librarySeconds);
+    dtMeshQuery::Destroy(query);
+
+    const uint8_t steering = MEMBER_ANTICIPATE_TURNS | MEMBER_AUTO_BRAKING | MEMBER_SEPARATION | MEMBER_OPTIMIZE_VISIBILITY;
+    const double plain = CrowdStep(mesh, steering);
+    const double avoiding = CrowdStep(mesh, steering | MEMBER_OBSTACLE_AVOIDANCE);
+    printf("crowd step, 100 agents\n");
+    printf("  without avoidance: %.3f ms\n", plain * 1000.0);
+    printf("  with avoidance: %.3f ms\n", avoiding * 1000.0);
+    printf("  with / without: %.2f\n", plain > 0.0 ? avoiding / plain : 0.0);
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+
+// Writes the built-in resources file (the default font "Arial.ttf" holding DejaVu Sans found
+// through fontconfig, its glyph texture, its material and "Font.shader") into the folder.
+bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFolder);
+// The "Kesto" text below the cubes, drawn with the built-in font material.
+void AddSampleText(std::vector<TestObjectToWrite>& objects);
