@@ -1,23 +1,25 @@
 // links: KestoShell
 // sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
-// The stored data of a physics manager, a physic material, a box, sphere or capsule collider or
-// a rigid body (the first byte picks which) read into a live object with the physics kit up,
+// The stored data of a physics manager, a physic material, a box, sphere, capsule or raycast
+// collider, a rigid body or a constant force (the first byte picks which) read into a live object with the physics kit up,
 // awoken and written back. Sizes, poses and counts from the bytes may be anything.
 #include "fuzz/FuzzSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 
 namespace
 {
-    const int kClasses[6] = { PhysicsManager::GetClassIDStatic(), PhysicMaterial::GetClassIDStatic(),
+    const int kClasses[8] = { PhysicsManager::GetClassIDStatic(), PhysicMaterial::GetClassIDStatic(),
         BoxCollider::GetClassIDStatic(), SphereCollider::GetClassIDStatic(), CapsuleCollider::GetClassIDStatic(),
-        Rigidbody::GetClassIDStatic() };
+        Rigidbody::GetClassIDStatic(), RaycastCollider::GetClassIDStatic(), ConstantForce::GetClassIDStatic() };
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    Object* object = Object::CreateByClassID(kClasses[data[0] % 6], 0, kMemBaseObject, kRegisterNow);
+    Object* object = Object::CreateByClassID(kClasses[data[0] % 8], 0, kMemBaseObject, kRegisterNow);
     if (object == nullptr)
         return 0;
     ReadAwakeAndWriteBack(*object, data + 1, size - 1, [](Object& read) {

@@ -3,13 +3,16 @@
 // max_len: 20000
 // A serialized file from outside (a scene, a global manager file, a shared asset file): the
 // header, metadata, object table and every object's data, read through the persistent
-// manager as the player reads its data folder, then awoken and used.
+// manager as the player reads its data folder, then awoken and used. Physics components make
+// their shapes and bodies in the kit's world as they awake.
 #include <set>
 #include "fuzz/FuzzSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 
@@ -32,6 +35,13 @@ void UseLoadedObjects(const EngineString& path)
             transform.GetPosition();
             transform.GetRoot();
         }
+        else if (object->IsDerivedFrom<Collider>())
+        {
+            Collider& collider = static_cast<Collider&>(*object);
+            collider.GetBounds();
+            RaycastHit hit;
+            collider.Raycast(Ray(Vector3f(0, 10, 0), Vector3f(0, -1, 0)), 100, hit);
+        }
         else if (object->IsDerivedFrom<TimeManager>())
         {
             TimeManager& time = static_cast<TimeManager&>(*object);
@@ -47,9 +57,15 @@ void UseLoadedObjects(const EngineString& path)
 }
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    InstallPhysicsClassImplementations();
+    StartFuzzEngine();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    StartFuzzEngine();
     static const EngineString path("fuzzdata.assets");
     PersistentManager& manager = GetPersistentManager();
     FuzzMemoryBlocks blocks(data, size);

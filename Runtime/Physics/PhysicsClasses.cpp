@@ -3,8 +3,10 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/ScriptCollision.h"
 #include "Runtime/Physics/SphereCollider.h"
@@ -38,7 +40,9 @@ void InstallPhysicsClassImplementations()
     InstallClass<BoxCollider>(&RegisterClass_BoxCollider);
     InstallClass<SphereCollider>(&RegisterClass_SphereCollider);
     InstallClass<CapsuleCollider>(&RegisterClass_CapsuleCollider);
+    InstallClass<RaycastCollider>(&RegisterClass_RaycastCollider);
     InstallClass<Rigidbody>(&RegisterClass_Rigidbody);
+    InstallClass<ConstantForce>(&RegisterClass_ConstantForce);
     InstallScriptCollisionService();
     LevelLoadingHooks loading = {};
     loading.physicsCleanupScene = &ResetSceneAfterLevelUnload;

@@ -385,9 +385,25 @@ void PhysicsManager::Interpolate()
 
 void PhysicsManager::PhysicsBeforeRender()
 {
-    // The cloth step; no cloth component exists yet, so only the smoothed time is kept.
+    // The cloth step. No cloth component exists yet, so no scene of the pool holds one: each
+    // is released instead of simulated.
     const float deltaTime = GetTimeManager().GetDeltaTime();
     m_SmoothedDeltaTime = m_SmoothedDeltaTime == 0 ? deltaTime : m_SmoothedDeltaTime * 0.99f + deltaTime * 0.01f;
+    ReleaseClothScenes();
+}
+
+PhysicsKit::Scene* PhysicsManager::GetClothScene()
+{
+    // An empty scene wins at once, and without cloths every scene is empty.
+    PhysicsModule& module = GetPhysicsModule();
+    for (int i = 0; i < module.clothScenePoolSize; ++i)
+    {
+        if (module.clothScenes[i] == nullptr)
+            module.clothScenes[i] = CreateClothScene();
+        if (module.clothScenes[i] != nullptr)
+            return module.clothScenes[i];
+    }
+    return nullptr;
 }
 
 void PhysicsManager::PhysicsResetAfterLevelUnload()
@@ -401,6 +417,7 @@ void PhysicsManager::PhysicsResetAfterLevelUnload()
     dynamic_array<SavedMaterial> saved(kMemTempAlloc);
     SaveAndReleaseMaterials(saved);
     RemovePhysicsReports();
+    ReleaseClothScenes();
     module.sdk->releaseScene(*scene);
     module.scene = nullptr;
     CreateDynamicsScenes();

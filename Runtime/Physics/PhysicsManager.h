@@ -56,6 +56,8 @@ public:
     // The player loop's hooks.
     void PhysicsBeforeFixedSteps() override;
     void PhysicsBeforeRender() override;
+    // The cloth scene a new cloth goes to (made on demand); null without the kit.
+    PhysicsKit::Scene* GetClothScene();
     void PhysicsFixedStep() override;
     void PhysicsAfterFixedSteps() override;
     void PhysicsResetAfterLevelUnload() override;

@@ -125,6 +125,22 @@ TEST_F(PhysicsManagerTest, ClothPoolSizeFollowsTheProcessorCount)
         EXPECT_EQ(c.size, ClothScenePoolSize(c.processors)) << c.processors;
 }
 
+TEST_F(PhysicsManagerTest, ClothScenesAreMadeOnDemandAndReleasedByTheClothStepWhileEmpty)
+{
+    PhysicsKit::Scene* scene = m_Manager->GetClothScene();
+    ASSERT_NE(nullptr, scene);
+    EXPECT_NE(GetDynamicsScene(), scene);
+    EXPECT_FLOAT_EQ(-9.81f, scene->getGravity().y);
+    EXPECT_EQ(scene, m_Manager->GetClothScene());
+    EXPECT_EQ(scene, GetPhysicsModule().clothScenes[0]);
+    m_Manager->PhysicsBeforeRender();
+    EXPECT_EQ(nullptr, GetPhysicsModule().clothScenes[0]);
+    // A level-unload reset releases them too.
+    ASSERT_NE(nullptr, m_Manager->GetClothScene());
+    m_Manager->PhysicsResetAfterLevelUnload();
+    EXPECT_EQ(nullptr, GetPhysicsModule().clothScenes[0]);
+}
+
 TEST_F(PhysicsManagerTest, EmptySceneIsReplacedAfterALevelUnloadAndKeptOtherwise)
 {
     PhysicsKit::Scene* before = GetDynamicsScene();

@@ -37,6 +37,15 @@ int ClothScenePoolSize(int processors)
     return processors >= 2 ? std::min(4 * processors, 32) : 1;
 }
 
+namespace
+{
+    void SetMainSceneTiming(PhysicsKit::Scene& scene)
+    {
+        scene.setGravity(PhysicsKit::Vec3(0, -9.81f, 0));
+        scene.setTiming(1.0f, 8, 1);
+    }
+}
+
 void CreateDynamicsScenes()
 {
     PhysicsKit::PhysicsSDK* sdk = s_Module.sdk;
@@ -49,8 +58,7 @@ void CreateDynamicsScenes()
     PhysicsKit::Scene* scene = s_Module.scene;
     if (scene == nullptr)
         return;
-    scene->setGravity(PhysicsKit::Vec3(0, -9.81f, 0));
-    scene->setTiming(1.0f, 8, 1);
+    SetMainSceneTiming(*scene);
     s_Module.clothScenePoolSize = ClothScenePoolSize(GetProcessorCount());
     for (uint16_t i = 0; i < 3; ++i)
         for (uint16_t j = 0; j < 3; ++j)
@@ -60,6 +68,27 @@ void CreateDynamicsScenes()
     scene->createMaterial(zero);
     zero.flags = PhysicsKit::kMaterialDisableFriction;
     scene->createMaterial(zero);
+}
+
+PhysicsKit::Scene* CreateClothScene()
+{
+    if (s_Module.sdk == nullptr)
+        return nullptr;
+    PhysicsKit::SceneDesc desc;
+    PhysicsKit::Scene* scene = s_Module.sdk->createScene(desc);
+    if (scene != nullptr)
+        SetMainSceneTiming(*scene);
+    return scene;
+}
+
+void ReleaseClothScenes()
+{
+    for (PhysicsKit::Scene*& scene : s_Module.clothScenes)
+    {
+        if (scene != nullptr && s_Module.sdk != nullptr)
+            s_Module.sdk->releaseScene(*scene);
+        scene = nullptr;
+    }
 }
 
 void InitializePhysics()
@@ -90,6 +119,7 @@ void CleanupPhysics()
     dynamic_array<SavedMaterial> discarded(kMemTempAlloc);
     SaveAndReleaseMaterials(discarded);
     RemovePhysicsReports();
+    ReleaseClothScenes();
     if (s_Module.scene != nullptr)
         s_Module.sdk->releaseScene(*s_Module.scene);
     if (s_Module.inactiveScene != nullptr)

@@ -14,6 +14,9 @@ struct PhysicsModule
     PhysicsKit::Scene* scene = nullptr;
     PhysicsKit::Scene* inactiveScene = nullptr;
     KitRaycast* raycast = nullptr;
+    // The cloth scenes, made on demand; entries past the pool size stay null.
+    static const int kMaxClothScenes = 32;
+    PhysicsKit::Scene* clothScenes[kMaxClothScenes] = {};
     int clothScenePoolSize = 0;
 };
 
@@ -26,5 +29,9 @@ void CleanupPhysics();
 void CreateDynamicsScenes();
 // The cloth pool's size for a processor count.
 int ClothScenePoolSize(int processors);
+// A scene made as the main scene is, with its gravity and timing (for the cloth pool).
+PhysicsKit::Scene* CreateClothScene();
+// Releases every cloth scene of the pool, leaving null entries.
+void ReleaseClothScenes();
 // Wake counter of bodies woken by the engine: 20 steps of 0.02 s.
 static const float kWakeCounter = 0.39999998f;

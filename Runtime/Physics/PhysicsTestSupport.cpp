@@ -10,6 +10,31 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 
+PhysicsManager* CreateTestPhysicsManager()
+{
+    if (GetTimeManagerPtr() == nullptr)
+    {
+        Object* time = Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow);
+        time->Reset();
+        SetManagerByIndex(kTimeManager, time);
+    }
+    GetTimeManager().SetFixedDeltaTime(0.02f);
+    PhysicsManager* manager = static_cast<PhysicsManager*>(Object::CreateByClassID(PhysicsManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    if (manager == nullptr)
+        return nullptr;
+    SetManagerByIndex(kPhysicsManager, manager);
+    manager->Reset();
+    manager->AwakeAfterLoad(0);
+    return manager;
+}
+
+void DestroyTestPhysicsManager(PhysicsManager*& manager)
+{
+    SetManagerByIndex(kPhysicsManager, nullptr);
+    DestroySingleObject(manager);
+    manager = nullptr;
+}
+
 void PhysicsTest::SetUp()
 {
     if (Object::FindClassInfo(PhysicsManager::GetClassIDStatic()) == nullptr)
@@ -25,18 +50,8 @@ void PhysicsTest::SetUp()
     Collider::InitializeClass();
     Rigidbody::InitializeClass();
     BuildMessageHandlerTables();
-    if (GetTimeManagerPtr() == nullptr)
-    {
-        Object* time = Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow);
-        time->Reset();
-        SetManagerByIndex(kTimeManager, time);
-    }
-    GetTimeManager().SetFixedDeltaTime(0.02f);
-    m_Manager = static_cast<PhysicsManager*>(Object::CreateByClassID(PhysicsManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    m_Manager = CreateTestPhysicsManager();
     ASSERT_NE(nullptr, m_Manager);
-    SetManagerByIndex(kPhysicsManager, m_Manager);
-    m_Manager->Reset();
-    m_Manager->AwakeAfterLoad(0);
 }
 
 void PhysicsTest::TearDown()
@@ -45,11 +60,7 @@ void PhysicsTest::TearDown()
         if (Object* object = Object::FindByInstanceID(id))
             DestroyObjectImmediate(object);
     m_Made.clear();
-    SetManagerByIndex(kPhysicsManager, nullptr);
-    DestroySingleObject(m_Manager);
-    m_Manager = nullptr;
-    // Every test starts from an empty world.
-    m_Manager = nullptr;
+    DestroyTestPhysicsManager(m_Manager);
 }
 
 Kesto::GameObject& PhysicsTest::NewObject(const char* name, const Vector3f& position, const char* component, const char* second)

@@ -10,6 +10,10 @@
 class BoxCollider;
 class Rigidbody;
 
+// A time manager of 0.02 s fixed steps (made once) and a fresh physics manager at index 10.
+PhysicsManager* CreateTestPhysicsManager();
+void DestroyTestPhysicsManager(PhysicsManager*& manager);
+
 // The physics classes registered once per process with the kit up; every test gets a fresh
 // manager at index 10 and a time manager of 0.02 s fixed steps, and its objects are destroyed
 // afterwards.

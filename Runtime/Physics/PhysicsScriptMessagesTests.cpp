@@ -1,0 +1,98 @@
+#include <regex>
+#include <string>
+#include <gtest/gtest.h>
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/PhysicsTestSupport.h"
+
+using namespace ScriptingTests;
+
+namespace
+{
+    // Script components on the embedded runtime over a live physics world.
+    class PhysicsScriptMessages : public ScriptComponentFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            InstallPhysicsClassImplementations();
+            ScriptComponentFixture::SetUp();
+            InstallComponentRequirementHooks();
+            m_Manager = CreateTestPhysicsManager();
+            ASSERT_NE(nullptr, m_Manager);
+            m_Probe = MakeScript("PhysicsMessageProbe");
+        }
+        void TearDown() override
+        {
+            ScriptComponentFixture::TearDown();
+            DestroyTestPhysicsManager(m_Manager);
+        }
+
+        // A named game object at a position with the given components and the logging script.
+        Kesto::GameObject& NewProbed(const char* name, const Vector3f& position, const char* first, const char* second = nullptr)
+        {
+            Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", first, second, nullptr);
+            m_Made.push_back(go.GetInstanceID());
+            static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()))->SetPosition(position);
+            EXPECT_NE(nullptr, AddScript(go, m_Probe));
+            return go;
+        }
+        static BoxCollider& Box(Kesto::GameObject& go)
+        {
+            return *static_cast<BoxCollider*>(go.QueryComponentDerivedFrom(BoxCollider::GetClassIDStatic()));
+        }
+        // Fixed steps until something was logged, at most a second of them.
+        std::string StepUntilLogged()
+        {
+            for (int i = 0; i < 50; ++i)
+            {
+                m_Manager->PhysicsFixedStep();
+                const std::string log = TakeLog();
+                if (!log.empty())
+                    return log;
+            }
+            return std::string();
+        }
+
+        PhysicsManager* m_Manager = nullptr;
+        MonoScript* m_Probe = nullptr;
+    };
+}
+
+TEST_F(PhysicsScriptMessages, BothSidesOfAContactGetACollisionSeenFromTheirSide)
+{
+    Kesto::GameObject& floor = NewProbed("Floor", Vector3f(0, -0.5f, 0), "BoxCollider");
+    Box(floor).SetSize(Vector3f(10, 1, 10));
+    NewProbed("Box", Vector3f(0, 0.55f, 0), "Rigidbody", "BoxCollider");
+    ASSERT_TRUE(TakeLog().empty());
+
+    // Each side names the other party and sees the contacts from its own side: its own collider
+    // first, the normal and the relative velocity turned round.
+    const std::string log = StepUntilLogged();
+    std::smatch floorEntry, boxEntry;
+    const std::regex floorSeen("enter Floor other=Box body=Box collider=Box vy=(-?[0-9.]+) contacts=some this=Floor that=Box ny=(-?1\\.0) py=0\\.0;");
+    const std::regex boxSeen("enter Box other=Floor body=none collider=Floor vy=(-?[0-9.]+) contacts=some this=Box that=Floor ny=(-?1\\.0) py=0\\.0;");
+    ASSERT_TRUE(std::regex_search(log, floorEntry, floorSeen)) << log;
+    ASSERT_TRUE(std::regex_search(log, boxEntry, boxSeen)) << log;
+    EXPECT_EQ(-std::stof(floorEntry[1]), std::stof(boxEntry[1])) << log;
+    EXPECT_EQ(-std::stof(floorEntry[2]), std::stof(boxEntry[2])) << log;
+    EXPECT_EQ(std::string::npos, log.find("trigger")) << log;
+}
+
+TEST_F(PhysicsScriptMessages, ATriggerAndTheBodyEnteringItEachGetTheOtherCollider)
+{
+    Kesto::GameObject& zone = NewProbed("Zone", Vector3f(0, -1, 0), "BoxCollider");
+    Box(zone).SetIsTrigger(true);
+    NewProbed("Box", Vector3f(0, 0, 0), "Rigidbody", "BoxCollider");
+
+    const std::string log = StepUntilLogged();
+    EXPECT_EQ("trigger Zone other=Box BoxCollider;trigger Box other=Zone BoxCollider;", log);
+    // Falling through: no contact.
+    for (int i = 0; i < 20; ++i)
+        m_Manager->PhysicsFixedStep();
+    EXPECT_EQ(std::string::npos, TakeLog().find("enter"));
+}
