@@ -134,9 +134,9 @@ TEST(AgentCorridor, ShortcutsAndTheChangeStamp)
 {
     Fixture f("###", 3);
     const float pos[3] = { 0.5f, 0, 0.5f }, target[3] = { 2.5f, 0, 0.5f };
-    const dtPolyHandle detour[] = { f.Poly(0), f.Poly(1), f.Poly(0), f.Poly(1), f.Poly(2) };
+    const dtPolyHandle roundabout[] = { f.Poly(0), f.Poly(1), f.Poly(0), f.Poly(1), f.Poly(2) };
     f.corridor.Reset(f.Poly(0), pos);
-    f.corridor.AssignCorridor(target, detour, 5, false);
+    f.corridor.AssignCorridor(target, roundabout, 5, false);
     const float near[3] = { 0.505f, 0, 0.5f };
     f.corridor.ShortcutCorridor(near, 0.005f, f.query.get(), &f.filter);
     EXPECT_EQ(5, f.corridor.GetPathCount());
