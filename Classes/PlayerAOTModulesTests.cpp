@@ -33,7 +33,8 @@ int Shell(const std::string& command)
 // Runs the player on the data folder for a few frames; its exit code, the log in text.
 int RunPlayer(const std::string& data, const std::string& environment, std::string& log)
 {
-    std::string logPath = ::testing::TempDir() + "aot-player.log";
+    // One log per test process: CTest runs this program's tests side by side.
+    std::string logPath = ::testing::TempDir() + "aot-player-" + std::to_string(getpid()) + ".log";
     unlink(logPath.c_str());
     int code = Shell(environment + " " + BuildFolder() + "/KestoPlayer -batchmode -quitafterframes 2 -datafolder " + data +
         " -logfile " + logPath + " > /dev/null 2>&1");
