@@ -13,6 +13,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Shaders/ComputeShader.h"
@@ -98,4 +99,5 @@ void InstallShellLayer()
     PhysicsKit::InstallBulletCallbacks();
     InstallNetworkManagerClassImplementation();
     InstallPhysicsClassImplementations();
+    InstallNavMeshClassImplementations();
 }

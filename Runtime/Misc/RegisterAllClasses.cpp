@@ -208,11 +208,12 @@ void ForgetEngineClassImplementations()
     s_InstalledCount = 0;
 }
 
+// NavMeshLayers, NavMesh, NavMeshAgent, NavMeshSettings, OffMeshLink, NavMeshObstacle.
 void RegisterNavigationClasses(void*)
 {
-    for (int classID : kClassIDs)
-        if (IsNavigationModuleClass(classID))
-            CallStub(classID);
+    static const int kNavigationOrder[] = { 126, 194, 195, 196, 191, 208 };
+    for (int classID : kNavigationOrder)
+        CallStub(classID);
 }
 
 void RegisterAllClasses()

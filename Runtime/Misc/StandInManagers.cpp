@@ -75,14 +75,14 @@ const StandIn kStandIns[] = {
     KESTO_STAND_IN(71, GlobalGameManager),  // AnimationManager
     KESTO_STAND_IN(94, GlobalGameManager),  // ScriptMapper
     KESTO_STAND_IN(116, GlobalGameManager), // MonoManager
-    KESTO_STAND_IN(126, GlobalGameManager), // NavMeshLayers
+    KESTO_STAND_IN(126, GlobalGameManager), // NavMeshLayers (for libraries below navigation; the player and the data writer install the real class)
     KESTO_STAND_IN(149, GlobalGameManager), // NetworkManager
     KESTO_STAND_IN(155, GlobalGameManager), // MasterServerInterface
     KESTO_STAND_IN(29, LevelGameManager),   // SceneSettings
     KESTO_STAND_IN(104, LevelGameManager),  // RenderSettings
     KESTO_STAND_IN(127, LevelGameManager),  // HaloManager
     KESTO_STAND_IN(157, LevelGameManager),  // LightmapSettings
-    KESTO_STAND_IN(196, LevelGameManager),  // NavMeshSettings
+    KESTO_STAND_IN(196, LevelGameManager),  // NavMeshSettings (likewise)
 };
 #undef KESTO_STAND_IN
 
