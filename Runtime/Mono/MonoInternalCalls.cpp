@@ -3,6 +3,8 @@
 #include "Runtime/ExportGenerated/AnimationCurveBindings.h"
 #include "Runtime/ExportGenerated/ApplicationBindings.h"
 #include "Runtime/ExportGenerated/AsyncOperationBindings.h"
+#include "Runtime/ExportGenerated/NavMeshAgentBindings.h"
+#include "Runtime/ExportGenerated/NavMeshBindings.h"
 #include "Runtime/ExportGenerated/ComponentBindings.h"
 #include "Runtime/ExportGenerated/CoroutineBindings.h"
 #include "Runtime/ExportGenerated/CrashReportBindings.h"
@@ -118,6 +120,8 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterScriptFieldRuntimeCalls() && succeeded;
     succeeded = RegisterApplicationBindings() && succeeded;
     succeeded = RegisterAsyncOperationBindings() && succeeded;
+    succeeded = RegisterNavMeshAgentBindings() && succeeded;
+    succeeded = RegisterNavMeshBindings() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
     return succeeded;

@@ -43,6 +43,8 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "tools/sample-data/SampleSceneObjects.h"
+#include "tools/sample-data/SampleNavigation.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
 #include "tools/sample-data/SampleMeshes.h"
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
@@ -225,6 +227,7 @@ int main(int argc, char** argv)
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
     InstallPhysicsClassImplementations();
+    InstallNavMeshClassImplementations();
     InstallFontClassImplementation();
     InstallTextMeshClassImplementation();
     InitPersistentManager();
@@ -310,6 +313,8 @@ int main(int argc, char** argv)
             scripting = static_cast<MonoManager*>(entry.object);
     if (scripting != nullptr)
         AddSamplePhysics(mainData, *scripting);
+    if (scripting != nullptr)
+        AddSampleNavigation(mainData, *scripting);
     if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR))
         return 1;
     AddSampleText(mainData);

@@ -1,0 +1,9 @@
+namespace KestoEngine
+{
+    public enum OffMeshLinkType
+    {
+        LinkTypeManual = 0,
+        LinkTypeDropDown = 1,
+        LinkTypeJumpAcross = 2,
+    }
+}

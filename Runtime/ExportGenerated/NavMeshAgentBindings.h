@@ -1,0 +1,4 @@
+#pragma once
+
+// The native side of KestoEngine.NavMeshAgent's internal calls.
+bool RegisterNavMeshAgentBindings();
