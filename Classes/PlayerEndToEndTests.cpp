@@ -26,7 +26,10 @@
 #include "Runtime/Misc/PNGFileTestSupport.h"
 #include "Runtime/Filters/IRaycast.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/NavMesh/NavMeshManager.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -682,4 +685,63 @@ TEST(PlayerEndToEnd, TheSampleBoxFallsOntoTheFloorAndTellsItsScript)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunAndCheckThePhysics(), ::testing::ExitedWithCode(0), "e2e: the sample box rests on the floor");
+}
+
+namespace
+{
+    // The navigation manager in its slot from the settings' class callback, the scene's mesh in
+    // its crowd, and the sample capsule walking towards (3, 0, 0) on the floor at y = 0.
+    void RunAndCheckTheNavigation()
+    {
+        static std::string s_Problem = "the check never ran";
+        s_Harness.onTick = [](unsigned long long tick) {
+            if (tick != 2)
+                return;
+            NavMeshManager* manager = GetNavMeshManagerPtr();
+            NavMeshSettings* settings = GetNavMeshSettings();
+            if (manager == nullptr)
+                s_Problem = "the navigation-manager slot is empty";
+            else if (settings == nullptr || settings->GetNavMesh() == nullptr)
+                s_Problem = "the scene's navigation settings name no mesh";
+            else if (manager->GetNavMesh() == nullptr || manager->GetNavMesh() != settings->GetNavMesh()->GetMesh())
+                s_Problem = "the crowd does not run on the scene's mesh";
+            else if (manager->GetAgentCount() != 1)
+                s_Problem = "the crowd has " + std::to_string(manager->GetAgentCount()) + " agents";
+            else
+                s_Problem = "";
+        };
+        s_Harness.onExit = [](const std::string& log) {
+            if (!s_Problem.empty())
+                return Fail(s_Problem, log);
+            if (log.find("navigation destination accepted=True") == std::string::npos)
+                return Fail("the agent's destination was not accepted", log);
+            float first = -1.0f, last = -1.0f;
+            int count = 0;
+            for (size_t at = log.find("agent position="); at != std::string::npos; at = log.find("agent position=", at + 1))
+            {
+                float x = 0, y = 0, z = 0;
+                if (sscanf(log.c_str() + at, "agent position=%f,%f,%f", &x, &y, &z) != 3)
+                    return Fail("an unreadable position line", log);
+                const float distance = std::hypot(x - 3.0f, z);
+                if (count > 0 && distance > last + 1e-3f)
+                    return Fail("the agent went away from its destination", log);
+                if (std::fabs(y) > 0.01f)
+                    return Fail("the agent left the floor's height", log);
+                if (count++ == 0)
+                    first = distance;
+                last = distance;
+            }
+            if (count < 5 || first - last < 1.0f)
+                return Fail("the agent did not approach its destination", log);
+            fprintf(stderr, "e2e: the sample agent walks towards its destination\n");
+            return 0;
+        };
+        RunPlayer("e2e-navigation", 30);
+    }
+}
+
+TEST(PlayerEndToEnd, TheSampleAgentWalksTowardsItsDestination)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndCheckTheNavigation(), ::testing::ExitedWithCode(0), "e2e: the sample agent walks towards its destination");
 }
