@@ -53,10 +53,10 @@ void NavMeshObstacle::InitializeClass()
     RegisterMessageCallback(GetClassIDStatic(), kOnDidVelocityChange, &OnDidVelocityChangeMessage, MessageIdentifier::kVelocityParameter);
 }
 
+// The crowd slot stays: a component added to an active object is reset once it is in the crowd.
 void NavMeshObstacle::Reset()
 {
     Super::Reset();
-    m_CrowdIndex = -1;
     m_Velocity = Vector3f(0, 0, 0);
     m_Radius = 0.5f;
     m_Height = 2.0f;
