@@ -7,6 +7,7 @@
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
+#include "Runtime/NavMesh/NavMeshRecords.h"
 
 namespace
 {
@@ -93,6 +94,22 @@ TEST(RecordLayout, AvatarDescriptionRecordsMatchTheBindingRecords)
             { "m_UpperLegTwist", offsetof(MonoHumanDescription, upperLegTwist) }, { "m_LegTwist", offsetof(MonoHumanDescription, legTwist) },
             { "m_ArmStretch", offsetof(MonoHumanDescription, armStretch) }, { "m_LegStretch", offsetof(MonoHumanDescription, legStretch) },
             { "m_FeetSpacing", offsetof(MonoHumanDescription, feetSpacing) } } },
+    };
+    for (const RecordLayout& record : records)
+        ExpectLayout(record);
+}
+
+TEST(RecordLayout, NavigationRecordsMatchTheQueryRecords)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const RecordLayout records[] = {
+        { "NavMeshHit", sizeof(NavMeshHit),
+          { { "m_Position", offsetof(NavMeshHit, position) }, { "m_Normal", offsetof(NavMeshHit, normal) },
+            { "m_Distance", offsetof(NavMeshHit, distance) }, { "m_Mask", offsetof(NavMeshHit, mask) }, { "m_Hit", offsetof(NavMeshHit, hit) } } },
+        { "OffMeshLinkData", sizeof(OffMeshLinkData),
+          { { "m_Valid", offsetof(OffMeshLinkData, valid) }, { "m_Activated", offsetof(OffMeshLinkData, activated) },
+            { "m_InstanceID", offsetof(OffMeshLinkData, owner) }, { "m_LinkType", offsetof(OffMeshLinkData, linkType) },
+            { "m_StartPos", offsetof(OffMeshLinkData, start) }, { "m_EndPos", offsetof(OffMeshLinkData, end) } } },
     };
     for (const RecordLayout& record : records)
         ExpectLayout(record);

@@ -10,8 +10,11 @@
 #include "Runtime/NavMesh/NavMeshObstacle.h"
 #include "Runtime/Utilities/MemoryManager.h"
 
+// Registering the classes again keeps the manager that exists.
 void NavMeshManager::Create()
 {
+    if (GetNavMeshManagerPtr() != nullptr)
+        return;
     NavMeshManager* manager = KESTO_NEW(NavMeshManager, kMemNavigation)();
     SetNavMeshManager(manager);
 }
