@@ -12,6 +12,10 @@
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/Handshake.h"
 #include "fuzz/seeds/NavMeshSeeds.h"
+#include "Runtime/NavMesh/Library/NavMeshTestSupport.h"
+#include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/NavMesh/NavMeshLayers.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Platform/Shell/PropertyList.h"
 #include "Runtime/Network/StatePacker.h"
 #include "Platform/Shell/UserDefaults.h"
@@ -267,6 +271,41 @@ void PhysicsSeeds()
         Put(transfer, std::string(entry.name) + "-non-finite", bad);
         Put(transfer, std::string(entry.name) + "-cut", Cut(bytes, bytes.size() - 5));
     }
+}
+
+// The navigation transfer target: a selector byte, then a mesh asset's or the layers' stored data.
+std::vector<uint8_t> StoredData(Object& object)
+{
+    dynamic_array<uint8_t> written;
+    MemoryCacheWriter sink(written);
+    BinaryWriteTransfer writer;
+    writer.GetCachedWriter().InitWrite(sink);
+    object.VirtualTransferWrite(writer);
+    writer.GetCachedWriter().CompleteWriting();
+    return std::vector<uint8_t>(written.begin(), written.end());
+}
+
+void NavigationTransferSeeds()
+{
+    const char* target = "NavigationTransferFuzzer";
+    NavMesh* mesh = static_cast<NavMesh*>(Object::CreateByClassID(NavMesh::GetClassIDStatic(), 0, kMemNavigation, kRegisterNow));
+    mesh->Reset();
+    NavMeshTileWriter tile = GridTile(0, 0, 4, 2, 1.0f, 0.0f, 0.0f, "##.#####");
+    const float from[3] = { 1.5f, 0, 0.5f }, to[3] = { 3.5f, 0, 0.5f };
+    tile.AddOffMeshLink(from, to, 0.5f, true);
+    WriteBlob(mesh->GetMeshData(), { &tile });
+    HeightmapData terrain;
+    terrain.position = Vector3f(0, 0, 0);
+    mesh->GetHeightmaps().push_back(terrain);
+    const std::vector<uint8_t> stored = WithLead(0, StoredData(*mesh));
+    Put(target, "mesh", stored);
+    Put(target, "mesh-cut", Cut(stored, stored.size() * 2 / 3));
+    Put(target, "mesh-damaged", Damage(stored, 40, 0xFF));
+    DestroySingleObject(mesh);
+    NavMeshLayers* layers = static_cast<NavMeshLayers*>(Object::CreateByClassID(NavMeshLayers::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    layers->Reset();
+    Put(target, "layers", WithLead(1, StoredData(*layers)));
+    DestroySingleObject(layers);
 }
 
 // A bundle whose "Assets/Prefab.prefab" is a game object with a transform, a child and a
@@ -545,6 +584,7 @@ int main(int argc, char** argv)
     s_Root = argv[1];
     mkdir(s_Root.c_str(), 0755);
     InstallPhysicsClassImplementations();
+    InstallNavMeshClassImplementations();
     StartFuzzEngine();
     SerializedFileSeeds();
     PhysicsSeeds();
@@ -557,6 +597,7 @@ int main(int argc, char** argv)
     });
     NetworkSeeds();
     WriteNavMeshSeeds(&NavMeshSeed);
+    NavigationTransferSeeds();
     printf("seeds written to %s\n", s_Root.c_str());
     return 0;
 }
