@@ -200,10 +200,8 @@ void NavMeshPath_ctor(MonoObject* self)
         RaiseNullReferenceExceptionNoMessage();
         return;
     }
+    // The corner cache, the second field, is still null in the new object.
     *slot = KESTO_NEW(NavMeshPathData, kMemNavigation)();
-    // The corner cache, the second field, starts empty.
-    MonoObject** corners = reinterpret_cast<MonoObject**>(slot + 1);
-    mono_gc_wbarrier_generic_store(corners, nullptr);
 }
 
 // Frees the record once; the pointer is cleared so that a later call finds no record.
