@@ -82,17 +82,32 @@ void NavMesh::Destroy()
     KESTO_DELETE(m_Mesh, kMemNavigation);
 }
 
-void NavMesh::ReadHeightmapsFromImage(BinaryReadTransfer& transfer)
+int NavMesh::TakeActiveResourceImage(BinaryReadTransfer& transfer)
+{
+    const ResourceImage* active = transfer.GetActiveResourceImage();
+    int found = -1;
+    for (int group = 0; active != nullptr && group < kResourceImageCount && found < 0; ++group)
+    {
+        transfer.SetActiveResourceImage(ResourceImageGroup(group));
+        if (transfer.GetActiveResourceImage() == active)
+            found = group;
+    }
+    transfer.ClearActiveResourceImage();
+    return found;
+}
+
+void NavMesh::ReadHeightmapsFromImage(BinaryReadTransfer& transfer, int imageGroup)
 {
     int32_t count = 0;
     int32_t offset = 0;
     transfer.GetCachedReader().Read(count);
     transfer.GetCachedReader().Read(offset);
+    transfer.SetActiveResourceImage(ResourceImageGroup(imageGroup));
+    const void* source = count > 0 && uint64_t(count) * sizeof(HeightmapData) <= UINT32_MAX
+        ? transfer.GetResourceImageData(uint32_t(offset), uint32_t(count) * uint32_t(sizeof(HeightmapData)))
+        : nullptr;
     transfer.ClearActiveResourceImage();
     m_Heightmaps.clear();
-    if (count <= 0 || uint64_t(count) * sizeof(HeightmapData) > UINT32_MAX)
-        return;
-    const void* source = transfer.GetResourceImageData(uint32_t(offset), uint32_t(count) * uint32_t(sizeof(HeightmapData)));
     if (source == nullptr)
         return;
     m_Heightmaps.resize_uninitialized(size_t(count));

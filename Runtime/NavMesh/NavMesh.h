@@ -66,7 +66,10 @@ public:
     void Transfer(TransferFunction& transfer);
 
 private:
-    void ReadHeightmapsFromImage(BinaryReadTransfer& transfer);
+    // The group of the reader's active resource image (-1 for none), which is put aside.
+    static int TakeActiveResourceImage(BinaryReadTransfer& transfer);
+    // The count and image offset of the records, which are copied from the image.
+    void ReadHeightmapsFromImage(BinaryReadTransfer& transfer, int imageGroup);
 
     Vector3f m_QueryExtents;
     dynamic_array<uint8_t> m_MeshData;
@@ -79,22 +82,26 @@ private:
 template<class TransferFunction>
 void NavMesh::Transfer(TransferFunction& transfer)
 {
-    Super::Transfer(transfer);
     if constexpr (TransferFunction::IsReading())
         m_BuiltSinceRead = false;
+    if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+    {
+        // The terrains' records, not the name or the blob, may lie in the file's resource image.
+        const int imageGroup = TakeActiveResourceImage(transfer);
+        Super::Transfer(transfer);
+        transfer.Transfer(m_MeshData, "m_MeshData");
+        transfer.Align();
+        if (imageGroup >= 0)
+            ReadHeightmapsFromImage(transfer, imageGroup);
+        else
+            transfer.Transfer(m_Heightmaps, "m_Heightmaps");
+        return;
+    }
+    Super::Transfer(transfer);
     if constexpr (!TransferFunction::IsRemapPPtrTransfer())
     {
         transfer.Transfer(m_MeshData, "m_MeshData");
         transfer.Align();
-    }
-    if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
-    {
-        // The terrains' records may lie in the file's resource image.
-        if (transfer.GetActiveResourceImage() != nullptr)
-        {
-            ReadHeightmapsFromImage(transfer);
-            return;
-        }
     }
     transfer.Transfer(m_Heightmaps, "m_Heightmaps");
 }

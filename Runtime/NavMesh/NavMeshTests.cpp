@@ -2,6 +2,9 @@
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/NavMesh/Library/MeshQuery.h"
 #include "Runtime/NavMesh/NavigationSceneTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 
 namespace
 {
@@ -129,4 +132,81 @@ TEST_F(NavMeshAssetTest, DestroyingTheCrowdsMeshTakesEveryAgentOutAndAnotherAsse
     scene.Destroy();
     EXPECT_EQ(-1, agent.GetCrowdIndex());
     EXPECT_EQ(nullptr, Manager().GetNavMesh());
+}
+
+namespace
+{
+    dynamic_array<uint8_t> StoredData(NavMesh& mesh)
+    {
+        dynamic_array<uint8_t> written(kMemTempAlloc);
+        MemoryCacheWriter sink(written);
+        BinaryWriteTransfer writer;
+        writer.GetCachedWriter().InitWrite(sink);
+        mesh.VirtualTransferWrite(writer);
+        writer.GetCachedWriter().CompleteWriting();
+        return written;
+    }
+
+    void ReadStoredData(NavMesh& mesh, dynamic_array<uint8_t>& bytes, ResourceImage* image)
+    {
+        MemoryCacheReader source(bytes);
+        BinaryReadTransfer transfer;
+        transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+        if (image != nullptr)
+        {
+            transfer.SetResourceImage(kResourceImageDefault, image);
+            transfer.SetActiveResourceImage(kResourceImageDefault);
+        }
+        mesh.VirtualTransferRead(transfer);
+        transfer.GetCachedReader().End();
+    }
+}
+
+TEST_F(NavMeshAssetTest, StoredDataRoundTripsAndTheTerrainRecordsMayComeFromAResourceImage)
+{
+    NavMeshTileWriter tile = CorridorTile();
+    NavMesh& written = NewAsset({ &tile });
+    HeightmapData terrain;
+    terrain.position = Vector3f(1, 2, 3);
+    written.GetHeightmaps().push_back(terrain);
+    dynamic_array<uint8_t> bytes = StoredData(written);
+
+    NavMesh& read = NewAsset({});
+    ReadStoredData(read, bytes, nullptr);
+    read.AwakeAfterLoad(1);
+    ASSERT_NE(nullptr, read.GetMesh());
+    EXPECT_EQ(written.GetMeshData().size(), read.GetMeshData().size());
+    ASSERT_EQ(1u, read.GetHeightmaps().size());
+    EXPECT_EQ(Vector3f(1, 2, 3), read.GetHeightmaps()[0].position);
+
+    // The same blob, with the records' count and offset in the stream and the records in the image.
+    // The stream ends with the records' count and the one record, after the aligned blob.
+    const size_t blobSize = written.GetMeshData().size();
+    const size_t heightmapsAt = 4 + 4 + ((blobSize + 3) & ~size_t(3));
+    int32_t storedCount = 0;
+    memcpy(&storedCount, &bytes[heightmapsAt], 4);
+    ASSERT_EQ(1, storedCount);
+    dynamic_array<uint8_t> imaged(kMemTempAlloc);
+    imaged.assign(bytes.begin(), bytes.begin() + heightmapsAt);
+    const int32_t countAndOffset[2] = { 2, 16 };
+    for (size_t i = 0; i < 8; ++i)
+        imaged.push_back(reinterpret_cast<const uint8_t*>(countAndOffset)[i]);
+    HeightmapData records[3] = {};
+    records[1].position = Vector3f(4, 5, 6);
+    records[2].position = Vector3f(7, 8, 9);
+    ResourceImage image("test.res", reinterpret_cast<const uint8_t*>(records), sizeof(records));
+    NavMesh& fromImage = NewAsset({});
+    ReadStoredData(fromImage, imaged, &image);
+    EXPECT_EQ(written.GetMeshData().size(), fromImage.GetMeshData().size());
+    ASSERT_EQ(2u, fromImage.GetHeightmaps().size());
+    EXPECT_EQ(Vector3f(4, 5, 6), fromImage.GetHeightmaps()[0].position);
+    EXPECT_EQ(Vector3f(7, 8, 9), fromImage.GetHeightmaps()[1].position);
+
+    // A range past the image's end is refused and reads no records.
+    LogCapture log;
+    const int32_t outside[2] = { 2, 40 };
+    memcpy(&imaged[imaged.size() - 8], outside, 8);
+    ReadStoredData(fromImage, imaged, &image);
+    EXPECT_TRUE(fromImage.GetHeightmaps().empty());
+    EXPECT_FALSE(log.entries().empty());
 }
