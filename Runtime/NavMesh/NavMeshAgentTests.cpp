@@ -327,3 +327,29 @@ TEST_F(NavMeshAgentTest, LayerCostsReachEveryAgentAndOutOfRangeLayersAreRefused)
     agent.SetLayerCost(unsigned(-1), 3.0f);
     EXPECT_EQ(2, log.Count("Index out of bounds"));
 }
+
+TEST_F(NavMeshAgentTest, ANewTargetOnTheSamePolygonAdjustsThePathInsteadOfAskingAgain)
+{
+    NavMeshTileWriter tile = CorridorTile();
+    LoadScene({ &tile });
+    NavMeshAgent& agent = NewAgent(Vector3f(0.5f, 0, 0.5f));
+    ASSERT_TRUE(agent.SetDestination(Vector3f(9.3f, 0, 0.5f)));
+    // While the path is pending the stored destination answers.
+    EXPECT_TRUE(agent.IsPathPending());
+    EXPECT_NEAR(9.3f, agent.GetDestination().x, 1e-4f);
+    Step(2);
+    ASSERT_FALSE(agent.IsPathPending());
+    ASSERT_TRUE(agent.HasPath());
+    const dtCrowdMember& member = *Crowd().GetAgent(agent.GetCrowdIndex());
+    const dtPolyHandle lastPolygon = member.corridor.GetLastPoly();
+    ASSERT_TRUE(agent.SetDestination(Vector3f(9.7f, 0, 0.5f)));
+    Step(1);
+    EXPECT_NEAR(9.7f, member.corridor.GetTarget()[0], 1e-4f);
+    EXPECT_EQ(lastPolygon, member.corridor.GetLastPoly());
+    EXPECT_NEAR(9.7f, agent.GetDestination().x, 1e-4f);
+    // Another polygon: a new path that ends there.
+    ASSERT_TRUE(agent.SetDestination(Vector3f(5.5f, 0, 0.5f)));
+    Step(3);
+    EXPECT_NE(lastPolygon, member.corridor.GetLastPoly());
+    EXPECT_NEAR(5.5f, agent.GetDestination().x, 1e-4f);
+}
