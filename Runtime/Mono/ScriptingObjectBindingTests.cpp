@@ -13,7 +13,7 @@ TEST_F(ScriptingObjectBinding, WrappersArePinnedAndSeeTheirObjectGoAway)
     MonoObject* wrapper = NewTestObject("KestoTests", "Wrapped");
     ASSERT_NE(nullptr, wrapper);
     MonoClass* base = mono_class_get_parent(mono_object_get_class(wrapper));
-    MonoClassField* cachedPtr = mono_class_get_field_from_name(base, "m_CachedPtr");
+    MonoClassField* cachedPtr = mono_class_get_field_from_name(base, "cachedPtr");
     ASSERT_NE(nullptr, cachedPtr);
     void* native = nullptr;
     {
