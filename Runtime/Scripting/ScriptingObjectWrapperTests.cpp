@@ -206,6 +206,52 @@ TEST_F(ScriptingWrappers, TrackedReferencesKeepOneWrapperWhileTheHandleHolds)
     ReleaseTrackedReference(&record);
 }
 
+// The record's address goes only into a native-sized first field, never into a reference slot
+// nor into a field that is not first.
+TEST_F(ScriptingWrappers, TrackedReferencesWriteTheirAddressOnlyIntoAFirstNativeField)
+{
+    struct Case
+    {
+        const char* className;
+        bool addressInFirst;
+    };
+    const Case cases[] = {
+        { "PointerFirst", true },
+        { "ReferenceFirst", false },
+        { "IntFirst", false },
+        { "PointerBelowAReference", false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.className);
+        MonoClass* klass = GetTestClass("KestoScripts", c.className);
+        ASSERT_NE(nullptr, klass);
+        TrackedReferenceBase record;
+        MonoObject* wrapper = GetTrackedReferenceScriptingObject(&record, klass);
+        ASSERT_NE(nullptr, wrapper);
+        void* iterator = nullptr;
+        int index = 0;
+        while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+        {
+            void* value = reinterpret_cast<void*>(1);
+            mono_field_get_value(wrapper, field, &value);
+            const bool first = index++ == 0 && mono_class_get_parent(klass) == mono_get_object_class();
+            EXPECT_EQ(first && c.addressInFirst ? static_cast<void*>(&record) : nullptr, value) << mono_field_get_name(field);
+        }
+        if (MonoClass* parent = mono_class_get_parent(klass); parent != mono_get_object_class())
+        {
+            void* parentIterator = nullptr;
+            while (MonoClassField* field = mono_class_get_fields(parent, &parentIterator))
+            {
+                void* value = reinterpret_cast<void*>(1);
+                mono_field_get_value(wrapper, field, &value);
+                EXPECT_EQ(nullptr, value) << mono_field_get_name(field);
+            }
+        }
+        ReleaseTrackedReference(&record);
+    }
+}
+
 TEST_F(ScriptingWrappers, TextAssetsKeepValidTextOrTheirLowBytes)
 {
     TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow));
