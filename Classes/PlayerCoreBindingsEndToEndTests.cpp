@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-// The sample scene's core-bindings script in the real player: its "core" lines, in order, are
-// those of the committed reference, and a zero look rotation logs its message.
+// The sample scene's binding scripts in the real player: their "core" and "light" lines, in
+// order, are those of the committed references, and a zero look rotation logs its message.
 namespace
 {
     std::string ReadFile(const std::string& path)
@@ -16,12 +16,12 @@ namespace
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    std::string CoreLines(const std::string& text)
+    std::string LinesStartingWith(const std::string& text, const char* prefix)
     {
         std::istringstream in(text);
         std::string line, lines;
         while (std::getline(in, line))
-            if (line.rfind("core ", 0) == 0)
+            if (line.rfind(prefix, 0) == 0)
                 lines += line + "\n";
         return lines;
     }
@@ -29,13 +29,21 @@ namespace
     int CheckTheCoreLines()
     {
         const char* source = getenv("KESTO_SOURCE_DIR");
-        const std::string expected = ReadFile(std::string(source ? source : ".") + "/Testing/golden/sample-core-bindings.txt");
+        const std::string golden = std::string(source ? source : ".") + "/Testing/golden/";
         const std::string log = ReadFile(::testing::TempDir() + "e2e-core-bindings.log");
-        const std::string lines = CoreLines(log);
-        if (expected.empty() || lines != expected)
+        const struct { const char* prefix; const char* reference; } groups[] = {
+            { "core ", "sample-core-bindings.txt" },
+            { "light ", "sample-light-bindings.txt" },
+        };
+        for (const auto& group : groups)
         {
-            fprintf(stderr, "e2e failed: the core lines are\n%s\nexpected\n%s\n", lines.c_str(), expected.c_str());
-            return 1;
+            const std::string expected = ReadFile(golden + group.reference);
+            const std::string lines = LinesStartingWith(log, group.prefix);
+            if (expected.empty() || lines != expected)
+            {
+                fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", lines.c_str(), expected.c_str());
+                return 1;
+            }
         }
         if (log.find("\nLook rotation viewing vector is zero") == std::string::npos)
         {
@@ -47,7 +55,7 @@ namespace
     }
 }
 
-TEST(PlayerEndToEnd, TheCoreBindingsScriptLogsItsChecks)
+TEST(PlayerEndToEnd, TheBindingScriptsLogTheirChecks)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunSamplePlayerAndExit("e2e-core-bindings", 12, nullptr, {}, &CheckTheCoreLines), ::testing::ExitedWithCode(0),

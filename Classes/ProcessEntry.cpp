@@ -13,6 +13,7 @@
 #include "Runtime/iPhone/InputBindings.h"
 #include "Runtime/iPhone/ScreenBindings.h"
 #include "Runtime/iPhone/GameCenterBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/PlayerCommandLine.h"
 #include "Classes/ShellInstall.h"
@@ -110,6 +111,7 @@ void AddShellInternalCallRegistrations()
     AddWebCamTextureBindingsRegistration();
     AddAdBannerBindingsRegistration();
     AddActivityIndicatorBindingsRegistration();
+    AddLightBindingsRegistration();
 }
 
 void RegisterAOTModules()

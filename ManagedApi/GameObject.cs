@@ -58,6 +58,13 @@ namespace KestoEngine
             get;
         }
 
+        // Its light (exactly that class), or null.
+        public extern Light light
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern Component GetComponent(Type type);
 

@@ -8,27 +8,35 @@
 namespace
 {
     const int32_t kFirstCoreBindingsLocalID = 7400;
+
+    // A game object with one script component running the class.
+    void AddScriptedObject(const char* name, const char* className, int32_t& localID, std::vector<TestObjectToWrite>& objects,
+        MonoManager& scripting)
+    {
+        MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        if (script == nullptr || behaviour == nullptr)
+            return;
+        script->Reset();
+        script->SetName(className);
+        script->SetNames(EngineString(className), EngineString(""), EngineString("KestoSampleScripts.dll"));
+        scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
+
+        Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", nullptr);
+        behaviour->Reset();
+        go.AddComponentInternal(behaviour);
+        behaviour->SetScript(PPtr<MonoScript>(script));
+
+        objects.push_back({ script, localID++ });
+        objects.push_back({ &go, localID++ });
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+            objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
+    }
 }
 
 void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
 {
-    MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    if (script == nullptr || behaviour == nullptr)
-        return;
-    script->Reset();
-    script->SetName("SampleCoreBindings");
-    script->SetNames(EngineString("SampleCoreBindings"), EngineString(""), EngineString("KestoSampleScripts.dll"));
-    scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
-
-    Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Core Bindings", "Transform", nullptr);
-    behaviour->Reset();
-    go.AddComponentInternal(behaviour);
-    behaviour->SetScript(PPtr<MonoScript>(script));
-
     int32_t localID = kFirstCoreBindingsLocalID;
-    objects.push_back({ script, localID++ });
-    objects.push_back({ &go, localID++ });
-    for (int i = 0; i < go.GetComponentCount(); ++i)
-        objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
+    AddScriptedObject("Sample Core Bindings", "SampleCoreBindings", localID, objects, scripting);
+    AddScriptedObject("Sample Light Bindings", "SampleLightBindings", localID, objects, scripting);
 }

@@ -5,6 +5,7 @@
 
 class MonoManager;
 
-// "Sample Core Bindings" (local IDs from 7400): a game object with the SampleCoreBindings script,
-// which checks the core engine calls once and logs a "core" line for each.
+// "Sample Core Bindings" and "Sample Light Bindings" (local IDs from 7400): game objects with the
+// SampleCoreBindings and SampleLightBindings scripts, which check the core engine calls and the
+// light calls once and log a "core" or "light" line for each.
 void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
