@@ -69,7 +69,7 @@ const std::set<std::string>& AwaitingDeclaration()
 {
     static const std::set<std::string> names = [] {
         std::set<std::string> all {"KestoEngine.GameObject::PlayAnimation"};
-        for (const char* accessor : {"animation", "audio", "camera", "collider", "constantForce", "guiElement", "guiText",
+        for (const char* accessor : {"animation", "audio", "collider", "constantForce", "guiElement", "guiText",
                  "guiTexture", "hingeJoint", "networkView", "particleEmitter", "particleSystem", "renderer", "rigidbody"})
         {
             all.insert(std::string("KestoEngine.Component::get_") + accessor);

@@ -13,6 +13,7 @@
 #include "Runtime/iPhone/InputBindings.h"
 #include "Runtime/iPhone/ScreenBindings.h"
 #include "Runtime/iPhone/GameCenterBindings.h"
+#include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/PlayerCommandLine.h"
@@ -112,6 +113,7 @@ void AddShellInternalCallRegistrations()
     AddAdBannerBindingsRegistration();
     AddActivityIndicatorBindingsRegistration();
     AddLightBindingsRegistration();
+    AddCameraBindingsRegistration();
 }
 
 void RegisterAOTModules()
