@@ -1,13 +1,16 @@
 #include "Classes/SamplePlayerTestSupport.h"
+#include "Runtime/Misc/PNGFileTestSupport.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-// The sample scene's binding scripts in the real player: their "core" and "light" lines, in
-// order, are those of the committed references, and a zero look rotation logs its message.
+// The sample scene's binding scripts in the real player: their "core", "light" and "camera"
+// lines, in order, are those of the committed references, a zero look rotation logs its
+// message, and the script's camera shows its colour in the picture's lower left corner.
 namespace
 {
     std::string ReadFile(const std::string& path)
@@ -26,6 +29,11 @@ namespace
         return lines;
     }
 
+    std::string ScreenshotPath()
+    {
+        return ::testing::TempDir() + "e2e-core-bindings.png";
+    }
+
     int CheckTheCoreLines()
     {
         const char* source = getenv("KESTO_SOURCE_DIR");
@@ -34,6 +42,7 @@ namespace
         const struct { const char* prefix; const char* reference; } groups[] = {
             { "core ", "sample-core-bindings.txt" },
             { "light ", "sample-light-bindings.txt" },
+            { "camera ", "sample-camera-bindings.txt" },
         };
         for (const auto& group : groups)
         {
@@ -50,6 +59,20 @@ namespace
             fprintf(stderr, "e2e failed: a zero look rotation was not logged\n");
             return 1;
         }
+        if (log.find("Unable to find type KestoEngine.Camera\n") != std::string::npos)
+        {
+            fprintf(stderr, "e2e failed: the player has no managed camera class\n");
+            return 1;
+        }
+        // The script's camera clears the lower left corner to its colour (0.2, 0.2, 0.8).
+        const RGBFile shot = ReadPNGFileAsRGB(ScreenshotPath());
+        const uint8_t expected[3] = { uint8_t(0.2f * 255.0f + 0.5f), uint8_t(0.2f * 255.0f + 0.5f), uint8_t(0.8f * 255.0f + 0.5f) };
+        const size_t corner = (size_t(shot.height - 1) * shot.width) * 3;
+        if (!shot.ok || shot.pixels.size() < corner + 3 || memcmp(&shot.pixels[corner], expected, 3) != 0)
+        {
+            fprintf(stderr, "e2e failed: the lower left corner is not the script camera's colour\n");
+            return 1;
+        }
         fprintf(stderr, "e2e: the core-bindings lines hold\n");
         return 0;
     }
@@ -58,6 +81,6 @@ namespace
 TEST(PlayerEndToEnd, TheBindingScriptsLogTheirChecks)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunSamplePlayerAndExit("e2e-core-bindings", 12, nullptr, {}, &CheckTheCoreLines), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(RunSamplePlayerAndExit("e2e-core-bindings", 12, nullptr, { "-screenshot", ScreenshotPath() }, &CheckTheCoreLines), ::testing::ExitedWithCode(0),
         "e2e: the core-bindings lines hold");
 }

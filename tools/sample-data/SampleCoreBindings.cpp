@@ -39,4 +39,5 @@ void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager&
     int32_t localID = kFirstCoreBindingsLocalID;
     AddScriptedObject("Sample Core Bindings", "SampleCoreBindings", localID, objects, scripting);
     AddScriptedObject("Sample Light Bindings", "SampleLightBindings", localID, objects, scripting);
+    AddScriptedObject("Sample Camera Bindings", "SampleCameraBindings", localID, objects, scripting);
 }

@@ -5,7 +5,7 @@
 
 class MonoManager;
 
-// "Sample Core Bindings" and "Sample Light Bindings" (local IDs from 7400): game objects with the
-// SampleCoreBindings and SampleLightBindings scripts, which check the core engine calls and the
-// light calls once and log a "core" or "light" line for each.
+// "Sample Core Bindings", "Sample Light Bindings" and "Sample Camera Bindings" (local IDs from
+// 7400): game objects with the scripts of those names, which check the core engine calls, the
+// light calls and the camera calls once and log a "core", "light" or "camera" line for each.
 void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
