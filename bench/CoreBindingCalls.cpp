@@ -7,18 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
-#include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -56,46 +48,9 @@ double Run(const char* name, MonoObject* target, int count)
 int main(int argc, char** argv)
 {
     const int calls = argc > 1 ? atoi(argv[1]) : 2000000;
-    const std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-corecalls-" + std::to_string(getpid());
-    std::string source = project + "/CoreCalls.cs";
-    std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + source + "'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed + "/KestoEngine.dll' '" + source + "'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return 1;
-    }
-
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return 1;
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    if (manager->ReloadAssembly(manager->GetAvailableAssemblies()) != MonoManager::kReloadSucceeded)
-        return 1;
-    MonoImage* image = manager->GetAssemblyImage(2);
-    s_Class = image != nullptr ? mono_class_from_name(image, "", "CoreCalls") : nullptr;
+    s_Class = LoadEngineBenchClass("corecalls", kSource, "CoreCalls");
     if (s_Class == nullptr)
-    {
-        fprintf(stderr, "the benchmark class could not be loaded\n");
         return 1;
-    }
 
     Kesto::GameObject& gameObject = CreateGameObjectWithComponents("Bench", "Transform", nullptr);
     MonoObject* wrapper = ScriptingObjectOfObject(&gameObject);
@@ -137,7 +92,5 @@ int main(int argc, char** argv)
         printf("%s  %7.2f ns / %7.2f ns  ratio %7.2f\n", pair.label, pair.callTime * 1e9 / calls, pair.baselineTime * 1e9 / calls,
             pair.callTime / pair.baselineTime);
     mono_gchandle_free(pin);
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
     return 0;
 }
