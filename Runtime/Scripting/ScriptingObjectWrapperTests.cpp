@@ -137,11 +137,13 @@ TEST_F(ScriptingWrappers, TheScriptingManagerIsTheRuntimesManagerAndHoldsTheShar
 
 TEST_F(ScriptingWrappers, ClassTablesMapToTheNearestManagedAncestorAndBack)
 {
-    // Camera has no managed class of its own here: it is made as its nearest managed ancestor.
-    MonoClass* cameraClass = ClassIDToScriptingClass(20);
+    // The flare layer has no managed class of its own: it is made as its nearest managed
+    // ancestor; the camera has its own.
+    MonoClass* flareLayerClass = ClassIDToScriptingClass(124);
     MonoClass* behaviourClass = ClassIDToScriptingClass(8);
     ASSERT_NE(nullptr, behaviourClass);
-    EXPECT_EQ(behaviourClass, cameraClass);
+    EXPECT_EQ(behaviourClass, flareLayerClass);
+    EXPECT_EQ(GetMonoManager().GetEngineClass("Camera"), ClassIDToScriptingClass(20));
     EXPECT_EQ(8, GetClassIDForScriptingClass(behaviourClass));
     EXPECT_EQ(4, GetClassIDForScriptingClass(ClassIDToScriptingClass(4)));
     EXPECT_EQ(114, GetClassIDForScriptingClass(ClassIDToScriptingClass(114)));
@@ -184,8 +186,9 @@ TEST_F(ScriptingWrappers, CommonClassesAreClearedAndFilledAgain)
     EXPECT_NE(nullptr, common.floatSingleArray);
     EXPECT_EQ(common.event, common.event2);
     // Missing members: the reported routes say so, the quiet ones do not.
-    EXPECT_EQ(nullptr, common.camera);
-    EXPECT_EQ(1, capture.Count("Unable to find type KestoEngine.Camera"));
+    EXPECT_NE(nullptr, common.camera);
+    EXPECT_EQ(nullptr, common.resolution);
+    EXPECT_EQ(1, capture.Count("Unable to find type KestoEngine.Resolution"));
     EXPECT_EQ(nullptr, common.mesh);
     EXPECT_EQ(0, capture.Count("KestoEngine.Mesh"));
     EXPECT_EQ(1, capture.Count("Unable to find method CallWindowDelegate in GUI"));
