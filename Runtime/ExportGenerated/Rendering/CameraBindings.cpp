@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
+#include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -19,14 +20,6 @@
 
 namespace
 {
-// The managed RenderBuffer: the owning render texture's instance id (0 for the screen), then
-// the surface handle, pointer-wide.
-struct ScriptingRenderBuffer
-{
-    int32_t renderTextureInstanceID;
-    RenderSurfaceHandle bufferPtr;
-};
-
 // Value types cross as the managed records, field for field.
 static_assert(sizeof(Rectf) == 16 && sizeof(ColorRGBA) == 16 && sizeof(Matrix4x4f) == 64 && sizeof(Ray) == 24,
     "camera records must match the managed layouts");
