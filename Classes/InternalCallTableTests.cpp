@@ -1,21 +1,22 @@
 // The engine assembly's internal calls against the registration table the player builds: a
 // declared call without a registration fails only at its first call, a registration without a
 // declaration is silently unused, and a name registered twice keeps only the later function.
+// The table is the one of the real start-up: the player runs through KestoMain in a child
+// process and the check runs on its first frame.
+#include <gtest/gtest.h>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
-#include "Classes/ProcessEntry.h"
-#include "Runtime/Mono/ManagedTestSupport.h"
+#include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
 #include <mono/metadata/tokentype.h>
 
 namespace
 {
-// As the player does before the runtime starts.
-const bool s_Added = (AddShellInternalCallRegistrations(), true);
-
 // The class part of an internal-call name: "Namespace.Outer/Inner".
 std::string QualifiedName(MonoClass* klass)
 {
@@ -47,27 +48,29 @@ std::set<std::string> DeclaredInternalCalls(MonoImage* image)
     return names;
 }
 
-// Registered names without a signature part, each with the functions registered under it.
-std::map<std::string, std::set<const void*>> RegisteredInternalCalls()
+// Registered names without a signature part, each with how often it was registered.
+std::map<std::string, int> RegisteredInternalCalls()
 {
-    std::map<std::string, std::set<const void*>> calls;
+    std::map<std::string, int> calls;
     ForEachRegisteredInternalCall([](const RegisteredInternalCall& call, void* userData) {
         std::string name = call.name;
         name = name.substr(0, name.find('('));
-        (*static_cast<std::map<std::string, std::set<const void*>>*>(userData))[name].insert(call.function);
+        ++(*static_cast<std::map<std::string, int>*>(userData))[name];
     }, &calls);
     return calls;
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Registered ahead of their managed properties, whose component classes don't exist yet.
+// Registered ahead of their managed members: the component accessors wait for their component
+// classes, and PlayAnimation for the animation clip (with SampleAnimation, unregistered until
+// then). Entries only leave this list.
 const std::set<std::string>& AwaitingDeclaration()
 {
     static const std::set<std::string> names = [] {
         std::set<std::string> all {"KestoEngine.GameObject::PlayAnimation"};
-        for (const char* accessor : {"animation", "audio", "camera", "collider", "constantForce", "guiElement", "guiText",
-                 "guiTexture", "hingeJoint", "light", "networkView", "particleEmitter", "particleSystem", "renderer", "rigidbody"})
+        for (const char* accessor : {"animation", "audio", "collider", "constantForce", "guiElement", "guiText",
+                 "guiTexture", "hingeJoint", "networkView", "particleEmitter", "particleSystem", "renderer", "rigidbody"})
         {
             all.insert(std::string("KestoEngine.Component::get_") + accessor);
             all.insert(std::string("KestoEngine.GameObject::get_") + accessor);
@@ -84,32 +87,29 @@ std::string Listed(const std::vector<std::string>& names)
         text += "\n  " + name;
     return text;
 }
-} // namespace
-
-TEST(InternalCallTable, EveryDeclaredCallIsRegisteredOnceAndEveryRegistrationIsDeclared)
+// Every difference between the engine image's declarations and the registrations; empty when
+// they agree.
+std::string CheckTheTable()
 {
-    ASSERT_TRUE(s_Added);
-    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
     MonoImage* engine = GetMonoManager().GetEngineImage();
-    ASSERT_NE(nullptr, engine);
+    if (engine == nullptr)
+        return "the player has no engine assembly";
     std::set<std::string> declared = DeclaredInternalCalls(engine);
-    ASSERT_FALSE(declared.empty());
-    std::map<std::string, std::set<const void*>> registered = RegisteredInternalCalls();
+    if (declared.empty())
+        return "the engine assembly declares no internal call";
+    std::map<std::string, int> registered = RegisteredInternalCalls();
 
     std::vector<std::string> missing;
     for (const std::string& name : declared)
         if (registered.find(name) == registered.end())
             missing.push_back(name);
-    EXPECT_TRUE(missing.empty()) << missing.size() << " declared internal calls have no registration:" << Listed(missing);
-
     std::vector<std::string> twice;
     std::vector<std::string> undeclared;
     for (const auto& entry : registered)
     {
-        if (entry.second.size() > 1)
+        if (entry.second > 1)
             twice.push_back(entry.first);
-        // Test probes register calls of the test assembly; the runtime additions name class
-        // library types.
+        // The runtime additions name class library types.
         bool engineName = StartsWith(entry.first, "KestoEngine.") || StartsWith(entry.first, "KestoEngineInternal.");
         bool awaited = AwaitingDeclaration().count(entry.first) != 0;
         if (engineName && !awaited && declared.find(entry.first) == declared.end())
@@ -119,7 +119,35 @@ TEST(InternalCallTable, EveryDeclaredCallIsRegisteredOnceAndEveryRegistrationIsD
     for (const std::string& name : AwaitingDeclaration())
         if (declared.count(name) != 0)
             nowDeclared.push_back(name);
-    EXPECT_TRUE(nowDeclared.empty()) << "declared now, take them off the awaiting list:" << Listed(nowDeclared);
-    EXPECT_TRUE(twice.empty()) << "registered with different functions:" << Listed(twice);
-    EXPECT_TRUE(undeclared.empty()) << undeclared.size() << " registrations name no declared internal call:" << Listed(undeclared);
+    std::string problems;
+    if (!missing.empty())
+        problems += std::to_string(missing.size()) + " declared internal calls have no registration:" + Listed(missing) + "\n";
+    if (!nowDeclared.empty())
+        problems += "declared now, take them off the awaiting list:" + Listed(nowDeclared) + "\n";
+    if (!twice.empty())
+        problems += "registered more than once:" + Listed(twice) + "\n";
+    if (!undeclared.empty())
+        problems += std::to_string(undeclared.size()) + " registrations name no declared internal call:" + Listed(undeclared) + "\n";
+    return problems;
+}
+
+// Never returns: the check ends the child process on the player's first frame, once the
+// scripts are loaded.
+void RunThePlayerAndCheckItsTable()
+{
+    RunSamplePlayerWithFrameHookAndExit(::testing::TempDir() + "internal-call-table.log", 3, [](unsigned long long) {
+        if (GetMonoManager().GetEngineImage() == nullptr)
+            return;
+        const std::string problems = CheckTheTable();
+        fprintf(stderr, "%s", problems.empty() ? "internal-call table checked\n" : problems.c_str());
+        fflush(stderr);
+        _exit(problems.empty() ? 0 : 1);
+    });
+}
+} // namespace
+
+TEST(InternalCallTable, ThePlayersDeclaredCallsAreEachRegisteredOnceAndEveryRegistrationIsDeclared)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunThePlayerAndCheckItsTable(), ::testing::ExitedWithCode(0), "internal-call table checked");
 }

@@ -13,6 +13,8 @@
 #include "Runtime/iPhone/InputBindings.h"
 #include "Runtime/iPhone/ScreenBindings.h"
 #include "Runtime/iPhone/GameCenterBindings.h"
+#include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/PlayerCommandLine.h"
 #include "Classes/ShellInstall.h"
@@ -110,6 +112,8 @@ void AddShellInternalCallRegistrations()
     AddWebCamTextureBindingsRegistration();
     AddAdBannerBindingsRegistration();
     AddActivityIndicatorBindingsRegistration();
+    AddLightBindingsRegistration();
+    AddCameraBindingsRegistration();
 }
 
 void RegisterAOTModules()

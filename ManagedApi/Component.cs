@@ -18,6 +18,20 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern Transform InternalGetTransform();
 
+        // The game object's camera (exactly that class), or null.
+        public extern Camera camera
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The game object's light (exactly that class), or null.
+        public extern Light light
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // Null when the component is attached to no game object.
         public GameObject gameObject
         {

@@ -9,8 +9,8 @@ namespace KestoEngine
     [StructLayout(LayoutKind.Sequential)]
     public class Object
     {
-        int m_InstanceID;
-        IntPtr m_CachedPtr;
+        int instanceID;
+        IntPtr cachedPtr;
 
         public Object()
         {
@@ -18,13 +18,13 @@ namespace KestoEngine
 
         public int GetInstanceID()
         {
-            return m_InstanceID;
+            return instanceID;
         }
 
         // Stays the same after the native object is gone.
         public override int GetHashCode()
         {
-            return m_InstanceID;
+            return instanceID;
         }
 
         // Anything that is not an engine object counts as null.

@@ -1,13 +1,7 @@
 #pragma once
 
 #include <cstdint>
-
-// KestoEngine.RenderBuffer: the bindings write only the buffer handle.
-struct ScriptingRenderBuffer
-{
-    int32_t renderTextureInstanceID;
-    void* bufferPtr;
-};
+#include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
 
 // The internal calls of KestoEngine.Display; the screen is a native pointer (a screen handle).
 void Display_GetSystemExtImpl(void* screen, int* width, int* height);

@@ -61,6 +61,11 @@ ScriptingArrayPtr ObjectsToScriptingArray(ScriptingClassPtr elementClass, Object
 
 namespace
 {
+MonoBoolean Object_CompareBaseObjectsInternal(MonoObject* lhs, MonoObject* rhs)
+{
+    return CompareBaseObjects(lhs, rhs);
+}
+
 // The engine's managers are found by the object searches but the engine keeps using them, and a
 // new one takes over the old one's place: destroying or cloning one from a script is refused with
 // a logged error.
@@ -172,6 +177,7 @@ MonoString* Object_ToString(MonoObject* self)
 bool RegisterObjectBindings()
 {
     static const InternalCallEntry kEntries[] = {
+        { "KestoEngine.Object::CompareBaseObjectsInternal", (const void*)&Object_CompareBaseObjectsInternal },
         { "KestoEngine.Object::Internal_CloneSingle", (const void*)&Object_Internal_CloneSingle },
         { "KestoEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle", (const void*)&Object_INTERNAL_CALL_Internal_InstantiateSingle },
         { "KestoEngine.Object::Destroy", (const void*)&Object_Destroy },

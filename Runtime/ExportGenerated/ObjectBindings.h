@@ -11,8 +11,7 @@ class GameObject;
 class Component;
 }
 
-// The internal calls of the managed Object (the equality call is registered with the script
-// component bindings).
+// The internal calls of the managed Object, the equality call first.
 bool RegisterObjectBindings();
 
 // The engine object behind a receiver; raises a null reference with an empty message when the

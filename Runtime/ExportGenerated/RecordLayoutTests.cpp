@@ -2,10 +2,13 @@
 // must be those of the native records.
 #include <cstddef>
 #include "Runtime/ExportGenerated/HumanDescriptionRecords.h"
+#include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
 #include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Ray.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
 #include "Runtime/NavMesh/NavMeshRecords.h"
 
@@ -67,6 +70,13 @@ TEST(RecordLayout, MathValueTypesMatchTheEngineRecords)
         { "Ray", sizeof(Ray), { { "m_Origin", offsetof(Ray, m_Origin) }, { "m_Direction", offsetof(Ray, m_Direction) } } },
         { "Plane", sizeof(Plane), { { "m_Normal", offsetof(Plane, normal) }, { "m_Distance", offsetof(Plane, distance) } } },
         { "LayerMask", sizeof(int), { { "mask", 0 } } },
+        { "Rect", sizeof(Rectf),
+          { { "m_XMin", offsetof(Rectf, x) }, { "m_YMin", offsetof(Rectf, y) }, { "m_Width", offsetof(Rectf, width) }, { "m_Height", offsetof(Rectf, height) } } },
+        { "Color", sizeof(ColorRGBA),
+          { { "r", offsetof(ColorRGBA, r) }, { "g", offsetof(ColorRGBA, g) }, { "b", offsetof(ColorRGBA, b) }, { "a", offsetof(ColorRGBA, a) } } },
+        { "RenderBuffer", sizeof(ScriptingRenderBuffer),
+          { { "m_RenderTextureInstanceID", offsetof(ScriptingRenderBuffer, renderTextureInstanceID) },
+            { "m_BufferPtr", offsetof(ScriptingRenderBuffer, bufferPtr) } } },
     };
     for (const RecordLayout& record : records)
         ExpectLayout(record);

@@ -9,6 +9,7 @@
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include <mono/utils/mono-error.h>
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -380,6 +381,23 @@ void Caching_ResetNoBackupFlag(MonoString* url, int version)
 {
     GetCachingManager().ResetNoBackupFlag(ScriptingStringToStdString(url), version);
 }
+
+// The script console's output on the engine console, with no line break added.
+void KestoLogWriter_WriteStringToKestoLog(MonoString* text)
+{
+    if (text == nullptr)
+        return;
+    MonoError error;
+    mono_error_init(&error);
+    char* utf8 = mono_string_to_utf8_checked(text, &error);
+    if (!mono_error_ok(&error))
+    {
+        mono_error_cleanup(&error);
+        return;
+    }
+    PrintConsole("%s", utf8);
+    mono_free(utf8);
+}
 } // namespace
 
 bool RegisterWWWBindings()
@@ -422,6 +440,7 @@ bool RegisterWWWBindings()
         { "KestoEngine.Caching::get_ready", (const void*)&Caching_get_ready },
         { "KestoEngine.Caching::SetNoBackupFlag", (const void*)&Caching_SetNoBackupFlag },
         { "KestoEngine.Caching::ResetNoBackupFlag", (const void*)&Caching_ResetNoBackupFlag },
+        { "KestoEngine.KestoLogWriter::WriteStringToKestoLog", (const void*)&KestoLogWriter_WriteStringToKestoLog },
     };
     bool ok = true;
     for (const Entry& entry : kEntries)

@@ -2,11 +2,15 @@
 #include <unistd.h>
 #include <string>
 #include <vector>
+#include <cstdarg>
+#include <cstdio>
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/FormatString.h"
@@ -152,4 +156,46 @@ TEST(ManagedTests, CachingTests)
     DeleteCachingManager();
     SetCacheRootOverride("");
     DeleteFileOrDirectory(root);
+}
+
+namespace
+{
+std::string s_Console;
+
+void CaptureConsole(int, const char* format, va_list args)
+{
+    char text[256];
+    vsnprintf(text, sizeof(text), format, args);
+    s_Console += text;
+}
+} // namespace
+
+// The script console's writes reach the engine console as they are, with no line break added.
+TEST(ManagedTests, TheLogWriterPrintsOnTheEngineConsole)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    MonoClass* writerClass = GetMonoManager().GetEngineClass("KestoLogWriter");
+    ASSERT_NE(nullptr, writerClass);
+    MonoObject* writer = mono_object_new(mono_domain_get(), writerClass);
+    mono_runtime_object_init(writer);
+    MonoMethod* write = nullptr;
+    void* iterator = nullptr;
+    while (MonoMethod* method = mono_class_get_methods(writerClass, &iterator))
+        if (strcmp(mono_method_get_name(method), "Write") == 0 &&
+            strcmp(mono_signature_get_desc(mono_method_signature(method), false), "string") == 0)
+            write = method;
+    ASSERT_NE(nullptr, write);
+
+    s_Console.clear();
+    ConsoleOutputHook previous = GetConsoleOutputHook();
+    SetConsoleOutputHook(&CaptureConsole);
+    for (const char* text : { "x", "y", "\xc3\xa9" })
+    {
+        void* arguments[] = { mono_string_new(mono_domain_get(), text) };
+        MonoObject* raised = nullptr;
+        mono_runtime_invoke(write, writer, arguments, &raised);
+        EXPECT_EQ(nullptr, raised);
+    }
+    SetConsoleOutputHook(previous);
+    EXPECT_EQ("xy\xc3\xa9", s_Console);
 }

@@ -5,6 +5,7 @@
 #include "Runtime/ExportGenerated/AsyncOperationBindings.h"
 #include "Runtime/ExportGenerated/NavMeshAgentBindings.h"
 #include "Runtime/ExportGenerated/NavMeshBindings.h"
+#include "Runtime/ExportGenerated/BehaviourBindings.h"
 #include "Runtime/ExportGenerated/ComponentBindings.h"
 #include "Runtime/ExportGenerated/CoroutineBindings.h"
 #include "Runtime/ExportGenerated/CrashReportBindings.h"
@@ -19,15 +20,16 @@
 #include "Runtime/ExportGenerated/GUIStyleBindings.h"
 #include "Runtime/ExportGenerated/MathfVectorBindings.h"
 #include "Runtime/ExportGenerated/MathRecordBindings.h"
+#include "Runtime/ExportGenerated/MonoBehaviourBindings.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/ExportGenerated/PlayerPrefsBindings.h"
 #include "Runtime/ExportGenerated/ProfilerBindings.h"
 #include "Runtime/ExportGenerated/ResourcesBindings.h"
 #include "Runtime/ExportGenerated/ScriptableObjectBindings.h"
+#include "Runtime/ExportGenerated/TextAssetBindings.h"
 #include "Runtime/ExportGenerated/RandomBindings.h"
 #include "Runtime/ExportGenerated/TransformBindings.h"
 #include "Runtime/ExportGenerated/WWWBindings.h"
-#include "Runtime/Mono/MonoBehaviourBindings.h"
 #include "Runtime/Mono/MonoHeapLivenessWalker.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/UnhandledExceptionBindings.h"
@@ -94,9 +96,11 @@ bool RegisterAllInternalCalls()
 {
     bool succeeded = RegisterUnhandledExceptionBindings();
     succeeded = RegisterMathRecordBindings() && succeeded;
-    succeeded = RegisterScriptComponentBindings() && succeeded;
     succeeded = RegisterObjectBindings() && succeeded;
     succeeded = RegisterComponentBindings() && succeeded;
+    succeeded = RegisterBehaviourBindings() && succeeded;
+    succeeded = RegisterMonoBehaviourBindings() && succeeded;
+    succeeded = RegisterTextAssetBindings() && succeeded;
     succeeded = RegisterGameObjectBindings() && succeeded;
     succeeded = RegisterTransformBindings() && succeeded;
     succeeded = RegisterMathfVectorBindings() && succeeded;

@@ -137,11 +137,13 @@ TEST_F(ScriptingWrappers, TheScriptingManagerIsTheRuntimesManagerAndHoldsTheShar
 
 TEST_F(ScriptingWrappers, ClassTablesMapToTheNearestManagedAncestorAndBack)
 {
-    // Camera has no managed class of its own here: it is made as its nearest managed ancestor.
-    MonoClass* cameraClass = ClassIDToScriptingClass(20);
+    // The flare layer has no managed class of its own: it is made as its nearest managed
+    // ancestor; the camera has its own.
+    MonoClass* flareLayerClass = ClassIDToScriptingClass(124);
     MonoClass* behaviourClass = ClassIDToScriptingClass(8);
     ASSERT_NE(nullptr, behaviourClass);
-    EXPECT_EQ(behaviourClass, cameraClass);
+    EXPECT_EQ(behaviourClass, flareLayerClass);
+    EXPECT_EQ(GetMonoManager().GetEngineClass("Camera"), ClassIDToScriptingClass(20));
     EXPECT_EQ(8, GetClassIDForScriptingClass(behaviourClass));
     EXPECT_EQ(4, GetClassIDForScriptingClass(ClassIDToScriptingClass(4)));
     EXPECT_EQ(114, GetClassIDForScriptingClass(ClassIDToScriptingClass(114)));
@@ -184,8 +186,9 @@ TEST_F(ScriptingWrappers, CommonClassesAreClearedAndFilledAgain)
     EXPECT_NE(nullptr, common.floatSingleArray);
     EXPECT_EQ(common.event, common.event2);
     // Missing members: the reported routes say so, the quiet ones do not.
-    EXPECT_EQ(nullptr, common.camera);
-    EXPECT_EQ(1, capture.Count("Unable to find type KestoEngine.Camera"));
+    EXPECT_NE(nullptr, common.camera);
+    EXPECT_EQ(nullptr, common.resolution);
+    EXPECT_EQ(1, capture.Count("Unable to find type KestoEngine.Resolution"));
     EXPECT_EQ(nullptr, common.mesh);
     EXPECT_EQ(0, capture.Count("KestoEngine.Mesh"));
     EXPECT_EQ(1, capture.Count("Unable to find method CallWindowDelegate in GUI"));
@@ -204,6 +207,52 @@ TEST_F(ScriptingWrappers, TrackedReferencesKeepOneWrapperWhileTheHandleHolds)
     EXPECT_EQ(0u, record.gcHandle);
     EXPECT_NE(wrapper, GetTrackedReferenceScriptingObject(&record, klass));
     ReleaseTrackedReference(&record);
+}
+
+// The record's address goes only into a native-sized first field, never into a reference slot
+// nor into a field that is not first.
+TEST_F(ScriptingWrappers, TrackedReferencesWriteTheirAddressOnlyIntoAFirstNativeField)
+{
+    struct Case
+    {
+        const char* className;
+        bool addressInFirst;
+    };
+    const Case cases[] = {
+        { "PointerFirst", true },
+        { "ReferenceFirst", false },
+        { "IntFirst", false },
+        { "PointerBelowAReference", false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.className);
+        MonoClass* klass = GetTestClass("KestoScripts", c.className);
+        ASSERT_NE(nullptr, klass);
+        TrackedReferenceBase record;
+        MonoObject* wrapper = GetTrackedReferenceScriptingObject(&record, klass);
+        ASSERT_NE(nullptr, wrapper);
+        void* iterator = nullptr;
+        int index = 0;
+        while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+        {
+            void* value = reinterpret_cast<void*>(1);
+            mono_field_get_value(wrapper, field, &value);
+            const bool first = index++ == 0 && mono_class_get_parent(klass) == mono_get_object_class();
+            EXPECT_EQ(first && c.addressInFirst ? static_cast<void*>(&record) : nullptr, value) << mono_field_get_name(field);
+        }
+        if (MonoClass* parent = mono_class_get_parent(klass); parent != mono_get_object_class())
+        {
+            void* parentIterator = nullptr;
+            while (MonoClassField* field = mono_class_get_fields(parent, &parentIterator))
+            {
+                void* value = reinterpret_cast<void*>(1);
+                mono_field_get_value(wrapper, field, &value);
+                EXPECT_EQ(nullptr, value) << mono_field_get_name(field);
+            }
+        }
+        ReleaseTrackedReference(&record);
+    }
 }
 
 TEST_F(ScriptingWrappers, TextAssetsKeepValidTextOrTheirLowBytes)

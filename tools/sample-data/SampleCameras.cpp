@@ -1,5 +1,6 @@
 #include "tools/sample-data/SampleCameras.h"
 
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -35,6 +36,8 @@ void AddSampleCameras(std::vector<TestObjectToWrite>& objects)
     {
         main->SetClearFlags(kCameraClearSolidColor);
         main->SetBackgroundColor(ColorRGBA(0.2f, 0.6f, 0.4f, 1.0f));
+        // Scripts find it as Camera.main.
+        main->GetGameObject().SetTag(kMainCameraTag);
     }
     Add(main, localID, objects);
     Camera* second = MakeCamera("Second Camera", Vector3f(0, 0, -10));

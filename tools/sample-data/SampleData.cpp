@@ -52,6 +52,7 @@
 #include "tools/sample-data/SampleProceduralPackage.h"
 #include "tools/sample-data/SampleLitCube.h"
 #include "tools/sample-data/SamplePhysics.h"
+#include "tools/sample-data/SampleCoreBindings.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "Runtime/Filters/Misc/Font.h"
@@ -315,6 +316,8 @@ int main(int argc, char** argv)
         AddSamplePhysics(mainData, *scripting);
     if (scripting != nullptr)
         AddSampleNavigation(mainData, *scripting);
+    if (scripting != nullptr)
+        AddSampleCoreBindings(mainData, *scripting);
     if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR))
         return 1;
     AddSampleText(mainData);

@@ -322,6 +322,34 @@ namespace KestoScripts
     {
     }
 
+    // Wrappers of native records with different first fields: only a native-sized first field
+    // may receive the record's address.
+    [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Sequential)]
+    public class PointerFirst
+    {
+        public IntPtr first;
+        public object second;
+    }
+
+    [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Sequential)]
+    public class ReferenceFirst
+    {
+        public object first;
+        public IntPtr second;
+    }
+
+    [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Sequential)]
+    public class IntFirst
+    {
+        public int first;
+        public IntPtr second;
+    }
+
+    public class PointerBelowAReference : ReferenceFirst
+    {
+        public IntPtr third;
+    }
+
     public class ThrowingAwake : MonoBehaviour
     {
         void Awake() { throw new InvalidOperationException("awake failed"); }

@@ -1,0 +1,4 @@
+#pragma once
+
+// The internal calls of the managed Behaviour: its enabled flag.
+bool RegisterBehaviourBindings();

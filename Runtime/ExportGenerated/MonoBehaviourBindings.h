@@ -1,0 +1,5 @@
+#pragma once
+
+// The internal calls of the managed MonoBehaviour: delayed calls, coroutines and the GUI layout
+// flag.
+bool RegisterMonoBehaviourBindings();
