@@ -22,6 +22,7 @@
 #include "Runtime/iPhone/TouchInput.h"
 #include "Runtime/iPhone/iPhoneMotion.h"
 #include "Runtime/iPhone/iPhoneNotifications.h"
+#include "Runtime/Shaders/Substance/SubstanceInstall.h"
 
 namespace
 {
@@ -98,4 +99,5 @@ void InstallShellLayer()
     PhysicsKit::InstallBulletCallbacks();
     InstallNetworkManagerClassImplementation();
     InstallPhysicsClassImplementations();
+    InstallProceduralMaterialServices();
 }
