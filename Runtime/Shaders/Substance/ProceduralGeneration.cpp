@@ -209,7 +209,9 @@ void ApplyTextureInput(ProceduralMaterial& material, unsigned inputIndex, Substa
         else
             kit.texture.buffer = record.image.GetImageData();
     }
-    Texture2D* texture = record.texture.Get();
+    // The worker never loads: a texture that is not in memory counts as none.
+    Object* bound = Object::FindByInstanceID(record.texture.GetInstanceID());
+    Texture2D* texture = bound != nullptr && bound->IsDerivedFrom(Texture2D::GetClassIDStatic()) ? static_cast<Texture2D*>(bound) : nullptr;
     if (texture == nullptr)
         record.image.ClearImage(ColorRGBA32(255, 255, 255, 255));
     else if (texture->ExtractImage(record.image))
