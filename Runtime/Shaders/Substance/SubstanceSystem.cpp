@@ -203,6 +203,14 @@ void SubstanceSystem::Signal()
         LogSemaphoreFailure("post to");
 }
 
+int SubstanceSystem::GetSignalCount()
+{
+    int value = 0;
+    if (m_SemaphoreValid)
+        sem_getvalue(&m_Semaphore, &value);
+    return value;
+}
+
 void SubstanceSystem::DeleteRequest(SubstanceRequest* request)
 {
     FreeResults(request->results);

@@ -79,6 +79,8 @@ public:
     ProceduralMaterial* GetCurrentMaterial() const { return m_Current != nullptr ? m_Current->material : nullptr; }
     // How many passes the worker has run (tests wait on work, never on time).
     int GetWorkerPassCount() const { return m_WorkerPasses.load(std::memory_order_acquire); }
+    // Signals posted and not yet taken by the worker.
+    int GetSignalCount();
 
     SubstanceSystem(const SubstanceSystem&) = delete;
     SubstanceSystem& operator=(const SubstanceSystem&) = delete;
