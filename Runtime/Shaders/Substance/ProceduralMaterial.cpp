@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/Substance/ProceduralMaterial.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -29,6 +30,12 @@ namespace
         SubstanceSystem& m_System;
         int m_Previous;
     };
+
+    // Nearest whole number; truncating v + 0.5 would turn -3 into -2.
+    int RoundToInt(float v)
+    {
+        return int(std::floor(v + 0.5f));
+    }
 
     bool IsSizeOrSeed(const EngineString& name)
     {
@@ -289,7 +296,7 @@ void ProceduralMaterial::ClampInputValue(const SubstanceInput& input, SubstanceV
     {
         if (integer)
             for (int i = 0; i < components; ++i)
-                value.scalar[i] = float(int(value.scalar[i] + 0.5f));
+                value.scalar[i] = float(RoundToInt(value.scalar[i]));
         return;
     }
     for (int i = 0; i < components; ++i)
@@ -297,7 +304,7 @@ void ProceduralMaterial::ClampInputValue(const SubstanceInput& input, SubstanceV
         float& v = value.scalar[i];
         if (integer)
         {
-            const int r = int(v + 0.5f);
+            const int r = RoundToInt(v);
             const int low = int(input.minimum), high = int(input.maximum);
             v = float(r < low ? low : (r > high ? high : r));
         }

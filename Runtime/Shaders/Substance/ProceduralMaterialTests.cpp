@@ -60,6 +60,8 @@ TEST_F(ProceduralMaterialTest, ClampingSnapsEnumsRoundsIntegersAndHonoursTheRang
         { &enumInput, { 7.9f, 9.0f }, { 7.9f, 9.0f } },
         { &noItems, { 5.0f, 9.0f }, { 5.0f, 9.0f } },
         { &integer, { 2.6f, 9.4f }, { 3.0f, 9.4f } },
+        { &integer, { -3.0f, 0.0f }, { -3.0f, 0.0f } },
+        { &integer, { -2.6f, 0.0f }, { -3.0f, 0.0f } },
         { &clamped, { 2.6f, 0.0f }, { 2.0f, 0.0f } },
         { &clamped, { -3.0f, 0.0f }, { 0.0f, 0.0f } },
         { &floats, { -5.0f, 0.25f }, { -1.0f, 0.25f } },
