@@ -92,8 +92,19 @@ ProceduralMaterial::~ProceduralMaterial()
 {
     if (SubstanceSystem* system = GetSubstanceSystem())
         system->RemoveSubstance(this);
+    for (ProceduralTexture* texture : m_TexturePointers)
+        texture->ForgetMaterial(this);
     ReleaseLinkedData();
     FreeTextureInputs();
+}
+
+void ProceduralMaterial::ForgetTexture(ProceduralTexture* texture)
+{
+    auto found = std::find(m_TexturePointers.begin(), m_TexturePointers.end(), texture);
+    if (found == m_TexturePointers.end())
+        return;
+    m_TexturePointers.erase(found);
+    m_Flags |= kProceduralFlagBroken;
 }
 
 void ProceduralMaterial::FreeTextureInputs()

@@ -131,6 +131,8 @@ public:
     SubstanceInput* FindInput(const EngineString& name);
     std::vector<PPtr<ProceduralTexture>>& GetTexturePPtrs() { return m_Textures; }
     const std::vector<ProceduralTexture*>& GetTextures() const { return m_TexturePointers; }
+    // A destroyed output leaves the resolved list; the material cannot be computed without it.
+    void ForgetTexture(ProceduralTexture* texture);
     std::vector<SubstanceTextureInputRecord*>& GetTextureInputs() { return m_TextureInputs; }
     Hash128& GetHash() { return m_Hash; }
     const Hash128& GetHash() const { return m_Hash; }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
@@ -344,4 +345,21 @@ TEST(ProceduralInputFormats, KitCodesMapToEngineFormats)
             EXPECT_EQ(c.wide, wide) << c.kit;
         }
     }
+}
+
+TEST_F(ProceduralMaterialTest, OutputsAndMaterialsForgetEachOtherWhicheverGoesFirst)
+{
+    SubstanceArchive& archive = NewArchive(TestPackage::Build());
+    ProceduralTexture& checker = NewTexture(TestPackage::kCheckerUID, "checker");
+    ProceduralTexture& flat = NewTexture(TestPackage::kFlatUID, "flat");
+    ProceduralMaterial& material = NewMaterial(archive, { &checker, &flat });
+    Generate(material);
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), checker.GetInstanceID()));
+    Destroy(&checker);
+    ASSERT_EQ(1u, material.GetTextures().size());
+    EXPECT_EQ(&flat, material.GetTextures()[0]);
+    EXPECT_TRUE(material.IsBroken());
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), material.GetInstanceID()));
+    Destroy(&material);
+    EXPECT_EQ(nullptr, flat.GetSubstanceMaterial());
 }

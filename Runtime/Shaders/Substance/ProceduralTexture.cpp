@@ -19,11 +19,18 @@ ProceduralTexture::ProceduralTexture(MemoryLabel label, ObjectCreationMode mode)
 ProceduralTexture::~ProceduralTexture()
 {
     if (m_Material == nullptr)
-        m_Material = static_cast<ProceduralMaterial*>(Object::FindByInstanceIDLocked(m_SubstanceMaterial.GetInstanceID()));
-    if (m_Material != nullptr && !m_Material->IsDerivedFrom(ProceduralMaterial::GetClassIDStatic()))
-        m_Material = nullptr;
+    {
+        Object* object = Object::FindByInstanceIDLocked(m_SubstanceMaterial.GetInstanceID());
+        if (object != nullptr && object->IsDerivedFrom(ProceduralMaterial::GetClassIDStatic()))
+            m_Material = static_cast<ProceduralMaterial*>(object);
+    }
     if (SubstanceSystem* system = GetSubstanceSystem())
         system->RemoveTexture(this);
+    // No material keeps a pointer to this texture (clones share their source's outputs).
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(ProceduralMaterial::GetClassIDStatic(), &materials, false);
+    for (Object* object : materials)
+        static_cast<ProceduralMaterial*>(object)->ForgetTexture(this);
     Unload();
     m_BakedData.clear_dealloc();
 }

@@ -67,6 +67,8 @@ public:
     ProceduralMaterial* GetSubstanceMaterial() const { return m_Material; }
     const PPtr<ProceduralMaterial>& GetSubstanceMaterialPPtr() const { return m_SubstanceMaterial; }
     void SetSubstanceMaterial(ProceduralMaterial* material);
+    // The owning material is going away.
+    void ForgetMaterial(ProceduralMaterial* material) { if (m_Material == material) m_Material = nullptr; }
     void SetSubstanceMaterialPPtr(const PPtr<ProceduralMaterial>& material) { m_SubstanceMaterial = material; }
     uint32_t GetOutputUID() const { return uint32_t(m_SubstanceTextureUID); }
     uint32_t GetPackageUID() const { return uint32_t(m_SubstanceTextureUID >> 32); }
