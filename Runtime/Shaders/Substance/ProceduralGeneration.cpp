@@ -74,8 +74,8 @@ void ProceduralMaterial::ApplyInputs(bool& changed, bool hints, std::set<uint32_
             result = substanceHandlePushInput(handle, 0, input.internalIndex, unsigned(type), input.value.scalar);
         else if (IsSubstanceIntegerType(type))
         {
-            const int32_t values[4] = { int32_t(input.value.scalar[0]), int32_t(input.value.scalar[1]),
-                int32_t(input.value.scalar[2]), int32_t(input.value.scalar[3]) };
+            const int32_t values[4] = { SubstanceFloatToInt(input.value.scalar[0]), SubstanceFloatToInt(input.value.scalar[1]),
+                SubstanceFloatToInt(input.value.scalar[2]), SubstanceFloatToInt(input.value.scalar[3]) };
             result = substanceHandlePushInput(handle, 0, input.internalIndex, unsigned(type), values);
         }
         else if (image)

@@ -262,8 +262,8 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
             for (SubstanceInput& input : inputs)
                 if (IsSizeOrSeed(input))
                 {
-                    const int32_t value[4] = { int32_t(input.value.scalar[0]), int32_t(input.value.scalar[1]),
-                        int32_t(input.value.scalar[2]), int32_t(input.value.scalar[3]) };
+                    const int32_t value[4] = { SubstanceFloatToInt(input.value.scalar[0]), SubstanceFloatToInt(input.value.scalar[1]),
+                        SubstanceFloatToInt(input.value.scalar[2]), SubstanceFloatToInt(input.value.scalar[3]) };
                     if (substanceLinkerHandleConstifyInput(linker, input.linkUID, value) != 0)
                         break;
                 }

@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/Substance/ProceduralMaterial.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
@@ -34,7 +35,7 @@ namespace
     // Nearest whole number; truncating v + 0.5 would turn -3 into -2.
     int RoundToInt(float v)
     {
-        return int(std::floor(v + 0.5f));
+        return SubstanceFloatToInt(std::floor(v + 0.5f));
     }
 
     bool IsSizeOrSeed(const EngineString& name)
@@ -69,6 +70,17 @@ int GetSubstanceComponentCount(int internalType)
         case 3: case 10: return 4;
         default: return 0;
     }
+}
+
+int32_t SubstanceFloatToInt(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483520.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return int32_t(value);
 }
 
 bool IsSubstanceIntegerType(int internalType)
@@ -167,7 +179,7 @@ int ProceduralMaterial::GetProceduralEnum(const EngineString& name)
     const SubstanceInput* input = FindInput(name);
     if (input == nullptr)
         return -1;
-    const int value = int(input->value.scalar[0]);
+    const int value = SubstanceFloatToInt(input->value.scalar[0]);
     for (size_t i = 0; i < input->enumValues.size(); ++i)
         if (input->enumValues[i].value == value)
             return int(i);
@@ -294,7 +306,7 @@ void ProceduralMaterial::ClampInputValue(const SubstanceInput& input, SubstanceV
 {
     if (input.type == kSubstanceKindEnum && !input.enumValues.empty())
     {
-        const int current = int(value.scalar[0]);
+        const int current = SubstanceFloatToInt(value.scalar[0]);
         for (const SubstanceEnumItem& item : input.enumValues)
             if (item.value == current)
                 return;
@@ -316,7 +328,7 @@ void ProceduralMaterial::ClampInputValue(const SubstanceInput& input, SubstanceV
         if (integer)
         {
             const int r = RoundToInt(v);
-            const int low = int(input.minimum), high = int(input.maximum);
+            const int low = SubstanceFloatToInt(input.minimum), high = SubstanceFloatToInt(input.maximum);
             v = float(r < low ? low : (r > high ? high : r));
         }
         else

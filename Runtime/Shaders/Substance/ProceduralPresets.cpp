@@ -45,7 +45,7 @@ EngineString ProceduralMaterial::GetPresetString() const
         {
             if (i != 0)
                 text += ",";
-            text += integer ? FormatString("%d", int(input.value.scalar[i])) : FormatString("%f", input.value.scalar[i]);
+            text += integer ? FormatString("%d", int(SubstanceFloatToInt(input.value.scalar[i]))) : FormatString("%f", input.value.scalar[i]);
         }
         text += "\"/>\n";
     }

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ImageOperations.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Substance/ProceduralMaterial.h"
 #include "Runtime/Shaders/Substance/SubstanceSystem.h"
@@ -113,8 +114,11 @@ void ProceduralTexture::UploadBakedData()
     Unload();
     const TextureParameters& p = m_BakedParameters;
     // Stored layouts can claim anything: never hand the device more than the copy holds.
-    const int64_t expected = CalculateMipMapsSize(p.width, p.height, p.textureFormat, std::max(1, p.mipLevels));
-    if (p.width <= 0 || p.height <= 0 || expected <= 0 || int64_t(m_BakedData.size()) < expected)
+    const int kLargestSide = 1 << 16;
+    const bool described = p.width > 0 && p.height > 0 && p.width <= kLargestSide && p.height <= kLargestSide &&
+        IsValidTextureFormat(p.textureFormat) && p.mipLevels >= 1 && p.mipLevels <= CalculateMipMapCount3D(p.width, p.height, 1);
+    const int64_t expected = described ? CalculateMipMapsSize(p.width, p.height, p.textureFormat, p.mipLevels) : 0;
+    if (expected <= 0 || int64_t(m_BakedData.size()) < expected)
     {
         ErrorStringWithInstanceID("Procedural texture baked data does not match its description", GetInstanceID());
         m_BakedData.clear();

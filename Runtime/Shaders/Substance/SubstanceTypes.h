@@ -97,6 +97,8 @@ struct SubstanceInput
 
 // Components of a kit input type: 1 to 4 for the float and integer types, 0 for the others.
 int GetSubstanceComponentCount(int internalType);
+// A stored value as a whole number: truncated, NaN as 0, saturated to the 32-bit range.
+int32_t SubstanceFloatToInt(float value);
 bool IsSubstanceIntegerType(int internalType);
 
 // The linked package shared by every material linked together.
