@@ -3,33 +3,13 @@
 #include <cstring>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
-#include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
-#include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
+#include "Runtime/Input/InputTestSupport.h"
 #include "Runtime/Shaders/Substance/ProceduralTestSupport.h"
 #include "Runtime/Utilities/FormatString.h"
 
 namespace
 {
     class ProceduralMaterialTest : public ProceduralTest {};
-
-    dynamic_array<uint8_t> Write(Object& object)
-    {
-        dynamic_array<uint8_t> bytes;
-        MemoryCacheWriter sink(bytes);
-        BinaryWriteTransfer transfer;
-        transfer.GetCachedWriter().InitWrite(sink);
-        object.VirtualTransferWrite(transfer);
-        EXPECT_TRUE(transfer.GetCachedWriter().CompleteWriting());
-        return bytes;
-    }
-
-    void Read(Object& object, const dynamic_array<uint8_t>& bytes)
-    {
-        MemoryCacheReader source(bytes);
-        BinaryReadTransfer transfer;
-        transfer.GetCachedReader().InitRead(source, 0, bytes.size());
-        object.VirtualTransferRead(transfer);
-    }
 }
 
 TEST_F(ProceduralMaterialTest, ClampingSnapsEnumsRoundsIntegersAndHonoursTheRange)
@@ -176,9 +156,9 @@ TEST_F(ProceduralMaterialTest, TheMaterialRoundTripsItsFieldsAndReadingMarksInpu
     material.GetHash().bytes[3] = 9;
     material.GetInputs()[2].flags = kSubstanceInputCached;
     material.GetInputs()[2].enumValues = { { 1, "one" } };
-    const dynamic_array<uint8_t> bytes = Write(material);
+    const dynamic_array<uint8_t> bytes = WriteObject(material);
     ProceduralMaterial& copy = NewMaterial(archive, {});
-    Read(copy, bytes);
+    ReadObjectFrom(copy, bytes);
     EXPECT_EQ(kProceduralLoadingCache, copy.GetLoadingBehavior());
     EXPECT_EQ(uint32_t(kProceduralFlagReadable), copy.GetFlags());
     EXPECT_EQ(9, copy.GetHash().bytes[3]);
@@ -208,9 +188,9 @@ TEST_F(ProceduralMaterialTest, ATextureShowsAPlaceholderThenBakedPixelsAndReadsF
     texture.SetFormat(7);
     EXPECT_EQ(ProceduralTexture::kFormatCompressed, texture.GetFormat());
     texture.SetFormat(ProceduralTexture::kFormatRaw);
-    dynamic_array<uint8_t> bytes = Write(texture);
+    dynamic_array<uint8_t> bytes = WriteObject(texture);
     ProceduralTexture& copy = NewTexture(0, "copy");
-    Read(copy, bytes);
+    ReadObjectFrom(copy, bytes);
     EXPECT_EQ(uint64_t(TestPackage::kCheckerUID) << 32 | TestPackage::kCheckerUID, uint64_t(copy.GetPackageUID()) << 32 | copy.GetOutputUID());
     EXPECT_EQ(16u, copy.GetBakedData().size());
     copy.AwakeAfterLoad(2);
@@ -220,7 +200,7 @@ TEST_F(ProceduralMaterialTest, ATextureShowsAPlaceholderThenBakedPixelsAndReadsF
 
     // Format 7 in a file reads back as compressed.
     texture.SetFormat(ProceduralTexture::kFormatRaw);
-    bytes = Write(texture);
+    bytes = WriteObject(texture);
     // From the end: colour space, usage mode, baked parameters, 16 baked bytes and their count,
     // the sampler settings, then Format.
     const size_t formatAt = bytes.size() - 4 - 4 - 16 - (4 + 16) - 16 - 4;
@@ -229,7 +209,7 @@ TEST_F(ProceduralMaterialTest, ATextureShowsAPlaceholderThenBakedPixelsAndReadsF
     ASSERT_EQ(1, stored);
     stored = 7;
     memcpy(bytes.data() + formatAt, &stored, 4);
-    Read(copy, bytes);
+    ReadObjectFrom(copy, bytes);
     EXPECT_EQ(ProceduralTexture::kFormatCompressed, copy.GetFormat());
     EXPECT_EQ(33, copy.GetDeviceFormat());
 }
