@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Shaders/Substance/ProceduralTestSupport.h"
@@ -58,6 +59,7 @@ TEST_F(ProceduralCacheTest, AFirstLoadComputesAndWritesEveryOutputASecondReadsTh
     int64_t time;
     std::vector<EngineString> names;
     ASSERT_TRUE(ReadCachedFolderInfo(folder, time, names));
+    std::sort(names.begin(), names.end());
     EXPECT_EQ((std::vector<EngineString>{ "10.cache", "11.cache" }), names);
 
     // A second material of the same hash reads both outputs back without starting the kit.
