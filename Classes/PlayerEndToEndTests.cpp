@@ -28,6 +28,10 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/Shaders/Substance/ProceduralMaterial.h"
+#include "Runtime/Shaders/Substance/ProceduralTexture.h"
+#include "Runtime/Shaders/Substance/SubstanceSystem.h"
+#include "tools/sample-data/SampleProceduralPackage.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +42,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 
@@ -300,9 +305,8 @@ namespace
     const std::set<std::string>& EntriesWithoutAProvider()
     {
         static const std::set<std::string> s_Entries = {
-            // The rendering, GUI, animation, particle, audio, physics and procedural-material
+            // The rendering, GUI, animation, particle, audio and physics
             // subsystems are not built yet: their player hooks stay empty.
-            "PlayerHooks.substanceSystemExists", "PlayerHooks.substanceUpdateMainThread",
             "PlayerHooks.clearShaderStateCache",
             "PlayerHooks.updateAllSkinnedMeshes", "PlayerHooks.guiRepaint", "PlayerHooks.animatorFixedUpdateEvaluate",
             "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",
@@ -313,7 +317,7 @@ namespace
             "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
             // What script components and the asset loaders ask of those same subsystems: the
             // immediate-mode GUI, audio filters, collisions, lightmaps and
-            // renderers, meshes and materials, texture uploads and procedural materials, the
+            // renderers, meshes and materials, texture uploads, the
             // render manager's super-sized capture, the graphics layer's clip state.
             "ScriptGUIServices.createObjectGUIState", "ScriptGUIServices.destroyObjectGUIState",
             "ScriptGUIServices.beginOnGUICall", "ScriptGUIServices.endOnGUICall",
@@ -324,9 +328,6 @@ namespace
             "LightmapMergeHooks.getLightmapCount", "LightmapMergeHooks.getLightmapsMode",
             "LightmapMergeHooks.appendLightmaps", "LightmapMergeHooks.getRendererLightmapIndex",
             "LightmapMergeHooks.setRendererLightmapIndex", "LightmapMergeHooks.isTerrainBehaviour",
-            "PreloadManagerHooks.substanceIsIdle",
-            "PreloadManagerHooks.substanceUpdateMainThread", "PreloadManagerHooks.substanceAdvanceLoadGeneration",
-            "PreloadManagerHooks.substanceWaitForQueuedTextures",
             "ScreenshotHooks.beginSuperSize", "ScreenshotHooks.setTileOffset",
             "ScreenshotHooks.endSuperSize",
             "GUIClipDeviceHooks.getActiveRenderTextureSize", "GUIClipDeviceHooks.apply",
@@ -627,6 +628,15 @@ namespace
                     if (std::abs(int(shot.pixels[e.at + c]) - want[c]) > 2)
                         return Fail("the transparent quad is not blended over the frame", log);
             }
+            // The procedural quad (1.2 units wide at (-2.8, 4.2, 0)) shows the sample package's
+            // checker of 8 x 8 cells, its first colour where the cell indices add up to an even
+            // number: cells (3, 3) and (4, 3) fall at (93, 137) and (81, 137).
+            const float* const cellColours[2] = { SampleProceduralPackage::kCheckerA, SampleProceduralPackage::kCheckerB };
+            const size_t cells[2] = { (137 * width + 93) * 3, (137 * width + 81) * 3 };
+            for (int i = 0; i < 2; ++i)
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(shot.pixels[cells[i] + c]) - int(cellColours[i][c] * 255.0f + 0.5f)) > 2)
+                        return Fail("the procedural checker is not on its quad", log);
             fprintf(stderr, "e2e: screenshot %ux%u matches the golden image\n", shot.width, shot.height);
             return 0;
         };
@@ -744,4 +754,93 @@ TEST(PlayerEndToEnd, TheSampleAgentWalksTowardsItsDestination)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunAndCheckTheNavigation(), ::testing::ExitedWithCode(0), "e2e: the sample agent walks towards its destination");
+}
+
+namespace
+{
+    ProceduralMaterial* FindSampleProceduralMaterial()
+    {
+        dynamic_array<Object*> materials(kMemTempAlloc);
+        Object::FindAllDerivedObjectPointers(ProceduralMaterial::GetClassIDStatic(), &materials, false);
+        for (Object* object : materials)
+            if (std::string(object->GetName()) == "Sample Procedural Material")
+                return static_cast<ProceduralMaterial*>(object);
+        return nullptr;
+    }
+
+    // The sample material as the first frame finds it: linked and computed by the worker during
+    // the first scene's load, its checker uploaded (state 4, 64 x 64) and nothing left to do.
+    void RunAndCheckTheProceduralMaterial()
+    {
+        static std::string s_Problem = "the check never ran";
+        s_Harness.onTick = [](unsigned long long tick) {
+            if (tick != 1)
+                return;
+            SubstanceSystem* system = GetSubstanceSystem();
+            ProceduralMaterial* material = FindSampleProceduralMaterial();
+            if (system == nullptr)
+                s_Problem = "no procedural system";
+            else if (material == nullptr || material->IsBroken() || material->GetKitHandle() == nullptr)
+                s_Problem = "the sample material is missing, broken or not linked";
+            else if (material->GetTextures().size() != 1 || !material->GetTextures()[0]->HasBeenGenerated())
+                s_Problem = "the checker was not generated before the first frame";
+            else if (material->GetTextures()[0]->GetDataWidth() != 64 || material->GetTextures()[0]->GetDataHeight() != 64)
+                s_Problem = "the checker is not 64 x 64";
+            else if (system->GetWorkerPassCount() == 0)
+                s_Problem = "the worker thread never ran";
+            else if (!system->IsIdle())
+                s_Problem = "the system is not idle after the first frame";
+            else
+                s_Problem.clear();
+        };
+        s_Harness.onExit = [](const std::string& log) {
+            if (!s_Problem.empty())
+                return Fail(s_Problem, log);
+            fprintf(stderr, "e2e: the procedural checker was generated before the first frame\n");
+            return 0;
+        };
+        RunPlayer("e2e-procedural", 3);
+    }
+
+    // A rebuild at 4096 x 4096 is still computing on the worker when the player quits.
+    void RunAndQuitDuringAComputation()
+    {
+        static bool s_Running = false;
+        s_Harness.onTick = [](unsigned long long tick) {
+            ProceduralMaterial* material = FindSampleProceduralMaterial();
+            SubstanceSystem* system = GetSubstanceSystem();
+            if (material == nullptr || system == nullptr)
+                return;
+            if (tick != 1)
+                return;
+            material->SetProceduralVector(EngineString("$outputsize"), ColorRGBA(12.0f, 12.0f, 0.0f, 0.0f));
+            material->RebuildTextures();
+            // Wakes the worker, then waits (no sleep) until it takes the request up.
+            system->Update(false);
+            while (system->IsProcessing(material) && system->GetCurrentMaterial() != material)
+                sched_yield();
+            s_Running = system->GetCurrentMaterial() == material;
+            fprintf(stderr, "e2e: computing at tick %llu\n", tick);
+        };
+        s_Harness.onExit = [](const std::string& log) {
+            if (!s_Running)
+                return Fail("no computation ran when the player quit", log);
+            fprintf(stderr, "e2e: the player quit while a computation ran\n");
+            return 0;
+        };
+        RunPlayer("e2e-procedural-quit", 3);
+    }
+}
+
+TEST(PlayerEndToEnd, TheSampleProceduralMaterialIsGeneratedOnTheWorkerBeforeTheFirstFrame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndCheckTheProceduralMaterial(), ::testing::ExitedWithCode(0),
+        "e2e: the procedural checker was generated before the first frame");
+}
+
+TEST(PlayerEndToEnd, ThePlayerQuitsCleanlyWhileAProceduralComputationRuns)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndQuitDuringAComputation(), ::testing::ExitedWithCode(0), "e2e: the player quit while a computation ran");
 }

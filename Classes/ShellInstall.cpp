@@ -23,6 +23,7 @@
 #include "Runtime/iPhone/TouchInput.h"
 #include "Runtime/iPhone/iPhoneMotion.h"
 #include "Runtime/iPhone/iPhoneNotifications.h"
+#include "Runtime/Shaders/Substance/SubstanceInstall.h"
 
 namespace
 {
@@ -100,4 +101,5 @@ void InstallShellLayer()
     InstallNetworkManagerClassImplementation();
     InstallPhysicsClassImplementations();
     InstallNavMeshClassImplementations();
+    InstallProceduralMaterialServices();
 }

@@ -286,6 +286,16 @@ int Texture::GetMasterTextureLimit()
     return s_State.masterTextureLimit;
 }
 
+namespace
+{
+    void (*s_ProceduralReload)(bool unload, bool upload) = nullptr;
+}
+
+void Texture::SetProceduralReloadFunction(void (*function)(bool unload, bool upload))
+{
+    s_ProceduralReload = function;
+}
+
 void Texture::ReloadAll(bool unload, bool upload, bool forceUnloadAll)
 {
     ForEachLiveTexture([&](Texture& texture) {
@@ -294,6 +304,8 @@ void Texture::ReloadAll(bool unload, bool upload, bool forceUnloadAll)
         if (upload)
             texture.UploadToGfxDevice();
     });
+    if (s_ProceduralReload != nullptr)
+        s_ProceduralReload(unload, upload);
 }
 
 void Texture::ResetGlobalTextureState()

@@ -127,6 +127,8 @@ public:
     static void SetMasterTextureLimit(int limit, bool reloadTextures);
     static int GetMasterTextureLimit();
     static void ReloadAll(bool unload, bool upload, bool forceUnloadAll);
+    // Procedural materials regenerate their outputs after every texture-wide reload.
+    static void SetProceduralReloadFunction(void (*function)(bool unload, bool upload));
     // Back to the start-up values (tests).
     static void ResetGlobalTextureState();
 

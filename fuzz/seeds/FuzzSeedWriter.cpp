@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/seeds/ProceduralPackageSeeds.h"
+#include "fuzz/seeds/ProceduralMaterialSeeds.h"
+#include "Runtime/Shaders/Substance/SubstanceInstall.h"
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/Handshake.h"
 #include "fuzz/seeds/NavMeshSeeds.h"
@@ -585,6 +587,7 @@ int main(int argc, char** argv)
     mkdir(s_Root.c_str(), 0755);
     InstallPhysicsClassImplementations();
     InstallNavMeshClassImplementations();
+    InstallSubstanceClassImplementations();
     StartFuzzEngine();
     SerializedFileSeeds();
     PhysicsSeeds();
@@ -598,6 +601,7 @@ int main(int argc, char** argv)
     NetworkSeeds();
     WriteNavMeshSeeds(&NavMeshSeed);
     NavigationTransferSeeds();
+    ProceduralMaterialSeeds(&Put);
     printf("seeds written to %s\n", s_Root.c_str());
     return 0;
 }

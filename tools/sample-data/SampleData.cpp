@@ -51,6 +51,8 @@
 #include "tools/sample-data/SampleMaterials.h"
 #include "tools/sample-data/SampleProceduralPackage.h"
 #include "tools/sample-data/SampleLitCube.h"
+#include "tools/sample-data/SampleProcedural.h"
+#include "Runtime/Shaders/Substance/SubstanceInstall.h"
 #include "tools/sample-data/SamplePhysics.h"
 #include "tools/sample-data/SampleCoreBindings.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -231,6 +233,7 @@ int main(int argc, char** argv)
     InstallNavMeshClassImplementations();
     InstallFontClassImplementation();
     InstallTextMeshClassImplementation();
+    InstallSubstanceClassImplementations();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -308,6 +311,7 @@ int main(int argc, char** argv)
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
     AddSampleLitCube(KESTO_SAMPLE_SOURCE_DIR, sharedAssets, mainData);
+    AddSampleProcedural(KESTO_SAMPLE_SOURCE_DIR, mainData);
     MonoManager* scripting = nullptr;
     for (const TestObjectToWrite& entry : mainData)
         if (entry.object != nullptr && entry.object->GetClassID() == MonoManager::GetClassIDStatic())
