@@ -14,6 +14,8 @@
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -97,5 +99,7 @@ void InstallShellLayer()
     // Bullet's process-wide callbacks, before any physics world exists.
     PhysicsKit::InstallBulletCallbacks();
     InstallNetworkManagerClassImplementation();
+    InstallNetworkViewClassImplementation();
+    InstallRemoteCallRegistration();
     InstallPhysicsClassImplementations();
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 using NetworkKit::BitStream;
@@ -118,6 +119,9 @@ void NetworkManager::ResetRunTimeState()
     m_LastSendTime = -1.0f;
     m_PingingHosts = false;
     m_UsedInitIndexes.clear();
+    m_RPCBuffer.clear();
+    for (NetworkView* view : m_AllViews)
+        view->ClearOwner();
 }
 
 void NetworkManager::Disconnect(int blockMs, bool resetSecurity)

@@ -17,6 +17,10 @@
 
 namespace Kesto { class GameObject; }
 class PingTime;
+class NetworkView;
+struct Vector3f;
+struct Quaternionf;
+class Object;
 
 template<>
 struct SerializeTraits<KestoGUID>
@@ -75,17 +79,25 @@ struct ConnectedPlayer
     std::string identity;
 };
 
-// Handlers of the messages that views, remote calls, punch-through and the proxy own. A null
-// entry drops the message.
+// Handlers of the messages that punch-through and the proxy own. A null entry drops the message.
 struct NetworkMessageSeam
 {
-    void (*stateUpdate)(const NetworkKit::Packet& packet, int messageID) = nullptr; // 127, 128
-    void (*removeBufferedCalls)(const NetworkKit::Packet& packet) = nullptr;        // 130
     void (*relayedMessage)(const NetworkKit::Packet& packet) = nullptr;             // 135
     void (*relayService)(const NetworkKit::Packet& packet) = nullptr;               // 136
-    void (*sendStates)() = nullptr;
 };
 void SetNetworkMessageSeam(const NetworkMessageSeam& seam);
+
+// A call kept by the server for players who join later.
+struct BufferedRPC
+{
+    std::string name;
+    NetworkViewID viewID;
+    int playerID = 0;
+    int group = 0;
+    NetworkKit::BitStream arguments;
+};
+
+enum RPCMode { kRPCServer = 0, kRPCOthers = 1, kRPCAll = 2, kRPCSpecificTarget = 3, kRPCBuffered = 4 };
 
 // The global manager of multiplayer networking: the game peer, its role, the connected players,
 // the handshake and the per-frame message loop.
@@ -151,6 +163,45 @@ public:
     std::string GetLocalIdentity() const { return m_Peer != nullptr ? m_Peer->GetIdentityText() : "0"; }
 
     NetworkViewID AllocateViewID();
+    bool IsMine(const NetworkViewID& viewID) const { return m_ViewIDPool.FindOwner(viewID) == m_PlayerID; }
+    int GetOwner(const NetworkViewID& viewID) const { return m_ViewIDPool.FindOwner(viewID); }
+    // This peer's own address: loopback with the bound port.
+    NetworkKit::SystemAddress GetBoundAddress() const;
+    // The sender's player ID: this peer's own for its bound address, -1 when not connected.
+    int PlayerIDOfAddress(const NetworkKit::SystemAddress& address);
+    const std::vector<ConnectedPlayer>& GetPlayers() const { return m_Players; }
+
+    // Views: every awake view, and the synchronized and unsynchronized lists of added ones.
+    void RememberView(NetworkView* view);
+    void ForgetView(NetworkView* view);
+    void AddView(NetworkView* view, bool synchronized);
+    void RemoveView(NetworkView* view);
+    // Searches the synchronized views, then the others; logs when none has the ID.
+    NetworkView* ViewIDToNetworkView(const NetworkViewID& viewID);
+    // Takes a state message (127 or 128) from its sender.
+    void OnStateMessage(const NetworkKit::Packet& packet);
+    void SendStates();
+
+    // Remote calls: sending by mode, to one record or to all but one address; the server's
+    // buffer; arrival.
+    void RegisterRemoteCall(const std::string& name);
+    void PerformRPC(const std::string& name, int mode, NetworkKit::BitStream& stream, const NetworkViewID& viewID, int group);
+    void PerformRPCSpecificTarget(const std::string& name, const ConnectedPlayer& player, NetworkKit::BitStream& stream, int group);
+    void BroadcastRPC(const std::string& name, const NetworkKit::BitStream& stream, const NetworkKit::SystemAddress& excluded,
+        uint64_t timestamp, int group);
+    void AddRPC(const std::string& name, int playerID, const NetworkViewID& viewID, int group, const NetworkKit::BitStream& stream);
+    void SendRPCBuffer(const ConnectedPlayer& player);
+    void RemoveRPCs(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::deque<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    void OnRemoteCall(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender, uint64_t timestamp, const std::string& name);
+    void OnRemoveRPCsMessage(const NetworkKit::Packet& packet);
+
+    // Network instantiation and destruction.
+    Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
+    void OnNetworkInstantiate(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender, uint64_t timestamp);
+    void DestroyViewID(const NetworkViewID& viewID);
+    void OnNetworkDestroy(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender);
+    void DestroyPlayerObjects(int playerID);
     ViewIDBatchPool& GetViewIDPool() { return m_ViewIDPool; }
     const dynamic_bitset& GetInitialStateIndexes() const { return m_UsedInitIndexes; }
 
@@ -163,6 +214,8 @@ public:
     NetworkKit::Peer* GetPeer() { return m_Peer; }
     const NetworkConnectTarget& GetConnectTarget() const { return m_ConnectTarget; }
     const NetworkKit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    const NetworkKit::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
     void SetFacilitatorAddress(const NetworkKit::SystemAddress& address) { m_FacilitatorAddress = address; }
 
     void QueuePing(PingTime* ping);
@@ -191,6 +244,7 @@ private:
     int TakeInitIndex();
     ConnectedPlayer* FindPlayer(const NetworkKit::SystemAddress& address);
     ConnectedPlayer* FindPlayer(int playerID);
+    Object* PlayInstantiation(NetworkKit::BitStream& payload, const NetworkKit::SystemAddress& sender, uint64_t timestamp);
     void RunPingQueue();
 
     // Serialized.
@@ -230,6 +284,10 @@ private:
     int m_ConnectIntervalMs;
     Thread m_PingThread;
     std::deque<PingTime*> m_PingQueue;
+    std::vector<NetworkView*> m_AllViews;
+    std::vector<NetworkView*> m_SyncViews;
+    std::vector<NetworkView*> m_NonSyncViews;
+    std::deque<BufferedRPC> m_RPCBuffer;
 };
 
 NetworkManager* GetNetworkManagerPtr();

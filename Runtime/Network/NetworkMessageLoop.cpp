@@ -2,6 +2,8 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -84,11 +86,14 @@ void RegisterReservedCalls(NetworkManager& manager)
         manager.GetViewIDPool().FeedReceivedBatch(int(batch));
         manager.GetViewIDPool().AddOutstandingRequests(-1);
     });
-    // Instantiation and destruction need network views; until then their calls are refused.
-    for (const char* name : { kNetworkInstantiateCall, kNetworkDestroyCall })
-        peer->RegisterCall(name, [&manager](BitStream&, const Packet&, uint64_t, const std::string& call) {
-            manager.DetailLog("Call " + call + " ignored: no network views");
-        });
+    peer->RegisterCall(kNetworkInstantiateCall, [&manager](BitStream& arguments, const Packet& sender, uint64_t timestamp, const std::string&) {
+        manager.OnNetworkInstantiate(arguments, sender, timestamp);
+    });
+    peer->RegisterCall(kNetworkDestroyCall, [&manager](BitStream& arguments, const Packet& sender, uint64_t, const std::string&) {
+        manager.OnNetworkDestroy(arguments, sender);
+    });
+    for (const std::string& name : GetRegisteredRemoteCallNames())
+        manager.RegisterRemoteCall(name);
 }
 
 void NetworkManager::QueuePing(PingTime* ping)
@@ -144,8 +149,7 @@ void NetworkManager::NetworkUpdate()
     const float now = time != nullptr ? float(time->GetRealtimeSinceStartup()) : 0.0f;
     if (!m_Players.empty() && m_Sendrate > 0 && now > m_LastSendTime + 1.0f / m_Sendrate)
     {
-        if (s_Seam.sendStates != nullptr)
-            s_Seam.sendStates();
+        SendStates();
         m_LastSendTime = now;
     }
     m_Peer->Flush();
@@ -222,15 +226,13 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         break;
     case kStateUpdate:
     case kStateUpdateInitial:
-        if (s_Seam.stateUpdate != nullptr)
-            s_Seam.stateUpdate(packet, number);
+        OnStateMessage(packet);
         break;
     case kServerInitReply:
         OnServerInitReply(packet);
         break;
     case kRemoveBufferedCalls:
-        if (s_Seam.removeBufferedCalls != nullptr)
-            s_Seam.removeBufferedCalls(packet);
+        OnRemoveRPCsMessage(packet);
         break;
     case kClientInit:
         OnClientInit(packet);
@@ -306,6 +308,7 @@ void NetworkManager::OnClientInit(const Packet& packet)
         InfoLog("Sent initalization to player " + std::to_string(playerID));
     else
         ErrorString("Failed to send initialization message to new client");
+    SendRPCBuffer(player);
     SendToEveryone(kOnPlayerConnected, playerID);
 }
 
@@ -350,6 +353,8 @@ void NetworkManager::ClientLeft(const SystemAddress& address)
         const ConnectedPlayer player = m_Players[i];
         SendToEveryone(kOnPlayerDisconnected, player.playerIndex);
         m_UsedInitIndexes.reset(size_t(player.initIndex));
+        for (NetworkView* view : m_AllViews)
+            view->ClearInitialStateSent(player.initIndex);
         for (size_t j = 0; j < m_Players.size(); ++j)
             if (m_Players[j].address == address)
             {

@@ -30,6 +30,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Serialize/EngineVersion.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
@@ -222,6 +223,7 @@ int main(int argc, char** argv)
     InstallCameraClassImplementation();
     InstallGraphicsSettingsClassImplementation();
     InstallNetworkManagerClassImplementation();
+    InstallNetworkViewClassImplementation();
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
     InstallPhysicsClassImplementations();
