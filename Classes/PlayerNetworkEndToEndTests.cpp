@@ -1,5 +1,11 @@
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/NetworkView.h"
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
 #include "Runtime/iPhone/ShellPlayer.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -21,8 +27,9 @@
 #include <vector>
 
 // Two players on the sample data, each its own process through the real entry: a server and a
-// client on 127.0.0.1. Each makes natively the first call a script would make (start a server,
-// connect); the sample scene's network script logs what the scene receives.
+// client on 127.0.0.1. Each makes natively the first calls a script would make (start a server,
+// connect, instantiate the network prefab, call the scene view's remote method); the sample
+// scene's network scripts log what the scene receives.
 
 extern char** environ;
 
@@ -57,11 +64,38 @@ namespace
 
     const int kChildFrames = 3000;
 
-    // The server: starts at the first frame, writes its port, quits once its client has left.
+    size_t Count(const std::string& text, const std::string& what)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++count;
+        return count;
+    }
+
+    // What a script would do once its first client is in: instantiate the network prefab and call
+    // the scene view's remote method for everyone, buffered.
+    void GreetFirstClient(NetworkManager& network)
+    {
+        if (!network.GetAssetToPrefab().empty())
+            if (Kesto::GameObject* prefab = network.GetAssetToPrefab().begin()->second)
+                network.Instantiate(*prefab, Vector3f(0, 50, 0), Quaternionf(), 0);
+        NetworkView* view = network.ViewIDToNetworkView(NetworkViewID::Scene(0, 1));
+        if (view == nullptr)
+            return;
+        int32_t number = 42;
+        std::vector<ScriptingObjectPtr> arguments = { reinterpret_cast<MonoObject*>(mono_string_new(mono_domain_get(), "hello")),
+            mono_value_box(mono_domain_get(), mono_get_int32_class(), &number) };
+        view->RPC("SampleCall", 6, arguments);
+    }
+
+    // The server: starts at the first frame, writes its port, greets its first client, quits once
+    // every client has left.
     [[noreturn]] void RunServer(const std::string& folder, const std::string& password)
     {
         const std::string log = folder + "/server.log";
-        RunSamplePlayerWithFrameHookAndExit(log, kChildFrames, [folder, password, log](unsigned long long frame) {
+        static bool greeted = false;
+        const size_t clients = size_t(std::max(1, atoi(Env("KESTO_NET_CLIENTS").c_str())));
+        RunSamplePlayerWithFrameHookAndExit(log, kChildFrames, [folder, password, log, clients](unsigned long long frame) {
             NetworkManager* network = GetNetworkManagerPtr();
             if (network == nullptr)
                 return;
@@ -74,7 +108,12 @@ namespace
             if (frame % 5 == 0)
             {
                 const std::string text = ReadFile(log);
-                if (text.find("network OnPlayerDisconnected") != std::string::npos || ReadFile(folder + "/client-done") == "done")
+                if (!greeted && text.find("network OnPlayerConnected player=1") != std::string::npos)
+                {
+                    greeted = true;
+                    GreetFirstClient(*network);
+                }
+                if (Count(text, "network OnPlayerDisconnected") >= clients || ReadFile(folder + "/client-done") == "done")
                     QuitSoon();
             }
         });
@@ -103,7 +142,13 @@ namespace
             if (doneAt == 0 && frame % 5 == 0)
             {
                 const std::string text = ReadFile(log);
-                if (text.find("network OnConnectedToServer") != std::string::npos)
+                // Stays until the call arrived and the view's copy moved, or a while at most.
+                static unsigned long long connectedAt = 0;
+                if (connectedAt == 0 && text.find("network OnConnectedToServer") != std::string::npos)
+                    connectedAt = frame;
+                const bool heard = text.find("network RPC SampleCall") != std::string::npos
+                    && Count(text, "network view position=") >= 3;
+                if (connectedAt != 0 && (heard || frame > connectedAt + 600))
                     doneAt = frame + 10;
                 if (text.find("network OnFailedToConnect") != std::string::npos)
                 {
@@ -200,11 +245,11 @@ namespace
         std::vector<std::vector<uint8_t> > m_Datagrams;
     };
 
-    pid_t SpawnRole(const char* role, const std::string& folder, const std::string& password)
+    pid_t SpawnRole(const char* role, const std::string& folder, const std::string& password, int clients = 1)
     {
         const std::string filter = "--gtest_filter=PlayerNetworkEndToEnd.RoleChild";
         std::vector<std::string> environment = { std::string("KESTO_NET_ROLE=") + role, "KESTO_NET_FOLDER=" + folder,
-            "KESTO_NET_PASSWORD=" + password };
+            "KESTO_NET_PASSWORD=" + password, "KESTO_NET_CLIENTS=" + std::to_string(clients) };
         for (char** e = environ; *e != nullptr; ++e)
             if (strncmp(*e, "KESTO_NET_", 10) != 0)
                 environment.push_back(*e);
@@ -237,17 +282,18 @@ namespace
 
     struct PairRun
     {
-        std::string serverLog, clientLog;
+        std::string serverLog, clientLog, laterClientLog;
         int serverCode = -1, clientCode = -1;
         std::vector<std::vector<uint8_t> > wire;
     };
 
-    PairRun RunPair(const std::string& name, const std::string& serverPassword, const std::string& clientPassword)
+    // With a later client, a second client joins once the first has left.
+    PairRun RunPair(const std::string& name, const std::string& serverPassword, const std::string& clientPassword, bool laterClient = false)
     {
         PairRun run;
         const std::string folder = ::testing::TempDir() + name;
         system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
-        const pid_t server = SpawnRole("server", folder, serverPassword);
+        const pid_t server = SpawnRole("server", folder, serverPassword, laterClient ? 2 : 1);
         EXPECT_GT(server, 0);
         std::string port;
         for (int i = 0; i < 3000 && (port.empty() || port == "failed"); ++i)
@@ -265,6 +311,17 @@ namespace
         if (client > 0)
             WriteFileAtomically(folder + "/connect-port", std::to_string(relay.Port()));
         run.clientCode = client > 0 ? WaitFor(client, 90) : -1;
+        if (laterClient && client > 0)
+        {
+            const std::string later = folder + "/later";
+            system(("mkdir -p '" + later + "'").c_str());
+            const pid_t second = SpawnRole("client", later, clientPassword);
+            if (second > 0)
+                WriteFileAtomically(later + "/connect-port", port);
+            const int code = second > 0 ? WaitFor(second, 90) : -1;
+            EXPECT_EQ(0, code);
+            run.laterClientLog = ReadFile(later + "/client.log");
+        }
         if (client <= 0)
             WriteFileAtomically(folder + "/client-done", "done");
         run.serverCode = WaitFor(server, 30);
@@ -325,4 +382,35 @@ TEST(PlayerNetworkEndToEnd, AWrongPasswordIsRefusedAndNoPasswordByteIsOnTheWire)
             EXPECT_EQ(datagram.end(), std::search(datagram.begin(), datagram.end(), secret.begin(), secret.end())) << secret;
     for (const std::string* log : { &run.serverLog, &run.clientLog })
         EXPECT_EQ(std::string::npos, Find(*log, "LanternMoss"));
+}
+
+TEST(PlayerNetworkEndToEnd, StatesInstantiationAndBufferedCallsReachEveryClient)
+{
+    const PairRun run = RunPair("e2e-network-views", "", "", true);
+    EXPECT_EQ(0, run.clientCode) << run.clientLog;
+    EXPECT_EQ(0, run.serverCode) << run.serverLog;
+    // The server moves the observed object by 0.25 a frame on y = 7; the client's copy follows.
+    for (const std::string* log : { &run.clientLog, &run.laterClientLog })
+    {
+        std::vector<float> xs;
+        const std::string key = "network view position=";
+        for (size_t at = log->find(key); at != std::string::npos; at = log->find(key, at + 1))
+        {
+            float x = 0, y = 0;
+            ASSERT_EQ(2, sscanf(log->c_str() + at + key.size(), "%f,%f", &x, &y));
+            if (y == 0)
+                continue; // the scene's own place, before the first state arrived
+            EXPECT_EQ(7.0f, y);
+            xs.push_back(x);
+        }
+        ASSERT_GE(xs.size(), 3u) << *log;
+        for (size_t i = 1; i < xs.size(); ++i)
+            EXPECT_GT(xs[i], xs[i - 1]);
+        EXPECT_NE(std::string::npos, Find(*log, "network OnNetworkInstantiate Sample Network Prefab(Clone)")) << *log;
+        // The call runs once on each peer, the later client's from the server's buffer.
+        EXPECT_EQ(1u, Count(*log, "network RPC SampleCall hello 42")) << *log;
+    }
+    EXPECT_EQ(1u, Count(run.serverLog, "network RPC SampleCall hello 42")) << run.serverLog;
+    EXPECT_EQ(1u, Count(run.serverLog, "network OnNetworkInstantiate Sample Network Prefab(Clone)")) << run.serverLog;
+    EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnPlayerConnected player=2")) << run.serverLog;
 }

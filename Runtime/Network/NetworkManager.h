@@ -162,6 +162,7 @@ public:
     int GetLocalPort() const { return m_Peer != nullptr ? m_Peer->GetBoundPort() : 0; }
     std::string GetLocalIdentity() const { return m_Peer != nullptr ? m_Peer->GetIdentityText() : "0"; }
 
+    AssetToPrefab& GetAssetToPrefab() { return m_AssetToPrefab; }
     NetworkViewID AllocateViewID();
     bool IsMine(const NetworkViewID& viewID) const { return m_ViewIDPool.FindOwner(viewID) == m_PlayerID; }
     int GetOwner(const NetworkViewID& viewID) const { return m_ViewIDPool.FindOwner(viewID); }

@@ -31,6 +31,7 @@
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
+#include "tools/sample-data/SampleNetwork.h"
 #include "Runtime/Serialize/EngineVersion.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
@@ -239,6 +240,8 @@ int main(int argc, char** argv)
     const ManagerContext& context = GetManagerContext();
     MonoScript* probe = MakeSampleScript();
     MonoScript* network = MakeSampleScript("SampleNetwork");
+    MonoScript* networkSpawn = MakeSampleScript("SampleNetworkSpawn");
+    NetworkManager* networkManager = nullptr;
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
     {
         const int localID = slot + 1;
@@ -268,6 +271,8 @@ int main(int argc, char** argv)
                 scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(probe->GetInstanceID()));
             if (network != nullptr)
                 scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(network->GetInstanceID()));
+            if (networkSpawn != nullptr)
+                scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(networkSpawn->GetInstanceID()));
         }
         if (slot == kPlayerSettings && classID == PlayerSettings::GetClassIDStatic())
         {
@@ -281,6 +286,8 @@ int main(int argc, char** argv)
             if (options.targetGlesGraphics >= 0)
                 player.targetGlesGraphics = options.targetGlesGraphics;
         }
+        if (slot == kNetworkManager && classID == NetworkManager::GetClassIDStatic())
+            networkManager = static_cast<NetworkManager*>(manager);
         mainData.push_back({ manager, localID });
     }
     int32_t nextLocalID = 100;
@@ -324,7 +331,13 @@ int main(int argc, char** argv)
     if (network != nullptr)
     {
         mainData.push_back({ network, nextLocalID++ });
-        AddGameObject(MakeScriptedObject("Sample Network", *network), nextLocalID, mainData);
+        Kesto::GameObject& networkObject = MakeScriptedObject("Sample Network", *network);
+        if (networkSpawn != nullptr && networkManager != nullptr)
+        {
+            sharedAssets.push_back({ networkSpawn, 2900 });
+            AddSampleNetworkViews(networkObject, MakeScriptedObject("Sample Network Prefab", *networkSpawn), *networkManager, sharedAssets);
+        }
+        AddGameObject(networkObject, nextLocalID, mainData);
     }
 
     std::vector<TestObjectToWrite> level;
