@@ -1,9 +1,12 @@
 #include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/NetworkKit/MasterServerService.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 #include "Runtime/iPhone/ShellPlayer.h"
@@ -104,6 +107,14 @@ namespace
                 network->SetIncomingPassword(password);
                 const int result = network->InitializeServer(4, 0, false);
                 WriteFileAtomically(folder + "/server-port", result == 0 ? std::to_string(network->GetLocalPort()) : "failed");
+                MasterServerInterface* master = GetMasterServerInterfacePtr();
+                const int masterPort = atoi(Env("KESTO_NET_MASTER").c_str());
+                if (master != nullptr && masterPort != 0)
+                {
+                    master->SetAddress("127.0.0.1");
+                    master->SetPort(masterPort);
+                    master->RegisterHost("KestoSample", "Sample Game", "two players");
+                }
             }
             if (frame % 5 == 0)
             {
@@ -146,8 +157,27 @@ namespace
                 static unsigned long long connectedAt = 0;
                 if (connectedAt == 0 && text.find("network OnConnectedToServer") != std::string::npos)
                     connectedAt = frame;
+                // The first client asks the master server for the hosts once the server is listed.
+                static bool asked = false;
+                MasterServerInterface* master = GetMasterServerInterfacePtr();
+                const int masterPort = atoi(Env("KESTO_NET_MASTER").c_str());
+                if (!asked && master != nullptr && masterPort != 0 && ReadFile(folder + "/server.log").find("network OnMasterServerEvent 3") != std::string::npos)
+                {
+                    asked = true;
+                    master->SetAddress("127.0.0.1");
+                    master->SetPort(masterPort);
+                    master->RequestHostList("KestoSample");
+                }
+                static bool listed = false;
+                if (!listed && master != nullptr && !master->PollHostList().empty())
+                {
+                    listed = true;
+                    for (const HostData& host : master->PollHostList())
+                        LogString(("host list row: " + host.gameName + " port=" + std::to_string(host.port) + " players=" + std::to_string(host.connectedPlayers)
+                            + "/" + std::to_string(host.playerLimit) + " comment=" + host.comment).c_str());
+                }
                 const bool heard = text.find("network RPC SampleCall") != std::string::npos
-                    && Count(text, "network view position=") >= 3;
+                    && Count(text, "network view position=") >= 3 && (masterPort == 0 || Env("KESTO_NET_FIRST").empty() || listed);
                 if (connectedAt != 0 && (heard || frame > connectedAt + 600))
                     doneAt = frame + 10;
                 if (text.find("network OnFailedToConnect") != std::string::npos)
@@ -245,11 +275,14 @@ namespace
         std::vector<std::vector<uint8_t> > m_Datagrams;
     };
 
-    pid_t SpawnRole(const char* role, const std::string& folder, const std::string& password, int clients = 1)
+    pid_t SpawnRole(const char* role, const std::string& folder, const std::string& password, int clients = 1, uint16_t master = 0, bool first = true)
     {
         const std::string filter = "--gtest_filter=PlayerNetworkEndToEnd.RoleChild";
         std::vector<std::string> environment = { std::string("KESTO_NET_ROLE=") + role, "KESTO_NET_FOLDER=" + folder,
-            "KESTO_NET_PASSWORD=" + password, "KESTO_NET_CLIENTS=" + std::to_string(clients) };
+            "KESTO_NET_PASSWORD=" + password, "KESTO_NET_CLIENTS=" + std::to_string(clients),
+            "KESTO_NET_MASTER=" + std::to_string(master) };
+        if (first)
+            environment.push_back("KESTO_NET_FIRST=1");
         for (char** e = environ; *e != nullptr; ++e)
             if (strncmp(*e, "KESTO_NET_", 10) != 0)
                 environment.push_back(*e);
@@ -288,12 +321,44 @@ namespace
     };
 
     // With a later client, a second client joins once the first has left.
+    // Runs the master server on 127.0.0.1 until it is stopped.
+    class MasterServerThread
+    {
+    public:
+        uint16_t Start()
+        {
+            const uint16_t port = m_Service.Start();
+            if (port != 0)
+                m_Thread = std::thread([this] {
+                    while (!m_Stop)
+                    {
+                        m_Service.Update();
+                        usleep(2000);
+                    }
+                });
+            return port;
+        }
+        ~MasterServerThread()
+        {
+            m_Stop = true;
+            if (m_Thread.joinable())
+                m_Thread.join();
+        }
+
+    private:
+        NetworkKit::MasterServerService m_Service;
+        std::atomic<bool> m_Stop{ false };
+        std::thread m_Thread;
+    };
+
     PairRun RunPair(const std::string& name, const std::string& serverPassword, const std::string& clientPassword, bool laterClient = false)
     {
         PairRun run;
+        MasterServerThread master;
+        const uint16_t masterPort = laterClient ? master.Start() : 0;
         const std::string folder = ::testing::TempDir() + name;
         system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
-        const pid_t server = SpawnRole("server", folder, serverPassword, laterClient ? 2 : 1);
+        const pid_t server = SpawnRole("server", folder, serverPassword, laterClient ? 2 : 1, masterPort);
         EXPECT_GT(server, 0);
         std::string port;
         for (int i = 0; i < 3000 && (port.empty() || port == "failed"); ++i)
@@ -307,7 +372,7 @@ namespace
         CapturingRelay relay;
         const bool relayed = !port.empty() && port != "failed" && relay.Start(uint16_t(atoi(port.c_str())));
         EXPECT_TRUE(relayed) << "server port: " << port;
-        const pid_t client = relayed ? SpawnRole("client", folder, clientPassword) : -1;
+        const pid_t client = relayed ? SpawnRole("client", folder, clientPassword, 1, masterPort) : -1;
         if (client > 0)
             WriteFileAtomically(folder + "/connect-port", std::to_string(relay.Port()));
         run.clientCode = client > 0 ? WaitFor(client, 90) : -1;
@@ -315,7 +380,7 @@ namespace
         {
             const std::string later = folder + "/later";
             system(("mkdir -p '" + later + "'").c_str());
-            const pid_t second = SpawnRole("client", later, clientPassword);
+            const pid_t second = SpawnRole("client", later, clientPassword, 1, masterPort, false);
             if (second > 0)
                 WriteFileAtomically(later + "/connect-port", port);
             const int code = second > 0 ? WaitFor(second, 90) : -1;
@@ -413,4 +478,9 @@ TEST(PlayerNetworkEndToEnd, StatesInstantiationAndBufferedCallsReachEveryClient)
     EXPECT_EQ(1u, Count(run.serverLog, "network RPC SampleCall hello 42")) << run.serverLog;
     EXPECT_EQ(1u, Count(run.serverLog, "network OnNetworkInstantiate Sample Network Prefab(Clone)")) << run.serverLog;
     EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnPlayerConnected player=2")) << run.serverLog;
+    // The server registered at the master server; the first client's host list holds its row.
+    EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnMasterServerEvent 3")) << run.serverLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnMasterServerEvent 4")) << run.clientLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "host list row: Sample Game port=")) << run.clientLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, " players=1/5 comment=two players")) << run.clientLog;
 }

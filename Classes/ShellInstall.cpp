@@ -13,6 +13,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/NetworkView.h"
@@ -100,6 +101,7 @@ void InstallShellLayer()
     PhysicsKit::InstallBulletCallbacks();
     InstallNetworkManagerClassImplementation();
     InstallNetworkViewClassImplementation();
+    InstallMasterServerInterfaceClassImplementation();
     InstallRemoteCallRegistration();
     InstallPhysicsClassImplementations();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
@@ -124,8 +125,22 @@ void NetworkManager::ResetRunTimeState()
         view->ClearOwner();
 }
 
+void NetworkManager::RedirectFacilitator(const SystemAddress& facilitator, const SystemAddress& previousMasterServer)
+{
+    const bool connected = m_Peer != nullptr && m_Peer->IsActive() && m_Peer->IsConnected(m_FacilitatorAddress);
+    if (connected)
+        m_Peer->CloseConnection(m_FacilitatorAddress, true);
+    m_PreviousFacilitatorAddress = m_FacilitatorAddress;
+    m_PreviousMasterServerAddress = previousMasterServer;
+    m_FacilitatorAddress = facilitator;
+    if (connected && !m_Peer->Connect(facilitator.ToString(false).c_str(), facilitator.port, "", 0, m_ConnectAttempts, m_ConnectIntervalMs))
+        LogString("Internal problem connecting to new facilitator address");
+}
+
 void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
 {
+    if (MasterServerInterface* master = GetMasterServerInterfacePtr())
+        master->OnNetworkDisconnect();
     if (m_Peer != nullptr)
         m_Peer->Shutdown(blockMs);
     if (m_PeerType == kServer || m_PeerType == kClient)

@@ -216,6 +216,9 @@ public:
     const NetworkConnectTarget& GetConnectTarget() const { return m_ConnectTarget; }
     const NetworkKit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
     bool GetUseProxy() const { return m_UseProxy; }
+    bool GetUseNat() const { return m_UseNat; }
+    // A master-server redirect: the facilitator moves; the previous addresses are remembered.
+    void RedirectFacilitator(const NetworkKit::SystemAddress& facilitator, const NetworkKit::SystemAddress& previousMasterServer);
     const NetworkKit::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
     void SetFacilitatorAddress(const NetworkKit::SystemAddress& address) { m_FacilitatorAddress = address; }
 
@@ -273,6 +276,8 @@ private:
     uint16_t m_PingPort;
     bool m_UseNat;
     NetworkKit::SystemAddress m_FacilitatorAddress;
+    NetworkKit::SystemAddress m_PreviousFacilitatorAddress;
+    NetworkKit::SystemAddress m_PreviousMasterServerAddress;
     NetworkConnectTarget m_ConnectTarget;
     NetworkKit::SystemAddress m_ConnectionTesterAddress;
     NetworkKit::SystemAddress m_ProxyAddress;

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
@@ -134,9 +135,13 @@ void NetworkManager::NetworkUpdate()
     }
     RunPingQueue();
 
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
     while (packet)
     {
-        ProcessMessage(*packet);
+        if (master != nullptr && master->GetMasterServerAddress().binaryAddress != 0 && packet->systemAddress == master->GetMasterServerAddress())
+            master->ProcessMessage(*packet);
+        else
+            ProcessMessage(*packet);
         packet.reset();
         if (!m_MessageQueueRunning || m_Peer == nullptr)
             break;

@@ -29,6 +29,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "tools/sample-data/SampleNetwork.h"
@@ -225,6 +226,7 @@ int main(int argc, char** argv)
     InstallGraphicsSettingsClassImplementation();
     InstallNetworkManagerClassImplementation();
     InstallNetworkViewClassImplementation();
+    InstallMasterServerInterfaceClassImplementation();
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
     InstallPhysicsClassImplementations();
