@@ -9,6 +9,7 @@
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
 
 using NetworkKit::BitStream;
 using NetworkKit::Packet;
@@ -28,15 +29,7 @@ namespace
     protected:
         void SetUp() override
         {
-            if (Object::FindClassInfo(MasterServerInterface::GetClassIDStatic()) == nullptr
-                || Object::FindClassInfo(NetworkManager::GetClassIDStatic()) == nullptr)
-            {
-                InstallNetworkManagerClassImplementation();
-                InstallMasterServerInterfaceClassImplementation();
-                RegisterAllClasses();
-                Object::InitializeAllClasses();
-                Object::CallInitializeClasses();
-            }
+            EnsureNetworkClassesForTests();
             CleanupMessageHandler();
             InitializeMessageHandler();
             BuildMessageHandlerTables();

@@ -6,6 +6,7 @@
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkProtocol.h"
 
 using NetworkKit::BitStream;
@@ -21,13 +22,7 @@ namespace
     protected:
         void SetUp() override
         {
-            if (Object::FindClassInfo(NetworkManager::GetClassIDStatic()) == nullptr)
-            {
-                InstallNetworkManagerClassImplementation();
-                RegisterAllClasses();
-                Object::InitializeAllClasses();
-                Object::CallInitializeClasses();
-            }
+            EnsureNetworkClassesForTests();
             CleanupMessageHandler();
             InitializeMessageHandler();
             BuildMessageHandlerTables();

@@ -101,6 +101,12 @@ void NetworkManager::OnStateMessage(const Packet& packet)
         InfoLog(text);
         return;
     }
+    // A server takes a view's state only from the player that owns the view.
+    if (IsServer() && view->GetOwnerAddress() != packet.systemAddress)
+    {
+        ErrorLog("State update was received from someone else than the owner of the view. Packet was ignored. Sender was " + packet.systemAddress.ToString());
+        return;
+    }
     if (IsClient())
     {
         if (view->GetOwnerAddress().IsAssigned())
