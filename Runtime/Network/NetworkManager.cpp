@@ -125,6 +125,17 @@ void NetworkManager::ResetRunTimeState()
         view->ClearOwner();
 }
 
+void NetworkManager::SetUseNat(bool use)
+{
+    if (use == m_UseNat)
+        return;
+    m_UseNat = use;
+    if (use)
+        m_NatClient.Attach(m_Peer);
+    else
+        m_NatClient.Detach();
+}
+
 void NetworkManager::RedirectFacilitator(const SystemAddress& facilitator, const SystemAddress& previousMasterServer)
 {
     const bool connected = m_Peer != nullptr && m_Peer->IsActive() && m_Peer->IsConnected(m_FacilitatorAddress);
@@ -167,7 +178,8 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
 {
     Disconnect(200, false);
     m_MaxConnections = connections;
-    m_UseNat = useNat;
+    m_UseNat = !useNat;
+    SetUseNat(useNat);
     if (m_Peer == nullptr || connections < 0 || !m_Peer->Startup(connections + 2, 1, uint16_t(listenPort)))
     {
         ErrorString("Failed to initialize network interface. Is the listen port already in use?");
@@ -201,7 +213,7 @@ int NetworkManager::StartClientPeer(int listenPort)
 
 int NetworkManager::ConnectDirect(const SystemAddress& target, const std::string& password)
 {
-    m_UseNat = false;
+    SetUseNat(false);
     if (!m_Peer->Connect(target.ToString(false).c_str(), target.port, password.data(), int(password.size()), m_ConnectAttempts, m_ConnectIntervalMs))
     {
         ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing connections.");
@@ -252,8 +264,8 @@ int NetworkManager::Connect(const std::vector<std::string>& hosts, int remotePor
 
 int NetworkManager::ConnectToIdentity(const std::string& identity, const std::string& password)
 {
-    m_UseNat = true;
     Disconnect(200, true);
+    SetUseNat(true);
     if (const int started = StartClientPeer(0))
         return started;
     ResolveDefaultAddress(m_FacilitatorAddress, "", kFacilitatorPort, "Cannot resolve facilitator address, make sure you are connected to the internet before connecting to a server with NAT punchthrough enabled");
@@ -452,7 +464,7 @@ void NetworkManager::NetworkOnApplicationQuit()
         return;
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
-    m_UseNat = false;
+    SetUseNat(false);
     m_FacilitatorAddress = SystemAddress();
     m_FacilitatorAddress.port = kFacilitatorPort;
     m_ConnectionTesterAddress = SystemAddress();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/NetworkKit/NatPunchthrough.h"
 #include "Platform/NetworkKit/Peer.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
@@ -217,6 +218,8 @@ public:
     const NetworkKit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
     bool GetUseProxy() const { return m_UseProxy; }
     bool GetUseNat() const { return m_UseNat; }
+    // Attaches or detaches the punch-through plug-in when the value changes.
+    void SetUseNat(bool use);
     // A master-server redirect: the facilitator moves; the previous addresses are remembered.
     void RedirectFacilitator(const NetworkKit::SystemAddress& facilitator, const NetworkKit::SystemAddress& previousMasterServer);
     const NetworkKit::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
@@ -241,6 +244,8 @@ private:
     void OnServerInitReply(const NetworkKit::Packet& packet);
     void OnConnectionClosed(const NetworkKit::Packet& packet, int messageID);
     void OnPong(const NetworkKit::Packet& packet);
+    void OnFacilitatorAccepted(const NetworkKit::Packet& packet);
+    void OnPunchthroughMessage(const NetworkKit::Packet& packet, int number);
     void ClientLeft(const NetworkKit::SystemAddress& address);
     void FailedToConnect(int error);
     int StartClientPeer(int listenPort);
@@ -277,6 +282,7 @@ private:
     bool m_UseNat;
     NetworkKit::SystemAddress m_FacilitatorAddress;
     NetworkKit::SystemAddress m_PreviousFacilitatorAddress;
+    NetworkKit::NatPunchthroughClient m_NatClient;
     NetworkKit::SystemAddress m_PreviousMasterServerAddress;
     NetworkConnectTarget m_ConnectTarget;
     NetworkKit::SystemAddress m_ConnectionTesterAddress;

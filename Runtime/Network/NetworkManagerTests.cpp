@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "Platform/NetworkKit/FacilitatorService.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -259,4 +260,48 @@ TEST_F(NetworkManagerTest, CutAndUnknownMessagesAreDroppedWithAnError)
     }
     EXPECT_TRUE(manager.GetConnections().empty());
     EXPECT_EQ(0, manager.GetPlayerID());
+}
+
+TEST_F(NetworkManagerTest, PunchThroughReachesAServerByIdentityAndAnUnknownIdentityFails)
+{
+    NetworkKit::FacilitatorService facilitator;
+    const uint16_t port = facilitator.Start();
+    ASSERT_NE(0, port);
+    NetworkKit::SystemAddress address;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", port, address);
+    const auto pump = [&](const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            facilitator.Update();
+            return done();
+        });
+    };
+    LogCapture log;
+    NetworkManager& server = Make();
+    server.SetFacilitatorAddress(address);
+    ASSERT_EQ(0, server.InitializeServer(4, 0, true));
+    EXPECT_TRUE(server.GetUseNat());
+    ASSERT_TRUE(pump([&] { return log.Contains("Connected to facilitator at 127.0.0.1"); }));
+
+    NetworkManager& stranger = Make();
+    stranger.SetFacilitatorAddress(address);
+    ASSERT_EQ(0, stranger.ConnectToIdentity("12345", ""));
+    EXPECT_TRUE(pump([&] { return log.Contains("NAT target 12345 not connected to NAT facilitator 127.0.0.1"); }));
+    EXPECT_FALSE(stranger.IsClient());
+
+    NetworkManager& client = Make();
+    client.SetFacilitatorAddress(address);
+    ASSERT_EQ(0, client.ConnectToIdentity(server.GetLocalIdentity(), ""));
+    ASSERT_TRUE(pump([&] { return client.IsClient(); }));
+    EXPECT_TRUE(log.Contains("Doing NAT punch through to " + server.GetLocalIdentity()));
+    EXPECT_TRUE(log.Contains("Successfully performed NAT punchthrough to 127.0.0.1"));
+    EXPECT_TRUE(log.Contains("Successfully accepted NAT punchthrough connection from 127.0.0.1"));
+    EXPECT_EQ(1u, server.GetConnections().size()); // the facilitator is no player
+
+    // A route that names this peer's target but comes from elsewhere is not followed.
+    log.clear();
+    Packet forged;
+    forged.bytes = { NetworkKit::kIDPunchthroughTargetNotConnected, 0, 0, 0, 0, 0, 0, 0, 1 };
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", 9, forged.systemAddress);
+    stranger.ProcessMessage(forged);
+    EXPECT_TRUE(log.Contains("Unhandled message 69 from 127.0.0.1|9"));
 }

@@ -138,6 +138,8 @@ void NetworkManager::NetworkUpdate()
     MasterServerInterface* master = GetMasterServerInterfacePtr();
     while (packet)
     {
+        if (m_NatClient.IsAttached() && packet->systemAddress == m_FacilitatorAddress)
+            m_NatClient.TranslateMessage(*packet);
         if (master != nullptr && master->GetMasterServerAddress().binaryAddress != 0 && packet->systemAddress == master->GetMasterServerAddress())
             master->ProcessMessage(*packet);
         else
@@ -177,7 +179,10 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         break;
     }
     case NetworkKit::kIDConnectionRequestAccepted:
-        OnConnectionAccepted(packet);
+        if (m_FacilitatorAddress.binaryAddress != 0 && packet.systemAddress == m_FacilitatorAddress)
+            OnFacilitatorAccepted(packet);
+        else
+            OnConnectionAccepted(packet);
         break;
     case NetworkKit::kIDConnectionAttemptFailed:
         ErrorString(Format("The connection request to %s failed. Are you sure the server can be connected to?", from).c_str());
@@ -202,6 +207,16 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         break;
     case NetworkKit::kIDDisconnectionNotification:
     case NetworkKit::kIDConnectionLost:
+        if (IsServer() && (packet.systemAddress == m_PreviousFacilitatorAddress || packet.systemAddress == m_PreviousMasterServerAddress))
+            break;
+        if (IsServer() && m_FacilitatorAddress.binaryAddress != 0 && packet.systemAddress == m_FacilitatorAddress)
+        {
+            if (m_Peer->Connect(m_FacilitatorAddress.ToString(false).c_str(), m_FacilitatorAddress.port, "", 0, m_ConnectAttempts, m_ConnectIntervalMs))
+                LogString("Connection lost to NAT facilitator, reconnecting.\n");
+            else
+                ErrorString(("Failed to reconnect to NAT facilitator at " + from + "\n").c_str());
+            break;
+        }
         OnConnectionClosed(packet, number);
         break;
     case NetworkKit::kIDSecurityKeyMismatch:
@@ -222,12 +237,11 @@ void NetworkManager::ProcessMessage(const Packet& packet)
     case NetworkKit::kIDPong:
         OnPong(packet);
         break;
-    case 69:
-    case 71:
-    case 73:
-    case 74:
-        // NAT punch-through needs a facilitator; none is configured by default.
-        DetailLog("Punch-through message " + std::to_string(number) + " from " + from + " ignored");
+    case NetworkKit::kIDPunchthroughTargetNotConnected:
+    case NetworkKit::kIDPunchthroughTargetLost:
+    case NetworkKit::kIDPunchthroughFailed:
+    case NetworkKit::kIDPunchthroughSucceeded:
+        OnPunchthroughMessage(packet, number);
         break;
     case kStateUpdate:
     case kStateUpdateInitial:
@@ -269,6 +283,76 @@ void NetworkManager::OnConnectionAccepted(const Packet& packet)
     if (!m_Peer->Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, packet.systemAddress, false))
         ErrorString("Failed to send client init to server.");
     InfoLog("Connected to " + packet.systemAddress.ToString() + "\n");
+}
+
+void NetworkManager::OnFacilitatorAccepted(const Packet& packet)
+{
+    const std::string facilitator = packet.systemAddress.ToString();
+    InfoLog("Connected to facilitator at " + facilitator + "\n");
+    if (IsServer() || !m_UseNat)
+        return;
+    const std::string target = std::to_string(m_ConnectTarget.identity);
+    InfoLog("Doing NAT punch through to " + target + " using " + facilitator + "\n");
+    m_NatClient.OpenNat(m_ConnectTarget.identity, packet.systemAddress);
+}
+
+void NetworkManager::OnPunchthroughMessage(const Packet& packet, int number)
+{
+    // Only the facilitator's messages, or the routes the plug-in made of them, count.
+    const bool fromFacilitator = packet.systemAddress == m_FacilitatorAddress;
+    if (number != NetworkKit::kIDPunchthroughSucceeded && !fromFacilitator)
+    {
+        ErrorLog("Unhandled message " + std::to_string(number) + " from " + packet.systemAddress.ToString());
+        return;
+    }
+    BitStream in(packet.data(), packet.length());
+    in.IgnoreBits(8);
+    const std::string from = packet.systemAddress.ToString();
+    if (number == NetworkKit::kIDPunchthroughTargetNotConnected || number == NetworkKit::kIDPunchthroughTargetLost)
+    {
+        uint64_t identity = 0;
+        if (!in.ReadUInt64(identity))
+        {
+            ErrorLog("Unhandled message " + std::to_string(number) + " from " + from);
+            return;
+        }
+        if (number == NetworkKit::kIDPunchthroughTargetNotConnected)
+            ErrorString(("NAT target " + std::to_string(identity) + " not connected to NAT facilitator " + from + "\n").c_str());
+        else
+            ErrorString(("Connection to target " + std::to_string(identity) + " lost\n").c_str());
+        FailedToConnect(number);
+        return;
+    }
+    bool initiator = false;
+    if (number == NetworkKit::kIDPunchthroughFailed)
+    {
+        in.ReadBit(initiator);
+        const std::string target = std::to_string(packet.identity);
+        if (initiator)
+        {
+            ErrorString(("Initiating NAT punchthrough attempt to target " + target + " failed\n").c_str());
+            FailedToConnect(number);
+        }
+        else
+            ErrorString(("Receiving NAT punchthrough attempt from target " + target + " failed\n").c_str());
+        return;
+    }
+    if (packet.length() > 1 && packet.data()[1] != 0)
+    {
+        // Only the route to the server this peer asked for is followed.
+        if (IsServer() || !m_UseNat || packet.identity != m_ConnectTarget.identity)
+        {
+            ErrorLog("Unhandled message " + std::to_string(number) + " from " + from);
+            return;
+        }
+        InfoLog("Successfully performed NAT punchthrough to " + from + "\n");
+        m_ServerAddress = packet.systemAddress;
+        if (!m_Peer->Connect(packet.systemAddress.ToString(false).c_str(), packet.systemAddress.port, m_ServerPassword.data(),
+                int(m_ServerPassword.size()), m_ConnectAttempts, m_ConnectIntervalMs))
+            ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing connections.");
+    }
+    else
+        InfoLog("Successfully accepted NAT punchthrough connection from " + from + "\n");
 }
 
 void NetworkManager::OnClientInit(const Packet& packet)
