@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkUtility.h"
@@ -123,6 +124,29 @@ void NetworkManager::ResetRunTimeState()
     m_RPCBuffer.clear();
     for (NetworkView* view : m_AllViews)
         view->ClearOwner();
+}
+
+int NetworkManager::TestConnection(bool forceNatTest, bool forceNewTest)
+{
+    if (m_CachedTestResult != -1 && !forceNewTest)
+        return m_CachedTestResult;
+    if (!m_ConnectionTester)
+    {
+        ResolveDefaultAddress(m_ConnectionTesterAddress, "", kConnectionTesterPort,
+            "Cannot resolve connection tester address, you must be connected to the internet before performing this or set the address to something accessible to you.");
+        m_ConnectionTester.reset(new ConnectionTester(m_ConnectionTesterAddress, m_WallClock));
+    }
+    m_CachedTestResult = m_ConnectionTester->RunTest(forceNatTest);
+    return m_CachedTestResult;
+}
+
+void NetworkManager::SetConnectionTesterAddress(const SystemAddress& address)
+{
+    m_ConnectionTesterAddress = address;
+    if (!m_ConnectionTester)
+        m_ConnectionTester.reset(new ConnectionTester(address, m_WallClock));
+    m_ConnectionTester->SetAddress(address);
+    m_CachedTestResult = -1;
 }
 
 void NetworkManager::SetUseNat(bool use)

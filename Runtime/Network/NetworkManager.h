@@ -18,6 +18,7 @@
 
 namespace Kesto { class GameObject; }
 class PingTime;
+class ConnectionTester;
 class NetworkView;
 struct Vector3f;
 struct Quaternionf;
@@ -218,6 +219,11 @@ public:
     const NetworkKit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
     bool GetUseProxy() const { return m_UseProxy; }
     bool GetUseNat() const { return m_UseNat; }
+    // Runs or answers the connection test (results -2 to 8).
+    int TestConnection(bool forceNatTest, bool forceNewTest);
+    void SetConnectionTesterAddress(const NetworkKit::SystemAddress& address);
+    const NetworkKit::SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+    ConnectionTester* GetConnectionTester() { return m_ConnectionTester.get(); }
     // Attaches or detaches the punch-through plug-in when the value changes.
     void SetUseNat(bool use);
     // A master-server redirect: the facilitator moves; the previous addresses are remembered.
@@ -290,6 +296,7 @@ private:
     bool m_UseProxy;
     std::string m_ProxyPassword;
     int m_CachedTestResult;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
     std::map<int, KestoGUID> m_PrefabToAsset;
     WallClock* m_WallClock;
     int m_ConnectAttempts;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "Platform/NetworkKit/ConnectionTesterService.h"
 #include "Platform/NetworkKit/FacilitatorService.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkProtocol.h"
@@ -304,4 +306,46 @@ TEST_F(NetworkManagerTest, PunchThroughReachesAServerByIdentityAndAnUnknownIdent
     NetworkKit::SystemAddress::FromDotted("127.0.0.1", 9, forged.systemAddress);
     stranger.ProcessMessage(forged);
     EXPECT_TRUE(log.Contains("Unhandled message 69 from 127.0.0.1|9"));
+}
+
+TEST_F(NetworkManagerTest, TheConnectionTesterMapsKitNatTypesAndWaitsAMinuteAfterAnError)
+{
+    NetworkKit::ConnectionTesterService tester;
+    const uint16_t port = tester.Start();
+    ASSERT_NE(0, port);
+    NetworkKit::SystemAddress address;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", port, address);
+    NetworkManager& manager = Make();
+    manager.SetConnectionTesterAddress(address);
+    const auto finish = [&] {
+        PumpUntil([&] {
+            tester.Update();
+            return manager.GetConnectionTester()->GetTestKind() == 0;
+        });
+        return manager.TestConnection(true, false);
+    };
+    LogCapture log;
+    struct Case { uint8_t natType; int result; };
+    const Case cases[] = { { 0, 2 }, { 1, 7 }, { 2, 8 }, { 3, 5 }, { 4, 6 }, { 7, -2 } };
+    for (const Case& c : cases)
+    {
+        s_Clock += 61; // past the retry wait of an earlier error
+        tester.SetAnsweredNatType(c.natType);
+        EXPECT_EQ(-1, manager.TestConnection(true, true)) << int(c.natType);
+        EXPECT_EQ(c.result, finish()) << int(c.natType);
+    }
+    EXPECT_TRUE(log.Contains("Connection Tester returned invalid NAT type."));
+    // Within a minute of the error another test answers -2 at once; the cached answer stays.
+    s_Clock += 30;
+    EXPECT_EQ(-2, manager.TestConnection(true, true));
+    EXPECT_EQ(-2, manager.TestConnection(false, false));
+
+    // A test without answer times out after a minute.
+    s_Clock += 31;
+    tester.SetAnsweredNatType(0);
+    EXPECT_EQ(-1, manager.TestConnection(true, true));
+    s_Clock += 61;
+    manager.NetworkUpdate();
+    EXPECT_TRUE(log.Contains("Timeout during connection test"));
+    EXPECT_EQ(-2, manager.TestConnection(true, false));
 }

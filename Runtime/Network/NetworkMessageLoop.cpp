@@ -1,5 +1,6 @@
 #include <cstdio>
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
@@ -133,6 +134,8 @@ void NetworkManager::NetworkUpdate()
         ErrorLog("Unable to connect internally to NAT target(s), no response.");
         FailedToConnect(kNetworkNoHostAnswered);
     }
+    if (m_ConnectionTester)
+        m_CachedTestResult = m_ConnectionTester->Update();
     RunPingQueue();
 
     MasterServerInterface* master = GetMasterServerInterfacePtr();
@@ -193,7 +196,12 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         FailedToConnect(number);
         break;
     case NetworkKit::kIDNewIncomingConnection:
-        if (IsServer())
+        if (m_ConnectionTester && packet.systemAddress == m_ConnectionTesterAddress)
+        {
+            m_ConnectionTester->ReachedGamePort();
+            m_CachedTestResult = 2;
+        }
+        else if (IsServer())
             InfoLog(Format("New connection established (%s)", from));
         else
         {
@@ -207,7 +215,8 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         break;
     case NetworkKit::kIDDisconnectionNotification:
     case NetworkKit::kIDConnectionLost:
-        if (IsServer() && (packet.systemAddress == m_PreviousFacilitatorAddress || packet.systemAddress == m_PreviousMasterServerAddress))
+        if ((IsServer() && (packet.systemAddress == m_PreviousFacilitatorAddress || packet.systemAddress == m_PreviousMasterServerAddress))
+            || (m_ConnectionTesterAddress.binaryAddress != 0 && packet.systemAddress == m_ConnectionTesterAddress))
             break;
         if (IsServer() && m_FacilitatorAddress.binaryAddress != 0 && packet.systemAddress == m_FacilitatorAddress)
         {
