@@ -122,6 +122,7 @@ void NetworkManager::ResetRunTimeState()
     m_PingingHosts = false;
     m_UsedInitIndexes.clear();
     m_RPCBuffer.clear();
+    m_RelayPort = 0;
     for (NetworkView* view : m_AllViews)
         view->ClearOwner();
 }
@@ -223,6 +224,14 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
         if (m_FacilitatorAddress.binaryAddress == 0 || !m_Peer->Connect(m_FacilitatorAddress.ToString(false).c_str(), m_FacilitatorAddress.port, "", 0, m_ConnectAttempts, m_ConnectIntervalMs))
             ErrorString("Failed to connect to NAT facilitator\n");
     }
+    if (m_UseProxy)
+    {
+        ResolveDefaultAddress(m_ProxyAddress, "", kProxyPort, "Cannot resolve proxy address, make sure you are connected to the internet before connecting to a server.");
+        if (m_ProxyAddress.binaryAddress == 0 || !m_Peer->Connect(m_ProxyAddress.ToString(false).c_str(), m_ProxyAddress.port, m_ProxyPassword.data(),
+                int(m_ProxyPassword.size()), m_ConnectAttempts, m_ConnectIntervalMs))
+            LogString(("Failed to connect to proxy server at " + m_ProxyAddress.ToString() + ".").c_str());
+        return kNetworkNoError;
+    }
     SendToEveryone(kOnServerInitialized, 0);
     return kNetworkNoError;
 }
@@ -257,6 +266,21 @@ int NetworkManager::Connect(const std::string& host, int remotePort, int listenP
     {
         ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing connections.");
         return kNetworkConnectFailed;
+    }
+    if (m_UseProxy)
+    {
+        ResolveDefaultAddress(m_ProxyAddress, "", kProxyPort, "Cannot resolve proxy address, make sure you are connected to the internet before connecting to a server.");
+        if (m_ProxyAddress.binaryAddress == 0 || !m_Peer->Connect(m_ProxyAddress.ToString(false).c_str(), m_ProxyAddress.port, m_ProxyPassword.data(),
+                int(m_ProxyPassword.size()), m_ConnectAttempts, m_ConnectIntervalMs))
+        {
+            LogString(("Failed to connect to proxy server at " + m_ProxyAddress.ToString() + "\n").c_str());
+            return kNetworkKitStartFailed;
+        }
+        InfoLog("Sent connect request to proxy at " + m_ProxyAddress.ToString() + "\n");
+        m_ServerAddress = target;
+        if (!password.empty())
+            m_ServerPassword = password;
+        return kNetworkNoError;
     }
     return ConnectDirect(target, password);
 }

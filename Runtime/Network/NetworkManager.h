@@ -81,14 +81,6 @@ struct ConnectedPlayer
     std::string identity;
 };
 
-// Handlers of the messages that punch-through and the proxy own. A null entry drops the message.
-struct NetworkMessageSeam
-{
-    void (*relayedMessage)(const NetworkKit::Packet& packet) = nullptr;             // 135
-    void (*relayService)(const NetworkKit::Packet& packet) = nullptr;               // 136
-};
-void SetNetworkMessageSeam(const NetworkMessageSeam& seam);
-
 // A call kept by the server for players who join later.
 struct BufferedRPC
 {
@@ -229,6 +221,10 @@ public:
     // A master-server redirect: the facilitator moves; the previous addresses are remembered.
     void RedirectFacilitator(const NetworkKit::SystemAddress& facilitator, const NetworkKit::SystemAddress& previousMasterServer);
     const NetworkKit::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetUseProxy(bool use) { m_UseProxy = use; }
+    void SetProxyAddress(const NetworkKit::SystemAddress& address) { m_ProxyAddress = address; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    int GetRelayPort() const { return m_RelayPort; }
     void SetFacilitatorAddress(const NetworkKit::SystemAddress& address) { m_FacilitatorAddress = address; }
 
     void QueuePing(PingTime* ping);
@@ -247,6 +243,11 @@ private:
     void ResetRunTimeState();
     void OnConnectionAccepted(const NetworkKit::Packet& packet);
     void OnClientInit(const NetworkKit::Packet& packet);
+    // Registers a client (direct, or through the proxy from its source address) and replies.
+    void RegisterClient(const NetworkKit::SystemAddress& address, const std::string& identity, bool proxied, int version);
+    void OnProxyAccepted(const NetworkKit::Packet& packet);
+    void OnRelayService(const NetworkKit::Packet& packet);
+    void OnRelayedMessage(const NetworkKit::Packet& packet);
     void OnServerInitReply(const NetworkKit::Packet& packet);
     void OnConnectionClosed(const NetworkKit::Packet& packet, int messageID);
     void OnPong(const NetworkKit::Packet& packet);
@@ -295,6 +296,7 @@ private:
     NetworkKit::SystemAddress m_ProxyAddress;
     bool m_UseProxy;
     std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
     int m_CachedTestResult;
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     std::map<int, KestoGUID> m_PrefabToAsset;

@@ -3,6 +3,7 @@
 #include <functional>
 #include "Platform/NetworkKit/ConnectionTesterService.h"
 #include "Platform/NetworkKit/FacilitatorService.h"
+#include "Platform/NetworkKit/ProxyService.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -348,4 +349,68 @@ TEST_F(NetworkManagerTest, TheConnectionTesterMapsKitNatTypesAndWaitsAMinuteAfte
     manager.NetworkUpdate();
     EXPECT_TRUE(log.Contains("Timeout during connection test"));
     EXPECT_EQ(-2, manager.TestConnection(true, false));
+}
+
+TEST_F(NetworkManagerTest, AProxiedServerGetsARelayPortAndItsClientsComeThroughTheProxy)
+{
+    NetworkKit::ProxyService proxy;
+    const uint16_t port = proxy.Start("ProxyGate-19");
+    ASSERT_NE(0, port);
+    NetworkKit::SystemAddress address;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", port, address);
+    const auto pump = [&](const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            proxy.Update();
+            return done();
+        });
+    };
+    LogCapture log;
+    NetworkManager& server = Make();
+    server.SetUseProxy(true);
+    server.SetProxyAddress(address);
+    server.SetProxyPassword("ProxyGate-19");
+    ASSERT_EQ(0, server.InitializeServer(4, 0, false));
+    ASSERT_TRUE(pump([&] { return server.GetRelayPort() != 0; }));
+    EXPECT_TRUE(log.Contains("Successfully initialized relay service from proxy server. Using port 30000."));
+
+    NetworkManager& client = Make();
+    client.SetUseProxy(true);
+    client.SetProxyAddress(address);
+    client.SetProxyPassword("ProxyGate-19");
+    ASSERT_EQ(0, client.Connect("127.0.0.1", server.GetLocalPort(), 0, ""));
+    ASSERT_TRUE(pump([&] { return client.IsClient(); }));
+    ASSERT_EQ(1u, server.GetConnections().size());
+    const ConnectedPlayer* player = server.GetPlayer(client.GetPlayerID());
+    ASSERT_TRUE(player != nullptr);
+    EXPECT_TRUE(player->relayed);
+    EXPECT_EQ(client.GetLocalPort(), player->address.port); // its source address, not the proxy's
+    EXPECT_TRUE(log.Contains("Registering new proxied client 127.0.0.1"));
+    // The client's record of the server is the proxy.
+    EXPECT_EQ(address, client.GetPlayer(0)->address);
+
+    // A relayed message from anyone but the proxy, and one cut inside its header, are refused.
+    log.clear();
+    Packet stranger;
+    stranger.bytes = { kRelayedByProxy, 0x80, 0xFF, 0xFF, 0xFE, 0x10, 0x00, NetworkKit::kIDDisconnectionNotification };
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", 9, stranger.systemAddress);
+    server.ProcessMessage(stranger);
+    Packet cut = stranger;
+    cut.systemAddress = address;
+    cut.bytes.resize(5);
+    server.ProcessMessage(cut);
+    EXPECT_EQ(1, log.Count("Unhandled message 135 from 127.0.0.1|9"));
+    EXPECT_TRUE(log.Contains("Unhandled message 135 from 127.0.0.1|" + std::to_string(port)));
+    EXPECT_EQ(1u, server.GetConnections().size());
+
+    // The client leaving through the proxy leaves the server's list.
+    client.Disconnect(100, true);
+    EXPECT_TRUE(pump([&] { return server.GetConnections().empty(); }));
+
+    // A wrong proxy password ends with the proxy's text.
+    NetworkManager& refused = Make();
+    refused.SetUseProxy(true);
+    refused.SetProxyAddress(address);
+    refused.SetProxyPassword("wrong");
+    ASSERT_EQ(0, refused.Connect("127.0.0.1", server.GetLocalPort(), 0, ""));
+    EXPECT_TRUE(pump([&] { return log.Contains("The proxy server is using a password and has refused our connection because we did not set it correctly."); }));
 }

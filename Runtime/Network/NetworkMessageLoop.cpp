@@ -20,7 +20,6 @@ const char* const kNetworkDestroyCall = "__RPCNetworkDestroy";
 
 namespace
 {
-    NetworkMessageSeam s_Seam;
     const int kProtocolVersion = 1;
     // More batches than this in one reply are refused before anything is allocated.
     const int32_t kMaxBatchesInReply = 1 << 16;
@@ -47,11 +46,6 @@ namespace
         RunPingThreadEntry(static_cast<PingTime*>(user));
         return 0;
     }
-}
-
-void SetNetworkMessageSeam(const NetworkMessageSeam& seam)
-{
-    s_Seam = seam;
 }
 
 void RegisterReservedCalls(NetworkManager& manager)
@@ -184,6 +178,8 @@ void NetworkManager::ProcessMessage(const Packet& packet)
     case NetworkKit::kIDConnectionRequestAccepted:
         if (m_FacilitatorAddress.binaryAddress != 0 && packet.systemAddress == m_FacilitatorAddress)
             OnFacilitatorAccepted(packet);
+        else if (m_UseProxy && packet.systemAddress == m_ProxyAddress)
+            OnProxyAccepted(packet);
         else
             OnConnectionAccepted(packet);
         break;
@@ -226,6 +222,17 @@ void NetworkManager::ProcessMessage(const Packet& packet)
                 ErrorString(("Failed to reconnect to NAT facilitator at " + from + "\n").c_str());
             break;
         }
+        if (m_UseProxy && packet.systemAddress == m_ProxyAddress)
+        {
+            DetailLog("Lost connection to proxy server at " + from);
+            if (IsClient())
+            {
+                m_PeerType = kDisconnected;
+                m_Players.clear();
+                SendToEveryone(kOnDisconnectedFromServer, number);
+            }
+            break;
+        }
         OnConnectionClosed(packet, number);
         break;
     case NetworkKit::kIDSecurityKeyMismatch:
@@ -237,6 +244,12 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         FailedToConnect(number);
         break;
     case NetworkKit::kIDInvalidPassword:
+        if (m_UseProxy && packet.systemAddress == m_ProxyAddress)
+        {
+            ErrorString("The proxy server is using a password and has refused our connection because we did not set it correctly.");
+            FailedToConnect(number);
+            break;
+        }
         ErrorString("The remote system is using a password and has refused our connection because we did not set the correct password.");
         FailedToConnect(number);
         break;
@@ -266,12 +279,10 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         OnClientInit(packet);
         break;
     case kRelayedByProxy:
-        if (s_Seam.relayedMessage != nullptr)
-            s_Seam.relayedMessage(packet);
+        OnRelayedMessage(packet);
         break;
     case kRelayService:
-        if (s_Seam.relayService != nullptr)
-            s_Seam.relayService(packet);
+        OnRelayService(packet);
         break;
     default:
     {
@@ -379,20 +390,33 @@ void NetworkManager::OnClientInit(const Packet& packet)
         ErrorLog("Unhandled message 131 from " + packet.systemAddress.ToString());
         return;
     }
-    if (FindPlayer(packet.systemAddress) != nullptr)
+    RegisterClient(packet.systemAddress, std::to_string(packet.identity), false, version);
+}
+
+void NetworkManager::RegisterClient(const SystemAddress& address, const std::string& identity, bool proxied, int version)
+{
+    if (FindPlayer(address) != nullptr)
         return;
     const int playerID = ++m_HighestPlayerID;
     DetailLog("Network protocol version " + std::to_string(version) + " connected");
     ConnectedPlayer player;
     player.playerIndex = playerID;
     player.initIndex = TakeInitIndex();
-    player.address = packet.systemAddress;
-    player.identity = std::to_string(packet.identity);
+    player.address = address;
+    player.identity = identity;
+    player.relayed = proxied;
+    if (proxied)
+        InfoLog("Registering new proxied client " + address.ToString());
     m_Players.push_back(player);
 
     const int batchSize = m_ViewIDPool.GetBatchSize();
     const int count = ((m_MinimumAllocatableViewIDs - 1) / batchSize) + 1;
     BitStream reply;
+    if (proxied)
+    {
+        reply.WriteUInt8(kRelayToClient);
+        reply.WriteAddress(address);
+    }
     reply.WriteUInt8(kServerInitReply);
     reply.WriteInt32(kProtocolVersion);
     reply.WriteInt32(m_PlayerID);
@@ -402,7 +426,7 @@ void NetworkManager::OnClientInit(const Packet& packet)
     for (int i = 0; i < count; ++i)
         reply.WriteUInt32(uint32_t(m_ViewIDPool.AssignBatch(playerID)));
     DetailLog("Allocated " + std::to_string(count) + " batches of size " + std::to_string(batchSize) + " for player " + std::to_string(playerID));
-    if (m_Peer->Send(reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, packet.systemAddress, false))
+    if (m_Peer->Send(reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, proxied ? m_ProxyAddress : address, false))
         InfoLog("Sent initalization to player " + std::to_string(playerID));
     else
         ErrorString("Failed to send initialization message to new client");
@@ -416,7 +440,7 @@ void NetworkManager::OnServerInitReply(const Packet& packet)
     in.IgnoreBits(8);
     int32_t version = 0, serverID = 0, ownID = 0, batchSize = 0, count = 0;
     // Only the server this peer connected to hands out player IDs.
-    const bool fromOurServer = !IsServer() && !IsClient() && packet.systemAddress == m_ServerAddress;
+    const bool fromOurServer = !IsServer() && !IsClient() && packet.systemAddress == (m_UseProxy ? m_ProxyAddress : m_ServerAddress);
     if (!fromOurServer || !in.ReadInt32(version) || !in.ReadInt32(serverID) || !in.ReadInt32(ownID) || !in.ReadInt32(batchSize)
         || !in.ReadInt32(count) || batchSize <= 0 || count < 0 || count > kMaxBatchesInReply || size_t(count) * 32 > in.GetNumberOfUnreadBits())
     {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include "Platform/NetworkKit/BitStream.h"
+
+namespace NetworkKit
+{
+class Peer;
+struct Packet;
+
+// A relay on 127.0.0.1 for tests and the end-to-end run: servers ask it for a relay port (136);
+// clients name the server they want (132); after that a client's messages reach its server
+// inside 135 with the client's address, and a server's messages for a client (134 with the
+// client's address) reach that client. Its link is always secured; an incoming password is
+// optional. Pumped by its owner; no thread.
+class ProxyService
+{
+public:
+    ProxyService();
+    ~ProxyService();
+
+    uint16_t Start(const std::string& password, int maximumConnections = 32);
+    uint16_t GetPort() const { return m_Port; }
+    void Update();
+    size_t GetServerCount() const { return m_Servers.size(); }
+
+private:
+    void OnServerInit(const Packet& packet);
+    void OnClientInit(const Packet& packet);
+    void OnFromClient(const Packet& packet);
+    void OnFromServer(const Packet& packet);
+    void Forget(const SystemAddress& address);
+
+    Peer* m_Peer;
+    uint16_t m_Port = 0;
+    uint16_t m_NextRelayPort = 30000;
+    // Registered servers by address, with their relay port; clients by address, with their server.
+    std::map<uint64_t, uint16_t> m_Servers;
+    std::map<uint64_t, SystemAddress> m_Clients;
+};
+} // namespace NetworkKit
