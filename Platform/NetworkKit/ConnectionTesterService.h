@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include "Platform/NetworkKit/BitStream.h"
+#include "Platform/NetworkKit/LoopbackService.h"
 
 namespace NetworkKit
 {
@@ -12,20 +13,14 @@ struct Packet;
 // A connection tester on 127.0.0.1 for tests and the end-to-end run: answers a NAT type request
 // with the configured type (0 on loopback), and a public-address test by connecting to the
 // asker's game port from its own address, answering 254 when that fails. Pumped by its owner.
-class ConnectionTesterService
+class ConnectionTesterService : public LoopbackService
 {
 public:
-    ConnectionTesterService();
-    ~ConnectionTesterService();
-
-    uint16_t Start(int maximumConnections = 32);
-    uint16_t GetPort() const { return m_Port; }
     void SetAnsweredNatType(uint8_t type) { m_NatType = type; }
-    void Update();
 
 private:
-    Peer* m_Peer;
-    uint16_t m_Port = 0;
+    void OnMessage(const Packet& packet) override;
+
     uint8_t m_NatType = 0;
     // Game ports being tried, by the address tried: who asked.
     std::map<uint64_t, SystemAddress> m_Trials;

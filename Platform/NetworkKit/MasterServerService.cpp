@@ -32,32 +32,6 @@ namespace
     }
 }
 
-MasterServerService::MasterServerService() : m_Peer(Peer::Create())
-{
-}
-
-MasterServerService::~MasterServerService()
-{
-    Stop();
-    Peer::Destroy(m_Peer);
-}
-
-uint16_t MasterServerService::Start(int maximumConnections)
-{
-    if (m_Peer == nullptr || !m_Peer->Startup(maximumConnections, 1, 0))
-        return 0;
-    m_Peer->SetMaximumIncomingConnections(maximumConnections);
-    m_Port = m_Peer->GetBoundPort();
-    return m_Port;
-}
-
-void MasterServerService::Stop()
-{
-    if (m_Peer != nullptr && m_Peer->IsActive())
-        m_Peer->Shutdown(100);
-    m_Port = 0;
-}
-
 size_t MasterServerService::GetRowCount(const std::string& table) const
 {
     const auto found = m_Tables.find(table);
@@ -70,28 +44,20 @@ bool MasterServerService::SendText(const SystemAddress& address, const std::stri
     message.WriteUInt8(kIDMasterServerText);
     message.WriteInt32(int32_t(text.size()));
     message.WriteBytes(text.data(), text.size());
-    return m_Peer->Send(message, kHighPriority, kReliableOrdered, 0, address, false);
+    return GetPeer().Send(message, kHighPriority, kReliableOrdered, 0, address, false);
 }
 
-void MasterServerService::Update()
+void MasterServerService::OnMessage(const Packet& packet)
 {
-    if (m_Peer == nullptr || !m_Peer->IsActive())
-        return;
-    while (std::unique_ptr<Packet> packet = m_Peer->Receive())
+    switch (packet.data()[0])
     {
-        if (packet->length() == 0)
-            continue;
-        switch (packet->data()[0])
-        {
-        case kIDTableUpdateRow: OnUpdateRow(*packet); break;
-        case kIDTableQuery: OnQuery(*packet); break;
-        case kIDTableRemoveRow: OnRemoveRow(*packet); break;
-        case kIDDisconnectionNotification:
-        case kIDConnectionLost: ForgetRowsOf(packet->systemAddress); break;
-        default: break;
-        }
+    case kIDTableUpdateRow: OnUpdateRow(packet); break;
+    case kIDTableQuery: OnQuery(packet); break;
+    case kIDTableRemoveRow: OnRemoveRow(packet); break;
+    case kIDDisconnectionNotification:
+    case kIDConnectionLost: ForgetRowsOf(packet.systemAddress); break;
+    default: break;
     }
-    m_Peer->Flush();
 }
 
 void MasterServerService::OnUpdateRow(const Packet& packet)
@@ -128,7 +94,7 @@ void MasterServerService::OnUpdateRow(const Packet& packet)
         BitStream reply;
         reply.WriteUInt8(kIDHostRowIdentifier);
         reply.WriteInt32(int32_t(identifier));
-        m_Peer->Send(reply, kHighPriority, kReliableOrdered, 0, packet.systemAddress, false);
+        GetPeer().Send(reply, kHighPriority, kReliableOrdered, 0, packet.systemAddress, false);
     }
 }
 
@@ -144,7 +110,7 @@ void MasterServerService::OnQuery(const Packet& packet)
     if (found == m_Tables.end())
     {
         reply.WriteUInt8(kIDTableUnknown);
-        m_Peer->Send(reply, kHighPriority, kReliableOrdered, 0, packet.systemAddress, false);
+        GetPeer().Send(reply, kHighPriority, kReliableOrdered, 0, packet.systemAddress, false);
         return;
     }
     Table table;
@@ -173,7 +139,7 @@ void MasterServerService::OnQuery(const Packet& packet)
     }
     reply.WriteUInt8(kIDTableQueryReply);
     WriteTable(reply, table);
-    m_Peer->Send(reply, kHighPriority, kReliableOrdered, 0, packet.systemAddress, false);
+    GetPeer().Send(reply, kHighPriority, kReliableOrdered, 0, packet.systemAddress, false);
 }
 
 void MasterServerService::OnRemoveRow(const Packet& packet)

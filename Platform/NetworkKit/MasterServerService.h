@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include "Platform/NetworkKit/LoopbackService.h"
 #include "Platform/NetworkKit/TableClient.h"
 
 namespace NetworkKit
@@ -13,24 +14,15 @@ struct Packet;
 // A master server on 127.0.0.1 for tests and the end-to-end run: one table per game type whose
 // rows hosts add, refresh and remove, and which anybody may query. Rows carry four columns of the
 // service's own, the host's cells and the host's identity. Pumped by its owner; no thread.
-class MasterServerService
+class MasterServerService : public LoopbackService
 {
 public:
-    MasterServerService();
-    ~MasterServerService();
-
-    // Binds a free port; 0 on failure.
-    uint16_t Start(int maximumConnections = 32);
-    void Stop();
-    uint16_t GetPort() const { return m_Port; }
-    // Takes every waiting request and answers it.
-    void Update();
-
     size_t GetRowCount(const std::string& table) const;
     // Sends a text message (202) to a connected peer.
     bool SendText(const SystemAddress& address, const std::string& text);
 
 private:
+    void OnMessage(const Packet& packet) override;
     void OnUpdateRow(const Packet& packet);
     void OnQuery(const Packet& packet);
     void OnRemoveRow(const Packet& packet);
@@ -42,8 +34,6 @@ private:
         uint64_t identity = 0;
         std::vector<TableCell> cells;
     };
-    Peer* m_Peer;
-    uint16_t m_Port = 0;
     uint32_t m_NextIdentifier = 1;
     std::map<std::string, std::map<uint32_t, Row> > m_Tables;
 };

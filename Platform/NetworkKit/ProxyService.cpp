@@ -27,47 +27,18 @@ namespace
     }
 }
 
-ProxyService::ProxyService() : m_Peer(Peer::Create())
+void ProxyService::OnMessage(const Packet& packet)
 {
-}
-
-ProxyService::~ProxyService()
-{
-    if (m_Peer != nullptr && m_Peer->IsActive())
-        m_Peer->Shutdown(100);
-    Peer::Destroy(m_Peer);
-}
-
-uint16_t ProxyService::Start(const std::string& password, int maximumConnections)
-{
-    if (m_Peer == nullptr || !m_Peer->InitializeSecurity() || !m_Peer->Startup(maximumConnections, 1, 0))
-        return 0;
-    m_Peer->SetMaximumIncomingConnections(maximumConnections);
-    m_Peer->SetIncomingPassword(password.data(), int(password.size()));
-    m_Port = m_Peer->GetBoundPort();
-    return m_Port;
-}
-
-void ProxyService::Update()
-{
-    if (m_Peer == nullptr || !m_Peer->IsActive())
-        return;
-    while (std::unique_ptr<Packet> packet = m_Peer->Receive())
+    switch (packet.data()[0])
     {
-        if (packet->length() == 0)
-            continue;
-        switch (packet->data()[0])
-        {
-        case kIDRelayService: OnServerInit(*packet); break;
-        case kIDClientInitThroughProxy: OnClientInit(*packet); break;
-        case kIDRelayToServer: OnFromClient(*packet); break;
-        case kIDRelayToClient: OnFromServer(*packet); break;
-        case kIDDisconnectionNotification:
-        case kIDConnectionLost: Forget(packet->systemAddress); break;
-        default: break;
-        }
+    case kIDRelayService: OnServerInit(packet); break;
+    case kIDClientInitThroughProxy: OnClientInit(packet); break;
+    case kIDRelayToServer: OnFromClient(packet); break;
+    case kIDRelayToClient: OnFromServer(packet); break;
+    case kIDDisconnectionNotification:
+    case kIDConnectionLost: Forget(packet.systemAddress); break;
+    default: break;
     }
-    m_Peer->Flush();
 }
 
 void ProxyService::OnServerInit(const Packet& packet)
@@ -84,7 +55,7 @@ void ProxyService::OnServerInit(const Packet& packet)
     answer.WriteUInt8(kIDRelayService);
     answer.WriteInt32(kProxyVersion);
     answer.WriteUInt16(port);
-    m_Peer->Send(answer, kHighPriority, kReliableOrdered, 0, packet.systemAddress, false);
+    GetPeer().Send(answer, kHighPriority, kReliableOrdered, 0, packet.systemAddress, false);
 }
 
 void ProxyService::OnClientInit(const Packet& packet)
@@ -108,7 +79,7 @@ void ProxyService::OnClientInit(const Packet& packet)
     relayed.WriteUInt8(kIDClientInit);
     relayed.WriteInt32(kProxyVersion);
     relayed.WriteInt32(version);
-    m_Peer->Send(relayed, kHighPriority, kReliableOrdered, 0, server, false);
+    GetPeer().Send(relayed, kHighPriority, kReliableOrdered, 0, server, false);
 }
 
 void ProxyService::OnFromClient(const Packet& packet)
@@ -128,7 +99,7 @@ void ProxyService::OnFromClient(const Packet& packet)
     BitStream header;
     header.WriteUInt8(kIDRelayedByProxy);
     header.WriteAddress(packet.systemAddress);
-    SendBytes(*m_Peer, header.GetData(), header.GetNumberOfBytesUsed(), packet.data() + start, packet.length() - start, client->second);
+    SendBytes(GetPeer(), header.GetData(), header.GetNumberOfBytesUsed(), packet.data() + start, packet.length() - start, client->second);
 }
 
 void ProxyService::OnFromServer(const Packet& packet)
@@ -143,7 +114,7 @@ void ProxyService::OnFromServer(const Packet& packet)
     const auto known = m_Clients.find(Key(client));
     if (known == m_Clients.end() || known->second != packet.systemAddress)
         return;
-    SendBytes(*m_Peer, nullptr, 0, packet.data() + 1 + kAddressBytes, packet.length() - 1 - kAddressBytes, client);
+    SendBytes(GetPeer(), nullptr, 0, packet.data() + 1 + kAddressBytes, packet.length() - 1 - kAddressBytes, client);
 }
 
 void ProxyService::Forget(const SystemAddress& address)
@@ -155,7 +126,7 @@ void ProxyService::Forget(const SystemAddress& address)
         left.WriteUInt8(kIDRelayedByProxy);
         left.WriteAddress(address);
         left.WriteUInt8(kIDDisconnectionNotification);
-        m_Peer->Send(left, kHighPriority, kReliableOrdered, 0, client->second, false);
+        GetPeer().Send(left, kHighPriority, kReliableOrdered, 0, client->second, false);
         m_Clients.erase(client);
     }
     m_Servers.erase(Key(address));

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include "Platform/NetworkKit/BitStream.h"
+#include "Platform/NetworkKit/LoopbackService.h"
 
 namespace NetworkKit
 {
@@ -15,26 +16,21 @@ struct Packet;
 // inside 135 with the client's address, and a server's messages for a client (134 with the
 // client's address) reach that client. Its link is always secured; an incoming password is
 // optional. Pumped by its owner; no thread.
-class ProxyService
+class ProxyService : public LoopbackService
 {
 public:
-    ProxyService();
-    ~ProxyService();
-
-    uint16_t Start(const std::string& password, int maximumConnections = 32);
-    uint16_t GetPort() const { return m_Port; }
-    void Update();
+    // Secured, with the password given.
+    uint16_t Start(const std::string& password) { return LoopbackService::Start(32, password, true); }
     size_t GetServerCount() const { return m_Servers.size(); }
 
 private:
+    void OnMessage(const Packet& packet) override;
     void OnServerInit(const Packet& packet);
     void OnClientInit(const Packet& packet);
     void OnFromClient(const Packet& packet);
     void OnFromServer(const Packet& packet);
     void Forget(const SystemAddress& address);
 
-    Peer* m_Peer;
-    uint16_t m_Port = 0;
     uint16_t m_NextRelayPort = 30000;
     // Registered servers by address, with their relay port; clients by address, with their server.
     std::map<uint64_t, uint16_t> m_Servers;

@@ -7,6 +7,7 @@
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
+#include "Runtime/Network/NetworkView.h"
 
 namespace
 {
@@ -93,6 +94,21 @@ TEST(RecordLayout, AvatarDescriptionRecordsMatchTheBindingRecords)
             { "m_UpperLegTwist", offsetof(MonoHumanDescription, upperLegTwist) }, { "m_LegTwist", offsetof(MonoHumanDescription, legTwist) },
             { "m_ArmStretch", offsetof(MonoHumanDescription, armStretch) }, { "m_LegStretch", offsetof(MonoHumanDescription, legStretch) },
             { "m_FeetSpacing", offsetof(MonoHumanDescription, feetSpacing) } } },
+    };
+    for (const RecordLayout& record : records)
+        ExpectLayout(record);
+}
+
+TEST(RecordLayout, NetworkRecordsMatchTheNativeOnes)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const RecordLayout records[] = {
+        { "NetworkPlayer", sizeof(int32_t), { { "index", 0 } } },
+        { "NetworkViewID", sizeof(NetworkViewID),
+          { { "m_LevelPrefix", offsetof(NetworkViewID, m_LevelPrefix) }, { "m_ID", offsetof(NetworkViewID, m_ID) }, { "m_Type", offsetof(NetworkViewID, m_Type) } } },
+        { "NetworkMessageInfo", sizeof(NetworkMessageInfo),
+          { { "m_TimeStamp", offsetof(NetworkMessageInfo, timestamp) }, { "m_Sender", offsetof(NetworkMessageInfo, sender) },
+            { "m_ViewID", offsetof(NetworkMessageInfo, viewID) } } },
     };
     for (const RecordLayout& record : records)
         ExpectLayout(record);

@@ -29,15 +29,9 @@ namespace
     protected:
         void SetUp() override
         {
-            EnsureNetworkClassesForTests();
-            CleanupMessageHandler();
-            InitializeMessageHandler();
-            BuildMessageHandlerTables();
+            PrepareNetworkTest();
             s_Clock = 1000;
-            m_Network = static_cast<NetworkManager*>(Object::CreateByClassID(NetworkManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-            m_Network->Reset();
-            m_Network->SetDebugLevel(2);
-            m_Network->SetWallClock(&TestClock);
+            m_Network = &MakeTestNetworkManager(&TestClock);
             m_Master = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
             m_Master->SetWallClock(&TestClock);
             SetManagerByIndex(kNetworkManager, m_Network);

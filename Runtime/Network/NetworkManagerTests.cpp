@@ -26,10 +26,7 @@ namespace
     protected:
         void SetUp() override
         {
-            EnsureNetworkClassesForTests();
-            CleanupMessageHandler();
-            InitializeMessageHandler();
-            BuildMessageHandlerTables();
+            PrepareNetworkTest();
             s_Clock = 1000;
         }
         void TearDown() override
@@ -40,13 +37,9 @@ namespace
         }
         NetworkManager& Make()
         {
-            NetworkManager* manager = static_cast<NetworkManager*>(Object::CreateByClassID(NetworkManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-            manager->Reset();
-            manager->SetDebugLevel(2);
-            manager->SetWallClock(&TestClock);
-            manager->SetConnectRetry(4, 100);
-            m_Made.push_back(manager);
-            return *manager;
+            NetworkManager& manager = MakeTestNetworkManager(&TestClock);
+            m_Made.push_back(&manager);
+            return manager;
         }
         // Runs every manager's frame until the condition holds (at most five seconds).
         bool PumpUntil(const std::function<bool()>& done)

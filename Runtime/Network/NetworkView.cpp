@@ -81,6 +81,20 @@ namespace
         if (packer.IsReading() && packer.IsOk())
             transform.SetLocalTRS(ToVector(position), ToRotation(rotation), ToVector(scale));
     }
+
+    // Writes or reads the observed component's values; answers its kind (nothing is done for
+    // none and unsupported ones).
+    ObservedKind SerializeObserved(Kesto::Component* observed, StatePacker& packer, const NetworkMessageInfo& info)
+    {
+        const ObservedKind kind = KindOf(observed);
+        if (kind == kObservedRigidbody)
+            SerializeRigidbody(*static_cast<Rigidbody*>(observed), packer);
+        else if (kind == kObservedTransform)
+            SerializeTransform(*static_cast<Transform*>(observed), packer);
+        else if (kind == kObservedScript)
+            SerializeNetworkScript(observed, packer, info);
+        return kind;
+    }
 }
 
 NetworkView::NetworkView(MemoryLabel label, ObjectCreationMode mode)
@@ -249,29 +263,15 @@ bool NetworkView::PackState(BitStream& stream, std::vector<uint8_t>* newState, c
     m_ViewID.Write(stream);
     StatePacker packer(stream, previous, previousLength, newState, false);
     Kesto::Component* observed = GetObserved();
-    switch (KindOf(observed))
-    {
-    case kObservedRigidbody:
-        SerializeRigidbody(*static_cast<Rigidbody*>(observed), packer);
-        break;
-    case kObservedTransform:
-        SerializeTransform(*static_cast<Transform*>(observed), packer);
-        break;
-    case kObservedScript:
-    {
-        NetworkMessageInfo info;
-        info.viewID = m_ViewID;
-        SerializeNetworkScript(observed, packer, info);
-        break;
-    }
-    default:
+    NetworkMessageInfo info;
+    info.viewID = m_ViewID;
+    const ObservedKind kind = SerializeObserved(observed, packer, info);
+    if (kind == kObservedNone || kind == kObservedUnsupported)
     {
         char text[256];
         snprintf(text, sizeof(text), "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
             observed != nullptr ? observed->GetClassName().c_str() : "null");
         ErrorStringWithInstanceID(text, GetInstanceID());
-        break;
-    }
     }
     return packer.HasChanged();
 }
@@ -374,22 +374,14 @@ void NetworkView::ReceiveState(BitStream& stream, const NetworkMessageInfo& info
     }
     std::vector<uint8_t> newState;
     StatePacker packer(stream, m_LastReceivedState.data(), m_LastReceivedState.size(), IsDeltaCompressed() ? &newState : nullptr, true);
-    Kesto::Component* observed = GetObserved();
-    switch (KindOf(observed))
+    const ObservedKind kind = SerializeObserved(GetObserved(), packer, info);
+    if (kind == kObservedNone)
     {
-    case kObservedRigidbody:
-        SerializeRigidbody(*static_cast<Rigidbody*>(observed), packer);
-        break;
-    case kObservedTransform:
-        SerializeTransform(*static_cast<Transform*>(observed), packer);
-        break;
-    case kObservedScript:
-        SerializeNetworkScript(observed, packer, info);
-        break;
-    case kObservedNone:
         KESTO_LOG_AT("Receiving state for an object whose network view exists but the observed object no longer exists", kLogModeLog, GetInstanceID());
         return;
-    default:
+    }
+    if (kind == kObservedUnsupported)
+    {
         ErrorStringWithInstanceID("Network View synchronization error. Received packet but the observed class is not supported as a synchronization type", GetInstanceID());
         return;
     }

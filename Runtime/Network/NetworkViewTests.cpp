@@ -36,16 +36,9 @@ namespace
     protected:
         void SetUp() override
         {
-            EnsureNetworkClassesForTests();
-            CleanupMessageHandler();
-            InitializeMessageHandler();
-            BuildMessageHandlerTables();
+            PrepareNetworkTest();
             s_Clock = 1000;
-            m_Manager = static_cast<NetworkManager*>(Object::CreateByClassID(NetworkManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-            m_Manager->Reset();
-            m_Manager->SetDebugLevel(2);
-            m_Manager->SetWallClock(&TestClock);
-            m_Manager->SetConnectRetry(4, 100);
+            m_Manager = &MakeTestNetworkManager(&TestClock);
             SetManagerByIndex(kNetworkManager, m_Manager);
             m_Object = &CreateGameObjectWithComponents("Networked", "Transform", "NetworkView", nullptr);
             m_View = static_cast<NetworkView*>(m_Object->QueryComponentDerivedFrom(NetworkView::GetClassIDStatic()));
