@@ -81,7 +81,7 @@ void NetworkManager::OnStateMessage(const Packet& packet)
         timestamp = double(time) / 1000.0;
     }
     NetworkViewID viewID;
-    if (!viewID.Read(in))
+    if (!viewID.Read(in) || viewID == NetworkViewID::GetUnassignedViewID())
     {
         ErrorLog("Unhandled message " + std::to_string(number) + " from " + packet.systemAddress.ToString());
         return;
@@ -134,7 +134,8 @@ void NetworkManager::SendStates()
     const std::vector<NetworkView*> views = m_SyncViews;
     for (NetworkView* view : views)
     {
-        if (!GetSendingEnabled(view->GetGroup()))
+        // A view without identity (a prefab's, or one not yet given an ID) has no copies.
+        if (!GetSendingEnabled(view->GetGroup()) || view->GetViewID() == NetworkViewID::GetUnassignedViewID())
             continue;
         if (IsClient())
         {
