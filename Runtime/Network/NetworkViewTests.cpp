@@ -315,3 +315,37 @@ TEST_F(NetworkViewTest, BufferedCallsAreRemovedByPlayerViewAndGroup)
     EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
     EXPECT_TRUE(log.Contains("Unhandled message 130 from"));
 }
+
+TEST_F(NetworkViewTest, InstantiationReachesOnlyListedPrefabsAndBoundsItsViewCount)
+{
+    LogCapture log;
+    EXPECT_EQ(nullptr, m_Manager->Instantiate(*m_Object, Vector3f(), Quaternionf(), 0));
+    EXPECT_TRUE(log.Contains("Failed Network.Instantiate because we are not connected."));
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    EXPECT_EQ(nullptr, m_Manager->Instantiate(*m_Object, Vector3f(), Quaternionf(), 0));
+    EXPECT_TRUE(log.Contains("The object Networked must be a prefab in the project view."));
+    m_Manager->DestroyPlayerObjects(5);
+    EXPECT_TRUE(log.Contains("No objects for the given player ID were deleted 5"));
+
+    // From a client: a prefab that is not listed, and a view count beyond the bits that follow.
+    Peer& client = JoinAsClient();
+    const auto payload = [](int32_t count) {
+        BitStream out;
+        out.WriteInt32(0);
+        for (uint32_t word : { 1u, 2u, 3u, 4u })
+            out.WriteUInt32(word);
+        out.WriteUInt8(255);
+        for (float value : { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f })
+            out.WriteFloat(value);
+        out.WriteInt32(count);
+        if (count == 1)
+            NetworkViewID::Allocated(60).Write(out);
+        return out;
+    };
+    client.Call(kNetworkInstantiateCall, payload(1), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
+    client.Call(kNetworkInstantiateCall, payload(0x7FFFFFFF), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
+    client.Flush();
+    Next(client, [](const Packet&) { return false; }, 300);
+    EXPECT_TRUE(log.Contains("Network.Instantiate on the receiving client failed because the asset couldn't be found in the project"));
+    EXPECT_TRUE(log.Contains("Unhandled message 11 from 127.0.0.1"));
+}
