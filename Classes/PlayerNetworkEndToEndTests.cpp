@@ -1,5 +1,14 @@
 #include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/NetworkKit/MasterServerService.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
 #include "Runtime/iPhone/ShellPlayer.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -21,8 +30,9 @@
 #include <vector>
 
 // Two players on the sample data, each its own process through the real entry: a server and a
-// client on 127.0.0.1. Each makes natively the first call a script would make (start a server,
-// connect); the sample scene's network script logs what the scene receives.
+// client on 127.0.0.1. Each makes natively the first calls a script would make (start a server,
+// connect, instantiate the network prefab, call the scene view's remote method); the sample
+// scene's network scripts log what the scene receives.
 
 extern char** environ;
 
@@ -57,11 +67,38 @@ namespace
 
     const int kChildFrames = 3000;
 
-    // The server: starts at the first frame, writes its port, quits once its client has left.
+    size_t Count(const std::string& text, const std::string& what)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++count;
+        return count;
+    }
+
+    // What a script would do once its first client is in: instantiate the network prefab and call
+    // the scene view's remote method for everyone, buffered.
+    void GreetFirstClient(NetworkManager& network)
+    {
+        if (!network.GetAssetToPrefab().empty())
+            if (Kesto::GameObject* prefab = network.GetAssetToPrefab().begin()->second)
+                network.Instantiate(*prefab, Vector3f(0, 50, 0), Quaternionf(), 0);
+        NetworkView* view = network.ViewIDToNetworkView(NetworkViewID::Scene(0, 1));
+        if (view == nullptr)
+            return;
+        int32_t number = 42;
+        std::vector<ScriptingObjectPtr> arguments = { reinterpret_cast<MonoObject*>(mono_string_new(mono_domain_get(), "hello")),
+            mono_value_box(mono_domain_get(), mono_get_int32_class(), &number) };
+        view->RPC("SampleCall", 6, arguments);
+    }
+
+    // The server: starts at the first frame, writes its port, greets its first client, quits once
+    // every client has left.
     [[noreturn]] void RunServer(const std::string& folder, const std::string& password)
     {
         const std::string log = folder + "/server.log";
-        RunSamplePlayerWithFrameHookAndExit(log, kChildFrames, [folder, password, log](unsigned long long frame) {
+        static bool greeted = false;
+        const size_t clients = size_t(std::max(1, atoi(Env("KESTO_NET_CLIENTS").c_str())));
+        RunSamplePlayerWithFrameHookAndExit(log, kChildFrames, [folder, password, log, clients](unsigned long long frame) {
             NetworkManager* network = GetNetworkManagerPtr();
             if (network == nullptr)
                 return;
@@ -70,11 +107,24 @@ namespace
                 network->SetIncomingPassword(password);
                 const int result = network->InitializeServer(4, 0, false);
                 WriteFileAtomically(folder + "/server-port", result == 0 ? std::to_string(network->GetLocalPort()) : "failed");
+                MasterServerInterface* master = GetMasterServerInterfacePtr();
+                const int masterPort = atoi(Env("KESTO_NET_MASTER").c_str());
+                if (master != nullptr && masterPort != 0)
+                {
+                    master->SetAddress("127.0.0.1");
+                    master->SetPort(masterPort);
+                    master->RegisterHost("KestoSample", "Sample Game", "two players");
+                }
             }
             if (frame % 5 == 0)
             {
                 const std::string text = ReadFile(log);
-                if (text.find("network OnPlayerDisconnected") != std::string::npos || ReadFile(folder + "/client-done") == "done")
+                if (!greeted && text.find("network OnPlayerConnected player=1") != std::string::npos)
+                {
+                    greeted = true;
+                    GreetFirstClient(*network);
+                }
+                if (Count(text, "network OnPlayerDisconnected") >= clients || ReadFile(folder + "/client-done") == "done")
                     QuitSoon();
             }
         });
@@ -103,7 +153,32 @@ namespace
             if (doneAt == 0 && frame % 5 == 0)
             {
                 const std::string text = ReadFile(log);
-                if (text.find("network OnConnectedToServer") != std::string::npos)
+                // Stays until the call arrived and the view's copy moved, or a while at most.
+                static unsigned long long connectedAt = 0;
+                if (connectedAt == 0 && text.find("network OnConnectedToServer") != std::string::npos)
+                    connectedAt = frame;
+                // The first client asks the master server for the hosts once the server is listed.
+                static bool asked = false;
+                MasterServerInterface* master = GetMasterServerInterfacePtr();
+                const int masterPort = atoi(Env("KESTO_NET_MASTER").c_str());
+                if (!asked && master != nullptr && masterPort != 0 && ReadFile(folder + "/server.log").find("network OnMasterServerEvent 3") != std::string::npos)
+                {
+                    asked = true;
+                    master->SetAddress("127.0.0.1");
+                    master->SetPort(masterPort);
+                    master->RequestHostList("KestoSample");
+                }
+                static bool listed = false;
+                if (!listed && master != nullptr && !master->PollHostList().empty())
+                {
+                    listed = true;
+                    for (const HostData& host : master->PollHostList())
+                        LogString(("host list row: " + host.gameName + " port=" + std::to_string(host.port) + " players=" + std::to_string(host.connectedPlayers)
+                            + "/" + std::to_string(host.playerLimit) + " comment=" + host.comment).c_str());
+                }
+                const bool heard = text.find("network RPC SampleCall") != std::string::npos
+                    && Count(text, "network view position=") >= 3 && (masterPort == 0 || Env("KESTO_NET_FIRST").empty() || listed);
+                if (connectedAt != 0 && (heard || frame > connectedAt + 600))
                     doneAt = frame + 10;
                 if (text.find("network OnFailedToConnect") != std::string::npos)
                 {
@@ -200,11 +275,14 @@ namespace
         std::vector<std::vector<uint8_t> > m_Datagrams;
     };
 
-    pid_t SpawnRole(const char* role, const std::string& folder, const std::string& password)
+    pid_t SpawnRole(const char* role, const std::string& folder, const std::string& password, int clients = 1, uint16_t master = 0, bool first = true)
     {
         const std::string filter = "--gtest_filter=PlayerNetworkEndToEnd.RoleChild";
         std::vector<std::string> environment = { std::string("KESTO_NET_ROLE=") + role, "KESTO_NET_FOLDER=" + folder,
-            "KESTO_NET_PASSWORD=" + password };
+            "KESTO_NET_PASSWORD=" + password, "KESTO_NET_CLIENTS=" + std::to_string(clients),
+            "KESTO_NET_MASTER=" + std::to_string(master) };
+        if (first)
+            environment.push_back("KESTO_NET_FIRST=1");
         for (char** e = environ; *e != nullptr; ++e)
             if (strncmp(*e, "KESTO_NET_", 10) != 0)
                 environment.push_back(*e);
@@ -237,17 +315,50 @@ namespace
 
     struct PairRun
     {
-        std::string serverLog, clientLog;
+        std::string serverLog, clientLog, laterClientLog;
         int serverCode = -1, clientCode = -1;
         std::vector<std::vector<uint8_t> > wire;
     };
 
-    PairRun RunPair(const std::string& name, const std::string& serverPassword, const std::string& clientPassword)
+    // With a later client, a second client joins once the first has left.
+    // Runs the master server on 127.0.0.1 until it is stopped.
+    class MasterServerThread
+    {
+    public:
+        uint16_t Start()
+        {
+            const uint16_t port = m_Service.Start();
+            if (port != 0)
+                m_Thread = std::thread([this] {
+                    while (!m_Stop)
+                    {
+                        m_Service.Update();
+                        usleep(2000);
+                    }
+                });
+            return port;
+        }
+        ~MasterServerThread()
+        {
+            m_Stop = true;
+            if (m_Thread.joinable())
+                m_Thread.join();
+        }
+
+    private:
+        NetworkKit::MasterServerService m_Service;
+        std::atomic<bool> m_Stop{ false };
+        std::thread m_Thread;
+    };
+
+    PairRun RunPair(const std::string& name, const std::string& serverPassword, const std::string& clientPassword, bool laterClient = false)
     {
         PairRun run;
+        MasterServerThread master;
+        const uint16_t masterPort = laterClient ? master.Start() : 0;
         const std::string folder = ::testing::TempDir() + name;
         system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
-        const pid_t server = SpawnRole("server", folder, serverPassword);
+        const pid_t server = SpawnRole("server", folder, serverPassword, laterClient ? 2 : 1, masterPort);
         EXPECT_GT(server, 0);
         std::string port;
         for (int i = 0; i < 3000 && (port.empty() || port == "failed"); ++i)
@@ -261,10 +372,21 @@ namespace
         CapturingRelay relay;
         const bool relayed = !port.empty() && port != "failed" && relay.Start(uint16_t(atoi(port.c_str())));
         EXPECT_TRUE(relayed) << "server port: " << port;
-        const pid_t client = relayed ? SpawnRole("client", folder, clientPassword) : -1;
+        const pid_t client = relayed ? SpawnRole("client", folder, clientPassword, 1, masterPort) : -1;
         if (client > 0)
             WriteFileAtomically(folder + "/connect-port", std::to_string(relay.Port()));
         run.clientCode = client > 0 ? WaitFor(client, 90) : -1;
+        if (laterClient && client > 0)
+        {
+            const std::string later = folder + "/later";
+            system(("mkdir -p '" + later + "'").c_str());
+            const pid_t second = SpawnRole("client", later, clientPassword, 1, masterPort, false);
+            if (second > 0)
+                WriteFileAtomically(later + "/connect-port", port);
+            const int code = second > 0 ? WaitFor(second, 90) : -1;
+            EXPECT_EQ(0, code);
+            run.laterClientLog = ReadFile(later + "/client.log");
+        }
         if (client <= 0)
             WriteFileAtomically(folder + "/client-done", "done");
         run.serverCode = WaitFor(server, 30);
@@ -325,4 +447,40 @@ TEST(PlayerNetworkEndToEnd, AWrongPasswordIsRefusedAndNoPasswordByteIsOnTheWire)
             EXPECT_EQ(datagram.end(), std::search(datagram.begin(), datagram.end(), secret.begin(), secret.end())) << secret;
     for (const std::string* log : { &run.serverLog, &run.clientLog })
         EXPECT_EQ(std::string::npos, Find(*log, "LanternMoss"));
+}
+
+TEST(PlayerNetworkEndToEnd, StatesInstantiationAndBufferedCallsReachEveryClient)
+{
+    const PairRun run = RunPair("e2e-network-views", "", "", true);
+    EXPECT_EQ(0, run.clientCode) << run.clientLog;
+    EXPECT_EQ(0, run.serverCode) << run.serverLog;
+    // The server moves the observed object by 0.25 a frame on y = 7; the client's copy follows.
+    for (const std::string* log : { &run.clientLog, &run.laterClientLog })
+    {
+        std::vector<float> xs;
+        const std::string key = "network view position=";
+        for (size_t at = log->find(key); at != std::string::npos; at = log->find(key, at + 1))
+        {
+            float x = 0, y = 0;
+            ASSERT_EQ(2, sscanf(log->c_str() + at + key.size(), "%f,%f", &x, &y));
+            if (y == 0)
+                continue; // the scene's own place, before the first state arrived
+            EXPECT_EQ(7.0f, y);
+            xs.push_back(x);
+        }
+        ASSERT_GE(xs.size(), 3u) << *log;
+        for (size_t i = 1; i < xs.size(); ++i)
+            EXPECT_GT(xs[i], xs[i - 1]);
+        EXPECT_NE(std::string::npos, Find(*log, "network OnNetworkInstantiate Sample Network Prefab(Clone)")) << *log;
+        // The call runs once on each peer, the later client's from the server's buffer.
+        EXPECT_EQ(1u, Count(*log, "network RPC SampleCall hello 42")) << *log;
+    }
+    EXPECT_EQ(1u, Count(run.serverLog, "network RPC SampleCall hello 42")) << run.serverLog;
+    EXPECT_EQ(1u, Count(run.serverLog, "network OnNetworkInstantiate Sample Network Prefab(Clone)")) << run.serverLog;
+    EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnPlayerConnected player=2")) << run.serverLog;
+    // The server registered at the master server; the first client's host list holds its row.
+    EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnMasterServerEvent 3")) << run.serverLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnMasterServerEvent 4")) << run.clientLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "host list row: Sample Game port=")) << run.clientLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, " players=1/5 comment=two players")) << run.clientLog;
 }

@@ -14,7 +14,10 @@
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -99,6 +102,9 @@ void InstallShellLayer()
     // Bullet's process-wide callbacks, before any physics world exists.
     PhysicsKit::InstallBulletCallbacks();
     InstallNetworkManagerClassImplementation();
+    InstallNetworkViewClassImplementation();
+    InstallMasterServerInterfaceClassImplementation();
+    InstallRemoteCallRegistration();
     InstallPhysicsClassImplementations();
     InstallNavMeshClassImplementations();
     InstallProceduralMaterialServices();

@@ -314,6 +314,15 @@ void Peer::CloseConnection(const SystemAddress& address, bool notify)
     enet_peer_reset(peer);
 }
 
+SystemAddress Peer::FindConnectionByIdentity(uint64_t identity) const
+{
+    for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
+        if (const Connection* c = static_cast<const Connection*>(m_Host->peers[i].data))
+            if (c->identity == identity && c->state == Connection::kConnected)
+                return c->address;
+    return SystemAddress();
+}
+
 bool Peer::IsConnected(const SystemAddress& address) const
 {
     const Connection* connection = Find(address);

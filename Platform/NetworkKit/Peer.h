@@ -86,6 +86,8 @@ public:
         const uint8_t* serverPublicKey = nullptr);
     void CloseConnection(const SystemAddress& address, bool notify);
     bool IsConnected(const SystemAddress& address) const;
+    // The address of the established connection with that identity; unassigned when none.
+    SystemAddress FindConnectionByIdentity(uint64_t identity) const;
 
     // Queues the message; it goes out at the next Receive or Flush.
     bool Send(const BitStream& stream, PacketPriority priority, PacketReliability reliability, int channel,

@@ -11,6 +11,7 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
 #include "Runtime/NavMesh/NavMeshRecords.h"
+#include "Runtime/Network/NetworkView.h"
 
 namespace
 {
@@ -120,6 +121,21 @@ TEST(RecordLayout, NavigationRecordsMatchTheQueryRecords)
           { { "m_Valid", offsetof(OffMeshLinkData, valid) }, { "m_Activated", offsetof(OffMeshLinkData, activated) },
             { "m_InstanceID", offsetof(OffMeshLinkData, owner) }, { "m_LinkType", offsetof(OffMeshLinkData, linkType) },
             { "m_StartPos", offsetof(OffMeshLinkData, start) }, { "m_EndPos", offsetof(OffMeshLinkData, end) } } },
+    };
+    for (const RecordLayout& record : records)
+        ExpectLayout(record);
+}
+
+TEST(RecordLayout, NetworkRecordsMatchTheNativeOnes)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const RecordLayout records[] = {
+        { "NetworkPlayer", sizeof(int32_t), { { "index", 0 } } },
+        { "NetworkViewID", sizeof(NetworkViewID),
+          { { "m_LevelPrefix", offsetof(NetworkViewID, m_LevelPrefix) }, { "m_ID", offsetof(NetworkViewID, m_ID) }, { "m_Type", offsetof(NetworkViewID, m_Type) } } },
+        { "NetworkMessageInfo", sizeof(NetworkMessageInfo),
+          { { "m_TimeStamp", offsetof(NetworkMessageInfo, timestamp) }, { "m_Sender", offsetof(NetworkMessageInfo, sender) },
+            { "m_ViewID", offsetof(NetworkMessageInfo, viewID) } } },
     };
     for (const RecordLayout& record : records)
         ExpectLayout(record);

@@ -9,8 +9,11 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 using NetworkKit::BitStream;
@@ -118,10 +121,62 @@ void NetworkManager::ResetRunTimeState()
     m_LastSendTime = -1.0f;
     m_PingingHosts = false;
     m_UsedInitIndexes.clear();
+    m_RPCBuffer.clear();
+    m_RelayPort = 0;
+    for (NetworkView* view : m_AllViews)
+        view->ClearOwner();
+}
+
+int NetworkManager::TestConnection(bool forceNatTest, bool forceNewTest)
+{
+    if (m_CachedTestResult != -1 && !forceNewTest)
+        return m_CachedTestResult;
+    if (!m_ConnectionTester)
+    {
+        ResolveDefaultAddress(m_ConnectionTesterAddress, "", kConnectionTesterPort,
+            "Cannot resolve connection tester address, you must be connected to the internet before performing this or set the address to something accessible to you.");
+        m_ConnectionTester.reset(new ConnectionTester(m_ConnectionTesterAddress, m_WallClock));
+    }
+    m_CachedTestResult = m_ConnectionTester->RunTest(forceNatTest);
+    return m_CachedTestResult;
+}
+
+void NetworkManager::SetConnectionTesterAddress(const SystemAddress& address)
+{
+    m_ConnectionTesterAddress = address;
+    if (!m_ConnectionTester)
+        m_ConnectionTester.reset(new ConnectionTester(address, m_WallClock));
+    m_ConnectionTester->SetAddress(address);
+    m_CachedTestResult = -1;
+}
+
+void NetworkManager::SetUseNat(bool use)
+{
+    if (use == m_UseNat)
+        return;
+    m_UseNat = use;
+    if (use)
+        m_NatClient.Attach(m_Peer);
+    else
+        m_NatClient.Detach();
+}
+
+void NetworkManager::RedirectFacilitator(const SystemAddress& facilitator, const SystemAddress& previousMasterServer)
+{
+    const bool connected = m_Peer != nullptr && m_Peer->IsActive() && m_Peer->IsConnected(m_FacilitatorAddress);
+    if (connected)
+        m_Peer->CloseConnection(m_FacilitatorAddress, true);
+    m_PreviousFacilitatorAddress = m_FacilitatorAddress;
+    m_PreviousMasterServerAddress = previousMasterServer;
+    m_FacilitatorAddress = facilitator;
+    if (connected && !m_Peer->Connect(facilitator.ToString(false).c_str(), facilitator.port, "", 0, m_ConnectAttempts, m_ConnectIntervalMs))
+        LogString("Internal problem connecting to new facilitator address");
 }
 
 void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
 {
+    if (MasterServerInterface* master = GetMasterServerInterfacePtr())
+        master->OnNetworkDisconnect();
     if (m_Peer != nullptr)
         m_Peer->Shutdown(blockMs);
     if (m_PeerType == kServer || m_PeerType == kClient)
@@ -148,7 +203,8 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
 {
     Disconnect(200, false);
     m_MaxConnections = connections;
-    m_UseNat = useNat;
+    m_UseNat = !useNat;
+    SetUseNat(useNat);
     if (m_Peer == nullptr || connections < 0 || !m_Peer->Startup(connections + 2, 1, uint16_t(listenPort)))
     {
         ErrorString("Failed to initialize network interface. Is the listen port already in use?");
@@ -168,6 +224,14 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
         if (m_FacilitatorAddress.binaryAddress == 0 || !m_Peer->Connect(m_FacilitatorAddress.ToString(false).c_str(), m_FacilitatorAddress.port, "", 0, m_ConnectAttempts, m_ConnectIntervalMs))
             ErrorString("Failed to connect to NAT facilitator\n");
     }
+    if (m_UseProxy)
+    {
+        ResolveDefaultAddress(m_ProxyAddress, "", kProxyPort, "Cannot resolve proxy address, make sure you are connected to the internet before connecting to a server.");
+        if (m_ProxyAddress.binaryAddress == 0 || !m_Peer->Connect(m_ProxyAddress.ToString(false).c_str(), m_ProxyAddress.port, m_ProxyPassword.data(),
+                int(m_ProxyPassword.size()), m_ConnectAttempts, m_ConnectIntervalMs))
+            LogString(("Failed to connect to proxy server at " + m_ProxyAddress.ToString() + ".").c_str());
+        return kNetworkNoError;
+    }
     SendToEveryone(kOnServerInitialized, 0);
     return kNetworkNoError;
 }
@@ -182,7 +246,7 @@ int NetworkManager::StartClientPeer(int listenPort)
 
 int NetworkManager::ConnectDirect(const SystemAddress& target, const std::string& password)
 {
-    m_UseNat = false;
+    SetUseNat(false);
     if (!m_Peer->Connect(target.ToString(false).c_str(), target.port, password.data(), int(password.size()), m_ConnectAttempts, m_ConnectIntervalMs))
     {
         ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing connections.");
@@ -202,6 +266,21 @@ int NetworkManager::Connect(const std::string& host, int remotePort, int listenP
     {
         ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing connections.");
         return kNetworkConnectFailed;
+    }
+    if (m_UseProxy)
+    {
+        ResolveDefaultAddress(m_ProxyAddress, "", kProxyPort, "Cannot resolve proxy address, make sure you are connected to the internet before connecting to a server.");
+        if (m_ProxyAddress.binaryAddress == 0 || !m_Peer->Connect(m_ProxyAddress.ToString(false).c_str(), m_ProxyAddress.port, m_ProxyPassword.data(),
+                int(m_ProxyPassword.size()), m_ConnectAttempts, m_ConnectIntervalMs))
+        {
+            LogString(("Failed to connect to proxy server at " + m_ProxyAddress.ToString() + "\n").c_str());
+            return kNetworkKitStartFailed;
+        }
+        InfoLog("Sent connect request to proxy at " + m_ProxyAddress.ToString() + "\n");
+        m_ServerAddress = target;
+        if (!password.empty())
+            m_ServerPassword = password;
+        return kNetworkNoError;
     }
     return ConnectDirect(target, password);
 }
@@ -233,8 +312,8 @@ int NetworkManager::Connect(const std::vector<std::string>& hosts, int remotePor
 
 int NetworkManager::ConnectToIdentity(const std::string& identity, const std::string& password)
 {
-    m_UseNat = true;
     Disconnect(200, true);
+    SetUseNat(true);
     if (const int started = StartClientPeer(0))
         return started;
     ResolveDefaultAddress(m_FacilitatorAddress, "", kFacilitatorPort, "Cannot resolve facilitator address, make sure you are connected to the internet before connecting to a server with NAT punchthrough enabled");
@@ -433,7 +512,7 @@ void NetworkManager::NetworkOnApplicationQuit()
         return;
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
-    m_UseNat = false;
+    SetUseNat(false);
     m_FacilitatorAddress = SystemAddress();
     m_FacilitatorAddress.port = kFacilitatorPort;
     m_ConnectionTesterAddress = SystemAddress();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/NetworkKit/NatPunchthrough.h"
 #include "Platform/NetworkKit/Peer.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
@@ -17,6 +18,11 @@
 
 namespace Kesto { class GameObject; }
 class PingTime;
+class ConnectionTester;
+class NetworkView;
+struct Vector3f;
+struct Quaternionf;
+class Object;
 
 template<>
 struct SerializeTraits<KestoGUID>
@@ -75,17 +81,17 @@ struct ConnectedPlayer
     std::string identity;
 };
 
-// Handlers of the messages that views, remote calls, punch-through and the proxy own. A null
-// entry drops the message.
-struct NetworkMessageSeam
+// A call kept by the server for players who join later.
+struct BufferedRPC
 {
-    void (*stateUpdate)(const NetworkKit::Packet& packet, int messageID) = nullptr; // 127, 128
-    void (*removeBufferedCalls)(const NetworkKit::Packet& packet) = nullptr;        // 130
-    void (*relayedMessage)(const NetworkKit::Packet& packet) = nullptr;             // 135
-    void (*relayService)(const NetworkKit::Packet& packet) = nullptr;               // 136
-    void (*sendStates)() = nullptr;
+    std::string name;
+    NetworkViewID viewID;
+    int playerID = 0;
+    int group = 0;
+    NetworkKit::BitStream arguments;
 };
-void SetNetworkMessageSeam(const NetworkMessageSeam& seam);
+
+enum RPCMode { kRPCServer = 0, kRPCOthers = 1, kRPCAll = 2, kRPCSpecificTarget = 3, kRPCBuffered = 4 };
 
 // The global manager of multiplayer networking: the game peer, its role, the connected players,
 // the handshake and the per-frame message loop.
@@ -150,7 +156,47 @@ public:
     int GetLocalPort() const { return m_Peer != nullptr ? m_Peer->GetBoundPort() : 0; }
     std::string GetLocalIdentity() const { return m_Peer != nullptr ? m_Peer->GetIdentityText() : "0"; }
 
+    AssetToPrefab& GetAssetToPrefab() { return m_AssetToPrefab; }
     NetworkViewID AllocateViewID();
+    bool IsMine(const NetworkViewID& viewID) const { return m_ViewIDPool.FindOwner(viewID) == m_PlayerID; }
+    int GetOwner(const NetworkViewID& viewID) const { return m_ViewIDPool.FindOwner(viewID); }
+    // This peer's own address: loopback with the bound port.
+    NetworkKit::SystemAddress GetBoundAddress() const;
+    // The sender's player ID: this peer's own for its bound address, -1 when not connected.
+    int PlayerIDOfAddress(const NetworkKit::SystemAddress& address);
+    const std::vector<ConnectedPlayer>& GetPlayers() const { return m_Players; }
+
+    // Views: every awake view, and the synchronized and unsynchronized lists of added ones.
+    void RememberView(NetworkView* view);
+    void ForgetView(NetworkView* view);
+    void AddView(NetworkView* view, bool synchronized);
+    void RemoveView(NetworkView* view);
+    // Searches the synchronized views, then the others; logs when none has the ID.
+    NetworkView* ViewIDToNetworkView(const NetworkViewID& viewID);
+    // Takes a state message (127 or 128) from its sender.
+    void OnStateMessage(const NetworkKit::Packet& packet);
+    void SendStates();
+
+    // Remote calls: sending by mode, to one record or to all but one address; the server's
+    // buffer; arrival.
+    void RegisterRemoteCall(const std::string& name);
+    void PerformRPC(const std::string& name, int mode, NetworkKit::BitStream& stream, const NetworkViewID& viewID, int group);
+    void PerformRPCSpecificTarget(const std::string& name, const ConnectedPlayer& player, NetworkKit::BitStream& stream, int group);
+    void BroadcastRPC(const std::string& name, const NetworkKit::BitStream& stream, const NetworkKit::SystemAddress& excluded,
+        uint64_t timestamp, int group);
+    void AddRPC(const std::string& name, int playerID, const NetworkViewID& viewID, int group, const NetworkKit::BitStream& stream);
+    void SendRPCBuffer(const ConnectedPlayer& player);
+    void RemoveRPCs(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::deque<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    void OnRemoteCall(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender, uint64_t timestamp, const std::string& name);
+    void OnRemoveRPCsMessage(const NetworkKit::Packet& packet);
+
+    // Network instantiation and destruction.
+    Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
+    void OnNetworkInstantiate(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender, uint64_t timestamp);
+    void DestroyViewID(const NetworkViewID& viewID);
+    void OnNetworkDestroy(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender);
+    void DestroyPlayerObjects(int playerID);
     ViewIDBatchPool& GetViewIDPool() { return m_ViewIDPool; }
     const dynamic_bitset& GetInitialStateIndexes() const { return m_UsedInitIndexes; }
 
@@ -163,6 +209,22 @@ public:
     NetworkKit::Peer* GetPeer() { return m_Peer; }
     const NetworkConnectTarget& GetConnectTarget() const { return m_ConnectTarget; }
     const NetworkKit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    bool GetUseNat() const { return m_UseNat; }
+    // Runs or answers the connection test (results -2 to 8).
+    int TestConnection(bool forceNatTest, bool forceNewTest);
+    void SetConnectionTesterAddress(const NetworkKit::SystemAddress& address);
+    const NetworkKit::SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+    ConnectionTester* GetConnectionTester() { return m_ConnectionTester.get(); }
+    // Attaches or detaches the punch-through plug-in when the value changes.
+    void SetUseNat(bool use);
+    // A master-server redirect: the facilitator moves; the previous addresses are remembered.
+    void RedirectFacilitator(const NetworkKit::SystemAddress& facilitator, const NetworkKit::SystemAddress& previousMasterServer);
+    const NetworkKit::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetUseProxy(bool use) { m_UseProxy = use; }
+    void SetProxyAddress(const NetworkKit::SystemAddress& address) { m_ProxyAddress = address; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    int GetRelayPort() const { return m_RelayPort; }
     void SetFacilitatorAddress(const NetworkKit::SystemAddress& address) { m_FacilitatorAddress = address; }
 
     void QueuePing(PingTime* ping);
@@ -181,9 +243,16 @@ private:
     void ResetRunTimeState();
     void OnConnectionAccepted(const NetworkKit::Packet& packet);
     void OnClientInit(const NetworkKit::Packet& packet);
+    // Registers a client (direct, or through the proxy from its source address) and replies.
+    void RegisterClient(const NetworkKit::SystemAddress& address, const std::string& identity, bool proxied, int version);
+    void OnProxyAccepted(const NetworkKit::Packet& packet);
+    void OnRelayService(const NetworkKit::Packet& packet);
+    void OnRelayedMessage(const NetworkKit::Packet& packet);
     void OnServerInitReply(const NetworkKit::Packet& packet);
     void OnConnectionClosed(const NetworkKit::Packet& packet, int messageID);
     void OnPong(const NetworkKit::Packet& packet);
+    void OnFacilitatorAccepted(const NetworkKit::Packet& packet);
+    void OnPunchthroughMessage(const NetworkKit::Packet& packet, int number);
     void ClientLeft(const NetworkKit::SystemAddress& address);
     void FailedToConnect(int error);
     int StartClientPeer(int listenPort);
@@ -191,6 +260,7 @@ private:
     int TakeInitIndex();
     ConnectedPlayer* FindPlayer(const NetworkKit::SystemAddress& address);
     ConnectedPlayer* FindPlayer(int playerID);
+    Object* PlayInstantiation(NetworkKit::BitStream& payload, const NetworkKit::SystemAddress& sender, uint64_t timestamp);
     void RunPingQueue();
 
     // Serialized.
@@ -218,18 +288,27 @@ private:
     uint16_t m_PingPort;
     bool m_UseNat;
     NetworkKit::SystemAddress m_FacilitatorAddress;
+    NetworkKit::SystemAddress m_PreviousFacilitatorAddress;
+    NetworkKit::NatPunchthroughClient m_NatClient;
+    NetworkKit::SystemAddress m_PreviousMasterServerAddress;
     NetworkConnectTarget m_ConnectTarget;
     NetworkKit::SystemAddress m_ConnectionTesterAddress;
     NetworkKit::SystemAddress m_ProxyAddress;
     bool m_UseProxy;
     std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
     int m_CachedTestResult;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
     std::map<int, KestoGUID> m_PrefabToAsset;
     WallClock* m_WallClock;
     int m_ConnectAttempts;
     int m_ConnectIntervalMs;
     Thread m_PingThread;
     std::deque<PingTime*> m_PingQueue;
+    std::vector<NetworkView*> m_AllViews;
+    std::vector<NetworkView*> m_SyncViews;
+    std::vector<NetworkView*> m_NonSyncViews;
+    std::deque<BufferedRPC> m_RPCBuffer;
 };
 
 NetworkManager* GetNetworkManagerPtr();

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "Platform/NetworkKit/ConnectionTesterService.h"
+#include "Platform/NetworkKit/FacilitatorService.h"
+#include "Platform/NetworkKit/ProxyService.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkProtocol.h"
 
 using NetworkKit::BitStream;
@@ -21,16 +26,7 @@ namespace
     protected:
         void SetUp() override
         {
-            if (Object::FindClassInfo(NetworkManager::GetClassIDStatic()) == nullptr)
-            {
-                InstallNetworkManagerClassImplementation();
-                RegisterAllClasses();
-                Object::InitializeAllClasses();
-                Object::CallInitializeClasses();
-            }
-            CleanupMessageHandler();
-            InitializeMessageHandler();
-            BuildMessageHandlerTables();
+            PrepareNetworkTest();
             s_Clock = 1000;
         }
         void TearDown() override
@@ -41,13 +37,9 @@ namespace
         }
         NetworkManager& Make()
         {
-            NetworkManager* manager = static_cast<NetworkManager*>(Object::CreateByClassID(NetworkManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-            manager->Reset();
-            manager->SetDebugLevel(2);
-            manager->SetWallClock(&TestClock);
-            manager->SetConnectRetry(4, 100);
-            m_Made.push_back(manager);
-            return *manager;
+            NetworkManager& manager = MakeTestNetworkManager(&TestClock);
+            m_Made.push_back(&manager);
+            return manager;
         }
         // Runs every manager's frame until the condition holds (at most five seconds).
         bool PumpUntil(const std::function<bool()>& done)
@@ -264,4 +256,154 @@ TEST_F(NetworkManagerTest, CutAndUnknownMessagesAreDroppedWithAnError)
     }
     EXPECT_TRUE(manager.GetConnections().empty());
     EXPECT_EQ(0, manager.GetPlayerID());
+}
+
+TEST_F(NetworkManagerTest, PunchThroughReachesAServerByIdentityAndAnUnknownIdentityFails)
+{
+    NetworkKit::FacilitatorService facilitator;
+    const uint16_t port = facilitator.Start();
+    ASSERT_NE(0, port);
+    NetworkKit::SystemAddress address;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", port, address);
+    const auto pump = [&](const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            facilitator.Update();
+            return done();
+        });
+    };
+    LogCapture log;
+    NetworkManager& server = Make();
+    server.SetFacilitatorAddress(address);
+    ASSERT_EQ(0, server.InitializeServer(4, 0, true));
+    EXPECT_TRUE(server.GetUseNat());
+    ASSERT_TRUE(pump([&] { return log.Contains("Connected to facilitator at 127.0.0.1"); }));
+
+    NetworkManager& stranger = Make();
+    stranger.SetFacilitatorAddress(address);
+    ASSERT_EQ(0, stranger.ConnectToIdentity("12345", ""));
+    EXPECT_TRUE(pump([&] { return log.Contains("NAT target 12345 not connected to NAT facilitator 127.0.0.1"); }));
+    EXPECT_FALSE(stranger.IsClient());
+
+    NetworkManager& client = Make();
+    client.SetFacilitatorAddress(address);
+    ASSERT_EQ(0, client.ConnectToIdentity(server.GetLocalIdentity(), ""));
+    ASSERT_TRUE(pump([&] { return client.IsClient(); }));
+    EXPECT_TRUE(log.Contains("Doing NAT punch through to " + server.GetLocalIdentity()));
+    EXPECT_TRUE(log.Contains("Successfully performed NAT punchthrough to 127.0.0.1"));
+    EXPECT_TRUE(log.Contains("Successfully accepted NAT punchthrough connection from 127.0.0.1"));
+    EXPECT_EQ(1u, server.GetConnections().size()); // the facilitator is no player
+
+    // A route that names this peer's target but comes from elsewhere is not followed.
+    log.clear();
+    Packet forged;
+    forged.bytes = { NetworkKit::kIDPunchthroughTargetNotConnected, 0, 0, 0, 0, 0, 0, 0, 1 };
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", 9, forged.systemAddress);
+    stranger.ProcessMessage(forged);
+    EXPECT_TRUE(log.Contains("Unhandled message 69 from 127.0.0.1|9"));
+}
+
+TEST_F(NetworkManagerTest, TheConnectionTesterMapsKitNatTypesAndWaitsAMinuteAfterAnError)
+{
+    NetworkKit::ConnectionTesterService tester;
+    const uint16_t port = tester.Start();
+    ASSERT_NE(0, port);
+    NetworkKit::SystemAddress address;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", port, address);
+    NetworkManager& manager = Make();
+    manager.SetConnectionTesterAddress(address);
+    const auto finish = [&] {
+        PumpUntil([&] {
+            tester.Update();
+            return manager.GetConnectionTester()->GetTestKind() == 0;
+        });
+        return manager.TestConnection(true, false);
+    };
+    LogCapture log;
+    struct Case { uint8_t natType; int result; };
+    const Case cases[] = { { 0, 2 }, { 1, 7 }, { 2, 8 }, { 3, 5 }, { 4, 6 }, { 7, -2 } };
+    for (const Case& c : cases)
+    {
+        s_Clock += 61; // past the retry wait of an earlier error
+        tester.SetAnsweredNatType(c.natType);
+        EXPECT_EQ(-1, manager.TestConnection(true, true)) << int(c.natType);
+        EXPECT_EQ(c.result, finish()) << int(c.natType);
+    }
+    EXPECT_TRUE(log.Contains("Connection Tester returned invalid NAT type."));
+    // Within a minute of the error another test answers -2 at once; the cached answer stays.
+    s_Clock += 30;
+    EXPECT_EQ(-2, manager.TestConnection(true, true));
+    EXPECT_EQ(-2, manager.TestConnection(false, false));
+
+    // A test without answer times out after a minute.
+    s_Clock += 31;
+    tester.SetAnsweredNatType(0);
+    EXPECT_EQ(-1, manager.TestConnection(true, true));
+    s_Clock += 61;
+    manager.NetworkUpdate();
+    EXPECT_TRUE(log.Contains("Timeout during connection test"));
+    EXPECT_EQ(-2, manager.TestConnection(true, false));
+}
+
+TEST_F(NetworkManagerTest, AProxiedServerGetsARelayPortAndItsClientsComeThroughTheProxy)
+{
+    NetworkKit::ProxyService proxy;
+    const uint16_t port = proxy.Start("ProxyGate-19");
+    ASSERT_NE(0, port);
+    NetworkKit::SystemAddress address;
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", port, address);
+    const auto pump = [&](const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            proxy.Update();
+            return done();
+        });
+    };
+    LogCapture log;
+    NetworkManager& server = Make();
+    server.SetUseProxy(true);
+    server.SetProxyAddress(address);
+    server.SetProxyPassword("ProxyGate-19");
+    ASSERT_EQ(0, server.InitializeServer(4, 0, false));
+    ASSERT_TRUE(pump([&] { return server.GetRelayPort() != 0; }));
+    EXPECT_TRUE(log.Contains("Successfully initialized relay service from proxy server. Using port 30000."));
+
+    NetworkManager& client = Make();
+    client.SetUseProxy(true);
+    client.SetProxyAddress(address);
+    client.SetProxyPassword("ProxyGate-19");
+    ASSERT_EQ(0, client.Connect("127.0.0.1", server.GetLocalPort(), 0, ""));
+    ASSERT_TRUE(pump([&] { return client.IsClient(); }));
+    ASSERT_EQ(1u, server.GetConnections().size());
+    const ConnectedPlayer* player = server.GetPlayer(client.GetPlayerID());
+    ASSERT_TRUE(player != nullptr);
+    EXPECT_TRUE(player->relayed);
+    EXPECT_EQ(client.GetLocalPort(), player->address.port); // its source address, not the proxy's
+    EXPECT_TRUE(log.Contains("Registering new proxied client 127.0.0.1"));
+    // The client's record of the server is the proxy.
+    EXPECT_EQ(address, client.GetPlayer(0)->address);
+
+    // A relayed message from anyone but the proxy, and one cut inside its header, are refused.
+    log.clear();
+    Packet stranger;
+    stranger.bytes = { kRelayedByProxy, 0x80, 0xFF, 0xFF, 0xFE, 0x10, 0x00, NetworkKit::kIDDisconnectionNotification };
+    NetworkKit::SystemAddress::FromDotted("127.0.0.1", 9, stranger.systemAddress);
+    server.ProcessMessage(stranger);
+    Packet cut = stranger;
+    cut.systemAddress = address;
+    cut.bytes.resize(5);
+    server.ProcessMessage(cut);
+    EXPECT_EQ(1, log.Count("Unhandled message 135 from 127.0.0.1|9"));
+    EXPECT_TRUE(log.Contains("Unhandled message 135 from 127.0.0.1|" + std::to_string(port)));
+    EXPECT_EQ(1u, server.GetConnections().size());
+
+    // The client leaving through the proxy leaves the server's list.
+    client.Disconnect(100, true);
+    EXPECT_TRUE(pump([&] { return server.GetConnections().empty(); }));
+
+    // A wrong proxy password ends with the proxy's text.
+    NetworkManager& refused = Make();
+    refused.SetUseProxy(true);
+    refused.SetProxyAddress(address);
+    refused.SetProxyPassword("wrong");
+    ASSERT_EQ(0, refused.Connect("127.0.0.1", server.GetLocalPort(), 0, ""));
+    EXPECT_TRUE(pump([&] { return log.Contains("The proxy server is using a password and has refused our connection because we did not set it correctly."); }));
 }

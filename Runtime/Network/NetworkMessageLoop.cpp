@@ -1,7 +1,11 @@
 #include <cstdio>
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -16,7 +20,6 @@ const char* const kNetworkDestroyCall = "__RPCNetworkDestroy";
 
 namespace
 {
-    NetworkMessageSeam s_Seam;
     const int kProtocolVersion = 1;
     // More batches than this in one reply are refused before anything is allocated.
     const int32_t kMaxBatchesInReply = 1 << 16;
@@ -43,11 +46,6 @@ namespace
         RunPingThreadEntry(static_cast<PingTime*>(user));
         return 0;
     }
-}
-
-void SetNetworkMessageSeam(const NetworkMessageSeam& seam)
-{
-    s_Seam = seam;
 }
 
 void RegisterReservedCalls(NetworkManager& manager)
@@ -84,11 +82,14 @@ void RegisterReservedCalls(NetworkManager& manager)
         manager.GetViewIDPool().FeedReceivedBatch(int(batch));
         manager.GetViewIDPool().AddOutstandingRequests(-1);
     });
-    // Instantiation and destruction need network views; until then their calls are refused.
-    for (const char* name : { kNetworkInstantiateCall, kNetworkDestroyCall })
-        peer->RegisterCall(name, [&manager](BitStream&, const Packet&, uint64_t, const std::string& call) {
-            manager.DetailLog("Call " + call + " ignored: no network views");
-        });
+    peer->RegisterCall(kNetworkInstantiateCall, [&manager](BitStream& arguments, const Packet& sender, uint64_t timestamp, const std::string&) {
+        manager.OnNetworkInstantiate(arguments, sender, timestamp);
+    });
+    peer->RegisterCall(kNetworkDestroyCall, [&manager](BitStream& arguments, const Packet& sender, uint64_t, const std::string&) {
+        manager.OnNetworkDestroy(arguments, sender);
+    });
+    for (const std::string& name : GetRegisteredRemoteCallNames())
+        manager.RegisterRemoteCall(name);
 }
 
 void NetworkManager::QueuePing(PingTime* ping)
@@ -127,11 +128,19 @@ void NetworkManager::NetworkUpdate()
         ErrorLog("Unable to connect internally to NAT target(s), no response.");
         FailedToConnect(kNetworkNoHostAnswered);
     }
+    if (m_ConnectionTester)
+        m_CachedTestResult = m_ConnectionTester->Update();
     RunPingQueue();
 
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
     while (packet)
     {
-        ProcessMessage(*packet);
+        if (m_NatClient.IsAttached() && packet->systemAddress == m_FacilitatorAddress)
+            m_NatClient.TranslateMessage(*packet);
+        if (master != nullptr && master->GetMasterServerAddress().binaryAddress != 0 && packet->systemAddress == master->GetMasterServerAddress())
+            master->ProcessMessage(*packet);
+        else
+            ProcessMessage(*packet);
         packet.reset();
         if (!m_MessageQueueRunning || m_Peer == nullptr)
             break;
@@ -144,8 +153,7 @@ void NetworkManager::NetworkUpdate()
     const float now = time != nullptr ? float(time->GetRealtimeSinceStartup()) : 0.0f;
     if (!m_Players.empty() && m_Sendrate > 0 && now > m_LastSendTime + 1.0f / m_Sendrate)
     {
-        if (s_Seam.sendStates != nullptr)
-            s_Seam.sendStates();
+        SendStates();
         m_LastSendTime = now;
     }
     m_Peer->Flush();
@@ -168,7 +176,12 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         break;
     }
     case NetworkKit::kIDConnectionRequestAccepted:
-        OnConnectionAccepted(packet);
+        if (m_FacilitatorAddress.binaryAddress != 0 && packet.systemAddress == m_FacilitatorAddress)
+            OnFacilitatorAccepted(packet);
+        else if (m_UseProxy && packet.systemAddress == m_ProxyAddress)
+            OnProxyAccepted(packet);
+        else
+            OnConnectionAccepted(packet);
         break;
     case NetworkKit::kIDConnectionAttemptFailed:
         ErrorString(Format("The connection request to %s failed. Are you sure the server can be connected to?", from).c_str());
@@ -179,7 +192,12 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         FailedToConnect(number);
         break;
     case NetworkKit::kIDNewIncomingConnection:
-        if (IsServer())
+        if (m_ConnectionTester && packet.systemAddress == m_ConnectionTesterAddress)
+        {
+            m_ConnectionTester->ReachedGamePort();
+            m_CachedTestResult = 2;
+        }
+        else if (IsServer())
             InfoLog(Format("New connection established (%s)", from));
         else
         {
@@ -193,6 +211,28 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         break;
     case NetworkKit::kIDDisconnectionNotification:
     case NetworkKit::kIDConnectionLost:
+        if ((IsServer() && (packet.systemAddress == m_PreviousFacilitatorAddress || packet.systemAddress == m_PreviousMasterServerAddress))
+            || (m_ConnectionTesterAddress.binaryAddress != 0 && packet.systemAddress == m_ConnectionTesterAddress))
+            break;
+        if (IsServer() && m_FacilitatorAddress.binaryAddress != 0 && packet.systemAddress == m_FacilitatorAddress)
+        {
+            if (m_Peer->Connect(m_FacilitatorAddress.ToString(false).c_str(), m_FacilitatorAddress.port, "", 0, m_ConnectAttempts, m_ConnectIntervalMs))
+                LogString("Connection lost to NAT facilitator, reconnecting.\n");
+            else
+                ErrorString(("Failed to reconnect to NAT facilitator at " + from + "\n").c_str());
+            break;
+        }
+        if (m_UseProxy && packet.systemAddress == m_ProxyAddress)
+        {
+            DetailLog("Lost connection to proxy server at " + from);
+            if (IsClient())
+            {
+                m_PeerType = kDisconnected;
+                m_Players.clear();
+                SendToEveryone(kOnDisconnectedFromServer, number);
+            }
+            break;
+        }
         OnConnectionClosed(packet, number);
         break;
     case NetworkKit::kIDSecurityKeyMismatch:
@@ -204,6 +244,12 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         FailedToConnect(number);
         break;
     case NetworkKit::kIDInvalidPassword:
+        if (m_UseProxy && packet.systemAddress == m_ProxyAddress)
+        {
+            ErrorString("The proxy server is using a password and has refused our connection because we did not set it correctly.");
+            FailedToConnect(number);
+            break;
+        }
         ErrorString("The remote system is using a password and has refused our connection because we did not set the correct password.");
         FailedToConnect(number);
         break;
@@ -213,35 +259,30 @@ void NetworkManager::ProcessMessage(const Packet& packet)
     case NetworkKit::kIDPong:
         OnPong(packet);
         break;
-    case 69:
-    case 71:
-    case 73:
-    case 74:
-        // NAT punch-through needs a facilitator; none is configured by default.
-        DetailLog("Punch-through message " + std::to_string(number) + " from " + from + " ignored");
+    case NetworkKit::kIDPunchthroughTargetNotConnected:
+    case NetworkKit::kIDPunchthroughTargetLost:
+    case NetworkKit::kIDPunchthroughFailed:
+    case NetworkKit::kIDPunchthroughSucceeded:
+        OnPunchthroughMessage(packet, number);
         break;
     case kStateUpdate:
     case kStateUpdateInitial:
-        if (s_Seam.stateUpdate != nullptr)
-            s_Seam.stateUpdate(packet, number);
+        OnStateMessage(packet);
         break;
     case kServerInitReply:
         OnServerInitReply(packet);
         break;
     case kRemoveBufferedCalls:
-        if (s_Seam.removeBufferedCalls != nullptr)
-            s_Seam.removeBufferedCalls(packet);
+        OnRemoveRPCsMessage(packet);
         break;
     case kClientInit:
         OnClientInit(packet);
         break;
     case kRelayedByProxy:
-        if (s_Seam.relayedMessage != nullptr)
-            s_Seam.relayedMessage(packet);
+        OnRelayedMessage(packet);
         break;
     case kRelayService:
-        if (s_Seam.relayService != nullptr)
-            s_Seam.relayService(packet);
+        OnRelayService(packet);
         break;
     default:
     {
@@ -264,6 +305,76 @@ void NetworkManager::OnConnectionAccepted(const Packet& packet)
     InfoLog("Connected to " + packet.systemAddress.ToString() + "\n");
 }
 
+void NetworkManager::OnFacilitatorAccepted(const Packet& packet)
+{
+    const std::string facilitator = packet.systemAddress.ToString();
+    InfoLog("Connected to facilitator at " + facilitator + "\n");
+    if (IsServer() || !m_UseNat)
+        return;
+    const std::string target = std::to_string(m_ConnectTarget.identity);
+    InfoLog("Doing NAT punch through to " + target + " using " + facilitator + "\n");
+    m_NatClient.OpenNat(m_ConnectTarget.identity, packet.systemAddress);
+}
+
+void NetworkManager::OnPunchthroughMessage(const Packet& packet, int number)
+{
+    // Only the facilitator's messages, or the routes the plug-in made of them, count.
+    const bool fromFacilitator = packet.systemAddress == m_FacilitatorAddress;
+    if (number != NetworkKit::kIDPunchthroughSucceeded && !fromFacilitator)
+    {
+        ErrorLog("Unhandled message " + std::to_string(number) + " from " + packet.systemAddress.ToString());
+        return;
+    }
+    BitStream in(packet.data(), packet.length());
+    in.IgnoreBits(8);
+    const std::string from = packet.systemAddress.ToString();
+    if (number == NetworkKit::kIDPunchthroughTargetNotConnected || number == NetworkKit::kIDPunchthroughTargetLost)
+    {
+        uint64_t identity = 0;
+        if (!in.ReadUInt64(identity))
+        {
+            ErrorLog("Unhandled message " + std::to_string(number) + " from " + from);
+            return;
+        }
+        if (number == NetworkKit::kIDPunchthroughTargetNotConnected)
+            ErrorString(("NAT target " + std::to_string(identity) + " not connected to NAT facilitator " + from + "\n").c_str());
+        else
+            ErrorString(("Connection to target " + std::to_string(identity) + " lost\n").c_str());
+        FailedToConnect(number);
+        return;
+    }
+    bool initiator = false;
+    if (number == NetworkKit::kIDPunchthroughFailed)
+    {
+        in.ReadBit(initiator);
+        const std::string target = std::to_string(packet.identity);
+        if (initiator)
+        {
+            ErrorString(("Initiating NAT punchthrough attempt to target " + target + " failed\n").c_str());
+            FailedToConnect(number);
+        }
+        else
+            ErrorString(("Receiving NAT punchthrough attempt from target " + target + " failed\n").c_str());
+        return;
+    }
+    if (packet.length() > 1 && packet.data()[1] != 0)
+    {
+        // Only the route to the server this peer asked for is followed.
+        if (IsServer() || !m_UseNat || packet.identity != m_ConnectTarget.identity)
+        {
+            ErrorLog("Unhandled message " + std::to_string(number) + " from " + from);
+            return;
+        }
+        InfoLog("Successfully performed NAT punchthrough to " + from + "\n");
+        m_ServerAddress = packet.systemAddress;
+        if (!m_Peer->Connect(packet.systemAddress.ToString(false).c_str(), packet.systemAddress.port, m_ServerPassword.data(),
+                int(m_ServerPassword.size()), m_ConnectAttempts, m_ConnectIntervalMs))
+            ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing connections.");
+    }
+    else
+        InfoLog("Successfully accepted NAT punchthrough connection from " + from + "\n");
+}
+
 void NetworkManager::OnClientInit(const Packet& packet)
 {
     if (!IsServer())
@@ -279,20 +390,33 @@ void NetworkManager::OnClientInit(const Packet& packet)
         ErrorLog("Unhandled message 131 from " + packet.systemAddress.ToString());
         return;
     }
-    if (FindPlayer(packet.systemAddress) != nullptr)
+    RegisterClient(packet.systemAddress, std::to_string(packet.identity), false, version);
+}
+
+void NetworkManager::RegisterClient(const SystemAddress& address, const std::string& identity, bool proxied, int version)
+{
+    if (FindPlayer(address) != nullptr)
         return;
     const int playerID = ++m_HighestPlayerID;
     DetailLog("Network protocol version " + std::to_string(version) + " connected");
     ConnectedPlayer player;
     player.playerIndex = playerID;
     player.initIndex = TakeInitIndex();
-    player.address = packet.systemAddress;
-    player.identity = std::to_string(packet.identity);
+    player.address = address;
+    player.identity = identity;
+    player.relayed = proxied;
+    if (proxied)
+        InfoLog("Registering new proxied client " + address.ToString());
     m_Players.push_back(player);
 
     const int batchSize = m_ViewIDPool.GetBatchSize();
     const int count = ((m_MinimumAllocatableViewIDs - 1) / batchSize) + 1;
     BitStream reply;
+    if (proxied)
+    {
+        reply.WriteUInt8(kRelayToClient);
+        reply.WriteAddress(address);
+    }
     reply.WriteUInt8(kServerInitReply);
     reply.WriteInt32(kProtocolVersion);
     reply.WriteInt32(m_PlayerID);
@@ -302,10 +426,11 @@ void NetworkManager::OnClientInit(const Packet& packet)
     for (int i = 0; i < count; ++i)
         reply.WriteUInt32(uint32_t(m_ViewIDPool.AssignBatch(playerID)));
     DetailLog("Allocated " + std::to_string(count) + " batches of size " + std::to_string(batchSize) + " for player " + std::to_string(playerID));
-    if (m_Peer->Send(reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, packet.systemAddress, false))
+    if (m_Peer->Send(reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, proxied ? m_ProxyAddress : address, false))
         InfoLog("Sent initalization to player " + std::to_string(playerID));
     else
         ErrorString("Failed to send initialization message to new client");
+    SendRPCBuffer(player);
     SendToEveryone(kOnPlayerConnected, playerID);
 }
 
@@ -315,7 +440,7 @@ void NetworkManager::OnServerInitReply(const Packet& packet)
     in.IgnoreBits(8);
     int32_t version = 0, serverID = 0, ownID = 0, batchSize = 0, count = 0;
     // Only the server this peer connected to hands out player IDs.
-    const bool fromOurServer = !IsServer() && !IsClient() && packet.systemAddress == m_ServerAddress;
+    const bool fromOurServer = !IsServer() && !IsClient() && packet.systemAddress == (m_UseProxy ? m_ProxyAddress : m_ServerAddress);
     if (!fromOurServer || !in.ReadInt32(version) || !in.ReadInt32(serverID) || !in.ReadInt32(ownID) || !in.ReadInt32(batchSize)
         || !in.ReadInt32(count) || batchSize <= 0 || count < 0 || count > kMaxBatchesInReply || size_t(count) * 32 > in.GetNumberOfUnreadBits())
     {
@@ -350,6 +475,8 @@ void NetworkManager::ClientLeft(const SystemAddress& address)
         const ConnectedPlayer player = m_Players[i];
         SendToEveryone(kOnPlayerDisconnected, player.playerIndex);
         m_UsedInitIndexes.reset(size_t(player.initIndex));
+        for (NetworkView* view : m_AllViews)
+            view->ClearInitialStateSent(player.initIndex);
         for (size_t j = 0; j < m_Players.size(); ++j)
             if (m_Players[j].address == address)
             {

@@ -29,7 +29,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "tools/sample-data/SampleNetwork.h"
 #include "Runtime/Serialize/EngineVersion.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
@@ -227,6 +230,8 @@ int main(int argc, char** argv)
     InstallCameraClassImplementation();
     InstallGraphicsSettingsClassImplementation();
     InstallNetworkManagerClassImplementation();
+    InstallNetworkViewClassImplementation();
+    InstallMasterServerInterfaceClassImplementation();
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
     InstallPhysicsClassImplementations();
@@ -244,6 +249,8 @@ int main(int argc, char** argv)
     const ManagerContext& context = GetManagerContext();
     MonoScript* probe = MakeSampleScript();
     MonoScript* network = MakeSampleScript("SampleNetwork");
+    MonoScript* networkSpawn = MakeSampleScript("SampleNetworkSpawn");
+    NetworkManager* networkManager = nullptr;
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
     {
         const int localID = slot + 1;
@@ -273,6 +280,8 @@ int main(int argc, char** argv)
                 scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(probe->GetInstanceID()));
             if (network != nullptr)
                 scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(network->GetInstanceID()));
+            if (networkSpawn != nullptr)
+                scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(networkSpawn->GetInstanceID()));
         }
         if (slot == kPlayerSettings && classID == PlayerSettings::GetClassIDStatic())
         {
@@ -286,6 +295,8 @@ int main(int argc, char** argv)
             if (options.targetGlesGraphics >= 0)
                 player.targetGlesGraphics = options.targetGlesGraphics;
         }
+        if (slot == kNetworkManager && classID == NetworkManager::GetClassIDStatic())
+            networkManager = static_cast<NetworkManager*>(manager);
         mainData.push_back({ manager, localID });
     }
     int32_t nextLocalID = 100;
@@ -334,7 +345,13 @@ int main(int argc, char** argv)
     if (network != nullptr)
     {
         mainData.push_back({ network, nextLocalID++ });
-        AddGameObject(MakeScriptedObject("Sample Network", *network), nextLocalID, mainData);
+        Kesto::GameObject& networkObject = MakeScriptedObject("Sample Network", *network);
+        if (networkSpawn != nullptr && networkManager != nullptr)
+        {
+            sharedAssets.push_back({ networkSpawn, 2900 });
+            AddSampleNetworkViews(networkObject, MakeScriptedObject("Sample Network Prefab", *networkSpawn), *networkManager, sharedAssets);
+        }
+        AddGameObject(networkObject, nextLocalID, mainData);
     }
 
     std::vector<TestObjectToWrite> level;

@@ -440,15 +440,6 @@ namespace KestoScripts
     }
 }
 
-// Stands for the networking's remote-procedure mark in the script-record tests.
-namespace KestoEngine
-{
-    [AttributeUsage(AttributeTargets.Method)]
-    public class RPC : Attribute
-    {
-    }
-}
-
 namespace KestoScripts
 {
     public class RemoteCalls : MonoBehaviour

@@ -1,10 +1,16 @@
 using KestoEngine;
 
-// Logs the network messages the sample scene receives, one line each.
+// Logs the network messages the sample scene receives, one line each. Once serving, it moves its
+// own object, which the scene's network view observes; once connected, it logs where its copy is.
 public class SampleNetwork : MonoBehaviour
 {
+    bool serving;
+    bool connected;
+    Vector3 lastLogged = new Vector3(-1000, -1000, -1000);
+
     void OnServerInitialized(NetworkPlayer player)
     {
+        serving = true;
         Debug.Log("network OnServerInitialized player=" + player);
     }
 
@@ -15,6 +21,7 @@ public class SampleNetwork : MonoBehaviour
 
     void OnConnectedToServer()
     {
+        connected = true;
         Debug.Log("network OnConnectedToServer");
     }
 
@@ -25,11 +32,41 @@ public class SampleNetwork : MonoBehaviour
 
     void OnDisconnectedFromServer(NetworkDisconnection reason)
     {
+        connected = false;
         Debug.Log("network OnDisconnectedFromServer reason=" + (int)reason);
     }
 
     void OnFailedToConnect(NetworkConnectionError error)
     {
         Debug.Log("network OnFailedToConnect error=" + (int)error);
+    }
+
+    void OnMasterServerEvent(MasterServerEvent e)
+    {
+        Debug.Log("network OnMasterServerEvent " + (int)e);
+    }
+
+    [RPC]
+    void SampleCall(string text, int number, NetworkMessageInfo info)
+    {
+        Debug.Log("network RPC SampleCall " + text + " " + number);
+    }
+
+    void Update()
+    {
+        if (serving)
+        {
+            Vector3 p = transform.localPosition;
+            transform.localPosition = new Vector3(p.x + 0.25f, 7, 0);
+        }
+        if (connected)
+        {
+            Vector3 p = transform.localPosition;
+            if (p.x != lastLogged.x || p.y != lastLogged.y)
+            {
+                lastLogged = p;
+                Debug.Log("network view position=" + p.x + "," + p.y);
+            }
+        }
     }
 }

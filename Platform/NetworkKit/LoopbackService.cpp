@@ -1,0 +1,43 @@
+#include "Platform/NetworkKit/LoopbackService.h"
+
+#include "Platform/NetworkKit/Peer.h"
+
+namespace NetworkKit
+{
+LoopbackService::LoopbackService() : m_Peer(Peer::Create())
+{
+}
+
+LoopbackService::~LoopbackService()
+{
+    Stop();
+    Peer::Destroy(m_Peer);
+}
+
+uint16_t LoopbackService::Start(int maximumConnections, const std::string& password, bool secured)
+{
+    if (m_Peer == nullptr || (secured && !m_Peer->InitializeSecurity()) || !m_Peer->Startup(maximumConnections, 1, 0))
+        return 0;
+    m_Peer->SetMaximumIncomingConnections(maximumConnections);
+    m_Peer->SetIncomingPassword(password.data(), int(password.size()));
+    m_Port = m_Peer->GetBoundPort();
+    return m_Port;
+}
+
+void LoopbackService::Stop()
+{
+    if (m_Peer != nullptr && m_Peer->IsActive())
+        m_Peer->Shutdown(100);
+    m_Port = 0;
+}
+
+void LoopbackService::Update()
+{
+    if (m_Peer == nullptr || !m_Peer->IsActive())
+        return;
+    while (std::unique_ptr<Packet> packet = m_Peer->Receive())
+        if (packet->length() > 0)
+            OnMessage(*packet);
+    m_Peer->Flush();
+}
+} // namespace NetworkKit

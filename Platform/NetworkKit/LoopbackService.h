@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace NetworkKit
+{
+class Peer;
+struct Packet;
+
+// The frame of the loopback services (master server, facilitator, proxy, connection tester):
+// a peer of its own bound to a free port, pumped by its owner (no thread), each message handed
+// to the service.
+class LoopbackService
+{
+public:
+    LoopbackService();
+    virtual ~LoopbackService();
+    LoopbackService(const LoopbackService&) = delete;
+    LoopbackService& operator=(const LoopbackService&) = delete;
+
+    // Binds a free port; 0 on failure. A secured service secures every connection it accepts.
+    uint16_t Start(int maximumConnections = 32, const std::string& password = std::string(), bool secured = false);
+    void Stop();
+    uint16_t GetPort() const { return m_Port; }
+    // Takes every waiting message and answers it.
+    void Update();
+
+protected:
+    virtual void OnMessage(const Packet& packet) = 0;
+    Peer& GetPeer() { return *m_Peer; }
+
+private:
+    Peer* m_Peer;
+    uint16_t m_Port = 0;
+};
+} // namespace NetworkKit

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include "Platform/NetworkKit/MasterServerService.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
+
+using NetworkKit::BitStream;
+using NetworkKit::Packet;
+using NetworkKit::Table;
+using NetworkKit::TableCell;
+using NetworkKit::TableRow;
+
+namespace
+{
+    double s_Clock = 0;
+    double TestClock() { return s_Clock; }
+
+    // A server manager and the master server client in their slots, and a master server on
+    // 127.0.0.1.
+    class MasterServerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            PrepareNetworkTest();
+            s_Clock = 1000;
+            m_Network = &MakeTestNetworkManager(&TestClock);
+            m_Master = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+            m_Master->SetWallClock(&TestClock);
+            SetManagerByIndex(kNetworkManager, m_Network);
+            SetManagerByIndex(kMasterServerInterface, m_Master);
+            m_Port = m_Service.Start();
+            ASSERT_NE(0, m_Port);
+            m_Master->SetAddress("127.0.0.1");
+            m_Master->SetPort(m_Port);
+        }
+        void TearDown() override
+        {
+            SetManagerByIndex(kNetworkManager, nullptr);
+            SetManagerByIndex(kMasterServerInterface, nullptr);
+            DestroyObjectImmediate(m_Master);
+            DestroyObjectImmediate(m_Network);
+        }
+        bool PumpUntil(const std::function<bool()>& done)
+        {
+            const uint64_t end = NetworkKit::GetTimeMs() + 5000;
+            while (NetworkKit::GetTimeMs() < end)
+            {
+                m_Network->NetworkUpdate();
+                m_Master->NetworkUpdate();
+                m_Service.Update();
+                if (done())
+                    return true;
+                NetworkKit::SleepMs(1);
+            }
+            return false;
+        }
+        void PumpFor(int milliseconds)
+        {
+            const uint64_t end = NetworkKit::GetTimeMs() + uint64_t(milliseconds);
+            PumpUntil([end] { return NetworkKit::GetTimeMs() >= end; });
+        }
+        NetworkManager* m_Network = nullptr;
+        MasterServerInterface* m_Master = nullptr;
+        NetworkKit::MasterServerService m_Service;
+        uint16_t m_Port = 0;
+    };
+
+    TableCell Cell(const char* column, uint8_t type, bool present = true)
+    {
+        TableCell cell;
+        cell.column = column;
+        cell.type = type;
+        cell.present = present;
+        return cell;
+    }
+
+    // A well-formed answer row: the master's four cells, the host's eight and the identity.
+    TableRow HostRow(const std::string& name, size_t addressBytes, double port)
+    {
+        TableRow row;
+        for (int i = 0; i < 4; ++i)
+            row.cells.push_back(Cell("own", NetworkKit::kCellNumber, false));
+        row.cells.push_back(Cell("NAT", NetworkKit::kCellNumber));
+        TableCell game = Cell("Game name", NetworkKit::kCellText, !name.empty());
+        game.text = name;
+        row.cells.push_back(game);
+        TableCell players = Cell("Connected players", NetworkKit::kCellNumber);
+        players.number = 2;
+        row.cells.push_back(players);
+        row.cells.push_back(Cell("Player limit", NetworkKit::kCellNumber));
+        row.cells.push_back(Cell("Password protected", NetworkKit::kCellNumber));
+        TableCell ip = Cell("IP address", NetworkKit::kCellBytes);
+        ip.bytes.assign(addressBytes, 0);
+        const char* first = "10.0.0.7";
+        if (addressBytes >= 16)
+            memcpy(ip.bytes.data(), first, strlen(first));
+        row.cells.push_back(ip);
+        TableCell portCell = Cell("Port", NetworkKit::kCellNumber);
+        portCell.number = port;
+        row.cells.push_back(portCell);
+        row.cells.push_back(Cell("Comment", NetworkKit::kCellText, false));
+        TableCell guid = Cell("Identity", NetworkKit::kCellText);
+        guid.text = "77";
+        row.cells.push_back(guid);
+        return row;
+    }
+
+    Packet Message(const BitStream& stream)
+    {
+        Packet packet;
+        packet.bytes.assign(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+        return packet;
+    }
+}
+
+TEST_F(MasterServerTest, AServerRegistersOnceWithinTheDebounceAndAClientListsIt)
+{
+    LogCapture log;
+    ASSERT_EQ(0, m_Network->InitializeServer(4, 0, false));
+    m_Master->RegisterHost("Kesto Test", "Test Game", "hello");
+    m_Master->RegisterHost("Kesto Test", "Test Game", "hello");
+    ASSERT_TRUE(PumpUntil([&] { return m_Master->GetRowIdentifier() != -1; }));
+    EXPECT_TRUE(m_Master->IsRegistered());
+    EXPECT_EQ(1u, m_Service.GetRowCount("Kesto Test"));
+    // Within two seconds the second registration was dropped; nothing changed, so the update
+    // rate sends nothing either.
+    s_Clock += 11;
+    log.clear();
+    PumpFor(200);
+    EXPECT_FALSE(log.Contains("Sent host update to master server with identifier"));
+
+    // A second interface, as on a client, asks for the list over its own peer.
+    MasterServerInterface* client = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    client->SetWallClock(&TestClock);
+    client->SetAddress("127.0.0.1");
+    client->SetPort(m_Port);
+    client->RequestHostList("Kesto Test");
+    const uint64_t end = NetworkKit::GetTimeMs() + 5000;
+    while (client->PollHostList().empty() && NetworkKit::GetTimeMs() < end)
+    {
+        client->NetworkUpdate();
+        m_Service.Update();
+        m_Network->NetworkUpdate();
+        NetworkKit::SleepMs(1);
+    }
+    ASSERT_EQ(1u, client->PollHostList().size());
+    const HostData& host = client->PollHostList()[0];
+    EXPECT_EQ("Test Game", host.gameName);
+    EXPECT_EQ("hello", host.comment);
+    EXPECT_EQ(m_Network->GetLocalPort(), host.port);
+    EXPECT_EQ(1, host.connectedPlayers); // the server itself
+    EXPECT_EQ(5, host.playerLimit);
+    EXPECT_EQ("Kesto Test", host.gameType);
+    EXPECT_EQ(m_Network->GetLocalIdentity(), host.guid);
+
+    // Idle for more than 20 seconds, the client's own peer shuts down.
+    s_Clock += 21;
+    client->NetworkUpdate();
+    EXPECT_FALSE(client->GetOwnPeer()->IsActive());
+    DestroyObjectImmediate(client);
+
+    m_Network->Disconnect(100, true);
+    EXPECT_EQ(-1, m_Master->GetRowIdentifier());
+    EXPECT_FALSE(m_Master->IsRegistered());
+}
+
+TEST_F(MasterServerTest, RegistrationIsRefusedWithoutTypeNameOrRunningServer)
+{
+    LogCapture log;
+    m_Master->RegisterHost("", "Name", "");
+    EXPECT_TRUE(log.Contains("Empty game type given during host registration, aborting"));
+    m_Master->RegisterHost("Type", "", "");
+    EXPECT_TRUE(log.Contains("Empty game name given during host registration, aborting"));
+    m_Master->RegisterHost("Type", "Name", "");
+    EXPECT_TRUE(log.Contains("It's not possible to register a host until it is running."));
+    EXPECT_FALSE(m_Master->IsRegistered());
+    m_Master->RequestHostList("");
+    EXPECT_TRUE(log.Contains("Empty game type given in QueryHostList(), aborting query."));
+}
+
+TEST(MasterServerRows, MalformedRowsAreSkippedAndBadAddressCellsGiveNoAddresses)
+{
+    LogCapture log;
+    Table table;
+    table.rows = { HostRow("Good", 32, 4000), HostRow("", 16, 4000), HostRow("No address", 0, 4000), HostRow("No port", 16, 0),
+        HostRow("Odd address", 20, 4001) };
+    const std::vector<HostData> hosts = ReadHostRows(table, "Type");
+    ASSERT_EQ(2u, hosts.size());
+    EXPECT_EQ("Good", hosts[0].gameName);
+    EXPECT_EQ(std::vector<std::string>({ "10.0.0.7" }), hosts[0].IP); // up to the first empty entry
+    EXPECT_EQ(2, hosts[0].connectedPlayers);
+    EXPECT_EQ("", hosts[0].comment);
+    EXPECT_EQ("Odd address", hosts[1].gameName);
+    EXPECT_TRUE(hosts[1].IP.empty());
+    EXPECT_EQ(3, log.Count("Received malformed data in the host list from the master server\n"));
+    EXPECT_TRUE(log.Contains("Malformed data inside IP information packet. Size was 20.000000"));
+}
+
+TEST(MasterServerRows, TablesWithCountsBeyondTheirBytesAreRefused)
+{
+    Table table;
+    table.name = "Type";
+    table.columns = HostRow("Good", 16, 4000).cells;
+    table.rows = { HostRow("Good", 16, 4000) };
+    BitStream good;
+    NetworkKit::WriteTable(good, table);
+    Table read;
+    BitStream in(good.GetData(), good.GetNumberOfBytesUsed());
+    ASSERT_TRUE(NetworkKit::ReadTable(in, read));
+    EXPECT_EQ(1u, read.rows.size());
+    EXPECT_EQ(table.rows[0].cells, read.rows[0].cells);
+
+    // Cut anywhere, the table fails without reading past its end.
+    for (size_t cut = 0; cut + 1 < good.GetNumberOfBytesUsed(); ++cut)
+    {
+        BitStream shorter(good.GetData(), cut);
+        EXPECT_FALSE(NetworkKit::ReadTable(shorter, read)) << cut;
+    }
+    // A row count of four billion in a few bytes is refused before anything is allocated.
+    BitStream huge;
+    huge.WriteString("Type");
+    huge.WriteUInt32(1);
+    huge.WriteString("c");
+    huge.WriteUInt8(NetworkKit::kCellNumber);
+    huge.WriteUInt32(0xFFFFFFFFu);
+    BitStream hugeIn(huge.GetData(), huge.GetNumberOfBytesUsed());
+    EXPECT_FALSE(NetworkKit::ReadTable(hugeIn, read));
+}
+
+TEST_F(MasterServerTest, TextMessagesAreBoundedByTheirBytes)
+{
+    LogCapture log;
+    struct Case { int32_t length; const char* text; bool logged; };
+    const Case cases[] = { { 5, "hello", true }, { -1, "", false }, { 400, "short", false }, { 0, "", false } };
+    for (const Case& c : cases)
+    {
+        log.clear();
+        BitStream message;
+        message.WriteUInt8(202);
+        message.WriteInt32(c.length);
+        message.WriteBytes(c.text, strlen(c.text));
+        m_Master->ProcessMessage(Message(message));
+        EXPECT_EQ(c.logged, log.Contains("Message from master server: hello")) << c.length;
+        EXPECT_EQ(c.length < 0 || c.length == 400, log.Contains("Unknown message from master server")) << c.length;
+    }
+}

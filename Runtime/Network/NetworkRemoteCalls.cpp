@@ -1,0 +1,272 @@
+#include <cstdio>
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkProtocol.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+using NetworkKit::BitStream;
+using NetworkKit::Packet;
+using NetworkKit::SystemAddress;
+
+namespace
+{
+    std::string Text(const char* format, const std::string& a, const std::string& b = std::string())
+    {
+        char text[1024];
+        snprintf(text, sizeof(text), format, a.c_str(), b.c_str());
+        return text;
+    }
+
+    bool TakesGroup(uint32_t groups, int group)
+    {
+        return group >= 0 && group < 32 && ((groups >> group) & 1u) != 0;
+    }
+}
+
+void NetworkManager::RegisterRemoteCall(const std::string& name)
+{
+    if (m_Peer == nullptr)
+        return;
+    m_Peer->RegisterCall(name, [this](BitStream& arguments, const Packet& sender, uint64_t timestamp, const std::string& call) {
+        OnRemoteCall(arguments, sender, timestamp, call);
+    });
+}
+
+void NetworkManager::PerformRPC(const std::string& name, int mode, BitStream& stream, const NetworkViewID& viewID, int group)
+{
+    const uint64_t now = NetworkKit::GetTimeMs();
+    if (IsServer())
+    {
+        BroadcastRPC(name, stream, NetworkKit::kUnassignedAddress, now, group);
+        InfoLog(Text("Sent RPC call '%s' to all connected clients\n", name));
+        if ((mode & kRPCBuffered) != 0)
+            AddRPC(name, m_PlayerID, viewID, group, stream);
+        return;
+    }
+    const ConnectedPlayer* server = FindPlayer(0);
+    if (m_UseProxy && server != nullptr && TakesGroup(server->sendGroups, group))
+    {
+        DetailLog(Text("Performing proxied RPC '%s' to server %s", name, m_ServerAddress.ToString()));
+        if (!m_Peer->CallThroughRelay(name, stream, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ProxyAddress, kRelayToServer,
+                m_ServerAddress, true, now))
+            ErrorLog(Text("Couldn't send proxied RPC function '%s' to proxy server\n", name));
+        return;
+    }
+    if (!m_Peer->Call(name, stream, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerAddress, false, true, now))
+        ErrorLog(Text("Couldn't send RPC function '%s' to server\n", name));
+}
+
+void NetworkManager::PerformRPCSpecificTarget(const std::string& name, const ConnectedPlayer& player, BitStream& stream, int group)
+{
+    if (!TakesGroup(player.sendGroups, group))
+        return;
+    const uint64_t now = NetworkKit::GetTimeMs();
+    bool sent = false;
+    if (IsServer() && player.relayed)
+    {
+        DetailLog(Text("Server sending specific target RPC '%s' to %s", name, player.address.ToString()));
+        sent = m_Peer->CallThroughRelay(name, stream, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ProxyAddress, kRelayToClient,
+            player.address, true, now);
+    }
+    else if (IsClient() && m_UseProxy)
+    {
+        DetailLog(Text("Client sending specific target RPC '%s' to %s", name, player.address.ToString()));
+        sent = m_Peer->CallThroughRelay(name, stream, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ProxyAddress, kRelayToServer,
+            player.address, true, now);
+    }
+    else
+        sent = m_Peer->Call(name, stream, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, player.address, false, true, now);
+    if (!sent)
+        ErrorLog(Text("Couldn't send RPC function '%s'\n", name));
+}
+
+void NetworkManager::BroadcastRPC(const std::string& name, const BitStream& stream, const SystemAddress& excluded, uint64_t timestamp, int group)
+{
+    const std::vector<ConnectedPlayer> players = m_Players;
+    for (const ConnectedPlayer& player : players)
+    {
+        if (player.address == excluded || !TakesGroup(player.sendGroups, group))
+            continue;
+        if (player.relayed)
+        {
+            if (!m_Peer->CallThroughRelay(name, stream, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ProxyAddress, kRelayToClient,
+                    player.address, true, timestamp))
+                ErrorLog(Text("Couldn't send RPC function '%s' through proxy\n", name));
+        }
+        else if (!m_Peer->Call(name, stream, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, player.address, false, true, timestamp))
+            ErrorLog(Text("Couldn't send RPC function '%s'\n", name));
+    }
+}
+
+void NetworkManager::AddRPC(const std::string& name, int playerID, const NetworkViewID& viewID, int group, const BitStream& stream)
+{
+    BufferedRPC call;
+    call.name = name;
+    call.viewID = viewID;
+    call.playerID = playerID;
+    call.group = group;
+    call.arguments.WriteStreamBits(BitStream(stream.GetData(), stream.GetNumberOfBytesUsed()), stream.GetNumberOfBitsUsed());
+    m_RPCBuffer.push_back(std::move(call));
+}
+
+void NetworkManager::SendRPCBuffer(const ConnectedPlayer& player)
+{
+    const uint64_t now = NetworkKit::GetTimeMs();
+    for (const BufferedRPC& call : m_RPCBuffer)
+    {
+        if (player.relayed)
+        {
+            if (!m_Peer->CallThroughRelay(call.name, call.arguments, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ProxyAddress,
+                    kRelayToClient, player.address, true, now))
+                ErrorString("Couldn't send buffered RPCs to proxied client");
+        }
+        else if (!m_Peer->Call(call.name, call.arguments, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, player.address, false, true, now))
+            ErrorString("Couldn't send buffered RPCs to client");
+    }
+}
+
+void NetworkManager::RemoveRPCs(int playerID, const NetworkViewID& viewID, uint32_t groupMask)
+{
+    if (IsClient())
+    {
+        BitStream message;
+        message.WriteUInt8(kRemoveBufferedCalls);
+        message.WriteInt32(playerID);
+        viewID.Write(message);
+        message.WriteUInt32(groupMask);
+        if (m_Peer->Send(message, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerAddress, false))
+            InfoLog("Sent remove RPCs player command to server");
+        else
+            ErrorLog("Failed to send remove RPCs command to network");
+        return;
+    }
+    int removed = 0;
+    for (auto it = m_RPCBuffer.begin(); it != m_RPCBuffer.end();)
+    {
+        const bool groupTaken = it->group >= 0 && it->group < 32 && ((groupMask >> it->group) & 1u) != 0;
+        const bool viewTaken = viewID == NetworkViewID::GetUnassignedViewID() || it->viewID == viewID;
+        const bool playerTaken = playerID == -1 || it->playerID == playerID;
+        if (!groupTaken || !viewTaken || !playerTaken)
+        {
+            ++it;
+            continue;
+        }
+        char text[512];
+        snprintf(text, sizeof(text), "RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", it->name.c_str(),
+            it->viewID.ToString().c_str(), it->playerID, it->group);
+        InfoLog(text);
+        it = m_RPCBuffer.erase(it);
+        ++removed;
+    }
+    InfoLog(std::to_string(removed) + " RPC function were removed with RemoveRPC");
+}
+
+void NetworkManager::OnRemoveRPCsMessage(const Packet& packet)
+{
+    BitStream in(packet.data(), packet.length());
+    in.IgnoreBits(8);
+    int32_t playerID = 0;
+    NetworkViewID viewID;
+    uint32_t mask = 0;
+    if (!IsServer() || FindPlayer(packet.systemAddress) == nullptr || !in.ReadInt32(playerID) || !viewID.Read(in) || !in.ReadUInt32(mask))
+    {
+        ErrorLog("Unhandled message 130 from " + packet.systemAddress.ToString());
+        return;
+    }
+    RemoveRPCs(playerID, viewID, mask);
+}
+
+void NetworkManager::OnRemoteCall(BitStream& arguments, const Packet& sender, uint64_t timestamp, const std::string& name)
+{
+    NetworkViewID viewID;
+    uint32_t mode = 0;
+    const size_t start = arguments.GetReadOffset();
+    if (!viewID.Read(arguments) || !arguments.ReadBits(mode, 3))
+    {
+        ErrorLog("Unhandled message 11 from " + sender.systemAddress.ToString());
+        return;
+    }
+    char text[512];
+    snprintf(text, sizeof(text), "Received RPC '%s'- mode %d - sender %s", name.c_str(), int(mode & 3), sender.systemAddress.ToString().c_str());
+    DetailLog(text);
+    if (mode == kRPCSpecificTarget)
+    {
+        bool relay = false;
+        if (!arguments.ReadBit(relay))
+        {
+            ErrorLog("Unhandled message 11 from " + sender.systemAddress.ToString());
+            return;
+        }
+        if (relay)
+        {
+            int32_t target = 0;
+            // Only a server passes a client's call on; it does not run it itself.
+            if (!IsServer() || FindPlayer(sender.systemAddress) == nullptr || !arguments.ReadInt32(target))
+            {
+                ErrorLog("Unhandled message 11 from " + sender.systemAddress.ToString());
+                return;
+            }
+            const ConnectedPlayer* player = FindPlayer(target);
+            if (player == nullptr)
+            {
+                snprintf(text, sizeof(text), "Couldn't relay RPC call '%s' because the player %d is not connected", name.c_str(), int(target));
+                ErrorLog(text);
+                return;
+            }
+            BitStream relayed;
+            viewID.Write(relayed);
+            relayed.WriteBits(kRPCSpecificTarget, 3);
+            relayed.WriteBit(false);
+            relayed.WriteStreamBits(arguments, arguments.GetNumberOfUnreadBits());
+            bool sent;
+            if (player->relayed)
+            {
+                DetailLog(Text("Server sending proxied relay specific target RPC '%s' to %s", name, player->address.ToString()));
+                sent = m_Peer->CallThroughRelay(name, relayed, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ProxyAddress,
+                    kRelayToClient, player->address, true, timestamp);
+            }
+            else
+                sent = m_Peer->Call(name, relayed, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, player->address, false, true, timestamp);
+            if (!sent)
+                ErrorLog(Text("Couldn't relay RPC call '%s'", name));
+            return;
+        }
+    }
+    const size_t argumentsStart = arguments.GetReadOffset();
+    NetworkView* view = ViewIDToNetworkView(viewID);
+    if (view == nullptr)
+    {
+        ErrorLog(Text("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name, viewID.ToString()));
+        return;
+    }
+    if (!MayReceiveGroupFrom(sender.systemAddress, view->GetGroup()))
+    {
+        InfoLog(Text("RPC %s is ignored since the group of the network view is disabled.", name));
+        return;
+    }
+    if (IsServer())
+    {
+        snprintf(text, sizeof(text), "Relay RPC - name: %s - mode %d - sender %s", name.c_str(), int(mode), sender.systemAddress.ToString().c_str());
+        DetailLog(text);
+        if (mode == kRPCOthers || mode == kRPCAll || mode == (kRPCOthers | kRPCBuffered) || mode == (kRPCAll | kRPCBuffered))
+        {
+            arguments.SetReadOffset(start);
+            BitStream whole;
+            whole.WriteStreamBits(arguments, arguments.GetNumberOfUnreadBits());
+            BroadcastRPC(name, whole, sender.systemAddress, timestamp, view->GetGroup());
+            if ((mode & kRPCBuffered) != 0)
+                AddRPC(name, PlayerIDOfAddress(sender.systemAddress), viewID, view->GetGroup(), whole);
+        }
+    }
+    Kesto::GameObject* go = view->GetGameObjectPtr();
+    if (go == nullptr)
+        return;
+    NetworkMessageInfo info;
+    info.timestamp = double(timestamp) / 1000.0;
+    info.sender = PlayerIDOfAddress(sender.systemAddress);
+    info.viewID = viewID;
+    arguments.SetReadOffset(argumentsStart);
+    InvokeRemoteCall(*go, name, arguments, info, view);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+#include "Platform/NetworkKit/BitStream.h"
+#include "Runtime/Scripting/ScriptingTypes.h"
+
+namespace Kesto { class Component; class GameObject; }
+class NetworkView;
+class StatePacker;
+struct NetworkMessageInfo;
+
+// The script side of networking: packing call arguments against a script method's parameters,
+// invoking arriving calls on the scripts of a game object, and scripts as observed components.
+
+// Whether the component is a script (a behaviour of the scripting runtime).
+bool IsNetworkScript(Kesto::Component* component);
+// Packs a script's OnSerializeNetworkView state; nothing without a managed stream class.
+void SerializeNetworkScript(Kesto::Component* script, StatePacker& packer, const NetworkMessageInfo& info);
+
+// Writes the arguments for the first script of the view's game object that has the method;
+// answers false (after the error) when none has it or they do not match its parameters.
+bool PackRemoteCallArguments(NetworkView& view, const std::string& name, const std::vector<ScriptingObjectPtr>& arguments,
+    NetworkKit::BitStream& out);
+
+// Runs the call on every script of the game object that has it (only methods marked as remote
+// calls). The stream's read offset must stand at the first argument.
+bool InvokeRemoteCall(Kesto::GameObject& go, const std::string& name, NetworkKit::BitStream& arguments,
+    const NetworkMessageInfo& info, NetworkView* context);
+
+// Calls a plain message with a NetworkMessageInfo (OnNetworkInstantiate) on every script of the
+// hierarchy, depth first.
+void SendNetworkInstantiate(Kesto::GameObject& root, const NetworkMessageInfo& info);
+
+// Registers the method names of remote calls with the game peer, as script classes are read.
+void InstallRemoteCallRegistration();
+// Names registered so far (the game peer registers them when it is made).
+const std::vector<std::string>& GetRegisteredRemoteCallNames();

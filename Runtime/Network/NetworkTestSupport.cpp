@@ -1,0 +1,35 @@
+#include "Runtime/Network/NetworkTestSupport.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+
+void PrepareNetworkTest()
+{
+    if (Object::FindClassInfo(NetworkManager::GetClassIDStatic()) == nullptr || Object::FindClassInfo(NetworkView::GetClassIDStatic()) == nullptr
+        || Object::FindClassInfo(MasterServerInterface::GetClassIDStatic()) == nullptr)
+    {
+        InstallNetworkManagerClassImplementation();
+        InstallNetworkViewClassImplementation();
+        InstallMasterServerInterfaceClassImplementation();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClasses();
+    }
+    CleanupMessageHandler();
+    InitializeMessageHandler();
+    BuildMessageHandlerTables();
+}
+
+NetworkManager& MakeTestNetworkManager(double (*clock)())
+{
+    NetworkManager* manager = static_cast<NetworkManager*>(Object::CreateByClassID(NetworkManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    manager->Reset();
+    manager->SetDebugLevel(2);
+    manager->SetWallClock(clock);
+    manager->SetConnectRetry(4, 100);
+    return *manager;
+}

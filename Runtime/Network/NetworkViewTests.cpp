@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkProtocol.h"
+#include "Runtime/Network/NetworkTestSupport.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/StatePacker.h"
+
+using NetworkKit::BitStream;
+using NetworkKit::Packet;
+using NetworkKit::Peer;
+
+namespace
+{
+    double s_Clock = 0;
+    double TestClock() { return s_Clock; }
+
+    struct PeerDeleter
+    {
+        void operator()(Peer* peer) const { Peer::Destroy(peer); }
+    };
+    typedef std::unique_ptr<Peer, PeerDeleter> PeerPtr;
+
+    // The manager in its slot, one game object with a view observing its transform, and raw kit
+    // peers that speak the wire protocol by hand on 127.0.0.1.
+    class NetworkViewTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            PrepareNetworkTest();
+            s_Clock = 1000;
+            m_Manager = &MakeTestNetworkManager(&TestClock);
+            SetManagerByIndex(kNetworkManager, m_Manager);
+            m_Object = &CreateGameObjectWithComponents("Networked", "Transform", "NetworkView", nullptr);
+            m_View = static_cast<NetworkView*>(m_Object->QueryComponentDerivedFrom(NetworkView::GetClassIDStatic()));
+            m_Transform = static_cast<Transform*>(m_Object->QueryComponentDerivedFrom(Transform::GetClassIDStatic()));
+            m_View->SetObserved(m_Transform);
+        }
+        void TearDown() override
+        {
+            m_Peers.clear();
+            DestroyObjectImmediate(m_Object);
+            SetManagerByIndex(kNetworkManager, nullptr);
+            DestroyObjectImmediate(m_Manager);
+        }
+
+        // Takes the next message of the peer (the manager runs meanwhile) that passes the filter.
+        std::unique_ptr<Packet> Next(Peer& peer, const std::function<bool(const Packet&)>& wanted, int milliseconds = 3000)
+        {
+            const uint64_t end = NetworkKit::GetTimeMs() + uint64_t(milliseconds);
+            while (NetworkKit::GetTimeMs() < end)
+            {
+                m_Manager->NetworkUpdate();
+                while (std::unique_ptr<Packet> packet = peer.Receive())
+                    if (wanted(*packet))
+                        return packet;
+                NetworkKit::SleepMs(1);
+            }
+            return nullptr;
+        }
+        static std::function<bool(const Packet&)> Number(int number)
+        {
+            return [number](const Packet& p) { return StateNumber(p) == number; };
+        }
+        static int StateNumber(const Packet& p)
+        {
+            if (p.length() == 0)
+                return -1;
+            return p.data()[0] == NetworkKit::kIDTimestamp && p.length() > 9 ? p.data()[9] : p.data()[0];
+        }
+
+        // A raw client that went through the handshake with the manager as server.
+        Peer& JoinAsClient()
+        {
+            m_Peers.emplace_back(Peer::Create());
+            Peer& peer = *m_Peers.back();
+            EXPECT_TRUE(peer.Startup(2, 1, 0));
+            EXPECT_TRUE(peer.Connect("127.0.0.1", uint16_t(m_Manager->GetLocalPort()), "", 0, 4, 100));
+            std::unique_ptr<Packet> accepted = Next(peer, Number(NetworkKit::kIDConnectionRequestAccepted));
+            EXPECT_TRUE(accepted != nullptr);
+            if (accepted != nullptr)
+                m_ServerSeen = accepted->systemAddress;
+            BitStream init;
+            init.WriteUInt8(kClientInit);
+            init.WriteInt32(1);
+            peer.Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+            EXPECT_TRUE(Next(peer, Number(kServerInitReply)) != nullptr);
+            return peer;
+        }
+
+        // A state message for the view ID with a transform's values; delta mode when asked.
+        static BitStream TransformState(int number, const NetworkViewID& id, float x, bool delta)
+        {
+            BitStream out;
+            out.WriteUInt8(NetworkKit::kIDTimestamp);
+            out.WriteUInt64(5000);
+            out.WriteUInt8(uint8_t(number));
+            id.Write(out);
+            std::vector<uint8_t> state;
+            StatePacker packer(out, nullptr, 0, delta ? &state : nullptr, false);
+            float position[3] = { x, 2, 3 }, rotation[4] = { 0, 0, 0, 1 }, scale[3] = { 1, 1, 1 };
+            packer.SerializeVector3(position, 0.00001f);
+            packer.SerializeQuaternion(rotation, 0.0001f);
+            packer.SerializeVector3(scale, 0.00001f);
+            return out;
+        }
+
+        NetworkManager* m_Manager = nullptr;
+        Kesto::GameObject* m_Object = nullptr;
+        NetworkView* m_View = nullptr;
+        Transform* m_Transform = nullptr;
+        std::vector<PeerPtr> m_Peers;
+        NetworkKit::SystemAddress m_ServerSeen;
+    };
+}
+
+TEST_F(NetworkViewTest, AJoiningPlayerGetsTheFullStateThenOnlyChanges)
+{
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    m_View->SetViewID(NetworkViewID::Scene(0, 1));
+    EXPECT_EQ(m_Manager->GetBoundAddress(), m_View->GetOwnerAddress());
+    Peer& client = JoinAsClient();
+
+    m_Manager->SendStates();
+    EXPECT_TRUE(Next(client, Number(kStateUpdateInitial)) != nullptr);
+    // Unchanged values send nothing; a move below the delta neither.
+    m_Manager->SendStates();
+    m_Transform->SetLocalPosition(Vector3f(0.000001f, 0, 0));
+    m_Manager->SendStates();
+    EXPECT_TRUE(Next(client, Number(kStateUpdate), 200) == nullptr);
+    m_Transform->SetLocalPosition(Vector3f(4, 0, 0));
+    m_Manager->SendStates();
+    std::unique_ptr<Packet> update = Next(client, Number(kStateUpdate));
+    ASSERT_TRUE(update != nullptr);
+    BitStream in(update->data(), update->length());
+    in.IgnoreBits(8 + 64 + 8);
+    NetworkViewID id;
+    ASSERT_TRUE(id.Read(in));
+    EXPECT_EQ(NetworkViewID::Scene(0, 1), id);
+}
+
+TEST_F(NetworkViewTest, AServerRefusesStatesFromPlayersThatDoNotOwnTheView)
+{
+    LogCapture log;
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    m_View->SetViewID(NetworkViewID::Scene(0, 1));
+    Peer& client = JoinAsClient();
+    const BitStream state = TransformState(kStateUpdateInitial, NetworkViewID::Scene(0, 1), 9, true);
+    client.Send(state, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+    Next(client, [](const Packet&) { return false; }, 300);
+    EXPECT_TRUE(log.Contains("State update was received from someone else than the owner of the view. Packet was ignored."));
+    EXPECT_EQ(0.0f, m_Transform->GetLocalPosition().x);
+}
+
+TEST_F(NetworkViewTest, AClientTakesStatesOnlyFromItsServerForViewsItDoesNotOwn)
+{
+    LogCapture log;
+    // A raw server that answers the client's init by hand: the client gets batches 1 and 2.
+    PeerPtr server(Peer::Create());
+    ASSERT_TRUE(server->Startup(4, 1, 0));
+    server->SetMaximumIncomingConnections(4);
+    ASSERT_EQ(0, m_Manager->Connect("127.0.0.1", server->GetBoundPort(), 0, ""));
+    std::unique_ptr<Packet> init = Next(*server, Number(kClientInit));
+    ASSERT_TRUE(init != nullptr);
+    BitStream reply;
+    reply.WriteUInt8(kServerInitReply);
+    for (int32_t value : { 1, 0, 1, 50, 2, 1, 2 })
+        reply.WriteInt32(value);
+    server->Send(reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, init->systemAddress, false);
+    const uint64_t end = NetworkKit::GetTimeMs() + 3000;
+    while (!m_Manager->IsClient() && NetworkKit::GetTimeMs() < end)
+    {
+        m_Manager->NetworkUpdate();
+        server->Receive();
+        NetworkKit::SleepMs(1);
+    }
+    ASSERT_TRUE(m_Manager->IsClient());
+
+    // A second view, owned by this client (allocated ID 60 lies in batch 1).
+    Kesto::GameObject& own = CreateGameObjectWithComponents("Own", "Transform", "NetworkView", nullptr);
+    NetworkView* ownView = static_cast<NetworkView*>(own.QueryComponentDerivedFrom(NetworkView::GetClassIDStatic()));
+    ownView->SetObserved(own.QueryComponentDerivedFrom(Transform::GetClassIDStatic()));
+    ownView->SetViewID(NetworkViewID::Allocated(60));
+    m_View->SetViewID(NetworkViewID::Scene(0, 1));
+
+    struct Case { int number; NetworkViewID id; float x; const char* error; float expectedX; };
+    const Case cases[] = {
+        { kStateUpdate, NetworkViewID::Scene(0, 1), 5, "but no initial state has ever been sent. Ignoring message.", 0 },
+        { kStateUpdateInitial, NetworkViewID::Allocated(60), 6, "State update for an object this players owns has been received. Packet was ignored.", 0 },
+        { kStateUpdateInitial, NetworkViewID::Scene(0, 1), 7, nullptr, 7 },
+    };
+    for (const Case& c : cases)
+    {
+        log.clear();
+        server->Send(TransformState(c.number, c.id, c.x, true), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, init->systemAddress, false);
+        Next(*server, [](const Packet&) { return false; }, 200);
+        if (c.error != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(c.error)) << c.error;
+        }
+        EXPECT_EQ(c.expectedX, m_Transform->GetLocalPosition().x) << c.x;
+        EXPECT_EQ(0.0f, static_cast<Transform*>(own.QueryComponentDerivedFrom(Transform::GetClassIDStatic()))->GetLocalPosition().x);
+    }
+    DestroyObjectImmediate(&own);
+}
+
+TEST_F(NetworkViewTest, GroupsAndScopesKeepTheirBounds)
+{
+    LogCapture log;
+    m_View->SetGroup(32);
+    EXPECT_TRUE(log.Contains("Groups must be between 0 and 31."));
+    EXPECT_EQ(0, m_View->GetGroup());
+    m_View->SetGroup(31);
+    EXPECT_EQ(31, m_View->GetGroup());
+    EXPECT_FALSE(m_View->SetScope(7, false));
+    EXPECT_TRUE(log.Contains("Player index 7 not found when setting scope in network view"));
+    // Asking beyond the set puts that index in scope; the ones between stay out.
+    EXPECT_TRUE(m_View->IsInScope(5));
+    EXPECT_FALSE(m_View->IsInScope(3));
+}
+
+TEST_F(NetworkViewTest, TheServerRelaysATargetedCallWithoutRunningIt)
+{
+    LogCapture log;
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    m_Manager->RegisterRemoteCall("Poke");
+    Peer& a = JoinAsClient();
+    Peer& b = JoinAsClient();
+    std::vector<uint32_t> received;
+    bool relayFlag = true;
+    b.RegisterCall("Poke", [&](BitStream& arguments, const Packet&, uint64_t, const std::string&) {
+        NetworkViewID id;
+        uint32_t mode = 0;
+        int32_t value = 0;
+        ASSERT_TRUE(id.Read(arguments) && arguments.ReadBits(mode, 3) && arguments.ReadBit(relayFlag) && arguments.ReadInt32(value));
+        received = { id.m_ID, mode, uint32_t(value) };
+    });
+    BitStream call;
+    NetworkViewID::Allocated(77).Write(call);
+    call.WriteBits(kRPCSpecificTarget, 3);
+    call.WriteBit(true);
+    call.WriteInt32(2); // the second client
+    call.WriteInt32(99);
+    a.Call("Poke", call, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
+    a.Flush();
+    std::unique_ptr<Packet> relayed = Next(b, Number(NetworkKit::kIDCall));
+    ASSERT_TRUE(relayed != nullptr);
+    EXPECT_EQ("", b.HandleCall(*relayed));
+    EXPECT_EQ(std::vector<uint32_t>({ 77, 3, 99 }), received);
+    EXPECT_FALSE(relayFlag);
+    EXPECT_FALSE(log.Contains("Could't invoke RPC function"));
+
+    // A target that is not connected is named; a call cut after its mode is dropped.
+    BitStream missing;
+    NetworkViewID::Allocated(77).Write(missing);
+    missing.WriteBits(kRPCSpecificTarget, 3);
+    missing.WriteBit(true);
+    missing.WriteInt32(9);
+    a.Call("Poke", missing, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
+    BitStream cut;
+    NetworkViewID::Allocated(77).Write(cut);
+    a.Call("Poke", cut, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
+    Next(a, [](const Packet&) { return false; }, 300);
+    EXPECT_TRUE(log.Contains("Couldn't relay RPC call 'Poke' because the player 9 is not connected"));
+    EXPECT_TRUE(log.Contains("Unhandled message 11 from"));
+}
+
+TEST_F(NetworkViewTest, BufferedCallsAreRemovedByPlayerViewAndGroup)
+{
+    LogCapture log;
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    const BitStream none;
+    struct Case { int player; NetworkViewID view; uint32_t mask; size_t left; };
+    const Case cases[] = {
+        { -1, NetworkViewID(), 0xFFFFFFFFu, 0 },
+        { 1, NetworkViewID(), 0xFFFFFFFFu, 3 },
+        { -1, NetworkViewID::Allocated(5), 0xFFFFFFFFu, 2 },
+        { -1, NetworkViewID(), 1u << 3, 3 },
+        { 2, NetworkViewID::Allocated(5), 1u << 3, 3 },
+    };
+    for (const Case& c : cases)
+    {
+        m_Manager->RemoveRPCs(-1, NetworkViewID(), 0xFFFFFFFFu);
+        m_Manager->AddRPC("A", 1, NetworkViewID::Allocated(5), 0, none);
+        m_Manager->AddRPC("B", 2, NetworkViewID::Allocated(5), 3, none);
+        m_Manager->AddRPC("C", 2, NetworkViewID::Allocated(6), 0, none);
+        m_Manager->AddRPC("D", 0, NetworkViewID(), 1, none);
+        m_Manager->RemoveRPCs(c.player, c.view, c.mask);
+        EXPECT_EQ(c.left, m_Manager->GetRPCBuffer().size()) << c.player << " " << c.mask;
+    }
+    EXPECT_TRUE(log.Contains("RPC B with AllocatedID: 5, player ID 2 and group 3, removed from RPC buffer."));
+
+    // A client's 130 asks the server to remove its calls; a cut one is refused.
+    Peer& client = JoinAsClient();
+    BitStream remove;
+    remove.WriteUInt8(kRemoveBufferedCalls);
+    remove.WriteInt32(-1);
+    NetworkViewID().Write(remove);
+    remove.WriteUInt32(0xFFFFFFFFu);
+    client.Send(remove, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+    BitStream cut;
+    cut.WriteUInt8(kRemoveBufferedCalls);
+    cut.WriteInt32(-1);
+    client.Send(cut, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+    Next(client, [](const Packet&) { return false; }, 300);
+    EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
+    EXPECT_TRUE(log.Contains("Unhandled message 130 from"));
+}
+
+TEST_F(NetworkViewTest, InstantiationReachesOnlyListedPrefabsAndBoundsItsViewCount)
+{
+    LogCapture log;
+    EXPECT_EQ(nullptr, m_Manager->Instantiate(*m_Object, Vector3f(), Quaternionf(), 0));
+    EXPECT_TRUE(log.Contains("Failed Network.Instantiate because we are not connected."));
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    EXPECT_EQ(nullptr, m_Manager->Instantiate(*m_Object, Vector3f(), Quaternionf(), 0));
+    EXPECT_TRUE(log.Contains("The object Networked must be a prefab in the project view."));
+    m_Manager->DestroyPlayerObjects(5);
+    EXPECT_TRUE(log.Contains("No objects for the given player ID were deleted 5"));
+
+    // From a client: a prefab that is not listed, and a view count beyond the bits that follow.
+    Peer& client = JoinAsClient();
+    const auto payload = [](int32_t count) {
+        BitStream out;
+        out.WriteInt32(0);
+        for (uint32_t word : { 1u, 2u, 3u, 4u })
+            out.WriteUInt32(word);
+        out.WriteUInt8(255);
+        for (float value : { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f })
+            out.WriteFloat(value);
+        out.WriteInt32(count);
+        if (count == 1)
+            NetworkViewID::Allocated(60).Write(out);
+        return out;
+    };
+    client.Call(kNetworkInstantiateCall, payload(1), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
+    client.Call(kNetworkInstantiateCall, payload(0x7FFFFFFF), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
+    client.Flush();
+    Next(client, [](const Packet&) { return false; }, 300);
+    EXPECT_TRUE(log.Contains("Network.Instantiate on the receiving client failed because the asset couldn't be found in the project"));
+    EXPECT_TRUE(log.Contains("Unhandled message 11 from 127.0.0.1"));
+}
