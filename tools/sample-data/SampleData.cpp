@@ -50,6 +50,8 @@
 #include "tools/sample-data/SampleProceduralPackage.h"
 #include "tools/sample-data/SampleLitCube.h"
 #include "tools/sample-data/SamplePhysics.h"
+#include "tools/sample-data/SampleAnimation.h"
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "Runtime/Filters/Misc/Font.h"
@@ -225,6 +227,7 @@ int main(int argc, char** argv)
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
     InstallPhysicsClassImplementations();
+    InstallAnimationClassImplementations();
     InstallFontClassImplementation();
     InstallTextMeshClassImplementation();
     InitPersistentManager();
@@ -310,6 +313,8 @@ int main(int argc, char** argv)
             scripting = static_cast<MonoManager*>(entry.object);
     if (scripting != nullptr)
         AddSamplePhysics(mainData, *scripting);
+    if (scripting != nullptr)
+        AddSampleAnimation(mainData, *scripting);
     if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR))
         return 1;
     AddSampleText(mainData);
