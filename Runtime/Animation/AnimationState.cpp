@@ -191,7 +191,7 @@ void AnimationState::SetWrapMode(int mode)
 
 void AnimationState::SetWeightTarget(float target, float length, bool stopWhenFaded)
 {
-    const float rate = double(length) > 0.001 ? (target - m_Weight) / length : (target - m_Weight) * 100000.0f;
+    const float rate = length > 0.001f ? (target - m_Weight) / length : (target - m_Weight) * 100000.0f;
     const bool sameTarget = (m_Flags & kFading) != 0 && std::fabs(m_FadeTarget - target) < 0.0001f;
     if (!(sameTarget && std::fabs(m_FadeSpeed) > std::fabs(rate)))
         m_FadeSpeed = rate;
