@@ -8,6 +8,7 @@
 #include <vector>
 #include <sys/stat.h>
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/seeds/AnimationSeeds.h"
 #include "fuzz/seeds/ProceduralPackageSeeds.h"
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/Handshake.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
@@ -545,6 +547,7 @@ int main(int argc, char** argv)
     s_Root = argv[1];
     mkdir(s_Root.c_str(), 0755);
     InstallPhysicsClassImplementations();
+    InstallAnimationClassImplementations();
     StartFuzzEngine();
     SerializedFileSeeds();
     PhysicsSeeds();
@@ -557,6 +560,7 @@ int main(int argc, char** argv)
     });
     NetworkSeeds();
     WriteNavMeshSeeds(&NavMeshSeed);
+    AnimationSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AnimationClipFuzzer", name, bytes); });
     printf("seeds written to %s\n", s_Root.c_str());
     return 0;
 }
