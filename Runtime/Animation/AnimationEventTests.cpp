@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
@@ -187,4 +188,55 @@ TEST_F(AnimationEvents, ALoopFiresToTheEndOfTheRangeThenFromItsStart)
     for (int i = 1; i <= 100; ++i)
         state->UpdateAnimationState(start + 0.3 + 0.02 * i, &animation);
     EXPECT_EQ("at 0.30;at 0.50;at 0.95;at 1.00;at 0.10;at 0.20;at 0.30;at 0.50;at 0.95;at 1.00;at 0.10;at 0.20;", TakeLog());
+}
+
+TEST_F(AnimationEvents, CurvesAnimateScriptFieldsAndBehaviourFlags)
+{
+    Kesto::GameObject& go = Probed();
+    Kesto::GameObject& child = MakeGameObject();
+    child.SetName("Child");
+    AddComponentsByName(child, "Transform", "Animation", nullptr);
+    QueryTransform(child)->SetParent(QueryTransform(go));
+    AnimationClip* clip = static_cast<AnimationClip*>(Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
+    m_Made.push_back(clip->GetInstanceID());
+    clip->SetName("Fields");
+    struct Case
+    {
+        float speed, running, childEnabled;
+        const char* log;
+        bool enabled;
+    };
+    // Bools are true beyond 0.001 either way.
+    const Case cases[] = {
+        { 2.5f, 0.0005f, -0.5f, "speed 2.50 running False;", true },
+        { -1.0f, 0.002f, 0.0005f, "speed -1.00 running True;", false },
+    };
+    Animation& animation = AnimationOf(go);
+    for (const Case& c : cases)
+    {
+        AnimationCurve speed, running, enabled;
+        Keyframe s[2] = { Keyframe(0, c.speed), Keyframe(1, c.speed) };
+        Keyframe r[2] = { Keyframe(0, c.running), Keyframe(1, c.running) };
+        Keyframe e[2] = { Keyframe(0, c.childEnabled), Keyframe(1, c.childEnabled) };
+        speed.SetKeys(s, 2);
+        running.SetKeys(r, 2);
+        enabled.SetKeys(e, 2);
+        clip->SetCurve(EngineString(""), 114, PPtr<MonoScript>(m_Probe), EngineString("speed"), &speed);
+        clip->SetCurve(EngineString(""), 114, PPtr<MonoScript>(m_Probe), EngineString("running"), &running);
+        clip->SetCurve(EngineString("Child"), 111, PPtr<MonoScript>(), EngineString("m_Enabled"), &enabled);
+        // A field the script does not have is dropped.
+        clip->SetCurve(EngineString(""), 114, PPtr<MonoScript>(m_Probe), EngineString("missing"), &speed);
+        if (animation.GetClipCount() == 0)
+            animation.AddClip(*clip);
+        AnimationState* state = animation.GetState(EngineString("Fields"));
+        ASSERT_NE(nullptr, state);
+        state->SetEnabled(true);
+        state->SetWeight(1);
+        animation.Sample();
+        EXPECT_EQ(3u, animation.GetBoundCurves().size());
+        AnimationEvent log = Event("LogFields");
+        FireEvent(log, nullptr, &animation);
+        EXPECT_EQ(c.log, TakeLog());
+        EXPECT_EQ(c.enabled, AnimationOf(child).GetEnabled());
+    }
 }

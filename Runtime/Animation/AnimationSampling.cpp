@@ -328,11 +328,13 @@ void Animation::BlendBinding(size_t b, AnimationState* const* states, const floa
     switch (type)
     {
     case kBindFloat:
-        *static_cast<float*>(bound.target) = sum;
+        if (void* value = ResolveBoundValue(bound, sizeof(float)))
+            *static_cast<float*>(value) = sum;
         pending.Touch(bound.targetObject);
         break;
     case kBindFloatToBool:
-        *static_cast<uint8_t*>(bound.target) = (sum > 0.001f || sum < -0.001f) ? 1 : 0;
+        if (void* value = ResolveBoundValue(bound, 1))
+            *static_cast<uint8_t*>(value) = (sum > 0.001f || sum < -0.001f) ? 1 : 0;
         pending.Touch(bound.targetObject);
         break;
     case kBindMaterialFloat:

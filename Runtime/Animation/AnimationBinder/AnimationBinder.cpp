@@ -45,16 +45,22 @@ namespace
         }
     }
 
-    // Whether [address, address + size) lies in the script instance of the behaviour.
-    bool InsideScriptInstance(MonoBehaviour& behaviour, const void* address, size_t size)
+    // The byte offset of a top-level field in the behaviour's script instance when all of it
+    // lies inside the instance; -1 otherwise.
+    int32_t ScriptFieldOffset(MonoBehaviour& behaviour, const char* name, size_t size)
     {
         MonoObject* instance = static_cast<MonoObject*>(behaviour.GetInstance());
-        if (instance == nullptr)
-            return false;
-        const uint8_t* start = reinterpret_cast<const uint8_t*>(instance);
-        const size_t instanceSize = size_t(mono_class_instance_size(mono_object_get_class(instance)));
-        const uint8_t* field = static_cast<const uint8_t*>(address);
-        return field >= start && size <= instanceSize && size_t(field - start) <= instanceSize - size;
+        if (instance == nullptr || strchr(name, '.') != nullptr)
+            return -1;
+        MonoClass* klass = mono_object_get_class(instance);
+        MonoClassField* field = mono_class_get_field_from_name(klass, name);
+        if (field == nullptr)
+            return -1;
+        const int64_t offset = mono_field_get_offset(field);
+        const int64_t instanceSize = mono_class_instance_size(klass);
+        if (offset < 0 || offset + int64_t(size) > instanceSize)
+            return -1;
+        return int32_t(offset);
     }
 }
 
@@ -166,10 +172,18 @@ bool AnimationBinder::BindField(int classID, Object& target, const char* attribu
     else
         return false;
     const size_t objectSize = target.GetClassInstanceSize();
-    if (field->m_ByteOffset >= 0 && size_t(field->m_ByteOffset) + size <= objectSize)
+    if (behaviour != nullptr)
+    {
+        // The collector moves script instances: keep the field's offset and find the instance
+        // at each write.
+        const int32_t offset = ScriptFieldOffset(*behaviour, attribute, size);
+        if (offset < 0)
+            return false;
+        outAddress = reinterpret_cast<void*>(intptr_t(offset));
+        type |= kScriptFieldBit;
+    }
+    else if (field->m_ByteOffset >= 0 && size_t(field->m_ByteOffset) + size <= objectSize)
         outAddress = reinterpret_cast<uint8_t*>(&target) + field->m_ByteOffset;
-    else if (behaviour != nullptr && field->m_DirectPtr != nullptr && InsideScriptInstance(*behaviour, field->m_DirectPtr, size))
-        outAddress = field->m_DirectPtr;
     else
         return false;
     outType = type;
@@ -314,6 +328,21 @@ void AnimationBinder::BindCurves(CurveIDMap& curveMap, Transform& root, BoundCur
             if (Transform* child = transform->GetChild(c))
                 pending.push_back(child);
     }
+}
+
+void* ResolveBoundValue(const BoundCurve& bound, size_t size)
+{
+    if ((bound.type & kScriptFieldBit) == 0)
+        return bound.target;
+    MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(bound.targetObject);
+    MonoObject* instance = behaviour != nullptr ? static_cast<MonoObject*>(behaviour->GetInstance()) : nullptr;
+    if (instance == nullptr)
+        return nullptr;
+    const size_t offset = size_t(intptr_t(bound.target));
+    const size_t instanceSize = size_t(mono_class_instance_size(mono_object_get_class(instance)));
+    if (offset + size > instanceSize)
+        return nullptr;
+    return reinterpret_cast<uint8_t*>(instance) + offset;
 }
 
 AnimationBinder* GetAnimationBinder()

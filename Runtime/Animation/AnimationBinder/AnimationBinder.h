@@ -31,6 +31,9 @@ enum BindType
     kBindMaterialScaleAndOffset = 10,
 };
 
+// Float and bool fields of script instances: the target is the field's offset in the instance.
+const uint32_t kScriptFieldBit = 0x10;
+
 inline int BoundType(uint32_t typeWord) { return int(typeWord & 0xF); }
 inline int BoundPropertyID(uint32_t typeWord) { return int((typeWord >> 4) & 0xFFFFFF); }
 inline int BoundComponent(uint32_t typeWord) { return int(typeWord >> 28); }
@@ -56,6 +59,10 @@ typedef google::dense_hash_map<CurveID, int32_t, CurveIDHasher> CurveIDMap;
 typedef dynamic_array<BoundCurve> BoundCurves;
 typedef dynamic_array<MaterialBinding> MaterialBindings;
 typedef dynamic_array<Transform*> AnimatedTransforms;
+
+// The address a float (size 4) or bool (size 1) binding writes to now; null when a script
+// instance is gone or too small.
+void* ResolveBoundValue(const BoundCurve& bound, size_t size);
 
 // A map with the reserved empty and deleted keys, sized for 1024 entries.
 void InitCurveIDMap(CurveIDMap& map);

@@ -12,6 +12,8 @@ namespace KestoScripts
     public class AnimationEventProbe : MonoBehaviour
     {
         static AnimationEvent s_Kept;
+        public float speed;
+        public bool running;
 
         static string Pointer(AnimationEvent e)
         {
@@ -39,6 +41,7 @@ namespace KestoScripts
         void ReadKeptEvent() { ScriptLog.Add("kept " + (s_Kept == null ? "none" : Pointer(s_Kept))); }
         void TwoParameters(float a, int b) { ScriptLog.Add("two"); }
         void Throws() { throw new InvalidOperationException("handler failed"); }
+        void LogFields() { ScriptLog.Add("speed " + speed.ToString("0.00", CultureInfo.InvariantCulture) + " running " + running); }
         void At(string where) { ScriptLog.Add("at " + where); }
         IEnumerator Later()
         {
