@@ -91,90 +91,66 @@ namespace
 
 }
 
+namespace
+{
+    // The layered distribution over the states that counts accepts: groups start where the
+    // layer changes between neighbouring states of the list.
+    template<class Counts>
+    void GroupedBlendWeights(AnimationState* const* states, size_t count, Counts counts, float* outWeights)
+    {
+        if (count == 0)
+            return;
+        TempArray<int> groups(count);
+        TempArray<float> sums(count + 1);
+        int g = 0;
+        int previousLayer = states[0]->GetLayer();
+        for (size_t i = 0; i < count; ++i)
+        {
+            const AnimationState& state = *states[i];
+            if (counts(i))
+            {
+                if (state.GetLayer() != previousLayer)
+                    ++g;
+                sums.data[g] += state.GetWeight();
+                groups.data[i] = g;
+                outWeights[i] = state.GetWeight();
+            }
+            else
+            {
+                groups.data[i] = 0;
+                outWeights[i] = 0.0f;
+            }
+            previousLayer = state.GetLayer();
+        }
+        TempArray<float> scales(size_t(g) + 1);
+        float remaining = 1.0f;
+        for (int k = 0; k <= g; ++k)
+        {
+            scales.data[k] = remaining / std::max(sums.data[k], 1.0f);
+            remaining = std::max(remaining - remaining * sums.data[k], 0.0f);
+        }
+        float total = 0.0f;
+        for (size_t i = 0; i < count; ++i)
+        {
+            outWeights[i] *= scales.data[groups.data[i]];
+            total += outWeights[i];
+        }
+        for (size_t i = 0; i < count; ++i)
+            outWeights[i] = total > kActiveWeight ? outWeights[i] / total : 0.0f;
+    }
+}
+
 void CalculateBlendWeights(AnimationState* const* states, size_t count, uint32_t mask, float* outWeights)
 {
-    if (count == 0)
-        return;
-    TempArray<int> groups(count);
-    TempArray<float> sums(count + 1);
-    int g = 0;
-    int previousLayer = states[0]->GetLayer();
-    for (size_t i = 0; i < count; ++i)
-    {
-        const AnimationState& state = *states[i];
-        if ((mask & (1u << i)) != 0)
-        {
-            if (state.GetLayer() != previousLayer)
-                ++g;
-            sums.data[g] += state.GetWeight();
-            groups.data[i] = g;
-            outWeights[i] = state.GetWeight();
-        }
-        else
-        {
-            groups.data[i] = 0;
-            outWeights[i] = 0.0f;
-        }
-        previousLayer = state.GetLayer();
-    }
-    TempArray<float> scales(size_t(g) + 1);
-    float remaining = 1.0f;
-    for (int k = 0; k <= g; ++k)
-    {
-        scales.data[k] = remaining / std::max(sums.data[k], 1.0f);
-        remaining = std::max(remaining - remaining * sums.data[k], 0.0f);
-    }
-    float total = 0.0f;
-    for (size_t i = 0; i < count; ++i)
-    {
-        outWeights[i] *= scales.data[groups.data[i]];
-        total += outWeights[i];
-    }
-    for (size_t i = 0; i < count; ++i)
-        outWeights[i] = total > kActiveWeight ? outWeights[i] / total : 0.0f;
+    GroupedBlendWeights(states, count, [mask](size_t i) { return i < 32 && (mask & (1u << i)) != 0; }, outWeights);
 }
 
 void CalculateBlendWeightsAllStates(AnimationState* const* states, size_t count, size_t binding, float* outWeights)
 {
-    // The group rule over the whole list, with a bit per counted state; above 32 states the
-    // groups are built here directly.
-    if (count == 0)
-        return;
-    TempArray<int> groups(count);
-    TempArray<float> sums(count + 1);
-    int g = 0;
-    int previousLayer = states[0]->GetLayer();
-    for (size_t i = 0; i < count; ++i)
-    {
+    GroupedBlendWeights(states, count, [states, binding](size_t i) {
         const AnimationState& state = *states[i];
-        const bool counts = state.IsActive() && state.GetBlendMode() == AnimationState::kBlend && state.GetCurve(binding) != nullptr;
-        if (counts)
-        {
-            if (state.GetLayer() != previousLayer)
-                ++g;
-            sums.data[g] += state.GetWeight();
-            groups.data[i] = g;
-            outWeights[i] = state.GetWeight();
-        }
-        else
-            outWeights[i] = 0.0f;
-        previousLayer = state.GetLayer();
-    }
-    TempArray<float> scales(size_t(g) + 1);
-    float remaining = 1.0f;
-    for (int k = 0; k <= g; ++k)
-    {
-        scales.data[k] = remaining / std::max(sums.data[k], 1.0f);
-        remaining = std::max(remaining - remaining * sums.data[k], 0.0f);
-    }
-    float total = 0.0f;
-    for (size_t i = 0; i < count; ++i)
-    {
-        outWeights[i] *= scales.data[groups.data[i]];
-        total += outWeights[i];
-    }
-    for (size_t i = 0; i < count; ++i)
-        outWeights[i] = total > kActiveWeight ? outWeights[i] / total : 0.0f;
+        return state.IsActive() && state.GetBlendMode() == AnimationState::kBlend && state.GetCurve(binding) != nullptr;
+    }, outWeights);
 }
 
 void Animation::RebuildBoundCurves()

@@ -330,3 +330,52 @@ TEST_F(AnimationComponent, TheManagerUpdatesItsListsAndSurvivesRemovalsDuringAnU
     b.SetVisible(true);
     EXPECT_TRUE(b.GetManagerLink().IsInList());
 }
+
+TEST_F(AnimationComponent, MoreThanThirtyTwoStatesBlendInTheGeneralPassAndAdditiveStatesAddTheirMotion)
+{
+    // 33 states holding x at 0, 1, ... 32 with equal weights: the general blend gives the mean.
+    Kesto::GameObject& crowd = Animated("Crowd");
+    Animation& many = AnimationOf(crowd);
+    for (int i = 0; i < 33; ++i)
+    {
+        const std::string name = "Hold" + std::to_string(i);
+        many.AddClip(MovingClip(name.c_str(), "", 0, float(i), 1, float(i)));
+    }
+    for (int i = 0; i < 33; ++i)
+    {
+        AnimationState* state = StateNamed(many, ("Hold" + std::to_string(i)).c_str());
+        ASSERT_NE(nullptr, state);
+        state->SetEnabled(true);
+        state->SetWeight(1);
+    }
+    many.Sample();
+    EXPECT_NEAR(16.0f, QueryTransform(crowd)->GetLocalPosition().x, 1e-4f);
+    EXPECT_FALSE(many.RebuildActiveStates());
+
+    // An additive state adds its motion from its first key, scaled by its weight; a curve that
+    // stays at its first key changes nothing.
+    Kesto::GameObject& go = Animated("Additive");
+    AnimationClip& base = MovingClip("Base", "", 0, 2, 1, 2);
+    AnimationClip& lift = MovingClip("Lift", "", 0, 10, 1, 12);
+    AnimationClip& still = MovingClip("Still", "", 0, 5, 1, 5);
+    Animation& animation = WithClips(go, { &base, &lift, &still });
+    struct Case
+    {
+        const char* additive;
+        float weight, time, x;
+    };
+    const Case cases[] = { { "Lift", 0.5f, 0.5f, 2.5f }, { "Lift", 3.0f, 1.0f, 4.0f }, { "Still", 0.7f, 0.5f, 2.0f } };
+    for (const Case& c : cases)
+    {
+        for (const char* name : { "Base", "Lift", "Still" })
+        {
+            AnimationState* state = StateNamed(animation, name);
+            state->SetEnabled(name == std::string("Base") || name == std::string(c.additive));
+            state->SetWeight(name == std::string("Base") ? 1.0f : c.weight);
+            state->SetBlendMode(name == std::string("Base") ? AnimationState::kBlend : AnimationState::kAdditive);
+            state->SetTime(c.time);
+        }
+        animation.Sample();
+        EXPECT_NEAR(c.x, QueryTransform(go)->GetLocalPosition().x, 1e-5f) << c.additive << " at " << c.weight;
+    }
+}
