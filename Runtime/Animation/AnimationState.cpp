@@ -28,6 +28,9 @@ namespace
         float q = float((t - start) / length);
         if (q < 0.0f)
             q += -0.99999994f;
+        // Times from stored data may be anything: only the parity matters.
+        if (!(std::fabs(q) < 1e9f))
+            return 0;
         return int(q);
     }
 }

@@ -379,3 +379,24 @@ TEST_F(AnimationComponent, MoreThanThirtyTwoStatesBlendInTheGeneralPassAndAdditi
         EXPECT_NEAR(c.x, QueryTransform(go)->GetLocalPosition().x, 1e-5f) << c.additive << " at " << c.weight;
     }
 }
+
+TEST_F(AnimationComponent, ADestroyedTargetDropsTheBindingsAndTheRestAreBoundAgain)
+{
+    Kesto::GameObject& go = Animated();
+    Transform& arm = Child(go, "Arm");
+    Transform& leg = Child(go, "Leg");
+    AnimationClip& clip = MovingClip("Move", "Arm", 0, 0, 1, 2);
+    const AnimationCurve curve = Line(0, 0, 1, 4);
+    clip.SetCurve(EngineString("Leg"), 4, PPtr<MonoScript>(), EngineString("m_LocalPosition.x"), &curve);
+    Animation& animation = WithClips(go, { &clip });
+    animation.Play(EngineString("Move"), Animation::kStopAll);
+    AnimationState* state = StateNamed(animation, "Move");
+    const double t = state->GetLastGlobalTime();
+    animation.UpdateAnimation(t + 0.5);
+    ASSERT_EQ(2u, animation.GetBoundCurves().size());
+    EXPECT_NEAR(1.0f, arm.GetLocalPosition().x, 1e-5f);
+    DestroyObjectImmediate(arm.GetGameObjectPtr());
+    animation.UpdateAnimation(t + 0.75);
+    ASSERT_EQ(1u, animation.GetBoundCurves().size());
+    EXPECT_NEAR(3.0f, leg.GetLocalPosition().x, 1e-5f);
+}
