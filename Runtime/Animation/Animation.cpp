@@ -678,6 +678,8 @@ void Animation::UpdateQueuedAnimations(bool& needsSample)
 
 void Animation::UpdateAnimation(double time)
 {
+    // Handlers run inside: a state they remove is only marked, and the walk destroys it.
+    const bool nested = m_Updating;
     m_Updating = true;
     for (int layer : m_SyncedLayers)
         SyncLayerStates(layer);
@@ -700,6 +702,11 @@ void Animation::UpdateAnimation(double time)
             for (size_t s = 0; s < stopped.size(); ++s)
                 if (stopped[s] == state)
                     stopped.erase(stopped.begin() + s);
+            if (nested)
+            {
+                ++i;
+                continue;
+            }
             m_Updating = false;
             DestroyState(i);
             m_Updating = true;
@@ -718,7 +725,7 @@ void Animation::UpdateAnimation(double time)
     }
     else if (needsSample)
         SampleInternal();
-    m_Updating = false;
+    m_Updating = nested;
 }
 
 void Animation::InitializeClass()

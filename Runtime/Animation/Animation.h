@@ -141,6 +141,7 @@ private:
     // False when the state was only marked, because the component is updating.
     bool DestroyState(size_t index);
     void DropBindings();
+    void SampleStates();
     void UpdateQueuedAnimations(bool& needsSample);
     void SyncLayerStates(int layer);
     void ComputeClipBounds();

@@ -240,3 +240,38 @@ TEST_F(AnimationEvents, CurvesAnimateScriptFieldsAndBehaviourFlags)
         EXPECT_EQ(c.enabled, AnimationOf(child).GetEnabled());
     }
 }
+
+TEST_F(AnimationEvents, AHandlerThatDestroysTheClipStopsTheFiringAndLeavesTheStateSafe)
+{
+    Kesto::GameObject& go = Probed();
+    AnimationClip* clip = static_cast<AnimationClip*>(Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
+    const int32_t clipID = clip->GetInstanceID();
+    m_Made.push_back(clipID);
+    clip->SetName("Doomed");
+    clip->SetWrapMode(kScriptingWrapLoop);
+    AnimationCurve curve;
+    Keyframe keys[2] = { Keyframe(0, 0), Keyframe(1, 1) };
+    curve.SetKeys(keys, 2);
+    clip->SetCurve(EngineString(""), 4, PPtr<MonoScript>(), EngineString("m_LocalPosition.x"), &curve);
+    AnimationEvent destroy = Event("DestroyIt", 0.2f);
+    destroy.objectReferenceParameter = PPtr<Object>(clip);
+    clip->AddEvent(destroy);
+    AnimationEvent later = Event("At", 0.3f);
+    later.data = "0.30";
+    clip->AddEvent(later);
+    Animation& animation = AnimationOf(go);
+    animation.AddClip(*clip);
+    animation.SetClip(clip);
+    ASSERT_TRUE(animation.PlayDefaultAnimation(Animation::kStopAll));
+    AnimationState* state = animation.GetState(EngineString("Doomed"));
+    ASSERT_NE(nullptr, state);
+    const double start = state->GetLastGlobalTime();
+    animation.UpdateAnimation(start + 0.5);
+    EXPECT_EQ("destroying Doomed;", TakeLog());
+    EXPECT_FALSE(Alive(clipID));
+    EXPECT_EQ(nullptr, state->GetClip());
+    animation.UpdateAnimation(start + 1.5);
+    animation.Sample();
+    EXPECT_EQ("", TakeLog());
+    EXPECT_TRUE(animation.GetBoundCurves().empty());
+}

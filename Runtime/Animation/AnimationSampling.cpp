@@ -433,6 +433,15 @@ void Animation::SendTransformChanged()
 
 void Animation::SampleInternal()
 {
+    // The objects told of their changed fields may call back into this component.
+    const bool nested = m_Updating;
+    m_Updating = true;
+    SampleStates();
+    m_Updating = nested;
+}
+
+void Animation::SampleStates()
+{
     ValidateBoundCurves();
     if ((m_DirtyFlags & kRebuildBindings) != 0)
         RebuildBoundCurves();

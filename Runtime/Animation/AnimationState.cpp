@@ -285,8 +285,8 @@ bool AnimationState::FireEvents(float to, bool forward, Animation* animation)
 {
     if (m_Clip == nullptr)
         return true;
-    AnimationClip::Events& events = m_Clip->GetEventsForEditing();
-    const int count = int(events.size());
+    int count = int(m_Clip->GetEvents().size());
+    const AnimationClip::Events& events = m_Clip->GetEvents();
     if ((m_Flags & kCursorMask) == kCursorResync)
     {
         int found = -1;
@@ -312,12 +312,15 @@ bool AnimationState::FireEvents(float to, bool forward, Animation* animation)
     const int startSign = Sign(m_SyncedSpeed);
     while (m_EventCursor >= 0 && m_EventCursor < count)
     {
-        // The handler may change the event list through the clip: index it afresh each time.
-        const float eventTime = events[size_t(m_EventCursor)].time;
+        const float eventTime = m_Clip->GetEvents()[size_t(m_EventCursor)].time;
         if (forward ? eventTime > to : eventTime < to)
             return true;
-        AnimationEvent event = events[size_t(m_EventCursor)];
+        // A copy: the handler may change the clip's events or destroy the clip.
+        AnimationEvent event = m_Clip->GetEvents()[size_t(m_EventCursor)];
         FireEvent(event, this, animation);
+        if (m_Clip == nullptr)
+            return false;
+        count = int(m_Clip->GetEvents().size());
         if ((m_Flags & kCursorMask) == kCursorResync)
         {
             if (Sign(m_SyncedSpeed) == startSign || m_WrappedTime != startWrapped)
@@ -376,7 +379,7 @@ bool AnimationState::UpdateAnimationState(double globalTime, Animation* animatio
             {
                 if (w1 >= stop)
                 {
-                    if (FireEvents(stop, true, animation))
+                    if (FireEvents(stop, true, animation) && m_Clip != nullptr)
                     {
                         m_EventCursor = 0;
                         m_Flags &= ~kCursorMask;
@@ -389,7 +392,7 @@ bool AnimationState::UpdateAnimationState(double globalTime, Animation* animatio
                 }
                 else if (w1 < start)
                 {
-                    if (FireEvents(start, false, animation))
+                    if (FireEvents(start, false, animation) && m_Clip != nullptr)
                     {
                         m_EventCursor = int(m_Clip->GetEvents().size()) - 1;
                         m_Flags &= ~kCursorMask;
@@ -419,7 +422,7 @@ bool AnimationState::UpdateAnimationState(double globalTime, Animation* animatio
                     FireEvents(wrapped, forward, animation);
                 else if (forward)
                 {
-                    if (FireEvents(start, false, animation))
+                    if (FireEvents(start, false, animation) && m_Clip != nullptr)
                     {
                         const AnimationClip::Events& list = m_Clip->GetEvents();
                         m_EventCursor = !list.empty() && list.front().time == start ? 1 : 0;
@@ -427,7 +430,7 @@ bool AnimationState::UpdateAnimationState(double globalTime, Animation* animatio
                         FireEvents(wrapped, true, animation);
                     }
                 }
-                else if (FireEvents(stop, true, animation))
+                else if (FireEvents(stop, true, animation) && m_Clip != nullptr)
                 {
                     const AnimationClip::Events& list = m_Clip->GetEvents();
                     const int last = int(list.size()) - 1;

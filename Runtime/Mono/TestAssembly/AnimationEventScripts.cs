@@ -42,6 +42,11 @@ namespace KestoScripts
         void TwoParameters(float a, int b) { ScriptLog.Add("two"); }
         void Throws() { throw new InvalidOperationException("handler failed"); }
         void LogFields() { ScriptLog.Add("speed " + speed.ToString("0.00", CultureInfo.InvariantCulture) + " running " + running); }
+        void DestroyIt(KestoEngine.Object target)
+        {
+            ScriptLog.Add("destroying " + target.name);
+            KestoEngine.Object.DestroyImmediate(target, true);
+        }
         void At(string where) { ScriptLog.Add("at " + where); }
         IEnumerator Later()
         {
