@@ -400,3 +400,31 @@ TEST_F(AnimationComponent, ADestroyedTargetDropsTheBindingsAndTheRestAreBoundAga
     ASSERT_EQ(1u, animation.GetBoundCurves().size());
     EXPECT_NEAR(3.0f, leg.GetLocalPosition().x, 1e-5f);
 }
+
+TEST_F(AnimationComponent, AddingAClipWithAFrameRangeCutsACopyAndReplacesTheStateOfThatName)
+{
+    Kesto::GameObject& go = Animated();
+    AnimationClip& source = MovingClip("Source", "", 0, 0, 2, 4);
+    source.SetSampleRate(10);
+    Animation& animation = WithClips(go, { &source });
+    animation.AddClip(source, EngineString("Cut"), 5, 15, false);
+    ASSERT_EQ(2, animation.GetClipCount());
+    AnimationClip* cut = animation.GetClips()[1].Get();
+    ASSERT_NE(nullptr, cut);
+    ASSERT_NE(&source, cut);
+    m_Made.push_back(cut->GetInstanceID());
+    EXPECT_STREQ("Cut", cut->GetName());
+    // Frames 5 to 15 at 10 a second: 0.5 s to 1.5 s of the source, moved to start at 0.
+    EXPECT_EQ(std::make_pair(0.0f, 1.0f), cut->GetRange());
+    ASSERT_EQ(1u, cut->GetPositionCurves().size());
+    EXPECT_NEAR(1.0f, cut->GetPositionCurves()[0].curve.EvaluateClamp(0).x, 1e-4f);
+    EXPECT_NEAR(3.0f, cut->GetPositionCurves()[0].curve.EvaluateClamp(1).x, 1e-4f);
+    AnimationState* first = StateNamed(animation, "Cut");
+    ASSERT_NE(nullptr, first);
+    // The same name again replaces the entry and its state, which goes to the end.
+    animation.AddClip(source, EngineString("Cut"), 0, 10, false);
+    EXPECT_EQ(2, animation.GetClipCount());
+    ASSERT_EQ(2, animation.GetStateCount());
+    EXPECT_EQ("Cut", animation.GetStateAtIndex(1)->GetName());
+    m_Made.push_back(animation.GetClips()[1].GetInstanceID());
+}
