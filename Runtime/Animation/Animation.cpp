@@ -4,6 +4,7 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
@@ -36,7 +37,8 @@ namespace
 
 Animation::Animation(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_WrapMode(0), m_PlayAutomatically(true), m_AnimatePhysics(false), m_Visible(false), m_Updating(false),
-      m_CullingType(kCullingAlwaysAnimate), m_AnimatedTransforms(kMemAnimation), m_TransformChangeMask(0), m_BoundCurves(kMemAnimation),
+      m_CullingType(kCullingAlwaysAnimate), m_AnimatedTransforms(kMemAnimation), m_TransformChangeMask(0), m_Renderers(kMemAnimation),
+      m_BoundCurves(kMemAnimation),
       m_MaterialBindings(kMemAnimation), m_States(kMemAnimation), m_ActiveStateCount(0), m_DirtyFlags(0), m_ManagerLink(this),
       m_Animations(kMemAnimation), m_Queued(kMemAnimation), m_ClipBounds(Vector3f(0, 0, 0), Vector3f(0, 0, 0)),
       m_UserAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0))
@@ -47,6 +49,7 @@ Animation::Animation(MemoryLabel label, ObjectCreationMode mode)
 
 Animation::~Animation()
 {
+    UnregisterRenderers();
     DestroyStates();
     DropBindings();
     m_ManagerLink.RemoveFromList();
@@ -152,8 +155,73 @@ void Animation::BuildAnimationStates()
         state->Init(EngineString(clip->GetName()), clip, now, clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false);
         m_States.push_back(state);
     }
+    if (m_CullingType == kCullingBasedOnRenderers)
+        RegisterRenderers();
     m_DirtyFlags |= kRebuildBindings;
     AddToManager();
+}
+
+void Animation::RegisterRenderers()
+{
+    UnregisterRenderers();
+    Kesto::GameObject* go = GetGameObjectPtr();
+    Transform* root = go != nullptr ? QueryTransform(*go) : nullptr;
+    dynamic_array<Transform*> pending(kMemTempAlloc);
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        if (Kesto::GameObject* owner = transform->GetGameObjectPtr())
+            if (Kesto::Component* found = owner->QueryComponentDerivedFrom(Renderer::GetClassIDStatic()))
+            {
+                Renderer* renderer = static_cast<Renderer*>(found);
+                m_Renderers.push_back(renderer);
+                renderer->AddEvent(&Animation::RendererEvent, this);
+            }
+        for (int c = transform->GetChildrenCount() - 1; c >= 0; --c)
+            if (Transform* child = transform->GetChild(c))
+                pending.push_back(child);
+    }
+    CheckRendererVisibility();
+}
+
+void Animation::UnregisterRenderers()
+{
+    for (Renderer* renderer : m_Renderers)
+        renderer->RemoveEvent(&Animation::RendererEvent, this);
+    m_Renderers.clear();
+}
+
+void Animation::CheckRendererVisibility()
+{
+    bool visible = false;
+    for (Renderer* renderer : m_Renderers)
+        visible = visible || renderer->IsVisibleInScene();
+    SetVisible(visible);
+}
+
+void Animation::RendererEvent(void* userData, void* sender, int eventType)
+{
+    Animation& animation = *static_cast<Animation*>(userData);
+    if (eventType == kDidBecomeVisibleEvent)
+    {
+        animation.SetVisible(true);
+        return;
+    }
+    if (eventType == kWillDestroyEvent)
+    {
+        dynamic_array<Renderer*>& renderers = animation.m_Renderers;
+        for (size_t i = 0; i < renderers.size(); ++i)
+            if (static_cast<Object*>(renderers[i]) == static_cast<Object*>(sender))
+            {
+                renderers[i] = renderers.back();
+                renderers.pop_back();
+                break;
+            }
+    }
+    animation.CheckRendererVisibility();
 }
 
 AnimationState* Animation::GetState(const EngineString& name)
@@ -506,11 +574,15 @@ void Animation::SetCullingType(int type)
 {
     if (type == m_CullingType)
         return;
+    if (m_CullingType == kCullingBasedOnRenderers)
+        UnregisterRenderers();
     if (m_CullingType == kCullingAlwaysAnimate)
         RemoveFromManager();
     m_CullingType = type;
     if (type == kCullingBasedOnClipBounds)
         ComputeClipBounds();
+    if (type == kCullingBasedOnRenderers && !m_States.empty())
+        RegisterRenderers();
     if (type == kCullingAlwaysAnimate && !m_ManagerLink.IsInList())
         AddToManager();
 }
@@ -598,8 +670,11 @@ void Animation::RemoveFromManager()
 void Animation::AwakeAfterLoad(int mode)
 {
     Super::AwakeAfterLoad(mode);
+    UnregisterRenderers();
     if (m_CullingType == kCullingBasedOnClipBounds)
         ComputeClipBounds();
+    if (m_CullingType == kCullingBasedOnRenderers && !m_States.empty())
+        RegisterRenderers();
     Kesto::GameObject* go = GetGameObjectPtr();
     if (m_PlayAutomatically && (mode & (1 | 4 | 8)) != 0 && go != nullptr && go->IsActive())
         PlayDefaultAnimation(kStopAll);

@@ -142,6 +142,11 @@ private:
     bool DestroyState(size_t index);
     void DropBindings();
     void SampleStates();
+    // Culling by renderers: the first renderer of each object of the hierarchy is listened to.
+    void RegisterRenderers();
+    void UnregisterRenderers();
+    void CheckRendererVisibility();
+    static void RendererEvent(void* userData, void* sender, int eventType);
     void UpdateQueuedAnimations(bool& needsSample);
     void SyncLayerStates(int layer);
     void ComputeClipBounds();
@@ -158,6 +163,7 @@ private:
     int32_t m_CullingType;
     AnimatedTransforms m_AnimatedTransforms;
     int m_TransformChangeMask;
+    dynamic_array<Renderer*> m_Renderers;
     BoundCurves m_BoundCurves;
     MaterialBindings m_MaterialBindings;
     States m_States;

@@ -9,6 +9,7 @@
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
@@ -54,6 +55,7 @@ protected:
     void SetUp() override
     {
         InstallAnimationClassImplementations();
+        InstallRendererClassImplementations();
         ScriptingTests::ScriptComponentFixture::SetUp();
     }
 

@@ -2,6 +2,7 @@
 #include "Runtime/Animation/AnimationBlending.h"
 #include "Runtime/Animation/AnimationTestSupport.h"
 #include "Runtime/Animation/PathNameTable.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
 #include "Runtime/Serialize/TransferFunctions/LogCaptureTestSupport.h"
 
@@ -427,4 +428,31 @@ TEST_F(AnimationComponent, AddingAClipWithAFrameRangeCutsACopyAndReplacesTheStat
     ASSERT_EQ(2, animation.GetStateCount());
     EXPECT_EQ("Cut", animation.GetStateAtIndex(1)->GetName());
     m_Made.push_back(animation.GetClips()[1].GetInstanceID());
+}
+
+TEST_F(AnimationComponent, CullingByRenderersAnimatesOnlyWhileARendererIsSeen)
+{
+    Kesto::GameObject& go = Animated("Culled");
+    Transform& body = Child(go, "Body");
+    AddComponentsByName(*body.GetGameObjectPtr(), "MeshFilter", "MeshRenderer", nullptr);
+    Renderer* renderer = static_cast<Renderer*>(body.GetGameObjectPtr()->QueryComponentDerivedFrom(Renderer::GetClassIDStatic()));
+    ASSERT_NE(nullptr, renderer);
+    AnimationClip& clip = MovingClip("Move", "Body", 0, 0, 1, 1, kScriptingWrapLoop);
+    Animation& animation = WithClips(go, { &clip });
+    animation.Play(EngineString("Move"), Animation::kStopAll);
+    animation.SetCullingType(Animation::kCullingBasedOnRenderers);
+    EXPECT_FALSE(animation.GetManagerLink().IsInList());
+    // Becoming visible joins the manager and shows the current pose in that frame.
+    animation.GetState(EngineString("Move"))->SetTime(0.5);
+    renderer->BecameVisible();
+    EXPECT_TRUE(animation.GetManagerLink().IsInList());
+    EXPECT_NEAR(0.5f, body.GetLocalPosition().x, 1e-5f);
+    renderer->BecameInvisible();
+    EXPECT_FALSE(animation.GetManagerLink().IsInList());
+    // A destroyed renderer is forgotten.
+    renderer->BecameVisible();
+    DestroyObjectImmediate(renderer);
+    EXPECT_FALSE(animation.GetManagerLink().IsInList());
+    animation.SetCullingType(Animation::kCullingAlwaysAnimate);
+    EXPECT_TRUE(animation.GetManagerLink().IsInList());
 }
