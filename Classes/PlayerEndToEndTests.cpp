@@ -310,7 +310,7 @@ namespace
             "PlayerHooks.clearShaderStateCache",
             "PlayerHooks.updateAllSkinnedMeshes", "PlayerHooks.guiRepaint", "PlayerHooks.animatorFixedUpdateEvaluate",
             "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",
-            "PlayerHooks.animatorUpdateWrite", "PlayerHooks.animationUpdate", "PlayerHooks.particleBeginUpdateAll",
+            "PlayerHooks.animatorUpdateWrite", "PlayerHooks.particleBeginUpdateAll",
             "PlayerHooks.particleEndUpdateAll", "PlayerHooks.particleSyncJobs",
             "PlayerHooks.updateLegacyParticleEmitters", "PlayerHooks.audioFixedUpdate", "PlayerHooks.audioUpdate",
             "PlayerHooks.audioSetPause",
@@ -602,7 +602,9 @@ namespace
             const size_t width = shot.width;
             // The white sample text centred ten units ahead at (0, -4.2, 0): the stroke of its K,
             // then the background between its e and s.
-            const Expected checks[7] = {
+            // The animated cube's front face, centred at (-1.2, 2.5 + its bob, -0.5): at the
+            // fourth frame (0.06 s into its clip) about row 259 and column 215.
+            const Expected checks[8] = {
                 { 0, 51, 153, 102 },
                 { shot.pixels.size() - 3, 51, 153, 102 },
                 { size_t(shot.width - 1) * 3, 204, 102, 51 },
@@ -610,6 +612,7 @@ namespace
                 { (605 * width + 445) * 3, 255, 128, 0 },
                 { (828 * width + 177) * 3, 255, 255, 255 },
                 { (828 * width + 302) * 3, 51, 153, 102 },
+                { (259 * width + 215) * 3, 255, 128, 0 },
             };
             for (const Expected& e : checks)
                 if (shot.pixels[e.at] != e.r || shot.pixels[e.at + 1] != e.g || shot.pixels[e.at + 2] != e.b)

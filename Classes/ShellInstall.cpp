@@ -7,6 +7,8 @@
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/Shell/PlatformLog.h"
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -72,6 +74,15 @@ namespace
         SetPrimitiveHooks(primitives);
     }
 
+    // Legacy animation: its classes and the manager's update in each fixed step and after Update.
+    void InstallAnimation()
+    {
+        InstallAnimationClassImplementations();
+        PlayerHooks hooks = GetPlayerHooks();
+        hooks.animationUpdate = &AnimationManager::UpdateAll;
+        SetPlayerHooks(&hooks);
+    }
+
     // Lights and the render settings whose class callbacks make the built-in textures and the
     // light manager.
     void InstallLighting()
@@ -108,4 +119,5 @@ void InstallShellLayer()
     InstallPhysicsClassImplementations();
     InstallNavMeshClassImplementations();
     InstallProceduralMaterialServices();
+    InstallAnimation();
 }

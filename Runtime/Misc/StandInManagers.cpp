@@ -72,7 +72,7 @@ const StandIn kStandIns[] = {
     KESTO_STAND_IN(11, GlobalGameManager),  // AudioManager
     KESTO_STAND_IN(30, GlobalGameManager),  // GraphicsSettings (for libraries below the cameras; the player installs the real class)
     KESTO_STAND_IN(55, GlobalGameManager),  // PhysicsManager (for libraries below physics; the player and the data writer install the real class)
-    KESTO_STAND_IN(71, GlobalGameManager),  // AnimationManager
+    KESTO_STAND_IN(71, GlobalGameManager),  // AnimationManager (for libraries below animation; the player and the data writer install the real class)
     KESTO_STAND_IN(94, GlobalGameManager),  // ScriptMapper
     KESTO_STAND_IN(116, GlobalGameManager), // MonoManager
     KESTO_STAND_IN(126, GlobalGameManager), // NavMeshLayers (for libraries below navigation; the player and the data writer install the real class)

@@ -8,6 +8,7 @@
 #include <vector>
 #include <sys/stat.h>
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/seeds/AnimationSeeds.h"
 #include "fuzz/seeds/ProceduralPackageSeeds.h"
 #include "fuzz/seeds/ProceduralMaterialSeeds.h"
 #include "Runtime/Shaders/Substance/SubstanceInstall.h"
@@ -31,6 +32,7 @@
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
@@ -638,6 +640,7 @@ int main(int argc, char** argv)
     InstallPhysicsClassImplementations();
     InstallNavMeshClassImplementations();
     InstallSubstanceClassImplementations();
+    InstallAnimationClassImplementations();
     StartFuzzEngine();
     SerializedFileSeeds();
     PhysicsSeeds();
@@ -653,6 +656,7 @@ int main(int argc, char** argv)
     WriteNavMeshSeeds(&NavMeshSeed);
     NavigationTransferSeeds();
     ProceduralMaterialSeeds(&Put);
+    AnimationSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AnimationClipFuzzer", name, bytes); });
     printf("seeds written to %s\n", s_Root.c_str());
     return 0;
 }

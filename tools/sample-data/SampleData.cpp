@@ -58,6 +58,8 @@
 #include "Runtime/Shaders/Substance/SubstanceInstall.h"
 #include "tools/sample-data/SamplePhysics.h"
 #include "tools/sample-data/SampleCoreBindings.h"
+#include "tools/sample-data/SampleAnimation.h"
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "Runtime/Filters/Misc/Font.h"
@@ -236,6 +238,7 @@ int main(int argc, char** argv)
     InstallRendererClassImplementations();
     InstallPhysicsClassImplementations();
     InstallNavMeshClassImplementations();
+    InstallAnimationClassImplementations();
     InstallFontClassImplementation();
     InstallTextMeshClassImplementation();
     InstallSubstanceClassImplementations();
@@ -333,6 +336,8 @@ int main(int argc, char** argv)
         AddSampleNavigation(mainData, *scripting);
     if (scripting != nullptr)
         AddSampleCoreBindings(mainData, *scripting);
+    if (scripting != nullptr)
+        AddSampleAnimation(mainData, *scripting);
     if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR))
         return 1;
     AddSampleText(mainData);

@@ -1,0 +1,22 @@
+#include "Runtime/Animation/AnimationClasses.h"
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+
+namespace
+{
+    template<class T>
+    void InstallClass(void (*stub)())
+    {
+        InstallEngineClassImplementation(T::GetClassIDStatic(), stub, &T::RegisterClassStatic);
+    }
+}
+
+void InstallAnimationClassImplementations()
+{
+    InstallClass<Motion>(&RegisterClass_Motion);
+    InstallClass<AnimationClip>(&RegisterClass_AnimationClip);
+    InstallClass<Animation>(&RegisterClass_Animation);
+    InstallClass<AnimationManager>(&RegisterClass_AnimationManager);
+}

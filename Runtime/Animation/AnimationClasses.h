@@ -1,0 +1,5 @@
+#pragma once
+
+// Puts the animation classes (motion, clip, component, manager) in place of the registry
+// entries and the stand-in manager; call before the classes are registered.
+void InstallAnimationClassImplementations();

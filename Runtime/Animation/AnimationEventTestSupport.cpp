@@ -1,0 +1,5 @@
+// The scripting test support, compiled into the animation test executable too, so animation
+// events can call script components. The runtime starts when a test first needs it.
+#define KESTO_SCRIPTING_TESTS_LAZY_START 1
+#include "Runtime/Mono/ScriptingTestSupport.cpp"
+#include "Runtime/Mono/MonoBehaviourTestSupport.cpp"
