@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/HiddenMaterial.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -18,14 +19,10 @@ namespace
 {
     Kesto::Material* BlitCopyMaterial()
     {
-        static Kesto::Material* s_Material = nullptr;
-        if (s_Material != nullptr)
-            return s_Material;
+        // Kept by id: a destroyed material is made again.
+        static PPtr<Kesto::Material> s_Material;
         ScriptMapper* mapper = GetScriptMapperPtr();
-        Shader* shader = mapper != nullptr ? mapper->FindShader(EngineString("Hidden/BlitCopy")) : nullptr;
-        if (shader != nullptr)
-            s_Material = Kesto::Material::CreateMaterial(*shader, 13);
-        return s_Material;
+        return GetHiddenMaterial(s_Material, mapper != nullptr ? mapper->FindShader(EngineString("Hidden/BlitCopy")) : nullptr);
     }
 
     FastPropertyName MainTexName()

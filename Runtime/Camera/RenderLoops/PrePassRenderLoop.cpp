@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/HiddenMaterial.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
@@ -42,18 +43,6 @@ enum
 
 PPtr<Kesto::Material> s_LightingMaterial;
 PPtr<Kesto::Material> s_CombineMaterial;
-
-// A hidden material (hide flags 13) of the shader, made on first use and again when destroyed.
-Kesto::Material* HiddenMaterial(PPtr<Kesto::Material>& slot, Shader* shader)
-{
-    if (Kesto::Material* material = slot.Get())
-        return material;
-    if (shader == nullptr || !shader->IsSupported())
-        return nullptr;
-    Kesto::Material* material = Kesto::Material::CreateMaterial(*shader, 13);
-    slot = PPtr<Kesto::Material>(material);
-    return material;
-}
 
 Shader* FindShaderByName(const char* name)
 {
@@ -401,7 +390,8 @@ RenderTexture* RenderPrePassLight(PrePassRun& run, const ActiveLight& active, Ke
         device.SetViewMatrix(identity.GetPtr());
         device.SetWorldMatrix(identity.GetPtr());
         const float x = rect[0], y = rect[1], w = rect[2], h = rect[3];
-        const float corners[4][2] = { { x, y }, { x, y + h }, { x + w, y + h }, { x + w, y } };
+        // Wound like the far side of a light volume: the lighting passes cull front faces.
+        const float corners[4][2] = { { x, y }, { x + w, y }, { x + w, y + h }, { x, y + h } };
         const float z = -nearPlane * 1.001f;
         device.ImmediateBegin(kPrimitiveQuads);
         for (const float* c : corners)
@@ -445,7 +435,7 @@ RenderTexture* RenderPrePassLighting(PrePassRun& run, RenderTexture* normals, Re
 
     RenderTexture* lightBuffer = nullptr;
     LightManager* manager = GetLightManagerPtr();
-    Kesto::Material* material = HiddenMaterial(s_LightingMaterial, FindShaderByName("Hidden/Internal-PrePassLighting"));
+    Kesto::Material* material = GetHiddenMaterial(s_LightingMaterial, FindShaderByName("Hidden/Internal-PrePassLighting"));
     if (manager != nullptr)
     {
         manager->WaitForLightCulling();
@@ -686,7 +676,7 @@ void RenderPrePass(PrePassLoopState& state, RenderLoopContext& context, RenderIt
     }
 
     if ((camera.GetDepthTextureMode() & kDepthTexDepthNormalsBit) != 0)
-        if (Kesto::Material* combine = HiddenMaterial(s_CombineMaterial, GetDefaultResourceTable().GetResource<Shader>("Internal-CombineDepthNormals.shader")))
+        if (Kesto::Material* combine = GetHiddenMaterial(s_CombineMaterial, GetDefaultResourceTable().GetResource<Shader>("Internal-CombineDepthNormals.shader")))
             if (RenderTexture* depthNormals = ScreenSizedTexture(kRTFormatARGB32))
             {
                 RenderTexture::SetActive(depthNormals);

@@ -5,6 +5,7 @@
 #include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/Camera/BuiltinParamWriter.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/HiddenMaterial.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderLoops/ShadowRenderLoop.h"
@@ -23,15 +24,9 @@ PPtr<Kesto::Material> s_CollectorMaterial;
 
 Kesto::Material* PrePassCollectorMaterial()
 {
-    if (Kesto::Material* material = s_CollectorMaterial.Get())
-        return material;
     ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader(EngineString("Hidden/Internal-PrePassCollectShadows")) : nullptr;
-    if (shader == nullptr || !shader->IsSupported())
-        return nullptr;
-    Kesto::Material* material = Kesto::Material::CreateMaterial(*shader, 13);
-    s_CollectorMaterial = PPtr<Kesto::Material>(material);
-    return material;
+    return GetHiddenMaterial(s_CollectorMaterial,
+        mapper != nullptr ? mapper->FindShader(EngineString("Hidden/Internal-PrePassCollectShadows")) : nullptr);
 }
 
 const FastPropertyName& ShadowMapTextureName()

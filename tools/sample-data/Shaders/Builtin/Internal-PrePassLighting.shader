@@ -8,7 +8,7 @@ Shader "Hidden/Internal-PrePassLighting" {
         Pass {
             ZWrite Off
             ZTest Always
-            Cull Off
+            Cull Front
             Blend DstColor Zero
             Program "vp" {
                 SubProgram "gles " {
@@ -29,7 +29,6 @@ void main() {
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _CameraNormalsTexture;
-uniform sampler2D _LightTextureB0;
 uniform sampler2D _LightTexture0;
 uniform sampler2D _ShadowMapTexture;
 uniform vec4 _LightPos;
@@ -65,7 +64,8 @@ void main() {
 #else
     vec3 offset = _LightPos.xyz - worldPos;
     vec3 toLight = normalize(offset);
-    float atten = texture2D(_LightTextureB0, vec2(dot(offset, offset) * _LightPos.w, 0.5)).a;
+    float t = dot(offset, offset) * _LightPos.w;
+    float atten = t < 0.64 ? 1.0 / (1.0 + 25.0 * t) : max(0.0, (1.0 - (t - 0.64) / 0.36) / (1.0 + 25.0 * t));
 #endif
 #ifdef LIGHT_SPOT
     vec4 cookie = _LightMatrix0 * vec4(worldPos, 1.0);
@@ -106,7 +106,6 @@ void main() {
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _CameraNormalsTexture;
-uniform sampler2D _LightTextureB0;
 uniform sampler2D _LightTexture0;
 uniform sampler2D _ShadowMapTexture;
 uniform vec4 _LightPos;
@@ -143,7 +142,8 @@ void main() {
 #else
     vec3 offset = _LightPos.xyz - worldPos;
     vec3 toLight = normalize(offset);
-    float atten = texture2D(_LightTextureB0, vec2(dot(offset, offset) * _LightPos.w, 0.5)).a;
+    float t = dot(offset, offset) * _LightPos.w;
+    float atten = t < 0.64 ? 1.0 / (1.0 + 25.0 * t) : max(0.0, (1.0 - (t - 0.64) / 0.36) / (1.0 + 25.0 * t));
 #endif
 #ifdef LIGHT_SPOT
     vec4 cookie = _LightMatrix0 * vec4(worldPos, 1.0);
@@ -184,7 +184,6 @@ void main() {
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _CameraNormalsTexture;
-uniform sampler2D _LightTextureB0;
 uniform sampler2D _LightTexture0;
 uniform sampler2D _ShadowMapTexture;
 uniform vec4 _LightPos;
@@ -220,7 +219,8 @@ void main() {
 #else
     vec3 offset = _LightPos.xyz - worldPos;
     vec3 toLight = normalize(offset);
-    float atten = texture2D(_LightTextureB0, vec2(dot(offset, offset) * _LightPos.w, 0.5)).a;
+    float t = dot(offset, offset) * _LightPos.w;
+    float atten = t < 0.64 ? 1.0 / (1.0 + 25.0 * t) : max(0.0, (1.0 - (t - 0.64) / 0.36) / (1.0 + 25.0 * t));
 #endif
 #ifdef LIGHT_SPOT
     vec4 cookie = _LightMatrix0 * vec4(worldPos, 1.0);
@@ -261,7 +261,6 @@ void main() {
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _CameraNormalsTexture;
-uniform sampler2D _LightTextureB0;
 uniform sampler2D _LightTexture0;
 uniform sampler2D _ShadowMapTexture;
 uniform vec4 _LightPos;
@@ -297,7 +296,8 @@ void main() {
 #else
     vec3 offset = _LightPos.xyz - worldPos;
     vec3 toLight = normalize(offset);
-    float atten = texture2D(_LightTextureB0, vec2(dot(offset, offset) * _LightPos.w, 0.5)).a;
+    float t = dot(offset, offset) * _LightPos.w;
+    float atten = t < 0.64 ? 1.0 / (1.0 + 25.0 * t) : max(0.0, (1.0 - (t - 0.64) / 0.36) / (1.0 + 25.0 * t));
 #endif
 #ifdef LIGHT_SPOT
     vec4 cookie = _LightMatrix0 * vec4(worldPos, 1.0);
@@ -338,7 +338,6 @@ void main() {
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _CameraNormalsTexture;
-uniform sampler2D _LightTextureB0;
 uniform sampler2D _LightTexture0;
 uniform sampler2D _ShadowMapTexture;
 uniform vec4 _LightPos;
@@ -375,7 +374,8 @@ void main() {
 #else
     vec3 offset = _LightPos.xyz - worldPos;
     vec3 toLight = normalize(offset);
-    float atten = texture2D(_LightTextureB0, vec2(dot(offset, offset) * _LightPos.w, 0.5)).a;
+    float t = dot(offset, offset) * _LightPos.w;
+    float atten = t < 0.64 ? 1.0 / (1.0 + 25.0 * t) : max(0.0, (1.0 - (t - 0.64) / 0.36) / (1.0 + 25.0 * t));
 #endif
 #ifdef LIGHT_SPOT
     vec4 cookie = _LightMatrix0 * vec4(worldPos, 1.0);
@@ -406,7 +406,7 @@ void main() {
         Pass {
             ZWrite Off
             ZTest Always
-            Cull Off
+            Cull Front
             Blend One One
             Program "vp" {
                 SubProgram "gles " {
@@ -427,7 +427,6 @@ void main() {
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _CameraNormalsTexture;
-uniform sampler2D _LightTextureB0;
 uniform sampler2D _LightTexture0;
 uniform sampler2D _ShadowMapTexture;
 uniform vec4 _LightPos;
@@ -464,7 +463,8 @@ void main() {
 #else
     vec3 offset = _LightPos.xyz - worldPos;
     vec3 toLight = normalize(offset);
-    float atten = texture2D(_LightTextureB0, vec2(dot(offset, offset) * _LightPos.w, 0.5)).a;
+    float t = dot(offset, offset) * _LightPos.w;
+    float atten = t < 0.64 ? 1.0 / (1.0 + 25.0 * t) : max(0.0, (1.0 - (t - 0.64) / 0.36) / (1.0 + 25.0 * t));
 #endif
 #ifdef LIGHT_SPOT
     vec4 cookie = _LightMatrix0 * vec4(worldPos, 1.0);
@@ -505,7 +505,6 @@ void main() {
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _CameraNormalsTexture;
-uniform sampler2D _LightTextureB0;
 uniform sampler2D _LightTexture0;
 uniform sampler2D _ShadowMapTexture;
 uniform vec4 _LightPos;
@@ -543,7 +542,8 @@ void main() {
 #else
     vec3 offset = _LightPos.xyz - worldPos;
     vec3 toLight = normalize(offset);
-    float atten = texture2D(_LightTextureB0, vec2(dot(offset, offset) * _LightPos.w, 0.5)).a;
+    float t = dot(offset, offset) * _LightPos.w;
+    float atten = t < 0.64 ? 1.0 / (1.0 + 25.0 * t) : max(0.0, (1.0 - (t - 0.64) / 0.36) / (1.0 + 25.0 * t));
 #endif
 #ifdef LIGHT_SPOT
     vec4 cookie = _LightMatrix0 * vec4(worldPos, 1.0);
@@ -584,7 +584,6 @@ void main() {
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _CameraNormalsTexture;
-uniform sampler2D _LightTextureB0;
 uniform sampler2D _LightTexture0;
 uniform sampler2D _ShadowMapTexture;
 uniform vec4 _LightPos;
@@ -620,7 +619,8 @@ void main() {
 #else
     vec3 offset = _LightPos.xyz - worldPos;
     vec3 toLight = normalize(offset);
-    float atten = texture2D(_LightTextureB0, vec2(dot(offset, offset) * _LightPos.w, 0.5)).a;
+    float t = dot(offset, offset) * _LightPos.w;
+    float atten = t < 0.64 ? 1.0 / (1.0 + 25.0 * t) : max(0.0, (1.0 - (t - 0.64) / 0.36) / (1.0 + 25.0 * t));
 #endif
 #ifdef LIGHT_SPOT
     vec4 cookie = _LightMatrix0 * vec4(worldPos, 1.0);
@@ -661,7 +661,6 @@ void main() {
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _CameraNormalsTexture;
-uniform sampler2D _LightTextureB0;
 uniform sampler2D _LightTexture0;
 uniform sampler2D _ShadowMapTexture;
 uniform vec4 _LightPos;
@@ -698,7 +697,8 @@ void main() {
 #else
     vec3 offset = _LightPos.xyz - worldPos;
     vec3 toLight = normalize(offset);
-    float atten = texture2D(_LightTextureB0, vec2(dot(offset, offset) * _LightPos.w, 0.5)).a;
+    float t = dot(offset, offset) * _LightPos.w;
+    float atten = t < 0.64 ? 1.0 / (1.0 + 25.0 * t) : max(0.0, (1.0 - (t - 0.64) / 0.36) / (1.0 + 25.0 * t));
 #endif
 #ifdef LIGHT_SPOT
     vec4 cookie = _LightMatrix0 * vec4(worldPos, 1.0);
@@ -739,7 +739,6 @@ void main() {
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _CameraNormalsTexture;
-uniform sampler2D _LightTextureB0;
 uniform sampler2D _LightTexture0;
 uniform sampler2D _ShadowMapTexture;
 uniform vec4 _LightPos;
@@ -777,7 +776,8 @@ void main() {
 #else
     vec3 offset = _LightPos.xyz - worldPos;
     vec3 toLight = normalize(offset);
-    float atten = texture2D(_LightTextureB0, vec2(dot(offset, offset) * _LightPos.w, 0.5)).a;
+    float t = dot(offset, offset) * _LightPos.w;
+    float atten = t < 0.64 ? 1.0 / (1.0 + 25.0 * t) : max(0.0, (1.0 - (t - 0.64) / 0.36) / (1.0 + 25.0 * t));
 #endif
 #ifdef LIGHT_SPOT
     vec4 cookie = _LightMatrix0 * vec4(worldPos, 1.0);
