@@ -10,6 +10,10 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ShadowRenderLoop.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
@@ -372,4 +376,122 @@ TEST_F(DeferredPixels, ItemsWithoutAPrePassSubshaderAreDrawnByTheForwardLoop)
     RenderTexture* target = Render(camera, kRenderPathPrePass);
     ExpectNear(Pixel { 128, 0, 0, 255 }, Read(*target, 10, 16), "the pre-pass object: 0.25 x 2");
     ExpectNear(Pixel { 64, 0, 0, 255 }, Read(*target, 22, 16), "the forward object's base pass: the light's colour");
+}
+
+namespace
+{
+    // A white forward object whose shadow-caster pass writes its depth in the shadow maps' coding.
+    const char kCasterShader[] =
+        "Shader \"Test/Caster\" { SubShader {"
+        " Pass { Tags { \"LightMode\"=\"ForwardBase\" } Cull Off SetTexture [_Dummy] { constantColor (1, 1, 1, 1) combine constant } }"
+        " Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Cull Off Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() {\n"
+        "    vec4 e = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * gl_FragCoord.z);\n"
+        "    gl_FragData[0] = e - e.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);\n}\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } } }";
+
+    // Shadows run under capability overrides: the OpenGL ES 2.0 device turns the quality
+    // level's shadows off, so the test turns that back on and gives hard shadows to a quality level.
+    class ShadowPixels : public DeferredPixels
+    {
+    protected:
+        void SetUp() override
+        {
+            DeferredPixels::SetUp();
+            GetGraphicsCaps().shadowQualityOffFlag = false;
+            previousQuality = GetManagerByIndex(kQualitySettings);
+            QualitySettings* quality =
+                static_cast<QualitySettings*>(Object::CreateByClassID(QualitySettings::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+            made.push_back(quality->GetInstanceID());
+            quality->GetLevelsForEditing().assign(1, QualitySettings::MakeDefaultLevel(5));
+            quality->GetLevelsForEditing()[0].shadows = 1;
+            quality->GetLevelsForEditing()[0].shadowDistance = 50.0f;
+            quality->SetCurrentLevel(0, false);
+            SetManagerByIndex(kQualitySettings, quality);
+            ScriptMapper& mapper = *GetScriptMapperPtr();
+            mapper.AddShader(NewShader(ReadSourceFile("tools/sample-data/Shaders/Builtin/Internal-PrePassCollectShadows.shader").c_str()),
+                EngineString("Hidden/Internal-PrePassCollectShadows"));
+        }
+
+        void TearDown() override
+        {
+            SetManagerByIndex(kQualitySettings, previousQuality);
+            GetGraphicsCaps().shadowQualityOffFlag = true;
+            DeferredPixels::TearDown();
+        }
+
+        float BuiltinVector(const char* name, int component)
+        {
+            int index = -1;
+            EXPECT_TRUE(BuiltinShaderParamNames::FindVector(name, &index)) << name;
+            return index < 0 ? 0.0f : (&device->GetBuiltinParamValues().GetVector(index).x)[component];
+        }
+
+        Object* previousQuality = nullptr;
+    };
+}
+
+TEST_F(ShadowPixels, ShadowParametersGiveTheMapsHalfTexelOffsetsAndTheFadeWithoutItsTermsForDualLightmaps)
+{
+    Light& light = NewSun(ColorRGBA(1, 1, 1, 1));
+    light.SetShadows(1);
+    light.SetShadowStrength(0.75f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* map = static_cast<RenderTexture*>(Object::CreateByClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
+    made.push_back(map->GetInstanceID());
+    map->SetWidth(1024);
+    map->SetHeight(512);
+    Matrix4x4f matrix;
+    SetShadowParameters(camera, light, map, matrix, true);
+    EXPECT_EQ(0.00048828125f, BuiltinVector("_ShadowOffsets3", 0));
+    EXPECT_EQ(0.0009765625f, BuiltinVector("_ShadowOffsets3", 1));
+    EXPECT_EQ(-0.00048828125f, BuiltinVector("_ShadowOffsets0", 0));
+    EXPECT_EQ(0.0f, BuiltinVector("_ShadowOffsets3", 2));
+    // Shadow distance 50 (within the far plane 1000): (1 - 0.75, 1000 / 50, 1 / 10, -4).
+    EXPECT_FLOAT_EQ(0.25f, BuiltinVector("kesto_LightmapFade", 0));
+    EXPECT_FLOAT_EQ(20.0f, BuiltinVector("kesto_LightmapFade", 1));
+    EXPECT_FLOAT_EQ(0.1f, BuiltinVector("kesto_LightmapFade", 2));
+    EXPECT_FLOAT_EQ(-4.0f, BuiltinVector("kesto_LightmapFade", 3));
+    EXPECT_EQ(0.0f, BuiltinVector("_LightShadowData", 2)) << "dual lightmaps in forward drop the fade terms";
+    EXPECT_EQ(0.0f, BuiltinVector("_LightShadowData", 3));
+    SetShadowParameters(camera, light, map, matrix, false);
+    EXPECT_FLOAT_EQ(-4.0f, BuiltinVector("_LightShadowData", 3));
+}
+
+TEST_F(ShadowPixels, APrePassDirectionalLightCollectsItsShadowMapIntoTheScreenAndDarkensTheShadowedReceiver)
+{
+    // The receiver (pre-pass, casting nothing) at depth 10; a forward caster at depth 5 on its left,
+    // hiding the shadow's left part up to column 10.
+    MeshRenderer& receiver = NewQuadObject(Vector3f(0, 0, 10), 10.0f, NewMaterial(litShader), 0);
+    receiver.SetCastShadows(false);
+    NewQuadObject(Vector3f(-2, 0, 5), 1.0f, NewMaterial(NewShader(kCasterShader)), 0);
+    Light& sun = NewSun(ColorRGBA(0.25f, 0.25f, 0.25f, 1.0f));
+    sun.SetShadows(1);
+    sun.SetShadowStrength(0.5f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathPrePass);
+    // Lit: 0.25 x 2; in the caster's shadow (x from -3 to -1 at depth 10, columns 8 to 13) the
+    // light keeps 1 - 0.5.
+    ExpectNear(Pixel { 128, 128, 128, 255 }, Read(*target, 24, 16), "the lit receiver");
+    ExpectNear(Pixel { 64, 64, 64, 255 }, Read(*target, 11, 16), "the receiver in the caster's shadow");
+    ExpectNear(Pixel { 255, 255, 255, 255 }, Read(*target, 8, 16), "the caster, drawn forward");
+}
+
+TEST_F(ShadowPixels, AShadowMapIsTakenOnlyWhenSomethingReceivesShadows)
+{
+    NewQuadObject(Vector3f(-2, 0, 5), 1.0f, NewMaterial(NewShader(kCasterShader)), 0).SetReceiveShadows(false);
+    Light& sun = NewSun(ColorRGBA(0.25f, 0.25f, 0.25f, 1.0f));
+    sun.SetShadows(1);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    Render(camera, kRenderPathPrePass);
+    const size_t withoutReceivers = pool.GetFreeCount() + pool.GetTakenCount();
+    Render(camera, kRenderPathPrePass);
+    EXPECT_EQ(withoutReceivers, pool.GetFreeCount() + pool.GetTakenCount()) << "the same temporaries again";
+    // A receiver: the map and the screen-space texture it is collected into come in addition.
+    NewQuadObject(Vector3f(0, 0, 10), 10.0f, NewMaterial(litShader), 0).SetCastShadows(false);
+    Render(camera, kRenderPathPrePass);
+    EXPECT_EQ(withoutReceivers + 2, pool.GetFreeCount() + pool.GetTakenCount());
 }

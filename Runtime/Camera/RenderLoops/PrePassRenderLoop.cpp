@@ -314,8 +314,7 @@ RenderTexture* RenderPrePassLight(PrePassRun& run, const ActiveLight& active, Ke
     material.SetColor(s_LightColor, color);
     material.SetTexture(s_LightTextureB0, GetAttenuationTexture());
 
-    const QualitySettings* quality = GetQualitySettingsPtr();
-    const bool qualityShadows = quality != nullptr && quality->GetCurrent().shadows != 0;
+    const bool qualityShadows = GetQualityShadows() != 0;
     RenderTexture* shadowTexture = nullptr;
     if (shadowType != 0 && qualityShadows)
     {

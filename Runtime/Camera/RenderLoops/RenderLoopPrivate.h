@@ -7,12 +7,14 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Camera;
+class Light;
 class Shader;
 namespace Kesto { class Material; }
 
@@ -166,6 +168,17 @@ void AppendAcceptedPasses(int itemIndex, const std::vector<ShaderLang::Pass*>& s
     }
 }
 
+class RenderTexture;
+
+// A pixel light with shadows: the bounds of the objects it shades and its map.
+struct ShadowedLightRecord
+{
+    Matrix4x4f worldToShadow;
+    MinMaxAABB receiverBounds;
+    Light* light;
+    RenderTexture* shadowMap;
+};
+
 // The forward loop's arrays; they keep their capacity from run to run.
 struct ForwardLoopState
 {
@@ -176,7 +189,18 @@ struct ForwardLoopState
     LightStream lightStream;
     ObjectLightRecords lightScratch;
     BatchRenderer batcher;
+    dynamic_array<ShadowedLightRecord> shadowedLights;
+    dynamic_array<int> objectsInShadowRange;
+    MinMaxAABB mainReceiverBounds;
 };
+
+// The light's shadow map for the forward loop (collected into a screen-space texture for a
+// directional light when the device collects shadows so); outMatrix maps world to the map.
+RenderTexture* RenderLightShadowMap(ForwardLoopState& state, RenderLoopContext& context, const RenderItems& items, Light& light,
+    Matrix4x4f& outMatrix, const MinMaxAABB& receiverBounds, bool softShadows, bool dualLightmapsInForward);
+// Draws the in-range objects' shadow-collector passes into a screen-sized texture; the map is released.
+RenderTexture* CollectScreenSpaceShadows(ForwardLoopState& state, RenderLoopContext& context, const RenderItems& items,
+    RenderTexture* shadowMap, Light& light, const Matrix4x4f& shadowMatrix, bool softShadows, bool dualLightmapsInForward);
 
 // The vertex-lit loop's arrays: per object its data and its light list (a count and the lights).
 struct VertexLitLoopState
@@ -193,7 +217,6 @@ struct VertexLitLoopState
 // Draws the items with the shaders' forward passes (and vertex-lit passes of shaders without
 // a forward subshader), sorted as opaque or transparent objects.
 // mainShadowTexture: the pre-pass's screen-space shadow texture of the main light, or null.
-class RenderTexture;
 void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderItems& items, bool opaqueSort,
     bool noDynamicBatching, bool clearCamera, RenderTexture* mainShadowTexture = nullptr);
 

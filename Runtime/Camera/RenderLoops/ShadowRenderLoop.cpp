@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/ShadowRenderLoop.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/IntShader.h"
@@ -150,4 +151,127 @@ RenderTexture* RenderPrePassLightShadows(RenderLoopContext& context, Light& ligh
     if (inUse != nullptr)
         SetShadowOffsets(inUse->GetWidth(), inUse->GetHeight());
     return inUse;
+}
+
+RenderTexture* RenderLightShadowMap(ForwardLoopState& state, RenderLoopContext& context, const RenderItems& items, Light& light,
+    Matrix4x4f& outMatrix, const MinMaxAABB& receiverBounds, bool softShadows, bool dualLightmapsInForward)
+{
+    Camera& camera = *context.camera;
+    const int shadowType = light.GetShadows();
+    SetShadowsKeywords(light.GetType(), shadowType, false, softShadows);
+    GetGfxDevice().SetViewMatrix(context.worldToCamera.GetPtr());
+    const LightCullingParameters params = context.lightParams;
+    RenderTexture* map = ShadowMapPass(params, camera, AABB(receiverBounds), !dualLightmapsInForward, light, outMatrix);
+    if (GetGraphicsCaps().hasScreenSpaceShadows && map != nullptr && light.GetType() == kLightDirectional)
+    {
+        SetShadowsKeywords(kLightDirectional, shadowType, false, softShadows);
+        return CollectScreenSpaceShadows(state, context, items, map, light, outMatrix, softShadows, dualLightmapsInForward);
+    }
+    SetNoShadowsKeywords();
+    return map;
+}
+
+namespace
+{
+// Sort key: bits 0-13 the device depth, 14-15 the transform type, 16-31 the mesh for batching.
+struct ShadowCollectKey
+{
+    uint32_t sortKey;
+    uint32_t materialHash;
+    int itemIndex;
+};
+}
+
+RenderTexture* CollectScreenSpaceShadows(ForwardLoopState& state, RenderLoopContext& context, const RenderItems& items,
+    RenderTexture* shadowMap, Light& light, const Matrix4x4f& shadowMatrix, bool softShadows, bool dualLightmapsInForward)
+{
+    GfxDevice& device = GetGfxDevice();
+    Camera& camera = *context.camera;
+    dynamic_array<ShadowCollectKey> keys(kMemTempAlloc);
+    keys.reserve(state.objectsInShadowRange.size());
+    const Matrix4x4f worldToClip = camera.GetWorldToClipMatrix();
+    for (int index : state.objectsInShadowRange)
+    {
+        const RenderItem& item = items[index];
+        ShaderLang::IntShader* parsed = item.shader != nullptr ? item.shader->GetShaderLabShader() : nullptr;
+        const int sub = state.objects[index].subShaderIndex;
+        if (parsed == nullptr || sub < 0 || sub >= int(parsed->GetSubShaders().size()) ||
+            parsed->GetSubShader(sub).GetShadowCollectorPass() == nullptr)
+            continue;
+        Vector3f clip;
+        worldToClip.PerspectiveMultiplyPoint3(item.node->transformInfo.worldAABB.GetCenter(), clip);
+        const float depth = std::min(std::max(clip.z * 0.5f + 0.5f, 0.0f), 1.0f);
+        ShadowCollectKey key;
+        key.sortKey = uint32_t(depth * 16383.0f) | (uint32_t(item.node->transformInfo.transformType & 3) << 14) |
+            ((item.node->renderer->GetMeshIDForBatching() & 0xFFFFu) << 16);
+        key.materialHash = item.material->GetShadowCollectorHash();
+        key.itemIndex = index;
+        keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end(), [](const ShadowCollectKey& a, const ShadowCollectKey& b) {
+        if (a.materialHash != b.materialHash)
+            return a.materialHash < b.materialHash;
+        return a.sortKey < b.sortKey;
+    });
+
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    const bool sharesDepth = target != nullptr && target->GetDepthFormat() != kDepthFormatNone;
+    RenderTexture* screen = GetRenderBufferManager().GetTempBuffer(-1, -1, sharesDepth ? kDepthFormatNone : kDepthFormat24,
+        kRTFormatARGB32, 0, 1, 1);
+    if (screen == nullptr)
+    {
+        GetRenderBufferManager().ReleaseTempBuffer(shadowMap);
+        return nullptr;
+    }
+    if (!screen->IsCreated())
+        screen->Create();
+    if (sharesDepth)
+    {
+        RenderSurfaceHandle colors[1] = { screen->GetColorSurfaceHandle() };
+        RenderTexture::SetActiveSurfaces(1, colors, target->GetDepthSurfaceHandle(), screen, target->GetWidth(), target->GetHeight(), -1, 0);
+    }
+    else
+        RenderTexture::SetActive(screen);
+    const float clear[4] = { 1.0f, 1.0f, 1.0f, 0.0f };
+    device.Clear(7, clear, 1.0f, 0);
+    camera.SetupRender(0);
+    SetShadowParameters(camera, light, shadowMap, shadowMatrix, dualLightmapsInForward);
+    SetupShadowSplitData(shadowMatrix, GetShadowDistance(camera));
+    light.BindColorAndTexture(1.0f);
+    device.SetViewMatrix(context.worldToCamera.GetPtr());
+    device.SetInverseScale(1.0f);
+    BatchRenderer& batcher = state.batcher;
+    batcher.Flush();
+    const ShadowCollectKey* previous = nullptr;
+    const ChannelAssigns* channels = nullptr;
+    for (const ShadowCollectKey& key : keys)
+    {
+        const RenderItem& item = items[key.itemIndex];
+        BaseRenderer& renderer = *item.node->renderer;
+        const int sub = state.objects[key.itemIndex].subShaderIndex;
+        if (renderer.ApplyCustomProperties(*item.material, item.shader, sub) || sharesDepth)
+        {
+            batcher.Flush();
+            previous = nullptr;
+            if (const ChannelAssigns* own = item.material->SetShadowCollectorPass(item.shader, sub))
+            {
+                device.SetWorldMatrixAndType(item.node->transformInfo.worldMatrix.GetPtr(), item.node->transformInfo.transformType);
+                renderer.Render(item.subsetIndex, *own);
+            }
+            continue;
+        }
+        if (previous == nullptr || (previous->sortKey >> 14) != (key.sortKey >> 14) || previous->materialHash != key.materialHash)
+        {
+            batcher.Flush();
+            channels = item.material->SetShadowCollectorPass(item.shader, sub);
+        }
+        previous = &key;
+        if (channels != nullptr)
+            AddItemToBatch(batcher, item, channels);
+    }
+    batcher.Flush();
+    GetRenderBufferManager().ReleaseTempBuffer(shadowMap);
+    if (softShadows && light.GetShadows() > 1)
+        return BlurScreenShadowMap(screen, camera.GetFar(), light.GetShadowSettings().m_Softness, light.GetShadowSettings().m_SoftnessFade);
+    return screen;
 }
