@@ -118,7 +118,7 @@ RenderTexture* ShadowMapPass(const LightCullingParameters&, Camera& camera, cons
     Light& light, Matrix4x4f& outMatrix)
 {
     const int type = light.GetType();
-    if (!DeviceSupportsShadows() || !HasGfxDevice() || type == kLightPoint || GetRenderBufferManagerPtr() == nullptr)
+    if (!DeviceSupportsShadows() || !HasGfxDevice() || type == kLightPoint)
         return nullptr;
 
     // The light's view: directional lights look along their axis at the receivers from outside
