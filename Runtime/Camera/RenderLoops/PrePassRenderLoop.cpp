@@ -137,6 +137,19 @@ bool SameTransformAndMaterial(const RenderItem& a, int subA, const RenderItem& b
         std::fabs(a.node->lodFade - b.node->lodFade) <= lodTolerance;
 }
 
+// Flushes unless the object joins the batch, then sets its LOD fade, scale and own properties;
+// true when those changed the material (nothing joins after it).
+bool PreparePrePassObject(BatchRenderer& batcher, const RenderItem& item, int sub, bool join)
+{
+    if (!join)
+        batcher.Flush();
+    SetLODFadeAndScale(item.node->lodFade, item.node->transformInfo.invScale);
+    if (!item.node->renderer->ApplyCustomProperties(*item.material, item.shader, sub))
+        return false;
+    batcher.Flush();
+    return true;
+}
+
 RenderTexture* RenderPrePassBase(PrePassLoopState& state, PrePassRun& run, RenderItems& items, RenderItems& leftovers)
 {
     GfxDevice& device = GetGfxDevice();
@@ -177,15 +190,7 @@ RenderTexture* RenderPrePassBase(PrePassLoopState& state, PrePassRun& run, Rende
         }
         const bool join = previous != nullptr && channels != nullptr &&
             SameTransformAndMaterial(item, sub, *previous, previousSub, 0.0625f);
-        if (!join)
-            batcher.Flush();
-        SetLODFadeAndScale(item.node->lodFade, item.node->transformInfo.invScale);
-        bool forget = false;
-        if (renderer.ApplyCustomProperties(*item.material, item.shader, sub))
-        {
-            batcher.Flush();
-            forget = true;
-        }
+        const bool forget = PreparePrePassObject(batcher, item, sub, join);
         int ref = kStencilDrawnBit;
         if (!renderer.IsLightmapped())
             ref += kStencilNotLightmappedBit;
@@ -219,19 +224,10 @@ RenderTexture* RenderPrePassBase(PrePassLoopState& state, PrePassRun& run, Rende
     return normals;
 }
 
-// The camera-space point on the far plane at a viewport corner.
-Vector3f FarPlanePoint(const Matrix4x4f& inverseProjection, float u, float v)
-{
-    Vector3f p;
-    if (!inverseProjection.PerspectiveMultiplyPoint3(Vector3f(2.0f * u - 1.0f, 2.0f * v - 1.0f, 1.0f), p))
-        return Vector3f(0.0f, 0.0f, 0.0f);
-    return p;
-}
-
 // One light into the light buffer (made by the first light that draws); returns the main
 // light's screen-space shadow texture.
 RenderTexture* RenderPrePassLight(PrePassRun& run, const ActiveLight& active, Kesto::Material& material,
-    RenderTexture*& lightBuffer, RenderTexture* normals, bool mainLight)
+    RenderTexture*& lightBuffer, bool mainLight)
 {
     GfxDevice& device = GetGfxDevice();
     Camera& camera = *run.camera;
@@ -403,7 +399,6 @@ RenderTexture* RenderPrePassLight(PrePassRun& run, const ActiveLight& active, Ke
         device.SetProjectionMatrix(camera.GetProjectionMatrix().GetPtr());
         device.SetViewMatrix(run.context->worldToCamera.GetPtr());
     }
-    (void)normals;
     if (!mainLight && shadowTexture != nullptr)
     {
         GetRenderBufferManager().ReleaseTempBuffer(shadowTexture);
@@ -451,11 +446,11 @@ RenderTexture* RenderPrePassLighting(PrePassRun& run, RenderTexture* normals, Re
                     main = &active;
                     continue;
                 }
-                RenderPrePassLight(run, active, *material, lightBuffer, normals, false);
+                RenderPrePassLight(run, active, *material, lightBuffer, false);
             }
             if (main != nullptr)
             {
-                outMainShadow = RenderPrePassLight(run, *main, *material, lightBuffer, normals, true);
+                outMainShadow = RenderPrePassLight(run, *main, *material, lightBuffer, true);
                 camera.GetRenderLoop().AddPendingTexture(outMainShadow);
             }
         }
@@ -525,19 +520,11 @@ void RenderPrePassFinal(PrePassLoopState& state, PrePassRun& run, RenderItems& i
         ShaderLang::IntShader* parsed = item.shader->GetShaderLabShader();
         if (sub < 0 || parsed == nullptr || sub >= int(parsed->GetSubShaders().size()))
             continue;
-        BaseRenderer& renderer = *item.node->renderer;
         bool join = previous != nullptr && channels != nullptr && previous->lightmapIndex == item.lightmapIndex &&
             SameTransformAndMaterial(item, sub, *previous, previousSub, 1e-6f);
-        if (!join)
-            batcher.Flush();
-        SetLODFadeAndScale(item.node->lodFade, item.node->transformInfo.invScale);
-        bool forget = false;
-        if (renderer.ApplyCustomProperties(*item.material, item.shader, sub))
-        {
-            batcher.Flush();
-            forget = true;
+        const bool forget = PreparePrePassObject(batcher, item, sub, join);
+        if (forget)
             join = false;
-        }
         const std::vector<ShaderLang::Pass*>& passes = parsed->GetSubShader(sub).GetPasses();
         for (size_t p = 0; p < passes.size(); ++p)
         {

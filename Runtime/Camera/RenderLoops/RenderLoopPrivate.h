@@ -258,6 +258,9 @@ struct PrePassLoopState
 void RenderPrePass(PrePassLoopState& state, RenderLoopContext& context, RenderItems& items, RenderItems& leftovers,
     RenderTexture*& outNormals, RenderTexture*& outDepthNormals, RenderTexture*& outMainShadow);
 
+// The camera-space point on the far plane at a viewport point (u, v in 0..1).
+Vector3f FarPlanePoint(const Matrix4x4f& inverseProjection, float u, float v);
+
 // Adds forward-drawn items to the pre-pass's depth (transparent run) and depth-and-normals
 // textures; nothing without a normals texture.
 void RenderForwardObjectsIntoCameraTextures(Camera& camera, RenderTexture* normals, RenderTexture* depthNormals,

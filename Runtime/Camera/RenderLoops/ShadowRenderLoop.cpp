@@ -38,14 +38,6 @@ const FastPropertyName& ShadowMapTextureName()
     return s_Name;
 }
 
-// The camera-space far-plane point at a viewport corner.
-Vector3f FarCorner(const Matrix4x4f& inverseProjection, float u, float v)
-{
-    Vector3f p;
-    if (!inverseProjection.PerspectiveMultiplyPoint3(Vector3f(2.0f * u - 1.0f, 2.0f * v - 1.0f, 1.0f), p))
-        return Vector3f(0.0f, 0.0f, 0.0f);
-    return p;
-}
 
 // A screen quad whose corners carry (u, v, 0) and, as normal, the far-plane point there.
 void DrawFarPlaneQuad(GfxDevice& device, Camera& camera)
@@ -56,13 +48,21 @@ void DrawFarPlaneQuad(GfxDevice& device, Camera& camera)
     device.ImmediateBegin(kPrimitiveQuads);
     for (const float* c : corners)
     {
-        const Vector3f ray = FarCorner(inverseProjection, c[0], c[1]);
+        const Vector3f ray = FarPlanePoint(inverseProjection, c[0], c[1]);
         device.ImmediateTexCoordAll(c[0], c[1], 0.0f);
         device.ImmediateNormal(ray.x, ray.y, ray.z);
         device.ImmediateVertex(c[0], c[1], 0.1f);
     }
     device.ImmediateEnd();
 }
+}
+
+Vector3f FarPlanePoint(const Matrix4x4f& inverseProjection, float u, float v)
+{
+    Vector3f p;
+    if (!inverseProjection.PerspectiveMultiplyPoint3(Vector3f(2.0f * u - 1.0f, 2.0f * v - 1.0f, 1.0f), p))
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    return p;
 }
 
 void SetShadowOffsets(int width, int height)
