@@ -419,6 +419,7 @@ namespace
         {
             SetManagerByIndex(kQualitySettings, previousQuality);
             GetGraphicsCaps().shadowQualityOffFlag = true;
+            GetGraphicsCaps().hasScreenSpaceShadows = false;
             DeferredPixels::TearDown();
         }
 
@@ -529,4 +530,48 @@ TEST_F(ShadowPixels, TheForwardBasePassOfAReceiverGetsTheMainLightsShadowMapAndI
     ExpectNear(Pixel { 255, 255, 255, 255 }, Read(*target, 24, 16), "outside the shadow");
     ExpectNear(Pixel { 128, 128, 128, 255 }, Read(*target, 11, 16), "in the caster's shadow: 1 - 0.5");
     EXPECT_EQ(size_t(0), GetRenderBufferManager().GetTakenCount()) << "the map went back to the pool";
+}
+
+namespace
+{
+    // Its collector pass writes the shadow term per pixel; its base pass reads it back with
+    // "SHADOWS_SCREEN" at its own pixel (white without shadows).
+    const char kScreenReceiverShader[] =
+        "Shader \"Test/Screen Receiver\" { SubShader {"
+        " Pass { Tags { \"LightMode\"=\"ForwardBase\" } Cull Off Program \"vp\" {"
+        " SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() { gl_FragData[0] = vec4(1.0); }\n#endif\n\" }"
+        " SubProgram \"gles \" { Keywords { \"SHADOWS_SCREEN\" } Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform sampler2D _ShadowMapTexture;\nuniform vec4 _ScreenParams;\n"
+        "void main() { gl_FragData[0] = vec4(texture2D(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).rgb, 1.0); }\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } }"
+        " Pass { Tags { \"LightMode\"=\"ShadowCollector\" } Cull Off Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\nuniform mat4 _Object2World;\n"
+        "varying vec3 worldPos;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; worldPos = (_Object2World * _glesVertex).xyz; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform sampler2D _ShadowMapTexture;\nuniform mat4 _World2Shadow;\nuniform vec4 _LightShadowData;\n"
+        "varying vec3 worldPos;\nvoid main() {\n    vec4 s = _World2Shadow * vec4(worldPos, 1.0);\n"
+        "    float d = dot(texture2D(_ShadowMapTexture, s.xy / s.w), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));\n"
+        "    gl_FragData[0] = vec4(vec3(d < s.z / s.w - 0.001 ? _LightShadowData.x : 1.0), 1.0);\n}\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } } }";
+}
+
+TEST_F(ShadowPixels, ADeviceThatCollectsShadowsInScreenSpaceDrawsTheReceiversCollectorPassesFirst)
+{
+    GetGraphicsCaps().hasScreenSpaceShadows = true;
+    MeshRenderer& receiver = NewQuadObject(Vector3f(0, 0, 10), 10.0f, NewMaterial(NewShader(kScreenReceiverShader)), 0);
+    receiver.SetCastShadows(false);
+    NewQuadObject(Vector3f(-2, 0, 5), 1.0f, NewMaterial(NewShader(kCasterShader)), 0).SetReceiveShadows(false);
+    Light& sun = NewSun(ColorRGBA(1, 1, 1, 1));
+    sun.SetShadows(1);
+    sun.SetShadowStrength(0.5f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathForward);
+    ExpectNear(Pixel { 255, 255, 255, 255 }, Read(*target, 24, 16), "outside the shadow");
+    ExpectNear(Pixel { 128, 128, 128, 255 }, Read(*target, 11, 16), "in the caster's shadow: 1 - 0.5");
+    EXPECT_EQ(size_t(0), GetRenderBufferManager().GetTakenCount()) << "the collected texture went back to the pool";
 }
