@@ -24,6 +24,7 @@
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Shaders/Shader.h"
 #include <cstdlib>
 #include <fstream>
@@ -574,4 +575,22 @@ TEST_F(ShadowPixels, ADeviceThatCollectsShadowsInScreenSpaceDrawsTheReceiversCol
     ExpectNear(Pixel { 255, 255, 255, 255 }, Read(*target, 24, 16), "outside the shadow");
     ExpectNear(Pixel { 128, 128, 128, 255 }, Read(*target, 11, 16), "in the caster's shadow: 1 - 0.5");
     EXPECT_EQ(size_t(0), GetRenderBufferManager().GetTakenCount()) << "the collected texture went back to the pool";
+}
+
+TEST_F(DeferredPixels, TheLightsCulledOnAJobLightTheSameWithAndWithoutWorkers)
+{
+    Kesto::Material* material = NewMaterial(litShader);
+    NewQuadObject(Vector3f(0, 0, 5), 4.0f, material, 0);
+    NewSun(ColorRGBA(0.125f, 0.0f, 0.0f, 1.0f));
+    NewSun(ColorRGBA(0.0f, 0.25f, 0.0f, 1.0f));
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    for (int workers : { 0, 3 })
+    {
+        DestroyJobScheduler();
+        CreateJobScheduler(workers);
+        RenderTexture* target = Render(camera, kRenderPathPrePass);
+        ExpectNear(Pixel { 64, 128, 0, 255 }, Read(*target, 16, 16), workers == 0 ? "no workers" : "three workers");
+    }
+    DestroyJobScheduler();
+    CreateJobScheduler();
 }
