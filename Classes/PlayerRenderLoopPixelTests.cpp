@@ -3,12 +3,17 @@
 #include "Classes/CameraPixelTestSupport.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ShadowRenderLoop.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
@@ -18,7 +23,12 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Shaders/Shader.h"
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -65,6 +75,7 @@ namespace
             Renderer::InitializeClass();
             MeshRenderer::InitializeClass();
             MeshFilter::InitializeClass();
+            Light::InitializeClass();
             BuildMessageHandlerTables();
             if (Renderer::GetIdentityTransform() == nullptr)
                 Renderer::PostInitializeClass();
@@ -260,4 +271,326 @@ TEST_F(RenderLoopPixels, ANinthPendingTextureIsRefusedWithAnErrorAndReleasedAtOn
     loop.ReleasePendingTextures();
     EXPECT_EQ(0, loop.GetPendingTextureCount());
     EXPECT_EQ(size_t(0), pool.GetTakenCount());
+}
+
+namespace
+{
+    std::string ReadSourceFile(const std::string& path)
+    {
+        const char* source = getenv("KESTO_SOURCE_DIR");
+        std::ifstream file(std::string(source != nullptr ? source : ".") + "/" + path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // The deferred path with the built-in shaders of the sample data listed by a script mapper of
+    // the test's own, and the sample's lit checker shader: with its default white texture and no
+    // ambient colour its final pass shows the light buffer's sum.
+    class DeferredPixels : public RenderLoopPixels
+    {
+    protected:
+        void SetUp() override
+        {
+            RenderLoopPixels::SetUp();
+            InitializeBuiltinTextures();
+            previousMapper = GetManagerByIndex(kScriptMapper);
+            ScriptMapper* mapper =
+                static_cast<ScriptMapper*>(Object::CreateByClassID(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+            made.push_back(mapper->GetInstanceID());
+            SetManagerByIndex(kScriptMapper, mapper);
+            const char* const builtins[][2] = {
+                { "Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting" },
+                { "Internal-BlitCopy.shader", "Hidden/BlitCopy" },
+            };
+            for (const auto& entry : builtins)
+            {
+                Shader* shader = NewShader(ReadSourceFile(std::string("tools/sample-data/Shaders/Builtin/") + entry[0]).c_str());
+                EXPECT_TRUE(shader->IsSupported()) << entry[1];
+                mapper->AddShader(shader, EngineString(entry[1]));
+            }
+            litShader = NewShader(ReadSourceFile("tools/sample-data/Shaders/LitChecker.shader").c_str());
+            ASSERT_TRUE(litShader->IsSupported());
+        }
+
+        void TearDown() override
+        {
+            SetManagerByIndex(kScriptMapper, previousMapper);
+            RenderLoopPixels::TearDown();
+            ResetBuiltinTextures();
+        }
+
+        // A directional light shining along +z, onto the quads' faces.
+        Light& NewSun(const ColorRGBA& color, uint32_t cullingMask = ~0u)
+        {
+            Light& light = NewLight(kLightDirectional, color, Vector3f(0, 0, 0));
+            light.SetCullingMask(cullingMask);
+            return light;
+        }
+
+        Object* previousMapper = nullptr;
+        Shader* litShader = nullptr;
+    };
+}
+
+TEST_F(DeferredPixels, ThreeLightsSumInTheLightBufferAndALayerLeftOutByOneLightMissesOnlyThatLight)
+{
+    // Left half on layer 0, right half on layer 9; the green light leaves layer 9 out.
+    Kesto::Material* material = NewMaterial(litShader);
+    NewQuadObject(Vector3f(-2, 0, 5), 2.0f, material, 0);
+    NewQuadObject(Vector3f(2, 0, 5), 2.0f, material, 9);
+    NewSun(ColorRGBA(0.125f, 0.0f, 0.0f, 1.0f));
+    NewSun(ColorRGBA(0.0f, 0.25f, 0.0f, 1.0f), ~(1u << 9));
+    NewSun(ColorRGBA(0.0f, 0.0f, 0.375f, 1.0f));
+    Camera& camera = NewCamera(ColorRGBA(0.2f, 0.4f, 0.6f, 1.0f), kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathPrePass);
+    // Each light adds colour x intensity x 2 x N.L (N.L = 1): 0.25, 0.5 and 0.75.
+    ExpectNear(Pixel { 64, 128, 191, 255 }, Read(*target, 10, 16), "all three lights on layer 0");
+    ExpectNear(Pixel { 64, 0, 191, 255 }, Read(*target, 22, 16), "the green light leaves layer 9 out");
+    ExpectNear(Pixel { 51, 102, 153, 255 }, Read(*target, 16, 31), "the background above the quads");
+}
+
+TEST_F(DeferredPixels, AFarPointLightDrawsItsVolumeAndLightsOnlyWithinItsRange)
+{
+    Kesto::Material* material = NewMaterial(litShader);
+    NewQuadObject(Vector3f(0, 0, 10), 10.0f, material, 0);
+    // Beyond 1.7321 x range + near in front of the camera: drawn as a cube around the light.
+    Light& lamp = NewLight(kLightPoint, ColorRGBA(0.0f, 0.5f, 0.0f, 1.0f), Vector3f(0, 0, 9));
+    lamp.SetRange(2.0f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathPrePass);
+    // At the centre the surface lies 1 from the light, straight ahead of it: colour 0.5 x 2 x
+    // the attenuation at a quarter of the squared range.
+    const int expected = int(255.0f * 0.5f * 2.0f * AttenuationCurve(0.25f) + 0.5f);
+    const Pixel centre = Read(*target, 16, 16);
+    EXPECT_NEAR(expected, centre.g, 3);
+    EXPECT_EQ(0, centre.r);
+    ExpectNear(Pixel { 0, 0, 0, 255 }, Read(*target, 1, 1), "a corner beyond the light's range");
+}
+
+TEST_F(DeferredPixels, ItemsWithoutAPrePassSubshaderAreDrawnByTheForwardLoop)
+{
+    NewQuadObject(Vector3f(-2, 0, 5), 2.0f, NewMaterial(litShader), 0);
+    NewQuadObject(Vector3f(2, 0, 5), 2.0f, NewMaterial(NewShader(kLightColorShader)), 0);
+    NewSun(ColorRGBA(0.25f, 0.0f, 0.0f, 1.0f));
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathPrePass);
+    ExpectNear(Pixel { 128, 0, 0, 255 }, Read(*target, 10, 16), "the pre-pass object: 0.25 x 2");
+    ExpectNear(Pixel { 64, 0, 0, 255 }, Read(*target, 22, 16), "the forward object's base pass: the light's colour");
+}
+
+namespace
+{
+    // A white forward object whose shadow-caster pass writes its depth in the shadow maps' coding.
+    const char kCasterShader[] =
+        "Shader \"Test/Caster\" { SubShader {"
+        " Pass { Tags { \"LightMode\"=\"ForwardBase\" } Cull Off SetTexture [_Dummy] { constantColor (1, 1, 1, 1) combine constant } }"
+        " Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Cull Off Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() {\n"
+        "    vec4 e = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * gl_FragCoord.z);\n"
+        "    gl_FragData[0] = e - e.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);\n}\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } } }";
+
+    // Shadows run under capability overrides: the OpenGL ES 2.0 device turns the quality
+    // level's shadows off, so the test turns that back on and gives hard shadows to a quality level.
+    class ShadowPixels : public DeferredPixels
+    {
+    protected:
+        void SetUp() override
+        {
+            DeferredPixels::SetUp();
+            GetGraphicsCaps().shadowQualityOffFlag = false;
+            previousQuality = GetManagerByIndex(kQualitySettings);
+            QualitySettings* quality =
+                static_cast<QualitySettings*>(Object::CreateByClassID(QualitySettings::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+            made.push_back(quality->GetInstanceID());
+            quality->GetLevelsForEditing().assign(1, QualitySettings::MakeDefaultLevel(5));
+            quality->GetLevelsForEditing()[0].shadows = 1;
+            quality->GetLevelsForEditing()[0].shadowDistance = 50.0f;
+            quality->SetCurrentLevel(0, false);
+            SetManagerByIndex(kQualitySettings, quality);
+            ScriptMapper& mapper = *GetScriptMapperPtr();
+            mapper.AddShader(NewShader(ReadSourceFile("tools/sample-data/Shaders/Builtin/Internal-PrePassCollectShadows.shader").c_str()),
+                EngineString("Hidden/Internal-PrePassCollectShadows"));
+        }
+
+        void TearDown() override
+        {
+            SetManagerByIndex(kQualitySettings, previousQuality);
+            GetGraphicsCaps().shadowQualityOffFlag = true;
+            GetGraphicsCaps().hasScreenSpaceShadows = false;
+            DeferredPixels::TearDown();
+        }
+
+        float BuiltinVector(const char* name, int component)
+        {
+            int index = -1;
+            EXPECT_TRUE(BuiltinShaderParamNames::FindVector(name, &index)) << name;
+            return index < 0 ? 0.0f : (&device->GetBuiltinParamValues().GetVector(index).x)[component];
+        }
+
+        Object* previousQuality = nullptr;
+    };
+}
+
+TEST_F(ShadowPixels, ShadowParametersGiveTheMapsHalfTexelOffsetsAndTheFadeWithoutItsTermsForDualLightmaps)
+{
+    Light& light = NewSun(ColorRGBA(1, 1, 1, 1));
+    light.SetShadows(1);
+    light.SetShadowStrength(0.75f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* map = static_cast<RenderTexture*>(Object::CreateByClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
+    made.push_back(map->GetInstanceID());
+    map->SetWidth(1024);
+    map->SetHeight(512);
+    Matrix4x4f matrix;
+    SetShadowParameters(camera, light, map, matrix, true);
+    EXPECT_EQ(0.00048828125f, BuiltinVector("_ShadowOffsets3", 0));
+    EXPECT_EQ(0.0009765625f, BuiltinVector("_ShadowOffsets3", 1));
+    EXPECT_EQ(-0.00048828125f, BuiltinVector("_ShadowOffsets0", 0));
+    EXPECT_EQ(0.0f, BuiltinVector("_ShadowOffsets3", 2));
+    // Shadow distance 50 (within the far plane 1000): (1 - 0.75, 1000 / 50, 1 / 10, -4).
+    EXPECT_FLOAT_EQ(0.25f, BuiltinVector("kesto_LightmapFade", 0));
+    EXPECT_FLOAT_EQ(20.0f, BuiltinVector("kesto_LightmapFade", 1));
+    EXPECT_FLOAT_EQ(0.1f, BuiltinVector("kesto_LightmapFade", 2));
+    EXPECT_FLOAT_EQ(-4.0f, BuiltinVector("kesto_LightmapFade", 3));
+    EXPECT_EQ(0.0f, BuiltinVector("_LightShadowData", 2)) << "dual lightmaps in forward drop the fade terms";
+    EXPECT_EQ(0.0f, BuiltinVector("_LightShadowData", 3));
+    SetShadowParameters(camera, light, map, matrix, false);
+    EXPECT_FLOAT_EQ(-4.0f, BuiltinVector("_LightShadowData", 3));
+}
+
+TEST_F(ShadowPixels, APrePassDirectionalLightCollectsItsShadowMapIntoTheScreenAndDarkensTheShadowedReceiver)
+{
+    // The receiver (pre-pass, casting nothing) at depth 10; a forward caster at depth 5 on its left,
+    // hiding the shadow's left part up to column 10.
+    MeshRenderer& receiver = NewQuadObject(Vector3f(0, 0, 10), 10.0f, NewMaterial(litShader), 0);
+    receiver.SetCastShadows(false);
+    NewQuadObject(Vector3f(-2, 0, 5), 1.0f, NewMaterial(NewShader(kCasterShader)), 0);
+    Light& sun = NewSun(ColorRGBA(0.25f, 0.25f, 0.25f, 1.0f));
+    sun.SetShadows(1);
+    sun.SetShadowStrength(0.5f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathPrePass);
+    // Lit: 0.25 x 2; in the caster's shadow (x from -3 to -1 at depth 10, columns 8 to 13) the
+    // light keeps 1 - 0.5.
+    ExpectNear(Pixel { 128, 128, 128, 255 }, Read(*target, 24, 16), "the lit receiver");
+    ExpectNear(Pixel { 64, 64, 64, 255 }, Read(*target, 11, 16), "the receiver in the caster's shadow");
+    ExpectNear(Pixel { 255, 255, 255, 255 }, Read(*target, 8, 16), "the caster, drawn forward");
+}
+
+TEST_F(ShadowPixels, AShadowMapIsTakenOnlyWhenSomethingReceivesShadows)
+{
+    NewQuadObject(Vector3f(-2, 0, 5), 1.0f, NewMaterial(NewShader(kCasterShader)), 0).SetReceiveShadows(false);
+    Light& sun = NewSun(ColorRGBA(0.25f, 0.25f, 0.25f, 1.0f));
+    sun.SetShadows(1);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    Render(camera, kRenderPathPrePass);
+    const size_t withoutReceivers = pool.GetFreeCount() + pool.GetTakenCount();
+    Render(camera, kRenderPathPrePass);
+    EXPECT_EQ(withoutReceivers, pool.GetFreeCount() + pool.GetTakenCount()) << "the same temporaries again";
+    // A receiver: the map and the screen-space texture it is collected into come in addition.
+    NewQuadObject(Vector3f(0, 0, 10), 10.0f, NewMaterial(litShader), 0).SetCastShadows(false);
+    Render(camera, kRenderPathPrePass);
+    EXPECT_EQ(withoutReceivers + 2, pool.GetFreeCount() + pool.GetTakenCount());
+}
+
+namespace
+{
+    // White, or with "SHADOWS_DEPTH" the light's shadow strength term where the map is nearer.
+    const char kForwardReceiverShader[] =
+        "Shader \"Test/Forward Receiver\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } Cull Off Program \"vp\" {"
+        " SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() { gl_FragData[0] = vec4(1.0); }\n#endif\n\" }"
+        " SubProgram \"gles \" { Keywords { \"SHADOWS_DEPTH\" } Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\nuniform mat4 _Object2World;\n"
+        "varying vec3 worldPos;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; worldPos = (_Object2World * _glesVertex).xyz; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform sampler2D _ShadowMapTexture;\nuniform mat4 _World2Shadow;\nuniform vec4 _LightShadowData;\n"
+        "varying vec3 worldPos;\nvoid main() {\n    vec4 s = _World2Shadow * vec4(worldPos, 1.0);\n"
+        "    float d = dot(texture2D(_ShadowMapTexture, s.xy / s.w), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));\n"
+        "    gl_FragData[0] = vec4(vec3(d < s.z / s.w - 0.001 ? _LightShadowData.x : 1.0), 1.0);\n}\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } } }";
+}
+
+TEST_F(ShadowPixels, TheForwardBasePassOfAReceiverGetsTheMainLightsShadowMapAndItsKeywords)
+{
+    MeshRenderer& receiver = NewQuadObject(Vector3f(0, 0, 10), 10.0f, NewMaterial(NewShader(kForwardReceiverShader)), 0);
+    receiver.SetCastShadows(false);
+    NewQuadObject(Vector3f(-2, 0, 5), 1.0f, NewMaterial(NewShader(kCasterShader)), 0).SetReceiveShadows(false);
+    Light& sun = NewSun(ColorRGBA(1, 1, 1, 1));
+    sun.SetShadows(1);
+    sun.SetShadowStrength(0.5f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathForward);
+    ExpectNear(Pixel { 255, 255, 255, 255 }, Read(*target, 24, 16), "outside the shadow");
+    ExpectNear(Pixel { 128, 128, 128, 255 }, Read(*target, 11, 16), "in the caster's shadow: 1 - 0.5");
+    EXPECT_EQ(size_t(0), GetRenderBufferManager().GetTakenCount()) << "the map went back to the pool";
+}
+
+namespace
+{
+    // Its collector pass writes the shadow term per pixel; its base pass reads it back with
+    // "SHADOWS_SCREEN" at its own pixel (white without shadows).
+    const char kScreenReceiverShader[] =
+        "Shader \"Test/Screen Receiver\" { SubShader {"
+        " Pass { Tags { \"LightMode\"=\"ForwardBase\" } Cull Off Program \"vp\" {"
+        " SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() { gl_FragData[0] = vec4(1.0); }\n#endif\n\" }"
+        " SubProgram \"gles \" { Keywords { \"SHADOWS_SCREEN\" } Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform sampler2D _ShadowMapTexture;\nuniform vec4 _ScreenParams;\n"
+        "void main() { gl_FragData[0] = vec4(texture2D(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).rgb, 1.0); }\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } }"
+        " Pass { Tags { \"LightMode\"=\"ShadowCollector\" } Cull Off Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\nuniform mat4 _Object2World;\n"
+        "varying vec3 worldPos;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; worldPos = (_Object2World * _glesVertex).xyz; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform sampler2D _ShadowMapTexture;\nuniform mat4 _World2Shadow;\nuniform vec4 _LightShadowData;\n"
+        "varying vec3 worldPos;\nvoid main() {\n    vec4 s = _World2Shadow * vec4(worldPos, 1.0);\n"
+        "    float d = dot(texture2D(_ShadowMapTexture, s.xy / s.w), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));\n"
+        "    gl_FragData[0] = vec4(vec3(d < s.z / s.w - 0.001 ? _LightShadowData.x : 1.0), 1.0);\n}\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } } }";
+}
+
+TEST_F(ShadowPixels, ADeviceThatCollectsShadowsInScreenSpaceDrawsTheReceiversCollectorPassesFirst)
+{
+    GetGraphicsCaps().hasScreenSpaceShadows = true;
+    MeshRenderer& receiver = NewQuadObject(Vector3f(0, 0, 10), 10.0f, NewMaterial(NewShader(kScreenReceiverShader)), 0);
+    receiver.SetCastShadows(false);
+    NewQuadObject(Vector3f(-2, 0, 5), 1.0f, NewMaterial(NewShader(kCasterShader)), 0).SetReceiveShadows(false);
+    Light& sun = NewSun(ColorRGBA(1, 1, 1, 1));
+    sun.SetShadows(1);
+    sun.SetShadowStrength(0.5f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathForward);
+    ExpectNear(Pixel { 255, 255, 255, 255 }, Read(*target, 24, 16), "outside the shadow");
+    ExpectNear(Pixel { 128, 128, 128, 255 }, Read(*target, 11, 16), "in the caster's shadow: 1 - 0.5");
+    EXPECT_EQ(size_t(0), GetRenderBufferManager().GetTakenCount()) << "the collected texture went back to the pool";
+}
+
+TEST_F(DeferredPixels, TheLightsCulledOnAJobLightTheSameWithAndWithoutWorkers)
+{
+    Kesto::Material* material = NewMaterial(litShader);
+    NewQuadObject(Vector3f(0, 0, 5), 4.0f, material, 0);
+    NewSun(ColorRGBA(0.125f, 0.0f, 0.0f, 1.0f));
+    NewSun(ColorRGBA(0.0f, 0.25f, 0.0f, 1.0f));
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    for (int workers : { 0, 3 })
+    {
+        DestroyJobScheduler();
+        CreateJobScheduler(workers);
+        RenderTexture* target = Render(camera, kRenderPathPrePass);
+        ExpectNear(Pixel { 64, 128, 0, 255 }, Read(*target, 16, 16), workers == 0 ? "no workers" : "three workers");
+    }
+    DestroyJobScheduler();
+    CreateJobScheduler();
 }

@@ -351,9 +351,13 @@ void JobScheduler::WaitForGroup(JobGroupID group)
 
 void CreateJobScheduler()
 {
+    CreateJobScheduler(JobScheduler::GetWorkerCountForProcessors(GetProcessorCount()));
+}
+
+void CreateJobScheduler(int workers)
+{
     if (gJobScheduler != nullptr)
         return;
-    int workers = JobScheduler::GetWorkerCountForProcessors(GetProcessorCount());
     void* memory = KESTO_MALLOC_ALIGNED(kMemThread, sizeof(JobScheduler), alignof(JobScheduler));
     if (memory != nullptr)
         gJobScheduler = new (memory) JobScheduler(workers, 4, -1);

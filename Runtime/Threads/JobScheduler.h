@@ -90,7 +90,9 @@ private:
     alignas(64) std::atomic<int> m_ActiveGroup;
 };
 
-// The engine's scheduler: 4 groups and a worker per processor less one (at most 128).
+// The engine's scheduler: 4 groups and a worker per processor less one (at most 128), or the
+// given number of workers (0: every job runs on the thread that waits for it).
 void CreateJobScheduler();
+void CreateJobScheduler(int workerCount);
 void DestroyJobScheduler();
 JobScheduler* GetJobScheduler();

@@ -61,6 +61,7 @@
 #include "tools/sample-data/SampleAnimation.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "tools/sample-data/SampleBuiltinShaders.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
@@ -338,7 +339,7 @@ int main(int argc, char** argv)
         AddSampleCoreBindings(mainData, *scripting);
     if (scripting != nullptr)
         AddSampleAnimation(mainData, *scripting);
-    if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR))
+    if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
         return 1;
     AddSampleText(mainData);
     if (probe != nullptr)

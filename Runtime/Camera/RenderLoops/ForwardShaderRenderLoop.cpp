@@ -9,7 +9,11 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RenderLoops/ShadowRenderLoop.h"
 #include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Camera/Shadows.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -34,6 +38,7 @@ struct BatchStateKey
     int passType;
     int passIndex;
     const ForwardLightsBlock* lights;
+    bool receivesShadowsInRange;
     int lightmapIndex;
     Vector4f lightmapST;
 };
@@ -56,7 +61,7 @@ bool SameBatchState(const BatchStateKey& a, const BatchStateKey& b)
     return a.rendererType == b.rendererType && a.transformType == b.transformType && a.material == b.material &&
         a.shader == b.shader && SameLights(a.lights, b.lights) && a.subShader == b.subShader && a.passType == b.passType &&
         a.passIndex == b.passIndex && std::fabs(a.invScale - b.invScale) <= 1e-6f && std::fabs(a.lodFade - b.lodFade) <= 0.0625f &&
-        a.lightmapIndex == b.lightmapIndex && a.lightmapST == b.lightmapST;
+        a.receivesShadowsInRange == b.receivesShadowsInRange && a.lightmapIndex == b.lightmapIndex && a.lightmapST == b.lightmapST;
 }
 
 // The subshader an item draws with and whether it is a vertex-lit one; -1 when none.
@@ -76,6 +81,44 @@ int ChooseSubShader(const RenderItem& item, bool lightmapped, bool& vertexLitMod
     if (vertex >= 0)
         vertexLitMode = true;
     return vertex;
+}
+
+// A pixel light's shadow record grows by the box; a light without one gets one when directional
+// or when its near side lies within the shadow distance.
+void AddShadowedLight(ForwardLoopState& state, const RenderLoopContext& context, Light& light, const AABB& box, float shadowDistance)
+{
+    for (ShadowedLightRecord& record : state.shadowedLights)
+        if (record.light == &light)
+        {
+            record.receiverBounds.Encapsulate(MinMaxAABB(box));
+            return;
+        }
+    if (light.GetType() != kLightDirectional)
+    {
+        const float depth = Dot(context.lightParams.viewDirection, light.GetWorldPosition() - context.lightParams.cameraPosition);
+        if (depth - light.GetRange() > shadowDistance)
+            return;
+    }
+    ShadowedLightRecord record;
+    record.receiverBounds = MinMaxAABB(box);
+    record.light = &light;
+    record.shadowMap = nullptr;
+    state.shadowedLights.push_back(record);
+}
+
+const ShadowedLightRecord* FindShadowedLight(const ForwardLoopState& state, const Light* light)
+{
+    for (const ShadowedLightRecord& record : state.shadowedLights)
+        if (record.light == light)
+            return &record;
+    return nullptr;
+}
+
+// Receiver boxes grow by 0.01 on every side before their maps are drawn.
+MinMaxAABB GrownBounds(const MinMaxAABB& bounds)
+{
+    const Vector3f margin(0.01f, 0.01f, 0.01f);
+    return MinMaxAABB(bounds.GetMin() - margin, bounds.GetMax() + margin);
 }
 
 bool CompareOpaque(const RenderItems& items, const PassEntry& pa, const PassEntry& pb)
@@ -172,14 +215,15 @@ void SetLODFadeAndScale(float lodFade, float inverseScale)
 }
 
 ForwardLoopState::ForwardLoopState()
-    : objects(kMemRenderer), passes(kMemRenderer), lightStream(kMemRenderer), lightScratch(kMemRenderer)
+    : objects(kMemRenderer), passes(kMemRenderer), lightStream(kMemRenderer), lightScratch(kMemRenderer),
+      shadowedLights(kMemRenderer), objectsInShadowRange(kMemRenderer)
 {
     lightStream.reserve(8 * 1024);
     lightScratch.reserve(8 * 1024 / sizeof(ObjectLightRecord));
 }
 
 void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderItems& items, bool opaqueSort,
-    bool noDynamicBatching, bool clearCamera)
+    bool noDynamicBatching, bool clearCamera, RenderTexture* mainShadowTexture)
 {
     GfxDevice& device = GetGfxDevice();
     const QualitySettings* quality = GetQualitySettingsPtr();
@@ -196,6 +240,15 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
     lightStream.resize_uninitialized(0);
     const ForwardObjectData notDrawn = { 1.0f, 0.999f, size_t(-1), -1 };
     objects.resize_initialized(items.size(), notDrawn);
+
+    // Shadows only on the opaque run, when the device and the quality level have them.
+    const float shadowDistance = context.camera != nullptr ? GetShadowDistance(*context.camera) : 0.0f;
+    const bool shadowsPossible = opaqueSort && context.camera != nullptr && DeviceSupportsShadows() && GetQualityShadows() != 0 &&
+        shadowDistance > 0.0f;
+    state.shadowedLights.resize_uninitialized(0);
+    state.objectsInShadowRange.resize_uninitialized(0);
+    state.mainReceiverBounds = MinMaxAABB();
+    Light* mainShadowLight = nullptr;
 
     for (size_t n = 0; n < items.size(); ++n)
     {
@@ -224,6 +277,29 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
             pixelLights = GetForwardLightsBlock(lightStream, data.lightBlockOffset).pixelLightCount;
         }
 
+        const AABB& box = item.node->transformInfo.worldAABB;
+        if (shadowsPossible && ShadowCullTest(context.lightParams, box))
+        {
+            state.objectsInShadowRange.push_back(int(n));
+            if (item.node->renderer->GetReceiveShadows() && data.lightBlockOffset != size_t(-1))
+            {
+                const ForwardLightsBlock& block = GetForwardLightsBlock(lightStream, data.lightBlockOffset);
+                Light* main = block.mainLight;
+                if (main != nullptr && main->GetShadows() != 0)
+                {
+                    if (mainShadowLight == nullptr)
+                        mainShadowLight = main;
+                    if (main == mainShadowLight)
+                        state.mainReceiverBounds.Encapsulate(MinMaxAABB(box));
+                }
+                if (subShader.ForwardAddHasShadowVariants())
+                    for (int l = 0; l < block.pixelLightCount; ++l)
+                        if (Light* light = block.GetLight(l))
+                            if (light->GetShadows() != 0)
+                                AddShadowedLight(state, context, *light, box, shadowDistance);
+            }
+        }
+
         AppendAcceptedPasses(int(n), subShader.GetPasses(), passes, [&](const ShaderLang::Pass& pass) {
             const int modeAndOptions = pass.GetLightModeAndOptions();
             return ForwardPassAccepted(optionsMask, uint32_t(modeAndOptions) & 0xFFFFu, modeAndOptions >> 16, lightmapped,
@@ -236,9 +312,35 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
     else
         std::sort(passes.begin(), passes.end(), [&](const PassEntry& a, const PassEntry& b) { return CompareTransparent(items, a, b); });
 
+    SetNoShadowsKeywords();
     const bool scissorWasOn = device.IsScissorEnabled();
     int savedScissor[4] = {};
     device.GetScissorRect(savedScissor);
+    const bool softShadows = GetSoftShadowsEnabled();
+
+    // Shadow maps: the main light's (unless handed in), then each shadowed pixel light's.
+    RenderTexture* mainShadowMap = mainShadowTexture;
+    const bool mainScreenSpace = mainShadowTexture != nullptr || GetGraphicsCaps().hasScreenSpaceShadows;
+    Matrix4x4f mainShadowMatrix;
+    bool mapsRendered = false;
+    if (mainShadowLight != nullptr && mainShadowMap == nullptr)
+    {
+        mainShadowMap = RenderLightShadowMap(state, context, items, *mainShadowLight, mainShadowMatrix,
+            GrownBounds(state.mainReceiverBounds), softShadows, false);
+        mapsRendered = mainShadowMap != nullptr;
+    }
+    for (ShadowedLightRecord& record : state.shadowedLights)
+    {
+        record.shadowMap = RenderLightShadowMap(state, context, items, *record.light, record.worldToShadow,
+            GrownBounds(record.receiverBounds), softShadows, false);
+        mapsRendered = mapsRendered || record.shadowMap != nullptr;
+    }
+    const bool anyShadowMap = mainShadowMap != nullptr || mapsRendered;
+    if (mapsRendered)
+    {
+        context.camera->SetupRender(kRenderFlagSetRenderTarget);
+        SetNoShadowsKeywords();
+    }
     BeginSubLoopDrawing(context, clearCamera);
 
     const ColorRGBA halfAmbient = ambient * 0.5f;
@@ -277,10 +379,13 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
         key.passType = passType;
         key.passIndex = GetPassIndex(entry);
         key.lights = block;
+        key.receivesShadowsInRange = anyShadowMap && renderer.GetReceiveShadows() &&
+            ShadowCullTest(context.lightParams, item.node->transformInfo.worldAABB);
         key.lightmapIndex = item.lightmapIndex;
         key.lightmapST = staticBatched ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapST();
 
-        const bool forceNew = !staticBatched && (IsMultiPass(entry) || noDynamicBatching);
+        const bool forceNew = !staticBatched && (IsMultiPass(entry) || noDynamicBatching ||
+            (mainShadowLight != nullptr && renderer.GetCastShadows()));
         bool join = !forceNew && passType != ShaderLang::kLightModeForwardAdd && haveCurrent && currentChannels != nullptr &&
             SameBatchState(key, current);
         if (!join)
@@ -323,12 +428,21 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
                     LightScreenRect(context.lightParams, *light, light->GetLocalToWorldMatrixNoScale(), rect);
                     SetLightScissorRect(rect, context.pixelRect, false, device);
                 }
+                const ShadowedLightRecord* shadowed = key.receivesShadowsInRange && light->GetShadows() != 0
+                    ? FindShadowedLight(state, light) : nullptr;
+                if (shadowed != nullptr && shadowed->shadowMap != nullptr)
+                {
+                    SetShadowParameters(*context.camera, *light, shadowed->shadowMap, shadowed->worldToShadow, false);
+                    SetShadowsKeywords(light->GetType(), light->GetShadows(), !local, softShadows);
+                }
                 const ChannelAssigns* channels = item.material->SetPassWithShader(GetPassIndex(entry), item.shader, data.subShaderIndex);
                 if (channels != nullptr)
                 {
                     device.SetWorldMatrixAndType(item.node->transformInfo.worldMatrix.GetPtr(), item.node->transformInfo.transformType);
                     renderer.Render(item.subsetIndex, *channels);
                 }
+                if (shadowed != nullptr && shadowed->shadowMap != nullptr)
+                    SetNoShadowsKeywords();
                 if (local)
                 {
                     if (scissorWasOn)
@@ -353,6 +467,12 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
                 device.SetWorldMatrix(identity.GetPtr());
                 if (block != nullptr)
                     SetupBasePassLights(*block);
+                if (key.receivesShadowsInRange && block != nullptr && block->mainLight != nullptr &&
+                    block->mainLight == mainShadowLight && mainShadowMap != nullptr)
+                {
+                    SetShadowParameters(*context.camera, *mainShadowLight, mainShadowMap, mainShadowMatrix, false);
+                    SetShadowsKeywords(mainShadowLight->GetType(), mainShadowLight->GetShadows(), mainScreenSpace, softShadows);
+                }
             }
             else if (block != nullptr)
             {
@@ -365,6 +485,8 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
                 ApplyVertexLights(count, vertexLights);
             }
             currentChannels = item.material->SetPassWithShader(GetPassIndex(entry), item.shader, data.subShaderIndex);
+            if (passType == ShaderLang::kLightModeForwardBase)
+                SetNoShadowsKeywords();
             if (currentChannels == nullptr)
             {
                 haveCurrent = false;
@@ -374,10 +496,19 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
         AddItemToBatch(batcher, item, currentChannels);
     }
     batcher.Flush();
+    SetNoShadowsKeywords();
     if (scissorWasOn)
         device.SetScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
     else
         device.DisableScissor();
+    if (RenderBufferManager* buffers = GetRenderBufferManagerPtr())
+    {
+        if (mainShadowMap != mainShadowTexture)
+            buffers->ReleaseTempBuffer(mainShadowMap);
+        for (ShadowedLightRecord& record : state.shadowedLights)
+            buffers->ReleaseTempBuffer(record.shadowMap);
+    }
+    state.shadowedLights.resize_uninitialized(0);
     renderables.DrawRest();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(context.worldToCamera.GetPtr());

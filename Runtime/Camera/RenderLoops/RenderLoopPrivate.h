@@ -7,12 +7,14 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Camera;
+class Light;
 class Shader;
 namespace Kesto { class Material; }
 
@@ -166,6 +168,17 @@ void AppendAcceptedPasses(int itemIndex, const std::vector<ShaderLang::Pass*>& s
     }
 }
 
+class RenderTexture;
+
+// A pixel light with shadows: the bounds of the objects it shades and its map.
+struct ShadowedLightRecord
+{
+    Matrix4x4f worldToShadow;
+    MinMaxAABB receiverBounds;
+    Light* light;
+    RenderTexture* shadowMap;
+};
+
 // The forward loop's arrays; they keep their capacity from run to run.
 struct ForwardLoopState
 {
@@ -176,7 +189,18 @@ struct ForwardLoopState
     LightStream lightStream;
     ObjectLightRecords lightScratch;
     BatchRenderer batcher;
+    dynamic_array<ShadowedLightRecord> shadowedLights;
+    dynamic_array<int> objectsInShadowRange;
+    MinMaxAABB mainReceiverBounds;
 };
+
+// The light's shadow map for the forward loop (collected into a screen-space texture for a
+// directional light when the device collects shadows so); outMatrix maps world to the map.
+RenderTexture* RenderLightShadowMap(ForwardLoopState& state, RenderLoopContext& context, const RenderItems& items, Light& light,
+    Matrix4x4f& outMatrix, const MinMaxAABB& receiverBounds, bool softShadows, bool dualLightmapsInForward);
+// Draws the in-range objects' shadow-collector passes into a screen-sized texture; the map is released.
+RenderTexture* CollectScreenSpaceShadows(ForwardLoopState& state, RenderLoopContext& context, const RenderItems& items,
+    RenderTexture* shadowMap, Light& light, const Matrix4x4f& shadowMatrix, bool softShadows, bool dualLightmapsInForward);
 
 // The vertex-lit loop's arrays: per object its data and its light list (a count and the lights).
 struct VertexLitLoopState
@@ -192,8 +216,9 @@ struct VertexLitLoopState
 
 // Draws the items with the shaders' forward passes (and vertex-lit passes of shaders without
 // a forward subshader), sorted as opaque or transparent objects.
+// mainShadowTexture: the pre-pass's screen-space shadow texture of the main light, or null.
 void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderItems& items, bool opaqueSort,
-    bool noDynamicBatching, bool clearCamera);
+    bool noDynamicBatching, bool clearCamera, RenderTexture* mainShadowTexture = nullptr);
 
 // Pass filter of the forward loop.
 bool ForwardPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int passType, bool hasLightmap,
@@ -208,3 +233,39 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
 
 // Pass filter of the vertex-lit loop.
 bool VertexLitPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int passType, bool hasLightmap, bool rgbmLightmaps);
+
+// The stencil bits of the layers that some light leaves out: the first four such layers, from
+// the lowest up, get bits 4, 3, 2 and 1; the others none (-1).
+struct LayerStencilTable
+{
+    uint32_t excludedMask;
+    int layerBit[32];
+    int excludedCount;
+};
+LayerStencilTable BuildLayerStencilTable(LightManager* manager);
+
+// The pre-pass path's batcher and drawing order.
+struct PrePassLoopState
+{
+    PrePassLoopState();
+
+    BatchRenderer batcher;
+    dynamic_array<int> order;
+};
+
+// Draws the opaque items with their pre-pass subshaders (normals, lights, final pass); items
+// without one are copied to the leftovers for the forward loop.
+void RenderPrePass(PrePassLoopState& state, RenderLoopContext& context, RenderItems& items, RenderItems& leftovers,
+    RenderTexture*& outNormals, RenderTexture*& outDepthNormals, RenderTexture*& outMainShadow);
+
+// The camera-space point on the far plane at a viewport point (u, v in 0..1).
+Vector3f FarPlanePoint(const Matrix4x4f& inverseProjection, float u, float v);
+
+// Adds forward-drawn items to the pre-pass's depth (transparent run) and depth-and-normals
+// textures; nothing without a normals texture.
+void RenderForwardObjectsIntoCameraTextures(Camera& camera, RenderTexture* normals, RenderTexture* depthNormals,
+    const RenderItems& items, bool opaqueRun);
+
+// The shadow map of one pre-pass light, collected into a screen-space texture for a directional
+// light; sets the light's shadow values. Null when the light casts no shadow here.
+RenderTexture* RenderPrePassLightShadows(RenderLoopContext& context, Light& light, int shadowType, const AABB& receiverBounds);
