@@ -7,6 +7,7 @@
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/Shell/PlatformLog.h"
+#include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -98,4 +99,5 @@ void InstallShellLayer()
     PhysicsKit::InstallBulletCallbacks();
     InstallNetworkManagerClassImplementation();
     InstallPhysicsClassImplementations();
+    InstallAudioClassImplementations();
 }

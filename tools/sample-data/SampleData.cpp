@@ -49,8 +49,10 @@
 #include "tools/sample-data/SampleMaterials.h"
 #include "tools/sample-data/SampleProceduralPackage.h"
 #include "tools/sample-data/SampleLitCube.h"
+#include "tools/sample-data/SampleAudio.h"
 #include "tools/sample-data/SamplePhysics.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Audio/AudioClasses.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
@@ -225,6 +227,7 @@ int main(int argc, char** argv)
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
     InstallPhysicsClassImplementations();
+    InstallAudioClassImplementations();
     InstallFontClassImplementation();
     InstallTextMeshClassImplementation();
     InitPersistentManager();
@@ -313,6 +316,7 @@ int main(int argc, char** argv)
     if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR))
         return 1;
     AddSampleText(mainData);
+    AddSampleAudio(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
