@@ -151,8 +151,9 @@ Sound* AudioClip::CreateSoundFromData()
         if (m_AudioData.empty())
             return nullptr;
         Sound* sound = manager->CreateSound(reinterpret_cast<const char*>(m_AudioData.data()), mode, &info, m_UseHardware);
-        // The kit has copied or decoded the bytes of a sample.
-        if (sound != nullptr && !(mode & kModeCreateStream) && !(mode & kModeCreateCompressedSample))
+        // The kit has copied or decoded the bytes of a sample. A clip read from a file can read them
+        // again after a restart of the audio system; one made at run time keeps them for that.
+        if (sound != nullptr && !(mode & kModeCreateStream) && !(mode & kModeCreateCompressedSample) && IsPersistent())
             m_AudioData.clear_dealloc();
         return sound;
     }
@@ -222,10 +223,11 @@ void AudioClip::ReleaseSounds()
 
 void AudioClip::Reload()
 {
-    if (!m_AudioData.empty() || m_UserClip || m_WebClip)
-        LoadSound();
+    PersistentManager* persistent = GetPersistentManagerPtr();
+    if (m_AudioData.empty() && !m_UserClip && !m_WebClip && IsPersistent() && persistent != nullptr)
+        persistent->ReloadObjectFromDisk(this);
     else
-        GetPersistentManager().ReloadObjectFromDisk(this);
+        LoadSound();
 }
 
 bool AudioClip::ReadyToPlay()
