@@ -30,7 +30,7 @@ void EnsureAudioClassesRegistered()
     BuildMessageHandlerTables();
 }
 
-AudioManager* CreateTestAudioManager()
+AudioManager* CreateTestAudioManager(bool manualMix)
 {
     if (GetTimeManagerPtr() == nullptr)
     {
@@ -43,8 +43,9 @@ AudioManager* CreateTestAudioManager()
         return nullptr;
     SetManagerByIndex(kAudioManager, manager);
     manager->Reset();
-    AudioManager::SetManualMixForNextStart(true);
+    AudioManager::SetManualMixForNextStart(manualMix);
     manager->AwakeAfterLoad(0);
+    AudioManager::SetManualMixForNextStart(true);
     return manager;
 }
 

@@ -10,7 +10,7 @@
 
 // A fresh audio manager at index 3 whose kit mixes only when asked (stereo, 48 kHz, blocks of
 // 1024 frames), with a time manager; the audio classes registered once per test suite.
-AudioManager* CreateTestAudioManager();
+AudioManager* CreateTestAudioManager(bool manualMix = true);
 void DestroyTestAudioManager(AudioManager*& manager);
 void EnsureAudioClassesRegistered();
 
