@@ -3,6 +3,9 @@
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Misc/WWW.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 
 using namespace AudioKit;
 
@@ -233,4 +236,75 @@ TEST(AudioClipTypes, TheExtensionTableGivesTheKitsTypes)
         { "xm", 21 }, { "s3m", 17 }, { "mod", 12 }, { "aiff", 0 }, { "", 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(c.second, GetAudioTypeFromExtension(c.first)) << c.first;
+}
+
+namespace
+{
+    std::vector<uint8_t> StoredBytes(Object& object)
+    {
+        dynamic_array<uint8_t> written;
+        MemoryCacheWriter sink(written);
+        BinaryWriteTransfer writer;
+        writer.GetCachedWriter().InitWrite(sink);
+        object.VirtualTransferWrite(writer);
+        writer.GetCachedWriter().CompleteWriting();
+        return std::vector<uint8_t>(written.begin(), written.end());
+    }
+
+    void ReadStored(Object& object, const std::vector<uint8_t>& data)
+    {
+        dynamic_array<uint8_t> bytes;
+        bytes.assign(data.data(), data.data() + data.size());
+        MemoryCacheReader source(bytes);
+        BinaryReadTransfer transfer;
+        transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+        object.VirtualTransferRead(transfer);
+        object.AwakeAfterLoad(1);
+    }
+}
+
+TEST_F(AudioClipTest, StoredClipsReadBackAndDamagedOnesStaySilent)
+{
+    AudioClip& original = NewClip(TestSine(480, 440, 48000, 0.5f));
+    const std::vector<uint8_t> good = StoredBytes(original);
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool sounds;
+    };
+    std::vector<uint8_t> cut = good;
+    cut.resize(good.size() / 2);
+    std::vector<uint8_t> wrongType = good;
+    wrongType[good.size() - original.GetAudioData().size() - 16] = 13; // the type field: MPEG
+    std::vector<uint8_t> hugeCount = good;
+    const int32_t huge = 0x7fffffff;
+    memcpy(&hugeCount[good.size() - original.GetAudioData().size() - 4], &huge, 4);
+    std::vector<uint8_t> noise = good;
+    for (size_t i = good.size() - original.GetAudioData().size() + 44; i < good.size(); ++i)
+        noise[i] = uint8_t(i * 37);
+    std::vector<uint8_t> badHeader = good;
+    for (size_t i = good.size() - original.GetAudioData().size() + 8; i < good.size() - original.GetAudioData().size() + 40; ++i)
+        badHeader[i] = uint8_t(i * 37);
+    const Case cases[] = {
+        { "as written", good, true },
+        { "cut in half", cut, false },
+        { "count past the end", hugeCount, false },
+        { "an MPEG hint on WAV bytes", wrongType, true },
+        { "noise for samples", noise, true },
+        { "noise in the header", badHeader, false },
+    };
+    for (const Case& c : cases)
+    {
+        AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        ReadStored(*clip, c.bytes);
+        EXPECT_EQ(c.sounds, clip->GetSound() != nullptr) << c.what;
+        if (clip->GetSound() != nullptr)
+        {
+            EXPECT_EQ(480u, clip->GetSampleCount()) << c.what;
+            std::vector<float> samples(480);
+            clip->GetData(samples.data(), 480, 0);
+        }
+        DestroySingleObject(clip);
+    }
 }
