@@ -407,18 +407,36 @@ float AudioClip::GetLengthSeconds() const
     return float(length) / 1000.0f;
 }
 
-void AudioClip::SetData(const float* floats, int frames, int offset)
+bool AudioClip::CanAccessSamples(const char* streamMessage, int frames, int offset)
 {
     if (m_Sound == nullptr)
-        return;
+        return false;
     if (IsStream())
     {
-        ErrorStringWithInstanceID("Cannot set data on streamed sample", GetInstanceID());
-        return;
+        ErrorStringWithInstanceID(streamMessage, GetInstanceID());
+        return false;
     }
-    const unsigned total = GetSampleCount();
-    if (frames < 0 || offset < 0)
+    return frames >= 0 && offset >= 0 && m_BitsPerSample >= 8 && m_Channels > 0;
+}
+
+bool AudioClip::LockFrames(int frames, int offset, void** regions, unsigned* lengths)
+{
+    const int64_t b = m_BitsPerSample / 8;
+    const Result result = m_Sound->lock(unsigned(m_Channels * int64_t(offset) * b), unsigned(m_Channels * int64_t(frames) * b), &regions[0],
+        &regions[1], &lengths[0], &lengths[1]);
+    if (result != kOK)
+    {
+        ErrorString((AudioKit::ErrorString)(result));
+        return false;
+    }
+    return true;
+}
+
+void AudioClip::SetData(const float* floats, int frames, int offset)
+{
+    if (!CanAccessSamples("Cannot set data on streamed sample", frames, offset))
         return;
+    const unsigned total = GetSampleCount();
     if (total < unsigned(frames))
     {
         char message[512];
@@ -428,17 +446,10 @@ void AudioClip::SetData(const float* floats, int frames, int offset)
         frames = int(total);
     }
     const int b = m_BitsPerSample / 8;
-    if (b <= 0 || m_Channels <= 0)
-        return;
     void* regions[2] = {};
     unsigned lengths[2] = {};
-    const Result result = m_Sound->lock(unsigned(int64_t(m_Channels) * offset * b), unsigned(int64_t(m_Channels) * frames * b), &regions[0],
-        &regions[1], &lengths[0], &lengths[1]);
-    if (result != kOK)
-    {
-        ErrorString((AudioKit::ErrorString)(result));
+    if (!LockFrames(frames, offset, regions, lengths))
         return;
-    }
     size_t next = 0;
     for (int r = 0; r < 2; ++r)
     {
@@ -462,16 +473,9 @@ void AudioClip::SetData(const float* floats, int frames, int offset)
 
 void AudioClip::GetData(float* floats, int frames, int offset)
 {
-    if (m_Sound == nullptr)
+    if (!CanAccessSamples("Cannot get data from streamed sample", frames, offset))
         return;
-    if (IsStream())
-    {
-        ErrorStringWithInstanceID("Cannot get data from streamed sample", GetInstanceID());
-        return;
-    }
     const unsigned total = GetSampleCount();
-    if (frames < 0 || offset < 0)
-        return;
     if (total < unsigned(frames))
     {
         char message[512];
@@ -480,18 +484,11 @@ void AudioClip::GetData(float* floats, int frames, int offset)
         frames = int(total);
     }
     const int b = m_BitsPerSample / 8;
-    if (b <= 0 || m_Channels <= 0)
-        return;
     void* regions[2] = {};
     unsigned lengths[2] = {};
-    const unsigned asked = unsigned(int64_t(m_Channels) * frames * b);
-    const Result result = m_Sound->lock(unsigned(int64_t(m_Channels) * offset * b), asked, &regions[0], &regions[1], &lengths[0],
-        &lengths[1]);
-    if (result != kOK)
-    {
-        ErrorString((AudioKit::ErrorString)(result));
+    if (!LockFrames(frames, offset, regions, lengths))
         return;
-    }
+    const unsigned asked = unsigned(int64_t(m_Channels) * frames * b);
     if (regions[1] != nullptr && uint64_t(lengths[0]) + lengths[1] > asked)
     {
         char message[128];

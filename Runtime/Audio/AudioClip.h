@@ -80,6 +80,8 @@ private:
     AudioKit::Sound* CreateSound();
     AudioKit::Channel* CreateStreamInstance();
     AudioKit::Sound* CreateSoundFromData();
+    bool CanAccessSamples(const char* streamMessage, int frames, int offset);
+    bool LockFrames(int frames, int offset, void** regions, unsigned* lengths);
 
     struct StreamInstance
     {

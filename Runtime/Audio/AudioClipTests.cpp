@@ -146,6 +146,17 @@ TEST_F(AudioClipTest, StreamedClipsRefuseSamplesAndLeaveTheArrayAlone)
         EXPECT_EQ(3.0f, v);
 }
 
+TEST_F(AudioClipTest, AScriptClipLongerThanTwoGigabytesIsRefusedNotWrapped)
+{
+    AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(clip->GetInstanceID());
+    // 2 channels x 300,000,000 frames x 4 bytes wraps to a small 32-bit length.
+    EXPECT_FALSE(clip->CreateUserSound(EngineString("Huge"), 300000000, 2, 48000, false, true));
+    EXPECT_EQ(nullptr, clip->GetSound());
+    EXPECT_TRUE(clip->CreateUserSound(EngineString("Small"), 4800, 2, 48000, false, false));
+    EXPECT_EQ(4800u, clip->GetSampleCount());
+}
+
 TEST_F(AudioClipTest, CorruptBytesLeaveTheClipSilentWithTheKitsError)
 {
     AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));

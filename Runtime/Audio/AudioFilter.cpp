@@ -1,6 +1,8 @@
 #include "Runtime/Audio/AudioFilter.h"
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -62,6 +64,19 @@ void AudioFilter::SetParameter(int index, float value)
 {
     if (m_DSP != nullptr)
         m_DSP->setParameter(index, value);
+}
+
+void ReleaseFilterDSPs(Kesto::GameObject* go)
+{
+    for (int i = 0; go != nullptr && i < go->GetComponentCount(); ++i)
+    {
+        Kesto::Component& component = go->GetComponentAtIndex(i);
+        if (component.IsDerivedFrom(AudioFilter::GetClassIDStatic()))
+            static_cast<AudioFilter&>(component).ReleaseDSP();
+        else if (component.IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
+            if (AudioCustomFilter* filter = static_cast<MonoBehaviour&>(component).GetAudioCustomFilter())
+                filter->ReleaseDSP();
+    }
 }
 
 KESTO_IMPLEMENT_OBJECT_CLASS(AudioFilter)

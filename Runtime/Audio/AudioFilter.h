@@ -32,4 +32,15 @@ protected:
     AudioKit::DSP* m_DSP;
 };
 
+// Releases the units of the filter components and script filters on a game object; the next
+// request makes them again.
+void ReleaseFilterDSPs(Kesto::GameObject* go);
+
+// v held to [low, high].
+template<class T>
+void ClampToRange(T& v, T low, T high)
+{
+    v = v < low ? low : (v < high ? v : high);
+}
+
 void RegisterClass_AudioFilter();

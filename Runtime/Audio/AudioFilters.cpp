@@ -5,14 +5,6 @@
 
 using namespace AudioKit;
 
-namespace
-{
-    template<class T>
-    void Clamp(T& v, T low, T high)
-    {
-        v = v < low ? low : (v < high ? v : high);
-    }
-}
 
 // Low-pass.
 AudioLowPassFilter::AudioLowPassFilter(MemoryLabel label, ObjectCreationMode mode)
@@ -24,8 +16,8 @@ AudioLowPassFilter::AudioLowPassFilter(MemoryLabel label, ObjectCreationMode mod
 void AudioLowPassFilter::CheckConsistency()
 {
     Super::CheckConsistency();
-    Clamp(m_CutoffFrequency, 10.0f, 22000.0f);
-    Clamp(m_LowpassResonanceQ, 1.0f, 10.0f);
+    ClampToRange(m_CutoffFrequency, 10.0f, 22000.0f);
+    ClampToRange(m_LowpassResonanceQ, 1.0f, 10.0f);
     if (lowpassLevelCustomCurve.GetKeyCount() == 0)
     {
         AnimationCurve::Keyframe key = {};
@@ -59,8 +51,8 @@ AudioHighPassFilter::AudioHighPassFilter(MemoryLabel label, ObjectCreationMode m
 void AudioHighPassFilter::CheckConsistency()
 {
     Super::CheckConsistency();
-    Clamp(m_CutoffFrequency, 10.0f, 22000.0f);
-    Clamp(m_HighpassResonanceQ, 1.0f, 10.0f);
+    ClampToRange(m_CutoffFrequency, 10.0f, 22000.0f);
+    ClampToRange(m_HighpassResonanceQ, 1.0f, 10.0f);
 }
 
 void AudioHighPassFilter::Reset()
@@ -88,11 +80,11 @@ void AudioEchoFilter::CheckConsistency()
     Super::CheckConsistency();
     // The delay is compared as a signed number.
     int32_t delay = int32_t(m_Delay);
-    Clamp(delay, 10, 5000);
+    ClampToRange(delay, 10, 5000);
     m_Delay = uint32_t(delay);
-    Clamp(m_DecayRatio, 0.0f, 1.0f);
-    Clamp(m_DryMix, 0.0f, 1.0f);
-    Clamp(m_WetMix, 0.0f, 1.0f);
+    ClampToRange(m_DecayRatio, 0.0f, 1.0f);
+    ClampToRange(m_DryMix, 0.0f, 1.0f);
+    ClampToRange(m_WetMix, 0.0f, 1.0f);
 }
 
 void AudioEchoFilter::Reset()
@@ -121,13 +113,13 @@ AudioChorusFilter::AudioChorusFilter(MemoryLabel label, ObjectCreationMode mode)
 void AudioChorusFilter::CheckConsistency()
 {
     Super::CheckConsistency();
-    Clamp(m_DryMix, 0.0f, 1.0f);
-    Clamp(m_WetMix1, 0.0f, 1.0f);
-    Clamp(m_WetMix2, 0.0f, 1.0f);
-    Clamp(m_WetMix3, 0.0f, 1.0f);
-    Clamp(m_Delay, 0.1f, 100.0f);
-    Clamp(m_Rate, 0.0f, 20.0f);
-    Clamp(m_Depth, 0.0f, 1.0f);
+    ClampToRange(m_DryMix, 0.0f, 1.0f);
+    ClampToRange(m_WetMix1, 0.0f, 1.0f);
+    ClampToRange(m_WetMix2, 0.0f, 1.0f);
+    ClampToRange(m_WetMix3, 0.0f, 1.0f);
+    ClampToRange(m_Delay, 0.1f, 100.0f);
+    ClampToRange(m_Rate, 0.0f, 20.0f);
+    ClampToRange(m_Depth, 0.0f, 1.0f);
 }
 
 void AudioChorusFilter::Reset()
@@ -159,7 +151,7 @@ AudioDistortionFilter::AudioDistortionFilter(MemoryLabel label, ObjectCreationMo
 void AudioDistortionFilter::CheckConsistency()
 {
     Super::CheckConsistency();
-    Clamp(m_DistortionLevel, 0.0f, 1.0f);
+    ClampToRange(m_DistortionLevel, 0.0f, 1.0f);
 }
 
 void AudioDistortionFilter::Reset()
@@ -185,20 +177,20 @@ AudioReverbFilter::AudioReverbFilter(MemoryLabel label, ObjectCreationMode mode)
 void AudioReverbFilter::CheckConsistency()
 {
     Super::CheckConsistency();
-    Clamp(m_DryLevel, -10000.0f, 0.0f);
-    Clamp(m_Room, -10000.0f, 0.0f);
-    Clamp(m_RoomHF, -10000.0f, 0.0f);
-    Clamp(m_RoomRolloff, -10000.0f, 0.0f);
-    Clamp(m_DecayTime, 0.1f, 20.0f);
-    Clamp(m_DecayHFRatio, 0.1f, 2.0f);
-    Clamp(m_ReflectionsLevel, -10000.0f, 1000.0f);
-    Clamp(m_ReverbLevel, -10000.0f, 2000.0f);
-    Clamp(m_ReverbDelay, 0.0f, 0.1f);
-    Clamp(m_Diffusion, 0.0f, 100.0f);
-    Clamp(m_Density, 0.0f, 100.0f);
-    Clamp(m_HFReference, 20.0f, 20000.0f);
-    Clamp(m_RoomLF, -10000.0f, 0.0f);
-    Clamp(m_LFReference, 20.0f, 10000.0f);
+    ClampToRange(m_DryLevel, -10000.0f, 0.0f);
+    ClampToRange(m_Room, -10000.0f, 0.0f);
+    ClampToRange(m_RoomHF, -10000.0f, 0.0f);
+    ClampToRange(m_RoomRolloff, -10000.0f, 0.0f);
+    ClampToRange(m_DecayTime, 0.1f, 20.0f);
+    ClampToRange(m_DecayHFRatio, 0.1f, 2.0f);
+    ClampToRange(m_ReflectionsLevel, -10000.0f, 1000.0f);
+    ClampToRange(m_ReverbLevel, -10000.0f, 2000.0f);
+    ClampToRange(m_ReverbDelay, 0.0f, 0.1f);
+    ClampToRange(m_Diffusion, 0.0f, 100.0f);
+    ClampToRange(m_Density, 0.0f, 100.0f);
+    ClampToRange(m_HFReference, 20.0f, 20000.0f);
+    ClampToRange(m_RoomLF, -10000.0f, 0.0f);
+    ClampToRange(m_LFReference, 20.0f, 10000.0f);
 }
 
 void AudioReverbFilter::Reset()

@@ -118,16 +118,7 @@ void AudioListener::ApplyFilters()
 
 void AudioListener::ReleaseFilters()
 {
-    Kesto::GameObject* go = GetGameObjectPtr();
-    for (int i = 0; go != nullptr && i < go->GetComponentCount(); ++i)
-    {
-        Kesto::Component& component = go->GetComponentAtIndex(i);
-        if (component.IsDerivedFrom(AudioFilter::GetClassIDStatic()))
-            static_cast<AudioFilter&>(component).ReleaseDSP();
-        else if (component.IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
-            if (AudioCustomFilter* filter = static_cast<MonoBehaviour&>(component).GetAudioCustomFilter())
-                filter->ReleaseDSP();
-    }
+    ReleaseFilterDSPs(GetGameObjectPtr());
 }
 
 namespace

@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioReverbZone.h"
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/ReverbPresets.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
@@ -8,14 +9,6 @@
 
 using namespace AudioKit;
 
-namespace
-{
-    template<class T>
-    void Clamp(T& v, T low, T high)
-    {
-        v = v < low ? low : (v < high ? v : high);
-    }
-}
 
 AudioReverbZone::AudioReverbZone(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_MinDistance(10.0f), m_MaxDistance(15.0f), m_ReverbPreset(1), m_Room(0), m_RoomHF(0), m_RoomLF(0),
@@ -87,20 +80,20 @@ void AudioReverbZone::ClampProperties()
 {
     m_MinDistance = std::max(0.0f, m_MinDistance);
     m_MaxDistance = std::max(m_MinDistance, m_MaxDistance);
-    Clamp(m_Room, -10000, 0);
-    Clamp(m_RoomHF, -10000, 0);
-    Clamp(m_RoomLF, -10000, 0);
-    Clamp(m_DecayTime, 0.1f, 20.0f);
-    Clamp(m_DecayHFRatio, 0.1f, 2.0f);
-    Clamp(m_Reflections, -10000, 1000);
-    Clamp(m_ReflectionsDelay, 0.0f, 0.3f);
-    Clamp(m_Reverb, -10000, 2000);
-    Clamp(m_ReverbDelay, 0.0f, 0.1f);
-    Clamp(m_HFReference, 1000.0f, 20000.0f);
-    Clamp(m_LFReference, 20.0f, 1000.0f);
-    Clamp(m_RoomRolloffFactor, 0.0f, 10.0f);
-    Clamp(m_Diffusion, 0.0f, 100.0f);
-    Clamp(m_Density, 0.0f, 100.0f);
+    ClampToRange(m_Room, -10000, 0);
+    ClampToRange(m_RoomHF, -10000, 0);
+    ClampToRange(m_RoomLF, -10000, 0);
+    ClampToRange(m_DecayTime, 0.1f, 20.0f);
+    ClampToRange(m_DecayHFRatio, 0.1f, 2.0f);
+    ClampToRange(m_Reflections, -10000, 1000);
+    ClampToRange(m_ReflectionsDelay, 0.0f, 0.3f);
+    ClampToRange(m_Reverb, -10000, 2000);
+    ClampToRange(m_ReverbDelay, 0.0f, 0.1f);
+    ClampToRange(m_HFReference, 1000.0f, 20000.0f);
+    ClampToRange(m_LFReference, 20.0f, 1000.0f);
+    ClampToRange(m_RoomRolloffFactor, 0.0f, 10.0f);
+    ClampToRange(m_Diffusion, 0.0f, 100.0f);
+    ClampToRange(m_Density, 0.0f, 100.0f);
 }
 
 void AudioReverbZone::ActivateReverb()

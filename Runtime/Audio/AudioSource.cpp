@@ -174,12 +174,28 @@ void AudioSource::RemoveFilterDSPsFromNetwork()
         manager->RemoveSource(*this);
 }
 
-void AudioSource::Stop(bool stopOneShots)
+void AudioSource::StopMainChannel()
 {
     m_HasScheduledStartDelay = m_HasScheduledEndDelay = false;
     if (m_Channel != nullptr)
         m_Channel->stop();
     m_Channel = nullptr;
+}
+
+void AudioSource::ReleasePlayedFilterDSP()
+{
+    if (m_PlayedFilterDSP == nullptr)
+        return;
+    m_PlayedFilterDSP->remove();
+    void* user = nullptr;
+    if (m_PlayedFilterDSP->getUserData(&user) == kOK && user != nullptr)
+        static_cast<AudioCustomFilter*>(user)->SetPlayingSource(nullptr);
+    m_PlayedFilterDSP = nullptr;
+}
+
+void AudioSource::Stop(bool stopOneShots)
+{
+    StopMainChannel();
     if (stopOneShots)
     {
         for (OneShot* oneShot : m_OneShots)
@@ -189,14 +205,7 @@ void AudioSource::Stop(bool stopOneShots)
         }
         m_OneShots.clear();
     }
-    if (m_PlayedFilterDSP != nullptr)
-    {
-        m_PlayedFilterDSP->remove();
-        void* user = nullptr;
-        if (m_PlayedFilterDSP->getUserData(&user) == kOK && user != nullptr)
-            static_cast<AudioCustomFilter*>(user)->SetPlayingSource(nullptr);
-        m_PlayedFilterDSP = nullptr;
-    }
+    ReleasePlayedFilterDSP();
     if (!m_OneShots.empty())
         return;
     RemoveFilterDSPsFromNetwork();
@@ -214,18 +223,8 @@ void AudioSource::StopChannel(Channel* channel)
 {
     if (channel == m_Channel)
     {
-        m_HasScheduledStartDelay = m_HasScheduledEndDelay = false;
-        if (m_Channel != nullptr)
-            m_Channel->stop();
-        m_Channel = nullptr;
-        if (m_PlayedFilterDSP != nullptr)
-        {
-            m_PlayedFilterDSP->remove();
-            void* user = nullptr;
-            if (m_PlayedFilterDSP->getUserData(&user) == kOK && user != nullptr)
-                static_cast<AudioCustomFilter*>(user)->SetPlayingSource(nullptr);
-            m_PlayedFilterDSP = nullptr;
-        }
+        StopMainChannel();
+        ReleasePlayedFilterDSP();
     }
     else
     {
@@ -513,16 +512,7 @@ void AudioSource::UpdateChannels()
 void AudioSource::Cleanup()
 {
     Stop(true);
-    Kesto::GameObject* go = GetGameObjectPtr();
-    for (int i = 0; go != nullptr && i < go->GetComponentCount(); ++i)
-    {
-        Kesto::Component& component = go->GetComponentAtIndex(i);
-        if (component.IsDerivedFrom(AudioFilter::GetClassIDStatic()))
-            static_cast<AudioFilter&>(component).ReleaseDSP();
-        else if (component.IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
-            if (AudioCustomFilter* filter = static_cast<MonoBehaviour&>(component).GetAudioCustomFilter())
-                filter->ReleaseDSP();
-    }
+    ReleaseFilterDSPs(GetGameObjectPtr());
     ReleaseGroups();
 }
 

@@ -147,6 +147,8 @@ private:
     void PushDistances();
     void PushCone();
     void DeleteOneShot(size_t index);
+    void StopMainChannel();
+    void ReleasePlayedFilterDSP();
     void RemoveFilterDSPsFromNetwork();
 
     AnimationCurve m_PanLevelCustomCurve;
