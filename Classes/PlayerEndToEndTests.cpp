@@ -688,6 +688,14 @@ TEST(PlayerEndToEnd, TheSampleBoxFallsOntoTheFloorAndTellsItsScript)
 
 namespace
 {
+    // The kit mixes in real time: on a busy machine the one-second tone may be over already.
+    bool ToneHasEnded(AudioKit::System& system)
+    {
+        uint64_t blocks = 0;
+        system.getMixedBlockCount(&blocks);
+        return blocks * 1024 + 1024 >= 48000;
+    }
+
     // The audio manager as the real start-up has it: the class at index 3, its kit started by its
     // awake with the no-sound output, and the loop's audio update moving the kit's listener to
     // the camera that carries the sample listener.
@@ -710,7 +718,8 @@ namespace
             else if (manager->GetKitSystem()->get3DListenerAttributes(0, &position, &velocity, &forward, &up) != AudioKit::kOK ||
                 position.x != 0.0f || position.y != 0.0f || position.z != -10.0f || forward.z != 1.0f || up.y != 1.0f)
                 s_Problem = "the audio update did not hand the kit the camera's listener";
-            else if (manager->GetKitSystem()->getChannelsPlaying(&playing) != AudioKit::kOK || playing != 1)
+            else if (manager->GetKitSystem()->getChannelsPlaying(&playing) != AudioKit::kOK || playing > 1 ||
+                (playing == 0 && !ToneHasEnded(*manager->GetKitSystem())))
                 s_Problem = "the sample source plays " + std::to_string(playing) + " channels";
             else
                 s_Problem = "";

@@ -214,6 +214,12 @@ void AudioManager::ShutdownAudioSystem()
         ForEachObject<AudioSource>([](AudioSource& source) { source.Cleanup(); });
         ForEachObject<AudioListener>([](AudioListener& listener) { listener.ReleaseFilters(); });
         ForEachObject<AudioReverbZone>([](AudioReverbZone& zone) { zone.ReleaseReverb(); });
+        // Script filters on objects with neither a source nor a listener hold units too; none
+        // may outlive the system.
+        ForEachObject<MonoBehaviour>([](MonoBehaviour& behaviour) {
+            if (AudioCustomFilter* filter = behaviour.GetAudioCustomFilter())
+                filter->ReleaseDSP();
+        });
         for (ChannelGroup** group : { &m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_FX_UseVolume,
                  &m_ChannelGroup_NoFX_IgnoreVolume, &m_ChannelGroup_NoFX_UseVolume })
         {

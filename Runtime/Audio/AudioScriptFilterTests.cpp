@@ -128,3 +128,17 @@ TEST_F(AudioScriptFilters, ShortenedScriptBuffersKeepTheirTailThroughHeapChurn)
     EXPECT_EQ(0, damaged);
     EXPECT_EQ(4096u, mono_array_length(buffers.GetReaderArray(4096)));
 }
+
+TEST_F(AudioScriptFilters, AShutdownReleasesScriptFiltersOnObjectsWithoutSourceOrListener)
+{
+    Kesto::GameObject& loose = MakeGameObject();
+    AddComponentsByName(loose, "Transform", nullptr);
+    MonoBehaviour* filter = AddScript(loose, MakeScript("HalvingAudioFilter"));
+    ASSERT_NE(nullptr, filter);
+    ASSERT_NE(nullptr, filter->GetAudioCustomFilterDSP());
+    m_Manager->ShutdownAudioSystem();
+    // No unit may outlive the system that made it.
+    EXPECT_EQ(nullptr, filter->GetAudioCustomFilterDSP());
+    m_Manager->RestartAudioSystem();
+    EXPECT_NE(nullptr, filter->GetOrCreateAudioCustomFilter());
+}
