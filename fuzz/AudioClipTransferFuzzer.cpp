@@ -4,6 +4,7 @@
 // The stored data of an audio clip (its format, type, flags, stream mode and sound bytes, which
 // may be anything) read into a live clip with the audio manager's kit up, its sound made by
 // LoadSound, played, mixed for a few blocks and its samples read back.
+#include <algorithm>
 #include <vector>
 #include "fuzz/FuzzSupport.h"
 #include "Runtime/Audio/AudioClasses.h"
