@@ -286,9 +286,11 @@ Channel* AudioClip::CreateChannel()
     AudioManager* manager = Manager();
     if (manager == nullptr)
         return nullptr;
-    const Mode mode = GetSoundMode();
+    // The sound's own mode counts too: a type learned from the data at load can change the mode
+    // the fields give, and a stream sound plays on one channel only.
+    const bool stream = (GetSoundMode() & kModeCreateStream) != 0 || IsStream();
     Channel* channel = nullptr;
-    if (!(mode & kModeCreateStream))
+    if (!stream)
         channel = m_Sound != nullptr ? manager->PlaySound(m_Sound, true) : nullptr;
     else if (m_StreamWhileDownloading)
     {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Misc/WWW.h"
@@ -318,4 +319,26 @@ TEST_F(AudioClipTest, StoredClipsReadBackAndDamagedOnesStaySilent)
         }
         DestroySingleObject(clip);
     }
+}
+
+TEST_F(AudioClipTest, ARangeOutsideTheClipGetsTheKitsText)
+{
+    AudioClip& clip = NewClip(std::vector<float>(100, 0.0f));
+    LogCapture log;
+    std::vector<float> data(10, 0.5f);
+    clip.SetData(data.data(), 10, 500);
+    EXPECT_EQ(1, log.Count((AudioKit::ErrorString)(kErrInvalidParam)));
+}
+
+TEST(AudioDeviceList, OnlyAChangeOfTheDeviceListPicksTheFirstDriverAgain)
+{
+    EXPECT_EQ(kOK, AudioDeviceListChanged(nullptr, SystemCallbackType(5), nullptr, nullptr));
+    System* system = nullptr;
+    ASSERT_EQ(kOK, System_Create(&system));
+    system->setOutput(kOutputNoSound);
+    EXPECT_EQ(kOK, AudioDeviceListChanged(system, kSystemCallbackDeviceListChanged, nullptr, nullptr));
+    int driver = -1;
+    system->getDriver(&driver);
+    EXPECT_EQ(0, driver);
+    system->release();
 }
