@@ -93,17 +93,25 @@ void AudioSource::SetAudioClip(AudioClip* clip)
     m_AudioClip = PPtr<AudioClip>(clip);
 }
 
-void AudioSource::Play(double time)
+AudioManager* AudioSource::PrepareToPlay()
 {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || manager->IsAudioDisabled())
-        return;
+        return nullptr;
     if (!IsActiveAndEnabled())
     {
         WarningStringWithInstanceID("Can not play a disabled audio source", GetInstanceID());
-        return;
+        return nullptr;
     }
     SetupGroups();
+    return manager;
+}
+
+void AudioSource::Play(double time)
+{
+    AudioManager* manager = PrepareToPlay();
+    if (manager == nullptr)
+        return;
     AudioClip* clip = GetAudioClip();
     if (clip != nullptr && !clip->ReadyToPlay())
         return;
@@ -290,15 +298,9 @@ bool AudioSource::IsPlaying() const
 
 void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
 {
-    AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr || manager->IsAudioDisabled())
+    AudioManager* manager = PrepareToPlay();
+    if (manager == nullptr)
         return;
-    if (!IsActiveAndEnabled())
-    {
-        WarningStringWithInstanceID("Can not play a disabled audio source", GetInstanceID());
-        return;
-    }
-    SetupGroups();
     OneShot* oneShot = new OneShot{ clip.CreateChannel(), PPtr<AudioClip>(&clip), volumeScale, this };
     ApplyFilters();
     if (oneShot->channel == nullptr)

@@ -140,6 +140,9 @@ public:
 
 private:
     bool IsActiveAndEnabled();
+    // The manager when the source may play (its groups set up); null otherwise, with the warning
+    // for a disabled source.
+    class AudioManager* PrepareToPlay();
     bool ShouldStartPaused() const;
     AudioKit::ChannelGroup* PickManagerGroup() const;
     int ResolveVelocityUpdateMode();
