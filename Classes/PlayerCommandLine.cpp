@@ -1,4 +1,5 @@
 #include "Classes/PlayerCommandLine.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/PlatformSettings.h"
@@ -92,6 +93,11 @@ PlayerCommandLine ParsePlayerCommandLine(int argc, char** argv)
             if (const char* text = value(arg))
                 options.logFile = text;
         }
+        else if (strcasecmp(arg, "-audiooutputfile") == 0)
+        {
+            if (const char* text = value(arg))
+                options.audioOutputFile = text;
+        }
     }
     return options;
 }
@@ -118,6 +124,8 @@ bool ApplyPlayerCommandLine(const PlayerCommandLine& options)
             ok = false;
         Platform::ResetScreens();
     }
+    if (!options.audioOutputFile.empty())
+        AudioManager::SetOutputFileForNextStart(options.audioOutputFile.c_str());
     if (!options.bundlePath.empty())
         Platform::Bundle::Main().SetBundlePath(options.bundlePath);
     unsigned long long frames = options.quitAfterFrames;

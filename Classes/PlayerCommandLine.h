@@ -8,6 +8,7 @@
 //   -datafolder PATH       the data folder; the bundle is its parent folder
 //   -devicesettings FILE   the simulated device's settings (a property list)
 //   -logfile FILE          standard output (the console) goes to FILE
+//   -audiooutputfile FILE  the sound mix goes to FILE (16-bit WAV, one block per audio update)
 // Other arguments are left to the engine. With "-batchmode" and no frame count, the built-in
 // headless player (which has no scripts that could ask to quit) quits after
 // kDefaultBatchModeFrames frames; a connected player decides for itself.
@@ -20,6 +21,7 @@ struct PlayerCommandLine
     std::string bundlePath;
     std::string deviceSettingsPath;
     std::string logFile;
+    std::string audioOutputFile;
     std::string error;  // set when an option lacks its value or has a bad one
 };
 

@@ -26,6 +26,11 @@
 #include "Runtime/Misc/PNGFileTestSupport.h"
 #include "Runtime/Filters/IRaycast.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
+#include <cmath>
+#include <cstring>
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Shaders/Substance/ProceduralMaterial.h"
@@ -312,8 +317,7 @@ namespace
             "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",
             "PlayerHooks.animatorUpdateWrite", "PlayerHooks.particleBeginUpdateAll",
             "PlayerHooks.particleEndUpdateAll", "PlayerHooks.particleSyncJobs",
-            "PlayerHooks.updateLegacyParticleEmitters", "PlayerHooks.audioFixedUpdate", "PlayerHooks.audioUpdate",
-            "PlayerHooks.audioSetPause",
+            "PlayerHooks.updateLegacyParticleEmitters",
             "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
             // What script components and the asset loaders ask of those same subsystems: the
             // immediate-mode GUI, audio filters, collisions, lightmaps and
@@ -323,8 +327,6 @@ namespace
             "ScriptGUIServices.beginOnGUICall", "ScriptGUIServices.endOnGUICall",
             "ScriptGUIServices.resetClipsAfterException", "ScriptGUIServices.beginObjectGUI",
             "ScriptGUIServices.endObjectGUI", "ScriptGUIServices.currentEventType",
-            "ScriptAudioServices.createCustomFilter", "ScriptAudioServices.destroyCustomFilter",
-            "ScriptAudioServices.getOrCreateDSP", "ScriptAudioServices.getDSP", "ScriptAudioServices.setBypass",
             "LightmapMergeHooks.getLightmapCount", "LightmapMergeHooks.getLightmapsMode",
             "LightmapMergeHooks.appendLightmaps", "LightmapMergeHooks.getRendererLightmapIndex",
             "LightmapMergeHooks.setRendererLightmapIndex", "LightmapMergeHooks.isTerrainBehaviour",
@@ -846,4 +848,128 @@ TEST(PlayerEndToEnd, ThePlayerQuitsCleanlyWhileAProceduralComputationRuns)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunAndQuitDuringAComputation(), ::testing::ExitedWithCode(0), "e2e: the player quit while a computation ran");
+}
+
+namespace
+{
+    // The kit mixes in real time: on a busy machine the one-second tone may be over already.
+    bool ToneHasEnded(AudioKit::System& system)
+    {
+        uint64_t blocks = 0;
+        system.getMixedBlockCount(&blocks);
+        return blocks * 1024 + 1024 >= 48000;
+    }
+
+    // The audio manager as the real start-up has it: the class at index 3, its kit started by its
+    // awake with the no-sound output, and the loop's audio update moving the kit's listener to
+    // the camera that carries the sample listener.
+    void RunAndCheckTheAudioManager()
+    {
+        static std::string s_Problem = "the check never ran";
+        s_Harness.onTick = [](unsigned long long tick) {
+            if (tick != 3)
+                return;
+            AudioManager* manager = dynamic_cast<AudioManager*>(GetManagerByIndex(kAudioManager));
+            AudioKit::OutputType output = AudioKit::kOutputAutoDetect;
+            AudioKit::Vector position = {}, velocity = {}, forward = {}, up = {};
+            int playing = 0;
+            if (manager == nullptr)
+                s_Problem = "the manager at index 3 is not the audio manager";
+            else if (manager->GetKitSystem() == nullptr || manager->GetKitSystem()->getOutput(&output) != AudioKit::kOK)
+                s_Problem = "the audio manager's awake did not start the kit";
+            else if (output != AudioKit::kOutputNoSound)
+                s_Problem = "the kit's output is " + std::to_string(int(output)) + ", not the no-sound output";
+            else if (manager->GetKitSystem()->get3DListenerAttributes(0, &position, &velocity, &forward, &up) != AudioKit::kOK ||
+                position.x != 0.0f || position.y != 0.0f || position.z != -10.0f || forward.z != 1.0f || up.y != 1.0f)
+                s_Problem = "the audio update did not hand the kit the camera's listener";
+            else if (manager->GetKitSystem()->getChannelsPlaying(&playing) != AudioKit::kOK || playing > 1 ||
+                (playing == 0 && !ToneHasEnded(*manager->GetKitSystem())))
+                s_Problem = "the sample source plays " + std::to_string(playing) + " channels";
+            else
+                s_Problem = "";
+        };
+        s_Harness.onExit = [](const std::string& log) {
+            if (!s_Problem.empty())
+                return Fail(s_Problem, log);
+            if (log.find("FMOD failed") != std::string::npos)
+                return Fail("the log reports an audio start failure", log);
+            fprintf(stderr, "e2e: the audio manager runs on the real start-up\n");
+            return 0;
+        };
+        RunPlayer("e2e-audio", 6);
+    }
+
+    // The sample source's tone in the player's WAV output: from the first block that holds sound,
+    // the clip's samples times the source's volume and the pan law at the centre (cos 45 degrees)
+    // on both channels.
+    void RunAndCompareTheAudioOutput()
+    {
+        static std::string s_Problem = "the clip was never read";
+        static std::vector<float> s_Clip;
+        static float s_Volume = 0.0f;
+        static const std::string s_Path = ::testing::TempDir() + "e2e-audio-output.wav";
+        remove(s_Path.c_str());
+        s_Harness.onTick = [](unsigned long long tick) {
+            if (tick != 1)
+                return;
+            dynamic_array<Object*> sources(kMemTempAlloc);
+            Object::FindAllDerivedObjectPointers(AudioSource::GetClassIDStatic(), &sources, true);
+            AudioSource* source = sources.size() == 1 ? static_cast<AudioSource*>(sources[0]) : nullptr;
+            AudioClip* clip = source != nullptr ? source->GetAudioClip() : nullptr;
+            if (clip == nullptr || clip->GetChannelCount() != 1 || clip->GetSampleCount() == 0)
+                return;
+            s_Clip.assign(clip->GetSampleCount(), 0.0f);
+            clip->GetData(s_Clip.data(), int(s_Clip.size()), 0);
+            s_Volume = source->GetVolume();
+            s_Problem = "";
+        };
+        s_Harness.onExit = [](const std::string& log) {
+            if (!s_Problem.empty())
+                return Fail(s_Problem, log);
+            // Closing the kit writes the file's header.
+            if (AudioManager* manager = GetAudioManagerPtr())
+                manager->ShutdownAudioSystem();
+            const std::string bytes = ReadFile(s_Path);
+            if (bytes.size() <= 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes[22] != 2 || bytes[34] != 16)
+                return Fail("no 16-bit stereo WAV file at " + s_Path, log);
+            const size_t frames = (bytes.size() - 44) / 4;
+            std::vector<int16_t> samples(frames * 2);
+            memcpy(samples.data(), bytes.data() + 44, frames * 4);
+            const size_t kBlock = 1024;
+            size_t first = 0;
+            while (first < frames && samples[first * 2] == 0 && samples[first * 2 + 1] == 0)
+                ++first;
+            if (first == frames)
+                return Fail("the WAV file is silent", log);
+            const size_t start = first / kBlock * kBlock;
+            const float gain = s_Volume * 0.70710678f;
+            size_t compared = 0;
+            for (size_t i = start; i < frames && i - start < s_Clip.size(); ++i, ++compared)
+            {
+                const float expected = s_Clip[i - start] * gain;
+                for (int c = 0; c < 2; ++c)
+                    if (std::fabs(samples[i * 2 + c] / 32768.0f - expected) > 1e-3f)
+                        return Fail("frame " + std::to_string(i) + " channel " + std::to_string(c) + " is " +
+                                std::to_string(samples[i * 2 + c] / 32768.0f) + ", expected " + std::to_string(expected),
+                            log);
+            }
+            if (compared < 10 * kBlock)
+                return Fail("only " + std::to_string(compared) + " frames of sound were written", log);
+            fprintf(stderr, "e2e: %zu frames of the sample tone match the clip\n", compared);
+            return 0;
+        };
+        RunPlayer("e2e-audio-output", 30, { "-audiooutputfile", s_Path });
+    }
+}
+
+TEST(PlayerEndToEnd, TheAudioManagerStartsOnTheRealStartUpAndTheLoopDrivesIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndCheckTheAudioManager(), ::testing::ExitedWithCode(0), "e2e: the audio manager runs on the real start-up");
+}
+
+TEST(PlayerEndToEnd, TheAudioOutputFileHoldsTheSampleToneAtTheSourcesGainAndCentrePan)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndCompareTheAudioOutput(), ::testing::ExitedWithCode(0), "e2e: [0-9]+ frames of the sample tone match the clip");
 }

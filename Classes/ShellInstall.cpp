@@ -9,6 +9,7 @@
 #include "Platform/Shell/PlatformLog.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -120,4 +121,5 @@ void InstallShellLayer()
     InstallNavMeshClassImplementations();
     InstallProceduralMaterialServices();
     InstallAnimation();
+    InstallAudioClassImplementations();
 }

@@ -69,7 +69,7 @@ struct StandIn
 #define KESTO_STAND_IN(ID, Base) { ID, &StandInManager<ID, Base>::RegistrationStub, &StandInManager<ID, Base>::RegisterClassStatic }
 
 const StandIn kStandIns[] = {
-    KESTO_STAND_IN(11, GlobalGameManager),  // AudioManager
+    KESTO_STAND_IN(11, GlobalGameManager),  // AudioManager (for libraries below audio; the player and the data writer install the real class)
     KESTO_STAND_IN(30, GlobalGameManager),  // GraphicsSettings (for libraries below the cameras; the player installs the real class)
     KESTO_STAND_IN(55, GlobalGameManager),  // PhysicsManager (for libraries below physics; the player and the data writer install the real class)
     KESTO_STAND_IN(71, GlobalGameManager),  // AnimationManager (for libraries below animation; the player and the data writer install the real class)

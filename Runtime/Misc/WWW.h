@@ -55,6 +55,10 @@ public:
     void Release();
     int GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
 
+    // The clip decoded from this download; the clip clears it when it goes.
+    void SetAudioClip(class AudioClip* clip) { m_AudioClip = clip; }
+    class AudioClip* GetAudioClip() const { return m_AudioClip; }
+
     // With a web stream its IsDone, else IsDoneImpl.
     bool IsDone();
     // Called by the platform class after every arrival of data (0) and once at the end (1).
@@ -109,6 +113,7 @@ protected:
 
 private:
     std::atomic<int32_t> m_RefCount;
+    class AudioClip* m_AudioClip = nullptr;
 };
 
 // Creates the platform download (reference count 1), already started.

@@ -84,6 +84,7 @@ public:
     // object is active; null otherwise.
     void* GetOrCreateAudioCustomFilter();
     void* GetAudioCustomFilterDSP() const;
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
     // OnDisable before a ScriptableObject nothing references is unloaded; whether the managed
     // instance is still alive afterwards.
     bool WillUnloadScriptableObject();

@@ -56,12 +56,14 @@
 #include "tools/sample-data/SampleLitCube.h"
 #include "tools/sample-data/SampleProcedural.h"
 #include "Runtime/Shaders/Substance/SubstanceInstall.h"
+#include "tools/sample-data/SampleAudio.h"
 #include "tools/sample-data/SamplePhysics.h"
 #include "tools/sample-data/SampleCoreBindings.h"
 #include "tools/sample-data/SampleAnimation.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "tools/sample-data/SampleBuiltinShaders.h"
+#include "Runtime/Audio/AudioClasses.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
@@ -240,6 +242,7 @@ int main(int argc, char** argv)
     InstallPhysicsClassImplementations();
     InstallNavMeshClassImplementations();
     InstallAnimationClassImplementations();
+    InstallAudioClassImplementations();
     InstallFontClassImplementation();
     InstallTextMeshClassImplementation();
     InstallSubstanceClassImplementations();
@@ -342,6 +345,7 @@ int main(int argc, char** argv)
     if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
         return 1;
     AddSampleText(mainData);
+    AddSampleAudio(mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
