@@ -362,7 +362,8 @@ namespace PhysicsKit
         }
         if (!constraint->isEnabled())
         {
-            impulse = btFabs(constraint->getAppliedImpulse());
+            // Bullet keeps the impulse of one row; the feedback sums them all.
+            impulse = btMax(btFabs(constraint->getAppliedImpulse()), feedback.m_appliedForceBodyB.length() * dt);
             return true;
         }
         const float torque = feedback.m_appliedTorqueBodyB.length();
