@@ -276,6 +276,9 @@ namespace PhysicsKit
 
     // Shapes whose actors take part in a query of the given shapes type and groups.
     bool QueryAccepts(const ShapeImpl& shape, ShapesType shapesType, uint32_t groups);
+    // Every hit of a convex shape swept by motion, leaving out the excluded actor.
+    void SweepConvexShape(const SceneImpl& scene, const btConvexShape& cast, const btTransform& from, const btVector3& motion,
+        uint32_t flags, uint32_t groups, const ActorImpl* exclude, btAlignedObjectArray<SweepQueryHit>& hits);
     // Exact test of two convex shapes.
     bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb);
 
