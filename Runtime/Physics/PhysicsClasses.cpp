@@ -3,6 +3,7 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/FixedJoint.h"
@@ -48,6 +49,7 @@ void InstallPhysicsClassImplementations()
     InstallClass<RaycastCollider>(&RegisterClass_RaycastCollider);
     InstallClass<Rigidbody>(&RegisterClass_Rigidbody);
     InstallClass<ConstantForce>(&RegisterClass_ConstantForce);
+    InstallClass<CharacterController>(&RegisterClass_CharacterController);
     InstallClass<Kesto::Joint>(&RegisterClass_Joint);
     InstallClass<Kesto::HingeJoint>(&RegisterClass_HingeJoint);
     InstallClass<Kesto::FixedJoint>(&RegisterClass_FixedJoint);
