@@ -1,5 +1,7 @@
 #include <cmath>
 #include "Platform/PhysicsKit/Controller.h"
+#include "Runtime/Animation/AnimatorMoveData.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
@@ -129,4 +131,37 @@ TEST_F(CharacterControllerTest, ClimbsAStepAndIsRefusedByASteepSlope)
         refused.SimpleMove(Vector3f(2, 0, 0));
     EXPECT_LT(Y(refused), 1.13f);
     EXPECT_LT(X(refused), 3.3f);
+}
+
+TEST_F(CharacterControllerTest, RootMotionMovesTheControllerWithItsGravityWeight)
+{
+    CharacterController& controller = NewController(Vector3f(0, 10, 0));
+    const Quaternionf turn = AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.0f);
+    auto send = [&](AnimatorMoveData& motion) {
+        MessageData data;
+        data.SetPointer(&motion, MessageIdentifier::kAnimatorMoveParameter);
+        controller.GetGameObject().SendMessage(kOnAnimatorMoveBuiltin, data);
+    };
+    // Weight 0: the animation's own height change; the rotation is taken over.
+    AnimatorMoveData motion;
+    motion.deltaPosition = Vector3f(0.1f, 0.2f, 0);
+    motion.rotation = turn;
+    const float y = Y(controller);
+    send(motion);
+    EXPECT_TRUE(motion.handled);
+    EXPECT_NEAR(y + 0.2f, Y(controller), 1e-4f);
+    EXPECT_NEAR(0.1f, X(controller), 1e-4f);
+    EXPECT_TRUE(CompareApproximately(turn, TransformOf(controller.GetGameObject()).GetRotation(), 1e-5f));
+    // Weight 1: gravity's fall replaces the animation's height.
+    AnimatorMoveData falling;
+    falling.deltaPosition = Vector3f(0, 0.2f, 0);
+    falling.gravityWeight = 1;
+    const float before = Y(controller);
+    send(falling);
+    EXPECT_LT(Y(controller), before);
+    // A disabled controller leaves the motion to the animator.
+    controller.SetEnabled(false);
+    AnimatorMoveData ignored;
+    send(ignored);
+    EXPECT_FALSE(ignored.handled);
 }
