@@ -88,15 +88,10 @@ namespace Kesto
 
     void CharacterJoint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal)
     {
-        Transform* transform = GetTransformPtr();
+        Vector3f a, s;
+        Transform* transform = LocalFrame(&m_SwingAxis, a, s, anchor);
         if (transform == nullptr)
             return;
-        Vector3f a = m_Axis;
-        if (Dot(a, a) < 0.00001f)
-            a = Vector3f(1, 0, 0);
-        Vector3f s = m_SwingAxis;
-        OrthoNormalize(&a, &s);
-        anchor = transform->TransformPoint(m_Anchor);
         axis = transform->TransformDirection(a);
         normal = transform->TransformDirection(s);
         const Vector3f third = Cross(axis, normal);

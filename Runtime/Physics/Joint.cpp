@@ -114,17 +114,26 @@ namespace Kesto
             joint->getScene().releaseJoint(*joint);
     }
 
-    void Joint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal)
+    Transform* Joint::LocalFrame(const Vector3f* second, Vector3f& axis, Vector3f& normal, Vector3f& anchor)
     {
         Transform* transform = GetTransformPtr();
         if (transform == nullptr)
-            return;
-        Vector3f a = m_Axis;
-        if (Dot(a, a) < 0.00001f)
-            a = Vector3f(1, 0, 0);
+            return nullptr;
+        axis = m_Axis;
+        if (Dot(axis, axis) < 0.00001f)
+            axis = Vector3f(1, 0, 0);
+        normal = second != nullptr ? *second : Cross(axis, m_Anchor);
+        OrthoNormalize(&axis, &normal);
         anchor = transform->TransformPoint(m_Anchor);
-        Vector3f n = Cross(a, m_Anchor);
-        OrthoNormalize(&a, &n);
+        return transform;
+    }
+
+    void Joint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal)
+    {
+        Vector3f a, n;
+        Transform* transform = LocalFrame(nullptr, a, n, anchor);
+        if (transform == nullptr)
+            return;
         axis = transform->TransformDirection(a);
         normal = transform->TransformDirection(n);
     }

@@ -61,6 +61,9 @@ namespace Kesto
         void TransferTail(TransferFunction& transfer);
 
         Transform* GetTransformPtr();
+        // The local axis (x when too short) and the second direction (the axis crossed with the
+        // anchor without one) made orthonormal, and the world anchor; null without a transform.
+        Transform* LocalFrame(const Vector3f* second, Vector3f& axis, Vector3f& normal, Vector3f& anchor);
         Rigidbody* GetOwnBody();
         // The connected body when it exists on an active game object.
         Rigidbody* GetActiveConnectedBody();
