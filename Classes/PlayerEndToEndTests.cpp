@@ -25,6 +25,7 @@
 #include "Runtime/iPhone/iPhoneMotion.h"
 #include "Runtime/Misc/PNGFileTestSupport.h"
 #include "Runtime/Filters/IRaycast.h"
+#include "Runtime/Physics/CharacterControllerManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -653,6 +654,8 @@ namespace
                 s_Problem = "the manager at index 10 is not the physics manager";
             else if (GetRaycastInterface() == nullptr)
                 s_Problem = "the engine has no ray-cast interface";
+            else if (GetCharacterControllerManager() == nullptr)
+                s_Problem = "the physics class callback did not create the character-controller manager";
             else
                 s_Problem = "";
         };
