@@ -25,6 +25,7 @@
 #include "Runtime/iPhone/iPhoneMotion.h"
 #include "Runtime/Misc/PNGFileTestSupport.h"
 #include "Runtime/Filters/IRaycast.h"
+#include "Runtime/Physics/CharacterControllerManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -671,6 +672,8 @@ namespace
                 s_Problem = "the manager at index 10 is not the physics manager";
             else if (GetRaycastInterface() == nullptr)
                 s_Problem = "the engine has no ray-cast interface";
+            else if (GetCharacterControllerManager() == nullptr)
+                s_Problem = "the physics class callback did not create the character-controller manager";
             else
                 s_Problem = "";
         };
@@ -689,6 +692,15 @@ namespace
             const float height = last != std::string::npos ? strtof(log.c_str() + last + 11, nullptr) : 0.0f;
             if (height < 0.49f || height > 0.51f)
                 return Fail("the box's last height is " + std::to_string(height), log);
+            // The held box's joint breaks once in the first step; the box falls from there.
+            const size_t broken = log.find("OnJointBreak Sample Held Box impulse=");
+            if (broken == std::string::npos || log.find("OnJointBreak", broken + 1) != std::string::npos)
+                return Fail("the held box's joint break was not logged once", log);
+            const size_t firstHeld = log.find("held height=", broken);
+            const size_t lastHeld = log.rfind("held height=");
+            if (firstHeld == std::string::npos || lastHeld == firstHeld ||
+                strtof(log.c_str() + lastHeld + 12, nullptr) > strtof(log.c_str() + firstHeld + 12, nullptr) - 0.5f)
+                return Fail("the held box did not fall after its joint broke", log);
             fprintf(stderr, "e2e: the sample box rests on the floor\n");
             return 0;
         };

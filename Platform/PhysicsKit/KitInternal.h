@@ -3,6 +3,7 @@
 // Inner working of the kit over Bullet; included by the kit's own sources only.
 
 #include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/Joint.h"
 #include "Platform/PhysicsKit/Material.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
@@ -185,6 +186,32 @@ namespace PhysicsKit
         void ReleaseAll();
     };
 
+    struct JointImpl
+    {
+        Joint* owner = nullptr;
+        SceneImpl* scene = nullptr;
+        btTypedConstraint* constraint = nullptr;
+        btJointFeedback feedback;
+        JointState state = kJointUnbound;
+        RevoluteJointDesc revolute;
+        DistanceJointDesc distance;
+        D6JointDesc d6;
+
+        JointDesc& Desc();
+        const JointDesc& Desc() const { return const_cast<JointImpl*>(this)->Desc(); }
+        // The Bullet constraint for the stored description, added to the world.
+        void Build();
+        void Destroy();
+        // Frames, thresholds and the forces the layer applies itself, before a step of dt.
+        void Prepare(float dt);
+        // True when the step broke the joint; impulse is what broke it.
+        bool Broke(float dt, float& impulse);
+        // World anchor of one side and the body behind it (null for the world or a static actor).
+        btVector3 WorldAnchor(int side) const;
+        btRigidBody* MovingBody(int side) const;
+        float breakImpulse = 0;
+    };
+
     struct SceneImpl
     {
         Scene* owner = nullptr;
@@ -203,6 +230,11 @@ namespace PhysicsKit
         btAlignedObjectArray<Material*> releasedMaterials;
         btAlignedObjectArray<Actor*> actors;
         btAlignedObjectArray<Actor*> releasedActors;
+        btAlignedObjectArray<Joint*> joints;
+        // The world side of joints; Bullet's shared one would keep kit memory past the SDK.
+        btRigidBody* fixedBody = nullptr;
+        btAlignedObjectArray<Joint*> releasedJoints;
+        btAlignedObjectArray<Joint*> brokenJoints; // broken by the last step, reported by the fetch
         uint32_t groupCollision[32];
         btHashMap<PairKey, uint32_t> shapePairFlags;
         btHashMap<PairKey, uint32_t> actorGroupPairFlags;
@@ -234,11 +266,19 @@ namespace PhysicsKit
         void FinishStep(float dt);
         void ReportContacts();
         void ReportTriggers();
+        void ReportJointBreaks();
+        void PrepareJoints(float dt);
+        void FinishJoints(float dt);
+        // Joints of a released actor break without a report.
+        void BreakJointsOf(const ActorImpl& actor);
         void ReleaseAll();
     };
 
     // Shapes whose actors take part in a query of the given shapes type and groups.
     bool QueryAccepts(const ShapeImpl& shape, ShapesType shapesType, uint32_t groups);
+    // Every hit of a convex shape swept by motion, leaving out the excluded actor.
+    void SweepConvexShape(const SceneImpl& scene, const btConvexShape& cast, const btTransform& from, const btVector3& motion,
+        uint32_t flags, uint32_t groups, const ActorImpl* exclude, btAlignedObjectArray<SweepQueryHit>& hits);
     // Exact test of two convex shapes.
     bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb);
 

@@ -132,6 +132,14 @@ namespace PhysicsKit
 
     void SceneImpl::ReleaseAll()
     {
+        while (joints.size() > 0)
+            owner->releaseJoint(*joints[joints.size() - 1]);
+        for (int i = 0; i < releasedJoints.size(); ++i)
+            KitDelete(releasedJoints[i]);
+        releasedJoints.clear();
+        brokenJoints.clear();
+        KitDelete(fixedBody);
+        fixedBody = nullptr;
         while (actors.size() > 0)
             owner->releaseActor(*actors[actors.size() - 1]);
         for (int i = 0; i < releasedActors.size(); ++i)
@@ -220,6 +228,7 @@ namespace PhysicsKit
         }
         SceneImpl& s = *m_Impl;
         s.PrepareStep(elapsedTime);
+        s.PrepareJoints(elapsedTime);
         if (elapsedTime > 0)
         {
             if (s.timeStepMethod == 1)
@@ -233,6 +242,7 @@ namespace PhysicsKit
             s.world->performDiscreteCollisionDetection();
         }
         s.FinishStep(elapsedTime);
+        s.FinishJoints(elapsedTime);
         s.stepTime = elapsedTime;
         s.resultsPending = true;
         return true;
@@ -246,6 +256,7 @@ namespace PhysicsKit
         m_Impl->resultsPending = false;
         m_Impl->ReportContacts();
         m_Impl->ReportTriggers();
+        m_Impl->ReportJointBreaks();
         return true;
     }
 
@@ -639,6 +650,7 @@ namespace PhysicsKit
         }
         ActorImpl* a = actor.m_Impl;
         m_Impl->ForgetActor(*a);
+        m_Impl->BreakJointsOf(*a);
         if (a->body)
             m_Impl->world->removeRigidBody(a->body);
         else

@@ -8,6 +8,8 @@ namespace PhysicsKit
     class Actor;
     class Shape;
     class Material;
+    class Joint;
+    struct JointDesc;
     class PhysicsSDK;
     struct SceneImpl;
 
@@ -41,6 +43,11 @@ namespace PhysicsKit
         Actor** getActors() const;
         uint32_t getNbStaticShapes() const;
         uint32_t getNbDynamicShapes() const;
+
+        // Null, without a report, for a description the kit refuses.
+        Joint* createJoint(const JointDesc& desc);
+        void releaseJoint(Joint& joint);
+        uint32_t getNbJoints() const;
 
         void setShapePairFlags(Shape& a, Shape& b, uint32_t flags);
         uint32_t getShapePairFlags(Shape& a, Shape& b) const;

@@ -390,6 +390,12 @@ namespace PhysicsKit
         }
     }
 
+    void SweepConvexShape(const SceneImpl& scene, const btConvexShape& cast, const btTransform& from, const btVector3& motion,
+        uint32_t flags, uint32_t groups, const ActorImpl* exclude, btAlignedObjectArray<SweepQueryHit>& hits)
+    {
+        SweepConvex(scene, cast, from, motion, flags, groups, exclude, nullptr, nullptr, hits);
+    }
+
     uint32_t Scene::linearCapsuleSweep(const Capsule& capsule, const Vec3& motion, uint32_t flags, void* userData, uint32_t maxHits,
         SweepQueryHit* hits, UserEntityReport<SweepQueryHit>* report, uint32_t groups) const
     {

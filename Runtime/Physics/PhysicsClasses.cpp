@@ -3,6 +3,12 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/ConfigurableJoint.h"
+#include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -43,6 +49,13 @@ void InstallPhysicsClassImplementations()
     InstallClass<RaycastCollider>(&RegisterClass_RaycastCollider);
     InstallClass<Rigidbody>(&RegisterClass_Rigidbody);
     InstallClass<ConstantForce>(&RegisterClass_ConstantForce);
+    InstallClass<CharacterController>(&RegisterClass_CharacterController);
+    InstallClass<Kesto::Joint>(&RegisterClass_Joint);
+    InstallClass<Kesto::HingeJoint>(&RegisterClass_HingeJoint);
+    InstallClass<Kesto::FixedJoint>(&RegisterClass_FixedJoint);
+    InstallClass<Kesto::SpringJoint>(&RegisterClass_SpringJoint);
+    InstallClass<Kesto::CharacterJoint>(&RegisterClass_CharacterJoint);
+    InstallClass<Kesto::ConfigurableJoint>(&RegisterClass_ConfigurableJoint);
     InstallScriptCollisionService();
     LevelLoadingHooks loading = {};
     loading.physicsCleanupScene = &ResetSceneAfterLevelUnload;

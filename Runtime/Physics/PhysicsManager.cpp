@@ -412,7 +412,7 @@ void PhysicsManager::PhysicsResetAfterLevelUnload()
     PhysicsKit::Scene* scene = module.scene;
     if (module.sdk == nullptr || scene == nullptr)
         return;
-    if (scene->getNbActors() > 0 || scene->getNbStaticShapes() > 0)
+    if (scene->getNbActors() > 0 || scene->getNbStaticShapes() > 0 || scene->getNbJoints() > 0)
         return;
     dynamic_array<SavedMaterial> saved(kMemTempAlloc);
     SaveAndReleaseMaterials(saved);

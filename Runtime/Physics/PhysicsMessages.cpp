@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -54,10 +55,12 @@ void ContactMessage::onContactNotify(PhysicsKit::ContactPair& pair, uint32_t eve
     m_Queue.push_back(collision);
 }
 
-bool BrokenJointMessage::onJointBreak(float breakingImpulse, PhysicsKit::Joint&)
+bool BrokenJointMessage::onJointBreak(float breakingImpulse, PhysicsKit::Joint& brokenJoint)
 {
-    // No joint component exists yet to carry the kit joint.
-    m_Queue.push_back({ breakingImpulse, 0 });
+    Kesto::Joint* joint = static_cast<Kesto::Joint*>(brokenJoint.userData);
+    if (joint != nullptr)
+        joint->ForgetBrokenKitJoint();
+    m_Queue.push_back({ breakingImpulse, joint != nullptr ? joint->GetInstanceID() : 0 });
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
 #include "Runtime/Filters/IRaycast.h"
+#include "Runtime/Physics/CharacterControllerManager.h"
 #include "Runtime/Physics/ErrorStream.h"
 #include "Runtime/Physics/KitAllocator.h"
 #include "Runtime/Physics/KitRaycast.h"
@@ -107,6 +108,7 @@ void InitializePhysics()
     }
     s_Module.sdk->setParameter(PhysicsKit::kParamAdaptiveForce, 0);
     CreateDynamicsScenes();
+    CreateCharacterControllerManager();
 }
 
 void CleanupPhysics()
@@ -116,6 +118,7 @@ void CleanupPhysics()
     s_Module.raycast = nullptr;
     if (s_Module.sdk == nullptr)
         return;
+    ReleaseCharacterControllerManager();
     dynamic_array<SavedMaterial> discarded(kMemTempAlloc);
     SaveAndReleaseMaterials(discarded);
     RemovePhysicsReports();

@@ -6,6 +6,8 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
 
@@ -95,4 +97,34 @@ TEST_F(PhysicsScriptMessages, ATriggerAndTheBodyEnteringItEachGetTheOtherCollide
     for (int i = 0; i < 20; ++i)
         m_Manager->PhysicsFixedStep();
     EXPECT_EQ(std::string::npos, TakeLog().find("enter"));
+}
+
+TEST_F(PhysicsScriptMessages, AControllersScriptGetsOneHitPerColliderItMeets)
+{
+    Kesto::GameObject& floor = CreateGameObjectWithComponents("Ground", "Transform", "BoxCollider", nullptr);
+    m_Made.push_back(floor.GetInstanceID());
+    static_cast<Transform*>(floor.QueryComponentExactClass(Transform::GetClassIDStatic()))->SetPosition(Vector3f(0, -0.5f, 0));
+    Box(floor).SetSize(Vector3f(10, 1, 10));
+    Kesto::GameObject& walker = NewProbed("Walker", Vector3f(0, 1.5f, 0), "CharacterController");
+    CharacterController& controller = *static_cast<CharacterController*>(walker.QueryComponentDerivedFrom(CharacterController::GetClassIDStatic()));
+    ASSERT_TRUE(TakeLog().empty());
+    controller.Move(Vector3f(0, -1, 0));
+    EXPECT_EQ("controllerhit Walker collider=Ground BoxCollider ny=1.0 dy=-1.0 push=no;", TakeLog());
+    EXPECT_TRUE(controller.IsGrounded());
+    // Nothing is met: nothing is sent.
+    controller.Move(Vector3f(0, 0.5f, 0));
+    EXPECT_EQ("", TakeLog());
+}
+
+TEST_F(PhysicsScriptMessages, ABrokenJointTellsItsScriptAndIsDestroyed)
+{
+    Kesto::GameObject& held = NewProbed("Held", Vector3f(0, 3, 0), "Rigidbody", "FixedJoint");
+    Kesto::FixedJoint* joint = static_cast<Kesto::FixedJoint*>(held.QueryComponentDerivedFrom(Kesto::FixedJoint::GetClassIDStatic()));
+    ASSERT_NE(nullptr, joint);
+    ASSERT_NE(nullptr, joint->GetKitJoint());
+    joint->SetBreakForce(1);
+    const int id = joint->GetInstanceID();
+    m_Manager->PhysicsFixedStep();
+    EXPECT_EQ("jointbreak Held positive=yes;", TakeLog());
+    EXPECT_EQ(nullptr, Object::FindByInstanceID(id));
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -49,6 +50,7 @@ void PhysicsTest::SetUp()
     InitializeMessageHandler();
     Collider::InitializeClass();
     Rigidbody::InitializeClass();
+    CharacterController::InitializeClass();
     BuildMessageHandlerTables();
     m_Manager = CreateTestPhysicsManager();
     ASSERT_NE(nullptr, m_Manager);

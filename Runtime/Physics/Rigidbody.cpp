@@ -8,7 +8,9 @@
 #include "Platform/PhysicsKit/Shape.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/Animation/AnimatorMoveData.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ComponentTransform.h"
 #include "Runtime/Physics/PhysicsConversions.h"
@@ -517,6 +519,36 @@ void Rigidbody::TransformChanged(int flags)
         m_Interpolation->skip = 1;
 }
 
+void Rigidbody::ApplyBuiltinRootMotion(AnimatorMoveData& motion)
+{
+    if (m_Actor == nullptr || motion.handled)
+        return;
+    if (GetIsKinematic())
+    {
+        SetPosition(GetPosition() + motion.deltaPosition);
+        SetRotation(motion.rotation);
+    }
+    else
+    {
+        const Quaternionf q = FromKit(m_Actor->getGlobalOrientationQuat());
+        const Quaternionf inverse = Inverse(q);
+        const float g = motion.gravityWeight;
+        const float k = GetTimeManager().GetInvDeltaTime();
+        const Vector3f m = RotateVectorByQuat(inverse, motion.deltaPosition * k);
+        const Vector3f u = RotateVectorByQuat(inverse, FromKit(m_Actor->getLinearVelocity()));
+        if (!m_Actor->readBodyFlag(PhysicsKit::kBodyDisableGravity))
+        {
+            PhysicsManager* manager = GetPhysicsManagerPtr();
+            const Vector3f gravity = manager != nullptr ? manager->GetGravity() : Vector3f::zero;
+            AddForce(gravity * -(1.0f - g), 0);
+        }
+        const Vector3f local(m.x, g * u.y + (1.0f - g) * m.y, m.z);
+        m_Actor->setLinearVelocity(ToKit(RotateVectorByQuat(q, local)));
+        MoveRotation(motion.rotation);
+    }
+    motion.handled = true;
+}
+
 void Rigidbody::AddForce(const Vector3f& force, int mode)
 {
     if (m_Actor != nullptr && !GetIsKinematic())
@@ -670,11 +702,18 @@ namespace
     {
         static_cast<Rigidbody*>(receiver)->TransformChanged(data.GetInt());
     }
+
+    void OnAnimatorMoveBuiltin(Object* receiver, int, MessageData& data)
+    {
+        if (AnimatorMoveData* motion = data.GetPointer<AnimatorMoveData>())
+            static_cast<Rigidbody*>(receiver)->ApplyBuiltinRootMotion(*motion);
+    }
 }
 
 void Rigidbody::InitializeClass()
 {
     RegisterMessageCallback(GetClassIDStatic(), kOnTransformChanged, &OnTransformChanged, MessageIdentifier::kIntParameter);
+    RegisterMessageCallback(GetClassIDStatic(), kOnAnimatorMoveBuiltin, &OnAnimatorMoveBuiltin, MessageIdentifier::kAnimatorMoveParameter);
 }
 
 KESTO_IMPLEMENT_OBJECT_CLASS(Rigidbody)

@@ -10,6 +10,7 @@ namespace PhysicsKit
 {
     class Actor;
 }
+struct AnimatorMoveData;
 
 // A moving body of the physics kit; the colliders below it without a nearer body are its shapes.
 class Rigidbody : public Kesto::Component
@@ -67,6 +68,8 @@ public:
     void MoveRotation(const Quaternionf& rotation);
     void SyncPoseFromTransform();
     void TransformChanged(int flags);
+    // The animator's root motion moves the body instead of the transform.
+    void ApplyBuiltinRootMotion(AnimatorMoveData& motion);
 
     // Forces skip kinematic bodies.
     void AddForce(const Vector3f& force, int mode);

@@ -1,6 +1,9 @@
 #include <limits>
 #include "Platform/PhysicsKit/Actor.h"
+#include "Runtime/Animation/AnimatorMoveData.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -113,4 +116,61 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndAreNotWrittenBack)
     Step(3);
     EXPECT_NEAR(2.0f, body.GetPosition().y, 1e-4f);
     EXPECT_EQ(Vector3f(1, 2, 3), TransformOf(body.GetGameObject()).GetPosition());
+}
+
+TEST_F(RigidbodyTest, RootMotionMovesTheBodyOnceAndWeighsGravity)
+{
+    GetTimeManager().SetCaptureFramerate(50);
+    GetTimeManager().Update();
+    GetTimeManager().Update();
+    ASSERT_FLOAT_EQ(50.0f, GetTimeManager().GetInvDeltaTime());
+    const Quaternionf turn = AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f);
+    auto send = [](Rigidbody& body, AnimatorMoveData& motion) {
+        MessageData data;
+        data.SetPointer(&motion, MessageIdentifier::kAnimatorMoveParameter);
+        body.GetGameObject().SendMessage(kOnAnimatorMoveBuiltin, data);
+    };
+
+    // A kinematic body is placed: position plus delta, the new rotation.
+    Rigidbody& kinematic = NewFallingBox(Vector3f(0, 5, 0));
+    kinematic.SetIsKinematic(true);
+    AnimatorMoveData motion;
+    motion.deltaPosition = Vector3f(1, 0, 0);
+    motion.rotation = turn;
+    send(kinematic, motion);
+    EXPECT_TRUE(motion.handled);
+    EXPECT_NEAR(1.0f, kinematic.GetPosition().x, 1e-5f);
+    EXPECT_TRUE(CompareApproximately(turn, kinematic.GetRotation(), 1e-5f));
+    // A record already handled changes nothing.
+    send(kinematic, motion);
+    EXPECT_NEAR(1.0f, kinematic.GetPosition().x, 1e-5f);
+
+    // A dynamic body gets the motion as its velocity in its own frame: weight 1 keeps its own
+    // vertical speed, weight 0 takes the animation's and cancels gravity.
+    const struct { float weight, expectedVy; } cases[] = { { 1.0f, -3.0f }, { 0.0f, 0.5f * 50.0f } };
+    for (const auto& c : cases)
+    {
+        Rigidbody& body = NewFallingBox(Vector3f(10, 5, 0));
+        body.SetRotation(turn);
+        body.SetVelocity(Vector3f(0, -3, 0));
+        AnimatorMoveData move;
+        move.deltaPosition = Vector3f(0.1f, 0.5f, 0);
+        move.gravityWeight = c.weight;
+        move.rotation = turn;
+        send(body, move);
+        ASSERT_TRUE(move.handled);
+        EXPECT_NEAR(5.0f, body.GetVelocity().x, 1e-4f) << c.weight;
+        EXPECT_NEAR(c.expectedVy, body.GetVelocity().y, 1e-4f) << c.weight;
+        const float before = body.GetVelocity().y;
+        Step(1);
+        // Gravity weight 0 cancels gravity for the step: the vertical speed holds.
+        if (c.weight == 0.0f)
+        {
+            EXPECT_NEAR(before, body.GetVelocity().y, 1e-3f);
+        }
+        else
+        {
+            EXPECT_LT(body.GetVelocity().y, before - 0.1f);
+        }
+    }
 }

@@ -35,6 +35,12 @@
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/ConfigurableJoint.h"
+#include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -240,6 +246,69 @@ TestSerializedFile PhysicsSceneFile(const char* path)
         DestroyGameObjectHierarchy(*root);
     DestroySingleObject(material);
     return file;
+}
+
+// A box held by a fixed joint, a hinged, a sprung, a character-jointed and a configurable body
+// chained to it, and a character controller.
+TestSerializedFile JointSceneFile(const char* path)
+{
+    Kesto::GameObject& held = CreateGameObjectWithComponents("Held", "Transform", "Rigidbody", "BoxCollider", "FixedJoint", nullptr);
+    ComponentOf<Kesto::FixedJoint>(held).SetBreakForce(1);
+    Kesto::GameObject& door = CreateGameObjectWithComponents("Door", "Transform", "Rigidbody", "HingeJoint", nullptr);
+    TransformOf(door).SetPosition(Vector3f(1, 0, 0));
+    JointLimits limits;
+    limits.min = -400;
+    limits.max = 30;
+    ComponentOf<Kesto::HingeJoint>(door).SetLimits(limits);
+    ComponentOf<Kesto::HingeJoint>(door).SetUseLimits(true);
+    ComponentOf<Kesto::HingeJoint>(door).SetConnectedBody(&ComponentOf<Rigidbody>(held));
+    Kesto::GameObject& weight = CreateGameObjectWithComponents("Weight", "Transform", "Rigidbody", "SpringJoint", nullptr);
+    ComponentOf<Kesto::SpringJoint>(weight).SetConnectedBody(&ComponentOf<Rigidbody>(door));
+    Kesto::GameObject& arm = CreateGameObjectWithComponents("Arm", "Transform", "Rigidbody", "CharacterJoint", nullptr);
+    ComponentOf<Kesto::CharacterJoint>(arm).Reset();
+    Kesto::GameObject& slider = CreateGameObjectWithComponents("Slider", "Transform", "Rigidbody", "ConfigurableJoint", nullptr);
+    ComponentOf<Kesto::ConfigurableJoint>(slider).Reset();
+    ComponentOf<Kesto::ConfigurableJoint>(slider).SetMotion(0, 1);
+    Kesto::GameObject& walker = CreateGameObjectWithComponents("Walker", "Transform", "CharacterController", nullptr);
+    ComponentOf<CharacterController>(walker).Reset();
+    TestSerializedFile file = Store(path, { { &held, 1 }, { &TransformOf(held), 2 }, { &ComponentOf<Rigidbody>(held), 3 },
+        { &ComponentOf<BoxCollider>(held), 4 }, { &ComponentOf<Kesto::FixedJoint>(held), 5 },
+        { &door, 6 }, { &TransformOf(door), 7 }, { &ComponentOf<Rigidbody>(door), 8 }, { &ComponentOf<Kesto::HingeJoint>(door), 9 },
+        { &weight, 10 }, { &TransformOf(weight), 11 }, { &ComponentOf<Rigidbody>(weight), 12 },
+        { &ComponentOf<Kesto::SpringJoint>(weight), 13 },
+        { &arm, 14 }, { &TransformOf(arm), 15 }, { &ComponentOf<Rigidbody>(arm), 16 }, { &ComponentOf<Kesto::CharacterJoint>(arm), 17 },
+        { &slider, 18 }, { &TransformOf(slider), 19 }, { &ComponentOf<Rigidbody>(slider), 20 },
+        { &ComponentOf<Kesto::ConfigurableJoint>(slider), 21 },
+        { &walker, 22 }, { &TransformOf(walker), 23 }, { &ComponentOf<CharacterController>(walker), 24 } });
+    for (Kesto::GameObject* root : { &held, &door, &weight, &arm, &slider, &walker })
+        DestroyGameObjectHierarchy(*root);
+    return file;
+}
+
+void JointSeeds()
+{
+    const char* target = "SerializedFileFuzzer";
+    const TestSerializedFile scene = JointSceneFile("seed.assets");
+    const std::vector<uint8_t> good = BuildTestSerializedFile(scene);
+    Put(target, "joint-scene", good);
+    Put(target, "joint-scene-cut", Cut(good, good.size() * 2 / 3));
+    Put(target, "joint-scene-damaged", Damage(good, 90, 0x7F));
+    // The transfer target: the selector's high bit picks the joints and the controller.
+    const char* transfer = "PhysicsTransferFuzzer";
+    const struct { const char* name; size_t object; uint8_t selector; } stored[] = {
+        { "hinge-joint", 8, 0x80 }, { "fixed-joint", 4, 0x81 }, { "spring-joint", 12, 0x82 }, { "character-joint", 16, 0x83 },
+        { "configurable-joint", 20, 0x84 }, { "character-controller", 23, 0x85 } };
+    const float nan = std::nanf(""), inf = INFINITY;
+    for (const auto& entry : stored)
+    {
+        const std::vector<uint8_t> bytes = WithLead(entry.selector, scene.objects[entry.object].data);
+        Put(transfer, entry.name, bytes);
+        std::vector<uint8_t> bad = bytes;
+        const float values[2] = { nan, -inf };
+        memcpy(&bad[bad.size() - 8], values, 8);
+        Put(transfer, std::string(entry.name) + "-non-finite", bad);
+        Put(transfer, std::string(entry.name) + "-cut", Cut(bytes, bytes.size() / 2));
+    }
 }
 
 void PhysicsSeeds()
@@ -644,6 +713,7 @@ int main(int argc, char** argv)
     StartFuzzEngine();
     SerializedFileSeeds();
     PhysicsSeeds();
+    JointSeeds();
     BundleSeeds();
     CacheSeeds();
     HTTPSeeds();

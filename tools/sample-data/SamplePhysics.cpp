@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Shaders/Material.h"
 #include "tools/sample-data/SampleSceneObjects.h"
 
@@ -41,6 +42,25 @@ namespace
         script->SetNames(EngineString(className), EngineString(""), EngineString("KestoSampleScripts.dll"));
         return script;
     }
+
+    // A behaviour of the sample assembly's class on the game object.
+    void AttachScript(Kesto::GameObject& go, const char* className, int32_t& localID, std::vector<TestObjectToWrite>& objects,
+        MonoManager& scripting)
+    {
+        MonoScript* script = MakeScript(className);
+        if (script == nullptr)
+            return;
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
+            Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        if (behaviour != nullptr)
+        {
+            behaviour->Reset();
+            go.AddComponentInternal(behaviour);
+            behaviour->SetScript(PPtr<MonoScript>(script));
+        }
+        objects.push_back({ script, localID++ });
+        scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
+    }
 }
 
 void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
@@ -67,19 +87,17 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
     }
     // Added once the cube is there, the collider fits itself to the cube's bounds.
     AddComponentsByName(box, "BoxCollider", nullptr);
-    MonoScript* script = MakeScript("SampleFallingBox");
-    if (script != nullptr)
-    {
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
-            Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-        if (behaviour != nullptr)
-        {
-            behaviour->Reset();
-            box.AddComponentInternal(behaviour);
-            behaviour->SetScript(PPtr<MonoScript>(script));
-        }
-        objects.push_back({ script, localID++ });
-        scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
-    }
+    AttachScript(box, "SampleFallingBox", localID, objects, scripting);
     AddObject(box, localID, objects);
+
+    // A box held to the world by a joint too weak for its weight: it breaks in the first step.
+    // No renderer, so the picture does not change.
+    Kesto::GameObject& held = CreateGameObjectWithComponents("Sample Held Box", "Transform", "Rigidbody", "BoxCollider", "FixedJoint",
+        nullptr);
+    if (Transform* transform = Component<Transform>(held))
+        transform->SetPosition(Vector3f(3.0f, 3.5f, 0.0f));
+    if (Kesto::FixedJoint* joint = Component<Kesto::FixedJoint>(held))
+        joint->SetBreakForce(1.0f);
+    AttachScript(held, "SampleHeldBox", localID, objects, scripting);
+    AddObject(held, localID, objects);
 }

@@ -32,6 +32,18 @@ namespace KestoScripts
             ScriptLog.Add(entry);
         }
 
+        void OnJointBreak(float breakForce)
+        {
+            ScriptLog.Add("jointbreak " + gameObject.name + " positive=" + (breakForce > 0 ? "yes" : "no"));
+        }
+
+        void OnControllerColliderHit(ControllerColliderHit hit)
+        {
+            ScriptLog.Add("controllerhit " + hit.controller.gameObject.name + " collider=" + hit.collider.gameObject.name
+                + " " + hit.collider.GetType().Name + " ny=" + F(hit.normal.y) + " dy=" + F(hit.moveDirection.y)
+                + " push=" + (hit.userFlag ? "yes" : "no"));
+        }
+
         void OnTriggerEnter(Collider other)
         {
             ScriptLog.Add("trigger " + gameObject.name + " other=" + other.gameObject.name + " " + other.GetType().Name);

@@ -1,0 +1,28 @@
+namespace KestoEngine
+{
+    // One hit of a character controller's move; filled by the engine.
+    public class ControllerColliderHit
+    {
+        internal CharacterController m_Controller;
+        internal Collider m_Collider;
+        internal Vector3 m_Point;
+        internal Vector3 m_Normal;
+        internal Vector3 m_MoveDirection;
+        internal float m_MoveLength;
+        internal bool m_Push;
+
+        public ControllerColliderHit()
+        {
+        }
+
+        public CharacterController controller { get { return m_Controller; } }
+        public Collider collider { get { return m_Collider; } }
+        public GameObject gameObject { get { return m_Collider.gameObject; } }
+        public Transform transform { get { return m_Collider.transform; } }
+        public Vector3 point { get { return m_Point; } }
+        public Vector3 normal { get { return m_Normal; } }
+        public Vector3 moveDirection { get { return m_MoveDirection; } }
+        public float moveLength { get { return m_MoveLength; } }
+        public bool userFlag { get { return m_Push; } set { m_Push = value; } }
+    }
+}
