@@ -18,6 +18,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/OverlayClasses.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -224,6 +225,7 @@ int main(int argc, char** argv)
     InstallNetworkManagerClassImplementation();
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
+    InstallOverlayClassImplementations();
     InstallPhysicsClassImplementations();
     InstallFontClassImplementation();
     InstallTextMeshClassImplementation();
