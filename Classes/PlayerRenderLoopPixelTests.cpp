@@ -3,6 +3,7 @@
 #include "Classes/CameraPixelTestSupport.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Camera/ImageFilters.h"
@@ -18,7 +19,11 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -65,6 +70,7 @@ namespace
             Renderer::InitializeClass();
             MeshRenderer::InitializeClass();
             MeshFilter::InitializeClass();
+            Light::InitializeClass();
             BuildMessageHandlerTables();
             if (Renderer::GetIdentityTransform() == nullptr)
                 Renderer::PostInitializeClass();
@@ -260,4 +266,110 @@ TEST_F(RenderLoopPixels, ANinthPendingTextureIsRefusedWithAnErrorAndReleasedAtOn
     loop.ReleasePendingTextures();
     EXPECT_EQ(0, loop.GetPendingTextureCount());
     EXPECT_EQ(size_t(0), pool.GetTakenCount());
+}
+
+namespace
+{
+    std::string ReadSourceFile(const std::string& path)
+    {
+        const char* source = getenv("KESTO_SOURCE_DIR");
+        std::ifstream file(std::string(source != nullptr ? source : ".") + "/" + path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // The deferred path with the built-in shaders of the sample data listed by a script mapper of
+    // the test's own, and the sample's lit checker shader: with its default white texture and no
+    // ambient colour its final pass shows the light buffer's sum.
+    class DeferredPixels : public RenderLoopPixels
+    {
+    protected:
+        void SetUp() override
+        {
+            RenderLoopPixels::SetUp();
+            InitializeBuiltinTextures();
+            previousMapper = GetManagerByIndex(kScriptMapper);
+            ScriptMapper* mapper =
+                static_cast<ScriptMapper*>(Object::CreateByClassID(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+            made.push_back(mapper->GetInstanceID());
+            SetManagerByIndex(kScriptMapper, mapper);
+            const char* const builtins[][2] = {
+                { "Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting" },
+                { "Internal-BlitCopy.shader", "Hidden/BlitCopy" },
+            };
+            for (const auto& entry : builtins)
+            {
+                Shader* shader = NewShader(ReadSourceFile(std::string("tools/sample-data/Shaders/Builtin/") + entry[0]).c_str());
+                EXPECT_TRUE(shader->IsSupported()) << entry[1];
+                mapper->AddShader(shader, EngineString(entry[1]));
+            }
+            litShader = NewShader(ReadSourceFile("tools/sample-data/Shaders/LitChecker.shader").c_str());
+            ASSERT_TRUE(litShader->IsSupported());
+        }
+
+        void TearDown() override
+        {
+            SetManagerByIndex(kScriptMapper, previousMapper);
+            RenderLoopPixels::TearDown();
+            ResetBuiltinTextures();
+        }
+
+        // A directional light shining along +z, onto the quads' faces.
+        Light& NewSun(const ColorRGBA& color, uint32_t cullingMask = ~0u)
+        {
+            Light& light = NewLight(kLightDirectional, color, Vector3f(0, 0, 0));
+            light.SetCullingMask(cullingMask);
+            return light;
+        }
+
+        Object* previousMapper = nullptr;
+        Shader* litShader = nullptr;
+    };
+}
+
+TEST_F(DeferredPixels, ThreeLightsSumInTheLightBufferAndALayerLeftOutByOneLightMissesOnlyThatLight)
+{
+    // Left half on layer 0, right half on layer 9; the green light leaves layer 9 out.
+    Kesto::Material* material = NewMaterial(litShader);
+    NewQuadObject(Vector3f(-2, 0, 5), 2.0f, material, 0);
+    NewQuadObject(Vector3f(2, 0, 5), 2.0f, material, 9);
+    NewSun(ColorRGBA(0.125f, 0.0f, 0.0f, 1.0f));
+    NewSun(ColorRGBA(0.0f, 0.25f, 0.0f, 1.0f), ~(1u << 9));
+    NewSun(ColorRGBA(0.0f, 0.0f, 0.375f, 1.0f));
+    Camera& camera = NewCamera(ColorRGBA(0.2f, 0.4f, 0.6f, 1.0f), kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathPrePass);
+    // Each light adds colour x intensity x 2 x N.L (N.L = 1): 0.25, 0.5 and 0.75.
+    ExpectNear(Pixel { 64, 128, 191, 255 }, Read(*target, 10, 16), "all three lights on layer 0");
+    ExpectNear(Pixel { 64, 0, 191, 255 }, Read(*target, 22, 16), "the green light leaves layer 9 out");
+    ExpectNear(Pixel { 51, 102, 153, 255 }, Read(*target, 16, 31), "the background above the quads");
+}
+
+TEST_F(DeferredPixels, AFarPointLightDrawsItsVolumeAndLightsOnlyWithinItsRange)
+{
+    Kesto::Material* material = NewMaterial(litShader);
+    NewQuadObject(Vector3f(0, 0, 10), 10.0f, material, 0);
+    // Beyond 1.7321 x range + near in front of the camera: drawn as a cube around the light.
+    Light& lamp = NewLight(kLightPoint, ColorRGBA(0.0f, 0.5f, 0.0f, 1.0f), Vector3f(0, 0, 9));
+    lamp.SetRange(2.0f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathPrePass);
+    // At the centre the surface lies 1 from the light, straight ahead of it: colour 0.5 x 2 x
+    // the attenuation at a quarter of the squared range.
+    const int expected = int(255.0f * 0.5f * 2.0f * AttenuationCurve(0.25f) + 0.5f);
+    const Pixel centre = Read(*target, 16, 16);
+    EXPECT_NEAR(expected, centre.g, 3);
+    EXPECT_EQ(0, centre.r);
+    ExpectNear(Pixel { 0, 0, 0, 255 }, Read(*target, 1, 1), "a corner beyond the light's range");
+}
+
+TEST_F(DeferredPixels, ItemsWithoutAPrePassSubshaderAreDrawnByTheForwardLoop)
+{
+    NewQuadObject(Vector3f(-2, 0, 5), 2.0f, NewMaterial(litShader), 0);
+    NewQuadObject(Vector3f(2, 0, 5), 2.0f, NewMaterial(NewShader(kLightColorShader)), 0);
+    NewSun(ColorRGBA(0.25f, 0.0f, 0.0f, 1.0f));
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathPrePass);
+    ExpectNear(Pixel { 128, 0, 0, 255 }, Read(*target, 10, 16), "the pre-pass object: 0.25 x 2");
+    ExpectNear(Pixel { 64, 0, 0, 255 }, Read(*target, 22, 16), "the forward object's base pass: the light's colour");
 }

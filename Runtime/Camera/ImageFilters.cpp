@@ -1,7 +1,10 @@
 #include "Runtime/Camera/ImageFilters.h"
+#include <algorithm>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/HiddenMaterial.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -16,14 +19,10 @@ namespace
 {
     Kesto::Material* BlitCopyMaterial()
     {
-        static Kesto::Material* s_Material = nullptr;
-        if (s_Material != nullptr)
-            return s_Material;
+        // Kept by id: a destroyed material is made again.
+        static PPtr<Kesto::Material> s_Material;
         ScriptMapper* mapper = GetScriptMapperPtr();
-        Shader* shader = mapper != nullptr ? mapper->FindShader(EngineString("Hidden/BlitCopy")) : nullptr;
-        if (shader != nullptr)
-            s_Material = Kesto::Material::CreateMaterial(*shader, 13);
-        return s_Material;
+        return GetHiddenMaterial(s_Material, mapper != nullptr ? mapper->FindShader(EngineString("Hidden/BlitCopy")) : nullptr);
     }
 
     FastPropertyName MainTexName()
@@ -259,7 +258,23 @@ void ImageFilters::DoRender(RenderTexture* target, bool secondTemporary, bool op
 
     if (!opaqueStage && secondTemporary && n == 0)
     {
-        Blit(source, target);
+        // The camera's image goes into its own rectangle of the target, not over the whole of it.
+        SetRenderTarget(target, 0);
+        if (RenderManager* manager = GetRenderManagerPtr())
+        {
+            const int* rect = manager->GetCurrentViewport();
+            IntViewport viewport;
+            viewport.x = rect[0];
+            viewport.y = rect[1];
+            viewport.width = unsigned(std::max(rect[2], 0));
+            viewport.height = unsigned(std::max(rect[3], 0));
+            if (viewport.width > 0 && viewport.height > 0)
+            {
+                FlipViewportY(device, viewport);
+                device.SetViewport(viewport.x, viewport.y, int(viewport.width), int(viewport.height));
+            }
+        }
+        BlitMaterial(source, target, BlitCopyMaterial(), -1, false);
         m_FinalTarget = target;
     }
     else if (n != 0)

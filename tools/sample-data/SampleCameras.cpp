@@ -44,6 +44,7 @@ void AddSampleCameras(std::vector<TestObjectToWrite>& objects)
         second->SetBackgroundColor(ColorRGBA(0.8f, 0.4f, 0.2f, 1.0f));
         second->SetNormalizedViewportRect(Rectf(0.5f, 0.5f, 0.5f, 0.5f));
         second->SetDepth(1.0f);
+        second->SetRenderingPath(kRenderPathPrePass);
     }
     Add(second, localID, objects);
 }

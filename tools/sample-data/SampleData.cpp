@@ -52,6 +52,7 @@
 #include "tools/sample-data/SampleLitCube.h"
 #include "tools/sample-data/SamplePhysics.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "tools/sample-data/SampleBuiltinShaders.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
@@ -312,7 +313,7 @@ int main(int argc, char** argv)
             scripting = static_cast<MonoManager*>(entry.object);
     if (scripting != nullptr)
         AddSamplePhysics(mainData, *scripting);
-    if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR))
+    if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
         return 1;
     AddSampleText(mainData);
     if (probe != nullptr)

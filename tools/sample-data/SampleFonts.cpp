@@ -114,7 +114,8 @@ namespace
     }
 }
 
-bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFolder)
+bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFolder,
+    const std::vector<TestObjectToWrite>& others)
 {
     const std::string fontPath = FindDejaVuSans();
     if (fontPath.empty())
@@ -151,9 +152,10 @@ bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFo
     s_FontMaterial = material;
     s_CharacterSize = kSampleTextWidth / (textWidth * font->m_PixelScale);
 
-    const std::vector<TestObjectToWrite> objects = {
+    std::vector<TestObjectToWrite> objects = {
         { material, 10100 }, { shader, 10101 }, { font, 10102 }, { texture, 10103 },
     };
+    objects.insert(objects.end(), others.begin(), others.end());
     TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), kBuiltinResourcesFileName, objects);
     const std::string path = folder + "/kesto default resources";
     if (!WriteTestSerializedFile(path, file))

@@ -5,7 +5,9 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 
 // Writes the built-in resources file (the default font "Arial.ttf" holding DejaVu Sans found
-// through fontconfig, its glyph texture, its material and "Font.shader") into the folder.
-bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFolder);
+// through fontconfig, its glyph texture, its material and "Font.shader", and the other objects
+// given) into the folder.
+bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFolder,
+    const std::vector<TestObjectToWrite>& others = {});
 // The "Kesto" text below the cubes, drawn with the built-in font material.
 void AddSampleText(std::vector<TestObjectToWrite>& objects);

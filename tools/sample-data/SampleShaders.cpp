@@ -16,7 +16,6 @@ namespace
     };
     const SampleShader kSampleShaders[] = {
         { "UnlitColor.shader", "Sample/Unlit Color" },
-        { "BlitCopy.shader", "Hidden/BlitCopy" },
     };
 
     bool ReadText(const std::string& path, std::string& text)

@@ -179,7 +179,7 @@ ForwardLoopState::ForwardLoopState()
 }
 
 void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderItems& items, bool opaqueSort,
-    bool noDynamicBatching, bool clearCamera)
+    bool noDynamicBatching, bool clearCamera, RenderTexture* mainShadowTexture)
 {
     GfxDevice& device = GetGfxDevice();
     const QualitySettings* quality = GetQualitySettingsPtr();

@@ -123,12 +123,14 @@ void AddItemToBatch(BatchRenderer& batcher, const RenderItem& item, const Channe
 
 CameraRenderLoop::CameraRenderLoop(Camera& camera)
     : m_Camera(camera), m_ForwardState(KESTO_NEW(ForwardLoopState, kMemRenderer)()),
-      m_VertexLitState(KESTO_NEW(VertexLitLoopState, kMemRenderer)()), m_PendingTextures(), m_PendingTextureCount(0)
+      m_VertexLitState(KESTO_NEW(VertexLitLoopState, kMemRenderer)()),
+      m_PrePassState(KESTO_NEW(PrePassLoopState, kMemRenderer)()), m_PendingTextures(), m_PendingTextureCount(0)
 {
 }
 
 CameraRenderLoop::~CameraRenderLoop()
 {
+    KESTO_DELETE(m_PrePassState, kMemRenderer);
     KESTO_DELETE(m_VertexLitState, kMemRenderer);
     KESTO_DELETE(m_ForwardState, kMemRenderer);
 }
@@ -221,17 +223,29 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
         lightParams.worldToClip[i] = worldToClip.m_Data[i];
     LightManager* lights = GetLightManagerPtr();
     if (lights != nullptr)
-        lights->BeginLightCulling(lightParams, false);
+        lights->BeginLightCulling(lightParams, renderingPath == kRenderPathPrePass);
 
     RenderItems opaque(kMemTempAlloc);
     RenderItems transparent(kMemTempAlloc);
     BuildRenderItems(context, visibleNodes, replacementShader, replacementTag.c_str(), opaque, transparent);
 
-    // The deferred path draws forward until its own loop is in.
-    const bool vertexLit = renderingPath == kRenderPathVertex;
+    const bool vertexLit = renderingPath != kRenderPathForward && renderingPath != kRenderPathPrePass;
     context.queueRangeStart = 0;
     context.queueRangeEnd = kQueueOpaqueEnd;
-    if (vertexLit)
+    RenderTexture* normals = nullptr;
+    RenderTexture* depthNormals = nullptr;
+    RenderTexture* mainShadow = nullptr;
+    if (renderingPath == kRenderPathPrePass)
+    {
+        RenderItems leftovers(kMemTempAlloc);
+        RenderPrePass(loop.GetPrePassState(), context, opaque, leftovers, normals, depthNormals, mainShadow);
+        if (!leftovers.empty())
+        {
+            RenderForward(loop.GetForwardState(), context, leftovers, true, true, false, mainShadow);
+            RenderForwardObjectsIntoCameraTextures(camera, normals, depthNormals, leftovers, true);
+        }
+    }
+    else if (vertexLit)
         RenderVertexLit(loop.GetVertexLitState(), context, opaque, true, true);
     else
         RenderForward(loop.GetForwardState(), context, opaque, true, false, true);
@@ -245,6 +259,7 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
         RenderVertexLit(loop.GetVertexLitState(), context, transparent, false, false);
     else
         RenderForward(loop.GetForwardState(), context, transparent, false, false, false);
+    RenderForwardObjectsIntoCameraTextures(camera, normals, depthNormals, transparent, false);
 
     if (lights != nullptr)
         lights->EndLightCulling();

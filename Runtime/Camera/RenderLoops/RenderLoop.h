@@ -8,6 +8,7 @@ class Camera;
 class RenderTexture;
 class Shader;
 struct ForwardLoopState;
+struct PrePassLoopState;
 struct VertexLitLoopState;
 
 // The per-camera render loop: created with the camera, reused for every render.
@@ -31,6 +32,7 @@ public:
 
     ForwardLoopState& GetForwardState() { return *m_ForwardState; }
     VertexLitLoopState& GetVertexLitState() { return *m_VertexLitState; }
+    PrePassLoopState& GetPrePassState() { return *m_PrePassState; }
 
     CameraRenderLoop(const CameraRenderLoop&) = delete;
     CameraRenderLoop& operator=(const CameraRenderLoop&) = delete;
@@ -39,6 +41,7 @@ private:
     Camera& m_Camera;
     ForwardLoopState* m_ForwardState;
     VertexLitLoopState* m_VertexLitState;
+    PrePassLoopState* m_PrePassState;
     ImageFilters m_ImageFilters;
     RenderTexture* m_PendingTextures[kMaxPendingTextures];
     int m_PendingTextureCount;

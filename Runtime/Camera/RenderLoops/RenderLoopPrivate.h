@@ -192,8 +192,10 @@ struct VertexLitLoopState
 
 // Draws the items with the shaders' forward passes (and vertex-lit passes of shaders without
 // a forward subshader), sorted as opaque or transparent objects.
+// mainShadowTexture: the pre-pass's screen-space shadow texture of the main light, or null.
+class RenderTexture;
 void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderItems& items, bool opaqueSort,
-    bool noDynamicBatching, bool clearCamera);
+    bool noDynamicBatching, bool clearCamera, RenderTexture* mainShadowTexture = nullptr);
 
 // Pass filter of the forward loop.
 bool ForwardPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int passType, bool hasLightmap,
@@ -208,3 +210,36 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
 
 // Pass filter of the vertex-lit loop.
 bool VertexLitPassAccepted(uint32_t optionsMask, uint32_t requiredOptions, int passType, bool hasLightmap, bool rgbmLightmaps);
+
+// The stencil bits of the layers that some light leaves out: the first four such layers, from
+// the lowest up, get bits 4, 3, 2 and 1; the others none (-1).
+struct LayerStencilTable
+{
+    uint32_t excludedMask;
+    int layerBit[32];
+    int excludedCount;
+};
+LayerStencilTable BuildLayerStencilTable(LightManager* manager);
+
+// The pre-pass path's batcher and drawing order.
+struct PrePassLoopState
+{
+    PrePassLoopState();
+
+    BatchRenderer batcher;
+    dynamic_array<int> order;
+};
+
+// Draws the opaque items with their pre-pass subshaders (normals, lights, final pass); items
+// without one are copied to the leftovers for the forward loop.
+void RenderPrePass(PrePassLoopState& state, RenderLoopContext& context, RenderItems& items, RenderItems& leftovers,
+    RenderTexture*& outNormals, RenderTexture*& outDepthNormals, RenderTexture*& outMainShadow);
+
+// Adds forward-drawn items to the pre-pass's depth (transparent run) and depth-and-normals
+// textures; nothing without a normals texture.
+void RenderForwardObjectsIntoCameraTextures(Camera& camera, RenderTexture* normals, RenderTexture* depthNormals,
+    const RenderItems& items, bool opaqueRun);
+
+// The shadow map of one pre-pass light, collected into a screen-space texture for a directional
+// light; sets the light's shadow values. Null when the light casts no shadow here.
+RenderTexture* RenderPrePassLightShadows(RenderLoopContext& context, Light& light, int shadowType, const AABB& receiverBounds);

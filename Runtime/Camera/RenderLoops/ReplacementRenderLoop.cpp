@@ -5,9 +5,11 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace
@@ -115,4 +117,31 @@ void RenderItemsWithShaderReplacement(const RenderItems& items, Shader& shader, 
             AddReplacementDraw(draws, shader, tagID, item.node->renderer->GetMaterial(item.materialIndex), *item.node,
                 item.materialIndex, item.sortDistance);
     DrawReplacements(draws, CurrentWorldToCamera());
+}
+
+void RenderForwardObjectsIntoCameraTextures(Camera& camera, RenderTexture* normals, RenderTexture* depthNormals,
+    const RenderItems& items, bool opaqueRun)
+{
+    if (normals == nullptr || items.empty() || !HasGfxDevice())
+        return;
+    const int restoreFlags = opaqueRun ? kRenderFlagSetRenderTarget : kRenderFlagSetRenderTarget | kRenderFlagSetRenderTargetFinal;
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    RenderSurfaceHandle depth = target != nullptr ? target->GetDepthSurfaceHandle() : nullptr;
+    const int width = target != nullptr ? target->GetWidth() : normals->GetWidth();
+    const int height = target != nullptr ? target->GetHeight() : normals->GetHeight();
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    auto drawInto = [&](RenderTexture* texture, const char* shaderName) {
+        Shader* shader = mapper != nullptr ? mapper->FindShader(EngineString(shaderName)) : nullptr;
+        if (shader == nullptr || !shader->IsSupported())
+            return;
+        RenderSurfaceHandle colors[1] = { texture->GetColorSurfaceHandle() };
+        RenderTexture::SetActiveSurfaces(1, colors, depth, texture, width, height, -1, 0);
+        RenderItemsWithShaderReplacement(items, *shader, "RenderType");
+        camera.SetupRender(restoreFlags);
+    };
+    const uint32_t mode = camera.GetDepthTextureMode();
+    if (!opaqueRun && GetGraphicsCaps().hasNativeDepthTexture && (mode & kDepthTexDepthBit) != 0)
+        drawInto(normals, "Hidden/Camera-DepthTexture");
+    if (depthNormals != nullptr && (mode & kDepthTexDepthNormalsBit) != 0)
+        drawInto(depthNormals, "Hidden/Camera-DepthNormalTexture");
 }

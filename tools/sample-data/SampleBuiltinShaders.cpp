@@ -1,0 +1,38 @@
+#include "tools/sample-data/SampleBuiltinShaders.h"
+
+#include <string>
+#include "Runtime/Shaders/Shader.h"
+#include "tools/sample-data/SampleShaders.h"
+
+namespace
+{
+    struct BuiltinShader
+    {
+        int32_t localID;
+        const char* file;
+        const char* name;
+    };
+    // Local IDs and file names as the built-in resource table lists them.
+    const BuiltinShader kBuiltinShaders[] = {
+        { 61, "Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture" },
+        { 62, "Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture" },
+        { 63, "Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting" },
+        { 64, "Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows" },
+        { 65, "Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals" },
+        { 66, "Internal-BlitCopy.shader", "Hidden/BlitCopy" },
+    };
+}
+
+std::vector<TestObjectToWrite> MakeSampleBuiltinShaders(const char* sourceFolder, std::vector<TestObjectToWrite>& mainData)
+{
+    std::vector<TestObjectToWrite> shaders;
+    for (const BuiltinShader& entry : kBuiltinShaders)
+    {
+        Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/Builtin/" + entry.file, entry.file);
+        if (shader == nullptr)
+            continue;
+        shaders.push_back({ shader, entry.localID });
+        AddSampleShaderToMapper(shader, entry.name, mainData);
+    }
+    return shaders;
+}
