@@ -108,8 +108,9 @@ void Flare::Render(const Vector3f& p, float b, const ColorRGBA& sourceColor, con
 
     DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
     void* vertices = nullptr;
+    void* indices = nullptr;
     const uint32_t vertexCount = uint32_t(m_Elements.size() * 4);
-    if (!vbo.AcquireChunk(kFlareChannels, vertexCount, 0, DynamicVBO::kDrawQuads, &vertices, nullptr))
+    if (!vbo.AcquireChunk(kFlareChannels, vertexCount, 0, DynamicVBO::kDrawQuads, &vertices, &indices))
         return;
     FlareVertex* out = static_cast<FlareVertex*>(vertices);
     for (const FlareElement& e : m_Elements)

@@ -15,12 +15,7 @@ namespace
 {
     Kesto::Material* s_HaloMaterial = nullptr;
 
-    struct HaloVertex
-    {
-        Vector3f position;
-        ColorRGBA32 color;
-        float u, v;
-    };
+    typedef HaloManager::Vertex HaloVertex;
     static_assert(sizeof(HaloVertex) == 24, "halo vertices are 24 bytes");
 
     const uint32_t kHaloChannels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
@@ -119,11 +114,25 @@ void HaloManager::RenderHalos(bool replacement)
     DynamicVBO& vbo = device.GetDynamicVBO();
     const size_t count = std::min<size_t>(m_Halos.size(), kMaxHalos);
     void* vertices = nullptr;
-    if (!vbo.AcquireChunk(kHaloChannels, uint32_t(count * kVerticesPerHalo), 0, DynamicVBO::kDrawTriangleStrip, &vertices, nullptr))
+    void* indices = nullptr;
+    if (!vbo.AcquireChunk(kHaloChannels, uint32_t(count * kVerticesPerHalo), 0, DynamicVBO::kDrawTriangleStrip, &vertices, &indices))
         return;
 
-    const uint32_t cameraMask = camera->GetCullingMask();
-    const Matrix4x4f view = camera->GetWorldToCameraMatrix();
+    const uint32_t written = WriteHalos(camera->GetWorldToCameraMatrix(), camera->GetCullingMask(), vertices);
+    vbo.SubmitChunk(written * kVerticesPerHalo, 0);
+
+    const Matrix4x4f savedView(device.GetViewMatrix());
+    const Matrix4x4f savedWorld(device.GetWorldMatrix());
+    device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
+    if (const ChannelAssigns* channels = material->SetPassWithShader(0, material->GetShader(), 0))
+        vbo.DrawChunk(*channels);
+    device.SetViewMatrix(savedView.GetPtr());
+    device.SetWorldMatrix(savedWorld.GetPtr());
+}
+
+uint32_t HaloManager::WriteHalos(const Matrix4x4f& view, uint32_t cameraMask, void* vertices) const
+{
+    const size_t count = std::min<size_t>(m_Halos.size(), kMaxHalos);
     HaloVertex* out = static_cast<HaloVertex*>(vertices);
     uint32_t written = 0;
     for (size_t i = 0; i < count; ++i)
@@ -144,15 +153,7 @@ void HaloManager::RenderHalos(bool replacement)
         WriteHalo(out + written * kVerticesPerHalo, p, s, c);
         ++written;
     }
-    vbo.SubmitChunk(written * kVerticesPerHalo, 0);
-
-    const Matrix4x4f savedView(device.GetViewMatrix());
-    const Matrix4x4f savedWorld(device.GetWorldMatrix());
-    device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
-    if (const ChannelAssigns* channels = material->SetPassWithShader(0, material->GetShader(), 0))
-        vbo.DrawChunk(*channels);
-    device.SetViewMatrix(savedView.GetPtr());
-    device.SetWorldMatrix(savedWorld.GetPtr());
+    return written;
 }
 
 HaloManager* GetHaloManagerPtr()

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -25,6 +26,14 @@ public:
         int layerMask;
     };
 
+    // One vertex of the strip: camera-space position, colour and falloff coordinate.
+    struct Vertex
+    {
+        Vector3f position;
+        ColorRGBA32 color;
+        float u, v;
+    };
+
     HaloManager(MemoryLabel label, ObjectCreationMode mode);
     ~HaloManager() override;
 
@@ -37,6 +46,9 @@ public:
     void UpdateHalo(int handle, const Vector3f& position, ColorRGBA32 color, float size, int layerMask);
     void DeleteHalo(int handle);
     void RenderHalos(bool replacement);
+    // Writes the strip of the first kMaxHalos halos in front of a camera with that view matrix
+    // and culling mask (room for kVerticesPerHalo each); answers how many were written.
+    uint32_t WriteHalos(const Matrix4x4f& view, uint32_t cameraMask, void* vertices) const;
     void RenderRenderable(int replacement) override { RenderHalos(replacement != 0); }
 
     const dynamic_array<Record>& GetHalos() const { return m_Halos; }

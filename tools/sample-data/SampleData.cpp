@@ -41,6 +41,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "tools/sample-data/SampleCameras.h"
 #include "tools/sample-data/SampleLights.h"
+#include "tools/sample-data/SampleOverlays.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "tools/sample-data/SampleSceneObjects.h"
@@ -316,6 +317,7 @@ int main(int argc, char** argv)
     if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
         return 1;
     AddSampleText(mainData);
+    AddSampleOverlays(sharedAssets, mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
