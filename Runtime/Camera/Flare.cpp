@@ -93,7 +93,8 @@ void Flare::ImageCell(int layout, uint32_t i, float hx, float hy, float cell[4])
 
 void Flare::Render(const Vector3f& p, float b, const ColorRGBA& sourceColor, const ChannelAssigns& channels)
 {
-    if (m_Elements.empty() || !HasGfxDevice())
+    // A negative layout names no images; a chain past the 16-bit vertex range cannot be drawn.
+    if (m_Elements.empty() || m_TextureLayout < 0 || m_Elements.size() * 4 > 65535 || !HasGfxDevice())
         return;
     if (m_HalfTexel.x == -1.0f && m_HalfTexel.y == -1.0f)
     {

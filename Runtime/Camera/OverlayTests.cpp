@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUIText.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/OverlayClasses.h"
@@ -281,4 +282,21 @@ TEST_F(OverlayTest, DrawGUITextureRefusesANullTextureAndUsesNineCellsOnlyWithBor
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(kStart[i], indices[i]);
     EXPECT_EQ(15, indices[53]);
+}
+
+TEST_F(OverlayTest, AGUITextWithoutAnyFontReportsTheMissingDefaultFontAndHasNoRectangle)
+{
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Text", "Transform", "GUIText", nullptr);
+    m_Made.push_back(go.GetInstanceID());
+    GUIText& text = *static_cast<GUIText*>(go.QueryComponentExactClass(GUIText::GetClassIDStatic()));
+    const Rectf camera(0, 0, 480, 320);
+    EXPECT_EQ(0.0f, text.GetScreenRect(camera).width);
+
+    text.m_Text = "Kesto";
+    LogCapture log;
+    const Rectf r = text.GetScreenRect(camera);
+    EXPECT_TRUE(log.Contains("Couldn't load default font!"));
+    EXPECT_EQ(0.0f, r.x);
+    EXPECT_EQ(0.0f, r.width);
+    EXPECT_EQ(0.0f, r.height);
 }
