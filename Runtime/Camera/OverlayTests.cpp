@@ -13,6 +13,7 @@
 #include "Runtime/Camera/OverlayClasses.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -299,4 +300,58 @@ TEST_F(OverlayTest, AGUITextWithoutAnyFontReportsTheMissingDefaultFontAndHasNoRe
     EXPECT_EQ(0.0f, r.x);
     EXPECT_EQ(0.0f, r.width);
     EXPECT_EQ(0.0f, r.height);
+}
+
+namespace
+{
+    double s_FlareClock = 0.0;
+    double FlareClock() { return s_FlareClock; }
+}
+
+TEST_F(OverlayTest, AVisibleFlareFadesInOverFourTenthSecondFramesAndAHiddenOneLosesHalfAsMuchPerFrame)
+{
+    TimeManager::SetRealTimeFunction(&FlareClock);
+    s_FlareClock = 10.0;
+    TimeManager* time = Make<TimeManager>();
+    Object* previousTime = GetManagerByIndex(kTimeManager);
+    SetManagerByIndex(kTimeManager, time);
+    time->Update();
+    time->Update();
+
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Camera", "Transform", "Camera", nullptr);
+    m_Made.push_back(go.GetInstanceID());
+    Camera& camera = *static_cast<Camera*>(go.QueryComponentExactClass(Camera::GetClassIDStatic()));
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 480, 320));
+    GetRenderManager().SetCurrentCamera(&camera);
+
+    FlareManager& manager = FlareManager::Get();
+    const int visible = manager.AddFlare();
+    manager.UpdateFlare(visible, 0, Vector3f(0, 0, 5), false, 1, ColorRGBA(1, 1, 1, 1), 1, 6);
+    // On layer 1, which the default ignore mask leaves out: never faded in.
+    const int ignored = manager.AddFlare();
+    manager.UpdateFlare(ignored, 0, Vector3f(0, 0, 5), false, 1, ColorRGBA(1, 1, 1, 1), 2, 6);
+    manager.AddCamera(camera);
+
+    const float kFadeIn[] = { 0.3f, 0.6f, 0.9f, 1.0f };
+    for (float expected : kFadeIn)
+    {
+        s_FlareClock += 0.1;
+        time->Update();
+        manager.Update();
+        EXPECT_NEAR(expected, (*manager.GetBrightness(camera))[visible], 1e-4f);
+    }
+    // Beyond the far plane: it fades out though nothing blocks it.
+    manager.UpdateFlare(visible, 0, Vector3f(0, 0, camera.GetFar() + 10), false, 1, ColorRGBA(1, 1, 1, 1), 1, 6);
+    s_FlareClock += 0.1;
+    time->Update();
+    manager.Update();
+    EXPECT_NEAR(0.85f, (*manager.GetBrightness(camera))[visible], 1e-4f);
+    EXPECT_EQ(0.0f, (*manager.GetBrightness(camera))[ignored]);
+
+    manager.RemoveCamera(camera);
+    manager.DeleteFlare(visible);
+    manager.DeleteFlare(ignored);
+    GetRenderManager().SetCurrentCamera(nullptr);
+    SetManagerByIndex(kTimeManager, previousTime);
+    TimeManager::SetRealTimeFunction(nullptr);
 }
