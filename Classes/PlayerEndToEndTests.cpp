@@ -598,7 +598,7 @@ namespace
             const size_t width = shot.width;
             // The white sample text centred ten units ahead at (0, -4.2, 0): the stroke of its K,
             // then the background between its e and s.
-            // The GUI texture's corner texels in the lower left: the checker's dark square at its
+            // The GUI texture's corner texels in the lower right: the checker's dark square at its
             // top-left, a light one at its bottom-left.
             const Expected checks[9] = {
                 { 0, 51, 153, 102 },
@@ -608,8 +608,8 @@ namespace
                 { (605 * width + 445) * 3, 255, 128, 0 },
                 { (828 * width + 177) * 3, 255, 255, 255 },
                 { (828 * width + 302) * 3, 51, 153, 102 },
-                { (852 * width + 20) * 3, 255, 64, 32 },
-                { (940 * width + 20) * 3, 255, 255, 255 },
+                { (852 * width + 532) * 3, 255, 64, 32 },
+                { (940 * width + 532) * 3, 255, 255, 255 },
             };
             for (const Expected& e : checks)
                 if (shot.pixels[e.at] != e.r || shot.pixels[e.at + 1] != e.g || shot.pixels[e.at + 2] != e.b)

@@ -1,6 +1,7 @@
 #include "Classes/ShellInstall.h"
 #include "Classes/DisplayServices.h"
 #include "Classes/FontInstall.h"
+#include "Classes/MouseEventTargets.h"
 #include "Classes/RenderingInstall.h"
 #include "Classes/TextureInstall.h"
 #include "Classes/UI/Keyboard.h"
@@ -98,4 +99,5 @@ void InstallShellLayer()
     PhysicsKit::InstallBulletCallbacks();
     InstallNetworkManagerClassImplementation();
     InstallPhysicsClassImplementations();
+    InstallMouseEventTargets();
 }

@@ -258,6 +258,8 @@ int main(int argc, char** argv)
             build.levels.push_back(EngineString("Assets/Scenes/Main.kesto"));
             build.levels.push_back(EngineString("Assets/Scenes/Second.kesto"));
             build.m_Version = GetEngineReleaseString();
+            // The sample box and GUI texture log their mouse messages.
+            build.usesOnMouseEvents = true;
         }
         if (slot == kMonoManager && classID == MonoManager::GetClassIDStatic())
         {
@@ -317,7 +319,8 @@ int main(int argc, char** argv)
     if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
         return 1;
     AddSampleText(mainData);
-    AddSampleOverlays(sharedAssets, mainData);
+    if (scripting != nullptr)
+        AddSampleOverlays(sharedAssets, *scripting, mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });

@@ -6,6 +6,8 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "tools/sample-data/SampleSceneObjects.h"
+#include "tools/sample-data/SampleScripts.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 
 namespace
 {
@@ -18,7 +20,8 @@ namespace
     }
 }
 
-void AddSampleOverlays(const std::vector<TestObjectToWrite>& sharedAssets, std::vector<TestObjectToWrite>& objects)
+void AddSampleOverlays(const std::vector<TestObjectToWrite>& sharedAssets, MonoManager& scripting,
+    std::vector<TestObjectToWrite>& objects)
 {
     int32_t localID = kFirstOverlayLocalID;
     if (Kesto::GameObject* camera = FindNamedSampleObject<Kesto::GameObject>(objects, "Main Camera"))
@@ -33,16 +36,21 @@ void AddSampleOverlays(const std::vector<TestObjectToWrite>& sharedAssets, std::
     Transform* transform = QueryTransform(go);
     if (texture != nullptr && transform != nullptr && checker != nullptr)
     {
-        // Centred on the lower-left corner with no size of its own: the inset places it.
-        transform->SetPosition(Vector3f(0, 0, 0));
+        // Centred on the lower-right corner with no size of its own: the inset places it.
+        transform->SetPosition(Vector3f(1, 0, 0));
         transform->SetLocalScale(Vector3f(0, 0, 1));
         texture->SetTexture(checker);
-        texture->GetPixelInset() = Rectf(16, 16, 96, 96);
+        texture->GetPixelInset() = Rectf(-112, 16, 96, 96);
         texture->m_LeftBorder = texture->m_RightBorder = texture->m_TopBorder = texture->m_BottomBorder = 8;
+        AddSampleScript(go, "SampleMouse", scripting, objects, localID);
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
             objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
     }
+
+    if (Kesto::GameObject* box = FindNamedSampleObject<Kesto::GameObject>(objects, "Sample Box"))
+        if (MonoBehaviour* behaviour = AddSampleScript(*box, "SampleMouse", scripting, objects, localID))
+            objects.push_back({ behaviour, localID++ });
 
     if (Kesto::GameObject* lamp = FindNamedSampleObject<Kesto::GameObject>(objects, "Sample Point Light"))
         if (Halo* halo = static_cast<Halo*>(AddComponentByNameLogged(*lamp, "Halo")))
