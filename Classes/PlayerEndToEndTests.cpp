@@ -607,7 +607,9 @@ namespace
             // then the background between its e and s.
             // The animated cube's front face, centred at (-1.2, 2.5 + its bob, -0.5): at the
             // fourth frame (0.06 s into its clip) about row 259 and column 215.
-            const Expected checks[8] = {
+            // The GUI texture's corner texels in the lower right: the checker's dark square at its
+            // top-left, a light one at its bottom-left.
+            const Expected checks[10] = {
                 { 0, 51, 153, 102 },
                 { shot.pixels.size() - 3, 51, 153, 102 },
                 { size_t(shot.width - 1) * 3, 204, 102, 51 },
@@ -616,6 +618,8 @@ namespace
                 { (828 * width + 177) * 3, 255, 255, 255 },
                 { (828 * width + 302) * 3, 51, 153, 102 },
                 { (259 * width + 215) * 3, 255, 128, 0 },
+                { (852 * width + 532) * 3, 255, 64, 32 },
+                { (940 * width + 532) * 3, 255, 255, 255 },
             };
             for (const Expected& e : checks)
                 if (shot.pixels[e.at] != e.r || shot.pixels[e.at + 1] != e.g || shot.pixels[e.at + 2] != e.b)

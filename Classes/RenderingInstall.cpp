@@ -2,6 +2,7 @@
 
 #include "Classes/Kesto/ShellGfxServices.h"
 #include "Runtime/Camera/CullingScene.h"
+#include "Runtime/Camera/OverlayClasses.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
@@ -62,6 +63,7 @@ namespace
 void InstallRenderers()
 {
     InstallRendererClassImplementations();
+    InstallOverlayClassImplementations();
 
     SetParticleSyncJobsFunction(&SyncParticleJobs);
     PlayerHooks hooks = GetPlayerHooks();

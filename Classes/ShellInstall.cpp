@@ -1,6 +1,7 @@
 #include "Classes/ShellInstall.h"
 #include "Classes/DisplayServices.h"
 #include "Classes/FontInstall.h"
+#include "Classes/MouseEventTargets.h"
 #include "Classes/RenderingInstall.h"
 #include "Classes/TextureInstall.h"
 #include "Classes/UI/Keyboard.h"
@@ -122,4 +123,5 @@ void InstallShellLayer()
     InstallProceduralMaterialServices();
     InstallAnimation();
     InstallAudioClassImplementations();
+    InstallMouseEventTargets();
 }

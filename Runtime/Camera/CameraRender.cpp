@@ -6,6 +6,9 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -29,6 +32,13 @@
 
 namespace
 {
+    // The game object's first component of the class, when it is an enabled behaviour.
+    bool IsEnabledComponent(Kesto::GameObject* go, int classID)
+    {
+        Kesto::Component* component = go != nullptr ? go->QueryComponentDerivedFrom(classID) : nullptr;
+        return component != nullptr && static_cast<Behaviour*>(component)->GetEnabled();
+    }
+
     int AntiAliasingOfQuality()
     {
         const QualitySettings* quality = GetQualitySettingsPtr();
@@ -376,7 +386,8 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const EngineStri
     const bool standaloneOrEnabled = (renderFlags & kRenderFlagStandalone) != 0 || GetEnabled();
     if (standaloneOrEnabled && shader == nullptr)
     {
-        // Lens flares come with their own issue; scripts' "OnRenderObject" run now.
+        if (IsEnabledComponent(GetGameObjectPtr(), FlareLayer::GetClassIDStatic()))
+            FlareManager::Get().RenderFlares();
         GetRenderManager().InvokeOnRenderObjectCallbacks();
         RenderImageFilters(*m_RenderLoop, ResolveTargetTexture(), false);
     }
@@ -384,7 +395,12 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const EngineStri
     m_CurrentTargetTexture = ResolveTargetTexture();
     m_IsRendering = false;
 
-    // The GUI layer draws here once it exists.
+    if (standaloneOrEnabled && (!replacementPassed || shader == nullptr))
+    {
+        Kesto::GameObject* go = GetGameObjectPtr();
+        if (IsEnabledComponent(go, GUILayer::GetClassIDStatic()))
+            static_cast<GUILayer*>(go->QueryComponentDerivedFrom(GUILayer::GetClassIDStatic()))->RenderGUILayer();
+    }
 
     DeleteIntermediateRenderers();
     m_RenderLoop->ReleasePendingTextures();

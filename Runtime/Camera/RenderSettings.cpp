@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 
+#include "External/shaderlang/Library/PropertySheet.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/Light.h"
@@ -7,6 +9,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 
 RenderSettings::RenderSettings(MemoryLabel label, ObjectCreationMode mode)
@@ -40,6 +43,24 @@ Texture* RenderSettings::GetDefaultSpotCookie() const
     if (Texture* cookie = m_SpotCookie.Get())
         return cookie;
     return static_cast<Texture*>(GetDefaultResourceTable().GetResource(Texture2D::GetClassIDStatic(), "Soft.psd"));
+}
+
+void RenderSettings::ApplyHaloTexture()
+{
+    ShaderLang::PropertySheet* globals = ShaderLang::GetGlobalProperties();
+    if (globals != nullptr)
+        globals->SetTexture(ShaderPropertyID("_HaloFalloff"), GetHaloFalloffTexture());
+}
+
+float RenderSettings::CalcFogFactor(float) const
+{
+    return 0.0f;
+}
+
+void RenderSettings::AwakeAfterLoad(int mode)
+{
+    Super::AwakeAfterLoad(mode);
+    ApplyHaloTexture();
 }
 
 RenderSettings* GetRenderSettingsPtr()

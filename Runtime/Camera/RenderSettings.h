@@ -30,6 +30,12 @@ public:
     float GetFlareStrength() const { return m_FlareStrength; }
     // The scene's spot cookie, else the built-in "Soft.psd".
     Texture* GetDefaultSpotCookie() const;
+    // Binds the built-in halo falloff texture to the global "_HaloFalloff".
+    void ApplyHaloTexture();
+    // The scene's fog at a distance: 0 while the scene has no fog.
+    float CalcFogFactor(float distance) const;
+
+    void AwakeAfterLoad(int mode) override;
 
 private:
     ColorRGBA m_AmbientLight;

@@ -80,7 +80,7 @@ const StandIn kStandIns[] = {
     KESTO_STAND_IN(155, GlobalGameManager), // MasterServerInterface
     KESTO_STAND_IN(29, LevelGameManager),   // SceneSettings
     KESTO_STAND_IN(104, LevelGameManager),  // RenderSettings
-    KESTO_STAND_IN(127, LevelGameManager),  // HaloManager
+    KESTO_STAND_IN(127, LevelGameManager),  // HaloManager (for libraries below the cameras; the player installs the real class)
     KESTO_STAND_IN(157, LevelGameManager),  // LightmapSettings
     KESTO_STAND_IN(196, LevelGameManager),  // NavMeshSettings (likewise)
 };

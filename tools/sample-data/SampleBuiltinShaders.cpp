@@ -20,6 +20,9 @@ namespace
         { 64, "Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows" },
         { 65, "Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals" },
         { 66, "Internal-BlitCopy.shader", "Hidden/BlitCopy" },
+        { 102, "Internal-Flare.shader", "Hidden/Internal-Flare" },
+        { 105, "Internal-Halo.shader", "Hidden/Internal-Halo" },
+        { 9002, "Internal-GUITexture.shader", "Hidden/Internal-GUITexture" },
     };
 }
 

@@ -18,6 +18,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/OverlayClasses.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -43,6 +44,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "tools/sample-data/SampleCameras.h"
 #include "tools/sample-data/SampleLights.h"
+#include "tools/sample-data/SampleOverlays.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "tools/sample-data/SampleSceneObjects.h"
@@ -239,6 +241,7 @@ int main(int argc, char** argv)
     InstallMasterServerInterfaceClassImplementation();
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
+    InstallOverlayClassImplementations();
     InstallPhysicsClassImplementations();
     InstallNavMeshClassImplementations();
     InstallAnimationClassImplementations();
@@ -275,6 +278,8 @@ int main(int argc, char** argv)
             build.levels.push_back(EngineString("Assets/Scenes/Main.kesto"));
             build.levels.push_back(EngineString("Assets/Scenes/Second.kesto"));
             build.m_Version = GetEngineReleaseString();
+            // The sample box and GUI texture log their mouse messages.
+            build.usesOnMouseEvents = true;
         }
         if (slot == kMonoManager && classID == MonoManager::GetClassIDStatic())
         {
@@ -346,6 +351,8 @@ int main(int argc, char** argv)
         return 1;
     AddSampleText(mainData);
     AddSampleAudio(mainData);
+    if (scripting != nullptr)
+        AddSampleOverlays(sharedAssets, *scripting, mainData);
     if (probe != nullptr)
     {
         mainData.push_back({ probe, nextLocalID++ });
