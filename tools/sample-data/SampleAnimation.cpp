@@ -16,7 +16,7 @@
 
 namespace
 {
-    const int32_t kFirstAnimationLocalID = 2400;
+    const int32_t kFirstAnimationLocalID = 3500;
     const float kLoop = 0.4f;
     const Vector3f kCentre(-1.2f, 2.5f, 0.0f);
 

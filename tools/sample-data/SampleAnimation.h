@@ -5,7 +5,7 @@
 
 class MonoManager;
 
-// "Animated Cube" (local IDs from 2400), centred at (-1.2, 2.5, 0) in the upper left quarter of
+// "Animated Cube" (local IDs from 3500), centred at (-1.2, 2.5, 0) in the upper left quarter of
 // the main camera's view: the sample cube's mesh and material, an Animation that plays the
 // looping clip "Animated Cube Spin" automatically (a quarter turn about z and a bob of 0.1 up
 // and back every 0.4 s, an event at 0.11 s calling OnCubeSpin("spin")) and the

@@ -5,6 +5,7 @@
 //
 //   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N]
 
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,8 +183,26 @@ namespace
             objects.push_back({ &go.GetComponentAtIndex(i), nextLocalID++ });
     }
 
+    // Two objects under one local ID would make one of them vanish from the file.
+    bool HasUniqueLocalIDs(const char* name, const std::vector<TestObjectToWrite>& objects)
+    {
+        std::map<int64_t, const Object*> seen;
+        for (const TestObjectToWrite& entry : objects)
+        {
+            auto inserted = seen.emplace(entry.localID, entry.object);
+            if (!inserted.second && inserted.first->second != entry.object)
+            {
+                fprintf(stderr, "KestoSampleData: %s gives local ID %lld to two objects\n", name, (long long)entry.localID);
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool WriteFile(const std::string& folder, const char* name, const std::vector<TestObjectToWrite>& objects, bool cut)
     {
+        if (!HasUniqueLocalIDs(name, objects))
+            return false;
         TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), name, objects);
         std::vector<uint8_t> bytes = BuildTestSerializedFile(file);
         if (cut)
@@ -199,6 +218,8 @@ namespace
 
     bool WriteSharedAssets(const std::string& folder, const char* name, const std::vector<TestObjectToWrite>& objects = {})
     {
+        if (!HasUniqueLocalIDs(name, objects))
+            return false;
         TestSerializedFile file = objects.empty() ? TestSerializedFile()
                                                   : MakeTestSerializedFileFromObjects(GetPersistentManager(), name, objects);
         std::string path = folder + "/" + name;
