@@ -85,6 +85,7 @@ namespace
 
 TEST(PlayerMouseEvents, DraggingOffTheBoxAndReleasingOverTheGUITextureSendsEachMessageInItsFrame)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string log = LogPath("mouse-drag-off");
     remove(log.c_str());
     const std::vector<Step> steps = {
@@ -110,6 +111,7 @@ TEST(PlayerMouseEvents, DraggingOffTheBoxAndReleasingOverTheGUITextureSendsEachM
 
 TEST(PlayerMouseEvents, ReleasingOverTheBoxIsAButtonPressAndDraggingOffTheGUITextureIsNot)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string log = LogPath("mouse-release-over");
     remove(log.c_str());
     const std::vector<Step> steps = {
