@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include "Platform/AudioKit/PcmLayout.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
@@ -26,6 +27,13 @@ namespace
     }
 
     AudioManager* Manager() { return GetAudioManagerPtr(); }
+
+    // Locked regions carry no alignment promise.
+    template<typename T>
+    void StoreSample(uint8_t* out, unsigned index, T value)
+    {
+        std::memcpy(out + size_t(index) * sizeof(T), &value, sizeof(T));
+    }
 
     template<typename T>
     T ClampToInt(double value, double low, double high)
@@ -421,6 +429,15 @@ bool AudioClip::CanAccessSamples(const char* streamMessage, int frames, int offs
     return frames >= 0 && offset >= 0 && m_BitsPerSample >= 8 && m_Channels > 0;
 }
 
+SoundFormat AudioClip::LockedSampleFormat() const
+{
+    // The sound's own layout of the locked bytes; the clip's stored format may say otherwise.
+    SoundFormat format = kFormatNone;
+    if (m_Sound->getFormat(nullptr, &format, nullptr, nullptr) != kOK || BitsOfFormat(format) != m_BitsPerSample)
+        return kFormatNone;
+    return format;
+}
+
 bool AudioClip::LockFrames(int frames, int offset, void** regions, unsigned* lengths)
 {
     const int64_t b = m_BitsPerSample / 8;
@@ -452,6 +469,7 @@ void AudioClip::SetData(const float* floats, int frames, int offset)
     unsigned lengths[2] = {};
     if (!LockFrames(frames, offset, regions, lengths))
         return;
+    const SoundFormat format = LockedSampleFormat();
     size_t next = 0;
     for (int r = 0; r < 2; ++r)
     {
@@ -460,12 +478,12 @@ void AudioClip::SetData(const float* floats, int frames, int offset)
         for (unsigned i = 0; out != nullptr && i < count; ++i, ++next)
         {
             const double v = floats[next];
-            switch (m_Format)
+            switch (format)
             {
-                case kFormatPCM8: reinterpret_cast<int8_t*>(out)[i] = ClampToInt<int8_t>(v * 128.0, -128, 127); break;
-                case kFormatPCM16: reinterpret_cast<int16_t*>(out)[i] = ClampToInt<int16_t>(v * 32768.0, -32768, 32767); break;
-                case kFormatPCM32: reinterpret_cast<int32_t*>(out)[i] = ClampToInt<int32_t>(v * 2147483648.0, -2147483648.0, 2147483647.0); break;
-                case kFormatPCMFloat: reinterpret_cast<float*>(out)[i] = float(v); break;
+                case kFormatPCM8: StoreSample(out, i, ClampToInt<int8_t>(v * 128.0, -128, 127)); break;
+                case kFormatPCM16: StoreSample(out, i, ClampToInt<int16_t>(v * 32768.0, -32768, 32767)); break;
+                case kFormatPCM32: StoreSample(out, i, ClampToInt<int32_t>(v * 2147483648.0, -2147483648.0, 2147483647.0)); break;
+                case kFormatPCMFloat: StoreSample(out, i, float(v)); break;
                 default: break;
             }
         }
@@ -499,6 +517,7 @@ void AudioClip::GetData(float* floats, int frames, int offset)
         m_Sound->unlock(regions[0], regions[1], lengths[0], lengths[1]);
         return;
     }
+    const SoundFormat format = LockedSampleFormat();
     size_t next = 0;
     for (int r = 0; r < 2; ++r)
     {
@@ -506,34 +525,13 @@ void AudioClip::GetData(float* floats, int frames, int offset)
         if (in == nullptr)
             continue;
         const unsigned count = lengths[r] / unsigned(b);
-        switch (m_Format)
+        if (format == kFormatNone)
         {
-            case kFormatPCM8:
-                for (unsigned i = 0; i < count; ++i) floats[next++] = reinterpret_cast<const int8_t*>(in)[i] / 128.0f;
-                break;
-            case kFormatPCM16:
-                for (unsigned i = 0; i < count; ++i) floats[next++] = reinterpret_cast<const int16_t*>(in)[i] / 32768.0f;
-                break;
-            case kFormatPCM24:
-                for (unsigned i = 0; i < count; ++i)
-                {
-                    const uint8_t* s = in + i * 3;
-                    int32_t v = int32_t(uint32_t(s[0]) | (uint32_t(s[1]) << 8) | (uint32_t(s[2]) << 16));
-                    if (v & 0x800000)
-                        v -= 0x1000000;
-                    floats[next++] = float(v) / 8388608.0f;
-                }
-                break;
-            case kFormatPCM32:
-                for (unsigned i = 0; i < count; ++i) floats[next++] = float(double(reinterpret_cast<const int32_t*>(in)[i]) / 2147483648.0);
-                break;
-            case kFormatPCMFloat:
-                for (unsigned i = 0; i < count; ++i) floats[next++] = reinterpret_cast<const float*>(in)[i];
-                break;
-            default:
-                ErrorString("Conversion from this format NOT supported");
-                break;
+            ErrorString("Conversion from this format NOT supported");
+            break;
         }
+        for (unsigned i = 0; i < count; ++i)
+            floats[next++] = NativeSample(in, i, format);
     }
     m_Sound->unlock(regions[0], regions[1], lengths[0], lengths[1]);
 }

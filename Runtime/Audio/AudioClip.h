@@ -82,6 +82,7 @@ private:
     AudioKit::Sound* CreateSoundFromData();
     bool CanAccessSamples(const char* streamMessage, int frames, int offset);
     bool LockFrames(int frames, int offset, void** regions, unsigned* lengths);
+    AudioKit::SoundFormat LockedSampleFormat() const;
 
     struct StreamInstance
     {

@@ -116,6 +116,28 @@ TEST_F(AudioClipTest, ThirtyTwoBitSamplesKeepTheirSign)
         EXPECT_NEAR(in[i], out[i], 1e-6f) << i;
 }
 
+TEST_F(AudioClipTest, SamplesFollowTheSoundsLayoutNotTheStoredFormat)
+{
+    // 16-bit samples in a clip whose stored format says 32-bit: converting by the stored
+    // format would read and write twice the bytes that were locked.
+    AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(clip->GetInstanceID());
+    clip->Reset();
+    const std::vector<uint8_t> wav = MakeTestWav(std::vector<float>(64, 0.5f), 1, 48000, 16);
+    clip->SetAudioData(wav.data(), wav.size(), kSoundTypeWAV, kFormatPCM32, 0, false);
+    clip->AwakeAfterLoad(0);
+    ASSERT_EQ(16, clip->GetBitsPerSample());
+    std::vector<float> out(64, 9.0f);
+    clip->GetData(out.data(), 64, 0);
+    EXPECT_NEAR(0.5f, out[63], 1.0f / 32768.0f);
+    std::vector<float> in(63, -0.25f);
+    clip->SetData(in.data(), 63, 1);
+    clip->GetData(out.data(), 64, 0);
+    EXPECT_NEAR(0.5f, out[0], 1.0f / 32768.0f);
+    EXPECT_FLOAT_EQ(-0.25f, out[1]);
+    EXPECT_FLOAT_EQ(-0.25f, out[63]);
+}
+
 TEST_F(AudioClipTest, ALockedSoundRefusesSetDataWithTheKitsText)
 {
     AudioClip& clip = NewClip(std::vector<float>(100, 0.25f));

@@ -49,6 +49,8 @@
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
 
 namespace

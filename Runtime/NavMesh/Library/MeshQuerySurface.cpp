@@ -245,8 +245,10 @@ dtResult dtMeshQuery::FindNearestPoly(const float* center, const float* extents,
             for (int i = 0; i < count; ++i)
                 SearchTileForNearest(tiles[i], center, filter, boundsMin, boundsMax, nearestDistanceSqr, ref, nearest);
         };
-        const int64_t cells = (int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1);
-        if (cells <= int64_t(m_Mesh->GetTileCapacity()))
+        // A mesh without tiles has an empty used range; sides are checked before their product.
+        const int64_t width = int64_t(maxX) - minX + 1, height = int64_t(maxY) - minY + 1;
+        const int64_t capacity = m_Mesh->GetTileCapacity();
+        if (width > 0 && height > 0 && width <= capacity && height <= capacity / width)
         {
             for (int y = minY; y <= maxY; ++y)
                 for (int x = minX; x <= maxX; ++x)

@@ -34,6 +34,21 @@ TEST(SurfaceQuery, ClosestPointsOnAFlatSquare)
     EXPECT_EQ(1u, query->GetPolyFlags(square));
 }
 
+TEST(SurfaceQuery, FindNearestPolyOnAMeshWithoutTilesFindsNothing)
+{
+    dtTiledMesh mesh;
+    ASSERT_EQ(NAV_SUCCESS, LoadTiles(mesh, {}));
+    MeshQueryPtr query(dtMeshQuery::Create(&mesh, 64));
+    dtAreaFilter filter;
+    // The box spans many cells while the used range of cells is empty.
+    const float center[3] = { 0, 0, 0 }, extents[3] = { 100, 100, 100 };
+    dtPolyHandle ref = 123;
+    float nearest[3];
+    EXPECT_EQ(NAV_SUCCESS, query->FindNearestPoly(center, extents, &filter, &ref, nearest));
+    EXPECT_EQ(0u, ref);
+    EXPECT_FLOAT_EQ(0.0f, nearest[0]);
+}
+
 TEST(SurfaceQuery, HeightsFromStackedDetailTriangles)
 {
     for (bool heightMesh : { true, false })
