@@ -838,9 +838,9 @@ namespace
             material->RebuildTextures();
             // Wakes the worker, then waits (no sleep) until it takes the request up.
             system->Update(false);
-            while (system->IsProcessing(material) && system->GetCurrentMaterial() != material)
+            while (system->IsProcessing(material) && system->GetRunningMaterial() != material)
                 sched_yield();
-            s_Running = system->GetCurrentMaterial() == material;
+            s_Running = system->GetRunningMaterial() == material;
             fprintf(stderr, "e2e: computing at tick %llu\n", tick);
         };
         s_Harness.onExit = [](const std::string& log) {

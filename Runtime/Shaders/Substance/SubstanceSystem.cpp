@@ -429,6 +429,12 @@ void SubstanceSystem::AddAnimatedSubstance(ProceduralMaterial* material)
         m_AnimatedMaterials.push_back(material);
 }
 
+ProceduralMaterial* SubstanceSystem::GetRunningMaterial()
+{
+    Mutex::AutoLock current(m_CurrentLock);
+    return m_Current != nullptr ? m_Current->material : nullptr;
+}
+
 bool SubstanceSystem::IsProcessing(ProceduralMaterial* material)
 {
     {

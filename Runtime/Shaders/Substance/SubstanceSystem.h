@@ -77,6 +77,8 @@ public:
     std::map<uint32_t, ProceduralTexture*>& GetOutputMap() { return m_OutputMap; }
     SubstanceRequest* GetCurrentRequest() const { return m_Current; }
     ProceduralMaterial* GetCurrentMaterial() const { return m_Current != nullptr ? m_Current->material : nullptr; }
+    // The material the worker computes now, read from any other thread.
+    ProceduralMaterial* GetRunningMaterial();
     // How many passes the worker has run (tests wait on work, never on time).
     int GetWorkerPassCount() const { return m_WorkerPasses.load(std::memory_order_acquire); }
     // Signals posted and not yet taken by the worker.

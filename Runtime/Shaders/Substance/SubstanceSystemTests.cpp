@@ -103,7 +103,7 @@ TEST_F(SubstanceSystemTest, SignalsPostedBeforeTheWorkerWakesMakeOnePass)
         material.RebuildTextures();
         material.SetProceduralVector(EngineString("tint"), ColorRGBA(0, 0, 1, 1));
         System().Update(false);
-        while (System().GetCurrentMaterial() != &material)
+        while (System().GetRunningMaterial() != &material)
             sched_yield();
         for (int i = 0; i < 5; ++i)
             System().Update(false);
