@@ -118,11 +118,6 @@ Texture* GUITexture::GetTexture() const
     return m_Texture.Get();
 }
 
-int GUITexture::MipLimitOf(const Texture& texture) const
-{
-    return MipLimit(texture);
-}
-
 void GUITexture::SetTexture(Texture* texture)
 {
     m_Texture = PPtr<Texture>::FromInstanceID(texture != nullptr ? texture->GetInstanceID() : 0);
@@ -130,7 +125,7 @@ void GUITexture::SetTexture(Texture* texture)
     {
         m_LastWidth = texture->GetDataWidth();
         m_LastHeight = texture->GetDataHeight();
-        m_LastMipLimit = MipLimitOf(*texture);
+        m_LastMipLimit = MipLimit(*texture);
     }
     else
         m_LastMipLimit = Texture::GetMasterTextureLimit();
@@ -191,7 +186,7 @@ void GUITexture::RenderGUIElement(const Rectf& c)
     Texture* texture = GetTexture();
     if (texture == nullptr || !HasGfxDevice())
         return;
-    const int width = texture->GetDataWidth(), height = texture->GetDataHeight(), mipLimit = MipLimitOf(*texture);
+    const int width = texture->GetDataWidth(), height = texture->GetDataHeight(), mipLimit = MipLimit(*texture);
     if (width != m_LastWidth || height != m_LastHeight || mipLimit != m_LastMipLimit)
     {
         m_LastWidth = width;

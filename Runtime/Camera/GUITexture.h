@@ -39,8 +39,6 @@ public:
     static void CleanupClass();
 
 private:
-    int MipLimitOf(const Texture& texture) const;
-
     PPtr<Texture> m_Texture;
     ColorRGBA m_Color;
     Rectf m_PixelInset;
