@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/Camera/ColoredTexturedVertex.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -11,15 +12,7 @@
 
 namespace
 {
-    struct FlareVertex
-    {
-        Vector3f position;
-        ColorRGBA32 color;
-        float u, v;
-    };
-    static_assert(sizeof(FlareVertex) == 24, "flare vertices are 24 bytes");
-
-    const uint32_t kFlareChannels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    typedef ColoredTexturedVertex FlareVertex;
 
     uint8_t ColorByte(float v)
     {
@@ -111,7 +104,7 @@ void Flare::Render(const Vector3f& p, float b, const ColorRGBA& sourceColor, con
     void* vertices = nullptr;
     void* indices = nullptr;
     const uint32_t vertexCount = uint32_t(m_Elements.size() * 4);
-    if (!vbo.AcquireChunk(kFlareChannels, vertexCount, 0, DynamicVBO::kDrawQuads, &vertices, &indices))
+    if (!vbo.AcquireChunk(kColoredTexturedChannels, vertexCount, 0, DynamicVBO::kDrawQuads, &vertices, &indices))
         return;
     FlareVertex* out = static_cast<FlareVertex*>(vertices);
     for (const FlareElement& e : m_Elements)

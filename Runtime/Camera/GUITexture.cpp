@@ -5,6 +5,7 @@
 #include "External/shaderlang/Library/TexEnv.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Camera/ColoredTexturedVertex.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -24,15 +25,7 @@ namespace
     Shader* s_GUIShader = nullptr;
     Kesto::Material* s_GUIMaterial = nullptr;
 
-    struct GUIVertex
-    {
-        Vector3f position;
-        ColorRGBA32 color;
-        float u, v;
-    };
-    static_assert(sizeof(GUIVertex) == 24, "GUI vertices are 24 bytes");
-
-    const uint32_t kGUIChannels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    typedef ColoredTexturedVertex GUIVertex;
 
     float RoundToPixel(float v) { return std::floor(v + 0.5f); }
     bool IsPowerOfTwo(int v) { return (v & (v - 1)) == 0; }
@@ -214,7 +207,7 @@ void GUITexture::DrawInRect(const Rectf& r)
     DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
     void* vertices = nullptr;
     void* indices = nullptr;
-    if (!vbo.AcquireChunk(kGUIChannels, 16, 54, DynamicVBO::kDrawIndexedTriangles, &vertices, &indices))
+    if (!vbo.AcquireChunk(kColoredTexturedChannels, 16, 54, DynamicVBO::kDrawIndexedTriangles, &vertices, &indices))
         return;
     const float xs[4] = { x0, x0 + m_LeftBorder, x3 - m_RightBorder, x3 };
     const float us[4] = { 0, m_LeftBorder / tw, 1 - m_RightBorder / tw, 1 };
@@ -279,7 +272,7 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     const bool borders = leftBorder != 0 || rightBorder != 0 || topBorder != 0 || bottomBorder != 0;
     if (!borders)
     {
-        if (!vbo.AcquireChunk(kGUIChannels, 4, 6, DynamicVBO::kDrawIndexedTriangles, &vertices, &indices))
+        if (!vbo.AcquireChunk(kColoredTexturedChannels, 4, 6, DynamicVBO::kDrawIndexedTriangles, &vertices, &indices))
             return;
         GUIVertex* v = static_cast<GUIVertex*>(vertices);
         v[0] = { Vector3f(x0, y3, 0), color, uMin, vMin };
@@ -292,7 +285,7 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     }
     else
     {
-        if (!vbo.AcquireChunk(kGUIChannels, 16, 54, DynamicVBO::kDrawIndexedTriangles, &vertices, &indices))
+        if (!vbo.AcquireChunk(kColoredTexturedChannels, 16, 54, DynamicVBO::kDrawIndexedTriangles, &vertices, &indices))
             return;
         const float xs[4] = { x0, x0 + leftBorder, x3 - rightBorder, x3 };
         const float us[4] = { uMin, uMin + leftBorder / tw, uMax - rightBorder / tw, uMax };

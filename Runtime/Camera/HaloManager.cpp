@@ -15,10 +15,7 @@ namespace
 {
     Kesto::Material* s_HaloMaterial = nullptr;
 
-    typedef HaloManager::Vertex HaloVertex;
-    static_assert(sizeof(HaloVertex) == 24, "halo vertices are 24 bytes");
-
-    const uint32_t kHaloChannels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    typedef ColoredTexturedVertex HaloVertex;
 
     // Centre, then the eight points of the square around it, each followed by the centre.
     void WriteHalo(HaloVertex* out, const Vector3f& p, float s, ColorRGBA32 c)
@@ -115,7 +112,7 @@ void HaloManager::RenderHalos(bool replacement)
     const size_t count = std::min<size_t>(m_Halos.size(), kMaxHalos);
     void* vertices = nullptr;
     void* indices = nullptr;
-    if (!vbo.AcquireChunk(kHaloChannels, uint32_t(count * kVerticesPerHalo), 0, DynamicVBO::kDrawTriangleStrip, &vertices, &indices))
+    if (!vbo.AcquireChunk(kColoredTexturedChannels, uint32_t(count * kVerticesPerHalo), 0, DynamicVBO::kDrawTriangleStrip, &vertices, &indices))
         return;
 
     const uint32_t written = WriteHalos(camera->GetWorldToCameraMatrix(), camera->GetCullingMask(), vertices);

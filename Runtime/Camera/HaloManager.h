@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/ColoredTexturedVertex.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -27,12 +28,7 @@ public:
     };
 
     // One vertex of the strip: camera-space position, colour and falloff coordinate.
-    struct Vertex
-    {
-        Vector3f position;
-        ColorRGBA32 color;
-        float u, v;
-    };
+    typedef ColoredTexturedVertex Vertex;
 
     HaloManager(MemoryLabel label, ObjectCreationMode mode);
     ~HaloManager() override;
