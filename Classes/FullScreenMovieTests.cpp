@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 using namespace Platform;
 
@@ -43,7 +46,8 @@ namespace
             previousHost = GetMovieHostServices();
             SetMovieHostServices(host);
             const char* tmp = getenv("TMPDIR");
-            bundle = std::string(tmp != nullptr ? tmp : "/tmp") + "/movie-bundle";
+            // One bundle per process: the cases run side by side and each writes its own Info.plist.
+            bundle = std::string(tmp != nullptr ? tmp : "/tmp") + "/movie-bundle-" + std::to_string(getpid());
             Bundle::Main().SetBundlePath(bundle);
             std::shared_ptr<MediaAsset> clip = std::make_shared<MediaAsset>();
             clip->duration = CMTimeMake(3, 1);
@@ -57,6 +61,8 @@ namespace
             SetMovieHostServices(previousHost);
             MediaLibrary::Shared().Clear();
             UninstallRecordingPlayer();
+            std::error_code ignored;
+            std::filesystem::remove_all(bundle, ignored);
         }
         static void Turn(double seconds = 0.0) { RunMainLoopFor(seconds); }
         void Play(const char* path, int controlMode = 0, int scalingMode = 1)
@@ -66,7 +72,7 @@ namespace
         }
         void WriteInfo(bool statusBarHidden)
         {
-            system(("mkdir -p '" + bundle + "'").c_str());
+            std::filesystem::create_directories(bundle);
             std::ofstream(bundle + "/Info.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>UIStatusBarHidden</key>"
                                                    << (statusBarHidden ? "<true/>" : "<false/>") << "</dict></plist>\n";
             Bundle::Main().ReloadInfoDictionary();
@@ -82,7 +88,7 @@ TEST_F(FullScreenMovieTest, PathsBecomeBundleFilesAbsoluteFilesOrURLs)
 {
     struct Case { const char* path; bool isURL; const char* url; };
     const Case cases[] = {
-        { "Data/Raw/intro.mp4", false, "/movie-bundle/Data/Raw/intro.mp4" },
+        { "Data/Raw/intro.mp4", false, "/Data/Raw/intro.mp4" },
         { "/var/movies/a.mov", false, "file:///var/movies/a.mov" },
         { "https://example.com/a.mov", true, "https://example.com/a.mov" },
         { "ftp://example.com/a.mov", true, "" },

@@ -8,24 +8,37 @@
 #include <sstream>
 #include <string>
 
-// The sample scene's binding scripts in the real player: their "core", "light" and "camera"
-// lines, in order, are those of the committed references, a zero look rotation logs its
+// The sample scene's binding scripts in the real player: their "core", "light", "camera" and
+// "media" lines, in order, are those of the committed references (the graphics device's name
+// masked), the media script's quad shows its texels, a zero look rotation logs its
 // message, and the script's camera shows its colour in the picture's lower left corner.
 namespace
 {
-    std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
 
-    std::string LinesStartingWith(const std::string& text, const char* prefix)
+    // The media lines with the graphics device's name (which follows the driver) as <device>,
+    // each distinct line once, in order; every frame line must name a device.
+    std::string MediaLines(const std::string& text, bool& everyFrameNamesADevice)
     {
-        std::istringstream in(text);
-        std::string line, lines;
+        std::istringstream in(LinesStartingWith(text, "media "));
+        std::string line, lines, previous;
+        everyFrameNamesADevice = true;
+        const std::string device = ", device ";
+        const std::string shaders = " shaders under ";
         while (std::getline(in, line))
-            if (line.rfind(prefix, 0) == 0)
+        {
+            const size_t start = line.find(device);
+            const size_t count = line.rfind(", ", line.find(shaders));
+            if (line.rfind("media frame: ", 0) == 0)
+            {
+                if (start == std::string::npos || count == std::string::npos || count <= start + device.size())
+                    everyFrameNamesADevice = false;
+                else
+                    line = line.substr(0, start + device.size()) + "<device>" + line.substr(count);
+            }
+            if (line != previous)
                 lines += line + "\n";
+            previous = line;
+        }
         return lines;
     }
 
@@ -38,7 +51,7 @@ namespace
     {
         const char* source = getenv("KESTO_SOURCE_DIR");
         const std::string golden = std::string(source ? source : ".") + "/Testing/golden/";
-        const std::string log = ReadFile(::testing::TempDir() + "e2e-core-bindings.log");
+        const std::string log = ReadTextFile(::testing::TempDir() + "e2e-core-bindings.log");
         const struct { const char* prefix; const char* reference; } groups[] = {
             { "core ", "sample-core-bindings.txt" },
             { "light ", "sample-light-bindings.txt" },
@@ -46,13 +59,21 @@ namespace
         };
         for (const auto& group : groups)
         {
-            const std::string expected = ReadFile(golden + group.reference);
+            const std::string expected = ReadTextFile(golden + group.reference);
             const std::string lines = LinesStartingWith(log, group.prefix);
             if (expected.empty() || lines != expected)
             {
                 fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", lines.c_str(), expected.c_str());
                 return 1;
             }
+        }
+        bool named = false;
+        const std::string media = MediaLines(log, named);
+        const std::string expectedMedia = ReadTextFile(golden + "sample-media-bindings.txt");
+        if (!named || expectedMedia.empty() || media != expectedMedia)
+        {
+            fprintf(stderr, "e2e failed: the media lines are\n%s\nexpected\n%s\n", media.c_str(), expectedMedia.c_str());
+            return 1;
         }
         if (log.find("\nLook rotation viewing vector is zero") == std::string::npos)
         {
@@ -72,6 +93,19 @@ namespace
         {
             fprintf(stderr, "e2e failed: the lower left corner is not the script camera's colour\n");
             return 1;
+        }
+        // The media script's quad shows its four texels, one in each quarter (point sampling).
+        const struct { int x, y; uint8_t rgb[3]; } texels[] = {
+            { 42, 378, { 200, 40, 40 } }, { 83, 378, { 40, 40, 200 } }, { 42, 349, { 240, 220, 40 } }, { 83, 349, { 40, 200, 200 } },
+        };
+        for (const auto& texel : texels)
+        {
+            const size_t at = (size_t(texel.y) * shot.width + size_t(texel.x)) * 3;
+            if (shot.pixels.size() < at + 3 || memcmp(&shot.pixels[at], texel.rgb, 3) != 0)
+            {
+                fprintf(stderr, "e2e failed: the media quad's texel at (%d, %d) is missing\n", texel.x, texel.y);
+                return 1;
+            }
         }
         fprintf(stderr, "e2e: the core-bindings lines hold\n");
         return 0;

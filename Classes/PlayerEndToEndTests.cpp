@@ -25,6 +25,7 @@
 #include "Runtime/iPhone/iPhoneMotion.h"
 #include "Runtime/Misc/PNGFileTestSupport.h"
 #include "Runtime/Filters/IRaycast.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Physics/CharacterControllerManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -119,19 +120,19 @@ namespace
         _exit(7);
     }
 
-    // The probe lines of the sample script, in order, as key=value maps.
+    // The lines of the sample script that start with the prefix, in order, as key=value maps.
     typedef std::map<std::string, std::string> ProbeLine;
-    std::vector<ProbeLine> ProbeLines(const std::string& log)
+    std::vector<ProbeLine> ProbeLinesWithPrefix(const std::string& log, const std::string& prefix)
     {
         std::vector<ProbeLine> lines;
         std::istringstream in(log);
         std::string text;
         while (std::getline(in, text))
         {
-            if (text.rfind("probe ", 0) != 0)
+            if (text.rfind(prefix, 0) != 0)
                 continue;
             ProbeLine line;
-            std::istringstream words(text.substr(6));
+            std::istringstream words(text.substr(prefix.size()));
             std::string word;
             while (words >> word)
             {
@@ -143,6 +144,8 @@ namespace
         }
         return lines;
     }
+
+    std::vector<ProbeLine> ProbeLines(const std::string& log) { return ProbeLinesWithPrefix(log, "probe "); }
 
     std::string Format2(float value)
     {
@@ -209,6 +212,49 @@ namespace
         default:
             break;
         }
+    }
+
+    // The sample script's OnGUI lines ("gui frame=F type=T mouse=X,Y"), in order.
+    struct GUILine
+    {
+        int frame;
+        std::string type;
+        std::string mouse;
+    };
+    std::vector<GUILine> GUILines(const std::string& log)
+    {
+        std::vector<GUILine> lines;
+        for (const ProbeLine& values : ProbeLinesWithPrefix(log, "gui "))
+            lines.push_back({ std::stoi(values.at("frame")), values.at("type"), values.at("mouse") });
+        return lines;
+    }
+
+    // Each frame of the probe lines but the last runs a layout step and then a repaint; the frame
+    // of the touch sees a MouseDown at the touch's position in GUI pixels (rows from the top).
+    int CheckTheGUISawTheUser(const std::string& log, const std::vector<ProbeLine>& probes, int began)
+    {
+        const std::vector<GUILine> gui = GUILines(log);
+        for (size_t i = 0; i + 1 < probes.size(); ++i)
+        {
+            const int frame = std::stoi(probes[i].at("frame"));
+            std::string sequence;
+            for (const GUILine& line : gui)
+                if (line.frame == frame && (line.type == "Layout" || line.type == "Repaint"))
+                    sequence += line.type + ",";
+            if (sequence.size() < 15 || sequence.compare(sequence.size() - 15, 15, "Layout,Repaint,") != 0)
+                return Fail("frame " + std::to_string(frame) + " saw the GUI events " + sequence, log);
+        }
+        const std::string& at = probes[began].at("mouse");
+        const float x = std::stof(at.substr(0, at.find(','))), y = std::stof(at.substr(at.find(',') + 1));
+        const float height = std::stof(s_Script.surface.substr(s_Script.surface.find('x') + 1));
+        const std::string expected = Format2(x) + "," + Format2(height - y);
+        const int frame = std::stoi(probes[began].at("frame"));
+        for (const GUILine& line : gui)
+            if (line.type == "MouseDown")
+                return line.frame == frame && line.mouse == expected
+                    ? 0 : Fail("the MouseDown came in frame " + std::to_string(line.frame) + " at " + line.mouse + ", the touch in frame "
+                          + std::to_string(frame) + " at " + expected, log);
+        return Fail("no OnGUI saw the touch's MouseDown", log);
     }
 
     // Index of the first line at or after start that satisfies the test, or -1.
@@ -296,6 +342,8 @@ namespace
         const std::string landscape = portrait.substr(portrait.find('x') + 1) + "x" + portrait.substr(0, portrait.find('x'));
         if (lines[turned]["screen"] != landscape)
             return Fail("the rotated screen is " + lines[turned]["screen"] + ", expected " + landscape, log);
+        if (int failed = CheckTheGUISawTheUser(log, lines, began))
+            return failed;
         fprintf(stderr, "e2e: %zu frames checked\n", lines.size());
         return 0;
     }
@@ -314,26 +362,17 @@ namespace
             // The rendering, GUI, animation, particle, audio and physics
             // subsystems are not built yet: their player hooks stay empty.
             "PlayerHooks.clearShaderStateCache",
-            "PlayerHooks.updateAllSkinnedMeshes", "PlayerHooks.guiRepaint", "PlayerHooks.animatorFixedUpdateEvaluate",
+            "PlayerHooks.animatorFixedUpdateEvaluate",
             "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",
-            "PlayerHooks.animatorUpdateWrite", "PlayerHooks.particleBeginUpdateAll",
-            "PlayerHooks.particleEndUpdateAll", "PlayerHooks.particleSyncJobs",
+            "PlayerHooks.animatorUpdateWrite",
             "PlayerHooks.updateLegacyParticleEmitters",
-            "LevelLoadingHooks.invalidateGraphicsState", "LevelLoadingHooks.updateParticles",
-            // What script components and the asset loaders ask of those same subsystems: the
-            // immediate-mode GUI, audio filters, collisions, lightmaps and
-            // renderers, meshes and materials, texture uploads, the
-            // render manager's super-sized capture, the graphics layer's clip state.
-            "ScriptGUIServices.createObjectGUIState", "ScriptGUIServices.destroyObjectGUIState",
-            "ScriptGUIServices.beginOnGUICall", "ScriptGUIServices.endOnGUICall",
-            "ScriptGUIServices.resetClipsAfterException", "ScriptGUIServices.beginObjectGUI",
-            "ScriptGUIServices.endObjectGUI", "ScriptGUIServices.currentEventType",
-            "LightmapMergeHooks.getLightmapCount", "LightmapMergeHooks.getLightmapsMode",
-            "LightmapMergeHooks.appendLightmaps", "LightmapMergeHooks.getRendererLightmapIndex",
-            "LightmapMergeHooks.setRendererLightmapIndex", "LightmapMergeHooks.isTerrainBehaviour",
+            "LevelLoadingHooks.invalidateGraphicsState",
+            // What the asset loaders ask of those same subsystems: the terrain's lightmaps and
+            // renderers, meshes and materials, texture uploads, the render manager's super-sized
+            // capture.
+            "LightmapMergeHooks.isTerrainBehaviour",
             "ScreenshotHooks.beginSuperSize", "ScreenshotHooks.setTileOffset",
             "ScreenshotHooks.endSuperSize",
-            "GUIClipDeviceHooks.getActiveRenderTextureSize", "GUIClipDeviceHooks.apply",
             // A touch screen has no cursor.
             "PlayerHooks.setCursorInside", "PlayerHooks.setCursorLock",
             // The player writes its preferences on pause and at the clean-up itself.
@@ -344,7 +383,7 @@ namespace
             // The cameras that would take the released display buffers over, and the networked
             // views, are not built yet.
             "DisplaySlots.buffersReleased", "RemoteCallSlots.remoteCallRegistration",
-            // The immediate-mode GUI that would show the user-authorization dialog is not built.
+            // The managed dialog script that would answer a user-authorization request is not built.
             "UserAuthorizationSlots.dialog",
             // Set by the player only when a script asks for log callbacks, and the console hook
             // only when standard output is not a file; nothing preprocesses log entries here.
@@ -597,7 +636,8 @@ namespace
             if (shot.pixels != golden.pixels)
                 return Fail("the screenshot differs from the golden image", log);
             // The sample scene's main camera clears to (0.2, 0.6, 0.4); its second camera, drawn
-            // later, clears the upper right quarter to (0.8, 0.4, 0.2). Rows run from the top.
+            // later, clears the upper right quarter with the render settings' sky, whose +z face
+            // it looks through: (0.2, 0.4, 0.8). Rows run from the top.
             // The sample cube at (-1.5, -1.5, 0) and the wide cube at (1.5, -1.5, 0), ten units
             // ahead of the main camera (60 degrees high), centre at rows 605 and columns 195 and
             // 445 of the 640 x 960 frame in the unlit material's colour (1, 0.5, 0).
@@ -609,10 +649,21 @@ namespace
             // fourth frame (0.06 s into its clip) about row 259 and column 215.
             // The GUI texture's corner texels in the lower right: the checker's dark square at its
             // top-left, a light one at its bottom-left.
-            const Expected checks[10] = {
+            // The sample terrain's splat pass in the left column: its near half in the grass
+            // layer's colour, its far half in the rock layer's (weights of 1 in the alpha map).
+            // Its vegetation: the nearest mesh tree in its material's colour, a far tree as a
+            // billboard from the imposter atlas at half that colour, and the grass blades'
+            // texture colour.
+            // The media script's quad, x -3.6 to -2.6 and y 1.05 to 1.75 ten units ahead, drawn
+            // unlit with its 2 x 2 texture point-sampled: one texel's colour in each quarter
+            // (columns 21-103, rows 335-392).
+            // The skinned bar's upper half, bent 45 degrees to the right by its second bone: its
+            // front face at (56, 599) in the bar material's colour, the background where the
+            // unbent half would be at (26, 565).
+            const Expected checks[21] = {
                 { 0, 51, 153, 102 },
                 { shot.pixels.size() - 3, 51, 153, 102 },
-                { size_t(shot.width - 1) * 3, 204, 102, 51 },
+                { size_t(shot.width - 1) * 3, 51, 102, 204 },
                 { (605 * width + 195) * 3, 255, 128, 0 },
                 { (605 * width + 445) * 3, 255, 128, 0 },
                 { (828 * width + 177) * 3, 255, 255, 255 },
@@ -620,23 +671,39 @@ namespace
                 { (259 * width + 215) * 3, 255, 128, 0 },
                 { (852 * width + 532) * 3, 255, 64, 32 },
                 { (940 * width + 532) * 3, 255, 255, 255 },
+                { (499 * width + 33) * 3, 60, 140, 40 },
+                { (419 * width + 93) * 3, 150, 120, 90 },
+                { (515 * width + 60) * 3, 40, 100, 30 },
+                { (403 * width + 92) * 3, 20, 50, 15 },
+                { (475 * width + 65) * 3, 110, 210, 50 },
+                { (378 * width + 42) * 3, 200, 40, 40 },
+                { (378 * width + 83) * 3, 40, 40, 200 },
+                { (349 * width + 42) * 3, 240, 220, 40 },
+                { (349 * width + 83) * 3, 40, 200, 200 },
+                { (599 * width + 56) * 3, 204, 51, 153 },
+                { (565 * width + 26) * 3, 51, 153, 102 },
             };
             for (const Expected& e : checks)
                 if (shot.pixels[e.at] != e.r || shot.pixels[e.at + 1] != e.g || shot.pixels[e.at + 2] != e.b)
                     return Fail("a pixel is not the colour of what covers it", log);
             // The quad at (2.5, -2.2, -1), drawn after the cubes in the tint material's (1, 0, 0, 0.5)
             // and blended as src * a + dst * (1 - a): over the background at (580, 700), over the
-            // wide cube at (510, 635); within 2 for the rounding of the blend.
-            const Expected blended[2] = {
+            // wide cube at (510, 635); within 2 for the rounding of the blend. The fogged cube's
+            // front face, 15.25 units ahead at (58, 267): the material's (1, 0.5, 0) mixed with the
+            // scene's fog colour (0.6, 0.7, 0.8) by the linear factor (24 - clip depth 14.659) / (24 - 12).
+            // The sample line halfway along its colours, (0.6, 0.6, 0.6), at its middle point.
+            const Expected blended[4] = {
                 { (700 * width + 580) * 3, 153, 77, 51 },
                 { (635 * width + 510) * 3, 255, 64, 0 },
+                { (267 * width + 58) * 3, 232, 139, 45 },
+                { (690 * width + 320) * 3, 153, 153, 153 },
             };
             for (const Expected& e : blended)
             {
                 const int want[3] = { e.r, e.g, e.b };
                 for (int c = 0; c < 3; ++c)
                     if (std::abs(int(shot.pixels[e.at + c]) - want[c]) > 2)
-                        return Fail("the transparent quad is not blended over the frame", log);
+                        return Fail("the transparent quad, the fog or the line is not blended over the frame", log);
             }
             // The procedural quad (1.2 units wide at (-2.8, 4.2, 0)) shows the sample package's
             // checker of 8 x 8 cells, its first colour where the cell indices add up to an even
@@ -705,6 +772,20 @@ namespace
             if (firstHeld == std::string::npos || lastHeld == firstHeld ||
                 strtof(log.c_str() + lastHeld + 12, nullptr) > strtof(log.c_str() + firstHeld + 12, nullptr) - 0.5f)
                 return Fail("the held box did not fall after its joint broke", log);
+            // The sphere lands on the ramp's mesh collider once and rolls down its slope after.
+            const char* const landing = "OnCollisionEnter Sample Sphere Sample Ramp";
+            const size_t landed = log.find(landing);
+            if (landed == std::string::npos || log.find(landing, landed + 1) != std::string::npos)
+                return Fail("the sphere's landing on the ramp was not logged once", log);
+            std::vector<Vector3f> rolled;
+            for (size_t at = log.find("sphere position=", landed); at != std::string::npos; at = log.find("sphere position=", at + 1))
+            {
+                Vector3f p;
+                if (sscanf(log.c_str() + at + 16, "%f,%f,%f", &p.x, &p.y, &p.z) == 3)
+                    rolled.push_back(p);
+            }
+            if (rolled.size() < 5 || rolled.back().x < rolled.front().x + 0.1f || rolled.back().y > rolled.front().y - 0.05f)
+                return Fail("the sphere did not roll down the ramp (" + std::to_string(rolled.size()) + " positions)", log);
             fprintf(stderr, "e2e: the sample box rests on the floor\n");
             return 0;
         };

@@ -1,17 +1,10 @@
-#include "Classes/KestoAppController.h"
 #include "Classes/SamplePlayerTestSupport.h"
-#include "Platform/Shell/DisplayLink.h"
-#include "Platform/Shell/PlatformLog.h"
-#include "Platform/Shell/RunLoop.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Misc/DynamicFontFreeType.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include <gtest/gtest.h>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 // Fonts on the player's real start-up (KestoMain on the sample data): FreeType and the device's
@@ -20,7 +13,7 @@
 
 namespace
 {
-    unsigned long long s_LastTick = 0;
+    const char* const kRunName = "e2e-fonts";
 
     TextMesh* FindSampleText()
     {
@@ -64,37 +57,21 @@ namespace
         return "";
     }
 
-    bool LogReports(const char* text)
+    // The fonts, and a log without font errors so far.
+    std::string CheckFontsAndTheLog()
     {
-        std::ifstream in(::testing::TempDir() + "e2e-fonts.log");
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str().find(text) != std::string::npos;
+        std::string problem = CheckFonts();
+        for (const char* error : { "Could not initialize FreeType", "Failed to load font from memory" })
+            if (problem.empty() && CountInTextFile(SamplePlayerLogPath(kRunName), error) != 0)
+                problem = std::string("the log reports \"") + error + "\"";
+        return problem;
     }
-
-    int s_Result = 1;
 
     // Never returns: the player ends the child process.
     void RunPlayerAndCheckTheFonts()
     {
-        Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
-            Platform::DisplayLink* link = GetShellDisplayLink();
-            if (link == nullptr || link->GetFireCount() == s_LastTick)
-                return;
-            s_LastTick = link->GetFireCount();
-            if (s_LastTick != 3)
-                return;
-            std::string problem = CheckFonts();
-            for (const char* error : { "Could not initialize FreeType", "Failed to load font from memory" })
-                if (problem.empty() && LogReports(error))
-                    problem = std::string("the log reports \"") + error + "\"";
-            s_Result = problem.empty() ? 0 : 1;
-            if (problem.empty())
-                fprintf(stderr, "e2e: fonts and the sample text are ready in the player\n");
-            else
-                fprintf(stderr, "e2e failed: %s\n", problem.c_str());
-        });
-        RunSamplePlayerAndExit("e2e-fonts", 5, &s_Result);
+        RunCheckedSamplePlayer({ .name = kRunName, .frames = 5, .steps = { { 3, &CheckFontsAndTheLog } },
+            .passLine = "e2e: fonts and the sample text are ready in the player" });
     }
 }
 

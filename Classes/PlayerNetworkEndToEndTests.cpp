@@ -146,7 +146,8 @@ namespace
                 if (port.empty())
                     return;
                 connected = true;
-                network->SetConnectRetry(10, 200);
+                // Ten seconds of attempts: a loaded machine may answer late.
+                network->SetConnectRetry(50, 200);
                 network->Connect("127.0.0.1", atoi(port.c_str()), 0, password);
                 return;
             }
@@ -177,7 +178,7 @@ namespace
                             + "/" + std::to_string(host.playerLimit) + " comment=" + host.comment).c_str());
                 }
                 const bool heard = text.find("network RPC SampleCall") != std::string::npos
-                    && Count(text, "network view position=") >= 3 && (masterPort == 0 || Env("KESTO_NET_FIRST").empty() || listed);
+                    && Count(text, "network view position=") >= 3 && Count(text, "network state beat=") >= 3 && (masterPort == 0 || Env("KESTO_NET_FIRST").empty() || listed);
                 if (connectedAt != 0 && (heard || frame > connectedAt + 600))
                     doneAt = frame + 10;
                 if (text.find("network OnFailedToConnect") != std::string::npos)
@@ -471,6 +472,15 @@ TEST(PlayerNetworkEndToEnd, StatesInstantiationAndBufferedCallsReachEveryClient)
         ASSERT_GE(xs.size(), 3u) << *log;
         for (size_t i = 1; i < xs.size(); ++i)
             EXPECT_GT(xs[i], xs[i - 1]);
+        // The second scene view observes the script: the server's frame count reaches the
+        // client's copy through its state callback, rising.
+        std::vector<int> beats;
+        const std::string beatKey = "network state beat=";
+        for (size_t at = log->find(beatKey); at != std::string::npos; at = log->find(beatKey, at + 1))
+            beats.push_back(atoi(log->c_str() + at + beatKey.size()));
+        ASSERT_GE(beats.size(), 3u) << *log;
+        for (size_t i = 1; i < beats.size(); ++i)
+            EXPECT_GT(beats[i], beats[i - 1]);
         EXPECT_NE(std::string::npos, Find(*log, "network OnNetworkInstantiate Sample Network Prefab(Clone)")) << *log;
         // The call runs once on each peer, the later client's from the server's buffer.
         EXPECT_EQ(1u, Count(*log, "network RPC SampleCall hello 42")) << *log;
@@ -482,5 +492,8 @@ TEST(PlayerNetworkEndToEnd, StatesInstantiationAndBufferedCallsReachEveryClient)
     EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnMasterServerEvent 3")) << run.serverLog;
     EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnMasterServerEvent 4")) << run.clientLog;
     EXPECT_NE(std::string::npos, Find(run.clientLog, "host list row: Sample Game port=")) << run.clientLog;
-    EXPECT_NE(std::string::npos, Find(run.clientLog, " players=1/5 comment=two players")) << run.clientLog;
+    // The row counts the server itself, and the first client too once the server's update (due
+    // 10 seconds after the registration) went out before the query.
+    EXPECT_TRUE(Find(run.clientLog, " players=1/5 comment=two players") != std::string::npos
+        || Find(run.clientLog, " players=2/5 comment=two players") != std::string::npos) << run.clientLog;
 }

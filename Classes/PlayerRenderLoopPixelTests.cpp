@@ -11,6 +11,13 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ShadowRenderLoop.h"
+#include "Runtime/Camera/BuiltinParamWriter.h"
+#include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Camera/Shadows.h"
+#include "External/shaderlang/Library/PropertySheet.h"
+#include "External/shaderlang/Library/TexEnv.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -350,6 +357,26 @@ TEST_F(DeferredPixels, ThreeLightsSumInTheLightBufferAndALayerLeftOutByOneLightM
     ExpectNear(Pixel { 51, 102, 153, 255 }, Read(*target, 16, 31), "the background above the quads");
 }
 
+// Without a light the light buffer is a 16 x 16 white texture: in the low dynamic range encoding
+// white means no light, so the lit object shows black. The lighting step still publishes the
+// target's depth, sampled from the texture its depth surface was made on.
+TEST_F(DeferredPixels, WithoutLightsTheObjectGetsNoLightAndTheTargetsDepthIsPublished)
+{
+    ShaderLang::PropertySheet& globals = *ShaderLang::GetGlobalProperties();
+    const FastPropertyName depthName = ShaderPropertyID("_CameraDepthTexture");
+    globals.SetTextureID(depthName, 0, 0, 0, 1.0f, 1.0f, 1.0f, 1.0f);
+    NewQuadObject(Vector3f(0, 0, 5), 2.0f, NewMaterial(litShader), 0);
+    Camera& camera = NewCamera(ColorRGBA(0.2f, 0.4f, 0.6f, 1.0f), kCameraClearSolidColor);
+    RenderTexture* target = Render(camera, kRenderPathPrePass);
+    ExpectNear(Pixel { 0, 0, 0, 255 }, Read(*target, 16, 16), "the quad lit by the white (empty) light buffer");
+    ExpectNear(Pixel { 51, 102, 153, 255 }, Read(*target, 16, 31), "the background above the quad");
+    // The camera draws the path into a target of its own, whose depth lies on a texture here.
+    ASSERT_TRUE(GetGraphicsCaps().hasNativeDepthTexture);
+    const ShaderLang::TexEnv* depth = globals.GetTexEnv(depthName);
+    ASSERT_NE(nullptr, depth);
+    EXPECT_NE(TextureID(0), depth->GetTextureID());
+}
+
 TEST_F(DeferredPixels, AFarPointLightDrawsItsVolumeAndLightsOnlyWithinItsRange)
 {
     Kesto::Material* material = NewMaterial(litShader);
@@ -437,6 +464,8 @@ namespace
 
 TEST_F(ShadowPixels, ShadowParametersGiveTheMapsHalfTexelOffsetsAndTheFadeWithoutItsTermsForDualLightmaps)
 {
+    // Close fit: the fade radius is the shadow distance.
+    GetQualitySettingsPtr()->GetLevelsForEditing()[0].shadowProjection = 0;
     Light& light = NewSun(ColorRGBA(1, 1, 1, 1));
     light.SetShadows(1);
     light.SetShadowStrength(0.75f);
@@ -460,6 +489,11 @@ TEST_F(ShadowPixels, ShadowParametersGiveTheMapsHalfTexelOffsetsAndTheFadeWithou
     EXPECT_EQ(0.0f, BuiltinVector("_LightShadowData", 3));
     SetShadowParameters(camera, light, map, matrix, false);
     EXPECT_FLOAT_EQ(-4.0f, BuiltinVector("_LightShadowData", 3));
+    // Stable fit at 60 degrees: the sphere's radius (1 - 0.4 x 2/3) x 50 = 36.67, so -(36.67 - 10) / 10.
+    GetQualitySettingsPtr()->GetLevelsForEditing()[0].shadowProjection = 1;
+    SetShadowParameters(camera, light, map, matrix, false);
+    EXPECT_NEAR(-2.6666667f, BuiltinVector("_LightShadowData", 3), 1e-5f);
+    EXPECT_EQ(1.0f, BuiltinVector("kesto_ShadowFadeCenterAndType", 3));
 }
 
 TEST_F(ShadowPixels, APrePassDirectionalLightCollectsItsShadowMapIntoTheScreenAndDarkensTheShadowedReceiver)
@@ -593,4 +627,62 @@ TEST_F(DeferredPixels, TheLightsCulledOnAJobLightTheSameWithAndWithoutWorkers)
     }
     DestroyJobScheduler();
     CreateJobScheduler();
+}
+
+namespace
+{
+    // Half grey where the shadow map given through "_World2Shadow" and "_ShadowMapTexture" holds
+    // something nearer than the surface, else white; no keywords needed.
+    const char kMapProbeShader[] =
+        "Shader \"Test/Map Probe\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } Cull Off Program \"vp\" {"
+        " SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES\n"
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\nuniform mat4 _Object2World;\n"
+        "varying vec3 worldPos;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; worldPos = (_Object2World * _glesVertex).xyz; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform sampler2D _ShadowMapTexture;\nuniform mat4 _World2Shadow;\nvarying vec3 worldPos;\n"
+        "void main() {\n    vec4 s = _World2Shadow * vec4(worldPos, 1.0);\n"
+        "    float d = texture2D(_ShadowMapTexture, s.xy / s.w).r;\n"
+        "    gl_FragData[0] = vec4(vec3(d < s.z / s.w - 0.001 ? 0.5 : 1.0), 1.0);\n}\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } } }";
+}
+
+TEST_F(ShadowPixels, ASpotLightsDepthMapHoldsItsCasterAndShadowsTheReceiverBehindIt)
+{
+    // The spot light four units right of the camera looking along +z, the caster between it
+    // and the receiver: the shadow falls on the receiver at x from -6 to -2 (depth 10), columns
+    // 0 to 10 from the camera, left of the caster itself (columns 11 to 21).
+    MeshRenderer& receiver = NewQuadObject(Vector3f(0, 0, 10), 10.0f, NewMaterial(NewShader(kMapProbeShader)), 0);
+    receiver.SetCastShadows(false);
+    NewQuadObject(Vector3f(0, 0, 5), 1.0f, NewMaterial(NewShader(kCasterShader)), 0).SetReceiveShadows(false);
+    Light& spot = NewLight(kLightSpot, ColorRGBA(1, 1, 1, 1), Vector3f(4, 0, 0));
+    spot.SetSpotAngle(120.0f);
+    spot.SetRange(30.0f);
+    spot.SetScreenRect(0.0f, 0.0f, 1.0f, 1.0f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    RenderTexture* target = NewTarget();
+    camera.SetTargetTexture(target);
+    Renderer::FlushPendingSceneUpdates();
+
+    ShadowCullData data;
+    SetupShadowCullData(camera, camera.GetPosition(), data);
+    Matrix4x4f matrices[4];
+    RenderTexture* map = RenderShadowMap(data, MinMaxAABB(Vector3f(-10, -10, 10), Vector3f(10, 10, 10)), false, spot, matrices);
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(kRTFormatDepth, map->GetColorFormat()) << "no shadow samplers on Mesa";
+    EXPECT_EQ(0.0f, matrices[1].Get(0, 0)) << "matrices past the one cascade are zero";
+    WriteBuiltinMatrix("_World2Shadow", matrices[0]);
+    ShaderLang::GetGlobalProperties()->SetTexture(ShaderPropertyID("_ShadowMapTexture"), map);
+
+    camera.RenderFromScript(kRenderFlagSetRenderTarget, nullptr, EngineString());
+    ExpectNear(Pixel { 128, 128, 128, 255 }, Read(*target, 5, 16), "the receiver in the caster's shadow");
+    ExpectNear(Pixel { 255, 255, 255, 255 }, Read(*target, 16, 16), "the caster, drawn forward");
+    ExpectNear(Pixel { 255, 255, 255, 255 }, Read(*target, 27, 16), "the lit receiver");
+    GetRenderBufferManager().ReleaseTempBuffer(map);
+
+    // A light whose culling mask shares no layer with the camera gets no map.
+    spot.SetCullingMask(1u << 9);
+    camera.SetCullingMask(1u << 0);
+    SetupShadowCullData(camera, camera.GetPosition(), data);
+    EXPECT_EQ(nullptr, RenderShadowMap(data, MinMaxAABB(Vector3f(-10, -10, 10), Vector3f(10, 10, 10)), false, spot, matrices));
+    EXPECT_EQ(size_t(0), GetRenderBufferManager().GetTakenCount());
 }

@@ -1,37 +1,20 @@
-#include "Classes/ProcessEntry.h"
-#include "Platform/Shell/DisplayLink.h"
-#include "Platform/Shell/PlatformLog.h"
-#include "Platform/Shell/RunLoop.h"
-#include "Classes/KestoAppController.h"
+#include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/Material.h"
 #include <gtest/gtest.h>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 // The sample scene's mesh renderers in the player's real start-up (KestoMain on the sample
 // data), checked on the main run loop of a child process after two frames.
 
 namespace
 {
-    std::string s_Problem = "the check never ran";
-    unsigned long long s_LastTick = 0;
-
     MeshRenderer* FindRenderer(const char* objectName)
     {
-        dynamic_array<int32_t> ids;
-        Object::FindAllDerivedObjects(MeshRenderer::GetClassIDStatic(), &ids, false);
-        for (int32_t id : ids)
-            if (MeshRenderer* renderer = dynamic_cast<MeshRenderer*>(Object::FindByInstanceID(id)))
-                if (renderer->GetGameObjectPtr() != nullptr && strcmp(renderer->GetGameObject().GetName(), objectName) == 0)
-                    return renderer;
-        return nullptr;
+        return FindLoadedObject<MeshRenderer>(objectName);
     }
 
     std::string CheckRenderers()
@@ -46,14 +29,15 @@ namespace
         CullingScene* scene = GetScenePtr();
         if (scene == nullptr)
             return "the player has no culling scene";
-        // Each enabled renderer once (the quad, the lit cube, the sample box and the text among them), the
-        // disabled one not at all.
+        // Each enabled, renderable renderer once (the quad, the lit cube, the sample box, the text and
+        // the particles among them), the disabled one not at all.
         dynamic_array<int32_t> ids;
-        Object::FindAllDerivedObjects(MeshRenderer::GetClassIDStatic(), &ids, false);
+        Object::FindAllDerivedObjects(Renderer::GetClassIDStatic(), &ids, false);
         size_t enabled = 0;
         for (int32_t id : ids)
-            if (MeshRenderer* renderer = dynamic_cast<MeshRenderer*>(Object::FindByInstanceID(id)))
-                enabled += renderer->GetEnabled() && renderer->GetGameObjectPtr() != nullptr && renderer->GetGameObject().IsActive() ? 1 : 0;
+            if (Renderer* renderer = dynamic_cast<Renderer*>(Object::FindByInstanceID(id)))
+                enabled += renderer->GetEnabled() && renderer->IsRenderable() && renderer->GetGameObjectPtr() != nullptr &&
+                        renderer->GetGameObject().IsActive() ? 1 : 0;
         if (FindRenderer("Sample Box") == nullptr || size_t(scene->GetNodeCount()) != enabled)
             return "the culling scene holds " + std::to_string(scene->GetNodeCount()) + " nodes, expected " + std::to_string(enabled);
         for (MeshRenderer* renderer : { sample, wide, behind, quad })
@@ -86,41 +70,11 @@ namespace
         return "";
     }
 
-    void ExitWithTheResult(int code)
-    {
-        fflush(stdout);
-        if (code == 0 && s_Problem.empty())
-            fprintf(stderr, "e2e: the sample scene's renderers are registered, culled and drawn\n");
-        else
-            fprintf(stderr, "e2e failed (%d): %s\n", code, s_Problem.c_str());
-        fflush(stderr);
-        _exit(code == 0 && s_Problem.empty() ? 0 : 1);
-    }
-
     // Never returns: the player ends the child process.
     void RunPlayerAndCheckTheRenderers()
     {
-        dup2(2, 1);
-        Platform::SetExitHandler(ExitWithTheResult);
-        Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
-            Platform::DisplayLink* link = GetShellDisplayLink();
-            if (link == nullptr || link->GetFireCount() == s_LastTick)
-                return;
-            s_LastTick = link->GetFireCount();
-            if (s_LastTick == 3)
-                s_Problem = CheckRenderers();
-        });
-        const char* build = getenv("KESTO_BUILD_DIR");
-        std::string data = std::string(build ? build : ".") + "/SampleData/Data";
-        const std::string log = ::testing::TempDir() + "e2e-renderers.log";
-        std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", log,
-            "-quitafterframes", "5" };
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        KestoMain(int(args.size()), argv.data());
-        _exit(7);
+        RunCheckedSamplePlayer({ .name = "e2e-renderers", .frames = 5, .steps = { { 3, &CheckRenderers } },
+            .passLine = "e2e: the sample scene's renderers are registered, culled and drawn" });
     }
 }
 

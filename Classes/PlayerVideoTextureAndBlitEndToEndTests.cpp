@@ -2,11 +2,8 @@
 #include "Classes/Kesto/DisplayManager.h"
 #include "Classes/Kesto/RenderingSurface.h"
 #include "Classes/Kesto/WebCamTexture.h"
-#include "Classes/KestoAppController.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/CaptureDevice.h"
-#include "Platform/Shell/DisplayLink.h"
-#include "Platform/Shell/RunLoop.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -27,8 +24,6 @@
 
 namespace
 {
-    unsigned long long s_LastTick = 0;
-    int s_Result = -1;
     Kesto::WebCamTexture* s_Texture = nullptr;
     const int kWidth = 4, kHeight = 2;
 
@@ -45,11 +40,12 @@ namespace
         return frame;
     }
 
-    void Deliver()
+    std::string DeliverAFrame()
     {
         Platform::CaptureSession* session = s_Texture->GetController()->captureSession();
         session->DeliverFrame(RedOverBlue());
         session->Flush();
+        return "";
     }
 
     // RGBA bytes of the device's texture under the ID, through a framebuffer of its own.
@@ -72,13 +68,10 @@ namespace
         return pixels;
     }
 
-    int CheckTheFrameReachedTheDevice()
+    std::string CheckTheFrameReachedTheDevice()
     {
         if (!s_Texture->DidUpdateThisFrame())
-        {
-            fprintf(stderr, "e2e: the video-texture step showed no new frame\n");
-            return 1;
-        }
+            return "the video-texture step showed no new frame";
         const std::vector<unsigned char> pixels = ReadDeviceTexture(s_Texture->GetTextureID());
         // The copy flips the rows: the texture's bottom row is the frame's last (blue) one.
         const unsigned char bottom[4] = { 0, 0, 255, 255 }, top[4] = { 255, 0, 0, 255 };
@@ -87,25 +80,24 @@ namespace
                 for (int c = 0; c < 4; ++c)
                     if (pixels[(y * kWidth + x) * 4 + c] != (y == 0 ? bottom : top)[c])
                     {
-                        fprintf(stderr, "e2e: texel (%d, %d) is %d %d %d %d\n", x, y, pixels[(y * kWidth + x) * 4],
+                        char text[100];
+                        snprintf(text, sizeof(text), "texel (%d, %d) is %d %d %d %d", x, y, pixels[(y * kWidth + x) * 4],
                             pixels[(y * kWidth + x) * 4 + 1], pixels[(y * kWidth + x) * 4 + 2], pixels[(y * kWidth + x) * 4 + 3]);
-                        return 1;
+                        return text;
                     }
-        return 0;
+        return "";
     }
 
-    int CheckTheStepsAreInstalled()
+    std::string CheckTheStepsAreInstalled()
     {
         const bool ok = GetPlayerHooks().updateVideoTextures == &BaseVideoTexture::UpdateVideoTextures &&
             GetPlayerHooks().stopAllVideoTextures == &BaseVideoTexture::StopVideoTextures &&
             GetLevelLoadingHooks().pauseAllVideoTextures == &BaseVideoTexture::PauseVideoTextures;
-        if (!ok)
-            fprintf(stderr, "e2e: the video-texture steps are not the engine's\n");
-        return ok ? 0 : 1;
+        return ok ? "" : "the video-texture steps are not the engine's";
     }
 
     // Back from a render texture, the back buffer's viewport is the render manager's window.
-    int CheckTheBackBufferViewportFollowsTheWindow()
+    std::string CheckTheBackBufferViewportFollowsTheWindow()
     {
         RenderManager& manager = GetRenderManager();
         const Rectf saved = manager.GetWindowRect();
@@ -113,7 +105,7 @@ namespace
         RenderTexture* target = static_cast<RenderTexture*>(
             Object::CreateByClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
         if (target == nullptr)
-            return 1;
+            return "no render texture could be made";
         target->SetWidth(16);
         target->SetHeight(16);
         manager.SetWindowRect(half);
@@ -128,20 +120,21 @@ namespace
         const IntViewport expected = RectfToViewport(half);
         if (viewport[2] != int(expected.width) || viewport[3] != int(expected.height) || expected.width == 0)
         {
-            fprintf(stderr, "e2e: the back buffer's viewport is %d x %d, the window %u x %u\n", viewport[2], viewport[3],
+            char text[100];
+            snprintf(text, sizeof(text), "the back buffer's viewport is %d x %d, the window %u x %u", viewport[2], viewport[3],
                 expected.width, expected.height);
-            return 1;
+            return text;
         }
-        return 0;
+        return "";
     }
 
     // A lower-resolution image onto the screen: a 2 x 1 texture, red then blue, stretched over the
     // whole system framebuffer by the blit material.
-    int CheckTheScaledBlitCoversTheScreen()
+    std::string CheckTheScaledBlitCoversTheScreen()
     {
         KestoRenderingSurface* surface = GetMainRenderingSurface();
         if (surface == nullptr || surface->systemW < 4)
-            return 1;
+            return "no main rendering surface of four pixels' width or more";
         const unsigned char texels[8] = { 255, 0, 0, 255, 0, 0, 255, 255 };
         GLuint texture = 0;
         glGenTextures(1, &texture);
@@ -161,46 +154,44 @@ namespace
         GetGfxDevice().InvalidateState();
         if (left[0] != 255 || left[2] != 0 || right[0] != 0 || right[2] != 255)
         {
-            fprintf(stderr, "e2e: the blit shows %d %d %d left and %d %d %d right\n", left[0], left[1], left[2], right[0],
+            char text[100];
+            snprintf(text, sizeof(text), "the blit shows %d %d %d left and %d %d %d right", left[0], left[1], left[2], right[0],
                 right[1], right[2]);
-            return 1;
+            return text;
         }
-        return 0;
+        return "";
     }
 
-    void OnTick()
+    // A script would do this: a camera texture of the back camera, playing.
+    std::string StartACameraTexture()
     {
-        Platform::DisplayLink* link = GetShellDisplayLink();
-        if (link == nullptr || link->GetFireCount() == s_LastTick)
-            return;
-        s_LastTick = link->GetFireCount();
-        if (s_LastTick == 2)
-        {
-            // A script would do this: a camera texture of the back camera, playing.
-            Platform::SetCaptureAvailable(true);
-            Platform::CaptureDevices() = { { "Back Camera", Platform::kCaptureDevicePositionBack, { 192, 480, 640 } } };
-            s_Texture = Kesto::WebCamTexture::Create();
-            s_Texture->AwakeAfterLoad(4);
-            s_Texture->SetDevice("Back Camera");
-            s_Texture->Play();
-            // The first frame sizes the frame buffer in the next video-texture step.
-            Deliver();
-        }
-        else if (s_LastTick == 3)
-            Deliver();
-        else if (s_LastTick == 4)
-        {
-            s_Result = CheckTheStepsAreInstalled() | CheckTheFrameReachedTheDevice() |
-                CheckTheBackBufferViewportFollowsTheWindow() | CheckTheScaledBlitCoversTheScreen();
-            if (s_Result == 0)
-                fprintf(stderr, "e2e: the camera frame reached the device texture\n");
-        }
+        Platform::SetCaptureAvailable(true);
+        Platform::CaptureDevices() = { { "Back Camera", Platform::kCaptureDevicePositionBack, { 192, 480, 640 } } };
+        s_Texture = Kesto::WebCamTexture::Create();
+        s_Texture->AwakeAfterLoad(4);
+        s_Texture->SetDevice("Back Camera");
+        s_Texture->Play();
+        // The first frame sizes the frame buffer in the next video-texture step.
+        return DeliverAFrame();
+    }
+
+    std::string CheckTheFrameTheViewportAndTheBlit()
+    {
+        std::string problem = CheckTheStepsAreInstalled();
+        if (problem.empty())
+            problem = CheckTheFrameReachedTheDevice();
+        if (problem.empty())
+            problem = CheckTheBackBufferViewportFollowsTheWindow();
+        if (problem.empty())
+            problem = CheckTheScaledBlitCoversTheScreen();
+        return problem;
     }
 
     void RunWithACameraTexture()
     {
-        Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, OnTick);
-        RunSamplePlayerAndExit("e2e-video-texture", 6, &s_Result);
+        RunCheckedSamplePlayer({ .name = "e2e-video-texture", .frames = 6,
+            .steps = { { 2, &StartACameraTexture }, { 3, &DeliverAFrame }, { 4, &CheckTheFrameTheViewportAndTheBlit } },
+            .passLine = "e2e: the camera frame reached the device texture" });
     }
 }
 

@@ -15,6 +15,14 @@
 #include "Runtime/iPhone/GameCenterBindings.h"
 #include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
+#include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
+#include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
+#include "Runtime/ExportGenerated/Rendering/SkinnedMeshRendererBindings.h"
+#include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
+#include "Runtime/ExportGenerated/Audio/WWWAudioBindings.h"
+#include "Runtime/ExportGenerated/Network/BitStreamBindings.h"
+#include "Runtime/ExportGenerated/Network/MasterServerBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/PlayerCommandLine.h"
 #include "Classes/ShellInstall.h"
@@ -114,6 +122,14 @@ void AddShellInternalCallRegistrations()
     AddActivityIndicatorBindingsRegistration();
     AddLightBindingsRegistration();
     AddCameraBindingsRegistration();
+    AddShaderBindingsRegistration();
+    AddMaterialBindingsRegistration();
+    AddMeshBindingsRegistration();
+    AddRendererBindingsRegistration();
+    AddSkinnedMeshRendererBindingsRegistration();
+    AddWWWAudioBindingsRegistration();
+    AddBitStreamBindingsRegistration();
+    AddMasterServerBindingsRegistration();
 }
 
 void RegisterAOTModules()

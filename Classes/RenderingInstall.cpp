@@ -1,19 +1,26 @@
 #include "Classes/RenderingInstall.h"
 
 #include "Classes/Kesto/ShellGfxServices.h"
+#include "Runtime/Camera/CullingClasses.h"
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Camera/OverlayClasses.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Filters/Mesh/MeshBatching.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/SkinMeshDeform.h"
+#include "Runtime/Filters/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/Misc/CreatePrimitive.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
 {
     void UpdateAllRenderers() { GetRenderManager().UpdateAllRenderers(); }
+    // The frame's skinning phase: the visible skinned renderers on the worker threads.
+    void UpdateAllSkinnedMeshes() { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1); }
     // Particle jobs finish inside the render manager's renderer update.
     void SyncParticleJobs() { KESTO_PLAYER_HOOK(particleSyncJobs); }
 
@@ -64,11 +71,17 @@ void InstallRenderers()
 {
     InstallRendererClassImplementations();
     InstallOverlayClassImplementations();
+    InstallCullingClassImplementations();
+    InstallMeshBatching();
 
     SetParticleSyncJobsFunction(&SyncParticleJobs);
+    GfxDeviceServices services = {};
+    services.deformSkinnedMeshJob = &DeformSkinnedMeshJob;
+    SetGfxDeviceServices(services);
     PlayerHooks hooks = GetPlayerHooks();
     hooks.updatePendingRendererRegistrations = &UpdateAllRenderers;
     hooks.cullingSceneEndFrame = &CullingSceneEndFrame;
+    hooks.updateAllSkinnedMeshes = &UpdateAllSkinnedMeshes;
     SetPlayerHooks(&hooks);
 
     PrimitiveHooks primitives = GetPrimitiveHooks();

@@ -5,8 +5,12 @@
 #include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +21,10 @@ namespace
     int (*s_AtExit)() = nullptr;
     std::function<void(unsigned long long)> s_OnFrame;
     unsigned long long s_LastFrame = 0;
+
+    SamplePlayerCheck s_Check;
+    size_t s_NextStep = 0;
+    std::string s_Problem;
 
     void ExitWithTheResult(int code)
     {
@@ -30,10 +38,23 @@ namespace
         _exit(code == 0 ? (result == 0 ? 0 : 3) : code);
     }
 
-    [[noreturn]] void RunPlayer(const std::string& logPath, int frames, const std::vector<std::string>& extraArgs)
+    // Calls s_OnFrame on the main run loop once the display link has fired for a new frame.
+    void AddFrameHook()
+    {
+        Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
+            Platform::DisplayLink* link = GetShellDisplayLink();
+            if (link == nullptr || link->GetFireCount() == s_LastFrame)
+                return;
+            s_LastFrame = link->GetFireCount();
+            s_OnFrame(s_LastFrame);
+        });
+    }
+
+    [[noreturn]] void RunPlayer(const std::string& logPath, int frames, const std::vector<std::string>& extraArgs,
+        void (*exitHandler)(int code))
     {
         dup2(2, 1);
-        Platform::SetExitHandler(ExitWithTheResult);
+        Platform::SetExitHandler(exitHandler);
         const char* build = getenv("KESTO_BUILD_DIR");
         const std::string data = std::string(build ? build : ".") + "/SampleData/Data";
         std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", logPath,
@@ -47,11 +68,36 @@ namespace
         fprintf(stderr, "the player returned instead of exiting\n");
         _exit(7);
     }
-}
 
-void RunSamplePlayerAndExit(const char* logName, int frames, const int* result)
-{
-    RunSamplePlayerAndExit(logName, frames, result, {}, nullptr);
+    void RunTheDueStep(unsigned long long frame)
+    {
+        if (!s_Problem.empty() || s_NextStep == s_Check.steps.size() || s_Check.steps[s_NextStep].frame != frame)
+            return;
+        s_Problem = s_Check.steps[s_NextStep++].run();
+    }
+
+    void ExitWithTheCheck(int code)
+    {
+        fflush(stdout);
+        if (code != 0)
+            s_Problem = "the player exited with code " + std::to_string(code) + (s_Problem.empty() ? "" : ": " + s_Problem);
+        else if (s_Problem.empty() && s_NextStep < s_Check.steps.size())
+            s_Problem = "the player quit before the step of frame " + std::to_string(s_Check.steps[s_NextStep].frame) + " ran";
+        if (s_Problem.empty() && s_Check.atExit)
+            s_Problem = s_Check.atExit();
+        if (s_Problem.empty() && s_Check.checkScreenshot)
+        {
+            const std::string path = SamplePlayerScreenshotPath(s_Check.name);
+            const RGBFile shot = ReadPNGFileAsRGB(path);
+            s_Problem = shot.ok ? s_Check.checkScreenshot(shot) : "no readable screenshot at " + path;
+        }
+        if (s_Problem.empty())
+            fprintf(stderr, "%s\n", s_Check.passLine.c_str());
+        else
+            fprintf(stderr, "e2e failed: %s\n", s_Problem.c_str());
+        fflush(stderr);
+        _exit(code != 0 ? code : (s_Problem.empty() ? 0 : 1));
+    }
 }
 
 void RunSamplePlayerAndExit(const char* logName, int frames, const int* result, const std::vector<std::string>& extraArgs,
@@ -59,18 +105,98 @@ void RunSamplePlayerAndExit(const char* logName, int frames, const int* result, 
 {
     s_Result = result;
     s_AtExit = atExit;
-    RunPlayer(::testing::TempDir() + logName + ".log", frames, extraArgs);
+    RunPlayer(SamplePlayerLogPath(logName), frames, extraArgs, ExitWithTheResult);
 }
 
 void RunSamplePlayerWithFrameHookAndExit(const std::string& logPath, int frames, std::function<void(unsigned long long)> onFrame)
 {
+    RunSamplePlayerWithFrameHookAndExit(logPath, frames, std::move(onFrame), {}, nullptr);
+}
+
+void RunSamplePlayerWithFrameHookAndExit(const std::string& logPath, int frames, std::function<void(unsigned long long)> onFrame,
+    const std::vector<std::string>& extraArgs, int (*atExit)())
+{
+    s_AtExit = atExit;
     s_OnFrame = std::move(onFrame);
-    Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
-        Platform::DisplayLink* link = GetShellDisplayLink();
-        if (link == nullptr || link->GetFireCount() == s_LastFrame)
-            return;
-        s_LastFrame = link->GetFireCount();
-        s_OnFrame(s_LastFrame);
-    });
-    RunPlayer(logPath, frames, {});
+    AddFrameHook();
+    RunPlayer(logPath, frames, extraArgs, ExitWithTheResult);
+}
+
+void RunCheckedSamplePlayer(const SamplePlayerCheck& check)
+{
+    s_Check = check;
+    s_OnFrame = RunTheDueStep;
+    AddFrameHook();
+    std::vector<std::string> extraArgs;
+    if (s_Check.checkScreenshot)
+    {
+        const std::string screenshot = SamplePlayerScreenshotPath(s_Check.name);
+        remove(screenshot.c_str());
+        extraArgs = { "-screenshot", screenshot };
+    }
+    RunPlayer(SamplePlayerLogPath(s_Check.name), s_Check.frames, extraArgs, ExitWithTheCheck);
+}
+
+std::string SamplePlayerLogPath(const std::string& name)
+{
+    return ::testing::TempDir() + name + ".log";
+}
+
+std::string SamplePlayerScreenshotPath(const std::string& name)
+{
+    return ::testing::TempDir() + name + ".png";
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string LinesStartingWith(const std::string& text, const char* prefix)
+{
+    std::istringstream in(text);
+    std::string line, lines;
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0)
+            lines += line + "\n";
+    return lines;
+}
+
+int CountInTextFile(const std::string& path, const std::string& text)
+{
+    const std::string all = ReadTextFile(path);
+    int count = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+int FrameChannel(float value)
+{
+    return int(std::min(1.0f, std::max(0.0f, value)) * 255.0f + 0.5f);
+}
+
+std::string CheckScreenshotPixel(const RGBFile& shot, int x, int y, const int expected[3], const char* what, int tolerance)
+{
+    if (x < 0 || y < 0 || unsigned(x) >= shot.width || unsigned(y) >= shot.height)
+        return std::string(what) + " lies outside the frame";
+    const uint8_t* p = &shot.pixels[(size_t(y) * shot.width + size_t(x)) * 3];
+    char text[200];
+    snprintf(text, sizeof(text), "%s at (%d, %d) is (%d, %d, %d), expected (%d, %d, %d)", what, x, y, p[0], p[1], p[2],
+        expected[0], expected[1], expected[2]);
+    fprintf(stderr, "e2e: %s\n", text);
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(p[c] - expected[c]) > tolerance)
+            return text;
+    return "";
+}
+
+void SampleMainCameraPixel(const Vector3f& world, int& x, int& y)
+{
+    const float scale = 480.0f / ((world.z + 10.0f) * std::tan(30.0f * 3.14159265f / 180.0f));
+    x = int(std::lround(320.0f + world.x * scale));
+    y = int(std::lround(480.0f - world.y * scale));
 }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Misc/PNGFileTestSupport.h"
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 // Runs the real player entry (KestoMain) on the build's sample data for the given frames, with
-// its log in the test folder under the name; meant for a death-test child. The process exits
-// with the player's code, or 3 when the player quit cleanly but *result is not 0.
-[[noreturn]] void RunSamplePlayerAndExit(const char* logName, int frames, const int* result);
-
-// The same with further player arguments; atExit, when given, runs once the player has quit
-// cleanly (after its last frame and screenshot) and its answer is the result.
+// its log in the test folder under the name and further player arguments; meant for a
+// death-test child. atExit, when given, runs once the player has quit cleanly (after its last
+// frame and screenshot) and its answer is the result. The process exits with the player's code,
+// or 3 when the player quit cleanly but the result (*result, or atExit's answer) is not 0.
 [[noreturn]] void RunSamplePlayerAndExit(const char* logName, int frames, const int* result,
     const std::vector<std::string>& extraArgs, int (*atExit)());
 
@@ -18,3 +20,79 @@
 // before the frame) with the frame count; exits with the player's code.
 [[noreturn]] void RunSamplePlayerWithFrameHookAndExit(const std::string& logPath, int frames,
     std::function<void(unsigned long long frame)> onFrame);
+
+// The same with further player arguments; atExit, when given, runs once the player has quit
+// cleanly and its answer is the result.
+[[noreturn]] void RunSamplePlayerWithFrameHookAndExit(const std::string& logPath, int frames,
+    std::function<void(unsigned long long frame)> onFrame, const std::vector<std::string>& extraArgs, int (*atExit)());
+
+// A step of a checked run, on the main run loop once the display link's fire count reaches
+// frame. It answers the problem it finds, "" when there is none.
+struct SamplePlayerStep
+{
+    unsigned long long frame = 0;
+    std::function<std::string()> run {};
+};
+
+// A run of the player on the sample data, checked between frames and once it has quit.
+struct SamplePlayerCheck
+{
+    // Names the log and the screenshot in the test folder (SamplePlayerLogPath and
+    // SamplePlayerScreenshotPath).
+    std::string name {};
+    // The player quits after these.
+    int frames = 0;
+    // In the order of their frames.
+    std::vector<SamplePlayerStep> steps {};
+    // Each of these, when given, runs once the player has quit cleanly and answers a problem
+    // or "": first atExit, then checkScreenshot on the player's last frame (giving it is what
+    // asks the player for the screenshot).
+    std::function<std::string()> atExit {};
+    std::function<std::string(const RGBFile& screenshot)> checkScreenshot {};
+    // Printed when the player quit cleanly and no step or check found a problem.
+    std::string passLine {};
+};
+
+// Runs the check in a death-test child: the player for its frames with the steps between them,
+// then its checks at exit. The first problem stops the steps; a step whose frame never came is
+// one too. Prints the pass line, or "e2e failed: " and the problem, and exits with 0 only on
+// the pass line.
+[[noreturn]] void RunCheckedSamplePlayer(const SamplePlayerCheck& check);
+
+std::string SamplePlayerLogPath(const std::string& name);
+std::string SamplePlayerScreenshotPath(const std::string& name);
+
+// The loaded object of class T (or derived from it) of that name, or null; a component's name
+// is its game object's.
+template<class T>
+T* FindLoadedObject(const char* name)
+{
+    dynamic_array<int32_t> ids;
+    Object::FindAllDerivedObjects(T::GetClassIDStatic(), &ids, false);
+    for (int32_t id : ids)
+        if (Object* object = Object::FindByInstanceID(id))
+            if (strcmp(object->GetName(), name) == 0)
+                return dynamic_cast<T*>(object);
+    return nullptr;
+}
+
+// The whole file, or "" when it cannot be read.
+std::string ReadTextFile(const std::string& path);
+// The lines of the text that start with the prefix, each with its line break, in order.
+std::string LinesStartingWith(const std::string& text, const char* prefix);
+
+// How many times the text stands in the file (overlapping ones each count).
+int CountInTextFile(const std::string& path, const std::string& text);
+
+// A colour channel as an 8-bit frame holds it: clamped to 0..1 and rounded.
+int FrameChannel(float value);
+
+// The screenshot's pixel at (x, y), rows counted from the top, against the expected RGB: logs
+// "e2e: <what> at (x, y) is (...), expected (...)" and answers that text when a channel lies
+// further than the tolerance from it, or a problem when the pixel lies outside the frame.
+std::string CheckScreenshotPixel(const RGBFile& shot, int x, int y, const int expected[3], const char* what,
+    int tolerance = 2);
+
+// The screenshot pixel of a world point in front of the sample's main camera (at (0, 0, -10),
+// looking down +z, 60 degrees high, on the 640 x 960 frame).
+void SampleMainCameraPixel(const Vector3f& world, int& x, int& y);

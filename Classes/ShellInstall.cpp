@@ -12,9 +12,10 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Camera/CameraServices.h"
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/LightingClasses.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/IMGUI/IMGUIInstall.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -85,12 +87,12 @@ namespace
         SetPlayerHooks(&hooks);
     }
 
-    // Lights and the render settings whose class callbacks make the built-in textures and the
-    // light manager.
+    // Lights, the render settings whose class callbacks make the built-in textures and the
+    // light manager, lightmaps, light probes and the lightmap merge of additive loads.
     void InstallLighting()
     {
-        InstallRenderSettingsClassImplementation();
-        InstallLightClassImplementation();
+        InstallLightingClassImplementations();
+        InstallLightmapMergeHooks();
     }
 }
 
@@ -109,9 +111,11 @@ void InstallShellLayer()
     InstallMeshClassImplementation();
     InstallMaterials();
     InstallRenderers();
+    InstallParticleSystems();
     InstallLighting();
     InstallCameraServices();
     InstallFonts();
+    InstallIMGUI();
     // Bullet's process-wide callbacks, before any physics world exists.
     PhysicsKit::InstallBulletCallbacks();
     InstallNetworkManagerClassImplementation();
@@ -119,6 +123,7 @@ void InstallShellLayer()
     InstallMasterServerInterfaceClassImplementation();
     InstallRemoteCallRegistration();
     InstallPhysicsClassImplementations();
+    InstallTerrainClassImplementations();
     InstallNavMeshClassImplementations();
     InstallProceduralMaterialServices();
     InstallAnimation();

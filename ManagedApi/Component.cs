@@ -32,6 +32,13 @@ namespace KestoEngine
             get;
         }
 
+        // The game object's first renderer (any renderer class), or null.
+        public extern Renderer renderer
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // Null when the component is attached to no game object.
         public GameObject gameObject
         {

@@ -17,11 +17,11 @@ namespace KestoEngine
         // Placeholders until the engine hands over the first list; the main one is separate.
         public static Display[] displays = new Display[] { new Display(IntPtr.Zero) };
 
-        private static Display _mainDisplay = new Display(IntPtr.Zero);
+        private static Display mainDisplay = new Display(IntPtr.Zero);
 
         public static Display main
         {
-            get { return _mainDisplay; }
+            get { return mainDisplay; }
         }
 
         public int renderingWidth
@@ -96,7 +96,7 @@ namespace KestoEngine
             displays = new Display[nativeDisplay.Length];
             for (int i = 0; i < nativeDisplay.Length; ++i)
                 displays[i] = new Display(nativeDisplay[i]);
-            _mainDisplay = displays[0];
+            mainDisplay = displays[0];
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -72,6 +72,13 @@ namespace KestoEngine
             get;
         }
 
+        // Its first renderer (any renderer class), or null.
+        public extern Renderer renderer
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern Component GetComponent(Type type);
 

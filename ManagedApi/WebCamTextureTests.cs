@@ -78,10 +78,12 @@ namespace KestoEngineTests
             Check.Equal(0.0f, texture.GetPixel(1, 1).r, "transparent black");
             Check.Equal(0, texture.GetPixels(0, 0, 0, 5).Length, "an empty block");
             Check.Equal(2, LogProbe.Count("Cannot get pixels when webcam is not running"), "the empty block logs nothing");
-            bool threw = false;
-            try { texture.GetPixels(0, 0, -1, 4); }
-            catch (ArgumentException) { threw = true; }
-            Check.True(threw, "a negative block size is refused");
+            // Bad block sizes never raise: an empty array and an error.
+            LogProbe.Clear();
+            Check.Equal(0, texture.GetPixels(0, 0, -1, 4).Length, "a negative block size gives an empty array");
+            Check.Equal(0, texture.GetPixels(0, 0, 65536, 65536).Length, "a block too large for an array gives an empty one");
+            Check.Equal(1, LogProbe.Count("WebCamTexture.GetPixels: the block width and height must not be negative"), "logged");
+            Check.Equal(1, LogProbe.Count("WebCamTexture.GetPixels: the block is too large"), "logged");
 
             texture.Play();
             Check.True(texture.isPlaying, "playing");

@@ -3,7 +3,7 @@
 // max_len: 4096
 // The stored data of a physics manager, a physic material, a box, sphere, capsule or raycast
 // collider, a rigid body or a constant force (the first byte picks which; with its high bit set,
-// one of the joints or a character controller) read into a live object with the physics kit up,
+// one of the joints, a character controller, a mesh collider or a wheel collider) read into a live object with the physics kit up,
 // awoken and written back. Sizes, poses and counts from the bytes may be anything.
 #include "fuzz/FuzzSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -14,6 +14,7 @@
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -21,15 +22,17 @@
 #include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 namespace
 {
     const int kClasses[8] = { PhysicsManager::GetClassIDStatic(), PhysicMaterial::GetClassIDStatic(),
         BoxCollider::GetClassIDStatic(), SphereCollider::GetClassIDStatic(), CapsuleCollider::GetClassIDStatic(),
         Rigidbody::GetClassIDStatic(), RaycastCollider::GetClassIDStatic(), ConstantForce::GetClassIDStatic() };
-    const int kJointClasses[6] = { Kesto::HingeJoint::GetClassIDStatic(), Kesto::FixedJoint::GetClassIDStatic(),
+    const int kJointClasses[8] = { Kesto::HingeJoint::GetClassIDStatic(), Kesto::FixedJoint::GetClassIDStatic(),
         Kesto::SpringJoint::GetClassIDStatic(), Kesto::CharacterJoint::GetClassIDStatic(),
-        Kesto::ConfigurableJoint::GetClassIDStatic(), CharacterController::GetClassIDStatic() };
+        Kesto::ConfigurableJoint::GetClassIDStatic(), CharacterController::GetClassIDStatic(), MeshCollider::GetClassIDStatic(),
+        WheelCollider::GetClassIDStatic() };
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -44,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const int classID = (data[0] & 0x80) ? kJointClasses[(data[0] & 0x7f) % 6] : kClasses[data[0] % 8];
+    const int classID = (data[0] & 0x80) ? kJointClasses[(data[0] & 0x7f) % 8] : kClasses[data[0] % 8];
     Object* object = Object::CreateByClassID(classID, 0, kMemBaseObject, kRegisterNow);
     if (object == nullptr)
         return 0;

@@ -5,6 +5,9 @@
 #include <vector>
 #include "Classes/Kesto/CameraCapture.h"
 #include "Classes/Kesto/WebCamTexture.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/PixelAccess.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -200,80 +203,64 @@ bool CanReadPixels(CamTexture& texture)
     return true;
 }
 
-int WrapCoordinate(int value, int size, int wrapMode)
+// The frame buffer as an image of the capture's format: rows of the padded width, whose last
+// column and row are padding inside the buffer.
+struct Frame
 {
-    if (size <= 0)
-        return 0;
-    if (wrapMode == kTexWrapClamp)
-        return value < 0 ? 0 : (value >= size ? size - 1 : value);
-    int wrapped = value % size;
-    return wrapped < 0 ? wrapped + size : wrapped;
+    const uint8_t* pixels;
+    int width, height;
+};
+
+Frame FrameOf(CamTexture& texture)
+{
+    return Frame { reinterpret_cast<const uint8_t*>(texture.GetImageBuffer()), texture.GetPaddedWidth(), texture.GetPaddedHeight() };
 }
 
-// The BGRA pixel of the frame at (x, y), in range; transparent black without a buffer.
-ColorRGBA32 FramePixel(CamTexture& texture, int x, int y)
-{
-    const unsigned char* buffer = reinterpret_cast<const unsigned char*>(texture.GetImageBuffer());
-    if (buffer == nullptr || x >= texture.GetPaddedWidth() || y >= texture.GetPaddedHeight())
-        return ColorRGBA32(0, 0, 0, 0);
-    const unsigned char* p = buffer + ((size_t)y * (size_t)texture.GetPaddedWidth() + (size_t)x) * 4;
-    return ColorRGBA32(p[2], p[1], p[0], p[3]);
-}
-
-ColorRGBA ToFloatColor(const ColorRGBA32& c)
-{
-    ColorRGBA result;
-    result.r = c.r / 255.0f;
-    result.g = c.g / 255.0f;
-    result.b = c.b / 255.0f;
-    result.a = c.a / 255.0f;
-    return result;
-}
+ColorRGBA ToFloatColor(const ColorRGBA32& c) { return c.ToColorRGBA(); }
 
 ColorRGBA WebCamTexture_GetPixel(MonoObject* self, int x, int y)
 {
-    ColorRGBA result;
-    result.r = result.g = result.b = result.a = 0.0f;
     CamTexture* texture = Self(self);
     if (texture == nullptr || !CanReadPixels(*texture))
-        return result;
-    const int w = texture->GetDataWidth();
-    const int h = texture->GetDataHeight();
-    const int mode = texture->GetWrapMode();
-    return ToFloatColor(FramePixel(*texture, WrapCoordinate(x, w, mode), WrapCoordinate(y, h, mode)));
+        return ColorRGBA(0, 0, 0, 0);
+    const Frame frame = FrameOf(*texture);
+    if (frame.pixels == nullptr)
+        return ColorRGBA(0, 0, 0, 0);
+    // Outside the frame the coordinates come back in by the wrap mode, over the picture's size.
+    const int wrap = texture->GetWrapMode() == kTexWrapClamp ? 1 : 0;
+    const int px = WrapPixelCoordinate(x, texture->GetDataWidth(), wrap);
+    const int py = WrapPixelCoordinate(y, texture->GetDataHeight(), wrap);
+    ColorRGBA32 pixel;
+    GetImagePixel(pixel, frame.pixels, frame.width, frame.height, kTexFormatBGRA32, wrap, px, py);
+    return ToFloatColor(pixel);
 }
 
+// A negative block size counts as 0; a block whose element count does not fit an array is
+// refused. Neither raises: the caller gets an empty array.
 MonoArray* WebCamTexture_GetPixels(MonoObject* self, int x, int y, int blockWidth, int blockHeight)
 {
     CamTexture* texture = Self(self);
     if (texture == nullptr)
         return nullptr;
+    MonoClass* colorClass = EngineClass(GetCommonScriptingClasses().color, "Color");
     if (blockWidth < 0 || blockHeight < 0)
     {
-        RaiseArgumentException("The block width and height must not be negative");
-        return nullptr;
+        ErrorString("WebCamTexture.GetPixels: the block width and height must not be negative");
+        return mono_array_new(mono_domain_get(), colorClass, 0);
     }
     const uint64_t count = (uint64_t)blockWidth * (uint64_t)blockHeight;
     if (count > (uint64_t)INT32_MAX / sizeof(ColorRGBA))
     {
-        RaiseArgumentException("The block is too large");
-        return nullptr;
+        ErrorString("WebCamTexture.GetPixels: the block is too large");
+        return mono_array_new(mono_domain_get(), colorClass, 0);
     }
-    MonoArray* array = mono_array_new(mono_domain_get(), EngineClass(GetCommonScriptingClasses().color, "Color"), (uintptr_t)count);
-    if (count == 0 || !CanReadPixels(*texture))
+    MonoArray* array = mono_array_new(mono_domain_get(), colorClass, (uintptr_t)count);
+    if (array == nullptr || count == 0 || !CanReadPixels(*texture))
         return array;
-    const int w = texture->GetDataWidth();
-    const int h = texture->GetDataHeight();
-    ColorRGBA* out = (ColorRGBA*)mono_array_addr_with_size(array, sizeof(ColorRGBA), 0);
-    // Pixels outside the frame stay zero.
-    for (int row = 0; row < blockHeight; ++row)
-        for (int column = 0; column < blockWidth; ++column)
-        {
-            const int64_t px = (int64_t)x + column;
-            const int64_t py = (int64_t)y + row;
-            if (px >= 0 && py >= 0 && px < w && py < h)
-                out[(size_t)row * blockWidth + column] = ToFloatColor(FramePixel(*texture, (int)px, (int)py));
-        }
+    const Frame frame = FrameOf(*texture);
+    if (frame.pixels != nullptr)
+        GetImagePixelBlock(frame.pixels, frame.width, frame.height, kTexFormatBGRA32, x, y, blockWidth, blockHeight,
+            (ColorRGBA*)mono_array_addr_with_size(array, sizeof(ColorRGBA), 0));
     return array;
 }
 
@@ -295,17 +282,15 @@ MonoArray* WebCamTexture_GetPixels32(MonoObject* self, MonoArray* colors)
         ErrorString(message);
         return nullptr;
     }
-    if (count == 0)
+    if (colors == nullptr || count == 0)
         return colors;
-    if (texture->GetImageBuffer() == nullptr || texture->GetPaddedWidth() < w || texture->GetPaddedHeight() < h)
+    const Frame frame = FrameOf(*texture);
+    if (frame.pixels == nullptr || frame.width < w || frame.height < h)
     {
         ErrorString("Buffer is too small to get image data");
         return colors;
     }
-    ColorRGBA32* out = (ColorRGBA32*)mono_array_addr_with_size(colors, sizeof(ColorRGBA32), 0);
-    for (int row = 0; row < h; ++row)
-        for (int column = 0; column < w; ++column)
-            out[(size_t)row * w + column] = FramePixel(*texture, column, row);
+    ConvertWebCamFrameToColor32(frame.pixels, frame.width, w, h, (ColorRGBA32*)mono_array_addr_with_size(colors, sizeof(ColorRGBA32), 0));
     return colors;
 }
 
@@ -328,6 +313,12 @@ MonoBoolean WebCamTexture_get_didUpdateThisFrame(MonoObject* self)
     return texture != nullptr && texture->DidUpdateThisFrame();
 }
 } // namespace
+
+void ConvertWebCamFrameToColor32(const uint8_t* frame, int rowPixels, int width, int height, ColorRGBA32* out)
+{
+    ImageReference to(width, height, width * 4, kTexFormatRGBA32, out);
+    to.BlitImage(ImageReference(width, height, rowPixels * 4, kTexFormatBGRA32, const_cast<uint8_t*>(frame)));
+}
 
 bool RegisterWebCamTextureBindings()
 {

@@ -223,6 +223,64 @@ namespace KestoEngine
             get;
         }
 
+        // A new texture holding the downloaded image (an 8 x 8 error image before the end or for
+        // bytes that are no PNG or JPEG); null for a cached download.
+        public Texture2D texture
+        {
+            get { return GetTexture(false); }
+        }
+
+        // The same, without the copy of the pixels that scripts could read.
+        public Texture2D unreadableTexture
+        {
+            get { return GetTexture(true); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Texture2D GetTexture(bool markNonReadable);
+
+        // Decodes the finished download's image into the texture (its size and format follow the
+        // image); nothing before the end.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void LoadImageIntoTexture(Texture2D tex);
+
+        // A new 3-D clip that plays the downloaded sound once the download is done.
+        public AudioClip audioClip
+        {
+            get { return GetAudioClip(true); }
+        }
+
+        public AudioClip GetAudioClip(bool threeD)
+        {
+            return GetAudioClip(threeD, false);
+        }
+
+        public AudioClip GetAudioClip(bool threeD, bool stream)
+        {
+            return GetAudioClip(threeD, stream, AudioType.Unknown);
+        }
+
+        // A new clip over the download: streamed while it arrives, or played once it is done. The
+        // type comes from the URL's extension when it is Unknown; null when the clip cannot take
+        // the download (an unknown type, a streamed tracker module, Ogg Vorbis on this platform).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern AudioClip GetAudioClip(bool threeD, bool stream, AudioType audioType);
+
+        // The finished download as an Ogg Vorbis clip; this platform makes none (null, an error
+        // is logged).
+        public extern AudioClip oggVorbis
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The texture of a download of the URL as it is now, without waiting.
+        public static Texture2D DownloadTexture(string url)
+        {
+            WWW www = new WWW(url);
+            return www.texture;
+        }
+
         // Bytes downloaded; 0 before the end.
         public extern int size
         {

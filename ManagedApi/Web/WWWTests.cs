@@ -191,6 +191,8 @@ namespace KestoEngineTests
                 () => { var x = www.size; }, () => { var x = www.progress; }, () => { var x = www.uploadProgress; },
                 () => { var x = www.assetBundle; }, () => { var x = www.threadPriority; }, () => www.LoadKestoWeb(),
                 () => www.threadPriority = ThreadPriority.High, () => { var x = www.responseHeadersString; },
+                () => { var x = www.texture; }, () => { var x = www.unreadableTexture; },
+                () => www.LoadImageIntoTexture(new Texture2D(2, 2)),
             };
             foreach (Action member in members)
             {
@@ -216,6 +218,114 @@ namespace KestoEngineTests
                 Check.Throws<SecurityException>(() => denied.LoadKestoWeb(), "nor to load it");
             }
             Check.Throws<SecurityException>(() => WWW.GetURL("test://denied"), "nor through GetURL");
+        }
+
+        static void CheckColor(int r, int g, int b, Color actual, string message)
+        {
+            Check.Near(r / 255.0, actual.r, 1e-4, message + " red");
+            Check.Near(g / 255.0, actual.g, 1e-4, message + " green");
+            Check.Near(b / 255.0, actual.b, 1e-4, message + " blue");
+            Check.Near(1.0, actual.a, 1e-4, message + " alpha");
+        }
+
+        static void CheckUnreadable(Texture2D texture, string message)
+        {
+            KestoException e = Check.Throws<KestoException>(() => texture.GetPixel(0, 0), message);
+            Check.True(e.Message.Contains("is not readable"), message + ": " + e.Message);
+        }
+
+        // The test server's PNG is 16 x 8 with pixel (x, y) = (16 x, 32 y, 200); the decoder's error
+        // image is 8 x 8 RGB24, white with a red question mark whose bottom row is red at x = 3.
+        public static void TestTexturesFromDownloads()
+        {
+            var cases = new[] {
+                new { url = "test://image.png", width = 16, height = 8, readable = true, what = "a finished PNG" },
+                new { url = "test://image-running.png", width = 8, height = 8, readable = true, what = "an unfinished download" },
+                new { url = "test://image-damaged.png", width = 8, height = 8, readable = true, what = "damaged bytes" },
+                new { url = "test://image-denied.png", width = 16, height = 8, readable = false, what = "no cross-domain access" },
+                new { url = "test://plain", width = 8, height = 8, readable = true, what = "text" },
+            };
+            foreach (var c in cases)
+            {
+                using (WWW www = new WWW(c.url))
+                {
+                    Texture2D texture = www.texture;
+                    Check.True(texture, c.what + ": a bound texture");
+                    Check.Equal(c.width, texture.width, c.what + ": width");
+                    Check.Equal(c.height, texture.height, c.what + ": height");
+                    Check.False(ReferenceEquals(texture, www.texture), c.what + ": a new texture each read");
+                    if (!c.readable)
+                    {
+                        CheckUnreadable(texture, c.what);
+                        continue;
+                    }
+                    if (c.width == 16)
+                    {
+                        Check.Equal(TextureFormat.ARGB32, texture.format, c.what + ": PNG pixels");
+                        CheckColor(48, 160, 200, texture.GetPixel(3, 5), c.what + ": pixel (3, 5)");
+                    }
+                    else
+                    {
+                        Check.Equal(TextureFormat.RGB24, texture.format, c.what + ": the error image");
+                        CheckColor(255, 0, 0, texture.GetPixel(3, 0), c.what + ": the mark");
+                        CheckColor(255, 255, 255, texture.GetPixel(0, 0), c.what + ": the ground");
+                    }
+                    CheckUnreadable(www.unreadableTexture, c.what + ": asked unreadable");
+                }
+            }
+            Texture2D direct = WWW.DownloadTexture("test://image.png");
+            Check.Equal(16, direct.width, "DownloadTexture takes the download as it is");
+        }
+
+        public static void TestImagesDecodeIntoAScriptTexture()
+        {
+            // Compressed formats are replaced by the decoded image's (no device here compresses it).
+            foreach (TextureFormat format in new[] { TextureFormat.RGB24, TextureFormat.DXT1, TextureFormat.DXT3, TextureFormat.DXT5, TextureFormat.PVRTC_RGB4 })
+            {
+                Texture2D texture = new Texture2D(4, 4, format, false);
+                using (WWW www = new WWW("test://image.png"))
+                    www.LoadImageIntoTexture(texture);
+                Check.Equal(16, texture.width, format + ": width");
+                Check.Equal(8, texture.height, format + ": height");
+                Check.Equal(TextureFormat.ARGB32, texture.format, format + ": decoded format");
+                CheckColor(240, 224, 200, texture.GetPixel(15, 7), format + ": top right pixel");
+            }
+
+            Texture2D kept = new Texture2D(4, 2, TextureFormat.RGB24, false);
+            using (WWW running = new WWW("test://image-running.png"))
+                running.LoadImageIntoTexture(kept);
+            Check.Equal(4, kept.width, "an unfinished download leaves the texture as it was");
+
+            using (WWW damaged = new WWW("test://image-damaged.png"))
+                damaged.LoadImageIntoTexture(kept);
+            Check.Equal(8, kept.width, "damaged bytes give the error image");
+            CheckColor(255, 0, 0, kept.GetPixel(4, 0), "its mark");
+
+            Texture2D guarded = new Texture2D(4, 4);
+            using (WWW denied = new WWW("test://image-denied.png"))
+                denied.LoadImageIntoTexture(guarded);
+            Check.Equal(16, guarded.width, "decoded");
+            CheckUnreadable(guarded, "without cross-domain access");
+
+            using (WWW www = new WWW("test://image.png"))
+            {
+                NullReferenceException e = Check.Throws<NullReferenceException>(() => www.LoadImageIntoTexture(null), "no texture");
+                Check.Equal("", e.Message, "an empty message");
+            }
+        }
+
+        public static void TestACachedDownloadHasNoTexture()
+        {
+            LogProbe.Clear();
+            Texture2D texture = new Texture2D(4, 4);
+            using (WWW cached = new WWW("test://cached"))
+            {
+                Check.True(cached.texture == null, "no texture");
+                Check.True(cached.unreadableTexture == null, "nor an unreadable one");
+                cached.LoadImageIntoTexture(texture);
+            }
+            Check.Equal(4, texture.width, "the texture is left alone");
+            Check.Equal(3, LogProbe.Count("WWWCached data can only be accessed using the assetBundle property!"), "each call logs");
         }
 
         public static void TestGetURLAndLoadKestoWeb()

@@ -335,6 +335,14 @@ namespace PhysicsKit
                     unitInertia = btVector3(across, axial, across) / volume;
                     return volume;
                 }
+                case kShapeConvex:
+                    unitInertia = s.cookedMesh->impl()->unitInertia;
+                    return s.cookedMesh->impl()->volume;
+                // Wheels, triangle meshes and height fields add no mass.
+                case kShapeWheel:
+                case kShapeMesh:
+                case kShapeHeightField:
+                    break;
             }
             unitInertia = btVector3(0, 0, 0);
             return 0;

@@ -2,6 +2,21 @@
 
 namespace PhysicsKit
 {
+    namespace
+    {
+        void ForgetSharedData(ShapeImpl& shape)
+        {
+            if (shape.heightField != nullptr && shape.heightField->impl() != nullptr)
+                shape.heightField->impl()->users.remove(&shape);
+            shape.heightField = nullptr;
+            if (shape.cookedMesh != nullptr)
+                --shape.cookedMesh->impl()->users;
+            shape.cookedMesh = nullptr;
+            KitDelete(shape.wheel);
+            shape.wheel = nullptr;
+        }
+    }
+
     void ActorImpl::SetActorPose(const btTransform& pose)
     {
         const btTransform bodyPose = pose * massLocalPose;
@@ -20,7 +35,7 @@ namespace PhysicsKit
         for (int i = 0; i < shapes.size(); ++i)
         {
             ShapeImpl& s = *shapes[i]->impl();
-            compound->addChildShape(toBody * s.localPose, s.bullet);
+            compound->addChildShape(toBody * s.localPose * s.bulletOffset, s.bullet);
         }
         compound->recalculateLocalAabb();
         KIT_ASSERT(compound->getNumChildShapes() == shapes.size());
@@ -109,6 +124,37 @@ namespace PhysicsKit
                 dimensions = Vec3(capsule.radius, capsule.height, float(capsule.flags));
                 break;
             }
+            case kShapeHeightField:
+            {
+                const HeightFieldShapeDesc& field = static_cast<const HeightFieldShapeDesc&>(desc);
+                if (body != nullptr && !IsKinematic())
+                {
+                    KIT_BAD_PARAM("createShape: a height field cannot move with a dynamic body");
+                    return nullptr;
+                }
+                if (field.heightField->impl() == nullptr)
+                {
+                    KIT_BAD_PARAM("createShape: the height field was released");
+                    return nullptr;
+                }
+                shape = KitNew<HeightFieldShape>();
+                dimensions = Vec3(field.rowScale, field.heightScale, field.columnScale);
+                break;
+            }
+            case kShapeConvex:
+                shape = KitNew<ConvexShape>();
+                break;
+            case kShapeWheel:
+                shape = KitNew<WheelShape>();
+                break;
+            case kShapeMesh:
+                if (body != nullptr && !IsKinematic())
+                {
+                    KIT_BAD_PARAM("createShape: a triangle mesh cannot move with a dynamic body");
+                    return nullptr;
+                }
+                shape = KitNew<TriangleMeshShape>();
+                break;
             default:
                 KIT_BAD_PARAM("createShape: unknown shape type %d", int(desc.type));
                 return nullptr;
@@ -125,6 +171,32 @@ namespace PhysicsKit
         s->material = desc.materialIndex;
         s->localPose = ToBt(desc.localPose);
         s->dimensions = dimensions;
+        if (const HeightFieldShape* field = shape->isHeightField())
+        {
+            (void)field;
+            const HeightFieldShapeDesc& fieldDesc = static_cast<const HeightFieldShapeDesc&>(desc);
+            s->heightField = fieldDesc.heightField;
+            s->materialIndexHighBits = fieldDesc.materialIndexHighBits;
+            s->holeMaterial = fieldDesc.holeMaterial;
+            s->meshFlags = fieldDesc.meshFlags;
+            s->heightField->impl()->users.push_back(s);
+        }
+        if (desc.type == kShapeConvex)
+        {
+            const ConvexShapeDesc& convex = static_cast<const ConvexShapeDesc&>(desc);
+            s->cookedMesh = convex.meshData;
+            s->meshFlags = convex.meshFlags;
+        }
+        else if (desc.type == kShapeMesh)
+        {
+            const TriangleMeshShapeDesc& mesh = static_cast<const TriangleMeshShapeDesc&>(desc);
+            s->cookedMesh = mesh.meshData;
+            s->meshFlags = mesh.meshFlags;
+        }
+        if (s->cookedMesh != nullptr)
+            ++s->cookedMesh->impl()->users;
+        if (desc.type == kShapeWheel)
+            s->wheel = KitNew<WheelImpl>(static_cast<const WheelShapeDesc&>(desc));
         s->Build();
         shapes.push_back(shape);
         shape->setCCDSkeleton(desc.ccdSkeleton);
@@ -136,6 +208,7 @@ namespace PhysicsKit
         const int index = shapes.findLinearSearch(&shape);
         ShapeImpl* s = shape.m_Impl;
         scene->ForgetShape(*s);
+        ForgetSharedData(*s);
         for (int i = index; i + 1 < shapes.size(); ++i)
             shapes[i] = shapes[i + 1];
         shapes.pop_back();
@@ -158,6 +231,7 @@ namespace PhysicsKit
         compound = nullptr;
         for (int i = 0; i < shapes.size(); ++i)
         {
+            ForgetSharedData(*shapes[i]->m_Impl);
             KitDelete(shapes[i]->m_Impl->bullet);
             KitDelete(shapes[i]->m_Impl);
             KitDelete(shapes[i]);

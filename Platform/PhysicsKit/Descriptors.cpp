@@ -42,6 +42,70 @@ namespace PhysicsKit
         return ShapeDesc::isValid() && NonNegative(radius) && NonNegative(height);
     }
 
+    bool TireFunctionDesc::isValid() const
+    {
+        return NonNegative(extremumSlip) && IsFinite(extremumValue) && NonNegative(asymptoteSlip) && IsFinite(asymptoteValue) &&
+            NonNegative(stiffnessFactor) && asymptoteSlip >= extremumSlip;
+    }
+
+    float TireFunctionDesc::hermiteEval(float slip) const
+    {
+        const float x = slip < 0 ? -slip : slip;
+        float value;
+        if (x <= 0)
+            value = 0;
+        else if (x < extremumSlip)
+        {
+            // Rises with slope 2 * value / slip at 0 and flattens at the extremum.
+            const float t = x / extremumSlip;
+            value = extremumValue * t * (2 - t);
+        }
+        else if (x < asymptoteSlip)
+        {
+            const float t = (x - extremumSlip) / (asymptoteSlip - extremumSlip);
+            const float smooth = t * t * (3 - 2 * t);
+            value = extremumValue + (asymptoteValue - extremumValue) * smooth;
+        }
+        else
+            value = asymptoteValue;
+        return value * stiffnessFactor;
+    }
+
+    bool WheelShapeDesc::isValid() const
+    {
+        return ShapeDesc::isValid() && NonNegative(radius) && NonNegative(suspensionTravel) && IsFinite(suspension.spring) &&
+            IsFinite(suspension.damper) && IsFinite(suspension.targetValue) && longitudalTireForceFunction.isValid() &&
+            lateralTireForceFunction.isValid() && NonNegative(inverseWheelMass) && IsFinite(motorTorque) &&
+            IsFinite(brakeTorque) && IsFinite(steerAngle);
+    }
+
+    bool ConvexShapeDesc::isValid() const
+    {
+        return ShapeDesc::isValid() && meshData != nullptr;
+    }
+
+    bool TriangleMeshShapeDesc::isValid() const
+    {
+        return ShapeDesc::isValid() && meshData != nullptr;
+    }
+
+    bool HeightFieldShapeDesc::isValid() const
+    {
+        const bool scales = IsFinite(heightScale) && IsFinite(rowScale) && IsFinite(columnScale) && rowScale > 0 &&
+            columnScale > 0 && heightScale >= 0;
+        return ShapeDesc::isValid() && heightField != nullptr && scales;
+    }
+
+    bool HeightFieldDesc::isValid() const
+    {
+        // At least one cell; the kit keeps a 32-bit sample count.
+        if (nbRows < 2 || nbColumns < 2 || uint64_t(nbRows) * nbColumns > (1u << 26))
+            return false;
+        if (format != kHeightFieldS16TM || sampleStride < 4 || samples == nullptr)
+            return false;
+        return IsFinite(verticalExtent) && IsFinite(thickness) && IsFinite(convexEdgeThreshold);
+    }
+
     bool BodyDesc::isValid() const
     {
         if (!IsFinite(massLocalPose) || !NonNegative(massSpaceInertia) || !NonNegative(mass))

@@ -5,6 +5,9 @@
 namespace PhysicsKit
 {
     class CCDSkeleton;
+    class ConvexMesh;
+    class HeightField;
+    class TriangleMesh;
     class UserContactReport;
     class UserTriggerReport;
     class UserNotify;
@@ -63,6 +66,83 @@ namespace PhysicsKit
         uint32_t flags = 0;
         CapsuleShapeDesc() : ShapeDesc(kShapeCapsule) {}
         bool isValid() const override;
+    };
+
+    // Over a height field of the SDK: rows along the local x axis, columns along z, heights up y.
+    struct HeightFieldShapeDesc : ShapeDesc
+    {
+        HeightField* heightField = nullptr;
+        float heightScale = 1;  // world height of one sample unit
+        float rowScale = 1;     // world distance between rows
+        float columnScale = 1;  // world distance between columns
+        uint16_t materialIndexHighBits = 0; // above the 7 bits each sample carries
+        uint16_t holeMaterial = 0;
+        uint32_t meshFlags = 0;
+        HeightFieldShapeDesc() : ShapeDesc(kShapeHeightField) {}
+        bool isValid() const override;
+    };
+
+    // A ray-cast wheel on a body: a ray from the shape's origin down its -y axis over the
+    // suspension travel and the radius; rolling along the shape's z axis turned by the steering
+    // angle about y. It has no solid geometry of its own.
+    struct WheelShapeDesc : ShapeDesc
+    {
+        float radius = 1;
+        float suspensionTravel = 1;
+        SpringDesc suspension;
+        TireFunctionDesc longitudalTireForceFunction;
+        TireFunctionDesc lateralTireForceFunction;
+        float inverseWheelMass = 1;
+        uint32_t wheelFlags = 0;
+        float motorTorque = 0;
+        float brakeTorque = 0;
+        float steerAngle = 0;
+        WheelShapeDesc() : ShapeDesc(kShapeWheel) {}
+        bool isValid() const override;
+    };
+
+    // The convex hull of a cooked convex mesh; it may move with a dynamic body.
+    struct ConvexShapeDesc : ShapeDesc
+    {
+        ConvexMesh* meshData = nullptr;
+        uint32_t meshFlags = 0;
+        ConvexShapeDesc() : ShapeDesc(kShapeConvex) {}
+        bool isValid() const override;
+    };
+
+    // The triangles of a cooked triangle mesh; static or kinematic actors only.
+    struct TriangleMeshShapeDesc : ShapeDesc
+    {
+        TriangleMesh* meshData = nullptr;
+        uint32_t meshFlags = 0;
+        TriangleMeshShapeDesc() : ShapeDesc(kShapeMesh) {}
+        bool isValid() const override;
+    };
+
+    // One sample of a height field in the 16-bit format: 4 bytes.
+    struct HeightFieldSample
+    {
+        int16_t height = 0;
+        uint8_t materialIndex0 = 0; // bits 0-6; bit 7 is the tessellation flag
+        uint8_t materialIndex1 = 0; // bits 0-6
+    };
+    static_assert(sizeof(HeightFieldSample) == 4, "height-field samples are 4 bytes");
+
+    // Samples row by row: sample (row, column) at samples + (row x nbColumns + column) x sampleStride.
+    struct HeightFieldDesc
+    {
+        uint32_t nbRows = 0;
+        uint32_t nbColumns = 0;
+        int format = kHeightFieldS16TM;
+        uint32_t sampleStride = 4;
+        const void* samples = nullptr;
+        float verticalExtent = 0;
+        float thickness = 0;
+        float convexEdgeThreshold = 0;
+        uint32_t flags = 0;
+
+        void setToDefault() { *this = HeightFieldDesc(); }
+        bool isValid() const;
     };
 
     struct BodyDesc

@@ -72,13 +72,6 @@ namespace PhysicsKit
         bool freeSpin = false;
     };
 
-    struct SpringDesc
-    {
-        float spring = 0;
-        float damper = 0;
-        float targetValue = 0;
-    };
-
     enum RevoluteFlag
     {
         kRevoluteLimitEnabled = 1,

@@ -3,15 +3,19 @@
 // Inner working of the kit over Bullet; included by the kit's own sources only.
 
 #include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/HeightField.h"
+#include "Platform/PhysicsKit/CookedMesh.h"
 #include "Platform/PhysicsKit/Joint.h"
 #include "Platform/PhysicsKit/Material.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
 #include "Platform/PhysicsKit/Shape.h"
+#include "Platform/PhysicsKit/Stream.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btHashMap.h>
 
 #include <new>
@@ -124,26 +128,109 @@ namespace PhysicsKit
         btAlignedObjectArray<Scene*> scenes;
         btAlignedObjectArray<Scene*> releasedScenes;
         btAlignedObjectArray<CCDSkeleton*> skeletons;
+        btAlignedObjectArray<HeightField*> heightFields;
+        // Released while shapes still used them: kept until the SDK goes.
+        btAlignedObjectArray<HeightField*> orphanedHeightFields;
+        btAlignedObjectArray<CookedMesh*> meshes;
+    };
+
+    struct ShapeImpl;
+
+    struct HeightFieldImpl
+    {
+        HeightField* owner = nullptr;
+        uint32_t rows = 0;
+        uint32_t columns = 0;
+        // The samples as given, row by row.
+        btAlignedObjectArray<HeightFieldSample> samples;
+        // The heights in Bullet's order (columns slow, rows fast), which its shapes read in place.
+        btAlignedObjectArray<short> bulletHeights;
+        short minHeight = 0;
+        short maxHeight = 0;
+        float verticalExtent = 0;
+        float thickness = 0;
+        float convexEdgeThreshold = 0;
+        uint32_t flags = 0;
+        btAlignedObjectArray<ShapeImpl*> users;
+
+        bool Load(const HeightFieldDesc& desc);
+        void RefreshRange();
+        // The shapes over it take the new samples.
+        void RebuildUsers();
+    };
+
+    // A mesh object's points, triangles and Bullet shape: a tree over the triangles, or the hull.
+    struct CookedMeshImpl
+    {
+        bool convex = false;
+        btAlignedObjectArray<Vec3> vertices;
+        btAlignedObjectArray<uint32_t> triangles;
+        btTriangleIndexVertexArray* meshInterface = nullptr;
+        btBvhTriangleMeshShape* triangleShape = nullptr;
+        btConvexHullShape* hullShape = nullptr;
+        Bounds3 bounds;
+        // Volume and inertia per unit mass about the origin's axes (convex meshes).
+        float volume = 0;
+        btVector3 unitInertia{0, 0, 0};
+        // Shapes over it: the SDK refuses to release it while there are any.
+        int users = 0;
+
+        ~CookedMeshImpl();
+        bool Build();
+    };
+
+    // Frees a mesh object with its inner working.
+    void DeleteCookedMesh(CookedMesh* mesh);
+
+    // Reads a stream written by the cooking; false (and nothing kept) for a stream that is not
+    // of that kind, is cut short, does not match its hash or names points that are not there.
+    bool ReadCookedStream(const Stream& stream, bool convex, btAlignedObjectArray<Vec3>& vertices,
+        btAlignedObjectArray<uint32_t>& triangles);
+
+    // A wheel's settings and its state between steps.
+    struct WheelImpl
+    {
+        explicit WheelImpl(const WheelShapeDesc& d) : desc(d) {}
+        WheelShapeDesc desc;
+        float axleSpeed = 0;
+        bool touching = false;
+        WheelContactData contact;
+        uint32_t contactShapeId = 0;
     };
 
     struct ShapeImpl
     {
         Shape* owner = nullptr;
         ActorImpl* actor = nullptr;
-        btConvexShape* bullet = nullptr;
+        btCollisionShape* bullet = nullptr;
         btTransform localPose = btTransform::getIdentity();
+        // From the shape's frame to Bullet's (height fields are centred on their range there).
+        btTransform bulletOffset = btTransform::getIdentity();
         uint32_t id = 0;
         uint32_t flags = 0;
         uint16_t group = 0;
         uint16_t material = 0;
         CCDSkeleton* skeleton = nullptr;
-        // Dimensions as given: box half extents, or (radius, height, capsule flags).
+        // Dimensions as given: box half extents, or (radius, height, capsule flags), or the
+        // height field's (row scale, height scale, column scale).
         Vec3 dimensions;
+        HeightField* heightField = nullptr;
+        CookedMesh* cookedMesh = nullptr; // convex and triangle-mesh shapes
+        WheelImpl* wheel = nullptr;
+        uint16_t materialIndexHighBits = 0;
+        uint16_t holeMaterial = 0;
+        uint32_t meshFlags = 0;
+        bool fieldHasHoles = false; // some triangle of the height field has the hole material
+
+        // Null for a height field.
+        btConvexShape* Convex() const { return bullet && bullet->isConvex() ? static_cast<btConvexShape*>(bullet) : nullptr; }
 
         bool IsTrigger() const { return (flags & kShapeTriggerEnable) != 0; }
         // Bullet shape for the current dimensions.
         bool Build();
         btTransform WorldTransform() const;
+        // The world pose of the Bullet shape.
+        btTransform BulletTransform() const { return WorldTransform() * bulletOffset; }
         void WorldAabb(btVector3& min, btVector3& max) const;
     };
 
@@ -267,12 +354,22 @@ namespace PhysicsKit
         void ReportContacts();
         void ReportTriggers();
         void ReportJointBreaks();
+        // Every wheel of every moving body, once per sub-step.
+        void StepWheels(float dt);
+        // The nearest solid shape on the segment that may touch the wheel, leaving out its actor.
+        const ShapeImpl* WheelRay(const ShapeImpl& wheel, const btVector3& from, const btVector3& to, float& fraction,
+            btVector3& normal) const;
         void PrepareJoints(float dt);
         void FinishJoints(float dt);
         // Joints of a released actor break without a report.
         void BreakJointsOf(const ActorImpl& actor);
         void ReleaseAll();
     };
+
+    // The material of a height-field cell's triangle (0: the one of (r + 1, c), 1: the one of
+    // (r, c + 1)), with the shape's high bits; holes are triangles of the shape's hole material.
+    uint16_t TriangleMaterial(const ShapeImpl& shape, uint32_t row, uint32_t column, int triangle);
+    bool IsHoleTriangle(const ShapeImpl& shape, uint32_t row, uint32_t column, int triangle);
 
     // Shapes whose actors take part in a query of the given shapes type and groups.
     bool QueryAccepts(const ShapeImpl& shape, ShapesType shapesType, uint32_t groups);
@@ -281,6 +378,8 @@ namespace PhysicsKit
         uint32_t flags, uint32_t groups, const ActorImpl* exclude, btAlignedObjectArray<SweepQueryHit>& hits);
     // Exact test of two convex shapes.
     bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb);
+    // Exact test of a convex shape against a kit shape of any kind (a height field by its triangles).
+    bool ShapeOverlap(const btConvexShape& query, const btTransform& pose, const ShapeImpl& shape);
 
     inline ActorImpl* ActorOf(const btCollisionObject* object)
     {

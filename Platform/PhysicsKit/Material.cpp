@@ -127,8 +127,16 @@ namespace PhysicsKit
     bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
         const btCollisionObjectWrapper* wrap1, int, int)
     {
-        const ShapeImpl* s0 = ShapeOf(wrap0->getCollisionShape());
-        const ShapeImpl* s1 = ShapeOf(wrap1->getCollisionShape());
+        // A height field's contacts come from the triangles Bullet makes of it: their shape is the
+        // field one wrapper up.
+        auto shapeOf = [](const btCollisionObjectWrapper* wrap) -> const ShapeImpl* {
+            for (; wrap != nullptr; wrap = wrap->m_parent)
+                if (const ShapeImpl* s = ShapeOf(wrap->getCollisionShape()))
+                    return s;
+            return nullptr;
+        };
+        const ShapeImpl* s0 = shapeOf(wrap0);
+        const ShapeImpl* s1 = shapeOf(wrap1);
         if (s0 == nullptr || s1 == nullptr)
             return false;
         const MaterialDesc& m0 = MaterialOf(*s0);

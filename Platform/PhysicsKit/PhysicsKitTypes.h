@@ -88,11 +88,57 @@ namespace PhysicsKit
         kParamAdaptiveForce = 98,
     };
 
+    // A spring toward a target with a damper (joints and wheel suspensions).
+    struct SpringDesc
+    {
+        float spring = 0;
+        float damper = 0;
+        float targetValue = 0;
+    };
+
+    // A tire's force over its slip: rising from 0 to the extremum, falling to the asymptote,
+    // flat beyond; scaled by the stiffness factor.
+    struct TireFunctionDesc
+    {
+        float extremumSlip = 1.0f;
+        float extremumValue = 0.02f;
+        float asymptoteSlip = 2.0f;
+        float asymptoteValue = 0.01f;
+        float stiffnessFactor = 1000000.0f;
+
+        float hermiteEval(float slip) const;
+        bool isValid() const;
+    };
+
+    enum WheelShapeFlag
+    {
+        kWheelAxisContactNormal = 1,      // the suspension pushes along the contact normal
+        kWheelInputLateralSlipVelocity = 2,   // lateral slip is a velocity, not a ratio
+        kWheelInputLongitudinalSlipVelocity = 4,
+    };
+
     enum ShapeType
     {
         kShapeSphere = 1,
         kShapeBox = 2,
         kShapeCapsule = 3,
+        kShapeWheel = 4,
+        kShapeConvex = 5,
+        kShapeMesh = 6,
+        kShapeHeightField = 7,
+    };
+
+    // Height-field sample formats: a signed 16-bit height with two 7-bit material indexes and
+    // the tessellation bit (set: the cell's diagonal runs from (row, column) to (row+1, column+1)).
+    enum HeightFieldFormat
+    {
+        kHeightFieldS16TM = 1,
+    };
+
+    // Mesh flags of height-field, convex and triangle-mesh shapes.
+    enum MeshShapeFlag
+    {
+        kMeshSmoothSphereCollisions = 1,
     };
 
     enum ShapeFlag

@@ -7,6 +7,7 @@
 
 namespace PhysicsKit
 {
+    void ReleaseAllHeightFields(SDKImpl& sdk);
     bool ChildShapesMayCollide(const btCollisionShape* a, const btCollisionShape* b);
     bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int part0, int index0,
         const btCollisionObjectWrapper* wrap1, int part1, int index1);
@@ -93,6 +94,10 @@ namespace PhysicsKit
             KitDelete(impl->releasedScenes[i]);
         for (int i = 0; i < impl->skeletons.size(); ++i)
             KitDelete(impl->skeletons[i]);
+        ReleaseAllHeightFields(*impl);
+        for (int i = 0; i < impl->meshes.size(); ++i)
+            DeleteCookedMesh(impl->meshes[i]);
+        impl->meshes.clear();
         impl->releasedScenes.clear();
         impl->skeletons.clear();
         impl->scenes.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PhysicsKit/CookedMesh.h"
 #include "Platform/PhysicsKit/Descriptors.h"
 #include "Platform/PhysicsKit/UserCallbacks.h"
 
@@ -15,6 +16,8 @@ namespace PhysicsKit
 {
     class Scene;
     class CCDSkeleton;
+    class HeightField;
+    class Stream;
     struct SDKImpl;
 
     static const uint32_t kSDKVersion = 0x02080300;
@@ -36,6 +39,21 @@ namespace PhysicsKit
         void releaseCCDSkeleton(CCDSkeleton& skeleton);
         uint32_t getNbCCDSkeletons() const;
 
+        // Null with a report for an invalid description.
+        HeightField* createHeightField(const HeightFieldDesc& desc);
+        // Refused with a report while shapes still use it; the SDK frees it then at its release.
+        bool releaseHeightField(HeightField& heightField);
+        uint32_t getNbHeightFields() const;
+        // Mesh objects from cooked streams (Cooking.h); null, reported, for a stream that does
+        // not read back. The SDK frees the ones still held when it is released. A mesh that
+        // shapes still use is not freed by its release (reported): the SDK keeps it until it goes.
+        TriangleMesh* createTriangleMesh(const Stream& stream);
+        ConvexMesh* createConvexMesh(const Stream& stream);
+        void releaseTriangleMesh(TriangleMesh& mesh);
+        void releaseConvexMesh(ConvexMesh& mesh);
+        uint32_t getNbTriangleMeshes() const;
+        uint32_t getNbConvexMeshes() const;
+
         UserAllocator& getAllocator() const;
         UserOutputStream& getOutputStream() const;
 
@@ -46,6 +64,10 @@ namespace PhysicsKit
         friend PhysicsSDK* CreatePhysicsSDK(uint32_t, UserAllocator*, UserOutputStream*);
         PhysicsSDK() = default;
         ~PhysicsSDK() = default;
+        template <class T>
+        T* createCookedMesh(const Stream& stream, bool convex);
+        bool releaseCookedMesh(CookedMesh& mesh, bool convex);
+        uint32_t countCookedMeshes(bool convex) const;
         SDKImpl* m_Impl = nullptr;
     };
 

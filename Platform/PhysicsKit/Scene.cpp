@@ -75,6 +75,15 @@ namespace PhysicsKit
     }
 
     // Scene creation and release belong to the SDK.
+    namespace
+    {
+        // Before every sub-step: the wheels push and turn with the poses of that sub-step.
+        void WheelTick(btDynamicsWorld* world, btScalar timeStep)
+        {
+            static_cast<SceneImpl*>(world->getWorldUserInfo())->StepWheels(timeStep);
+        }
+    }
+
     Scene* PhysicsSDK::createScene(const SceneDesc& desc)
     {
         if (!desc.isValid())
@@ -97,6 +106,7 @@ namespace PhysicsKit
         filter->scene = impl;
         impl->filter = filter;
         impl->world->getPairCache()->setOverlapFilterCallback(filter);
+        impl->world->setInternalTickCallback(&WheelTick, impl, true);
         // Friction directions that the material callback sets are kept by the solver.
         impl->world->getSolverInfo().m_solverMode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING | SOLVER_USE_2_FRICTION_DIRECTIONS;
         for (uint32_t& row : impl->groupCollision)
@@ -328,6 +338,20 @@ namespace PhysicsKit
 
     void SceneImpl::ForgetShape(const ShapeImpl& shape)
     {
+        // Wheels standing on it touch nothing any more.
+        for (int i = 0; i < actors.size(); ++i)
+        {
+            ActorImpl& a = *actors[i]->impl();
+            for (int k = 0; k < a.shapes.size(); ++k)
+            {
+                WheelImpl* wheel = a.shapes[k]->impl()->wheel;
+                if (wheel != nullptr && wheel->touching && wheel->contactShapeId == shape.id)
+                {
+                    wheel->touching = false;
+                    wheel->contact = WheelContactData();
+                }
+            }
+        }
         btHashMap<OrderedKey, TriggerPair> kept;
         for (int i = 0; i < overlapping.size(); ++i)
         {

@@ -1,8 +1,11 @@
 #include "Platform/PhysicsKit/KitInternal.h"
 
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <cmath>
@@ -30,29 +33,99 @@ namespace PhysicsKit
         return output.m_hasResult && output.m_distance <= 0;
     }
 
-    bool RayTestShape(const ShapeImpl& shape, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal)
+    bool ShapeOverlap(const btConvexShape& query, const btTransform& pose, const ShapeImpl& shape)
+    {
+        const btTransform world = shape.BulletTransform();
+        if (const btConvexShape* convex = shape.Convex())
+            return ConvexOverlap(query, pose, *convex, world);
+        if (shape.bullet == nullptr || !shape.bullet->isConcave())
+            return false;
+        // The triangles of the field under the query's box, each tested as a convex shape.
+        struct Triangles : btTriangleCallback
+        {
+            const btConvexShape* query;
+            btTransform pose, world;
+            bool hit = false;
+            void processTriangle(btVector3* triangle, int, int) override
+            {
+                if (hit)
+                    return;
+                btTriangleShape piece(triangle[0], triangle[1], triangle[2]);
+                hit = ConvexOverlap(*query, pose, piece, world);
+            }
+        } triangles;
+        triangles.query = &query;
+        triangles.pose = pose;
+        triangles.world = world;
+        btVector3 min, max;
+        query.getAabb(world.inverse() * pose, min, max);
+        static_cast<const btConcaveShape*>(shape.bullet)->processAllTriangles(&triangles, min, max);
+        return triangles.hit;
+    }
+
+    bool RayTestShape(const ShapeImpl& shape, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal, int& triangle)
     {
         struct Result : btCollisionWorld::RayResultCallback
         {
             btVector3 normal{0, 0, 0};
             btMatrix3x3 basis;
+            int triangle = -1;
             btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
             {
                 m_closestHitFraction = r.m_hitFraction;
+                triangle = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
                 m_collisionObject = r.m_collisionObject;
                 normal = normalInWorldSpace ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
                 return r.m_hitFraction;
             }
         } result;
-        const btTransform world = shape.WorldTransform();
+        const btTransform world = shape.BulletTransform();
         result.basis = world.getBasis();
+        // Bullet's fast walk over a height field would pass its holes by: walk its triangles.
+        if (shape.fieldHasHoles)
+            result.m_flags |= btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator;
         btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
             shape.actor->object, shape.bullet, world, result);
         if (!result.hasHit())
             return false;
         fraction = result.m_closestHitFraction;
         normal = result.normal.length2() > 0 ? result.normal.normalized() : result.normal;
+        triangle = shape.owner->getType() == kShapeMesh ? result.triangle : -1;
         return true;
+    }
+
+    void FillMeshFace(const ShapeImpl& shape, int triangle, RaycastHit& hit)
+    {
+        if (shape.heightField != nullptr)
+        {
+            // The field's material bits are the layer's: the triangle under the hit gives them.
+            const HeightFieldImpl& h = *shape.heightField->impl();
+            const btVector3 local = shape.WorldTransform().invXform(ToBt(hit.worldImpact));
+            const float fr = local.x() / shape.dimensions.x, fc = local.z() / shape.dimensions.z;
+            if (!(fr >= 0 && fc >= 0) || h.rows < 2 || h.columns < 2)
+                return;
+            const uint32_t r = btMin(uint32_t(fr), h.rows - 2), c = btMin(uint32_t(fc), h.columns - 2);
+            const int half = fr - float(r) > fc - float(c) ? 0 : 1;
+            hit.faceID = 2 * (r * (h.columns - 1) + c) + uint32_t(half);
+            hit.materialIndex = TriangleMaterial(shape, r, c, half);
+            return;
+        }
+        if (shape.cookedMesh == nullptr || triangle < 0 || uint32_t(triangle) >= shape.cookedMesh->getNbTriangles())
+            return;
+        const CookedMeshImpl& mesh = *shape.cookedMesh->impl();
+        const btVector3 a = ToBt(mesh.vertices[mesh.triangles[3 * triangle]]);
+        const btVector3 b = ToBt(mesh.vertices[mesh.triangles[3 * triangle + 1]]);
+        const btVector3 c = ToBt(mesh.vertices[mesh.triangles[3 * triangle + 2]]);
+        const btVector3 p = shape.BulletTransform().invXform(ToBt(hit.worldImpact));
+        // Barycentric weights of the second and third corners.
+        const btVector3 e0 = b - a, e1 = c - a, d = p - a;
+        const float d00 = e0.dot(e0), d01 = e0.dot(e1), d11 = e1.dot(e1), d20 = d.dot(e0), d21 = d.dot(e1);
+        const float denominator = d00 * d11 - d01 * d01;
+        hit.faceID = uint32_t(triangle);
+        if (denominator == 0)
+            return;
+        hit.u = (d11 * d20 - d01 * d21) / denominator;
+        hit.v = (d00 * d21 - d01 * d20) / denominator;
     }
 
     namespace
@@ -123,7 +196,8 @@ namespace PhysicsKit
                         continue;
                     float fraction;
                     btVector3 normal;
-                    if (!RayTestShape(s, from, to, fraction, normal))
+                    int triangle;
+                    if (!RayTestShape(s, from, to, fraction, normal, triangle))
                         continue;
                     RaycastHit hit;
                     hit.shape = s.owner;
@@ -131,10 +205,40 @@ namespace PhysicsKit
                     hit.worldImpact = FromBt(from + ToBt(ray.dir) * hit.distance);
                     hit.worldNormal = FromBt(normal);
                     hit.materialIndex = s.material;
+                    FillMeshFace(s, triangle, hit);
                     stopped = !visit(hit);
                 }
             });
         }
+    }
+
+    const ShapeImpl* SceneImpl::WheelRay(const ShapeImpl& wheel, const btVector3& from, const btVector3& to, float& fraction,
+        btVector3& normal) const
+    {
+        const ShapeImpl* nearest = nullptr;
+        fraction = 1;
+        ForEachObjectOnRay(*broadphase, from, to, [&](btCollisionObject* object) {
+            ActorImpl* actor = ActorOf(object);
+            if (actor == nullptr || actor == wheel.actor || (actor->actorFlags & kActorDisableCollision) ||
+                (wheel.actor->actorFlags & kActorDisableCollision))
+                return;
+            for (int i = 0; i < actor->shapes.size(); ++i)
+            {
+                const ShapeImpl& s = *actor->shapes[i]->impl();
+                if (s.wheel != nullptr || !ShapesCollide(wheel, s))
+                    continue;
+                float f;
+                btVector3 n;
+                int triangle;
+                if (RayTestShape(s, from, to, f, n, triangle) && f < fraction)
+                {
+                    fraction = f;
+                    normal = n;
+                    nearest = &s;
+                }
+            }
+        });
+        return nearest;
     }
 
 #define SCENE_QUERY(result)                                   \
@@ -278,7 +382,7 @@ namespace PhysicsKit
             bool any = false;
             CollectShapes(scene, min, max, shapesType, groups, 0, nullptr, nullptr,
                 [&](const ShapeImpl& s, const btVector3&, const btVector3&) {
-                    if (!any && ConvexOverlap(query, pose, *s.bullet, s.WorldTransform()))
+                    if (!any && ShapeOverlap(query, pose, s))
                         any = true;
                     return false;
                 });
@@ -351,7 +455,7 @@ namespace PhysicsKit
                     if (s.actor == exclude)
                         return false;
                     SweepResult result;
-                    btCollisionWorld::objectQuerySingle(&cast, from, to, s.actor->object, s.bullet, s.WorldTransform(), result, 0);
+                    btCollisionWorld::objectQuerySingle(&cast, from, to, s.actor->object, s.bullet, s.BulletTransform(), result, 0);
                     if (result.hit)
                     {
                         SweepQueryHit hit;
@@ -431,9 +535,9 @@ namespace PhysicsKit
         for (int i = 0; i < m_Impl->shapes.size(); ++i)
         {
             const ShapeImpl& s = *m_Impl->shapes[i]->impl();
-            if (s.IsTrigger())
+            if (s.IsTrigger() || s.Convex() == nullptr)
                 continue;
-            SweepConvex(*m_Impl->scene, *s.bullet, s.WorldTransform(), ToBt(motion), flags, 0xffffffffu, m_Impl, s.owner, userData, found);
+            SweepConvex(*m_Impl->scene, *s.Convex(), s.WorldTransform(), ToBt(motion), flags, 0xffffffffu, m_Impl, s.owner, userData, found);
         }
         return DeliverSweep(found, flags, maxHits, hits, report);
     }

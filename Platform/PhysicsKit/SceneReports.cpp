@@ -198,7 +198,7 @@ namespace PhysicsKit
                         btVector3 smin, smax;
                         solid.WorldAabb(smin, smax);
                         if (!TestAabbAgainstAabb2(min, max, smin, smax) ||
-                            !ConvexOverlap(*trigger.bullet, pose, *solid.bullet, solid.WorldTransform()))
+                            trigger.Convex() == nullptr || !ShapeOverlap(*trigger.Convex(), pose, solid))
                             continue;
                         const OrderedKey key(trigger.id, solid.id);
                         if (now.find(key))

@@ -2,7 +2,9 @@
 
 namespace PhysicsKit
 {
-    bool RayTestShape(const ShapeImpl& shape, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal);
+    bool RayTestShape(const ShapeImpl& shape, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal, int& triangle);
+    void FillMeshFace(const ShapeImpl& shape, int triangle, RaycastHit& hit);
+    btCollisionShape* BuildHeightFieldShape(ShapeImpl& s);
 
     bool ShapeImpl::Build()
     {
@@ -19,6 +21,25 @@ namespace PhysicsKit
             case kShapeCapsule:
                 bullet = KitNew<btCapsuleShape>(btMax(dimensions.x, minimum), btMax(dimensions.y, 0.0f));
                 break;
+            case kShapeHeightField:
+                bullet = BuildHeightFieldShape(*this);
+                break;
+            case kShapeConvex:
+            {
+                // A hull of its own over the mesh's points: each shape carries its own user pointer.
+                const CookedMeshImpl& mesh = *cookedMesh->impl();
+                btConvexHullShape* hull = KitNew<btConvexHullShape>(&mesh.vertices[0].x, mesh.vertices.size(), int(sizeof(Vec3)));
+                hull->setMargin(0.01f);
+                bullet = hull;
+                break;
+            }
+            case kShapeMesh:
+                bullet = KitNew<btScaledBvhTriangleMeshShape>(cookedMesh->impl()->triangleShape, btVector3(1, 1, 1));
+                break;
+            case kShapeWheel:
+                // The wheel meets the ground by its ray alone.
+                bullet = KitNew<btEmptyShape>();
+                break;
         }
         if (bullet == nullptr)
             return false;
@@ -33,7 +54,7 @@ namespace PhysicsKit
 
     void ShapeImpl::WorldAabb(btVector3& min, btVector3& max) const
     {
-        bullet->getAabb(WorldTransform(), min, max);
+        bullet->getAabb(BulletTransform(), min, max);
     }
 
 #define SHAPE_LIVE(result)                                 \
@@ -50,15 +71,20 @@ namespace PhysicsKit
             return s.actor->shapes.findLinearSearch(s.owner);
         }
 
-        // Replaces the Bullet shape after a change of dimensions.
         void Rebuild(ShapeImpl& s)
         {
-            btConvexShape* old = s.bullet;
+            btCollisionShape* old = s.bullet;
             s.bullet = nullptr;
             s.Build();
             s.actor->RebuildCompound();
             KitDelete(old);
         }
+    }
+
+    // Replaces the Bullet shape after a change of dimensions or of the height field's samples.
+    void RebuildShape(ShapeImpl& shape)
+    {
+        Rebuild(shape);
     }
 
     Actor& Shape::getActor() const
@@ -76,7 +102,7 @@ namespace PhysicsKit
         }
         ShapeImpl& s = *m_Impl;
         s.localPose = ToBt(pose);
-        s.actor->compound->updateChildTransform(ShapeIndex(s), s.actor->massLocalPose.inverse() * s.localPose, true);
+        s.actor->compound->updateChildTransform(ShapeIndex(s), s.actor->massLocalPose.inverse() * s.localPose * s.bulletOffset, true);
         if (s.actor->object->getBroadphaseHandle())
             s.actor->scene->world->updateSingleAabb(s.actor->object);
     }
@@ -204,7 +230,8 @@ namespace PhysicsKit
         const btVector3 to = from + ToBt(ray.dir) * length;
         float fraction;
         btVector3 normal;
-        if (!RayTestShape(*m_Impl, from, to, fraction, normal))
+        int triangle;
+        if (!RayTestShape(*m_Impl, from, to, fraction, normal, triangle))
             return false;
         hit = RaycastHit();
         hit.shape = const_cast<Shape*>(this);
@@ -212,6 +239,7 @@ namespace PhysicsKit
         hit.worldImpact = FromBt(from + ToBt(ray.dir) * hit.distance);
         hit.worldNormal = FromBt(normal);
         hit.materialIndex = m_Impl->material;
+        FillMeshFace(*m_Impl, triangle, hit);
         return true;
     }
 
@@ -224,13 +252,37 @@ namespace PhysicsKit
             return false;
         }
         btSphereShape query(btMax(sphere.radius, 1e-5f));
-        return ConvexOverlap(query, btTransform(btQuaternion::getIdentity(), ToBt(sphere.center)), *m_Impl->bullet,
-            m_Impl->WorldTransform());
+        return ShapeOverlap(query, btTransform(btQuaternion::getIdentity(), ToBt(sphere.center)), *m_Impl);
     }
 
     BoxShape* Shape::isBox() { return m_Type == kShapeBox ? static_cast<BoxShape*>(this) : nullptr; }
     SphereShape* Shape::isSphere() { return m_Type == kShapeSphere ? static_cast<SphereShape*>(this) : nullptr; }
+    HeightFieldShape* Shape::isHeightField() { return m_Type == kShapeHeightField ? static_cast<HeightFieldShape*>(this) : nullptr; }
     CapsuleShape* Shape::isCapsule() { return m_Type == kShapeCapsule ? static_cast<CapsuleShape*>(this) : nullptr; }
+    ConvexShape* Shape::isConvexMesh() { return m_Type == kShapeConvex ? static_cast<ConvexShape*>(this) : nullptr; }
+    TriangleMeshShape* Shape::isTriangleMesh() { return m_Type == kShapeMesh ? static_cast<TriangleMeshShape*>(this) : nullptr; }
+
+    ConvexMesh& ConvexShape::getConvexMesh() const
+    {
+        return *static_cast<ConvexMesh*>(m_Impl->cookedMesh);
+    }
+
+    uint32_t ConvexShape::getMeshFlags() const
+    {
+        SHAPE_LIVE(0);
+        return m_Impl->meshFlags;
+    }
+
+    TriangleMesh& TriangleMeshShape::getTriangleMesh() const
+    {
+        return *static_cast<TriangleMesh*>(m_Impl->cookedMesh);
+    }
+
+    uint32_t TriangleMeshShape::getMeshFlags() const
+    {
+        SHAPE_LIVE(0);
+        return m_Impl->meshFlags;
+    }
 
     namespace
     {

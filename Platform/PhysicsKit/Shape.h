@@ -9,6 +9,11 @@ namespace PhysicsKit
     class BoxShape;
     class SphereShape;
     class CapsuleShape;
+    class HeightFieldShape;
+    class HeightField;
+    class ConvexShape;
+    class TriangleMeshShape;
+    class WheelShape;
     struct ShapeImpl;
 
     class Shape
@@ -42,6 +47,10 @@ namespace PhysicsKit
         BoxShape* isBox();
         SphereShape* isSphere();
         CapsuleShape* isCapsule();
+        HeightFieldShape* isHeightField();
+        ConvexShape* isConvexMesh();
+        TriangleMeshShape* isTriangleMesh();
+        WheelShape* isWheel();
 
         void* userData = nullptr;
 
@@ -95,5 +104,105 @@ namespace PhysicsKit
         PHYSICSKIT_MADE_BY_KIT;
         friend struct ActorImpl;
         CapsuleShape() : Shape(kShapeCapsule) {}
+    };
+
+    class HeightFieldShape : public Shape
+    {
+    public:
+        HeightField& getHeightField() const;
+        float getHeightScale() const;
+        float getRowScale() const;
+        float getColumnScale() const;
+        uint16_t getMaterialIndexHighBits() const;
+        uint16_t getHoleMaterial() const;
+        uint32_t getMeshFlags() const;
+        // The world height of the surface at a local (x, z) inside the grid; false outside.
+        bool getHeightAtShapePoint(float x, float z, float& height) const;
+
+    private:
+        PHYSICSKIT_MADE_BY_KIT;
+        friend struct ActorImpl;
+        HeightFieldShape() : Shape(kShapeHeightField) {}
+    };
+
+    // Over a convex mesh of the SDK, which stays in use while the shape lives.
+    class ConvexShape : public Shape
+    {
+    public:
+        ConvexMesh& getConvexMesh() const;
+        uint32_t getMeshFlags() const;
+
+    private:
+        PHYSICSKIT_MADE_BY_KIT;
+        friend struct ActorImpl;
+        ConvexShape() : Shape(kShapeConvex) {}
+    };
+
+    // Over a triangle mesh of the SDK, which stays in use while the shape lives. Ray hits give
+    // the triangle's index in faceID.
+    class TriangleMeshShape : public Shape
+    {
+    public:
+        TriangleMesh& getTriangleMesh() const;
+        uint32_t getMeshFlags() const;
+
+    private:
+        PHYSICSKIT_MADE_BY_KIT;
+        friend struct ActorImpl;
+        TriangleMeshShape() : Shape(kShapeMesh) {}
+    };
+
+    // Where a wheel touches the ground after the last step.
+    struct WheelContactData
+    {
+        Vec3 contactPoint;
+        Vec3 contactNormal;
+        Vec3 longitudalDirection;
+        Vec3 lateralDirection;
+        float contactForce = 0;
+        float longitudalSlip = 0;
+        float lateralSlip = 0;
+        float contactPosition = 0; // distance from the shape's origin to the wheel's centre
+        uint32_t otherShapeMaterialIndex = 0;
+        Shape* otherShape = nullptr;
+    };
+
+    // The kit's wheel model, stepped with every sub-step of its scene: the suspension spring and
+    // damper push the body up along the wheel's axis while the ray touches ground; the tire
+    // functions give forces from the longitudinal and lateral slips, limited to what stops the
+    // slip in one sub-step; motor and brake torques turn the wheel about its axle.
+    class WheelShape : public Shape
+    {
+    public:
+        void setRadius(float radius);
+        float getRadius() const;
+        void setSuspensionTravel(float travel);
+        float getSuspensionTravel() const;
+        void setSuspension(const SpringDesc& spring);
+        SpringDesc getSuspension() const;
+        void setLongitudalTireForceFunction(const TireFunctionDesc& function);
+        TireFunctionDesc getLongitudalTireForceFunction() const;
+        void setLateralTireForceFunction(const TireFunctionDesc& function);
+        TireFunctionDesc getLateralTireForceFunction() const;
+        void setInverseWheelMass(float inverseMass);
+        float getInverseWheelMass() const;
+        void setWheelFlags(uint32_t flags);
+        uint32_t getWheelFlags() const;
+        void setMotorTorque(float torque);
+        float getMotorTorque() const;
+        void setBrakeTorque(float torque);
+        float getBrakeTorque() const;
+        void setSteerAngle(float radians);
+        float getSteerAngle() const;
+        // Radians per second about the axle.
+        void setAxleSpeed(float speed);
+        float getAxleSpeed() const;
+        // The touched shape (null in the air) with the contact's data.
+        Shape* getContact(WheelContactData& data) const;
+
+    private:
+        PHYSICSKIT_MADE_BY_KIT;
+        friend struct ActorImpl;
+        WheelShape() : Shape(kShapeWheel) {}
     };
 }

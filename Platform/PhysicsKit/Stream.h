@@ -22,5 +22,8 @@ namespace PhysicsKit
         virtual Stream& storeFloat(float value) = 0;
         virtual Stream& storeDouble(double value) = 0;
         virtual Stream& storeBuffer(const void* buffer, uint32_t size) = 0;
+        // Bytes a reader may still take; readers check counts against it before they allocate.
+        // Streams that cannot tell give the largest value.
+        virtual uint64_t getBytesLeft() const { return UINT64_MAX; }
     };
 }

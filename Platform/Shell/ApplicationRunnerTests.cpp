@@ -1,4 +1,5 @@
 #include "Platform/Shell/ApplicationRunner.h"
+#include "Platform/Shell/NotificationPlatform.h"
 #include "Platform/Shell/PlatformClock.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
@@ -29,6 +30,11 @@ namespace
         void WillEnterForeground(Application&) override { s_Calls.push_back("foreground"); }
         void DidReceiveMemoryWarning(Application&) override { s_Calls.push_back("memory"); }
         void WillTerminate(Application&) override { s_Calls.push_back("terminate"); }
+        void DidReceiveLocalNotification(Application&, const PlatformValue& notification) override
+        {
+            const LocalNotification n = LocalNotificationFromValue(notification);
+            s_Calls.push_back("local " + n.alertBody + " " + std::to_string(n.badgeNumber) + (n.hasSoundName ? " sound" : ""));
+        }
     };
 
     ApplicationDelegate* MakeRecording() { return new RecordingDelegate(); }
@@ -97,4 +103,28 @@ TEST(PlatformExit, HandlerInterceptsAndDefaultEndsTheProcess)
     EXPECT_EQ(7, s_ExitCode);
     SetExitHandler(nullptr);
     EXPECT_EXIT(Exit(3), ::testing::ExitedWithCode(3), "");
+}
+
+// A notification presented while the application is active reaches its delegate on the next turn
+// of the run loop, whole; while it is inactive the system only shows it.
+TEST_F(ApplicationTest, APresentedNotificationReachesTheActiveApplicationOnTheNextTurn)
+{
+    ASSERT_TRUE(Application::Launch("RecordingDelegate"));
+    s_Calls.clear();
+    LocalNotification n;
+    n.hasAlertBody = true;
+    n.alertBody = "hello";
+    n.badgeNumber = 3;
+    NotificationPlatform::Get().PresentNow(n);
+    EXPECT_TRUE(s_Calls.empty()) << "not from inside the call";
+    RunLoop::Main().RunInMode(kRunLoopDefaultMode, 0, false);
+    EXPECT_EQ((std::vector<std::string> { "local hello 3" }), s_Calls);
+
+    Application::Shared()->ResignActive();
+    s_Calls.clear();
+    NotificationPlatform::Get().PresentNow(n);
+    RunLoop::Main().RunInMode(kRunLoopDefaultMode, 0, false);
+    EXPECT_TRUE(s_Calls.empty());
+    EXPECT_EQ(2u, NotificationPlatform::Get().presented.size());
+    NotificationPlatform::Get().Reset();
 }

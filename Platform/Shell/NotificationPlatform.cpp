@@ -1,7 +1,9 @@
 #include "Platform/Shell/NotificationPlatform.h"
 
 #include <algorithm>
+#include "Platform/Shell/ApplicationRunner.h"
 #include "Platform/Shell/PlatformSettings.h"
+#include "Platform/Shell/RunLoop.h"
 
 namespace Platform
 {
@@ -39,6 +41,42 @@ LocalNotification LocalNotificationFromValue(const PlatformValue& value)
     if (const PlatformValue* info = value.Find("userInfo"); info != nullptr && info->IsDictionary())
         n.userInfo = *info;
     return n;
+}
+
+PlatformValue LocalNotificationToValue(const LocalNotification& n)
+{
+    PlatformValue::Dictionary items;
+    items["fireDate"] = PlatformValue::Date(n.fireDate);
+    if (n.hasTimeZone)
+        items["timeZone"] = PlatformValue::String(n.timeZone);
+    items["repeatInterval"] = PlatformValue::Int(n.repeatInterval);
+    if (!n.repeatCalendar.empty())
+        items["repeatCalendar"] = PlatformValue::String(n.repeatCalendar);
+    if (n.hasAlertBody)
+        items["alertBody"] = PlatformValue::String(n.alertBody);
+    if (n.hasAlertAction)
+        items["alertAction"] = PlatformValue::String(n.alertAction);
+    if (n.hasLaunchImage)
+        items["alertLaunchImage"] = PlatformValue::String(n.alertLaunchImage);
+    if (n.hasSoundName)
+        items["soundName"] = PlatformValue::String(n.soundName);
+    items["hasAction"] = PlatformValue::Bool(n.hasAction);
+    items["applicationIconBadgeNumber"] = PlatformValue::Int(n.badgeNumber);
+    if (n.userInfo.IsDictionary())
+        items["userInfo"] = n.userInfo;
+    return PlatformValue::MakeDictionary(std::move(items));
+}
+
+void NotificationPlatform::PresentNow(const LocalNotification& n)
+{
+    presented.push_back(std::make_shared<LocalNotification>(n));
+    Application* application = Application::Shared();
+    if (application == nullptr || application->GetState() != ApplicationState::kActive)
+        return;
+    RunLoop::Main().PerformOnMainThread([value = LocalNotificationToValue(n)] {
+        if (Application* shared = Application::Shared(); shared != nullptr && shared->GetState() == ApplicationState::kActive)
+            shared->ReceiveLocalNotification(value);
+    });
 }
 
 NotificationPlatform& NotificationPlatform::Get()

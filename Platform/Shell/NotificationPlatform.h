@@ -27,6 +27,8 @@ namespace Platform
     // notification's property names ("fireDate", "alertBody", "userInfo" and the rest). Other
     // values, and keys of the wrong type, leave the defaults.
     LocalNotification LocalNotificationFromValue(const PlatformValue& value);
+    // The dictionary LocalNotificationFromValue reads back to the same notification.
+    PlatformValue LocalNotificationToValue(const LocalNotification& n);
 
     // The simulated application's notification side, driven by tests. Local notifications exist
     // unless the capability "NoLocalNotifications" is set.
@@ -37,7 +39,9 @@ namespace Platform
         static bool HasLocalNotifications();
 
         void Schedule(const LocalNotification& n) { scheduled.push_back(std::make_shared<LocalNotification>(n)); }
-        void PresentNow(const LocalNotification& n) { presented.push_back(std::make_shared<LocalNotification>(n)); }
+        // As the system does for an application in the foreground, the notification reaches the
+        // application delegate on the next turn of the main run loop while it is active.
+        void PresentNow(const LocalNotification& n);
         void Cancel(const LocalNotification& n);
         void CancelAll() { scheduled.clear(); }
 

@@ -52,6 +52,7 @@ Animation::~Animation()
     UnregisterRenderers();
     DestroyStates();
     DropBindings();
+    LeaveCullingList();
     m_ManagerLink.RemoveFromList();
 }
 
@@ -576,11 +577,15 @@ void Animation::SetCullingType(int type)
         return;
     if (m_CullingType == kCullingBasedOnRenderers)
         UnregisterRenderers();
+    if (CullsByBounds(m_CullingType))
+        LeaveCullingList();
     if (m_CullingType == kCullingAlwaysAnimate)
         RemoveFromManager();
     m_CullingType = type;
     if (type == kCullingBasedOnClipBounds)
         ComputeClipBounds();
+    if (CullsByBounds(type))
+        JoinCullingList();
     if (type == kCullingBasedOnRenderers && !m_States.empty())
         RegisterRenderers();
     if (type == kCullingAlwaysAnimate && !m_ManagerLink.IsInList())
@@ -639,6 +644,18 @@ void Animation::ComputeClipBounds()
         m_ClipBounds = AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
 }
 
+void Animation::JoinCullingList()
+{
+    if (!GetCullingLink().IsInList())
+        GetScene().AddAnimation(*this);
+}
+
+int Animation::GetCullingLayer()
+{
+    Kesto::GameObject* go = GetGameObjectPtr();
+    return go != nullptr ? int(go->GetLayer()) : 0;
+}
+
 void Animation::SetVisible(bool visible)
 {
     m_Visible = visible;
@@ -671,8 +688,11 @@ void Animation::AwakeAfterLoad(int mode)
 {
     Super::AwakeAfterLoad(mode);
     UnregisterRenderers();
+    LeaveCullingList();
     if (m_CullingType == kCullingBasedOnClipBounds)
         ComputeClipBounds();
+    if (CullsByBounds(m_CullingType))
+        JoinCullingList();
     if (m_CullingType == kCullingBasedOnRenderers && !m_States.empty())
         RegisterRenderers();
     Kesto::GameObject* go = GetGameObjectPtr();

@@ -7,10 +7,11 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Utilities/LinkedList.h"
 
-class Animation : public Behaviour
+class Animation : public Behaviour, public CullableAnimation
 {
     KESTO_DECLARE_OBJECT_CLASS(Animation, Behaviour, 111, false)
 public:
@@ -108,8 +109,11 @@ public:
     AABB GetLocalBounds() const;
     void SetLocalBounds(const AABB& bounds);
     AABB GetWorldBounds();
-    void SetVisible(bool visible);
+    void SetVisible(bool visible) override;
     bool IsVisible() const { return m_Visible; }
+    // Bounds culling (types 2 and 3): the culling scene tests these for every camera.
+    int GetCullingLayer() override;
+    void CalculateCullingBounds(AABB& bounds) override { bounds = GetWorldBounds(); }
     const dynamic_array<QueuedAnimation>& GetQueue() const { return m_Queued; }
 
     // The manager's per-frame or per-fixed-step call.
@@ -150,6 +154,9 @@ private:
     void UpdateQueuedAnimations(bool& needsSample);
     void SyncLayerStates(int layer);
     void ComputeClipBounds();
+    static bool CullsByBounds(int type) { return type == kCullingBasedOnClipBounds || type == kCullingBasedOnUserBounds; }
+    void JoinCullingList();
+    void LeaveCullingList() { GetCullingLink().RemoveFromList(); }
     bool OwnsState(const AnimationState& state) const;
     double CurrentTime() const;
     template<class Write>

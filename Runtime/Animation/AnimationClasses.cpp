@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 
 namespace
@@ -19,4 +20,6 @@ void InstallAnimationClassImplementations()
     InstallClass<AnimationClip>(&RegisterClass_AnimationClip);
     InstallClass<Animation>(&RegisterClass_Animation);
     InstallClass<AnimationManager>(&RegisterClass_AnimationManager);
+    InstallClass<RuntimeAnimatorController>(&RegisterClass_RuntimeAnimatorController);
+    InstallClass<AnimatorController>(&RegisterClass_AnimatorController);
 }

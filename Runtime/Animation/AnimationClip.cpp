@@ -279,6 +279,35 @@ void AnimationClip::ClipWasModified()
         s_DidModifyClip(this, m_States);
 }
 
+void AnimationClip::CompressRotationCurves(CompressedRotationCurves& out)
+{
+    out.clear();
+    out.resize_initialized(m_RotationCurves.size());
+    bool reported = false;
+    for (size_t i = 0; i < m_RotationCurves.size() && i < out.size(); ++i)
+    {
+        const AnimationCurveQuat& curve = m_RotationCurves[i].curve;
+        if (!reported && curve.GetKeyCount() > 0 && curve.GetKey(0).time < -0.00001f)
+        {
+            LogMessage(FormatString("Animation Clip %s contains negative time keys. This may cause your animation to look wrong, as "
+                                    "negative time keys are not supported in compressed animation clips!",
+                           GetName())
+                           .c_str(),
+                0, "", 0, kLogModeLog, GetInstanceID(), 0);
+            reported = true;
+        }
+        out[i].CompressQuaternionCurve(m_RotationCurves[i]);
+    }
+}
+
+void AnimationClip::DecompressRotationCurves(const CompressedRotationCurves& packed)
+{
+    m_RotationCurves.clear();
+    m_RotationCurves.resize_initialized(packed.size());
+    for (size_t i = 0; i < packed.size() && i < m_RotationCurves.size(); ++i)
+        packed[i].DecompressQuaternionCurve(m_RotationCurves[i]);
+}
+
 void AnimationClip::SetDidModifyClipCallback(DidModifyClipCallback* callback)
 {
     s_DidModifyClip = callback;

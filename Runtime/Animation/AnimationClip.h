@@ -8,27 +8,13 @@
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/Motion.h"
+#include "Runtime/Animation/QuaternionCurve.h"
+#include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Utilities/LinkedList.h"
 
 class MonoScript;
 class AnimationState;
-
-struct QuaternionCurve
-{
-    EngineString path;
-    AnimationCurveQuat curve;
-    int32_t hash = 0;
-
-    QuaternionCurve() { curve.SetPreInfinity(kScriptingWrapOnce); curve.SetPostInfinity(kScriptingWrapOnce); }
-    static const char* GetTypeString() { return "QuaternionCurve"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(curve, "curve");
-        transfer.Transfer(path, "path");
-    }
-};
 
 struct Vector3Curve
 {
@@ -76,6 +62,7 @@ class AnimationClip : public Motion
     KESTO_DECLARE_OBJECT_CLASS(AnimationClip, Motion, 74, false)
 public:
     typedef dynamic_array<QuaternionCurve> QuaternionCurves;
+    typedef dynamic_array<CompressedAnimationCurve> CompressedRotationCurves;
     typedef dynamic_array<Vector3Curve> Vector3Curves;
     typedef dynamic_array<FloatCurve> FloatCurves;
     typedef dynamic_array<AnimationEvent> Events;
@@ -96,6 +83,10 @@ public:
     void SetCurve(const EngineString& path, int classID, const PPtr<MonoScript>& script, const EngineString& attribute,
         const AnimationCurve* curve);
     void ClearCurves();
+    // The rotation curves into their compressed records (logging negative key times once), and
+    // the records back into the rotation curves.
+    void CompressRotationCurves(CompressedRotationCurves& out);
+    void DecompressRotationCurves(const CompressedRotationCurves& packed);
     void EnsureQuaternionContinuity();
     // Keeps the time order; goes before events of the same time.
     void AddEvent(const AnimationEvent& event);
@@ -157,7 +148,21 @@ void AnimationClip::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AnimationType, "m_AnimationType");
     transfer.Transfer(m_Compressed, "m_Compressed");
     transfer.Align();
-    transfer.Transfer(m_RotationCurves, "m_RotationCurves");
+    // A compressed clip stores its rotation curves only in the compressed list; the other list
+    // goes out empty and is dropped when read.
+    {
+        const bool compressed = m_Compressed;
+        QuaternionCurves noCurves(kMemTempAlloc);
+        CompressedRotationCurves packed(kMemTempAlloc);
+        if constexpr (TransferFunction::IsWriting())
+            if (compressed)
+                CompressRotationCurves(packed);
+        transfer.Transfer(compressed ? noCurves : m_RotationCurves, "m_RotationCurves");
+        transfer.Transfer(packed, "m_CompressedRotationCurves");
+        if constexpr (TransferFunction::IsReading())
+            if (compressed)
+                DecompressRotationCurves(packed);
+    }
     transfer.Transfer(m_PositionCurves, "m_PositionCurves");
     transfer.Transfer(m_ScaleCurves, "m_ScaleCurves");
     transfer.Transfer(m_FloatCurves, "m_FloatCurves");

@@ -155,7 +155,7 @@ TEST_F(AnimationClips, AStoredClipReadsAndWritesBackByteForByte)
 
     TypeTree tree;
     GenerateTypeTree(clip, tree, 0);
-    const char* names[] = { "m_Name", "m_AnimationType", "m_Compressed", "m_RotationCurves", "m_PositionCurves", "m_ScaleCurves",
+    const char* names[] = { "m_Name", "m_AnimationType", "m_Compressed", "m_RotationCurves", "m_CompressedRotationCurves", "m_PositionCurves", "m_ScaleCurves",
         "m_FloatCurves", "m_SampleRate", "m_WrapMode", "m_Bounds", "m_MuscleClipSize", "m_Events" };
     ASSERT_EQ(sizeof(names) / sizeof(names[0]), tree.m_Children.size());
     size_t i = 0;
@@ -179,4 +179,45 @@ TEST_F(AnimationClips, StatesHearOfChangesAndLoseTheClipWhenItDies)
     DestroySingleObject(&clip);
     EXPECT_EQ(nullptr, state.GetClip());
     EXPECT_FALSE(state.HasFlag(AnimationState::kHasEvents));
+}
+
+// A compressed clip keeps its rotation curves only in the compressed list; the first curve
+// with a key before 0 is reported once per write, with the clip as context.
+TEST_F(AnimationClips, CompressedClipsStoreTheirRotationCurvesCompressed)
+{
+    AnimationClip& clip = NewClip("Packed");
+    const AnimationCurve early = Line(-0.5f, 0, 1, 1);
+    const AnimationCurve later = Line(0, 0.5f, 2, 0.5f); // the unit quaternion (0.5, 0.5, 0.5, 0.5)
+    for (const char* attribute : { "m_LocalRotation.x", "m_LocalRotation.y", "m_LocalRotation.z", "m_LocalRotation.w" })
+    {
+        clip.SetCurve(EngineString("Early"), 4, PPtr<MonoScript>(), EngineString(attribute), &early);
+        clip.SetCurve(EngineString("Also Early"), 4, PPtr<MonoScript>(), EngineString(attribute), &early);
+        clip.SetCurve(EngineString("Later"), 4, PPtr<MonoScript>(), EngineString(attribute), &later);
+    }
+    clip.SetCurve(EngineString("Later"), 4, PPtr<MonoScript>(), EngineString("m_LocalPosition.x"), &early);
+    const dynamic_array<uint8_t> plain = Write(clip);
+    clip.SetCompressed(true);
+    TransferLogCapture log;
+    const dynamic_array<uint8_t> packed = Write(clip);
+    const std::string message = "Animation Clip Packed contains negative time keys. This may cause your animation to look wrong, as "
+                                "negative time keys are not supported in compressed animation clips!";
+    EXPECT_EQ(1, log.Count(message)) << "once per write: " << log.Text();
+    EXPECT_LT(packed.size(), plain.size());
+    ASSERT_EQ(3u, clip.GetRotationCurves().size()) << "writing leaves the clip's own curves alone";
+
+    AnimationClip& back = NewClip("");
+    Read(back, packed);
+    EXPECT_TRUE(back.GetCompressed());
+    ASSERT_EQ(3u, back.GetRotationCurves().size());
+    EXPECT_EQ("Also Early", back.GetRotationCurves()[1].path);
+    const AnimationCurveQuat& shifted = back.GetRotationCurves()[0].curve;
+    ASSERT_EQ(2, shifted.GetKeyCount());
+    EXPECT_EQ(0.0f, shifted.GetKey(0).time) << "negative times come back from 0";
+    EXPECT_EQ(1.5f, shifted.GetKey(1).time);
+    const AnimationCurveQuat& kept = back.GetRotationCurves()[2].curve;
+    EXPECT_EQ(2.0f, kept.GetKey(1).time);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(0.5f, kept.GetKey(1).value[c], 0.004f) << c;
+    ASSERT_EQ(1u, back.GetPositionCurves().size());
+    EXPECT_EQ(-0.5f, back.GetPositionCurves()[0].curve.GetKey(0).time) << "position curves are never compressed";
 }

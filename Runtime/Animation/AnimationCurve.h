@@ -151,6 +151,9 @@ public:
     int GetPostInfinity() const { return InternalToScriptingWrapMode(m_PostInfinity); }
     int GetInternalPreInfinity() const { return m_PreInfinity; }
     int GetInternalPostInfinity() const { return m_PostInfinity; }
+    // The internal modes as stored (compressed curves keep them so); the caches are emptied.
+    void SetInternalPreInfinity(int mode) { m_PreInfinity = mode; InvalidateCache(); }
+    void SetInternalPostInfinity(int mode) { m_PostInfinity = mode; InvalidateCache(); }
 
     int GetKeyCount() const { return int(m_Curve.size()); }
     const Keyframe& GetKey(int index) const { return m_Curve[size_t(index)]; }

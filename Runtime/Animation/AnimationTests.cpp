@@ -2,6 +2,7 @@
 #include "Runtime/Animation/AnimationBlending.h"
 #include "Runtime/Animation/AnimationTestSupport.h"
 #include "Runtime/Animation/PathNameTable.h"
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
 #include "Runtime/Serialize/TransferFunctions/LogCaptureTestSupport.h"
@@ -454,5 +455,60 @@ TEST_F(AnimationComponent, CullingByRenderersAnimatesOnlyWhileARendererIsSeen)
     DestroyObjectImmediate(renderer);
     EXPECT_FALSE(animation.GetManagerLink().IsInList());
     animation.SetCullingType(Animation::kCullingAlwaysAnimate);
+    EXPECT_TRUE(animation.GetManagerLink().IsInList());
+}
+
+// Bounds culling: the component joins the culling scene's list, a camera that sees its bounds
+// turns it visible (it joins the manager and shows its pose at once), and the end-of-frame pass
+// turns it invisible again when no camera saw it.
+TEST_F(AnimationComponent, CullingByBoundsAnimatesOnlyWhileACameraSeesTheBounds)
+{
+    Kesto::GameObject& go = Animated("Bounded");
+    Transform& body = Child(go, "Body");
+    QueryTransform(go)->SetPosition(Vector3f(0, 0, 5));
+    AnimationClip& clip = MovingClip("Move", "Body", 0, 0, 1, 1, kScriptingWrapLoop);
+    Animation& animation = WithClips(go, { &clip });
+    animation.Play(EngineString("Move"), Animation::kStopAll);
+    animation.SetLocalBounds(AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    EXPECT_EQ(Animation::kCullingBasedOnUserBounds, animation.GetCullingType());
+    EXPECT_TRUE(animation.GetCullingLink().IsInList());
+    EXPECT_FALSE(animation.GetManagerLink().IsInList());
+
+    // A camera at the origin looks down -z: the bounds at z = 5 lie behind it.
+    SceneCullingParameters params;
+    Matrix4x4f projection;
+    projection.SetPerspective(90.0f, 1.0f, 0.3f, 100.0f);
+    params.worldToClipMatrix = projection;
+    ExtractProjectionPlanes(params.worldToClipMatrix, params.cullingPlanes);
+    params.cullingPlaneCount = 6;
+    auto cull = [&] { GetScene().CullRenderers(params, [](void*, const SceneNode&, const AABB&) { return true; }, nullptr, nullptr); };
+    cull();
+    EXPECT_FALSE(animation.IsVisible());
+    EXPECT_FALSE(animation.GetManagerLink().IsInList());
+
+    QueryTransform(go)->SetPosition(Vector3f(0, 0, -5));
+    animation.GetState(EngineString("Move"))->SetTime(0.5);
+    cull();
+    EXPECT_TRUE(animation.IsVisible());
+    EXPECT_TRUE(animation.GetManagerLink().IsInList());
+    EXPECT_NEAR(0.5f, body.GetLocalPosition().x, 1e-5f);
+    // Seen this frame: the end-of-frame pass keeps it; a frame without a look turns it off.
+    GetScene().EndFrameVisibility();
+    EXPECT_TRUE(animation.IsVisible());
+    GetScene().EndFrameVisibility();
+    EXPECT_FALSE(animation.IsVisible());
+    EXPECT_FALSE(animation.GetManagerLink().IsInList());
+
+    // A layer the camera does not render is never tested.
+    params.cullingMask = ~(1u << 5);
+    go.SetLayer(5);
+    cull();
+    EXPECT_FALSE(animation.IsVisible());
+
+    // Clip bounds stay in the list; going back to always animate leaves it and joins the manager.
+    animation.SetCullingType(Animation::kCullingBasedOnClipBounds);
+    EXPECT_TRUE(animation.GetCullingLink().IsInList());
+    animation.SetCullingType(Animation::kCullingAlwaysAnimate);
+    EXPECT_FALSE(animation.GetCullingLink().IsInList());
     EXPECT_TRUE(animation.GetManagerLink().IsInList());
 }

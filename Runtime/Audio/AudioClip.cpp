@@ -59,6 +59,11 @@ int GetAudioTypeFromExtension(const char* extension)
     return 0;
 }
 
+bool IsWebStreamAudioTypeSupported(int type)
+{
+    return type != kSoundTypeOggVorbis;
+}
+
 bool IsTrackerAudioType(int type)
 {
     return type == kSoundTypeIT || type == kSoundTypeMOD || type == kSoundTypeS3M || type == kSoundTypeXM;

@@ -16,6 +16,8 @@ struct ScriptingMethod;
 // The kit's sound type for a file extension (lower case); 0 when unknown.
 int GetAudioTypeFromExtension(const char* extension);
 bool IsTrackerAudioType(int type);
+// Whether downloads of the kit's sound type can become clips on this platform: Ogg Vorbis cannot.
+bool IsWebStreamAudioTypeSupported(int type);
 
 // A sound asset: its data (in memory, streamed from the resource file, from a download, from a
 // script or a recording) and the kit sound made from it.

@@ -156,7 +156,7 @@ bool AudioClip::InitWebStream(WWW* download, bool stream, int audioType)
                 GetInstanceID());
             return false;
         }
-        if (m_Type == kSoundTypeOggVorbis)
+        if (!IsWebStreamAudioTypeSupported(m_Type))
         {
             char message[256];
             snprintf(message, sizeof(message), "Streaming of '%s' on this platform is not supported", ext.c_str());

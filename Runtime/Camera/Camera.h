@@ -123,6 +123,8 @@ public:
     float GetDepth() const { return m_Depth; }
     void SetReplacementShader(Shader* shader, const EngineString& tag);
     void ResetReplacementShader();
+    Shader* GetReplacementShader() const;
+    const EngineString& GetReplacementTag() const { return m_ReplacementTag; }
     void SetTargetTexture(RenderTexture* texture);
     RenderTexture* GetTargetTexture() const;
     void SetTargetBuffers(RenderTexture* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth, RenderTexture* owner);
@@ -167,7 +169,10 @@ public:
     void SetupRender(int renderFlags);
     void SetupCurrent();
     void SetCameraShaderProps();
+    // Clears the target, then draws the sky when the camera clears with one.
     void Clear();
+    // The clear alone; the render loops draw the sky after the opaque objects.
+    void ClearBuffers();
     void ClearNoSkybox(bool colorOnly);
     void RenderSkybox();
     Kesto::Material* GetSkyboxMaterial() const;

@@ -12,6 +12,9 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
+#include "Runtime/Camera/TerrainCullingHooks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceClock.h"
@@ -331,14 +334,18 @@ void Camera::CustomCull(Camera& parameterCamera, bool force, bool useOcclusionCu
     parameterCamera.CalculateCullingParameters(parameters, useOcclusionCulling);
 
     if (m_CullingMask.m_Bits != 0)
-        if (ScriptingManager* scripting = GetScriptingManagerPtr())
-            if (ScriptingMethodPtr cullAllTerrains = scripting->GetCommonClasses().cullAllTerrains)
-            {
-                ScriptingInvocation invocation(cullAllTerrains);
-                invocation.Arguments().AddInt(int(m_CullingMask.m_Bits));
-                invocation.objectInstanceIDContextForException = GetInstanceID();
-                invocation.InvokeSimple();
-            }
+    {
+        ScriptingManager* scripting = GetScriptingManagerPtr();
+        if (ScriptingMethodPtr cullAllTerrains = scripting != nullptr ? scripting->GetCommonClasses().cullAllTerrains : nullptr)
+        {
+            ScriptingInvocation invocation(cullAllTerrains);
+            invocation.Arguments().AddInt(int(m_CullingMask.m_Bits));
+            invocation.objectInstanceIDContextForException = GetInstanceID();
+            invocation.InvokeSimple();
+        }
+        else if (GetTerrainCullingHooks().cullAllTerrains != nullptr)
+            GetTerrainCullingHooks().cullAllTerrains(*this, m_CullingMask.m_Bits);
+    }
 
     const bool active = IsActive();
     if ((active && (GetEnabled() || force)) || (!active && force))
@@ -558,8 +565,17 @@ void Camera::SetCameraShaderProps()
 
 Kesto::Material* Camera::GetSkyboxMaterial() const
 {
-    // Skybox components and the scene's render settings come with their own issue.
-    return nullptr;
+    Kesto::GameObject* go = const_cast<Camera*>(this)->GetGameObjectPtr();
+    if (go != nullptr)
+        if (Kesto::Component* component = go->QueryComponentExactClass(Skybox::GetClassIDStatic()))
+        {
+            Skybox& skybox = *static_cast<Skybox*>(component);
+            if (skybox.GetEnabled())
+                if (Kesto::Material* material = skybox.GetMaterial())
+                    return material;
+        }
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
 }
 
 void Camera::ClearRect(uint32_t clearMask, const Rectf& pixelRect, const ColorRGBA& color)
@@ -574,6 +590,12 @@ void Camera::ClearRect(uint32_t clearMask, const Rectf& pixelRect, const ColorRG
 
 void Camera::Clear()
 {
+    ClearBuffers();
+    RenderSkybox();
+}
+
+void Camera::ClearBuffers()
+{
     uint32_t mask;
     switch (m_ClearFlags)
     {
@@ -584,7 +606,6 @@ void Camera::Clear()
     }
     if (mask != 0 && HasGfxDevice())
         ClearRect(mask, GetCurrentPixelRect(), m_BackGroundColor);
-    RenderSkybox();
 }
 
 void Camera::ClearNoSkybox(bool colorOnly)
@@ -602,14 +623,16 @@ void Camera::ClearNoSkybox(bool colorOnly)
 
 void Camera::RenderSkybox()
 {
-    if (m_ClearFlags != kCameraClearSkybox || GetSkyboxMaterial() == nullptr)
+    if (m_ClearFlags != kCameraClearSkybox)
         return;
-    // The skybox draw comes with its own issue.
+    if (Kesto::Material* material = GetSkyboxMaterial())
+        ::RenderSkybox(material, *this);
 }
 
 void ClearWithSkybox(bool clearDepth, Camera* camera)
 {
-    if (camera == nullptr || camera->GetSkyboxMaterial() == nullptr)
+    Kesto::Material* sky = camera != nullptr ? camera->GetSkyboxMaterial() : nullptr;
+    if (sky == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
     device.SetProjectionMatrix(camera->GetProjectionMatrix().GetPtr());
@@ -620,6 +643,7 @@ void ClearWithSkybox(bool clearDepth, Camera* camera)
         const float black[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
         device.Clear(6, black, 1.0f, 0);
     }
+    RenderSkybox(sky, *camera);
 }
 
 // Depth textures.
@@ -634,6 +658,11 @@ void Camera::ReleaseDepthTextures()
     }
     m_DepthTexture = nullptr;
     m_DepthNormalsTexture = nullptr;
+}
+
+Shader* Camera::GetReplacementShader() const
+{
+    return m_ReplacementShader.Get();
 }
 
 void Camera::DeleteIntermediateRenderers()

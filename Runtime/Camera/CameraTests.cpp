@@ -13,6 +13,7 @@
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Camera/LightingClasses.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 
 namespace
@@ -28,6 +29,7 @@ namespace
             {
                 InstallCameraClassImplementation();
                 InstallGraphicsSettingsClassImplementation();
+                InstallLightingClassImplementations();
                 RegisterAllClasses();
                 Object::InitializeAllClasses();
                 Object::CallInitializeClasses();

@@ -4,7 +4,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/Misc/GraphicsServices.h"
+#include "Runtime/Camera/LODGroupManager.h"
 
 namespace
 {
@@ -32,7 +32,7 @@ void CullResults::AddVisibleNode(const SceneNode& node)
     visible.transformInfo.worldAABB = AABB(Vector3f::zero, Vector3f::zero);
     visible.transformInfo.localAABB = AABB(Vector3f::zero, Vector3f::zero);
     visible.renderer = renderer;
-    const LODGroupManager* lods = GetLODGroupManager();
+    const LODGroupManager* lods = GetLODGroupManagerPtr();
     visible.lodFade = lods != nullptr ? lods->GetLODFade(node.lodGroup, node.lodIndexMask) : 0.999f;
     m_Nodes->push_back(visible);
 }

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include "Platform/OcclusionKit/OcclusionKit.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -25,7 +29,8 @@ Renderer* AsSceneRenderer(BaseRenderer* renderer)
 
 CullingScene::CullingScene()
     : m_IntermediateRenderers(kMemDynamicArray), m_PendingRemoval(kMemDynamicArray), m_Nodes(kMemDynamicArray),
-      m_Bounds(kMemDynamicArray), m_Visibility(kMemDynamicArray), m_Dirty(kMemDynamicArray)
+      m_Bounds(kMemDynamicArray), m_Visibility(kMemDynamicArray), m_Dirty(kMemDynamicArray),
+      m_GateStates(kMemDynamicArray), m_BoundPortals(kMemDynamicArray)
 {
 }
 
@@ -33,6 +38,7 @@ CullingScene::~CullingScene()
 {
     ClearIntermediateRenderers();
     m_Animations.clear();
+    ForgetVisibilityData(m_PVSData);
 }
 
 SceneHandle CullingScene::AddRenderer(Renderer* renderer)
@@ -180,6 +186,54 @@ bool CullingScene::PassesNodeFilters(const SceneNode& node, const AABB& bounds, 
     return !IsLayerDistanceCulled(node.layer, bounds, params);
 }
 
+bool CullingScene::TestBoundsVisible(const AABB& bounds, const SceneCullingParameters& params) const
+{
+    if (m_OcclusionQuery != nullptr && params.occlusionWorkMemory != nullptr)
+    {
+        const Vector3f min = bounds.GetMin();
+        const Vector3f max = bounds.GetMax();
+        return m_OcclusionQuery->TestBox(min.GetPtr(), max.GetPtr());
+    }
+    return IntersectAABBPlanes(bounds, params.cullingPlanes, params.cullingPlaneCount);
+}
+
+size_t CullingScene::QueryOcclusion(SceneCullingParameters& params, int* indices, bool& resultFlag)
+{
+    // The kit camera: the view's world-to-clip planes, then any planes past the frustum's six.
+    float extra[kMaxCullingPlanes][4];
+    int extraCount = 0;
+    for (int i = kPlaneFrustumCount; i < params.cullingPlaneCount && i < kMaxCullingPlanes; ++i, ++extraCount)
+    {
+        const Plane& plane = params.cullingPlanes[i];
+        extra[extraCount][0] = plane.normal.x;
+        extra[extraCount][1] = plane.normal.y;
+        extra[extraCount][2] = plane.normal.z;
+        extra[extraCount][3] = plane.distance;
+    }
+    const OcclusionKit::Camera camera =
+        OcclusionKit::BuildCamera(params.worldToClipMatrix.GetPtr(), params.position.GetPtr(), extra, extraCount);
+    params.occlusionWorkMemory = KESTO_MALLOC(kMemTempAlloc, OcclusionKit::kQueryWorkMemorySize);
+    if (params.occlusionWorkMemory == nullptr ||
+        !m_OcclusionQuery->SetWorkMemory(params.occlusionWorkMemory, OcclusionKit::kQueryWorkMemorySize))
+    {
+        ReleaseOcclusionWorkMemory(params);
+        return size_t(-1);
+    }
+    // The kit writes object indices; nodes 0..S-1 hold those objects in order.
+    static_assert(sizeof(int) == sizeof(uint32_t), "node indices are the kit's object indices");
+    const int count = m_OcclusionQuery->QueryVisibility(uint32_t(m_QueryMode), reinterpret_cast<uint32_t*>(indices),
+        uint32_t(m_PVSObjectCount), camera, &resultFlag);
+    return count < 0 ? size_t(-1) : size_t(count);
+}
+
+void CullingScene::ReleaseOcclusionWorkMemory(SceneCullingParameters& params)
+{
+    if (m_OcclusionQuery != nullptr)
+        m_OcclusionQuery->ReleaseWorkMemory();
+    KESTO_FREE(kMemTempAlloc, params.occlusionWorkMemory);
+    params.occlusionWorkMemory = nullptr;
+}
+
 void CullingScene::CullNodes(SceneCullingParameters& params, CullingCallback callback, void* userData)
 {
     RefreshDirtyBounds();
@@ -194,15 +248,39 @@ void CullingScene::CullNodes(SceneCullingParameters& params, CullingCallback cal
         indices = heapIndices.data();
     }
 
-    // Without an occlusion kit every node is tested against the planes.
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i)
+    size_t candidates = 0;
+    size_t dynamicStart = 0;
+    bool occluded = false;
+    if (m_OcclusionQuery != nullptr && params.useOcclusionCulling && m_PVSObjectCount <= int(count))
     {
-        if (!IntersectAABBPlanes(m_Bounds[i], params.cullingPlanes, params.cullingPlaneCount))
-            continue;
-        if (!PassesNodeFilters(m_Nodes[i], m_Bounds[i], params))
-            continue;
-        indices[kept++] = int(i);
+        bool resultFlag = false;
+        const size_t found = QueryOcclusion(params, indices, resultFlag);
+        if (found != size_t(-1))
+        {
+            occluded = true;
+            for (size_t k = 0; k < found; ++k)
+            {
+                const int i = indices[k];
+                if (resultFlag || IntersectAABBPlanes(m_Bounds[i], params.cullingPlanes, params.cullingPlaneCount))
+                    indices[candidates++] = i;
+            }
+            dynamicStart = size_t(m_PVSObjectCount);
+            for (size_t i = dynamicStart; i < count; ++i)
+                if (TestBoundsVisible(m_Bounds[i], params))
+                    indices[candidates++] = int(i);
+        }
+    }
+    if (!occluded)
+        for (size_t i = 0; i < count; ++i)
+            if (IntersectAABBPlanes(m_Bounds[i], params.cullingPlanes, params.cullingPlaneCount))
+                indices[candidates++] = int(i);
+
+    size_t kept = 0;
+    for (size_t k = 0; k < candidates; ++k)
+    {
+        const int i = indices[k];
+        if (PassesNodeFilters(m_Nodes[i], m_Bounds[i], params))
+            indices[kept++] = i;
     }
 
     for (size_t k = 0; k < kept; ++k)
@@ -221,7 +299,7 @@ void CullingScene::CullIntermediateRenderers(IntermediateRendererList& list, Sce
         if (renderer == nullptr)
             continue;
         const AABB bounds = renderer->GetWorldAABB();
-        if (!IntersectAABBPlanes(bounds, params.cullingPlanes, params.cullingPlaneCount))
+        if (!TestBoundsVisible(bounds, params))
             continue;
         SceneNode node;
         node.renderer = renderer;
@@ -235,9 +313,13 @@ void CullingScene::CullIntermediateRenderers(IntermediateRendererList& list, Sce
 void CullingScene::CullRenderers(SceneCullingParameters& params, CullingCallback callback, void* userData,
     IntermediateRendererList* cameraIntermediateRenderers)
 {
-    // No LOD group manager yet: every LOD level is current.
     params.lodMasks = nullptr;
     params.lodMaskCount = 0;
+    if (LODGroupManager* lods = GetLODGroupManagerPtr())
+    {
+        params.lodMasks = lods->CalculateLODMasks(params);
+        params.lodMaskCount = lods->GetLODGroupCount();
+    }
 
     CullNodes(params, callback, userData);
 
@@ -250,8 +332,7 @@ void CullingScene::CullRenderers(SceneCullingParameters& params, CullingCallback
             return;
         AABB bounds;
         animation.CalculateCullingBounds(bounds);
-        if (IntersectAABBPlanes(bounds, params.cullingPlanes, params.cullingPlaneCount) &&
-            !IsLayerDistanceCulled(layer, bounds, params))
+        if (TestBoundsVisible(bounds, params) && !IsLayerDistanceCulled(layer, bounds, params))
         {
             animation.SetVisible(true);
             animation.SeenThisFrame() = 1;
@@ -264,7 +345,7 @@ void CullingScene::CullRenderers(SceneCullingParameters& params, CullingCallback
 
     params.lodMasks = nullptr;
     params.lodMaskCount = 0;
-    params.occlusionWorkMemory = nullptr;
+    ReleaseOcclusionWorkMemory(params);
     SendBecameVisible();
 }
 
@@ -328,25 +409,149 @@ void CullingScene::InitializeOcclusionIfNeeded()
     if (!m_OcclusionInitPending)
         return;
     m_OcclusionInitPending = false;
+    InitializeOcclusion();
+}
+
+void CullingScene::SwapNodes(SceneHandle a, SceneHandle b)
+{
+    std::swap(m_Nodes[a], m_Nodes[b]);
+    std::swap(m_Bounds[a], m_Bounds[b]);
+    std::swap(m_Visibility[a], m_Visibility[b]);
+    if (m_Nodes[a].renderer != nullptr)
+        AsSceneRenderer(m_Nodes[a].renderer)->SetSceneHandle(a);
+    if (m_Nodes[b].renderer != nullptr)
+        AsSceneRenderer(m_Nodes[b].renderer)->SetSceneHandle(b);
+}
+
+void CullingScene::InitializeOcclusion()
+{
+    // Handles move below: nothing may still name an old one.
+    if (!IsLocked())
+        ProcessPendingRemovals();
     RefreshDirtyBounds();
     CleanupOcclusion();
+
+    SceneSettings* settings = GetSceneSettingsPtr();
+    const OcclusionKit::VisibilityData* data = settings != nullptr ? settings->GetPVSData() : nullptr;
+    if (data == nullptr || IsLocked())
+        return;
+    m_PVSData = data;
+    m_QueryMode = int(settings->GetQueryMode());
+
+    const auto& objects = settings->GetPVSObjects();
+    const uint32_t objectCount = data->GetObjectCount();
+    for (uint32_t i = 0; i < objectCount; ++i)
+    {
+        const uint32_t user = data->GetObjectUserIndex(i);
+        SceneHandle handle = kInvalidSceneHandle;
+        if (user < objects.size())
+        {
+            // Only renderers already loaded take part.
+            Object* object = Object::FindByInstanceID(objects[user].GetInstanceID());
+            Renderer* renderer = object != nullptr && object->IsDerivedFrom(Renderer::GetClassIDStatic()) ? static_cast<Renderer*>(object) : nullptr;
+            if (renderer != nullptr && IsValidHandle(renderer->GetSceneHandle()) &&
+                m_Nodes[renderer->GetSceneHandle()].renderer == renderer && m_Nodes[renderer->GetSceneHandle()].pvsHandle < 0)
+                handle = renderer->GetSceneHandle();
+        }
+        // A missing renderer, or one listed twice, keeps its object's place with a placeholder.
+        if (handle == kInvalidSceneHandle)
+            handle = AddNode(nullptr, AABB(Vector3f::zero, Vector3f::zero), 0);
+        m_Nodes[handle].pvsHandle = int(i);
+    }
+    // Node i holds object i.
+    for (SceneHandle position = 0; position < GetNodeCount(); ++position)
+        while (m_Nodes[position].pvsHandle >= 0 && m_Nodes[position].pvsHandle != position)
+            SwapNodes(position, m_Nodes[position].pvsHandle);
+    m_PVSObjectCount = int(objectCount);
+
+    m_OcclusionQueryStorage = KESTO_MALLOC_ALIGNED(kMemPVS, OcclusionKit::kQueryObjectSize, 16);
+    m_OcclusionQuery = OcclusionKit::CreateQuery(m_OcclusionQueryStorage, OcclusionKit::kQueryObjectSize, *data);
+    if (m_OcclusionQuery == nullptr)
+    {
+        KESTO_FREE(kMemPVS, m_OcclusionQueryStorage);
+        m_OcclusionQueryStorage = nullptr;
+        return;
+    }
+
+    const auto& portals = settings->GetPVSPortals();
+    const uint32_t gateCount = data->GetGateCount();
+    if (gateCount == 0 || portals.empty())
+        return;
+    m_GateStates.resize_initialized(OcclusionKit::GetGateBufferWordCount(gateCount), 0u);
+    m_OcclusionQuery->SetGateBuffer(m_GateStates.data(), uint32_t(m_GateStates.size()));
+    for (uint32_t g = 0; g < gateCount; ++g)
+    {
+        const int64_t p = int64_t(data->GetGateUserIndex(g)) - int64_t(objects.size());
+        if (p < 0 || p >= int64_t(portals.size()))
+            continue;
+        Object* object = Object::FindByInstanceID(portals[size_t(p)].instanceID);
+        if (object == nullptr || !object->IsDerivedFrom(OcclusionPortal::GetClassIDStatic()))
+            continue;
+        OcclusionPortal& portal = *static_cast<OcclusionPortal*>(object);
+        portal.SetPortalIndex(int(g));
+        m_BoundPortals.push_back(portal.GetInstanceID());
+        m_OcclusionQuery->SetGateOpen(g, portal.IsOpenEffective());
+    }
+}
+
+void CullingScene::ForgetVisibilityData(const OcclusionKit::VisibilityData* data)
+{
+    if (data == nullptr || data != m_PVSData)
+        return;
+    CleanupOcclusion();
+    m_OcclusionInitPending = true;
 }
 
 void CullingScene::CleanupOcclusion()
 {
+    for (int32_t id : m_BoundPortals)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (object != nullptr && object->IsDerivedFrom(OcclusionPortal::GetClassIDStatic()))
+            static_cast<OcclusionPortal*>(object)->SetPortalIndex(-1);
+    }
+    m_BoundPortals.clear();
+    OcclusionKit::DestroyQuery(m_OcclusionQuery);
+    m_OcclusionQuery = nullptr;
+    KESTO_FREE(kMemPVS, m_OcclusionQueryStorage);
+    m_OcclusionQueryStorage = nullptr;
+    m_GateStates.clear();
+    m_PVSData = nullptr;
     m_QueryMode = 1;
     for (SceneNode& node : m_Nodes)
         node.pvsHandle = -1;
     m_PVSObjectCount = 0;
-    // Placeholder nodes go, highest first so each removal moves a kept node.
+    // Placeholder nodes go, highest first so each removal moves a kept node. While a cull runs
+    // they stay (no renderer: never drawn) until the next set-up.
+    if (IsLocked())
+        return;
     for (int i = int(m_Nodes.size()) - 1; i >= 0; --i)
-        if (m_Nodes[i].renderer == nullptr && i < int(m_Nodes.size()))
+        if (i < int(m_Nodes.size()) && m_Nodes[i].renderer == nullptr)
             RemoveNodeNow(i);
 }
 
-void CullingScene::SetPortalOpen(int, bool)
+int CullingScene::GetPortalCount() const
 {
-    // No occlusion query without an occlusion kit.
+    return m_OcclusionQuery != nullptr ? int(m_PVSData->GetGateCount()) : 0;
+}
+
+bool CullingScene::IsPortalOpen(int portalIndex) const
+{
+    if (m_OcclusionQuery == nullptr || portalIndex < 0 || portalIndex >= GetPortalCount() || m_GateStates.empty())
+        return true;
+    return OcclusionKit::GetGateBit(m_GateStates.data(), uint32_t(portalIndex));
+}
+
+void CullingScene::SetPortalOpen(int portalIndex, bool open)
+{
+    if (m_OcclusionQuery == nullptr)
+        return;
+    if (portalIndex < 0 || portalIndex >= GetPortalCount())
+    {
+        ErrorString("Invalid portal index");
+        return;
+    }
+    m_OcclusionQuery->SetGateOpen(uint32_t(portalIndex), open);
 }
 
 void CreateScene()

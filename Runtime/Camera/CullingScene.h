@@ -12,6 +12,11 @@
 class BaseRenderer;
 class IntermediateRenderer;
 class Renderer;
+namespace OcclusionKit
+{
+class Query;
+class VisibilityData;
+}
 
 // Index of a renderer's node in the culling scene; -1 = not registered.
 typedef int SceneHandle;
@@ -63,7 +68,7 @@ struct SceneCullingParameters
     bool isOrthographic = false;
     bool useOcclusionCulling = false;
     // Written during a cull: the LOD group manager's current masks (null = every LOD level).
-    const uint32_t* lodMasks = nullptr;
+    const uint8_t* lodMasks = nullptr;
     int lodMaskCount = 0;
     void* occlusionWorkMemory = nullptr;
     Matrix4x4f worldToClipMatrix;
@@ -122,11 +127,21 @@ public:
     void ClearIntermediateRenderers();
     const IntermediateRendererList& GetIntermediateRenderers() const { return m_IntermediateRenderers; }
 
-    // Visibility data: none in this build, so the scene culls by planes; the set-up clears what
-    // a previous level's data left (placeholder nodes).
+    // Occlusion culling from the scene settings' visibility data: set up before the next
+    // render once requested; without data or a kit query the scene culls by planes alone.
     void RequestOcclusionInit() { m_OcclusionInitPending = true; }
+    bool IsOcclusionInitPending() const { return m_OcclusionInitPending; }
     void InitializeOcclusionIfNeeded();
+    void InitializeOcclusion();
+    void CleanupOcclusion();
+    // The scene settings release data the scene may use: the query over it goes at once.
+    void ForgetVisibilityData(const OcclusionKit::VisibilityData* data);
+    // Opens or closes gate portalIndex of the kit query; "Invalid portal index" past the gates.
     void SetPortalOpen(int portalIndex, bool open);
+    bool HasOcclusionQuery() const { return m_OcclusionQuery != nullptr; }
+    int GetPVSObjectCount() const { return m_PVSObjectCount; }
+    int GetPortalCount() const;
+    bool IsPortalOpen(int portalIndex) const;
 
     // Node access for renderers and the culling code.
     int GetNodeCount() const { return int(m_Nodes.size()); }
@@ -148,7 +163,11 @@ private:
         CullingCallback callback, void* userData);
     void SendBecameVisible();
     void RemoveNodeNow(SceneHandle handle);
-    void CleanupOcclusion();
+    void SwapNodes(SceneHandle a, SceneHandle b);
+    // The kit's box test while a query's work memory is set, else the planes.
+    bool TestBoundsVisible(const AABB& bounds, const SceneCullingParameters& params) const;
+    size_t QueryOcclusion(SceneCullingParameters& params, int* indices, bool& resultFlag);
+    void ReleaseOcclusionWorkMemory(SceneCullingParameters& params);
 
     IntermediateRendererList m_IntermediateRenderers;
     dynamic_array<int> m_PendingRemoval;
@@ -158,6 +177,12 @@ private:
     dynamic_array<int> m_Dirty;
     List<CullableAnimation> m_Animations;
     int m_PVSObjectCount = 0; // nodes 0..count-1 belong to the visibility data
+    const OcclusionKit::VisibilityData* m_PVSData = nullptr;
+    OcclusionKit::Query* m_OcclusionQuery = nullptr;
+    void* m_OcclusionQueryStorage = nullptr;
+    dynamic_array<uint32_t> m_GateStates;
+    // The portals that were given a gate, by instance id: their index is cleared with the query.
+    dynamic_array<int32_t> m_BoundPortals;
     int m_QueryMode = 1;
     int m_LockCount = 0;
     bool m_OcclusionInitPending = false;

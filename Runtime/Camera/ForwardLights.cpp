@@ -6,6 +6,9 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/Intersection.h"
@@ -166,8 +169,8 @@ size_t BuildForwardLightsBlock(LightManager& manager, const VisibleNode& node, b
     ObjectLightRecords& scratch)
 {
     const size_t scratchSize = scratch.size();
-    // Light probes are not part of this build: no renderer interpolates them.
-    const bool useProbes = false;
+    Renderer* probeUser = GetLightProbeUser(node);
+    const bool useProbes = probeUser != nullptr;
     const uint32_t layerMask = node.renderer != nullptr ? 1u << (node.renderer->GetLayer() & 31) : 1u;
     const int n = FindObjectLights(manager, node.transformInfo.worldAABB, node.transformInfo.localAABB, node,
         node.transformInfo.invScale, layerMask, scratch, lightmapped || (useProbes && !dualLightmaps), dualLightmaps);
@@ -280,6 +283,8 @@ size_t BuildForwardLightsBlock(LightManager& manager, const VisibleNode& node, b
     }
     block.pixelLightCount = P;
     block.vertexLightCount = V;
+    if (useProbes && !vertexLitShader)
+        AddInterpolatedLightProbes(*probeUser, node, block.sh);
 
     const size_t offset = AlignStream(stream);
     stream.resize_initialized(offset + sizeof(ForwardLightsBlock), 0);
@@ -292,6 +297,33 @@ size_t BuildForwardLightsBlock(LightManager& manager, const VisibleNode& node, b
         AppendPointer(stream, nullptr);
     scratch.resize_uninitialized(scratchSize);
     return offset;
+}
+
+Renderer* GetLightProbeUser(const VisibleNode& node)
+{
+    BaseRenderer* base = node.renderer;
+    if (base == nullptr || base->GetRendererType() == kRendererIntermediate)
+        return nullptr;
+    const LightProbes* probes = GetLightProbes();
+    if (probes == nullptr || probes->GetPositionsSize() == 0)
+        return nullptr;
+    Renderer* renderer = dynamic_cast<Renderer*>(base);
+    return renderer != nullptr && renderer->GetUseLightProbes() ? renderer : nullptr;
+}
+
+void AddInterpolatedLightProbes(Renderer& renderer, const VisibleNode& node, float sh[27])
+{
+    const LightProbes* probes = GetLightProbes();
+    if (probes == nullptr)
+        return;
+    float coefficients[27];
+    float weights[4];
+    float t = 0.0f;
+    int tetrahedron = -1;
+    probes->GetInterpolatedLightProbe(renderer.GetLightProbeInterpolationPosition(&node.transformInfo.worldAABB), &renderer,
+        coefficients, tetrahedron, weights, t);
+    for (int i = 0; i < 27; ++i)
+        sh[i] += coefficients[i];
 }
 
 void AddLightToSphericalHarmonics(const VisibleNode& node, const Light& light, float sh[27], float factor)
@@ -433,17 +465,4 @@ void SetOrDisableScissor(bool enable, const IntViewport& rect, GfxDevice& device
         device.SetScissorRect(rect.x, rect.y, int(rect.width), int(rect.height));
     else
         device.DisableScissor();
-}
-
-bool TetrahedronWeights(const Vector3f* positions, const Vector3f& point, const LightProbeTetrahedron& tetrahedron, float weights[4])
-{
-    if (tetrahedron.indices[3] < 0)
-        return false;
-    const Vector3f d = point - positions[tetrahedron.indices[3]];
-    const float* m = tetrahedron.matrix;
-    weights[0] = m[0] * d.x + m[3] * d.y + m[6] * d.z;
-    weights[1] = m[1] * d.x + m[4] * d.y + m[7] * d.z;
-    weights[2] = m[2] * d.x + m[5] * d.y + m[8] * d.z;
-    weights[3] = 1.0f - weights[0] - weights[1] - weights[2];
-    return true;
 }

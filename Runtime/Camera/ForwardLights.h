@@ -10,6 +10,7 @@
 class GfxDevice;
 class Light;
 class LightManager;
+class Renderer;
 struct VisibleNode;
 
 // One light that may light a renderer, with its ranking.
@@ -64,6 +65,10 @@ int GetVertexLitLightCount(const LightStream& stream, size_t offset);
 Light* GetVertexLitLight(const LightStream& stream, size_t offset, int index);
 
 void AddLightToSphericalHarmonics(const VisibleNode& node, const Light& light, float sh[27], float factor);
+// The scene renderer that uses the scene's light probes (a probe asset with a probe), or null.
+Renderer* GetLightProbeUser(const VisibleNode& node);
+// Adds the probes interpolated at the renderer's probe position to the harmonics.
+void AddInterpolatedLightProbes(Renderer& renderer, const VisibleNode& node, float sh[27]);
 void UploadSphericalHarmonics(const float sh[27]);
 void SetupBasePassLights(const ForwardLightsBlock& block);
 void ApplyVertexLights(int count, Light* const* lights);
@@ -71,12 +76,3 @@ void ApplyVertexLightsWithAmbient(int count, Light* const* lights, const ColorRG
 
 void SetLightScissorRect(const float lightRect[4], const Rectf& viewport, bool keepOrigin, GfxDevice& device);
 void SetOrDisableScissor(bool enable, const IntViewport& rect, GfxDevice& device);
-
-struct LightProbeTetrahedron
-{
-    int indices[4];
-    int neighbors[4];
-    float matrix[12];
-};
-// Barycentric weights of an inner tetrahedron; false for an outer cell (indices[3] < 0).
-bool TetrahedronWeights(const Vector3f* positions, const Vector3f& point, const LightProbeTetrahedron& tetrahedron, float weights[4]);

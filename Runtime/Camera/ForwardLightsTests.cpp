@@ -175,7 +175,7 @@ TEST_F(ForwardLightsTest, BasePassSetsVertexLightsOnlyWhenThereAreSome)
     EXPECT_EQ(2.0f, Vector("kesto_LightColor0").y) << "left as it was";
 }
 
-TEST_F(ForwardLightsTest, VertexLightsScissorAndTetrahedronWeights)
+TEST_F(ForwardLightsTest, VertexLightsAndScissor)
 {
     Light& a = NewLight(kLightPoint);
     Light& b = NewLight(kLightDirectional);
@@ -190,13 +190,4 @@ TEST_F(ForwardLightsTest, VertexLightsScissorAndTetrahedronWeights)
     const float rect[4] = { 0.25f, 0.5f, 0.5f, 0.25f };
     SetLightScissorRect(rect, Rectf(10, 20, 200, 100), false, m_Device);
     EXPECT_EQ(1, m_Device.CountCalls("SetScissorRect 60 70 100 25")) << m_Device.GetCalls().size();
-
-    const Vector3f positions[4] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0) };
-    LightProbeTetrahedron tetrahedron = { { 0, 1, 2, 3 }, { -1, -1, -1, -1 }, { 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0 } };
-    float weights[4];
-    ASSERT_TRUE(TetrahedronWeights(positions, Vector3f(0.25f, 0.25f, 0.25f), tetrahedron, weights));
-    EXPECT_FLOAT_EQ(0.25f, weights[0]);
-    EXPECT_FLOAT_EQ(0.25f, weights[3]);
-    tetrahedron.indices[3] = -1;
-    EXPECT_FALSE(TetrahedronWeights(positions, Vector3f(0, 0, 0), tetrahedron, weights));
 }

@@ -509,7 +509,7 @@ void Light::UpdateDerivedValues()
     {
         if (cookie == nullptr)
             if (RenderSettings* settings = GetRenderSettingsPtr())
-                cookie = settings->GetDefaultSpotCookie();
+                cookie = settings->GetSpotCookie();
         m_LightTexture = PPtr<Texture>(cookie);
         m_LightTextureMode = kLightTextureSpot;
         m_LightKeyword = kLightKeywordSpot;

@@ -15,7 +15,7 @@ namespace
         if (light.GetType() == kLightSpot)
         {
             Vector3f points[5];
-            SpotLightConePoints(light, lightToWorld, points);
+            CalculateSpotLightCorners(light, lightToWorld, points);
             Vector3f lo = points[0], hi = points[0];
             float nearestPoint = std::numeric_limits<float>::infinity();
             for (const Vector3f& p : points)
@@ -76,12 +76,13 @@ void CullLights(const LightCullingParameters& params, LightManager& manager, Act
         if (type == kLightSpot && nearest > params.farClipPlane)
             record.visible = false;
         record.shadowVisible = shadowDistance > 0.0f && nearest < shadowDistance;
-        if (record.shadowVisible && params.useShadowCullSphere)
+        const ShadowCullData& shadowCull = params.shadowCull;
+        if (record.shadowVisible && shadowCull.useSphereCulling)
         {
-            const float reach = params.shadowCullRadius + radius;
-            if (SqrMagnitude(p - params.shadowCullCenter) > reach * reach)
+            const float reach = shadowCull.shadowCullRadius + radius;
+            if (SqrMagnitude(p - shadowCull.shadowCullCenter) > reach * reach)
                 record.shadowVisible = false;
-            else if (!ShadowCullTest(params, AABB(record.boundsCenter, record.boundsExtents)))
+            else if (!IsObjectWithinShadowRange(shadowCull, AABB(record.boundsCenter, record.boundsExtents)))
                 record.shadowVisible = false;
         }
         if (lightmapMode == kLightmappingAuto && !record.shadowVisible)
@@ -89,7 +90,7 @@ void CullLights(const LightCullingParameters& params, LightManager& manager, Act
         float rect[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
         if (record.visible)
         {
-            LightScreenRect(params, light, lightToWorld, rect);
+            CalculateLightScreenRect(params, light, lightToWorld, rect);
             if (rect[2] <= 0.00001f || rect[3] <= 0.00001f)
                 record.visible = false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/LinkedList.h"
@@ -26,13 +27,12 @@ struct LightCullingParameters
     Vector3f viewDirection;
     Plane planes[6];
     float farClipPlane = 1000.0f;
+    float nearClipPlane = 0.3f;
     float shadowDistance = 0.0f;          // the quality level's
-    Vector3f shadowCullCenter;
-    float shadowCullRadius = 0.0f;
-    float shadowCullSqrInnerRadius = 0.0f;
-    bool useShadowCullSphere = false;
     // The camera's viewport-normalised projection (world to clip), for the light's screen rectangle.
     float worldToClip[16] = {};
+    // The camera's shadow range: the far plane at the shadow distance or the stable sphere.
+    ShadowCullData shadowCull;
 };
 
 // The enabled lights in the order they were added, the main directional light and the result

@@ -4,6 +4,9 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LightingClasses.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -16,8 +19,9 @@ void LightTest::SetUp()
     SetGfxDevice(&m_Device);
     if (Object::FindClassInfo(Light::GetClassIDStatic()) == nullptr)
     {
-        InstallLightClassImplementation();
-        InstallRenderSettingsClassImplementation();
+        InstallLightingClassImplementations();
+        InstallCameraClassImplementation();
+        InstallGraphicsSettingsClassImplementation();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClasses();

@@ -1,5 +1,6 @@
 #pragma once
 
-// The internal calls of AssetBundle and AssetBundleCreateRequest. Until the scripting bridge
-// can hand engine bundles to scripts they load nothing: no bundle, no asset, an empty list.
+// The internal calls of AssetBundle and AssetBundleCreateRequest over the engine's bundles:
+// making bundles from bytes and files, finding and loading their assets by path (ASCII case
+// ignored) and type, and unloading them.
 bool RegisterAssetBundleBindings();

@@ -118,9 +118,13 @@ AsyncOperation* GetAsyncOperationOfScriptingObject(MonoObject* managed)
 
 MonoObject* CreateScriptingAsyncOperation(AsyncOperation* operation)
 {
+    return CreateScriptingAsyncOperationOfClass(operation, OperationClass());
+}
+
+MonoObject* CreateScriptingAsyncOperationOfClass(AsyncOperation* operation, MonoClass* klass)
+{
     if (operation == nullptr)
         return nullptr;
-    MonoClass* klass = OperationClass();
     MonoObject* managed = klass != nullptr ? mono_object_new(mono_domain_get(), klass) : nullptr;
     MonoClassField* field = managed != nullptr ? OperationField(managed) : nullptr;
     if (field == nullptr)

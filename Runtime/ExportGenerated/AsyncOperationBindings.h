@@ -12,5 +12,7 @@ bool RegisterAsyncOperationBindings();
 // caller's reference. Null for a null operation; when the managed object cannot be made, the
 // reference is released and null returned.
 MonoObject* CreateScriptingAsyncOperation(AsyncOperation* operation);
+// The same with a managed subclass of AsyncOperation (AssetBundleCreateRequest, AssetBundleRequest).
+MonoObject* CreateScriptingAsyncOperationOfClass(AsyncOperation* operation, MonoClass* klass);
 // The operation held by a managed AsyncOperation (or a subclass); null for null or none.
 AsyncOperation* GetAsyncOperationOfScriptingObject(MonoObject* managed);

@@ -34,12 +34,26 @@ int Invoke(MonoObject* self, const char* method, int argumentCount, void** argum
     return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1;
 }
 
-// Restores the GUI state a test changed.
+// A fresh GUI state for the test, gone again at its end.
 struct GUIStateScope
 {
-    GUIState saved = GetGUIState();
-    ~GUIStateScope() { GetGUIState() = saved; }
+    GUIStateScope() { CleanupGUIState(); }
+    ~GUIStateScope()
+    {
+        CleanupGUIState();
+        GetGUIControlState().hotControl = 0;
+    }
 };
+
+// The clip stack's top entry no longer holds the mouse.
+void PutTheMouseOutsideTheClip()
+{
+    InputEvent probe;
+    probe.mousePosition = Vector2f(1.0f, 1.0f);
+    GUIClipState& clip = GetGUIState().m_ClipState;
+    clip.BeginOnGUI(probe);
+    clip.Push(probe, Rectf(50.0f, 50.0f, 10.0f, 10.0f), Vector2f(), Vector2f(), false);
+}
 } // namespace
 
 TEST(EventBindings, RecordPointerIsTheFirstFieldAfterTheObjectHeader)
@@ -83,10 +97,10 @@ TEST(EventBindings, TypeIsFilteredByTheGUIStateAndRawTypeIsNot)
     GetGUIState().m_Enabled = true;
     record->type = 0;
     EXPECT_EQ(0, Invoke(event, "get_type", 0, nullptr));
-    GetGUIState().m_ClipEnabled = false;
+    PutTheMouseOutsideTheClip();
     EXPECT_EQ(11, Invoke(event, "get_type", 0, nullptr));
     // While a control is hot, it alone sees the press outside the clip.
-    GetGUIState().m_HotControl = 3;
+    GetGUIState().SetHotControl(3);
     EXPECT_EQ(0, Invoke(event, "GetTypeForControl", 1, arguments));
     controlID = 4;
     EXPECT_EQ(11, Invoke(event, "GetTypeForControl", 1, arguments));

@@ -107,14 +107,14 @@ void GUIStyleState_Cleanup(MonoObject* self) { FreeRecord<GUIStyleState>(self, s
 void GUIStyleState_SetBackgroundInternal(MonoObject* self, MonoObject* texture)
 {
     if (GUIStyleState* state = State(self))
-        state->background.instanceID = InstanceIDOfTexture(texture);
+        state->background.SetInstanceID(InstanceIDOfTexture(texture));
 }
 MonoObject* GUIStyleState_GetBackgroundInternal(MonoObject* self)
 {
     GUIStyleState* state = State(self);
     if (state == nullptr)
         return nullptr;
-    Texture2D* texture = PPtr<Texture2D>::FromInstanceID(state->background.instanceID).Get();
+    Texture2D* texture = state->background.Get();
     return texture != nullptr ? ScriptingObjectOfObject(texture) : nullptr;
 }
 void GUIStyleState_INTERNAL_get_textColor(MonoObject* self, ColorRGBA* value)
@@ -298,12 +298,12 @@ void GUIStyle_INTERNAL_set_Internal_clipOffset(MonoObject* self, const Vector2f*
 void GUIStyle_SetFontInternal(MonoObject* self, MonoObject* font)
 {
     if (GUIStyle* style = Style(self))
-        style->m_Font.instanceID = InstanceIDOfWrapper(font);
+        style->m_Font.SetInstanceID(InstanceIDOfWrapper(font));
 }
 MonoObject* GUIStyle_GetFontInternal(MonoObject* self)
 {
     GUIStyle* style = Style(self);
-    return style != nullptr ? WrapperOfInstanceID(style->m_Font.instanceID) : nullptr;
+    return style != nullptr ? WrapperOfInstanceID(style->m_Font.GetInstanceID()) : nullptr;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 
+#include <cstring>
+
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Math/Quaternion.h"
@@ -10,6 +12,7 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -57,6 +60,27 @@ ScriptingArrayPtr ObjectsToScriptingArray(ScriptingClassPtr elementClass, Object
     for (size_t i = 0; i < count; i++)
         mono_array_setref(array, i, ScriptingObjectOfObject(objects[i]));
     return array;
+}
+
+ScriptingClassPtr EngineValueClass(ScriptingClassPtr common, const char* name)
+{
+    return common != nullptr ? common : GetCommonEngineClass(name);
+}
+
+ScriptingArrayPtr CreateValueArray(ScriptingClassPtr elementClass, const void* records, size_t count, size_t recordSize)
+{
+    if (elementClass == nullptr)
+        return nullptr;
+    MonoArray* array = mono_array_new(mono_domain_get(), elementClass, count);
+    if (array != nullptr && count != 0 && records != nullptr)
+        memcpy(mono_array_addr_with_size(array, int(recordSize), 0), records, count * recordSize);
+    return array;
+}
+
+const void* ValueArrayElements(ScriptingArrayPtr array, size_t recordSize, size_t* count)
+{
+    *count = array != nullptr ? mono_array_length(array) : 0;
+    return *count != 0 ? mono_array_addr_with_size(array, int(recordSize), 0) : nullptr;
 }
 
 namespace

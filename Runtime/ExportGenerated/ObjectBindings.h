@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
@@ -36,6 +37,21 @@ ScriptingObjectPtr QueryComponentWrapper(Kesto::GameObject& gameObject, int clas
 
 // The managed objects of the engine objects in a new array of the class (in order).
 ScriptingArrayPtr ObjectsToScriptingArray(ScriptingClassPtr elementClass, Object* const* objects, size_t count);
+
+// Booleans from scripts arrive widened to a word; the low 16 bits decide, any nonzero value is
+// true.
+typedef int32_t ScriptingBool;
+inline bool ScriptingBoolToBool(ScriptingBool value) { return (value & 0xFFFF) != 0; }
+
+// A value class of the common-class table, or the engine assembly's class of that name while the
+// table is not filled (hosts that start the runtime without the player's start-up).
+ScriptingClassPtr EngineValueClass(ScriptingClassPtr common, const char* name);
+
+// A new array of exactly count elements of a value class without references, copied from the
+// records (empty for 0); null only when the class is missing.
+ScriptingArrayPtr CreateValueArray(ScriptingClassPtr elementClass, const void* records, size_t count, size_t recordSize);
+// The elements of a value array: the first element and the count (null and 0 for null).
+const void* ValueArrayElements(ScriptingArrayPtr array, size_t recordSize, size_t* count);
 
 struct InternalCallEntry
 {

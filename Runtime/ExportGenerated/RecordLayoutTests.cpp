@@ -2,13 +2,16 @@
 // must be those of the native records.
 #include <cstddef>
 #include "Runtime/ExportGenerated/HumanDescriptionRecords.h"
+#include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Math/SkinningKernels.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
 #include "Runtime/NavMesh/NavMeshRecords.h"
 #include "Runtime/Network/NetworkView.h"
@@ -83,6 +86,14 @@ TEST(RecordLayout, MathValueTypesMatchTheEngineRecords)
         ExpectLayout(record);
 }
 
+// A camera device is a reference and then its flags word: 16 bytes on this 64-bit runtime, filled
+// element by element through the barrier.
+TEST(RecordLayout, WebCamDeviceIsAReferenceThenItsFlags)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ExpectLayout({ "WebCamDevice", 16, { { "m_Name", 0 }, { "m_Flags", sizeof(void*) } } });
+}
+
 TEST(RecordLayout, AvatarDescriptionRecordsMatchTheBindingRecords)
 {
     ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
@@ -136,6 +147,29 @@ TEST(RecordLayout, NetworkRecordsMatchTheNativeOnes)
         { "NetworkMessageInfo", sizeof(NetworkMessageInfo),
           { { "m_TimeStamp", offsetof(NetworkMessageInfo, timestamp) }, { "m_Sender", offsetof(NetworkMessageInfo, sender) },
             { "m_ViewID", offsetof(NetworkMessageInfo, viewID) } } },
+    };
+    for (const RecordLayout& record : records)
+        ExpectLayout(record);
+}
+
+TEST(RecordLayout, MediaRecordsWithoutReferencesKeepTheirSizes)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    static_assert(sizeof(Resolution) == 12, "Resolution");
+    static_assert(sizeof(BoneInfluence) == 32, "BoneWeight");
+    static_assert(sizeof(ScriptingCombineInstance) == 72, "CombineInstance");
+    const RecordLayout records[] = {
+        { "Resolution", sizeof(Resolution),
+          { { "m_Width", offsetof(Resolution, width) }, { "m_Height", offsetof(Resolution, height) },
+            { "m_RefreshRate", offsetof(Resolution, refreshRate) } } },
+        { "BoneWeight", sizeof(BoneInfluence),
+          { { "m_Weight0", offsetof(BoneInfluence, weight) }, { "m_Weight3", offsetof(BoneInfluence, weight) + 3 * sizeof(float) },
+            { "m_BoneIndex0", offsetof(BoneInfluence, boneIndex) },
+            { "m_BoneIndex3", offsetof(BoneInfluence, boneIndex) + 3 * sizeof(int32_t) } } },
+        { "CombineInstance", sizeof(ScriptingCombineInstance),
+          { { "m_MeshInstanceID", offsetof(ScriptingCombineInstance, meshInstanceID) },
+            { "m_SubMeshIndex", offsetof(ScriptingCombineInstance, subMeshIndex) },
+            { "m_Transform", offsetof(ScriptingCombineInstance, transform) } } },
     };
     for (const RecordLayout& record : records)
         ExpectLayout(record);

@@ -1,5 +1,7 @@
 #include "Runtime/ExportGenerated/ScriptableObjectBindings.h"
 
+#include "Runtime/ExportGenerated/ObjectBindings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
@@ -17,8 +19,8 @@ void ScriptableObject_Internal_CreateScriptableObject(MonoObject* self)
 // Nothing is marked in the player; a missing engine object still raises.
 void ScriptableObject_INTERNAL_CALL_SetDirty(MonoObject* self)
 {
-    if (ScriptingObjectToObject(self) == nullptr)
-        RaiseNullReferenceExceptionNoMessage();
+    // Only an engine script object passes; the call changes nothing.
+    ScriptingObjectToObjectChecked<MonoBehaviour>(self);
 }
 
 MonoObject* ScriptableObject_CreateInstance(MonoString* className)

@@ -1,9 +1,15 @@
 #include "Runtime/ExportGenerated/WWWBindings.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include "PlatformDependent/CommonWebPlugin/WebURL.h"
+#include "Runtime/ExportGenerated/ObjectBindings.h"
+#include "Runtime/Graphics/ImageCoding.h"
+#include "Runtime/Graphics/ScreenReadPermission.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/WWW.h"
@@ -57,23 +63,8 @@ void WritePointer(MonoObject* self, WWW* download)
     }
 }
 
-// The receiver's download; raises (and answers null) when it was disposed.
-WWW* GetDownload(MonoObject* self)
-{
-    WWW* download = ReadPointer(self);
-    if (download == nullptr)
-        RaiseNullReferenceException("%s", kDisposed);
-    return download;
-}
-
-// Data of a cached download is reachable only as a bundle: logs and answers true.
-bool RefusedAsCached(WWW& download)
-{
-    if (download.GetType() != WWW::kWWWTypeCached)
-        return false;
-    ErrorString(kDataOnlyAsBundle);
-    return true;
-}
+WWW* GetDownload(MonoObject* self) { return GetScriptDownload(self); }
+bool RefusedAsCached(WWW& download) { return RefusedAsCachedDownload(download); }
 
 // Raises (and answers true) when the data may not be handed to scripts.
 bool RefusedBySecurity(WWW& download)
@@ -238,6 +229,69 @@ MonoArray* WWW_get_bytes(MonoObject* self)
     return NewByteArray(download->GetData(), download->GetSize());
 }
 
+// The finished download's bytes for the image decoder; none (the error image) when they do not fit
+// its int size.
+void DownloadedImage(WWW& download, const void*& data, int& size)
+{
+    data = nullptr;
+    size = 0;
+    if (!download.IsDownloadingDone() || download.GetSize() > size_t(INT32_MAX))
+        return;
+    data = download.GetData();
+    size = int(download.GetSize());
+}
+
+// Data that may not reach scripts gives a texture scripts cannot read.
+void ApplySecurityToTexture(WWW& download, Texture2D& texture)
+{
+    if (download.HasCrossDomainAccess())
+        return;
+    texture.SetIsReadable(false);
+    texture.SetReadAllowed(false);
+    SetScreenReadAllowed(false);
+}
+
+// A new texture holding the downloaded image; the decoder's error image until the download is
+// finished or when its bytes are no image.
+MonoObject* WWW_GetTexture(MonoObject* self, MonoBoolean markNonReadable)
+{
+    WWW* download = GetDownload(self);
+    if (download == nullptr || RefusedAsCached(*download))
+        return nullptr;
+    Object* created = Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow);
+    Texture2D* texture = created != nullptr && created->IsDerivedFrom(Texture2D::GetClassIDStatic()) ? static_cast<Texture2D*>(created) : nullptr;
+    if (texture == nullptr)
+    {
+        if (created != nullptr)
+            DestroySingleObject(created);
+        return nullptr;
+    }
+    texture->Reset();
+    texture->AwakeAfterLoad(4);
+    const void* data = nullptr;
+    int size = 0;
+    DownloadedImage(*download, data, size);
+    LoadImageIntoTexture(*texture, data, size, false, markNonReadable != 0 ? 1 : 0);
+    ApplySecurityToTexture(*download, *texture);
+    return ScriptingObjectOfObject(texture);
+}
+
+// Decodes the finished download into the script's texture; nothing before the end.
+void WWW_LoadImageIntoTexture(MonoObject* self, MonoObject* textureObject)
+{
+    WWW* download = GetDownload(self);
+    if (download == nullptr || RefusedAsCached(*download) || !download->IsDownloadingDone())
+        return;
+    Texture2D* texture = ScriptingObjectToObjectChecked<Texture2D>(textureObject);
+    if (texture == nullptr)
+        return;
+    const void* data = nullptr;
+    int size = 0;
+    DownloadedImage(*download, data, size);
+    LoadImageIntoTexture(*texture, data, size, ImageLoadKeepsCompression(texture->GetTextureFormat()), 0);
+    ApplySecurityToTexture(*download, *texture);
+}
+
 MonoObject* WWW_get_assetBundle(MonoObject* self)
 {
     WWW* download = GetDownload(self);
@@ -400,6 +454,27 @@ void KestoLogWriter_WriteStringToKestoLog(MonoString* text)
 }
 } // namespace
 
+WWW* GetScriptDownload(MonoObject* self)
+{
+    WWW* download = ReadPointer(self);
+    if (download == nullptr)
+        RaiseNullReferenceException("%s", kDisposed);
+    return download;
+}
+
+bool RefusedAsCachedDownload(WWW& download)
+{
+    if (download.GetType() != WWW::kWWWTypeCached)
+        return false;
+    ErrorString(kDataOnlyAsBundle);
+    return true;
+}
+
+bool ImageLoadKeepsCompression(int textureFormat)
+{
+    return textureFormat == kTexFormatDXT1 || textureFormat == kTexFormatDXT3 || textureFormat == kTexFormatDXT5;
+}
+
 bool RegisterWWWBindings()
 {
     struct Entry { const char* name; const void* function; };
@@ -415,6 +490,8 @@ bool RegisterWWWBindings()
         { "KestoEngine.WWW::get_responseHeadersString", (const void*)&WWW_get_responseHeadersString },
         { "KestoEngine.WWW::get_size", (const void*)&WWW_get_size },
         { "KestoEngine.WWW::get_bytes", (const void*)&WWW_get_bytes },
+        { "KestoEngine.WWW::GetTexture", (const void*)&WWW_GetTexture },
+        { "KestoEngine.WWW::LoadImageIntoTexture", (const void*)&WWW_LoadImageIntoTexture },
         { "KestoEngine.WWW::get_assetBundle", (const void*)&WWW_get_assetBundle },
         { "KestoEngine.WWW::LoadKestoWeb", (const void*)&WWW_LoadKestoWeb },
         { "KestoEngine.WWW::get_threadPriority", (const void*)&WWW_get_threadPriority },

@@ -4,10 +4,15 @@
 #include <vector>
 #include <cstdarg>
 #include <cstdio>
+#include "Runtime/ExportGenerated/WWWBindings.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageCoding.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/WWW.h"
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -63,6 +68,24 @@ public:
     static int s_Cancels;
 };
 
+// A 16 x 8 PNG whose pixel (x, y), counted from the bottom row, is (16 x, 32 y, 200, 255).
+std::string GradientPNG()
+{
+    Image image(16, 8, kTexFormatRGBA32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            uint8_t* p = image.GetImageData() + y * image.GetRowBytes() + x * 4;
+            p[0] = uint8_t(16 * x);
+            p[1] = uint8_t(32 * y);
+            p[2] = 200;
+            p[3] = 255;
+        }
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    ConvertImageToPNGBuffer(image, bytes);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 int CannedWWW::s_Live = 0;
 int CannedWWW::s_Cancels = 0;
 std::string s_LastRequest;
@@ -94,6 +117,14 @@ WWW* CreateCannedWWW(const char* url, const void* postData, size_t postLength, c
     }
     else if (name == "test://cached")
         download->m_Type = WWW::kWWWTypeCached;
+    else if (name == "test://image.png" || name == "test://image-denied.png" || name == "test://image-running.png")
+    {
+        download->m_Data = GradientPNG();
+        download->m_Access = name != "test://image-denied.png";
+        download->m_Done = name != "test://image-running.png";
+    }
+    else if (name == "test://image-damaged.png")
+        download->m_Data = GradientPNG().substr(0, 60);
     else if (name == "test://denied")
     {
         download->m_Data = "secret";
@@ -130,7 +161,8 @@ public:
 
 TEST(ManagedTests, WWWTests)
 {
-    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    // The texture calls make engine textures.
+    ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
     const EngineString root = FormatString("%swww-bindings-cache-%d", ::testing::TempDir().c_str(), int(getpid()));
     SetCacheRootOverride(root);
     GetCachingManager().GetCurrentCache().WaitForReady();
@@ -198,4 +230,12 @@ TEST(ManagedTests, TheLogWriterPrintsOnTheEngineConsole)
     }
     SetConsoleOutputHook(previous);
     EXPECT_EQ("xy\xc3\xa9", s_Console);
+}
+
+// Only the three DXT formats ask the image decoder to keep them compressed; the other compressed
+// formats (PVRTC, ETC, ATC and the rest) are replaced by the decoded image's format.
+TEST(WWWBindings, OnlyDXTTexturesAskToKeepCompression)
+{
+    for (int format = 0; format <= 48; ++format)
+        EXPECT_EQ(format >= 10 && format <= 12, ImageLoadKeepsCompression(format)) << format;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -41,6 +42,8 @@ Renderer::~Renderer()
 {
     delete m_CustomProperties;
     m_CustomProperties = nullptr;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(this);
     m_SceneUpdateNode.RemoveFromList();
     // Destruction without a deactivation first (tests, shutdown) must not leave a node behind.
     if (m_SceneHandle != kInvalidSceneHandle && GetScenePtr() != nullptr)
@@ -143,10 +146,15 @@ void Renderer::SetSceneUpdatePending(bool pending)
 
 void Renderer::FlushPendingSceneUpdates()
 {
+    // The renderers pending now are processed once: one that marks itself pending again while
+    // it is processed (a trail, a bone-driven skinned renderer) waits for the next flush.
     List<Renderer>& list = PendingSceneUpdates();
+    List<Renderer> batch;
     while (!list.empty())
+        batch.push_back(*list.front());
+    while (!batch.empty())
     {
-        Renderer* renderer = list.front()->GetData();
+        Renderer* renderer = batch.front()->GetData();
         renderer->m_SceneUpdateNode.RemoveFromList();
         renderer->UpdateSceneRegistration();
     }
@@ -187,10 +195,11 @@ void Renderer::UpdateLODGroupInScene()
 {
     if (m_SceneHandle == kInvalidSceneHandle)
         return;
-    // LOD groups do not exist yet: the node is not LOD-controlled.
     SceneNode& node = GetScene().GetNode(m_SceneHandle);
     node.lodGroup = 0;
     node.lodIndexMask = 0;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->GetLODGroupIndexAndMask(this, node.lodGroup, node.lodIndexMask);
 }
 
 void Renderer::RemoveFromScene()

@@ -85,6 +85,7 @@ public:
     void ClearSubsetIndices();
     void SetSubsetIndex(int materialIndex, uint32_t subset);
     void SetStaticBatchRoot(Transform* root);
+    const PPtr<Transform>& GetStaticBatchRoot() const { return m_StaticBatchRoot; }
 
     // The transform the renderer draws with: its own, or the static batch root (the hidden
     // identity transform when the root is gone).
@@ -103,11 +104,14 @@ public:
     bool GetUseLightProbes() const { return m_UseLightProbes != 0; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use ? 1 : 0; }
     void SetLightProbeAnchor(Transform* anchor);
+    const PPtr<Transform>& GetLightProbeAnchor() const { return m_LightProbeAnchor; }
     // The anchor's position, else the world box centre ((0, 0, 0) for a non-finite box).
     Vector3f GetLightProbeInterpolationPosition(const AABB* renderLoopWorldAABB = nullptr);
     int& LastLightProbeTetIndex() { return m_LastLightProbeTetIndex; }
 
+    // Set and cleared by the LOD group that lists the renderer.
     void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
 
     static void InitializeClass();
     static void PostInitializeClass();

@@ -1,5 +1,6 @@
 #pragma once
 
-// Renderer, MeshRenderer, MeshFilter, Pipeline and SceneSettings replace the registry's entries
+// Renderer, MeshRenderer, MeshFilter, Pipeline, SceneSettings and the skinned, line, trail and
+// cloth renderers replace the registry's entries
 // (before the classes register).
 void InstallRendererClassImplementations();

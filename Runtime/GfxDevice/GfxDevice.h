@@ -7,6 +7,8 @@
 
 class VBO;
 class DynamicVBO;
+struct VertexUploadInfo;
+struct IndexUploadInfo;
 class GpuProgram;
 struct GpuProgramUsedProperties;
 struct SkinMeshInfo;
@@ -131,10 +133,12 @@ public:
     virtual int StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices, uint32_t firstIndexByte,
         uint32_t indexCount);                                                                 // base
     virtual bool EndStaticBatching(VBO& vbo, const float matrix[16], int transformType, int channelMask); // base
-    virtual bool BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, uint32_t stride,
-        uint32_t vertexCapacity, uint32_t indexCapacity, GfxPrimitiveType topology);          // base
-    virtual int DynamicBatchMesh(const float matrix[16], const void* vertices, uint32_t firstVertex, uint32_t vertexCount,
-        const uint16_t* indices, uint32_t firstIndex, uint32_t indexCount);                   // base
+    // A chunk of the dynamic buffer for the totals, one packed vertex of the available channels.
+    virtual bool BeginDynamicBatching(const ChannelAssigns& channels, uint32_t availableChannels, uint32_t vertexTotal,
+        uint32_t indexTotal, GfxPrimitiveType topology);                                      // base
+    // Appends one sub-mesh, its vertices moved to world space; -1 (logged) when it does not fit.
+    virtual int DynamicBatchMesh(const float matrix[16], const VertexUploadInfo& vertices, uint32_t firstVertex,
+        uint32_t vertexCount, const IndexUploadInfo& indices, uint32_t firstIndexByte, uint32_t indexCount); // base
     virtual bool EndDynamicBatching(int transformType);                                       // base
     virtual void AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls);       // base
     virtual void* CreateGPUSkinningInfo() = 0;
@@ -188,9 +192,11 @@ public:
     virtual void PresentFrame() = 0;
     virtual bool IsValidState() = 0;
     virtual void FinishRendering() = 0;
-    virtual void InsertCPUFence() {}                                                          // base
-    virtual uint32_t GetNextCPUFence() { return 0; }                                          // base
-    virtual void WaitOnCPUFence(uint32_t fence) {}                                            // base
+    // CPU fences order main-thread changes after the skinning jobs queued before the fence:
+    // waiting on one that the running skinning pass holds waits for its jobs.
+    virtual void InsertCPUFence();                                                            // base
+    virtual uint32_t GetNextCPUFence();                                                       // base
+    virtual void WaitOnCPUFence(uint32_t fence);                                              // base
 
     // Immediate mode and read-back.
     virtual void ImmediateVertex(float x, float y, float z) = 0;

@@ -30,7 +30,6 @@ namespace
     {
         ChannelAssigns channels;
         uint32_t channelMask = 0;
-        uint32_t sourceStride = 0;
         uint32_t vertexCapacity = 0;
         uint32_t indexCapacity = 0;
         uint32_t vertexCount = 0;
@@ -150,32 +149,32 @@ bool GfxDevice::EndStaticBatching(VBO& vbo, const float matrix[16], int transfor
         s_Static.maxVertex, s_Static.vertexCount);
     AddBatchStats(m_Stats, s_Static.meshCount, s_Static.startTicks, s_Static.vertexCount,
         GetPrimitiveCount(int(s_Static.indexCount), s_Static.topology));
+    ++m_Stats.counters.staticBatches;
     s_Static.inProgress = false;
     return true;
 }
 
-bool GfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, uint32_t stride,
-    uint32_t vertexCapacity, uint32_t indexCapacity, GfxPrimitiveType topology)
+bool GfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, uint32_t availableChannels, uint32_t vertexTotal,
+    uint32_t indexTotal, GfxPrimitiveType topology)
 {
     s_Dynamic.startTicks = GetGfxTicks();
     s_Dynamic.channels = channels;
-    s_Dynamic.channelMask = channelMask;
-    s_Dynamic.sourceStride = stride;
-    s_Dynamic.vertexCapacity = vertexCapacity;
-    s_Dynamic.indexCapacity = indexCapacity;
+    s_Dynamic.channelMask = availableChannels;
+    s_Dynamic.vertexCapacity = vertexTotal;
+    s_Dynamic.indexCapacity = indexTotal;
     s_Dynamic.vertexCount = 0;
     s_Dynamic.indexCount = 0;
     s_Dynamic.meshCount = 0;
     s_Dynamic.topology = topology;
     s_Dynamic.destinationStride = 0;
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
-        if ((channelMask & (1u << channel)) != 0)
+        if ((availableChannels & (1u << channel)) != 0)
             s_Dynamic.destinationStride += uint32_t(GetDefaultChannelByteSize(channel));
     void* vertices = nullptr;
     void* indices = nullptr;
     const int mode = topology == kPrimitiveTriangleStrip ? DynamicVBO::kDrawIndexedTriangleStrip : DynamicVBO::kDrawIndexedTriangles;
-    s_Dynamic.locked = GetDynamicVBO().AcquireChunk(channelMask, vertexCapacity, indexCapacity, mode, &vertices, &indices);
-    if (s_Dynamic.locked && (vertices == nullptr || (indexCapacity != 0 && indices == nullptr)))
+    s_Dynamic.locked = GetDynamicVBO().AcquireChunk(availableChannels, vertexTotal, indexTotal, mode, &vertices, &indices);
+    if (s_Dynamic.locked && (vertices == nullptr || (indexTotal != 0 && indices == nullptr)))
     {
         GetDynamicVBO().SubmitChunk(0, 0);
         s_Dynamic.locked = false;
@@ -185,8 +184,8 @@ bool GfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, uint32_t ch
     return s_Dynamic.locked;
 }
 
-int GfxDevice::DynamicBatchMesh(const float matrix[16], const void* vertices, uint32_t firstVertex, uint32_t vertexCount,
-    const uint16_t* indices, uint32_t firstIndex, uint32_t indexCount)
+int GfxDevice::DynamicBatchMesh(const float matrix[16], const VertexUploadInfo& vertices, uint32_t firstVertex,
+    uint32_t vertexCount, const IndexUploadInfo& indices, uint32_t firstIndexByte, uint32_t indexCount)
 {
     if (!s_Dynamic.locked)
     {
@@ -200,19 +199,24 @@ int GfxDevice::DynamicBatchMesh(const float matrix[16], const void* vertices, ui
         return -1;
     }
     const uint32_t needed = IndicesNeeded(s_Dynamic.topology, s_Dynamic.indexCount, indexCount);
+    const uint64_t lastIndex = uint64_t(firstIndexByte / 2) + indexCount;
     if (uint64_t(s_Dynamic.vertexCount) + vertexCount > s_Dynamic.vertexCapacity ||
-        uint64_t(s_Dynamic.indexCount) + needed > s_Dynamic.indexCapacity || (indexCount != 0 && indices == nullptr) ||
-        (vertexCount != 0 && vertices == nullptr))
+        uint64_t(s_Dynamic.indexCount) + needed > s_Dynamic.indexCapacity ||
+        (indexCount != 0 && (indices.indices == nullptr || lastIndex > indices.indexCount)) ||
+        uint64_t(firstVertex) + vertexCount > vertices.vertexCount || (vertexCount != 0 && vertices.buffer == nullptr))
     {
         ErrorString("Dynamic batch is full: the mesh does not fit into the locked chunk");
         return -1;
     }
+    uint8_t* destination = s_Dynamic.vertexWrite + size_t(s_Dynamic.vertexCount) * s_Dynamic.destinationStride;
+    if (!services.transformVerticesForBatch(matrix, vertices, s_Dynamic.channelMask, firstVertex, vertexCount, destination))
+    {
+        ErrorString("Dynamic batch mesh has vertex channels the batch cannot transform");
+        return -1;
+    }
     const int offset = int(s_Dynamic.vertexCount) - int(firstVertex);
-    s_Dynamic.indexCount = AppendIndices(s_Dynamic.indexWrite, s_Dynamic.indexCount, s_Dynamic.topology, indices + firstIndex,
-        indexCount, offset);
-    const uint8_t* source = static_cast<const uint8_t*>(vertices) + size_t(firstVertex) * s_Dynamic.sourceStride;
-    services.transformVerticesForBatch(matrix, source, s_Dynamic.sourceStride, s_Dynamic.channelMask, vertexCount,
-        s_Dynamic.vertexWrite + size_t(s_Dynamic.vertexCount) * s_Dynamic.destinationStride);
+    s_Dynamic.indexCount = AppendIndices(s_Dynamic.indexWrite, s_Dynamic.indexCount, s_Dynamic.topology,
+        indices.indices + firstIndexByte / 2, indexCount, offset);
     s_Dynamic.vertexCount += vertexCount;
     return int(++s_Dynamic.meshCount);
 }
@@ -227,6 +231,7 @@ bool GfxDevice::EndDynamicBatching(int transformType)
     vbo.DrawChunk(s_Dynamic.channels);
     AddBatchStats(m_Stats, s_Dynamic.meshCount, s_Dynamic.startTicks, s_Dynamic.vertexCount,
         GetPrimitiveCount(int(s_Dynamic.indexCount), s_Dynamic.topology));
+    ++m_Stats.counters.dynamicBatches;
     s_Dynamic.locked = false;
     s_Dynamic.vertexWrite = nullptr;
     s_Dynamic.indexWrite = nullptr;

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/StaticBatching.h"
+#include "Runtime/Shaders/VBO.h"
 #include "Runtime/Threads/JobScheduler.h"
 
 namespace
@@ -65,6 +66,8 @@ TEST_F(BatchingTest, StaticStripsAreJoinedAndKeepTheirWinding)
     EXPECT_EQ("VBO::DrawWithIndices 10 1 0 7 7", ToStdString(m_Device.GetCalls()[2])) << "vertex range 0..7 over 7 vertices";
     const GfxFrameStats::Counters& c = m_Device.GetFrameStats().counters;
     EXPECT_EQ(1, c.batches);
+    EXPECT_EQ(1, c.staticBatches);
+    EXPECT_EQ(0, c.dynamicBatches);
     EXPECT_EQ(2, c.batchedMeshes);
     EXPECT_EQ(7, c.batchedVertices);
     EXPECT_EQ(8, c.batchedTriangles);
@@ -107,19 +110,26 @@ TEST_F(BatchingTest, DynamicBatchesRebaseIndicesTransformVerticesAndRefuseWhatDo
 {
     static int s_Transformed = 0;
     GfxDeviceServices services = {};
-    services.transformVerticesForBatch = [](const float*, const void* source, uint32_t stride, uint32_t, uint32_t count, void* destination) {
+    services.transformVerticesForBatch = [](const float*, const VertexUploadInfo& source, uint32_t, uint32_t first, uint32_t count,
+                                             void* destination) {
         // Copies positions (the identity transform) and counts.
         for (uint32_t i = 0; i < count; ++i)
-            memcpy(static_cast<uint8_t*>(destination) + i * 12, static_cast<const uint8_t*>(source) + i * stride, 12);
+            memcpy(static_cast<uint8_t*>(destination) + i * 12, source.buffer + (first + i) * 16, 12);
         s_Transformed += int(count);
+        return true;
     };
     SetGfxDeviceServices(services);
-    float vertices[8 * 4] = {};
+    float positions[8 * 4] = {};
     for (int v = 0; v < 8; ++v)
-        vertices[v * 4] = float(v);
-    const uint16_t strip[] = { 2, 3, 4 };
+        positions[v * 4] = float(v);
+    VertexUploadInfo vertices = {};
+    vertices.buffer = reinterpret_cast<uint8_t*>(positions);
+    vertices.bufferSize = sizeof(positions);
+    vertices.vertexCount = 8;
+    const uint16_t stripIndices[] = { 2, 3, 4 };
+    const IndexUploadInfo strip = { stripIndices, 3, 1u << kPrimitiveTriangleStrip };
     m_Device.ClearCalls();
-    ASSERT_TRUE(m_Device.BeginDynamicBatching(m_Channels, 1, 16, 6, 16, kPrimitiveTriangleStrip));
+    ASSERT_TRUE(m_Device.BeginDynamicBatching(m_Channels, 1, 6, 16, kPrimitiveTriangleStrip));
     EXPECT_EQ("DynamicVBO::AcquireChunk 1 6 16 3", ToStdString(m_Device.GetCalls()[0])) << "strips lock in mode 3";
     EXPECT_EQ(1, m_Device.DynamicBatchMesh(m_Identity, vertices, 2, 3, strip, 0, 3));
     EXPECT_EQ(2, m_Device.DynamicBatchMesh(m_Identity, vertices, 2, 3, strip, 0, 3));
@@ -135,13 +145,23 @@ TEST_F(BatchingTest, DynamicBatchesRebaseIndicesTransformVerticesAndRefuseWhatDo
     EXPECT_EQ(8, m_Device.GetFrameStats().counters.batchedTriangles);
 
     // Past the locked index capacity.
-    const uint16_t triangles[] = { 0, 1, 2, 0, 2, 1 };
-    ASSERT_TRUE(m_Device.BeginDynamicBatching(m_Channels, 1, 16, 8, 5, kPrimitiveTriangles));
+    const uint16_t triangleIndices[] = { 0, 1, 2, 0, 2, 1 };
+    const IndexUploadInfo triangles = { triangleIndices, 6, 1u << kPrimitiveTriangles };
+    ASSERT_TRUE(m_Device.BeginDynamicBatching(m_Channels, 1, 8, 5, kPrimitiveTriangles));
     EXPECT_EQ(-1, m_Device.DynamicBatchMesh(m_Identity, vertices, 0, 3, triangles, 0, 6));
     EXPECT_EQ(1, m_Device.DynamicBatchMesh(m_Identity, vertices, 0, 3, triangles, 0, 3));
     m_Device.EndDynamicBatching(0);
     EXPECT_EQ((std::vector<uint16_t> { 0, 1, 2 }), Indices(m_Device));
     EXPECT_FALSE(m_Device.EndDynamicBatching(0)) << "no batch left to end";
+    EXPECT_EQ(2, m_Device.GetFrameStats().counters.dynamicBatches);
+    EXPECT_EQ(0, m_Device.GetFrameStats().counters.staticBatches);
+
+    // Indices or vertices past the mesh's own arrays are refused.
+    ASSERT_TRUE(m_Device.BeginDynamicBatching(m_Channels, 1, 16, 16, kPrimitiveTriangles));
+    EXPECT_EQ(-1, m_Device.DynamicBatchMesh(m_Identity, vertices, 0, 3, triangles, 2, 6)) << "one index past the array";
+    EXPECT_EQ(-1, m_Device.DynamicBatchMesh(m_Identity, vertices, 6, 3, triangles, 0, 3)) << "a vertex past the array";
+    EXPECT_EQ(1, m_Device.DynamicBatchMesh(m_Identity, vertices, 0, 3, triangles, 6, 3)) << "the second triangle, from byte 6";
+    m_Device.EndDynamicBatching(0);
 }
 
 namespace

@@ -6,6 +6,7 @@ class BaseRenderer;
 class ChannelAssigns;
 struct BatchRendererEntry;
 struct SkinMeshInfo;
+struct VertexUploadInfo;
 class Texture;
 struct FastPropertyName;
 namespace ShaderLang { class PropertySheet; class TexEnv; }
@@ -22,11 +23,11 @@ struct GfxDeviceServices
     void (*particleRenderBatch)(const BatchRendererEntry* entries, int count, const ChannelAssigns& channels);
     // Filled by the particle systems: the render mode of a particle-system renderer. Empty: 0.
     int (*particleRenderMode)(const BaseRenderer& renderer);
-    // Filled by the mesh batching: transforms vertexCount source vertices by the matrix into the destination layout of a
-    // dynamic batch (positions, normals and tangents by the matrix; other channels copied).
-    // Empty: dynamic batches are refused.
-    void (*transformVerticesForBatch)(const float matrix[16], const void* source, uint32_t sourceStride,
-        uint32_t channelMask, uint32_t vertexCount, void* destination);
+    // Filled by the mesh batching: writes vertexCount vertices of the source from firstVertex on, transformed by the
+    // matrix, packed with the channels of channelMask (positions, normals and tangents by the matrix; other channels
+    // copied); false when the source cannot be read so. Empty: dynamic batches are refused.
+    bool (*transformVerticesForBatch)(const float matrix[16], const VertexUploadInfo& source, uint32_t channelMask,
+        uint32_t firstVertex, uint32_t vertexCount, void* destination);
     // Filled by the skinned meshes: deforms one skinning request on a worker thread. Empty:
     // SkinMesh refuses.
     int (*deformSkinnedMeshJob)(SkinMeshInfo& info);

@@ -22,6 +22,18 @@ namespace
         return s_Jobs;
     }
     JobScheduler::JobGroupID s_SkinGroup = -1;
+    // The fence the next insertion gives, and the one the running pass's jobs come before.
+    uint32_t s_NextFence = 1;
+    uint32_t s_PassFence = 0;
+
+    void WaitForSkinJobs()
+    {
+        if (s_SkinGroup < 0)
+            return;
+        if (JobScheduler* scheduler = GetJobScheduler())
+            scheduler->WaitForGroup(s_SkinGroup);
+        s_SkinGroup = -1;
+    }
 
     int RunSkinJob(void* userData)
     {
@@ -33,8 +45,10 @@ namespace
 
 void GfxDevice::BeginSkinning(int maxSkinCount)
 {
+    WaitForSkinJobs();
     JobScheduler* scheduler = GetJobScheduler();
     s_SkinGroup = scheduler != nullptr && maxSkinCount > 0 ? scheduler->BeginGroup(maxSkinCount) : -1;
+    s_PassFence = s_NextFence;
     SkinJobs().reserve(size_t(maxSkinCount > 0 ? maxSkinCount : 0));
 }
 
@@ -43,6 +57,15 @@ bool GfxDevice::SkinMesh(const SkinMeshInfo& skin, VBO* vbo)
     VertexStreamData mapped = {};
     if (vbo != nullptr && !vbo->MapStream(mapped, 0))
     {
+        skin.Release();
+        return false;
+    }
+    // The job writes vertexCount vertices of the output stride: the mapped stream must hold them.
+    if (vbo != nullptr && (mapped.buffer == nullptr || skin.vertexCount < 0 ||
+        uint64_t(mapped.stride) * mapped.vertexCount < uint64_t(uint32_t(skin.outStride)) * uint32_t(skin.vertexCount)))
+    {
+        ErrorString("Skinned vertices do not fit the mapped vertex buffer");
+        vbo->UnmapStream(0);
         skin.Release();
         return false;
     }
@@ -68,12 +91,7 @@ bool GfxDevice::SkinMesh(const SkinMeshInfo& skin, VBO* vbo)
 
 void GfxDevice::EndSkinning()
 {
-    if (s_SkinGroup >= 0)
-    {
-        if (JobScheduler* scheduler = GetJobScheduler())
-            scheduler->WaitForGroup(s_SkinGroup);
-        s_SkinGroup = -1;
-    }
+    WaitForSkinJobs();
     dynamic_array<SkinJob*>& jobs = SkinJobs();
     for (SkinJob* job : jobs)
     {
@@ -83,4 +101,21 @@ void GfxDevice::EndSkinning()
         KESTO_DELETE(job, kMemSkinning);
     }
     jobs.clear();
+}
+
+uint32_t GfxDevice::GetNextCPUFence()
+{
+    return s_NextFence;
+}
+
+void GfxDevice::InsertCPUFence()
+{
+    ++s_NextFence;
+}
+
+void GfxDevice::WaitOnCPUFence(uint32_t fence)
+{
+    // Fences before the running pass were passed when their pass ended.
+    if (fence >= s_PassFence)
+        WaitForSkinJobs();
 }

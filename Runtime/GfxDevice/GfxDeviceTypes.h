@@ -181,6 +181,19 @@ struct GfxFogParams
 
 // The draw counters of one frame. The 24 counter words hold two 64-bit tick sums, so the record
 // is reset and copied by member.
+// What a device that skins on the graphics processor keeps per skinned renderer. Devices without
+// such skinning make none.
+class VBO;
+struct GPUSkinningInfo
+{
+    bool hasSourceData = false;
+    int vertexCount = 0;
+    uint32_t channelMask = 0;
+    int stride = 0;
+    VBO* destinationVBO = nullptr;
+    int bonesPerVertex = 0;
+};
+
 struct GfxFrameStats
 {
     struct Counters
@@ -198,7 +211,11 @@ struct GfxFrameStats
         int32_t batchedVertices;
         uint64_t drawTicks;
         uint64_t batchTicks;
-        int32_t unused[7];
+        // Of the batches: drawn from a combined mesh's buffer, and moved to world space on the CPU.
+        int32_t staticBatches;
+        int32_t dynamicBatches;
+        int32_t shadowCasters;
+        int32_t unused[4];
 
         Counters() { Reset(); }
         void Reset() { memset(this, 0, sizeof(*this)); }

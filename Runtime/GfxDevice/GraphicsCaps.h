@@ -103,6 +103,9 @@ struct GraphicsCaps
     bool noCubemapRenderTextureMipmaps;
     bool noVolumeRenderTextureMipmaps;
     bool noSpotNativeShadowMaps;
+    // Soft shadows are not offered, and native shadow maps are not filtered.
+    bool noSoftShadows = false;
+    bool noShadowMapFiltering = false;
     // A fixed-function pipeline, real or made of generated programs.
     bool hasFixedFunction = true;
     // Meshes may keep half-float and byte channels; when clear they always use float channels.

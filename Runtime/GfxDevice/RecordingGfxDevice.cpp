@@ -39,6 +39,13 @@ namespace
         void SetVertexData(const VertexUploadInfo& data) override
         {
             memcpy(m_Streams, data.streams, sizeof(m_Streams));
+            m_VertexCount = data.vertexCount;
+            if (data.buffer != nullptr && data.streams[0].stride != 0)
+            {
+                const size_t bytes = size_t(data.streams[0].stride) * data.vertexCount;
+                if (data.streams[0].offset + bytes <= data.bufferSize)
+                    m_Stream.assign(data.buffer + data.streams[0].offset, data.buffer + data.streams[0].offset + bytes);
+            }
             m_Device.KeepLastVertexUpload(data);
             m_Device.Record("VBO::SetVertexData %u %u %s", UploadedChannelMask(data), data.vertexCount,
                 data.buffer != nullptr ? "data" : "null");
@@ -64,8 +71,13 @@ namespace
             m_Device.Record("VBO::MapStream %u", stream);
             if (m_Device.IsMapStreamFailing() || stream >= kMaxVertexStreams)
                 return false;
-            m_Stream.resize_initialized(4096, 0);
-            out = VertexStreamData { m_Stream.data(), 1, 12, uint32_t(m_Stream.size() / 12) };
+            // Stream 0 of the last vertex data when it had one, else a block of 12-byte vertices.
+            const StreamInfo& given = m_Streams[stream];
+            const uint32_t stride = given.stride != 0 && m_VertexCount != 0 ? given.stride : 12;
+            const uint32_t count = given.stride != 0 && m_VertexCount != 0 ? m_VertexCount : 4096 / 12;
+            if (m_Stream.size() < size_t(stride) * count)
+                m_Stream.resize_initialized(size_t(stride) * count, 0);
+            out = VertexStreamData { m_Stream.data(), given.stride != 0 ? given.channelMask : 1, stride, count };
             m_IsStreamMapped[stream] = true;
             return true;
         }
@@ -89,6 +101,7 @@ namespace
     private:
         RecordingGfxDevice& m_Device;
         dynamic_array<uint8_t> m_Stream;
+        uint32_t m_VertexCount = 0;
     };
 }
 
@@ -146,6 +159,12 @@ RecordingGfxDevice::RecordingGfxDevice(int width, int height, GfxRendererType re
     m_Viewport[3] = height;
     memset(m_Scissor, 0, sizeof(m_Scissor));
     OnCreate();
+}
+
+const dynamic_array<uint8_t>& RecordingGfxDevice::GetLastChunkVertices() const
+{
+    static const dynamic_array<uint8_t> s_None;
+    return m_DynamicVBO != nullptr ? m_DynamicVBO->GetVertices() : s_None;
 }
 
 RecordingGfxDevice::~RecordingGfxDevice()
@@ -330,6 +349,36 @@ void RecordingGfxDevice::DisableFog()
 void RecordingGfxDevice::WaitOnCPUFence(uint32_t fence)
 {
     Record("WaitOnCPUFence %u", fence);
+    GfxDevice::WaitOnCPUFence(fence);
+}
+
+void* RecordingGfxDevice::CreateGPUSkinningInfo()
+{
+    Record("CreateGPUSkinningInfo");
+    return m_GPUSkinning ? KESTO_NEW(GPUSkinningInfo, kMemGfxDevice)() : nullptr;
+}
+
+void RecordingGfxDevice::DeleteGPUSkinningInfo(void* info)
+{
+    GPUSkinningInfo* skinning = static_cast<GPUSkinningInfo*>(info);
+    KESTO_DELETE(skinning, kMemGfxDevice);
+}
+
+void RecordingGfxDevice::SkinOnGPU(void* info, bool lastThisFrame)
+{
+    Record("SkinOnGPU %d", lastThisFrame ? 1 : 0);
+}
+
+void RecordingGfxDevice::UpdateSkinSourceData(void* info, int vertexCount, uint32_t channelMask, bool dirty)
+{
+    if (info != nullptr)
+        static_cast<GPUSkinningInfo*>(info)->hasSourceData = true;
+    Record("UpdateSkinSourceData %d %x %d", vertexCount, channelMask, dirty ? 1 : 0);
+}
+
+void RecordingGfxDevice::UpdateSkinBonePoses(void* info, int boneCount, const float* poses)
+{
+    Record("UpdateSkinBonePoses %d", boneCount);
 }
 
 VBO* RecordingGfxDevice::CreateVBO()

@@ -32,6 +32,8 @@ public:
     void SetTexGenRequired(bool position, bool normal) { m_TexGenPosition = position; m_TexGenNormal = normal; }
     // The next stream mappings of its vertex buffers fail.
     void SetMapStreamFails(bool fails) { m_MapStreamFails = fails; }
+    // Skinning objects are made (skinning on the graphics processor) while this is set.
+    void SetGPUSkinningSupported(bool supported) { m_GPUSkinning = supported; }
     // Texture combiners are made (a non-null handle) unless this is set.
     void SetTextureCombinersFail(bool fails) { m_TextureCombinersFail = fails; }
     const uint8_t* GetClearColor() const { return m_ClearColor; }
@@ -39,6 +41,8 @@ public:
     void SetPresentHook(PresentHook hook, void* userData) { m_PresentHook = hook; m_PresentUserData = userData; }
     // The last indices a vertex buffer drew with, as it received them.
     const dynamic_array<uint16_t>& GetLastDrawnIndices() const { return m_LastIndices; }
+    // The vertex bytes of the dynamic buffer's last chunk.
+    const dynamic_array<uint8_t>& GetLastChunkVertices() const;
     bool IsMapStreamFailing() const { return m_MapStreamFails; }
     void Record(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void KeepLastIndices(const uint16_t* indices, uint32_t count) { m_LastIndices.assign(indices, indices + count); }
@@ -106,11 +110,12 @@ public:
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
-    void* CreateGPUSkinningInfo() override { return nullptr; }
-    void DeleteGPUSkinningInfo(void* info) override {}
-    void SkinOnGPU(void* info, bool lastThisFrame) override {}
-    void UpdateSkinSourceData(void* info, int vertexCount, uint32_t channelMask, bool dirty) override {}
-    void UpdateSkinBonePoses(void* info, int boneCount, const float* poses) override {}
+    // Null unless SetGPUSkinningSupported(true).
+    void* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(void* info) override;
+    void SkinOnGPU(void* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(void* info, int vertexCount, uint32_t channelMask, bool dirty) override;
+    void UpdateSkinBonePoses(void* info, int boneCount, const float* poses) override;
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
         TextureDimension dim, int format, uint32_t createFlags) override;
     RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int depthFormat,
@@ -185,6 +190,7 @@ private:
     bool m_TexGenPosition;
     bool m_TexGenNormal;
     bool m_MapStreamFails;
+    bool m_GPUSkinning = false;
     bool m_TextureCombinersFail = false;
     bool m_VertexBuffersLost = false;
     bool m_VertexBuffersUsingSource = false;

@@ -10,7 +10,7 @@
 
 struct TextureUploadScratch
 {
-    dynamic_array<uint8_t> bytes { kMemGfxDevice };
+    dynamic_array<uint8_t> bytes = dynamic_array<uint8_t>(kMemGfxDevice);
     uint8_t* Get(size_t size)
     {
         if (bytes.size() < size)

@@ -87,6 +87,8 @@ public:
     int GetDataHeight() const override { return m_Height; }
     bool HasMipMap() const override { return m_MipMap; }
     TextureID GetSecondaryTextureID() const { return m_SecondaryTexID; }
+    // True when the depth surface was made on the secondary texture, so shaders can sample it.
+    bool IsDepthTexture() const { return m_DepthIsTexture; }
     RenderSurfaceHandle GetColorSurfaceHandle() const { return m_ColorHandle; }
     RenderSurfaceHandle GetResolveSurfaceHandle() const { return m_ResolvedColorHandle; }
     RenderSurfaceHandle GetDepthSurfaceHandle() const { return m_DepthHandle; }

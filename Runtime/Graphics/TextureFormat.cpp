@@ -89,6 +89,17 @@ int GetTextureDecompressionBlockSize(int format)
     return Info(format).decodeSize;
 }
 
+int GetMinimumTextureMipSizeForFormat(int format)
+{
+    if (format == 30 || format == 31)
+        return 16;
+    if (format == 32 || format == 33)
+        return 8;
+    if ((format >= 10 && format <= 12) || (format >= 34 && format <= 36) || (format >= 41 && format <= 47))
+        return 4;
+    return 1;
+}
+
 int GetRenderTextureColorBytesPerPixel(int format)
 {
     return format >= 0 && format < 20 ? kRenderTextureBytes[format] : 0;

@@ -47,6 +47,9 @@ bool IsCompressedTextureFormat(int format);
 int GetTextureSizeAllowedMultiple(int format);
 // The smallest width and height the software decoder produces for one level.
 int GetTextureDecompressionBlockSize(int format);
+// The smallest width and height a mip level of the format has: 16 for formats 30 and 31, 8 for
+// 32 and 33, 4 for 10-12, 34-36 and 41-47, else 1.
+int GetMinimumTextureMipSizeForFormat(int format);
 // The largest bytes per pixel of any format; owned images keep that much slack.
 inline int GetMaxTextureFormatBytesPerPixel() { return 16; }
 

@@ -34,9 +34,9 @@ bool IsFinite(const Matrix4x4f& m)
             return false;
     return true;
 }
+}
 
-// Maps the visible rect (x, y, width, height) onto the clip texture's inner pixels.
-Matrix4x4f MakeClipTextureMatrix(const Rectf& r)
+Matrix4x4f MakeGUIClipTextureMatrix(const Rectf& r)
 {
     const float kInfinity = std::numeric_limits<float>::infinity();
     Matrix4x4f m;
@@ -61,7 +61,6 @@ Matrix4x4f MakeClipTextureMatrix(const Rectf& r)
         m[13] = 0.0625f;
     }
     return m;
-}
 }
 
 void SetGUIClipDeviceHooks(const GUIClipDeviceHooks* hooks)
@@ -105,6 +104,8 @@ void GUIClipState::EndOnGUI(InputEvent& event)
     if (check && m_Stack.size() > 1)
         ErrorString("GUI Error: You are pushing more GUIClips than you are popping. Make sure they are balanced)");
     m_Stack.pop_back();
+    if (m_Stack.size() == 0)
+        m_Enabled = true;
     event.mousePosition = m_AbsoluteMousePosition;
     event.delta = m_AbsoluteMousePosition - m_AbsoluteLastMousePosition;
 }
@@ -112,6 +113,7 @@ void GUIClipState::EndOnGUI(InputEvent& event)
 void GUIClipState::EndOnGUIFromException()
 {
     m_Stack.clear();
+    m_Enabled = true;
 }
 
 void GUIClipState::Push(InputEvent& event, const Rectf& screenRect, const Vector2f& scrollOffset, const Vector2f& renderOffset, bool resetOffset)
@@ -254,7 +256,7 @@ void GUIClipState::ApplyToDevice(const GUIClipEntry& top)
 {
     GUIClipDeviceState& state = m_LastDeviceState;
     state.clipRect = m_VisibleRect;
-    state.clipTextureMatrix = MakeClipTextureMatrix(m_VisibleRect);
+    state.clipTextureMatrix = MakeGUIClipTextureMatrix(m_VisibleRect);
 
     float px = RoundHalfUp(top.visibleRect.x - top.renderOffset.x);
     float py = RoundHalfUp(top.visibleRect.y - top.renderOffset.y);

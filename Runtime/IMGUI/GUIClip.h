@@ -104,9 +104,14 @@ private:
     Vector2f m_AbsoluteMousePosition;
     Vector2f m_AbsoluteLastMousePosition;
     Rectf m_VisibleRect;
-    bool m_Enabled = false;
+    // True while nothing clips: before the first OnGUI and once the stack is empty again.
+    bool m_Enabled = true;
     GUIClipDeviceState m_LastDeviceState;
 };
+
+// Maps the rectangle onto the clip texture's inner pixels; a width or height of 0 or less gives
+// an infinite scale on that axis.
+Matrix4x4f MakeGUIClipTextureMatrix(const Rectf& rect);
 
 // The 16 x 16 one-byte clip texture: border pixels 0, the inner 14 x 14 pixels 255.
 enum { kGUIClipTextureSize = 16 };

@@ -308,6 +308,29 @@ TEST(GUIClipTests, EnabledFollowsVisibleRectEdges)
     }
 }
 
+// Outside OnGUI nothing clips: a new state, and one whose stack emptied again (also after an
+// exception), reads as enabled even when the last clip left the mouse outside.
+TEST(GUIClipTests, AnEmptyStackReadsAsEnabled)
+{
+    GUIClipState clip;
+    EXPECT_TRUE(clip.GetEnabled());
+    for (bool fromException : { false, true })
+    {
+        InputEvent e = MakeEvent(0, Vector2f(500, 500));
+        clip.BeginOnGUI(e);
+        clip.Push(e, Rectf(10, 20, 100, 80), Vector2f(), Vector2f(), false);
+        ASSERT_FALSE(clip.GetEnabled());
+        if (fromException)
+            clip.EndOnGUIFromException();
+        else
+        {
+            clip.Pop(e);
+            clip.EndOnGUI(e);
+        }
+        EXPECT_TRUE(clip.GetEnabled()) << (fromException ? "after an exception" : "after EndOnGUI");
+    }
+}
+
 TEST_F(GUIClipDeviceTest, RepaintMapsLocalPointsToTargetPixels)
 {
     GUIClipState clip;

@@ -1,6 +1,9 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 
 #include "Runtime/BaseClasses/PPtr.h"
+// For the class names of the two references only (inline statics; nothing is linked).
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapTransfer.h"
@@ -25,13 +28,6 @@ void TransferFloatNode(TransferFunction& transfer, const char* name, const char*
     if constexpr (TransferFunction::IsTypeTreeTransfer())
         transfer.EndField();
 }
-}
-
-template<const char* kTypeString>
-template<class TransferFunction>
-void InstanceIDReference<kTypeString>::Transfer(TransferFunction& transfer)
-{
-    TransferPPtrInstanceID(instanceID, transfer);
 }
 
 Rectf RectOffset::Add(const Rectf& r) const
@@ -132,9 +128,7 @@ void GUIStyle::TransferRemap(GUIStyle& style, RemapTransfer& transfer) { style.T
 #define KESTO_GUISTYLE_INSTANTIATE(Visitor) \
     template void RectOffset::Transfer<Visitor>(Visitor&); \
     template void GUIStyleState::Transfer<Visitor>(Visitor&); \
-    template void GUIStyle::Transfer<Visitor>(Visitor&); \
-    template void Texture2DReference::Transfer<Visitor>(Visitor&); \
-    template void FontReference::Transfer<Visitor>(Visitor&);
+    template void GUIStyle::Transfer<Visitor>(Visitor&);
 KESTO_GUISTYLE_INSTANTIATE(TypeTreeTransfer)
 KESTO_GUISTYLE_INSTANTIATE(BinaryReadTransfer)
 KESTO_GUISTYLE_INSTANTIATE(BinaryWriteTransfer)

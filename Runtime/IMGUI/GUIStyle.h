@@ -3,34 +3,21 @@
 // The style records of the immediate-mode GUI: per-state background and text colour, the four
 // rect offsets, font settings, alignment, wrapping, clipping, image placement and sizing. They
 // are shared with the managed GUIStyle, GUIStyleState and RectOffset and serialized in skins and
-// script fields. Drawing and text measurement come with the GUI renderer and the fonts.
+// script fields. Drawing and measurement (GUIStyleDraw.cpp, GUIStyleMeasure.cpp) live with the
+// GUI renderer above the fonts and materials; the records and their transfer live here.
 #include <cstdint>
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Utilities/EngineString.h"
 
+class Font;
+class Texture2D;
 class TypeTreeTransfer;
 class BinaryReadTransfer;
 class BinaryWriteTransfer;
 class RemapTransfer;
-
-// A persistent reference held as an instance id, for classes the engine does not load yet
-// (textures and fonts): it is stored, remapped and streamed like any PPtr of that type.
-template<const char* kTypeString>
-struct InstanceIDReference
-{
-    int32_t instanceID = 0;
-
-    static const char* GetTypeString() { return kTypeString; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-    bool operator==(const InstanceIDReference& other) const { return instanceID == other.instanceID; }
-};
-inline constexpr char kTexture2DReferenceType[] = "PPtr<Texture2D>";
-inline constexpr char kFontReferenceType[] = "PPtr<Font>";
-typedef InstanceIDReference<kTexture2DReferenceType> Texture2DReference;
-typedef InstanceIDReference<kFontReferenceType> FontReference;
 
 // Left, right, top and bottom insets in pixels.
 struct RectOffset
@@ -64,7 +51,7 @@ static_assert(sizeof(RectOffset) == 16, "four 32-bit insets");
 // One of the eight looks of a style.
 struct GUIStyleState
 {
-    Texture2DReference background;
+    PPtr<Texture2D> background;
     ColorRGBA textColor = ColorRGBA(0.0f, 0.0f, 0.0f, 1.0f);
 
     static const char* GetTypeString() { return "GUIStyleState"; }
@@ -74,6 +61,11 @@ struct GUIStyleState
     static void TransferTypeTree(GUIStyleState& state, TypeTreeTransfer& transfer);
 };
 static_assert(sizeof(GUIStyleState) == 20, "an instance id and four floats");
+
+struct GUIContent;
+struct UTF16String;
+class GUIState;
+class CachedTextMesh;
 
 enum { kGUIStyleStateCount = 8, kGUIStyleOffsetCount = 4 };
 // ImagePosition: where the image goes relative to the text.
@@ -89,6 +81,58 @@ public:
     GUIStyleState* GetStyleState(int index);
     RectOffset* GetRectOffset(int index);
 
+    // Drawing a control (GUIStyleDraw.cpp): the state chosen by the flags, the background,
+    // then the content. The control-ID form works the flags out from the GUI state.
+    void Draw(GUIState& state, const Rectf& position, const GUIContent& content, bool isHover, bool isActive, bool on,
+        bool hasKeyboardFocus);
+    void Draw(GUIState& state, const Rectf& position, const GUIContent& content, int controlID, bool on);
+    // The style's font, else the default font, else the built-in one.
+    Font* GetCurrentFont() const;
+    // Null selects the built-in font.
+    static void SetDefaultFont(Font* font);
+    static Font* GetDefaultFont();
+    // The clip rectangle of text drawing, and the clip texture matrix that goes with it.
+    static void SetGUIClipRect(const Rectf& rect);
+    static const Rectf& GetGUIClipRect();
+    // The state a control draws with: only states with a background count.
+    const GUIStyleState& ChooseState(const GUIState& state, bool isHover, bool isActive, bool on, bool hasKeyboardFocus) const;
+    // Where the image and the text go within the padded rectangle (zero rectangles for what is
+    // absent), and the size of both together.
+    struct ContentRects
+    {
+        Rectf image;
+        Rectf text;
+        Vector2f size;
+    };
+    ContentRects LayoutContent(const Rectf& padded, const Vector2f& imageSize, const Vector2f& textSize) const;
+    // The text laid out for drawing and measuring within the rectangle (null without text).
+    CachedTextMesh* GetGeneratedMesh(const Rectf& rect, const GUIContent& content, const ColorRGBA32& color) const;
+
+    // Measurement, cursor and selection (GUIStyleMeasure.cpp).
+    Vector2f CalcSize(GUIState& state, const GUIContent& content) const;
+    float CalcHeight(GUIState& state, const GUIContent& content, float width) const;
+    void CalcMinMaxWidth(GUIState& state, const GUIContent& content, float* minWidth, float* maxWidth) const;
+    float GetLineHeight() const;
+    // The index of the first character past the width, the length when all fit, -1 when a
+    // character has no advance.
+    int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const;
+    Vector2f GetCursorPixelPosition(GUIState& state, const Rectf& position, const GUIContent& content, int index) const;
+    int GetCursorStringIndex(GUIState& state, const Rectf& position, const GUIContent& content, const Vector2f& point) const;
+    void DrawCursor(GUIState& state, const Rectf& position, const GUIContent& content, int index, const ColorRGBA& cursorColor);
+    struct TextSelection
+    {
+        int first = 0;
+        int last = 0;
+        ColorRGBA cursorColor;
+        ColorRGBA selectionColor;
+        bool isHover = false;
+        bool isActive = false;
+        bool on = false;
+        bool hasKeyboardFocus = false;
+        bool drawAsComposition = false;
+    };
+    void DrawWithTextSelection(GUIState& state, const Rectf& position, const GUIContent& content, const TextSelection& selection);
+
     static const char* GetTypeString() { return "GUIStyle"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -103,7 +147,7 @@ public:
     GUIStyleState m_Normal, m_Hover, m_Active, m_Focused;
     GUIStyleState m_OnNormal, m_OnHover, m_OnActive, m_OnFocused;
     RectOffset m_Border, m_Margin, m_Padding, m_Overflow;
-    FontReference m_Font;
+    PPtr<Font> m_Font;
     // TextAnchor 0..8.
     int32_t m_Alignment = 0;
     bool m_WordWrap = false;

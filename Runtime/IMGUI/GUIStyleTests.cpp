@@ -32,12 +32,12 @@ GUIStyle MakeStyle()
     for (int i = 0; i < kGUIStyleStateCount; ++i)
     {
         GUIStyleState* state = style.GetStyleState(i);
-        state->background.instanceID = 10 + i;
+        state->background.SetInstanceID(10 + i);
         state->textColor = ColorRGBA(0.125f * i, 0.5f, 0.25f, 1.0f);
     }
     for (int i = 0; i < kGUIStyleOffsetCount; ++i)
         *style.GetRectOffset(i) = RectOffset(i * 4 + 1, i * 4 + 2, i * 4 + 3, i * 4 + 4);
-    style.m_Font.instanceID = 77;
+    style.m_Font.SetInstanceID(77);
     style.m_FontSize = 14;
     style.m_FontStyle = 2;
     style.m_Alignment = 4;
@@ -141,7 +141,7 @@ TEST(GUIStyleRecord, NewRecordsHoldTheDocumentedDefaults)
     EXPECT_EQ("", style.m_Name);
     for (int i = 0; i < kGUIStyleStateCount; ++i)
     {
-        EXPECT_EQ(0, style.GetStyleState(i)->background.instanceID);
+        EXPECT_EQ(0, style.GetStyleState(i)->background.GetInstanceID());
         EXPECT_EQ(ColorRGBA(0, 0, 0, 1), style.GetStyleState(i)->textColor);
     }
     for (int i = 0; i < kGUIStyleOffsetCount; ++i)
@@ -150,7 +150,7 @@ TEST(GUIStyleRecord, NewRecordsHoldTheDocumentedDefaults)
     EXPECT_TRUE(style.m_StretchWidth);
     EXPECT_FALSE(style.m_StretchHeight);
     EXPECT_FALSE(style.m_WordWrap);
-    EXPECT_EQ(0, style.m_Font.instanceID);
+    EXPECT_EQ(0, style.m_Font.GetInstanceID());
     // Indexes follow the member order; anything else has no record.
     EXPECT_EQ(&style.m_Normal, style.GetStyleState(0));
     EXPECT_EQ(&style.m_OnFocused, style.GetStyleState(7));
@@ -201,7 +201,7 @@ TEST(GUIStyleRecord, ReadRestoresEveryMemberButTheClipOffset)
     style.m_ClipOffset = expected.m_ClipOffset;
     EXPECT_EQ(Write(expected), Write(style));
     EXPECT_EQ("btn", style.m_Name);
-    EXPECT_EQ(17, style.m_OnFocused.background.instanceID);
+    EXPECT_EQ(17, style.m_OnFocused.background.GetInstanceID());
     EXPECT_EQ(RectOffset(13, 14, 15, 16), style.m_Overflow);
     EXPECT_TRUE(style.m_StretchHeight);
 
@@ -303,13 +303,13 @@ TEST(GUIStyleRecord, RemapPassesTheEightBackgroundsThenTheFont)
     EXPECT_EQ((std::vector<int32_t>{ 10, 11, 12, 13, 14, 15, 16, 17, 77 }), functor.seen);
     for (int flags : functor.flags)
         EXPECT_EQ(0x800, flags);
-    EXPECT_EQ(1010, style.m_Normal.background.instanceID);
-    EXPECT_EQ(1017, style.m_OnFocused.background.instanceID);
-    EXPECT_EQ(1077, style.m_Font.instanceID);
+    EXPECT_EQ(1010, style.m_Normal.background.GetInstanceID());
+    EXPECT_EQ(1017, style.m_OnFocused.background.GetInstanceID());
+    EXPECT_EQ(1077, style.m_Font.GetInstanceID());
 
     // Without write-back the record keeps its ids.
     RemapTransfer look(0, false);
     look.SetGenerateIDFunctor(&functor);
     GUIStyle::TransferRemap(style, look);
-    EXPECT_EQ(1077, style.m_Font.instanceID);
+    EXPECT_EQ(1077, style.m_Font.GetInstanceID());
 }

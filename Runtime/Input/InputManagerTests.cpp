@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/IMGUI/GUIWindowSet.h"
+#include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Input/GUIState.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/InputTestSupport.h"
@@ -283,12 +285,12 @@ TEST_F(InputManagerTest, EatKeyPressFollowsTheModalWindow)
     EXPECT_TRUE(input->GetEatKeyPressOnTextFieldFocus());
     input->SetEatKeyPressOnTextFieldFocus(false);
     EXPECT_FALSE(input->GetEatKeyPressOnTextFieldFocus());
-    GUIModalWindow window;
-    GetGUIState().m_ModalWindow = &window;
+    GUIState& gui = GetGUIState();
+    gui.m_Windows = KESTO_NEW(GUIWindowSet, kMemDefault)();
     EXPECT_FALSE(input->GetEatKeyPressOnTextFieldFocus());
-    window.hasWindow = true;
+    gui.m_Windows->m_ModalWindow = KESTO_NEW(GUIWindow, kMemDefault)(5);
     EXPECT_TRUE(input->GetEatKeyPressOnTextFieldFocus());
-    GetGUIState().m_ModalWindow = nullptr;
+    CleanupGUIState();
 }
 
 TEST_F(InputManagerTest, AxesStreamAsKeyNames)

@@ -88,3 +88,8 @@ struct ColorRGBA32
         SetUInt32(rgba);
     }
 };
+
+// A script colour as bytes: each channel max(0, c) * 255 (255 above 1) plus 0.5, truncated; not a
+// number gives 0.
+inline ColorRGBA32 ColorToColorRGBA32(const ColorRGBA& c) { return ColorRGBA32(c); }
+

@@ -1,5 +1,6 @@
 #include "Runtime/Math/FrustumGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -84,31 +85,85 @@ void CalculateSphereFrom4Points(const Vector3f points[4], Vector3f* outCenter, f
     *outRadius = float(std::sqrt(double(SqrMagnitude(center)) - e.GetDeterminant() / detA));
 }
 
+namespace
+{
+bool HoldsAll(const Vector3f corners[8], const Vector3f& c, float r2)
+{
+    const float limit = r2 * (1.0f + 2e-5f) + 1e-12f;
+    for (int i = 0; i < 8; ++i)
+        if (SqrMagnitude(corners[i] - c) > limit)
+            return false;
+    return true;
+}
+
+void Consider(const Vector3f corners[8], const Vector3f& c, float r2, Vector3f& best, float& bestR2)
+{
+    if (std::isfinite(r2) && r2 < bestR2 && HoldsAll(corners, c, r2))
+    {
+        best = c;
+        bestR2 = r2;
+    }
+}
+}
+
 void CalculateFrustumBoundingSphere(const Vector3f corners[8], Vector3f* outCenter, float* outRadius)
 {
-    const Vector3f& A = corners[0];
-    const Vector3f& B = corners[3];
-    const Vector3f& C = corners[5];
-    const Vector3f& D = corners[7];
-
-    Vector3f c = (C + D) * 0.5f;
-    float r2 = SqrMagnitude(C - c);
-    if (SqrMagnitude(A - c) <= r2 && SqrMagnitude(B - c) <= r2)
+    // The centre of a long diagonal when its sphere holds the other one.
+    const int diagonals[2][2] = { { 0, 6 }, { 1, 7 } };
+    for (int d = 0; d < 2; ++d)
     {
-        *outCenter = c;
-        *outRadius = std::sqrt(r2);
-        return;
+        const Vector3f c = (corners[diagonals[d][0]] + corners[diagonals[d][1]]) * 0.5f;
+        const float r2 = SqrMagnitude(corners[diagonals[d][0]] - c);
+        const int other = 1 - d;
+        const float limit = r2 * (1.0f + 2e-5f);
+        if (SqrMagnitude(corners[diagonals[other][0]] - c) <= limit && SqrMagnitude(corners[diagonals[other][1]] - c) <= limit &&
+            HoldsAll(corners, c, r2))
+        {
+            *outCenter = c;
+            *outRadius = std::sqrt(r2);
+            return;
+        }
     }
-    c = (A + B) * 0.5f;
-    r2 = SqrMagnitude(A - c);
-    if (SqrMagnitude(C - c) <= r2 && SqrMagnitude(D - c) <= r2)
+    // The smallest sphere holding all eight: through two, three or four of them.
+    Vector3f best(0, 0, 0);
+    float bestR2 = INFINITY;
+    for (int a = 0; a < 8; ++a)
+        for (int b = a + 1; b < 8; ++b)
+        {
+            const Vector3f c = (corners[a] + corners[b]) * 0.5f;
+            Consider(corners, c, SqrMagnitude(corners[a] - c), best, bestR2);
+            for (int e = b + 1; e < 8; ++e)
+            {
+                const Vector3f u = corners[b] - corners[a], v = corners[e] - corners[a], w = Cross(u, v);
+                const float w2 = SqrMagnitude(w);
+                if (w2 > 1e-20f)
+                {
+                    const Vector3f centre = corners[a] + (Cross(w, u) * SqrMagnitude(v) + Cross(v, w) * SqrMagnitude(u)) / (2.0f * w2);
+                    Consider(corners, centre, SqrMagnitude(corners[a] - centre), best, bestR2);
+                }
+                for (int g = e + 1; g < 8; ++g)
+                {
+                    const Vector3f points[4] = { corners[a], corners[b], corners[e], corners[g] };
+                    Vector3f centre;
+                    float radius;
+                    CalculateSphereFrom4Points(points, &centre, &radius);
+                    Consider(corners, centre, radius * radius, best, bestR2);
+                }
+            }
+        }
+    if (!std::isfinite(bestR2))
     {
-        *outCenter = c;
-        *outRadius = std::sqrt(r2);
-        return;
+        // Degenerate input: the box's centre and its farthest corner.
+        MinMaxAABB box;
+        for (int i = 0; i < 8; ++i)
+            box.Encapsulate(corners[i]);
+        best = box.GetCenter();
+        bestR2 = 0.0f;
+        for (int i = 0; i < 8; ++i)
+            bestR2 = std::max(bestR2, SqrMagnitude(corners[i] - best));
     }
-    const Vector3f points[4] = { A, B, C, D };
-    CalculateSphereFrom4Points(points, outCenter, outRadius);
+    *outCenter = best;
+    *outRadius = std::sqrt(bestR2);
 }
 
 bool ClipPolygonByPlane(int vertexCount, const Vector3f* v, const Plane& plane,

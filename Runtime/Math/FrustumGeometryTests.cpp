@@ -210,12 +210,34 @@ TEST(FrustumGeometry, BoundingSphereCandidates)
     EXPECT_EQ(mid, center);
     EXPECT_FLOAT_EQ(Magnitude(c[5] - mid), radius);
 
-    // A cube: no diagonal sphere contains the opposite face, so the 4-point sphere is used.
+    // A cube: the long diagonal 0-6 holds the other one.
     CubeCorners(Vector3f(-1, -1, -1), Vector3f(1, 1, 1), c);
     CalculateFrustumBoundingSphere(c, &center, &radius);
-    const Vector3f pts[4] = { c[0], c[3], c[5], c[7] };
-    for (const Vector3f& p : pts)
-        EXPECT_NEAR(radius, Magnitude(p - center), 1e-4f);
+    EXPECT_TRUE(CompareApproximately(Vector3f(0, 0, 0), center, 1e-6f));
+    EXPECT_FLOAT_EQ(std::sqrt(3.0f), radius);
+
+    // Slices of a perspective frustum (60 degrees, aspect 1.5, near 0.3, far 150), near and
+    // far ones, where a sphere through corners 0, 3, 5 and 7 need not hold the other four:
+    // every corner lies inside (1e-4 relative), and the sphere is no larger than the box's.
+    Matrix4x4f projection, clipToWorld;
+    projection.SetPerspective(60.0f, 1.5f, 0.3f, 150.0f);
+    Matrix4x4f::InvertFull(projection, clipToWorld);
+    Vector3f frustum[8];
+    GetFrustumCorners(clipToWorld, frustum);
+    const float fractions[][2] = { { 0.0f, 1.0f / 15.0f }, { 1.0f / 15.0f, 3.0f / 15.0f }, { 3.0f / 15.0f, 7.0f / 15.0f },
+        { 7.0f / 15.0f, 1.0f }, { 0.0f, 0.001f }, { 0.5f, 0.5001f } };
+    for (const auto& f : fractions)
+    {
+        GetFrustumSlice(frustum, f[0], f[1], c);
+        CalculateFrustumBoundingSphere(c, &center, &radius);
+        MinMaxAABB box;
+        for (const Vector3f& p : c)
+        {
+            box.Encapsulate(p);
+            EXPECT_LE(Magnitude(p - center), radius * (1.0f + 1e-4f)) << f[0] << " " << f[1];
+        }
+        EXPECT_LE(radius, Magnitude(box.GetExtent()) * (1.0f + 1e-4f)) << f[0] << " " << f[1];
+    }
 }
 
 TEST(FrustumGeometry, SphereFrom4Points)

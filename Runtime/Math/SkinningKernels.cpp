@@ -220,3 +220,9 @@ KESTO_SKIN_KERNEL(SkinVertices4BonesNormals, 4, 1)
 KESTO_SKIN_KERNEL(SkinVertices4BonesNormalsTangents, 4, 2)
 
 #undef KESTO_SKIN_KERNEL
+
+const SkinningKernel SkinVerticesKernels[3][3] = {
+    { &SkinVertices4BonesNormalsTangents, &SkinVertices4BonesNormals, &SkinVertices4Bones },
+    { &SkinVertices2BonesNormalsTangents, &SkinVertices2BonesNormals, &SkinVertices2Bones },
+    { &SkinVertices1BoneNormalsTangents, &SkinVertices1BoneNormals, &SkinVertices1Bone },
+};

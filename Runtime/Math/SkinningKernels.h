@@ -38,6 +38,10 @@ void SkinVertices4Bones(const Matrix4x4f* bones, const void* inBegin, const void
 void SkinVertices4BonesNormals(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
 void SkinVertices4BonesNormalsTangents(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
 
+// The nine kernels above as one table: rows 4, 2 and 1 bones per vertex; columns positions,
+// normals and tangents; positions and normals; positions only.
+extern const SkinningKernel SkinVerticesKernels[3][3];
+
 // Plain float variants with the same contracts: the reference for the kernels above.
 void SkinVertices1BoneScalar(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
 void SkinVertices1BoneNormalsScalar(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);

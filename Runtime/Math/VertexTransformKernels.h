@@ -32,3 +32,11 @@ int GetVertexTransformOutputStride(int kernelIndex);
 extern const VertexTransformKernel VertexTransformKernelTable[kVertexTransformKernelCount];
 // Plain float variants with the identical contract, in the same order.
 extern const VertexTransformKernel VertexTransformKernelTableScalar[kVertexTransformKernelCount];
+
+// The table as the mesh batching names it: row = kVertexTransformPositions,
+// kVertexTransformPositionsNormals or kVertexTransformPositionsNormalsTangents, column = the
+// 4-byte words copied after the normal (0 to 5).
+inline VertexTransformKernel TransformVerticesKernels(int row, int column)
+{
+    return VertexTransformKernelTable[6 * row + column];
+}

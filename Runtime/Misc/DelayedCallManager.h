@@ -5,47 +5,6 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Utilities/MemoryPool.h"
 
-// Node storage for the delayed-call queue: single nodes from one process-wide pool, anything
-// larger from the pool's label.
-template<class T>
-class DelayedCallPoolAllocator
-{
-public:
-    typedef T value_type;
-    DelayedCallPoolAllocator() = default;
-    template<class U>
-    DelayedCallPoolAllocator(const DelayedCallPoolAllocator<U>&) {}
-
-    T* allocate(size_t n)
-    {
-        if (n == 1)
-            return static_cast<T*>(GetPool().Allocate(sizeof(T)));
-        return static_cast<T*>(KESTO_MALLOC(kMemPoolAlloc, n * sizeof(T)));
-    }
-    void deallocate(T* p, size_t n)
-    {
-        if (n == 1)
-            GetPool().Deallocate(p);
-        else
-            KESTO_FREE(kMemPoolAlloc, p);
-    }
-    template<class U>
-    bool operator==(const DelayedCallPoolAllocator<U>&) const { return true; }
-    template<class U>
-    bool operator!=(const DelayedCallPoolAllocator<U>&) const { return false; }
-
-private:
-    static MemoryPool& GetPool()
-    {
-        static MemoryPool* pool = []() {
-            MemoryPool* created = KESTO_NEW(MemoryPool, kMemPoolAlloc)(false, "mempoolalloc", int(sizeof(T)), 32768, kMemPoolAlloc);
-            RegisterStaticMemoryPool(created);
-            return created;
-        }();
-        return *pool;
-    }
-};
-
 // Runs callbacks bound to objects at a later game time, in the passes whose mask they share.
 class DelayedCallManager : public GlobalGameManager
 {
@@ -101,7 +60,7 @@ private:
         bool dueAtOnce;
         float scheduledTime;
     };
-    typedef std::multimap<float, Callback, std::less<float>, DelayedCallPoolAllocator<std::pair<const float, Callback> > > Container;
+    typedef std::multimap<float, Callback, std::less<float>, StaticPoolAllocator<std::pair<const float, Callback> > > Container;
 
     // Removes the entry (advancing the pass's next position past it), then runs its clean-up.
     void Remove(Container::iterator entry);

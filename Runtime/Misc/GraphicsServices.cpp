@@ -2,15 +2,27 @@
 
 namespace
 {
-LODGroupManager* s_LODGroupManager = nullptr;
+ApplyLODQualityFunction s_ApplyLODQuality = nullptr;
+CalculateLocalAABBFunction s_CalculateLocalAABB = nullptr;
 }
 
-LODGroupManager* GetLODGroupManager()
+void SetApplyLODQualityFunction(ApplyLODQualityFunction function)
 {
-    return s_LODGroupManager;
+    s_ApplyLODQuality = function;
 }
 
-void SetLODGroupManager(LODGroupManager* manager)
+void ApplyLODQuality(float lodBias, int maximumLODLevel)
 {
-    s_LODGroupManager = manager;
+    if (s_ApplyLODQuality != nullptr)
+        s_ApplyLODQuality(lodBias, maximumLODLevel);
+}
+
+void SetCalculateLocalAABBFunction(CalculateLocalAABBFunction function)
+{
+    s_CalculateLocalAABB = function;
+}
+
+bool CalculateRendererLocalAABB(Kesto::GameObject& gameObject, AABB& bounds)
+{
+    return s_CalculateLocalAABB != nullptr && s_CalculateLocalAABB(gameObject, bounds);
 }

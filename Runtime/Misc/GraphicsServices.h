@@ -1,20 +1,17 @@
 #pragma once
 
-#include <cstdint>
+// What the player runtime reaches of the rendering libraries above it, filled by them at
+// start-up. While an entry is empty nothing happens.
+namespace Kesto { class GameObject; }
+class AABB;
 
-// What the settings managers push into the LOD group manager. Screen pushes go to the screen
-// manager and texture pushes to the textures themselves.
+// Copies a quality level's LOD bias and maximum LOD level into the LOD group manager, when one
+// exists.
+typedef void (*ApplyLODQualityFunction)(float lodBias, int maximumLODLevel);
+void SetApplyLODQualityFunction(ApplyLODQualityFunction function);
+void ApplyLODQuality(float lodBias, int maximumLODLevel);
 
-// The LOD group manager's two quality-driven fields.
-struct LODGroupManager
-{
-    float m_LODBias = 1.0f;
-    int m_MaximumLOD = 0;
-
-    // The cross-fade of a LOD group's level; 0.999 while it is not fading (no fading yet).
-    float GetLODFade(int lodGroupIndex, uint32_t lodMask) const { (void)lodGroupIndex; (void)lodMask; return 0.999f; }
-};
-// Null while no LOD group manager exists.
-LODGroupManager* GetLODGroupManager();
-void SetLODGroupManager(LODGroupManager* manager);
-
+// The local-space bounds of a game object's enabled renderer; false when there is none.
+typedef bool (*CalculateLocalAABBFunction)(Kesto::GameObject& gameObject, AABB& bounds);
+void SetCalculateLocalAABBFunction(CalculateLocalAABBFunction function);
+bool CalculateRendererLocalAABB(Kesto::GameObject& gameObject, AABB& bounds);

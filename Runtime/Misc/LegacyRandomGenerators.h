@@ -24,11 +24,35 @@ public:
         z = w;
         return w = (w ^ (w >> 19)) ^ (t ^ (t >> 8));
     }
-    // [0, 1]
-    float GetFloat() { return float(Get() & 0x007FFFFFu) * (1.0f / 8388607.0f); }
+    // [0, 1]: the low 23 bits times the float just above 2^-23, so both ends are reached.
+    float GetFloat() { return float(Get() & 0x007FFFFFu) * kFloatScale; }
+
+    // The first Get() after SetSeed(seed), without a generator.
+    static uint32_t FirstValue(uint32_t seed)
+    {
+        const uint32_t w = seed * 1790253981u + 1900727103u;
+        const uint32_t t = seed ^ (seed << 11);
+        return (w ^ (w >> 19)) ^ (t ^ (t >> 8));
+    }
+    static float FirstFloat(uint32_t seed) { return float(FirstValue(seed) & 0x007FFFFFu) * kFloatScale; }
+
+    static constexpr float kFloatScale = 1.1920930376163597e-07f; // bits 0x34000001
 
     uint32_t x, y, z, w;
 };
+
+// u * a + (1 - u) * b for one GetFloat() u: u weights the first bound.
+inline float RangedRandom(Rand& rand, float a, float b)
+{
+    const float u = rand.GetFloat();
+    return u * a + (1.0f - u) * b;
+}
+
+// Get() modulo n; nothing is drawn for n 0, which gives 0.
+inline uint32_t RandomIndex(Rand& rand, uint32_t n)
+{
+    return n == 0 ? 0u : rand.Get() % n;
+}
 
 // The generators of cloth and the legacy particle classes, each with its own start-up seed.
 enum LegacyRandomGenerator

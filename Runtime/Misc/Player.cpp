@@ -19,7 +19,6 @@
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/CursorState.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Misc/GUIEventQueue.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
@@ -168,7 +167,7 @@ bool InitializeEngine()
     CreateBehaviourManagers();
     CreateRenderBufferManager();
     KESTO_PLAYER_HOOK(createScreenManager);
-    CreateGUIManager();
+    KESTO_PLAYER_HOOK(initGUIManager);
     Object::CallInitializeClasses();
     return true;
 }
@@ -402,7 +401,7 @@ void CleanupEngine()
     Object::CleanupAllClasses();
     KESTO_PLAYER_HOOK(cleanupShaderSystem);
     DeleteRenderBufferManager();
-    DeleteGUIManager();
+    KESTO_PLAYER_HOOK(cleanupGUIManager);
     DestroyJobScheduler();
     CursorState::Destroy();
     KESTO_PLAYER_HOOK(deleteScreenManager);

@@ -27,7 +27,10 @@ struct PlayerHooks
     void (*updateVideoTextures)();
     void (*stopAllVideoTextures)();
 
-    // Immediate-mode GUI and text.
+    // Immediate-mode GUI and text: the GUI manager made by the engine's core start-up and
+    // destroyed at its clean-up, and the repaint after the cameras.
+    void (*initGUIManager)();
+    void (*cleanupGUIManager)();
     void (*guiRepaint)();
     void (*trimTextMeshCache)();
     void (*clearTextMeshCache)();

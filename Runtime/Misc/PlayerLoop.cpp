@@ -9,7 +9,6 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/DelayedCallManager.h"
-#include "Runtime/Misc/GUIEventQueue.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -193,7 +192,7 @@ bool PlayerLoop()
     const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
 
     Step(kStepGUIEvents);
-    GUIEventQueue* gui = GetGUIManagerPtr();
+    IGUIManager* gui = GetGUIManagerPtr();
     if (gui != nullptr)
         gui->DispatchQueuedEvents();
 

@@ -164,12 +164,7 @@ void QualitySettings::ApplySettings(int previousLevel, bool applyExpensiveChange
     const QualitySetting& level = GetCurrent();
     Texture::SetAnisoLimit(level.anisotropicTextures);
     Texture::SetMasterTextureLimit(level.textureQuality, true);
-    LODGroupManager* lod = GetLODGroupManager();
-    if (lod != nullptr)
-        lod->m_LODBias = level.lodBias;
-    int maximum = std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel);
-    if (lod != nullptr)
-        lod->m_MaximumLOD = maximum;
+    ApplyLODQuality(level.lodBias, std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel));
 
     if (!applyExpensiveChanges)
         return;

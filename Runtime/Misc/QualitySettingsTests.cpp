@@ -58,6 +58,29 @@ public:
     int applied = 0, lastWidth = 0, lastHeight = 0, lastRefreshRate = 0;
 };
 
+// What the quality settings last copied into the LOD group manager.
+struct AppliedLODQuality
+{
+    float m_LODBias = 1.0f;
+    int m_MaximumLOD = 0;
+};
+AppliedLODQuality* s_AppliedLOD = nullptr;
+
+void RecordLODQuality(float bias, int maximum)
+{
+    if (s_AppliedLOD != nullptr)
+    {
+        s_AppliedLOD->m_LODBias = bias;
+        s_AppliedLOD->m_MaximumLOD = maximum;
+    }
+}
+
+void RecordLODQualityInto(AppliedLODQuality* target)
+{
+    s_AppliedLOD = target;
+    SetApplyLODQualityFunction(target != nullptr ? &RecordLODQuality : nullptr);
+}
+
 class QualitySettingsTest : public ::testing::Test
 {
 protected:
@@ -67,20 +90,20 @@ protected:
         PlayerPrefs::DeleteKey("KestoGraphicsQuality");
         SetScreenManager(&screen);
         Texture::ResetGlobalTextureState();
-        SetLODGroupManager(&lod);
+        RecordLODQualityInto(&lod);
         quality = NewTestObject<QualitySettings>();
         ASSERT_NE(quality, nullptr);
         quality->Reset();
     }
     void TearDown() override
     {
-        SetLODGroupManager(nullptr);
+        RecordLODQualityInto(nullptr);
         SetScreenManager(nullptr);
         DestroySingleObject(quality);
         PlayerPrefs::DeleteKey("KestoGraphicsQuality");
     }
     QualitySettings* quality = nullptr;
-    LODGroupManager lod;
+    AppliedLODQuality lod;
     RecordingScreen screen;
 };
 } // namespace
@@ -286,7 +309,7 @@ TEST_F(QualitySettingsTest, SettersCheckApplyOrStoreAsTheirKindSays)
     EXPECT_EQ(quality->GetCurrent().pixelLightCount, -3);
 
     // Without a LOD group manager the level still applies.
-    SetLODGroupManager(nullptr);
+    RecordLODQualityInto(nullptr);
     quality->SetCurrentLevel(1, false);
     EXPECT_EQ(Texture::GetAnisoLimit(), 0);
 }

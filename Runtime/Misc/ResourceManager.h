@@ -47,6 +47,8 @@ public:
     range GetAll() const { return range(m_Container.begin(), m_Container.end()); }
     // Loads, recursively and once each, everything the asset depends on.
     void PreloadDependencies(int32_t instanceID);
+    // Adds an entry after those of the same path (the path as stored: lower case).
+    void AddResource(const EngineString& path, PPtr<Object> object) { m_Container.insert(Container::value_type(path, object)); }
 
     const Dependencies& GetDependentAssets() const { return m_DependentAssets; }
 

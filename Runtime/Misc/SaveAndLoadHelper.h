@@ -11,7 +11,7 @@ class ObjectAwakeQueue;
 struct LevelLoadState
 {
     int loadedLevel = -1;
-    dynamic_array<int32_t> keptObjects{ kMemDynamicArray };
+    dynamic_array<int32_t> keptObjects = dynamic_array<int32_t>(kMemDynamicArray);
     bool loadedByName = false;
     EngineString loadedLevelName;
     EngineString pendingStreamedName;

@@ -20,7 +20,7 @@ namespace
     struct ScreenshotJob
     {
         EngineString path;
-        dynamic_array<uint8_t> rgba32 { kMemTexture };
+        dynamic_array<uint8_t> rgba32 = dynamic_array<uint8_t>(kMemTexture);
         int width = 0;
         int height = 0;
     };
@@ -160,13 +160,24 @@ void RequestScreenshotAtPath(const EngineString& path, int superSize)
 
 void RequestScreenshot(const EngineString& fileName, int superSize)
 {
+    EngineString documents;
+    GetUserDocumentsPath(documents);
+    RequestScreenshotInFolder(documents, fileName, superSize);
+}
+
+void RequestScreenshotInFolder(const EngineString& documents, const EngineString& fileName, int superSize)
+{
     if (HasParentComponent(fileName))
     {
         ErrorString(("Screenshot file name must stay inside the documents folder: " + fileName).c_str());
         return;
     }
-    EngineString documents;
-    GetUserDocumentsPath(documents);
+    // Without a documents folder the name would be taken as a path of its own.
+    if (documents.empty())
+    {
+        ErrorString(("Screenshot not taken: there is no documents folder for " + fileName).c_str());
+        return;
+    }
     RequestScreenshotAtPath(AppendPathName(documents, fileName), superSize);
 }
 

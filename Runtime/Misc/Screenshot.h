@@ -12,6 +12,8 @@ enum { kMaxScreenshotSuperSize = 16 };
 // with a ".." component is refused with an error (it would leave the documents folder). A new
 // request replaces a pending one.
 void RequestScreenshot(const EngineString& fileName, int superSize);
+// The same below the given documents folder; refused with an error when there is none.
+void RequestScreenshotInFolder(const EngineString& documents, const EngineString& fileName, int superSize);
 // The same with a full path (the shell's command line), used as given.
 void RequestScreenshotAtPath(const EngineString& path, int superSize);
 bool IsScreenshotPending();

@@ -124,6 +124,14 @@ TEST_F(ScreenshotTest, FailuresAreReportedAndLeaveNoFile)
     RequestScreenshot(EngineString("../outside.png"), 0);
     EXPECT_FALSE(IsScreenshotPending());
     EXPECT_TRUE(log.Contains("documents folder"));
+    // Without a documents folder even a plain or absolute name is refused: it would be taken as
+    // a path of its own.
+    for (const char* name : { "plain.png", "/tmp/anywhere.png" })
+    {
+        RequestScreenshotInFolder(EngineString(), EngineString(name), 0);
+        EXPECT_FALSE(IsScreenshotPending()) << name;
+    }
+    EXPECT_EQ(2, log.Count("there is no documents folder"));
 
     // The read-back fails.
     m_Device.SetReadBackFails(true);

@@ -746,6 +746,13 @@ void MonoBehaviour::RenderImageFilter(Object* source, Object* destination)
     invocation.Invoke(&exception);
 }
 
+ObjectGUIState* MonoBehaviour::GetObjectGUIState()
+{
+    if (m_GUIState == nullptr && s_GUI.createObjectGUIState != nullptr)
+        m_GUIState = s_GUI.createObjectGUIState();
+    return m_GUIState;
+}
+
 bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
 {
     ScriptingMethodPtr onGUI = GetMethod(kGUI);
@@ -761,10 +768,9 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
 
     if (s_GUI.beginOnGUICall != nullptr)
         s_GUI.beginOnGUICall();
-    if (m_GUIState == nullptr && s_GUI.createObjectGUIState != nullptr)
-        m_GUIState = s_GUI.createObjectGUIState();
+    ObjectGUIState* guiState = GetObjectGUIState();
     if (s_GUI.beginObjectGUI != nullptr)
-        s_GUI.beginObjectGUI(m_GUIState);
+        s_GUI.beginObjectGUI(guiState);
 
     const CommonScriptingClasses& common = GetCommonScriptingClasses();
     if (common.beginGUI != nullptr)

@@ -75,6 +75,8 @@ public:
     void StopAllCoroutines();
 
     bool GetUseGUILayout() const { return m_UseGUILayout; }
+    // The behaviour's own GUI state, made on first request; null without a GUI.
+    ObjectGUIState* GetObjectGUIState();
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
     bool DidAwake() const { return m_DidAwake; }
     bool DidStart() const { return m_DidStart; }

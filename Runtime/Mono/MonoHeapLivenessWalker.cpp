@@ -379,7 +379,7 @@ struct LivenessWalk
     void* reportData;
     LivenessWalkBody body;
     void* bodyData;
-    dynamic_array<MonoVTable*> withoutLayout{ kMemScriptManager };
+    dynamic_array<MonoVTable*> withoutLayout = dynamic_array<MonoVTable*>(kMemScriptManager);
 };
 
 void WalkOnce(void* userData)
@@ -509,7 +509,7 @@ struct QueuedManagedRoots
     ManagedStaticRoots staticSlots;
     // Managed wrappers are pinned, and so are the enumerators of running coroutines: their
     // addresses hold across collections.
-    dynamic_array<MonoObject*> objects{ kMemScriptManager };
+    dynamic_array<MonoObject*> objects = dynamic_array<MonoObject*>(kMemScriptManager);
     // Kept for the collection's rounds: each round meets mostly the classes of the last. Not
     // kept longer, since a domain reload frees the vtables they are found by.
     ManagedClassLayouts* layouts = nullptr;

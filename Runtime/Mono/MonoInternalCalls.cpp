@@ -10,6 +10,8 @@
 #include "Runtime/ExportGenerated/CoroutineBindings.h"
 #include "Runtime/ExportGenerated/CrashReportBindings.h"
 #include "Runtime/ExportGenerated/CursorBindings.h"
+#include "Runtime/ExportGenerated/GizmosBindings.h"
+#include "Runtime/ExportGenerated/LightProbeGroupBindings.h"
 #include "Runtime/ExportGenerated/DebugBindings.h"
 #include "Runtime/ExportGenerated/EventBindings.h"
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
@@ -126,6 +128,8 @@ bool RegisterAllInternalCalls()
     succeeded = RegisterAsyncOperationBindings() && succeeded;
     succeeded = RegisterNavMeshAgentBindings() && succeeded;
     succeeded = RegisterNavMeshBindings() && succeeded;
+    succeeded = RegisterGizmosBindings() && succeeded;
+    succeeded = RegisterLightProbeGroupBindings() && succeeded;
     for (InternalCallRegistration registration : GetRegistrations())
         succeeded = registration() && succeeded;
     return succeeded;

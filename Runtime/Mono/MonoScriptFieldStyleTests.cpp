@@ -357,8 +357,8 @@ TEST_F(StyleScriptFields, RemapPassesTheStyleReferencesUnderTheScriptFieldFlag)
     GUIStyle* style = GetGUIStyleRecord(GetObjectField(instance, "style"));
     ASSERT_NE(nullptr, style);
     for (int i = 0; i < kGUIStyleStateCount; ++i)
-        style->GetStyleState(i)->background.instanceID = 10 + i;
-    style->m_Font.instanceID = 50;
+        style->GetStyleState(i)->background.SetInstanceID(10 + i);
+    style->m_Font.SetInstanceID(50);
     ScriptFieldTransfer context = ContextOf(behaviour);
     RecordingFunctor functor;
     RemapTransfer remap(0, true);
@@ -368,8 +368,8 @@ TEST_F(StyleScriptFields, RemapPassesTheStyleReferencesUnderTheScriptFieldFlag)
     EXPECT_EQ((std::vector<int32_t>{ 10, 11, 12, 13, 14, 15, 16, 17, 50 }), functor.seen);
     for (int flags : functor.flags)
         EXPECT_EQ(0x800, flags);
-    EXPECT_EQ(110, style->m_Normal.background.instanceID);
-    EXPECT_EQ(150, style->m_Font.instanceID);
+    EXPECT_EQ(110, style->m_Normal.background.GetInstanceID());
+    EXPECT_EQ(150, style->m_Font.GetInstanceID());
     // The null offset field was filled in the remap pass too.
     EXPECT_NE(nullptr, GetObjectField(instance, "missing"));
 }
@@ -425,8 +425,8 @@ TEST_F(StyleScriptFields, ArrayRemapMapsEachStyleAndFillsNullElementsOnWriteBack
     mono_field_get_value(list, mono_class_get_field_from_name(mono_object_get_class(list), "_items"), &items);
     GUIStyle* first = GetGUIStyleRecord(mono_array_get(items, MonoObject*, 0));
     ASSERT_NE(nullptr, first);
-    first->m_Hover.background.instanceID = 7;
-    first->m_Font.instanceID = 8;
+    first->m_Hover.background.SetInstanceID(7);
+    first->m_Font.SetInstanceID(8);
 
     ScriptFieldTransfer context = ContextOf(behaviour);
     RecordingFunctor look;
@@ -446,14 +446,14 @@ TEST_F(StyleScriptFields, ArrayRemapMapsEachStyleAndFillsNullElementsOnWriteBack
     TransferScriptFields(context, remap);
     for (int flags : functor.flags)
         EXPECT_EQ(0x800, flags);
-    EXPECT_EQ(107, first->m_Hover.background.instanceID);
-    EXPECT_EQ(108, first->m_Font.instanceID);
+    EXPECT_EQ(107, first->m_Hover.background.GetInstanceID());
+    EXPECT_EQ(108, first->m_Font.GetInstanceID());
     // Writing back gives null elements new objects holding the remapped copies.
     EXPECT_EQ("2:1,4:0,0|2:a,9:,0|0|4", Describe(instance));
     mono_field_get_value(list, mono_class_get_field_from_name(mono_object_get_class(list), "_items"), &items);
     GUIStyle* second = GetGUIStyleRecord(mono_array_get(items, MonoObject*, 1));
     ASSERT_NE(nullptr, second);
-    EXPECT_EQ(100, second->m_Font.instanceID);
+    EXPECT_EQ(100, second->m_Font.GetInstanceID());
 }
 
 TEST_F(StyleScriptFields, BadElementCountsAreRefusedAndLeaveTheFieldAlone)

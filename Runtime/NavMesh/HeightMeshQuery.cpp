@@ -5,6 +5,7 @@
 #include "Runtime/NavMesh/Library/NavGeometry.h"
 #include "Runtime/NavMesh/Library/TiledMesh.h"
 #include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/Utilities/EngineServiceSlots.h"
 
 namespace
 {
@@ -83,9 +84,26 @@ bool HeightMeshQuery::GetDetailHeight(dtPolyHandle ref, const float* probe, floa
     return found;
 }
 
-// The listed terrains answer through the terrain manager's per-terrain height query, which comes
-// with the terrain; without it no terrain answers.
-bool HeightMeshQuery::GetTerrainHeight(const float*, float&) const
+// The highest listed terrain surface below the probe, through the terrain manager.
+bool HeightMeshQuery::GetTerrainHeight(const float* probe, float& height) const
 {
-    return false;
+    const ITerrainManager* terrains = GetTerrainManager();
+    if (heightmaps == nullptr || terrains == nullptr || heightmaps->empty())
+        return false;
+    const Vector3f point(probe[0], probe[1], probe[2]);
+    float best = -std::numeric_limits<float>::infinity();
+    bool found = false;
+    for (const HeightmapData& entry : *heightmaps)
+    {
+        float h = 0.0f;
+        const Object* terrain = Object::FindOrLoadObjectThreaded(entry.terrainData.GetInstanceID());
+        if (terrains->GetInterpolatedHeight(terrain, entry.position, point, h) && h < probe[1] && h > best)
+        {
+            best = h;
+            found = true;
+        }
+    }
+    if (found)
+        height = best;
+    return found;
 }

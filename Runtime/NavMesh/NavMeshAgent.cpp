@@ -9,7 +9,7 @@
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Runtime/Misc/LODGroup.h"
+#include "Runtime/Misc/GraphicsServices.h"
 #include "Runtime/NavMesh/Library/AgentCrowd.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
@@ -95,7 +95,7 @@ void NavMeshAgent::ResetFromContext()
 {
     AABB bounds;
     Kesto::GameObject* go = GetGameObjectPtr();
-    if (go != nullptr && CalculateLocalAABB(*go, bounds))
+    if (go != nullptr && CalculateRendererLocalAABB(*go, bounds))
     {
         const Vector3f top = bounds.m_Center + bounds.m_Extent;
         SetRadius(std::max(top.x, top.z));

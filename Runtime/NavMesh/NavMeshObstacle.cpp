@@ -7,7 +7,7 @@
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Math/AABB.h"
-#include "Runtime/Misc/LODGroup.h"
+#include "Runtime/Misc/GraphicsServices.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
 
 namespace
@@ -66,7 +66,7 @@ void NavMeshObstacle::ResetFromContext()
 {
     AABB bounds;
     Kesto::GameObject* go = GetGameObjectPtr();
-    if (go != nullptr && CalculateLocalAABB(*go, bounds))
+    if (go != nullptr && CalculateRendererLocalAABB(*go, bounds))
     {
         const Vector3f top = bounds.m_Center + bounds.m_Extent;
         SetRadius(std::max(top.x, top.z));

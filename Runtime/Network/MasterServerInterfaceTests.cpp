@@ -8,6 +8,7 @@
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/MasterServerTestSupport.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 
@@ -19,58 +20,15 @@ using NetworkKit::TableRow;
 
 namespace
 {
-    double s_Clock = 0;
-    double TestClock() { return s_Clock; }
-
-    // A server manager and the master server client in their slots, and a master server on
-    // 127.0.0.1.
-    class MasterServerTest : public ::testing::Test
+    // The loopback fixture with a pump for a while.
+    class MasterServerTest : public MasterServerLoopbackTest
     {
     protected:
-        void SetUp() override
-        {
-            PrepareNetworkTest();
-            s_Clock = 1000;
-            m_Network = &MakeTestNetworkManager(&TestClock);
-            m_Master = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-            m_Master->SetWallClock(&TestClock);
-            SetManagerByIndex(kNetworkManager, m_Network);
-            SetManagerByIndex(kMasterServerInterface, m_Master);
-            m_Port = m_Service.Start();
-            ASSERT_NE(0, m_Port);
-            m_Master->SetAddress("127.0.0.1");
-            m_Master->SetPort(m_Port);
-        }
-        void TearDown() override
-        {
-            SetManagerByIndex(kNetworkManager, nullptr);
-            SetManagerByIndex(kMasterServerInterface, nullptr);
-            DestroyObjectImmediate(m_Master);
-            DestroyObjectImmediate(m_Network);
-        }
-        bool PumpUntil(const std::function<bool()>& done)
-        {
-            const uint64_t end = NetworkKit::GetTimeMs() + 5000;
-            while (NetworkKit::GetTimeMs() < end)
-            {
-                m_Network->NetworkUpdate();
-                m_Master->NetworkUpdate();
-                m_Service.Update();
-                if (done())
-                    return true;
-                NetworkKit::SleepMs(1);
-            }
-            return false;
-        }
         void PumpFor(int milliseconds)
         {
             const uint64_t end = NetworkKit::GetTimeMs() + uint64_t(milliseconds);
             PumpUntil([end] { return NetworkKit::GetTimeMs() >= end; });
         }
-        NetworkManager* m_Network = nullptr;
-        MasterServerInterface* m_Master = nullptr;
-        NetworkKit::MasterServerService m_Service;
-        uint16_t m_Port = 0;
     };
 
     TableCell Cell(const char* column, uint8_t type, bool present = true)
@@ -132,14 +90,14 @@ TEST_F(MasterServerTest, AServerRegistersOnceWithinTheDebounceAndAClientListsIt)
     EXPECT_EQ(1u, m_Service.GetRowCount("Kesto Test"));
     // Within two seconds the second registration was dropped; nothing changed, so the update
     // rate sends nothing either.
-    s_Clock += 11;
+    Clock() += 11;
     log.clear();
     PumpFor(200);
     EXPECT_FALSE(log.Contains("Sent host update to master server with identifier"));
 
     // A second interface, as on a client, asks for the list over its own peer.
     MasterServerInterface* client = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    client->SetWallClock(&TestClock);
+    client->SetWallClock(&ReadClock);
     client->SetAddress("127.0.0.1");
     client->SetPort(m_Port);
     client->RequestHostList("Kesto Test");
@@ -162,7 +120,7 @@ TEST_F(MasterServerTest, AServerRegistersOnceWithinTheDebounceAndAClientListsIt)
     EXPECT_EQ(m_Network->GetLocalIdentity(), host.guid);
 
     // Idle for more than 20 seconds, the client's own peer shuts down.
-    s_Clock += 21;
+    Clock() += 21;
     client->NetworkUpdate();
     EXPECT_FALSE(client->GetOwnPeer()->IsActive());
     DestroyObjectImmediate(client);

@@ -8,6 +8,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/ExportGenerated/Network/BitStreamBindings.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -361,9 +362,38 @@ bool IsNetworkScript(Kesto::Component* component)
     return component != nullptr && component->IsDerivedFrom(MonoBehaviour::GetClassIDStatic());
 }
 
-void SerializeNetworkScript(Kesto::Component*, StatePacker&, const NetworkMessageInfo&)
+void SerializeNetworkScript(Kesto::Component* component, StatePacker& packer, const NetworkMessageInfo& info)
 {
-    // A script packs its own state through the managed stream, which scripts do not have yet.
+    if (!IsNetworkScript(component))
+        return;
+    MonoBehaviour& script = *static_cast<MonoBehaviour*>(component);
+    Kesto::GameObject* go = script.GetGameObjectPtr();
+    ScriptingObjectPtr instance = script.GetInstance();
+    if (go == nullptr || !go->IsActive() || instance == nullptr)
+        return;
+    ScriptingMethodPtr method = script.GetMethod(kSerializeNetView);
+    if (method == nullptr)
+        return;
+    if (!IsScriptingThreadAttached())
+    {
+        KESTO_LOG_AT("Thread is not attached to scripting runtime", kLogModeThreadNotAttached, script.GetInstanceID());
+        return;
+    }
+    ScriptingObjectPtr stream = CreateScriptingBitStream(packer);
+    if (stream == nullptr)
+        return;
+    std::vector<uint8_t> record = MessageInfoRecord(info);
+    ScriptingArguments arguments;
+    arguments.AddObject(stream);
+    if (!record.empty())
+        arguments.AddStruct(record.data());
+    arguments.AdjustArgumentCount(method);
+    const int32_t instanceID = script.GetInstanceID();
+    MonoException* exception = nullptr;
+    method->Invoke(instance, arguments, &exception);
+    DetachScriptingBitStream(stream);
+    if (exception != nullptr)
+        LogScriptingException(reinterpret_cast<MonoObject*>(exception), instanceID, "");
 }
 
 bool PackRemoteCallArguments(NetworkView& view, const std::string& name, const std::vector<ScriptingObjectPtr>& arguments,

@@ -15,7 +15,9 @@ struct NetworkMessageInfo;
 
 // Whether the component is a script (a behaviour of the scripting runtime).
 bool IsNetworkScript(Kesto::Component* component);
-// Packs a script's OnSerializeNetworkView state; nothing without a managed stream class.
+// Writes or reads a script's state through its OnSerializeNetworkView, called with a managed
+// stream over the packer and the message info; nothing when the script lacks the method or is
+// inactive. An exception is logged with the script as context.
 void SerializeNetworkScript(Kesto::Component* script, StatePacker& packer, const NetworkMessageInfo& info);
 
 // Writes the arguments for the first script of the view's game object that has the method;

@@ -1,3 +1,4 @@
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -15,6 +16,7 @@ void PrepareNetworkTest()
         InstallNetworkManagerClassImplementation();
         InstallNetworkViewClassImplementation();
         InstallMasterServerInterfaceClassImplementation();
+        InstallAnimationClassImplementations();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClasses();

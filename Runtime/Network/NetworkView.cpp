@@ -4,6 +4,8 @@
 #include <cstdio>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -20,6 +22,7 @@ namespace
 {
     const float kPositionDelta = 0.00001f;
     const float kRotationDelta = 0.0001f;
+    const float kAnimationDelta = 0.01f;
 
     void ToArray(const Vector3f& v, float out[3]) { out[0] = v.x; out[1] = v.y; out[2] = v.z; }
     void ToArray(const Quaternionf& q, float out[4]) { out[0] = q.x; out[1] = q.y; out[2] = q.z; out[3] = q.w; }
@@ -34,7 +37,7 @@ namespace
     }
 
     // The values of the observed class, written or read in one routine.
-    enum ObservedKind { kObservedNone, kObservedRigidbody, kObservedTransform, kObservedScript, kObservedUnsupported };
+    enum ObservedKind { kObservedNone, kObservedRigidbody, kObservedTransform, kObservedAnimation, kObservedScript, kObservedUnsupported };
 
     ObservedKind KindOf(Kesto::Component* observed)
     {
@@ -44,6 +47,8 @@ namespace
             return kObservedRigidbody;
         if (observed->IsDerivedFrom(Transform::GetClassIDStatic()))
             return kObservedTransform;
+        if (observed->IsDerivedFrom(Animation::GetClassIDStatic()))
+            return kObservedAnimation;
         if (IsNetworkScript(observed))
             return kObservedScript;
         return kObservedUnsupported;
@@ -82,6 +87,27 @@ namespace
             transform.SetLocalTRS(ToVector(position), ToRotation(rotation), ToVector(scale));
     }
 
+    // Each state in order (made from the clips first when there are none): enabled, weight, time.
+    void SerializeAnimation(Animation& animation, StatePacker& packer)
+    {
+        const int count = animation.GetStateCount();
+        for (int i = 0; i < count && packer.IsOk(); ++i)
+        {
+            AnimationState& state = *animation.GetStateAtIndex(i);
+            bool enabled = state.GetEnabled();
+            float weight = state.GetWeight(), time = state.GetTime();
+            packer.SerializeBool(enabled);
+            packer.SerializeFloat(weight, kAnimationDelta);
+            packer.SerializeFloat(time, kAnimationDelta);
+            if (packer.IsReading() && packer.IsOk())
+            {
+                state.SetEnabled(enabled);
+                state.SetWeight(weight);
+                state.SetTime(time);
+            }
+        }
+    }
+
     // Writes or reads the observed component's values; answers its kind (nothing is done for
     // none and unsupported ones).
     ObservedKind SerializeObserved(Kesto::Component* observed, StatePacker& packer, const NetworkMessageInfo& info)
@@ -91,6 +117,8 @@ namespace
             SerializeRigidbody(*static_cast<Rigidbody*>(observed), packer);
         else if (kind == kObservedTransform)
             SerializeTransform(*static_cast<Transform*>(observed), packer);
+        else if (kind == kObservedAnimation)
+            SerializeAnimation(*static_cast<Animation*>(observed), packer);
         else if (kind == kObservedScript)
             SerializeNetworkScript(observed, packer, info);
         return kind;

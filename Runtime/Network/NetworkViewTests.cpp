@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -146,6 +149,69 @@ TEST_F(NetworkViewTest, AJoiningPlayerGetsTheFullStateThenOnlyChanges)
     NetworkViewID id;
     ASSERT_TRUE(id.Read(in));
     EXPECT_EQ(NetworkViewID::Scene(0, 1), id);
+}
+
+// An observed animation sends each state's enabled flag, weight and time; the receiving view sets
+// them on its own animation's states, built from its clips on first use.
+TEST_F(NetworkViewTest, AnAnimationSendsItsStatesAndAReceiverTakesThem)
+{
+    AnimationClip* walk = static_cast<AnimationClip*>(Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
+    AnimationClip* run = static_cast<AnimationClip*>(Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
+    walk->SetName("walk");
+    run->SetName("run");
+    auto animated = [&](const char* name) -> Animation& {
+        Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", "Animation", "NetworkView", nullptr);
+        Animation& animation = *static_cast<Animation*>(go.QueryComponentDerivedFrom(Animation::GetClassIDStatic()));
+        animation.AddClip(*walk);
+        animation.AddClip(*run);
+        static_cast<NetworkView*>(go.QueryComponentDerivedFrom(NetworkView::GetClassIDStatic()))->SetObserved(&animation);
+        return animation;
+    };
+    Animation& sender = animated("Sender");
+    Animation& receiver = animated("Receiver");
+    NetworkView& sendingView = *static_cast<NetworkView*>(sender.GetGameObject().QueryComponentDerivedFrom(NetworkView::GetClassIDStatic()));
+    NetworkView& receivingView = *static_cast<NetworkView*>(receiver.GetGameObject().QueryComponentDerivedFrom(NetworkView::GetClassIDStatic()));
+    sendingView.SetViewID(NetworkViewID::Scene(0, 7));
+    ASSERT_EQ(2, sender.GetStateCount());
+    sender.GetStateAtIndex(1)->SetEnabled(true);
+    sender.GetStateAtIndex(1)->SetWeight(0.75f);
+    sender.GetStateAtIndex(1)->SetTime(1.5);
+
+    auto deliver = [&](int number, std::vector<uint8_t>* newState, const std::vector<uint8_t>& previous) {
+        BitStream out;
+        sendingView.PackState(out, newState, previous.data(), previous.size(), number);
+        BitStream in(out.GetData(), out.GetNumberOfBytesUsed());
+        in.IgnoreBits(8 + 64 + 8);
+        NetworkViewID id;
+        EXPECT_TRUE(id.Read(in));
+        NetworkMessageInfo info;
+        info.viewID = id;
+        receivingView.ReceiveState(in, info, number);
+    };
+    std::vector<uint8_t> sent;
+    deliver(kStateUpdateInitial, &sent, {});
+    ASSERT_EQ(2, receiver.GetStateCount());
+    EXPECT_FALSE(receiver.GetStateAtIndex(0)->GetEnabled());
+    EXPECT_TRUE(receiver.GetStateAtIndex(1)->GetEnabled());
+    EXPECT_EQ(0.75f, receiver.GetStateAtIndex(1)->GetWeight());
+    EXPECT_EQ(1.5f, receiver.GetStateAtIndex(1)->GetTime());
+
+    // Below the delta of 0.01 nothing changes; above it the change goes through.
+    sender.GetStateAtIndex(1)->SetTime(1.505);
+    std::vector<uint8_t> next;
+    {
+        BitStream out;
+        EXPECT_FALSE(sendingView.PackState(out, &next, sent.data(), sent.size(), kStateUpdate));
+    }
+    sender.GetStateAtIndex(0)->SetWeight(0.5f);
+    deliver(kStateUpdate, &next, sent);
+    EXPECT_EQ(0.5f, receiver.GetStateAtIndex(0)->GetWeight());
+    EXPECT_EQ(1.5f, receiver.GetStateAtIndex(1)->GetTime());
+
+    DestroyObjectImmediate(&sender.GetGameObject());
+    DestroyObjectImmediate(&receiver.GetGameObject());
+    DestroyObjectImmediate(walk);
+    DestroyObjectImmediate(run);
 }
 
 TEST_F(NetworkViewTest, AServerRefusesStatesFromPlayersThatDoNotOwnTheView)

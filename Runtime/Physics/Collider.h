@@ -48,6 +48,11 @@ public:
     virtual void TransformChanged(int mask);
     virtual void SyncStaticShapePose();
     virtual PhysicsKit::CCDSkeleton* CreateCCDSkeleton(float scale) { return nullptr; }
+    // The texture coordinate of a ray hit on this collider: (0, 0) unless the surface has one.
+    virtual Vector2f GetHitTextureCoord(const Vector2f& barycentric, const Vector3f& point, uint32_t faceID, int uvChannel)
+    {
+        return Vector2f(0, 0);
+    }
 
     void SetMaterial(PPtr<PhysicMaterial> material);
     PPtr<PhysicMaterial> GetMaterial() const { return m_Material; }

@@ -1,3 +1,4 @@
+#include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/ScriptCollision.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 namespace
 {
@@ -46,6 +49,8 @@ void InstallPhysicsClassImplementations()
     InstallClass<BoxCollider>(&RegisterClass_BoxCollider);
     InstallClass<SphereCollider>(&RegisterClass_SphereCollider);
     InstallClass<CapsuleCollider>(&RegisterClass_CapsuleCollider);
+    InstallClass<MeshCollider>(&RegisterClass_MeshCollider);
+    InstallClass<WheelCollider>(&RegisterClass_WheelCollider);
     InstallClass<RaycastCollider>(&RegisterClass_RaycastCollider);
     InstallClass<Rigidbody>(&RegisterClass_Rigidbody);
     InstallClass<ConstantForce>(&RegisterClass_ConstantForce);
@@ -63,4 +68,6 @@ void InstallPhysicsClassImplementations()
     PrimitiveHooks primitives = GetPrimitiveHooks();
     primitives.setCapsuleHeight = &SetCapsuleHeight;
     SetPrimitiveHooks(primitives);
+    // Meshes cook their collision data for this SDK.
+    SetCollisionMeshSDKGetter(&GetPhysicsSDK);
 }

@@ -93,10 +93,10 @@ void KitSweepHitToRaycastHit(const PhysicsKit::SweepQueryHit& kitHit, float swee
     hit.SetCollider(kitHit.hitShape != nullptr ? static_cast<Collider*>(kitHit.hitShape->userData) : nullptr);
 }
 
-Vector2f RaycastHit::CalculateRaycastTexCoord(Collider*, const Vector2f&, const Vector3f&, uint32_t, int)
+Vector2f RaycastHit::CalculateRaycastTexCoord(Collider* collider, const Vector2f& barycentric, const Vector3f& point,
+    uint32_t faceID, int uvChannel)
 {
-    // Mesh and terrain colliders add their branches here.
-    return Vector2f(0, 0);
+    return collider != nullptr ? collider->GetHitTextureCoord(barycentric, point, faceID, uvChannel) : Vector2f(0, 0);
 }
 
 bool PhysicsManager::Raycast(const Ray& ray, float distance, RaycastHit& hit, uint32_t layerMask)

@@ -1,6 +1,8 @@
 #include "Runtime/Physics/PhysicsTestSupport.h"
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -8,6 +10,8 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 
@@ -41,6 +45,9 @@ void PhysicsTest::SetUp()
     if (Object::FindClassInfo(PhysicsManager::GetClassIDStatic()) == nullptr)
     {
         InstallPhysicsClassImplementations();
+        // Mesh colliders need meshes and their filters.
+        InstallMeshClassImplementation();
+        InstallRendererClassImplementations();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClasses();
@@ -51,6 +58,8 @@ void PhysicsTest::SetUp()
     Collider::InitializeClass();
     Rigidbody::InitializeClass();
     CharacterController::InitializeClass();
+    MeshCollider::InitializeClass();
+    WheelCollider::InitializeClass();
     BuildMessageHandlerTables();
     m_Manager = CreateTestPhysicsManager();
     ASSERT_NE(nullptr, m_Manager);

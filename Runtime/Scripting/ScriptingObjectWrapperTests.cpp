@@ -187,10 +187,12 @@ TEST_F(ScriptingWrappers, CommonClassesAreClearedAndFilledAgain)
     EXPECT_EQ(common.event, common.event2);
     // Missing members: the reported routes say so, the quiet ones do not.
     EXPECT_NE(nullptr, common.camera);
-    EXPECT_EQ(nullptr, common.resolution);
-    EXPECT_EQ(1, capture.Count("Unable to find type KestoEngine.Resolution"));
-    EXPECT_EQ(nullptr, common.mesh);
-    EXPECT_EQ(0, capture.Count("KestoEngine.Mesh"));
+    EXPECT_NE(nullptr, common.resolution);
+    EXPECT_NE(nullptr, common.mesh);
+    EXPECT_EQ(nullptr, common.particle);
+    EXPECT_EQ(1, capture.Count("Unable to find type KestoEngine.Particle"));
+    EXPECT_EQ(nullptr, common.raycastHit2D);
+    EXPECT_EQ(0, capture.Count("RaycastHit2D"));
     EXPECT_EQ(1, capture.Count("Unable to find method CallWindowDelegate in GUI"));
     EXPECT_EQ(0, capture.Count("CullAllTerrains"));
 }

@@ -24,6 +24,7 @@ namespace ShaderLang
         bool HasShadowVariants() const { return m_HasShadowVariants; }
         int GetSubProgramCount() const { return int(m_SubPrograms.size()); }
         SubProgram* GetSubProgram(int index) const { return m_SubPrograms[index].subProgram; }
+        uint64_t GetSubProgramKeywordMask(int index) const { return m_SubPrograms[index].mask; }
         // The variant with the most keywords of the set, less 16 for every keyword it has beyond
         // it; the first best wins. The last choice is kept for an unchanged set.
         SubProgram* GetMatchingSubProgram(const ShaderKeywordSet& keywords);

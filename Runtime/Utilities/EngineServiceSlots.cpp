@@ -4,6 +4,7 @@ namespace
 {
 INavMeshManager* s_NavMeshManager = nullptr;
 ITerrainManager* s_TerrainManager = nullptr;
+IGUIManager* s_GUIManager = nullptr;
 int32_t s_ActiveColorSpace = kColorSpaceUninitialized;
 } // namespace
 
@@ -15,6 +16,16 @@ INavMeshManager* GetNavMeshManager()
 void SetNavMeshManager(INavMeshManager* manager)
 {
     s_NavMeshManager = manager;
+}
+
+IGUIManager* GetGUIManagerPtr()
+{
+    return s_GUIManager;
+}
+
+void SetGUIManagerPtr(IGUIManager* manager)
+{
+    s_GUIManager = manager;
 }
 
 ITerrainManager* GetTerrainManager()

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Platform/Shell/Bundle.h"
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -262,4 +263,10 @@ TEST_F(FileFixture, ApplicationFolders)
     EngineString cache = GetTemporaryCachePath();
     ASSERT_FALSE(cache.empty());
     EXPECT_TRUE(IsDirectoryCreated(cache));
+
+    // The data path follows the bundle the player is pointed at (its -datafolder).
+    Platform::Bundle::Main().SetBundlePath("/games/sample");
+    EXPECT_EQ(EngineString("/games/sample/Data"), GetDataPath());
+    EXPECT_EQ(EngineString("/games/sample/Data/Raw"), GetStreamingAssetsPath());
+    Platform::Bundle::Main().SetBundlePath("");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Utilities/MemoryLabels.h"
+#include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // Hands out fixed-size blocks from large chunks ("bubbles") and takes them back in constant time,
@@ -53,3 +54,45 @@ private:
 // made with KESTO_NEW under the label PoolAlloc).
 void RegisterStaticMemoryPool(MemoryPool* pool);
 int GetStaticMemoryPoolCount();
+
+// Node storage for containers of single nodes (the delayed-call queue, the GUI's layout list):
+// single nodes from one process-wide pool per node type, "mempoolalloc", growing in bubbles of
+// 32768 bytes; anything larger from the pool's label.
+template<class T>
+class StaticPoolAllocator
+{
+public:
+    typedef T value_type;
+    StaticPoolAllocator() = default;
+    template<class U>
+    StaticPoolAllocator(const StaticPoolAllocator<U>&) {}
+
+    T* allocate(size_t n)
+    {
+        if (n == 1)
+            return static_cast<T*>(GetPool().Allocate(sizeof(T)));
+        return static_cast<T*>(KESTO_MALLOC(kMemPoolAlloc, n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n)
+    {
+        if (n == 1)
+            GetPool().Deallocate(p);
+        else
+            KESTO_FREE(kMemPoolAlloc, p);
+    }
+    template<class U>
+    bool operator==(const StaticPoolAllocator<U>&) const { return true; }
+    template<class U>
+    bool operator!=(const StaticPoolAllocator<U>&) const { return false; }
+
+private:
+    static MemoryPool& GetPool()
+    {
+        static MemoryPool* pool = []() {
+            MemoryPool* created = KESTO_NEW(MemoryPool, kMemPoolAlloc)(false, "mempoolalloc", int(sizeof(T)), 32768, kMemPoolAlloc);
+            RegisterStaticMemoryPool(created);
+            return created;
+        }();
+        return *pool;
+    }
+};

@@ -1,4 +1,5 @@
 #include "Runtime/Utilities/PlatformServices.h"
+#include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/SystemInfo.h"
 #include "Platform/Shell/UserFolders.h"
 
@@ -6,4 +7,5 @@ int GetProcessorCount() { return PlatformShell::GetProcessorCount(); }
 void GetUserDocumentsPath(EngineString& out) { out = ToEngineString(PlatformShell::GetUserDocumentsFolder()); }
 void GetUserCachesPath(EngineString& out) { out = ToEngineString(PlatformShell::GetUserCachesFolder()); }
 EngineString GetUserLibraryFolder() { return ToEngineString(PlatformShell::GetUserLibraryFolder()); }
-void GetApplicationBundlePath(EngineString& out) { out = ToEngineString(PlatformShell::GetApplicationBundleFolder()); }
+// The bundle the player runs (its -bundle or -datafolder option), else the executable's folder.
+void GetApplicationBundlePath(EngineString& out) { out = ToEngineString(Platform::Bundle::Main().GetBundlePath()); }

@@ -12,5 +12,5 @@ void GetUserDocumentsPath(EngineString& out);
 void GetUserCachesPath(EngineString& out);
 // The application's Library folder (parent of the download cache).
 EngineString GetUserLibraryFolder();
-// The application bundle's folder, computed once.
+// The application bundle's folder: the one the player was pointed at, else the executable's.
 void GetApplicationBundlePath(EngineString& out);

@@ -31,6 +31,10 @@ public:
         for (const T& v : values)
             push_back(v);
     }
+    // "dynamic_array<int> a { kMemFoo }" would otherwise make one element holding the label's
+    // value: a label in braces is refused for number elements, as it is never meant as one.
+    template<class L, std::enable_if_t<std::is_same_v<L, MemoryLabel> && std::is_arithmetic_v<T>, int> = 0>
+    dynamic_array(std::initializer_list<L>) = delete;
     dynamic_array(const dynamic_array& other) : m_Label(other.m_Label) { assign(other.begin(), other.end()); }
     dynamic_array(dynamic_array&& other) noexcept : m_Label(other.m_Label) { swap(other); }
     ~dynamic_array() { clear_dealloc(); }

@@ -1,5 +1,6 @@
 #include "Runtime/iPhone/SystemInfoBindings.h"
 
+#include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -68,51 +69,41 @@ int SystemInfo_get_maxTextureSize() { return Caps().maxTextureSize; }
 
 bool RegisterSystemInfoBindings()
 {
-    struct Entry
-    {
-        const char* name;
-        const void* function;
+    static const InternalCallEntry kEntries[] = {
+        { "KestoEngine.SystemInfo::get_operatingSystem", (const void*)&SystemInfo_get_operatingSystem },
+        { "KestoEngine.SystemInfo::get_processorType", (const void*)&SystemInfo_get_processorType },
+        { "KestoEngine.SystemInfo::get_processorCount", (const void*)&SystemInfo_get_processorCount },
+        { "KestoEngine.SystemInfo::get_systemMemorySize", (const void*)&SystemInfo_get_systemMemorySize },
+        { "KestoEngine.SystemInfo::get_graphicsMemorySize", (const void*)&SystemInfo_get_graphicsMemorySize },
+        { "KestoEngine.SystemInfo::get_graphicsDeviceName", (const void*)&SystemInfo_get_graphicsDeviceName },
+        { "KestoEngine.SystemInfo::get_graphicsDeviceVendor", (const void*)&SystemInfo_get_graphicsDeviceVendor },
+        { "KestoEngine.SystemInfo::get_graphicsDeviceID", (const void*)&SystemInfo_get_graphicsDeviceID },
+        { "KestoEngine.SystemInfo::get_graphicsDeviceVendorID", (const void*)&SystemInfo_get_graphicsDeviceVendorID },
+        { "KestoEngine.SystemInfo::get_graphicsDeviceVersion", (const void*)&SystemInfo_get_graphicsDeviceVersion },
+        { "KestoEngine.SystemInfo::get_graphicsShaderLevel", (const void*)&SystemInfo_get_graphicsShaderLevel },
+        { "KestoEngine.SystemInfo::get_graphicsPixelFillrate", (const void*)&SystemInfo_get_graphicsPixelFillrate },
+        { "KestoEngine.SystemInfo::get_supportsShadows", (const void*)&SystemInfo_get_supportsShadows },
+        { "KestoEngine.SystemInfo::get_supportsRenderTextures", (const void*)&SystemInfo_get_supportsRenderTextures },
+        { "KestoEngine.SystemInfo::get_supportsImageEffects", (const void*)&SystemInfo_get_supportsImageEffects },
+        { "KestoEngine.SystemInfo::get_supports3DTextures", (const void*)&SystemInfo_get_supports3DTextures },
+        { "KestoEngine.SystemInfo::get_supportsComputeShaders", (const void*)&SystemInfo_get_supportsComputeShaders },
+        { "KestoEngine.SystemInfo::get_supportsInstancing", (const void*)&SystemInfo_get_supportsInstancing },
+        { "KestoEngine.SystemInfo::get_supportedRenderTargetCount", (const void*)&SystemInfo_get_supportedRenderTargetCount },
+        { "KestoEngine.SystemInfo::get_supportsStencil", (const void*)&SystemInfo_get_supportsStencil },
+        { "KestoEngine.SystemInfo::get_supportsVertexPrograms", (const void*)&SystemInfo_get_supportsVertexPrograms },
+        { "KestoEngine.SystemInfo::SupportsRenderTextureFormat", (const void*)&SystemInfo_SupportsRenderTextureFormat },
+        { "KestoEngine.SystemInfo::get_npotSupport", (const void*)&SystemInfo_get_npotSupport },
+        { "KestoEngine.SystemInfo::get_deviceUniqueIdentifier", (const void*)&SystemInfo_get_deviceUniqueIdentifier },
+        { "KestoEngine.SystemInfo::get_deviceName", (const void*)&SystemInfo_get_deviceName },
+        { "KestoEngine.SystemInfo::get_deviceModel", (const void*)&SystemInfo_get_deviceModel },
+        { "KestoEngine.SystemInfo::get_supportsAccelerometer", (const void*)&SystemInfo_get_supportsAccelerometer },
+        { "KestoEngine.SystemInfo::get_supportsGyroscope", (const void*)&SystemInfo_get_supportsGyroscope },
+        { "KestoEngine.SystemInfo::get_supportsLocationService", (const void*)&SystemInfo_get_supportsLocationService },
+        { "KestoEngine.SystemInfo::get_supportsVibration", (const void*)&SystemInfo_get_supportsVibration },
+        { "KestoEngine.SystemInfo::get_deviceType", (const void*)&SystemInfo_get_deviceType },
+        { "KestoEngine.SystemInfo::get_maxTextureSize", (const void*)&SystemInfo_get_maxTextureSize },
     };
-#define KESTO_SYSTEM_INFO_CALL(name) { "KestoEngine.SystemInfo::" #name, (const void*)&SystemInfo_##name }
-    const Entry entries[] = {
-        KESTO_SYSTEM_INFO_CALL(get_operatingSystem),
-        KESTO_SYSTEM_INFO_CALL(get_processorType),
-        KESTO_SYSTEM_INFO_CALL(get_processorCount),
-        KESTO_SYSTEM_INFO_CALL(get_systemMemorySize),
-        KESTO_SYSTEM_INFO_CALL(get_graphicsMemorySize),
-        KESTO_SYSTEM_INFO_CALL(get_graphicsDeviceName),
-        KESTO_SYSTEM_INFO_CALL(get_graphicsDeviceVendor),
-        KESTO_SYSTEM_INFO_CALL(get_graphicsDeviceID),
-        KESTO_SYSTEM_INFO_CALL(get_graphicsDeviceVendorID),
-        KESTO_SYSTEM_INFO_CALL(get_graphicsDeviceVersion),
-        KESTO_SYSTEM_INFO_CALL(get_graphicsShaderLevel),
-        KESTO_SYSTEM_INFO_CALL(get_graphicsPixelFillrate),
-        KESTO_SYSTEM_INFO_CALL(get_supportsShadows),
-        KESTO_SYSTEM_INFO_CALL(get_supportsRenderTextures),
-        KESTO_SYSTEM_INFO_CALL(get_supportsImageEffects),
-        KESTO_SYSTEM_INFO_CALL(get_supports3DTextures),
-        KESTO_SYSTEM_INFO_CALL(get_supportsComputeShaders),
-        KESTO_SYSTEM_INFO_CALL(get_supportsInstancing),
-        KESTO_SYSTEM_INFO_CALL(get_supportedRenderTargetCount),
-        KESTO_SYSTEM_INFO_CALL(get_supportsStencil),
-        KESTO_SYSTEM_INFO_CALL(get_supportsVertexPrograms),
-        KESTO_SYSTEM_INFO_CALL(SupportsRenderTextureFormat),
-        KESTO_SYSTEM_INFO_CALL(get_npotSupport),
-        KESTO_SYSTEM_INFO_CALL(get_deviceUniqueIdentifier),
-        KESTO_SYSTEM_INFO_CALL(get_deviceName),
-        KESTO_SYSTEM_INFO_CALL(get_deviceModel),
-        KESTO_SYSTEM_INFO_CALL(get_supportsAccelerometer),
-        KESTO_SYSTEM_INFO_CALL(get_supportsGyroscope),
-        KESTO_SYSTEM_INFO_CALL(get_supportsLocationService),
-        KESTO_SYSTEM_INFO_CALL(get_supportsVibration),
-        KESTO_SYSTEM_INFO_CALL(get_deviceType),
-        KESTO_SYSTEM_INFO_CALL(get_maxTextureSize),
-    };
-#undef KESTO_SYSTEM_INFO_CALL
-    bool ok = true;
-    for (const Entry& entry : entries)
-        ok = RegisterInternalCall(entry.name, entry.function) && ok;
-    return ok;
+    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
 }
 
 void AddSystemInfoBindingsRegistration()

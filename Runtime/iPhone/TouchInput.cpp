@@ -1,5 +1,5 @@
 #include "Runtime/iPhone/TouchInput.h"
-#include "Runtime/Misc/GUIEventQueue.h"
+#include "Runtime/Utilities/EngineServiceSlots.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/iPhone/ScreenManagerIPhone.h"
@@ -388,8 +388,8 @@ void SetGUIEventQueue(GUIEventQueueFunction queue) { s_GUIQueue = queue; }
 void InstallTouchInputServices()
 {
     SetGUIEventQueue([](const InputEvent& event) {
-        if (GUIEventQueue* queue = GetGUIManagerPtr())
-            queue->QueueEvent(event);
+        if (IGUIManager* manager = GetGUIManagerPtr())
+            manager->QueueEvent(event);
     });
     PlayerHooks hooks = {};
     hooks.resetTouchInput = ResetTouches;

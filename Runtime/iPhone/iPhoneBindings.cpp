@@ -3,6 +3,7 @@
 #include <string>
 #include "Classes/FullScreenMovie.h"
 #include "Platform/Shell/Device.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -14,7 +15,6 @@
 #include "Runtime/iPhone/DeviceState.h"
 #include "Runtime/iPhone/InputBindings.h"
 #include "Runtime/iPhone/LocationService.h"
-#include "Runtime/iPhone/ScreenManagerIPhone.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "Runtime/iPhone/iPhoneMotion.h"
@@ -30,8 +30,9 @@ MonoString* Text(const EngineString& text) { return CreateScriptingStringFromStd
 
 bool PlayMovie(MonoString* path, const ManagedColor* background, int controlMode, int scalingMode)
 {
-    ManagedColor c = background != nullptr ? *background : ManagedColor {0, 0, 0, 1};
-    const unsigned char bytes[4] = {ColorRGBA32::ToByte(c.r), ColorRGBA32::ToByte(c.g), ColorRGBA32::ToByte(c.b), ColorRGBA32::ToByte(c.a)};
+    const ManagedColor c = background != nullptr ? *background : ManagedColor {0, 0, 0, 1};
+    const ColorRGBA32 rgba = ColorToColorRGBA32(ColorRGBA(c.r, c.g, c.b, c.a));
+    const unsigned char bytes[4] = {rgba.r, rgba.g, rgba.b, rgba.a};
     return PlayMovieFromPathOrURL(ScriptingStringToStdString(path).c_str(), bytes, controlMode, scalingMode);
 }
 
@@ -113,14 +114,14 @@ LocationInfo IPhoneInput_get_lastLocation() { return ReadScriptLastLocation(); }
 
 int IPhoneSettings_get_screenOrientation()
 {
-    ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
+    ScreenManager* screen = GetScreenManagerPtr();
     return screen != nullptr ? screen->GetScreenOrientation() : 0;
 }
 
 // Applied by the screen manager before the next frame.
 void IPhoneSettings_set_screenOrientation(int orientation)
 {
-    if (ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr())
+    if (ScreenManager* screen = GetScreenManagerPtr())
         screen->SetRequestedOrientation(orientation);
 }
 
@@ -128,7 +129,7 @@ MonoBoolean IPhoneSettings_get_verticalOrientation() { return IPhoneSettings_get
 
 void IPhoneSettings_set_verticalOrientation(MonoBoolean vertical)
 {
-    if (ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr())
+    if (ScreenManager* screen = GetScreenManagerPtr())
         screen->SetScreenOrientation(vertical ? 1 : 3);
 }
 

@@ -73,5 +73,23 @@ void AnimationSeeds(void (*put)(const std::string& name, const std::vector<uint8
         memcpy(&huge[count], &big, 4);
     }
     put("clip-huge-count", Lead(1, huge));
+    // The rotation curves stored compressed: whole, cut inside the compressed list, and with
+    // its packed counts raised.
+    clip->SetCompressed(true);
+    const std::vector<uint8_t> packed = Stored(*clip);
+    put("clip-compressed", Lead(1, packed));
+    put("clip-compressed-cut", Lead(1, std::vector<uint8_t>(packed.begin(), packed.begin() + packed.size() / 3)));
+    std::vector<uint8_t> raised = packed;
+    for (size_t i = 0; i + 4 <= raised.size(); i += 4)
+    {
+        uint32_t word;
+        memcpy(&word, &raised[i], 4);
+        if (word == 3)
+        {
+            const uint32_t many = 3000;
+            memcpy(&raised[i], &many, 4);
+        }
+    }
+    put("clip-compressed-counts", Lead(1, raised));
     DestroySingleObject(clip);
 }

@@ -1,6 +1,8 @@
 // Writes the seed corpora of the fuzz targets with the engine's own writers: a few valid inputs
 // per target and a few cut or damaged ones. Usage: FuzzSeedWriter <corpus folder>
 // (the script-field target writes its own seeds, see tools/fuzz --seeds).
+#include "fuzz/seeds/LightingSeeds.h"
+#include "Runtime/Camera/LightingClasses.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +11,13 @@
 #include <sys/stat.h>
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/seeds/AnimationSeeds.h"
+#include "fuzz/seeds/AnimatorControllerSeeds.h"
+#include "fuzz/seeds/OcclusionSeeds.h"
+#include "fuzz/seeds/MeshSeeds.h"
+#include "Platform/PhysicsKit/Cooking.h"
+#include "Runtime/Filters/Mesh/MemoryStream.h"
+#include "fuzz/seeds/RendererSeeds.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "fuzz/seeds/ProceduralPackageSeeds.h"
 #include "fuzz/seeds/ProceduralMaterialSeeds.h"
 #include "Runtime/Shaders/Substance/SubstanceInstall.h"
@@ -33,6 +42,16 @@
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/Graphics/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
+#include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/Graphics/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
@@ -52,6 +71,9 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Physics/TerrainCollider.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/WindZone.h"
 
 namespace
 {
@@ -359,6 +381,62 @@ std::vector<uint8_t> StoredData(Object& object)
     object.VirtualTransferWrite(writer);
     writer.GetCachedWriter().CompleteWriting();
     return std::vector<uint8_t>(written.begin(), written.end());
+}
+
+// The terrain target: a selector byte (modulo 3: terrain data, terrain collider, wind zone), then the stored data.
+void TerrainSeeds()
+{
+    const char* target = "TerrainDataFuzzer";
+    TerrainData* terrain = static_cast<TerrainData*>(Object::CreateByClassID(TerrainData::GetClassIDStatic(), 0, kMemTerrain, kRegisterNow));
+    terrain->Reset();
+    terrain->GetHeightmap().SetResolution(0);
+    terrain->GetHeightmap().SetSize(Vector3f(32, 10, 32));
+    std::vector<float> heights(33 * 33);
+    for (size_t i = 0; i < heights.size(); ++i)
+        heights[i] = float((i * 37) % 101) / 100.0f;
+    terrain->GetHeightmap().SetHeights(0, 0, 33, 33, heights.data(), false);
+    terrain->GetSplatDatabase().SetAlphamapResolution(16);
+    terrain->GetSplatDatabase().SetBaseMapResolution(16);
+    dynamic_array<SplatPrototype> splats;
+    splats.push_back(SplatPrototype());
+    splats.push_back(SplatPrototype());
+    splats[1].tileSize = Vector2f(0, 0);
+    terrain->GetSplatDatabase().SetSplatPrototypes(splats);
+    TreeInstance tree;
+    tree.index = 5;
+    terrain->GetTreeDatabase().GetInstances().push_back(tree);
+    terrain->GetTreeDatabase().GetTreePrototypes().push_back(TreePrototype());
+    terrain->GetDetailDatabase().GetDetailPrototypes().push_back(DetailPrototype());
+    const std::vector<uint8_t> stored = StoredData(*terrain);
+    Put(target, "terrain", WithLead(0, stored));
+    Put(target, "terrain-cut", WithLead(0, Cut(stored, stored.size() / 2)));
+    Put(target, "terrain-damaged", WithLead(0, Damage(stored, stored.size() - 200, 0x7F)));
+    // The heightmap's last fields: width, height, levels and the scale, set out of step.
+    std::vector<uint8_t> grid = stored;
+    const int32_t bad[3] = { 65, 33, 7 };
+    memcpy(&grid[grid.size() - 24], bad, sizeof(bad));
+    Put(target, "terrain-wrong-grid", WithLead(0, grid));
+    std::vector<uint8_t> scale = stored;
+    const float values[3] = { std::nanf(""), INFINITY, 0 };
+    memcpy(&scale[scale.size() - 12], values, sizeof(values));
+    Put(target, "terrain-non-finite-scale", WithLead(0, scale));
+
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Terrain", "Transform", "TerrainCollider", nullptr);
+    TerrainCollider* collider = static_cast<TerrainCollider*>(go.QueryComponentExactClass(TerrainCollider::GetClassIDStatic()));
+    collider->SetTerrainData(PPtr<TerrainData>(terrain));
+    Put(target, "terrain-collider", WithLead(1, StoredData(*collider)));
+    DestroyObjectImmediate(&go);
+    WindZone* zone = static_cast<WindZone*>(Object::CreateByClassID(WindZone::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    zone->SetMode(3);
+    zone->SetRadius(0);
+    const std::vector<uint8_t> wind = StoredData(*zone);
+    Put(target, "wind-zone-radial", WithLead(2, wind));
+    Put(target, "wind-zone-cut", WithLead(2, Cut(wind, wind.size() - 6)));
+    DestroySingleObject(zone);
+    // The alpha maps are assets of their own.
+    for (int i = 0; i < terrain->GetSplatDatabase().GetAlphamapTextureCount(); ++i)
+        DestroySingleObject(terrain->GetSplatDatabase().GetAlphamapTexture(i));
+    DestroySingleObject(terrain);
 }
 
 void NavigationTransferSeeds()
@@ -699,6 +777,152 @@ void HostListTableSeeds()
     Put("HostListTableFuzzer", "redirect", { 5, 0x80, 0xFF, 0xFF, 0xFE, 0x0F, 0xA0, 0x80, 0xFF, 0xFF, 0xFE, 0x0F, 0xA1 });
 }
 
+// The particle target: the 16-bit length of a system's stored data, that data, then its
+// renderer's: defaults, busy settings in each render mode, and cut or damaged variants.
+// Cooked streams with the kit's own cooking: a square and a cube as triangles, the cube's hull,
+// and damaged forms (cut short, counts past the bytes, an index past the points).
+std::vector<uint8_t> Cooked(bool convex, const float (*points)[3], uint32_t pointCount, const uint32_t* triangles, uint32_t triangleCount)
+{
+    MemoryStream stream(nullptr, 0);
+    bool cooked;
+    if (convex)
+    {
+        PhysicsKit::ConvexMeshDesc desc;
+        desc.numVertices = pointCount;
+        desc.points = points;
+        desc.flags = PhysicsKit::kConvexComputeHull;
+        cooked = PhysicsKit::CookConvexMesh(desc, stream);
+    }
+    else
+    {
+        PhysicsKit::TriangleMeshDesc desc;
+        desc.numVertices = pointCount;
+        desc.numTriangles = triangleCount;
+        desc.points = points;
+        desc.triangles = triangles;
+        cooked = PhysicsKit::CookTriangleMesh(desc, stream);
+    }
+    if (!cooked)
+        return {};
+    return WithLead(convex ? 1 : 0, std::vector<uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetWritePosition()));
+}
+
+void CookedMeshSeeds()
+{
+    const float square[4][3] = { { -5, 0, -5 }, { 5, 0, -5 }, { 5, 0, 5 }, { -5, 0, 5 } };
+    const uint32_t squareTriangles[6] = { 0, 2, 1, 0, 3, 2 };
+    const float cube[8][3] = { { -0.5f, -0.5f, -0.5f }, { 0.5f, -0.5f, -0.5f }, { 0.5f, 0.5f, -0.5f }, { -0.5f, 0.5f, -0.5f },
+        { -0.5f, -0.5f, 0.5f }, { 0.5f, -0.5f, 0.5f }, { 0.5f, 0.5f, 0.5f }, { -0.5f, 0.5f, 0.5f } };
+    const uint32_t cubeTriangles[36] = { 0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3,
+        1, 2, 6, 1, 6, 5 };
+    const char* target = "CookedMeshStreamFuzzer";
+    const std::vector<uint8_t> squareStream = Cooked(false, square, 4, squareTriangles, 2);
+    Put(target, "triangle-square", squareStream);
+    Put(target, "triangle-cube", Cooked(false, cube, 8, cubeTriangles, 12));
+    Put(target, "convex-cube", Cooked(true, cube, 8, nullptr, 0));
+    if (squareStream.size() < 70)
+        return;
+    Put(target, "triangle-cut", Cut(squareStream, squareStream.size() - 5));
+    std::vector<uint8_t> huge = Cut(squareStream, 21);
+    const uint32_t counts[2] = { PhysicsKit::kMaxCookedVertices, PhysicsKit::kMaxCookedTriangles };
+    memcpy(huge.data() + 9, counts, sizeof(counts));
+    Put(target, "huge-counts", huge);
+    std::vector<uint8_t> pastPoints = squareStream;
+    pastPoints[1 + 20 + 48] = 9;
+    Put(target, "index-past-points", pastPoints);
+}
+
+void ParticleSeeds()
+{
+    const auto seed = [](ParticleSystem& system, ParticleSystemRenderer& renderer) {
+        const std::vector<uint8_t> own = StoredData(system);
+        const std::vector<uint8_t> drawn = StoredData(renderer);
+        std::vector<uint8_t> bytes = { uint8_t(own.size()), uint8_t(own.size() >> 8) };
+        bytes.insert(bytes.end(), own.begin(), own.end());
+        bytes.insert(bytes.end(), drawn.begin(), drawn.end());
+        bytes.push_back(12);
+        return bytes;
+    };
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Seed Particles", "Transform", "ParticleSystem", nullptr);
+    ParticleSystem& system = *static_cast<ParticleSystem*>(go.QueryComponentExactClass(ParticleSystem::GetClassIDStatic()));
+    ParticleSystemRenderer& renderer = *static_cast<ParticleSystemRenderer*>(go.QueryComponentExactClass(ParticleSystemRenderer::GetClassIDStatic()));
+    Put("ParticleSystemFuzzer", "defaults", seed(system, renderer));
+    system.GetReadOnlyState().moveWithTransform = false;
+    system.GetEmissionModule().GetRate().SetScalar(400.0f);
+    system.GetEmissionModule().SetBurst(0, 0.0f, 50);
+    system.GetEmissionModule().SetBurstsInUse(4);
+    system.GetInitialModule().GetSizeCurve().SetMode(kMinMaxTwoScalars);
+    system.GetInitialModule().GetColor().SetMode(kGradientTwoGradients);
+    system.GetInitialModule().SetGravityModifier(1.0f);
+    system.GetUVModule().SetEnabled(true);
+    system.GetUVModule().SetNumTiles(4, 4);
+    system.GetCollisionModule().SetEnabled(true);
+    system.GetCollisionModule().SetCollisionType(CollisionModule::kWorld);
+    system.GetShapeModule().SetShapeType(ShapeModule::kConeVolume);
+    system.GetShapeModule().SetRandomDirection(true);
+    system.GetRotationModule().SetEnabled(true);
+    system.GetSizeModule().SetEnabled(true);
+    system.GetColorModule().SetEnabled(true);
+    system.GetColorModule().GetGradient().SetMode(kGradientTwoGradients);
+    system.GetVelocityModule().SetEnabled(true);
+    system.GetForceModule().SetEnabled(true);
+    system.GetForceModule().SetRandomizePerFrame(true);
+    system.GetClampVelocityModule().SetEnabled(true);
+    system.GetClampVelocityModule().SetSeparateAxis(true);
+    system.GetSizeBySpeedModule().SetEnabled(true);
+    system.GetRotationBySpeedModule().SetEnabled(true);
+    system.GetColorBySpeedModule().SetEnabled(true);
+    for (int mode = 0; mode <= ParticleSystemRenderer::kMesh; ++mode)
+    {
+        renderer.SetRenderMode(mode);
+        renderer.SetSortMode(mode % 4);
+        Put("ParticleSystemFuzzer", "busy-mode" + std::to_string(mode), seed(system, renderer));
+    }
+    const std::vector<uint8_t> busy = seed(system, renderer);
+    Put("ParticleSystemFuzzer", "busy-cut", Cut(busy, busy.size() / 2));
+    Put("ParticleSystemFuzzer", "busy-damaged", Damage(busy, 40, 0xFF));
+
+    // Every module on, the wind and the sub-emitters too, the system naming itself in every
+    // sub-emitter slot (the target resolves the references it reads to the system).
+    renderer.SetRenderMode(ParticleSystemRenderer::kBillboard);
+    system.GetExternalForcesModule().SetEnabled(true);
+    system.GetSubModule().SetEnabled(true);
+    for (int slot = 0; slot < SubModule::kSlotCount; ++slot)
+        system.GetSubModule().GetSlot(slot) = PPtr<ParticleSystem>(&system);
+    Put("ParticleSystemFuzzer", "every-module-own-sub-emitter", seed(system, renderer));
+    // The mesh shape in each placement, on the target's mesh.
+    system.GetSubModule().SetEnabled(false);
+    system.GetShapeModule().SetShapeType(ShapeModule::kMesh);
+    Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    system.GetShapeModule().SetMesh(PPtr<Mesh>(mesh));
+    static const char* const kPlacements[] = { "mesh-vertex", "mesh-edge", "mesh-triangle" };
+    for (int placement = 0; placement < 3; ++placement)
+    {
+        system.GetShapeModule().SetPlacementMode(placement);
+        Put("ParticleSystemFuzzer", kPlacements[placement], seed(system, renderer));
+    }
+    // A prewarmed local system, able to use the procedural update, with a lifetime at its
+    // largest, and one with counts far past their ranges.
+    ParticleSystem& plain = system;
+    plain.GetShapeModule().SetShapeType(ShapeModule::kSphereVolume);
+    plain.GetReadOnlyState().moveWithTransform = true;
+    plain.GetReadOnlyState().prewarm = true;
+    plain.GetExternalForcesModule().SetEnabled(false);
+    plain.GetCollisionModule().SetEnabled(false);
+    plain.GetClampVelocityModule().SetEnabled(false);
+    plain.GetRotationBySpeedModule().SetEnabled(false);
+    plain.GetForceModule().SetRandomizePerFrame(false);
+    plain.GetInitialModule().GetLifeTimeCurve().SetScalar(1e8f);
+    Put("ParticleSystemFuzzer", "prewarm-longest-life", seed(plain, renderer));
+    plain.GetEmissionModule().GetRate().SetScalar(1e30f);
+    plain.GetUVModule().SetNumTiles(1 << 30, 1 << 30);
+    plain.GetUVModule().SetCycles(1e30f);
+    plain.GetInitialModule().SetMaxNumParticles(5000);
+    Put("ParticleSystemFuzzer", "counts-past-their-ranges", seed(plain, renderer));
+    DestroyObjectImmediate(mesh);
+    DestroyObjectImmediate(&go);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -709,9 +933,14 @@ int main(int argc, char** argv)
     s_Root = argv[1];
     mkdir(s_Root.c_str(), 0755);
     InstallPhysicsClassImplementations();
+    InstallTerrainClassImplementations();
     InstallNavMeshClassImplementations();
     InstallSubstanceClassImplementations();
     InstallAnimationClassImplementations();
+    InstallLightingClassImplementations();
+    InstallMeshClassImplementation();
+    InstallRendererClassImplementations();
+    InstallParticleSystemClassImplementations();
     StartFuzzEngine();
     SerializedFileSeeds();
     PhysicsSeeds();
@@ -727,8 +956,16 @@ int main(int argc, char** argv)
     HostListTableSeeds();
     WriteNavMeshSeeds(&NavMeshSeed);
     NavigationTransferSeeds();
+    TerrainSeeds();
     ProceduralMaterialSeeds(&Put);
     AnimationSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AnimationClipFuzzer", name, bytes); });
+    AnimatorControllerSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AnimatorControllerFuzzer", name, bytes); });
+    OcclusionSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("VisibilityDataFuzzer", name, bytes); });
+    LightingSeeds(&Put);
+    ParticleSeeds();
+    MeshSeeds(&Put);
+    CookedMeshSeeds();
+    SkinnedLineTrailSeeds(&Put);
     printf("seeds written to %s\n", s_Root.c_str());
     return 0;
 }

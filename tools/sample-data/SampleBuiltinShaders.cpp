@@ -22,7 +22,10 @@ namespace
         { 66, "Internal-BlitCopy.shader", "Hidden/BlitCopy" },
         { 102, "Internal-Flare.shader", "Hidden/Internal-Flare" },
         { 105, "Internal-Halo.shader", "Hidden/Internal-Halo" },
+        { 9000, "Internal-GUITextureClip.shader", "Hidden/Internal-GUITextureClip" },
+        { 9001, "Internal-GUITextureClipText.shader", "Hidden/Internal-GUITextureClipText" },
         { 9002, "Internal-GUITexture.shader", "Hidden/Internal-GUITexture" },
+        { 9003, "Internal-GUITextureBlit.shader", "Hidden/Internal-GUITextureBlit" },
     };
 }
 

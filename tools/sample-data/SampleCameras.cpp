@@ -43,7 +43,8 @@ void AddSampleCameras(std::vector<TestObjectToWrite>& objects)
     Camera* second = MakeCamera("Second Camera", Vector3f(0, 0, -10));
     if (second != nullptr)
     {
-        second->SetClearFlags(kCameraClearSolidColor);
+        // Clears with the render settings' sky (its background colour stays for the ES 1.1 fallback's clear).
+        second->SetClearFlags(kCameraClearSkybox);
         second->SetBackgroundColor(ColorRGBA(0.8f, 0.4f, 0.2f, 1.0f));
         second->SetNormalizedViewportRect(Rectf(0.5f, 0.5f, 0.5f, 0.5f));
         second->SetDepth(1.0f);

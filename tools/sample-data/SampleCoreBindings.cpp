@@ -8,6 +8,7 @@
 namespace
 {
     const int32_t kFirstCoreBindingsLocalID = 7400;
+    const int32_t kFirstDeviceBindingsLocalID = 8000;
 
     // A game object with one script component running the class.
     void AddScriptedObject(const char* name, const char* className, int32_t& localID, std::vector<TestObjectToWrite>& objects,
@@ -40,4 +41,7 @@ void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager&
     AddScriptedObject("Sample Core Bindings", "SampleCoreBindings", localID, objects, scripting);
     AddScriptedObject("Sample Light Bindings", "SampleLightBindings", localID, objects, scripting);
     AddScriptedObject("Sample Camera Bindings", "SampleCameraBindings", localID, objects, scripting);
+    AddScriptedObject("Sample Media Bindings", "SampleMediaBindings", localID, objects, scripting);
+    localID = kFirstDeviceBindingsLocalID;
+    AddScriptedObject("Sample Device Bindings", "SampleDeviceBindings", localID, objects, scripting);
 }

@@ -7,5 +7,9 @@ class MonoManager;
 
 // "Sample Core Bindings", "Sample Light Bindings" and "Sample Camera Bindings" (local IDs from
 // 7400): game objects with the scripts of those names, which check the core engine calls, the
-// light calls and the camera calls once and log a "core", "light" or "camera" line for each.
+// light calls and the camera calls once and log a "core", "light" or "camera" line for each;
+// "Sample Media Bindings" after them, whose script builds a textured quad left of the main
+// camera's centre and logs a "media" line each frame; and
+// "Sample Device Bindings" (local IDs from 8000), whose script checks the device calls on the
+// two-screen device of SampleDevice.plist and logs a "device" line for each.
 void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);

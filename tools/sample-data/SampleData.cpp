@@ -4,6 +4,7 @@
 // Options write the broken variants the start-up tests use.
 //
 //   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N]
+//                   [-appvariant CLASS]
 
 #include <map>
 #include <cstdio>
@@ -18,8 +19,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/CullingClasses.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/OverlayClasses.h"
+#include "Runtime/Camera/LightingClasses.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -52,22 +55,33 @@
 #include "tools/sample-data/SampleNavigation.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "tools/sample-data/SampleMeshes.h"
+#include "tools/sample-data/SampleCompressedMesh.h"
 #include "tools/sample-data/SampleTextures.h"
 #include "tools/sample-data/SampleShaders.h"
+#include "tools/sample-data/SampleSkinning.h"
 #include "tools/sample-data/SampleMaterials.h"
 #include "tools/sample-data/SampleProceduralPackage.h"
+#include "tools/sample-data/SampleLighting.h"
 #include "tools/sample-data/SampleLitCube.h"
 #include "tools/sample-data/SampleProcedural.h"
+#include "tools/sample-data/SampleOcclusion.h"
 #include "Runtime/Shaders/Substance/SubstanceInstall.h"
 #include "tools/sample-data/SampleAudio.h"
 #include "tools/sample-data/SamplePhysics.h"
 #include "tools/sample-data/SampleCoreBindings.h"
+#include "tools/sample-data/SampleResources.h"
+#include "tools/sample-data/SampleDownloads.h"
 #include "tools/sample-data/SampleAnimation.h"
+#include "tools/sample-data/SampleAnimatorController.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "tools/sample-data/SampleBuiltinShaders.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "tools/sample-data/SampleFonts.h"
+#include "tools/sample-data/SampleParticles.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
+#include "tools/sample-data/SampleTerrain.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
 
@@ -81,6 +95,7 @@ namespace
         std::set<int> omitted;      // local IDs left without a manager
         bool corruptLevel = false;  // "level0" is cut short
         int targetGlesGraphics = -1; // the player settings' graphics API, when given
+        std::string appVariant;     // a sample script class run by one more scene object
     };
 
     bool ParseOptions(int argc, char** argv, Options& options)
@@ -100,6 +115,8 @@ namespace
                 options.omitted.insert(atoi(argv[++i]));
             else if (arg == "-targetglesgraphics" && hasValue)
                 options.targetGlesGraphics = atoi(argv[++i]);
+            else if (arg == "-appvariant" && hasValue)
+                options.appVariant = argv[++i];
             else if (arg == "-corruptlevel")
                 options.corruptLevel = true;
             else
@@ -237,7 +254,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N]\n");
+        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS]\n");
         return 2;
     }
     if (!CreateDirectoryRecursive(EngineString(options.folder.c_str())))
@@ -253,8 +270,7 @@ int main(int argc, char** argv)
     InstallMeshClassImplementation();
     InstallMaterialClassImplementation();
     InstallComputeShaderClassImplementation();
-    InstallRenderSettingsClassImplementation();
-    InstallLightClassImplementation();
+    InstallLightingClassImplementations();
     InstallCameraClassImplementation();
     InstallGraphicsSettingsClassImplementation();
     InstallNetworkManagerClassImplementation();
@@ -263,13 +279,16 @@ int main(int argc, char** argv)
     // Renderers, mesh filters and the scene settings are written as the player reads them.
     InstallRendererClassImplementations();
     InstallOverlayClassImplementations();
+    InstallCullingClassImplementations();
     InstallPhysicsClassImplementations();
+    InstallTerrainClassImplementations();
     InstallNavMeshClassImplementations();
     InstallAnimationClassImplementations();
     InstallAudioClassImplementations();
     InstallFontClassImplementation();
     InstallTextMeshClassImplementation();
     InstallSubstanceClassImplementations();
+    InstallParticleSystemClassImplementations();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
@@ -350,16 +369,22 @@ int main(int argc, char** argv)
     std::vector<TestObjectToWrite> sharedAssets;
     AddSampleTextures(sharedAssets);
     AddSampleMeshes(mainData);
+    AddSampleCompressedMesh(mainData);
     AddSampleMaterials(mainData, sharedAssets);
     AddSampleLights(mainData);
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
     AddSampleLitCube(KESTO_SAMPLE_SOURCE_DIR, sharedAssets, mainData);
+    AddSampleLighting(mainData);
     AddSampleProcedural(KESTO_SAMPLE_SOURCE_DIR, mainData);
+    AddSampleOcclusion(KESTO_SAMPLE_SOURCE_DIR, mainData);
+    AddSampleResources(mainData);
+    AddSampleSkinning(KESTO_SAMPLE_SOURCE_DIR, mainData);
     MonoManager* scripting = nullptr;
     for (const TestObjectToWrite& entry : mainData)
         if (entry.object != nullptr && entry.object->GetClassID() == MonoManager::GetClassIDStatic())
             scripting = static_cast<MonoManager*>(entry.object);
+    AddSampleTerrain(KESTO_SAMPLE_SOURCE_DIR, mainData, scripting);
     if (scripting != nullptr)
         AddSamplePhysics(mainData, *scripting);
     if (scripting != nullptr)
@@ -367,11 +392,17 @@ int main(int argc, char** argv)
     if (scripting != nullptr)
         AddSampleCoreBindings(mainData, *scripting);
     if (scripting != nullptr)
+    {
         AddSampleAnimation(mainData, *scripting);
+        AddSampleAnimatorController(mainData);
+    }
+    if (scripting != nullptr && !AddSampleDownloads(options.folder, options.appVariant, mainData, *scripting))
+        return 1;
     if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
         return 1;
     AddSampleText(mainData);
     AddSampleAudio(mainData);
+    AddSampleParticles(KESTO_SAMPLE_SOURCE_DIR, mainData);
     if (scripting != nullptr)
         AddSampleOverlays(sharedAssets, *scripting, mainData);
     if (probe != nullptr)

@@ -2,17 +2,18 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 
 namespace
 {
-    NetworkView& AddView(Kesto::GameObject& go, const NetworkViewID& id)
+    NetworkView& AddView(Kesto::GameObject& go, const NetworkViewID& id, int observedClassID = Transform::GetClassIDStatic())
     {
         NetworkView* view = static_cast<NetworkView*>(Object::CreateByClassID(NetworkView::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
         go.AddComponentInternal(view);
         view->Reset();
-        view->SetObserved(go.QueryComponentDerivedFrom(Transform::GetClassIDStatic()));
+        view->SetObserved(go.QueryComponentDerivedFrom(observedClassID));
         view->SetViewID(id);
         return *view;
     }
@@ -22,6 +23,7 @@ void AddSampleNetworkViews(Kesto::GameObject& sceneObject, Kesto::GameObject& pr
     std::vector<TestObjectToWrite>& sharedAssets)
 {
     AddView(sceneObject, NetworkViewID::Scene(0, 1));
+    AddView(sceneObject, NetworkViewID::Scene(0, 2), MonoBehaviour::GetClassIDStatic());
     AddView(prefab, NetworkViewID());
     int32_t localID = 2901;
     sharedAssets.push_back({ &prefab, localID++ });

@@ -11,13 +11,17 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Shaders/Material.h"
 #include "tools/sample-data/SampleSceneObjects.h"
 
 namespace
 {
     const int32_t kFirstPhysicsLocalID = 2100;
+    const int32_t kFirstRampLocalID = 2150;
     const float kFloorX = -1.5f;
+    const Vector3f kRampPosition(14.0f, 0.0f, -20.0f);
 
     template<class T>
     T* Component(Kesto::GameObject& go)
@@ -30,6 +34,23 @@ namespace
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
             objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
+    }
+
+    // A slope 4 m long and 2 m wide falling 1 in 2 towards +x around its origin: two triangles
+    // facing up, from (-2, 1) to (2, -1) in x and y.
+    Mesh* MakeRampMesh()
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        if (mesh == nullptr)
+            return nullptr;
+        mesh->Reset();
+        mesh->SetName("Sample Ramp Mesh");
+        const Vector3f corners[4] = { Vector3f(-2, 1, -1), Vector3f(2, -1, -1), Vector3f(2, -1, 1), Vector3f(-2, 1, 1) };
+        const int32_t triangles[6] = { 0, 3, 2, 0, 2, 1 };
+        mesh->SetVertices(corners, 4);
+        mesh->SetIndices(triangles, 6, 0, 0);
+        mesh->RecalculateBounds();
+        return mesh;
     }
 
     MonoScript* MakeScript(const char* className)
@@ -100,4 +121,27 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
         joint->SetBreakForce(1.0f);
     AttachScript(held, "SampleHeldBox", localID, objects, scripting);
     AddObject(held, localID, objects);
+
+    // The ramp: a static mesh collider over the mesh above, and a sphere dropped just above its
+    // upper half, which lands on it and rolls down towards +x. No renderers, so the picture does
+    // not change.
+    localID = kFirstRampLocalID;
+    Mesh* rampMesh = MakeRampMesh();
+    if (rampMesh == nullptr)
+        return;
+    objects.push_back({ rampMesh, localID++ });
+    Kesto::GameObject& ramp = CreateGameObjectWithComponents("Sample Ramp", "Transform", "MeshCollider", nullptr);
+    if (Transform* transform = Component<Transform>(ramp))
+        transform->SetPosition(kRampPosition);
+    if (MeshCollider* collider = Component<MeshCollider>(ramp))
+        collider->SetSharedMesh(PPtr<Mesh>(rampMesh));
+    AddObject(ramp, localID, objects);
+
+    Kesto::GameObject& sphere = CreateGameObjectWithComponents("Sample Sphere", "Transform", "Rigidbody", "SphereCollider", nullptr);
+    if (Transform* transform = Component<Transform>(sphere))
+        transform->SetPosition(kRampPosition + Vector3f(-1.5f, 1.35f, 0.0f));
+    if (SphereCollider* collider = Component<SphereCollider>(sphere))
+        collider->SetRadius(0.5f);
+    AttachScript(sphere, "SampleRollingSphere", localID, objects, scripting);
+    AddObject(sphere, localID, objects);
 }

@@ -8,5 +8,8 @@ class MonoManager;
 // The physics corner of the first scene (local IDs from 2100), in the upper left quarter of the
 // main camera's view: "Sample Floor", a static box collider whose top is at y = 0, and "Sample
 // Box", a 1 m cube with a rigid body, a box collider, the sample cube's renderer and the
-// SampleFallingBox script, 0.05 above the floor.
+// SampleFallingBox script, 0.05 above the floor. Out of the cameras' view (local IDs from 2150):
+// "Sample Ramp Mesh", a slope falling 1 in 2 towards +x, "Sample Ramp", a static mesh collider
+// over it at (14, 0, -20), and "Sample Sphere", a 0.5 m rigid sphere with the
+// SampleRollingSphere script dropped onto the ramp's upper half.
 void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);

@@ -45,6 +45,9 @@ namespace ShaderLang
         void SetUVScale(float x, float y);
         void SetMipBias(float bias);
         void SetTexGen(TexGenMode mode) { m_TexGen = mode; }
+        // The matrix property (-1 for none) whose value transforms the coordinates.
+        void SetMatrixName(int propertyID) { m_MatrixName = propertyID; }
+        void SetIdentity(bool identity) { m_Identity = identity; }
         void SetTextureScale(float x, float y);
         void SetTextureOffset(float x, float y);
         void SetTextureScaleOffsetComponent(int index, float value);

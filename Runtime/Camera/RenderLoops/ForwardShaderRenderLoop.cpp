@@ -6,6 +6,7 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -231,6 +232,9 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
     const bool rgbm = false; // neither device has RGBM-encoded lightmap passes
     const ColorRGBA ambient = RenderLoopAmbientColor();
     LightManager* lights = GetLightManagerPtr();
+    const LightmapSettings* lightmaps = GetLightmapSettings();
+    const RenderSettings* renderSettings = GetRenderSettingsPtr();
+    const bool dualLightmapsInForward = lightmaps != nullptr && lightmaps->GetUseDualLightmapsInForward();
 
     dynamic_array<ForwardObjectData>& objects = state.objects;
     dynamic_array<PassEntry>& passes = state.passes;
@@ -270,7 +274,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
         {
             const bool pixelLightsDisabled = vertexLitMode ? false : !subShader.HasForwardAddPass();
             const size_t scratchSize = state.lightScratch.size();
-            data.lightBlockOffset = BuildForwardLightsBlock(*lights, *item.node, lightmapped, false, vertexLitMode,
+            data.lightBlockOffset = BuildForwardLightsBlock(*lights, *item.node, lightmapped, dualLightmapsInForward, vertexLitMode,
                 quality != nullptr ? quality->GetCurrent().pixelLightCount : 4, pixelLightsDisabled, ambient, lightStream,
                 state.lightScratch);
             state.lightScratch.resize_uninitialized(scratchSize);
@@ -278,7 +282,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
         }
 
         const AABB& box = item.node->transformInfo.worldAABB;
-        if (shadowsPossible && ShadowCullTest(context.lightParams, box))
+        if (shadowsPossible && IsObjectWithinShadowRange(context.lightParams.shadowCull, box))
         {
             state.objectsInShadowRange.push_back(int(n));
             if (item.node->renderer->GetReceiveShadows() && data.lightBlockOffset != size_t(-1))
@@ -312,11 +316,11 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
     else
         std::sort(passes.begin(), passes.end(), [&](const PassEntry& a, const PassEntry& b) { return CompareTransparent(items, a, b); });
 
-    SetNoShadowsKeywords();
+    ResetShadowKeywords();
     const bool scissorWasOn = device.IsScissorEnabled();
     int savedScissor[4] = {};
     device.GetScissorRect(savedScissor);
-    const bool softShadows = GetSoftShadowsEnabled();
+    const bool softShadows = IsSoftShadowsEnabled();
 
     // Shadow maps: the main light's (unless handed in), then each shadowed pixel light's.
     RenderTexture* mainShadowMap = mainShadowTexture;
@@ -326,7 +330,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
     if (mainShadowLight != nullptr && mainShadowMap == nullptr)
     {
         mainShadowMap = RenderLightShadowMap(state, context, items, *mainShadowLight, mainShadowMatrix,
-            GrownBounds(state.mainReceiverBounds), softShadows, false);
+            GrownBounds(state.mainReceiverBounds), softShadows, dualLightmapsInForward);
         mapsRendered = mainShadowMap != nullptr;
     }
     for (ShadowedLightRecord& record : state.shadowedLights)
@@ -339,11 +343,10 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
     if (mapsRendered)
     {
         context.camera->SetupRender(kRenderFlagSetRenderTarget);
-        SetNoShadowsKeywords();
+        ResetShadowKeywords();
     }
     BeginSubLoopDrawing(context, clearCamera);
 
-    const ColorRGBA halfAmbient = ambient * 0.5f;
     BatchRenderer& batcher = state.batcher;
     RenderableWalker renderables(context);
     int lastQueue = context.queueRangeStart;
@@ -380,7 +383,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
         key.passIndex = GetPassIndex(entry);
         key.lights = block;
         key.receivesShadowsInRange = anyShadowMap && renderer.GetReceiveShadows() &&
-            ShadowCullTest(context.lightParams, item.node->transformInfo.worldAABB);
+            IsObjectWithinShadowRange(context.lightParams.shadowCull, item.node->transformInfo.worldAABB);
         key.lightmapIndex = item.lightmapIndex;
         key.lightmapST = staticBatched ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapST();
 
@@ -396,7 +399,10 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
             currentChannels = nullptr;
         }
 
-        device.SetAmbient(halfAmbient.GetPtr());
+        if (renderSettings != nullptr)
+            renderSettings->ApplyAmbient();
+        else
+            device.SetAmbient(ColorRGBA(0, 0, 0, 0).GetPtr());
         SetLODFadeAndScale(data.lodFade, data.invScale);
         if (renderer.ApplyCustomProperties(*item.material, item.shader, data.subShaderIndex))
         {
@@ -425,7 +431,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
                 if (local)
                 {
                     float rect[4];
-                    LightScreenRect(context.lightParams, *light, light->GetLocalToWorldMatrixNoScale(), rect);
+                    CalculateLightScreenRect(context.lightParams, *light, light->GetLocalToWorldMatrixNoScale(), rect);
                     SetLightScissorRect(rect, context.pixelRect, false, device);
                 }
                 const ShadowedLightRecord* shadowed = key.receivesShadowsInRange && light->GetShadows() != 0
@@ -433,7 +439,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
                 if (shadowed != nullptr && shadowed->shadowMap != nullptr)
                 {
                     SetShadowParameters(*context.camera, *light, shadowed->shadowMap, shadowed->worldToShadow, false);
-                    SetShadowsKeywords(light->GetType(), light->GetShadows(), !local, softShadows);
+                    SetShadowKeywords(light->GetType(), light->GetShadows(), !local, softShadows);
                 }
                 const ChannelAssigns* channels = item.material->SetPassWithShader(GetPassIndex(entry), item.shader, data.subShaderIndex);
                 if (channels != nullptr)
@@ -442,7 +448,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
                     renderer.Render(item.subsetIndex, *channels);
                 }
                 if (shadowed != nullptr && shadowed->shadowMap != nullptr)
-                    SetNoShadowsKeywords();
+                    ResetShadowKeywords();
                 if (local)
                 {
                     if (scissorWasOn)
@@ -471,7 +477,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
                     block->mainLight == mainShadowLight && mainShadowMap != nullptr)
                 {
                     SetShadowParameters(*context.camera, *mainShadowLight, mainShadowMap, mainShadowMatrix, false);
-                    SetShadowsKeywords(mainShadowLight->GetType(), mainShadowLight->GetShadows(), mainScreenSpace, softShadows);
+                    SetShadowKeywords(mainShadowLight->GetType(), mainShadowLight->GetShadows(), mainScreenSpace, softShadows);
                 }
             }
             else if (block != nullptr)
@@ -484,9 +490,11 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
                     vertexLights[l] = block->GetLight(block->pixelLightCount + l);
                 ApplyVertexLights(count, vertexLights);
             }
+            if (lightmaps != nullptr)
+                lightmaps->SetupLightmap(item.lightmapIndex, key.lightmapST, false);
             currentChannels = item.material->SetPassWithShader(GetPassIndex(entry), item.shader, data.subShaderIndex);
             if (passType == ShaderLang::kLightModeForwardBase)
-                SetNoShadowsKeywords();
+                ResetShadowKeywords();
             if (currentChannels == nullptr)
             {
                 haveCurrent = false;
@@ -496,7 +504,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
         AddItemToBatch(batcher, item, currentChannels);
     }
     batcher.Flush();
-    SetNoShadowsKeywords();
+    ResetShadowKeywords();
     if (scissorWasOn)
         device.SetScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
     else

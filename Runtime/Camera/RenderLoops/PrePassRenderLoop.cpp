@@ -12,6 +12,8 @@
 #include "Runtime/Camera/HiddenMaterial.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -126,6 +128,7 @@ struct PrePassRun
     AABB receiverBounds;
     bool receiversEmpty = true;
     bool hdr = false;
+    bool probesUsable = false;
     float shadowDistance = 0.0f;
 };
 
@@ -192,7 +195,7 @@ RenderTexture* RenderPrePassBase(PrePassLoopState& state, PrePassRun& run, Rende
             SameTransformAndMaterial(item, sub, *previous, previousSub, 0.0625f);
         const bool forget = PreparePrePassObject(batcher, item, sub, join);
         int ref = kStencilDrawnBit;
-        if (!renderer.IsLightmapped())
+        if (!renderer.IsLightmapped() && !(run.probesUsable && GetLightProbeUser(*item.node) != nullptr))
             ref += kStencilNotLightmappedBit;
         if (!inRange)
             ref += kStencilBeyondShadowsBit;
@@ -240,11 +243,11 @@ RenderTexture* RenderPrePassLight(PrePassRun& run, const ActiveLight& active, Ke
         lightmapping = light.GetLightmappingMode();
 
     int shadowType = active.shadowVisible && !run.receiversEmpty ? light.GetShadows() : 0;
-    if (shadowType > 1 && !GetSoftShadowsEnabled())
+    if (shadowType > 1 && !IsSoftShadowsEnabled())
         shadowType = 1;
 
     float rect[4];
-    LightScreenRect(run.context->lightParams, light, light.GetLocalToWorldMatrixNoScale(), rect);
+    CalculateLightScreenRect(run.context->lightParams, light, light.GetLocalToWorldMatrixNoScale(), rect);
     if (rect[2] <= 1e-5f || rect[3] <= 1e-5f)
         return nullptr;
 
@@ -276,7 +279,7 @@ RenderTexture* RenderPrePassLight(PrePassRun& run, const ActiveLight& active, Ke
         lightMatrix = translate * perspective * scale * worldToLight;
         if (cookie == nullptr)
             if (RenderSettings* settings = GetRenderSettingsPtr())
-                cookie = settings->GetDefaultSpotCookie();
+                cookie = settings->GetSpotCookie();
     }
     else if (type == kLightDirectional && cookie != nullptr)
     {
@@ -324,13 +327,14 @@ RenderTexture* RenderPrePassLight(PrePassRun& run, const ActiveLight& active, Ke
         device.SetNormalizationMode(kNormalizationDisabled, false);
     }
     else
-        SetNoShadowsKeywords();
+        ResetShadowKeywords();
 
     // Stencil passes by the light's lightmapping mode; the layers the light leaves out fail the test.
     struct StencilPass { int ref, readMask; };
     StencilPass passes[2];
     int passCount = 1;
-    const bool dual = false; // no dual lightmaps without lightmap settings
+    const LightmapSettings* lightmapSettings = GetLightmapSettings();
+    const bool dual = lightmapSettings != nullptr && lightmapSettings->GetLightmapsMode() == kDualLightmapsMode;
     if (lightmapping == kLightmappingRealtimeOnly)
         passes[0] = { kStencilDrawnBit, kStencilDrawnBit };
     else if (lightmapping == kLightmappingAuto && !dual)
@@ -416,6 +420,15 @@ RenderTexture* RenderPrePassLighting(PrePassRun& run, RenderTexture* normals, Re
         const Vector3f grown = run.receiverBounds.GetExtent() + Vector3f(0.01f, 0.01f, 0.01f);
         run.receiverBounds.SetCenterAndExtent(run.receiverBounds.GetCenter(), grown);
     }
+    // The target's depth, sampled by the lighting passes (and the depth-normals combine).
+    if (GetGraphicsCaps().hasNativeDepthTexture && run.target->IsDepthTexture())
+        if (ShaderLang::PropertySheet* globals = ShaderLang::GetGlobalProperties())
+        {
+            static const FastPropertyName kDepth = ShaderPropertyID("_CameraDepthTexture");
+            const RenderTexture& target = *run.target;
+            globals->SetTextureID(kDepth, target.GetSecondaryTextureID(), target.GetWidth(), target.GetHeight(),
+                target.GetTexelSizeX(), target.GetTexelSizeY(), 1.0f, 1.0f);
+        }
     if (normals != nullptr)
         normals->SetGlobalShaderProperty("_CameraNormalsTexture");
 
@@ -456,7 +469,7 @@ RenderTexture* RenderPrePassLighting(PrePassRun& run, RenderTexture* normals, Re
         }
     }
 
-    SetNoShadowsKeywords();
+    ResetShadowKeywords();
     float fade[4], fadeCenter[4];
     CalculateShadowFadeParameters(camera, 1.0f, fade, fadeCenter);
     WriteBuiltinVector("kesto_LightmapFade", fade[0], fade[1], 1.0f, 1.0f);
@@ -510,6 +523,7 @@ void RenderPrePassFinal(PrePassLoopState& state, PrePassRun& run, RenderItems& i
     sh[1] = ambient.g * 3.5449078f;
     sh[2] = ambient.b * 3.5449078f;
 
+    const LightmapSettings* lightmaps = GetLightmapSettings();
     BatchRenderer& batcher = state.batcher;
     const RenderItem* previous = nullptr;
     int previousSub = -1;
@@ -532,7 +546,13 @@ void RenderPrePassFinal(PrePassLoopState& state, PrePassRun& run, RenderItems& i
                 continue;
             if (!join)
             {
-                UploadSphericalHarmonics(sh);
+                if (lightmaps != nullptr)
+                    lightmaps->SetupLightmap(item.lightmapIndex, item.node->renderer->GetLightmapST(), false);
+                float objectSH[27];
+                std::copy(sh, sh + 27, objectSH);
+                if (Renderer* probeUser = GetLightProbeUser(*item.node))
+                    AddInterpolatedLightProbes(*probeUser, *item.node, objectSH);
+                UploadSphericalHarmonics(objectSH);
                 channels = item.material->SetPassWithShader(int(p), item.shader, sub);
             }
             if (channels != nullptr)
@@ -603,6 +623,10 @@ void RenderPrePass(PrePassLoopState& state, RenderLoopContext& context, RenderIt
     run.target = camera.GetCurrentTargetTexture();
     run.hdr = camera.GetUsingHDR();
     run.shadowDistance = GetShadowDistance(camera);
+    const LightProbes* probes = GetLightProbes();
+    const LightmapSettings* lightmaps = GetLightmapSettings();
+    run.probesUsable = probes != nullptr && probes->GetPositionsSize() > 0 &&
+        !(lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode);
     if (run.target == nullptr)
     {
         // Nothing to draw the buffers against: everything goes forward.

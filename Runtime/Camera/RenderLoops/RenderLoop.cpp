@@ -112,7 +112,7 @@ void BeginSubLoopDrawing(const RenderLoopContext& context, bool clearCamera)
     device.SetViewMatrix(context.worldToCamera.GetPtr());
     device.SetSRGBWrite(context.linear && target != nullptr && target->GetSRGBReadWrite());
     if (clearCamera && context.camera != nullptr)
-        context.camera->Clear();
+        context.camera->ClearBuffers();
 }
 
 void AddItemToBatch(BatchRenderer& batcher, const RenderItem& item, const ChannelAssigns* channels)
@@ -217,6 +217,8 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
     const Matrix4x4f& worldToClip = camera.GetWorldToClipMatrix();
     ExtractProjectionPlanes(worldToClip, lightParams.planes);
     lightParams.farClipPlane = camera.GetFar();
+    lightParams.nearClipPlane = camera.GetProjectionNear();
+    SetupShadowCullData(camera, context.cameraPosition, lightParams.shadowCull);
     const QualitySettings* quality = GetQualitySettingsPtr();
     lightParams.shadowDistance = quality != nullptr ? quality->GetCurrentShadowDistance() : 0.0f;
     for (int i = 0; i < 16; ++i)
@@ -250,6 +252,9 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& visib
     else
         RenderForward(loop.GetForwardState(), context, opaque, true, false, true);
 
+    // The sky behind the opaque objects, at the far end of the depth range.
+    device.SetSRGBWrite(context.linear);
+    camera.RenderSkybox();
     device.SetSRGBWrite(false);
     RenderImageFilters(loop, camera.GetResolvedTargetTexture(), true);
 

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderLoops/ShadowRenderLoop.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -101,17 +102,18 @@ RenderTexture* RenderPrePassLightShadows(RenderLoopContext& context, Light& ligh
     GfxDevice& device = GetGfxDevice();
     Camera& camera = *context.camera;
     const int type = light.GetType();
-    SetShadowsKeywords(type, shadowType, false, true);
+    SetShadowKeywords(type, shadowType, false, true);
     device.SetViewMatrix(context.worldToCamera.GetPtr());
     GfxStencilState off;
     device.SetStencilState(device.CreateStencilState(off), 0);
     device.BeforeGrabIntoTexture();
 
-    Matrix4x4f worldToShadow;
-    RenderTexture* map = ShadowMapPass(context.lightParams, camera, receiverBounds, false, light, worldToShadow);
+    Matrix4x4f matrices[4];
+    RenderTexture* map = RenderShadowMap(context.lightParams.shadowCull, MinMaxAABB(receiverBounds), false, light, matrices);
+    const Matrix4x4f& worldToShadow = matrices[0];
     if (map == nullptr)
     {
-        SetNoShadowsKeywords();
+        ResetShadowKeywords();
         return nullptr;
     }
     WriteBuiltinVector("_LightShadowData", 1.0f - light.GetShadowSettings().m_Strength, 0.0f, 0.0f, 0.0f);
@@ -120,13 +122,13 @@ RenderTexture* RenderPrePassLightShadows(RenderLoopContext& context, Light& ligh
     if (type == kLightDirectional)
     {
         WriteBuiltinMatrix("_World2Shadow", worldToShadow);
-        SetupShadowSplitData(worldToShadow, GetShadowDistance(camera));
+        SetCascadedShadowShaderParams(matrices, context.lightParams.shadowCull);
         Kesto::Material* collector = PrePassCollectorMaterial();
         RenderTexture* screen = collector != nullptr
             ? GetRenderBufferManager().GetTempBuffer(-1, -1, kDepthFormatNone, kRTFormatARGB32, 0, 1, 1) : nullptr;
         if (screen != nullptr)
         {
-            SetShadowsKeywords(kLightDirectional, shadowType, false, false);
+            SetShadowKeywords(kLightDirectional, shadowType, false, false);
             RenderTexture::SetActive(screen);
             const float clear[4] = { 1.0f, 0.0f, 1.0f, 0.0f };
             device.Clear(1, clear, 1.0f, 0);
@@ -141,9 +143,9 @@ RenderTexture* RenderPrePassLightShadows(RenderLoopContext& context, Light& ligh
         }
         GetRenderBufferManager().ReleaseTempBuffer(map);
         inUse = screen;
-        SetShadowsKeywords(kLightDirectional, shadowType, true, true);
-        if (inUse != nullptr && shadowType > 1 && GetSoftShadowsEnabled())
-            inUse = BlurScreenShadowMap(inUse, camera.GetFar(), light.GetShadowSettings().m_Softness,
+        SetShadowKeywords(kLightDirectional, shadowType, true, true);
+        if (inUse != nullptr && shadowType > 1 && IsSoftShadowsEnabled())
+            inUse = BlurScreenSpaceShadows(inUse, 2, camera.GetFar(), light.GetShadowSettings().m_Softness,
                 light.GetShadowSettings().m_SoftnessFade);
     }
     else if (type == kLightSpot)
@@ -156,18 +158,20 @@ RenderTexture* RenderPrePassLightShadows(RenderLoopContext& context, Light& ligh
 RenderTexture* RenderLightShadowMap(ForwardLoopState& state, RenderLoopContext& context, const RenderItems& items, Light& light,
     Matrix4x4f& outMatrix, const MinMaxAABB& receiverBounds, bool softShadows, bool dualLightmapsInForward)
 {
-    Camera& camera = *context.camera;
     const int shadowType = light.GetShadows();
-    SetShadowsKeywords(light.GetType(), shadowType, false, softShadows);
+    SetShadowKeywords(light.GetType(), shadowType, false, softShadows);
     GetGfxDevice().SetViewMatrix(context.worldToCamera.GetPtr());
-    const LightCullingParameters params = context.lightParams;
-    RenderTexture* map = ShadowMapPass(params, camera, AABB(receiverBounds), !dualLightmapsInForward, light, outMatrix);
+    Matrix4x4f matrices[4];
+    RenderTexture* map = RenderShadowMap(context.lightParams.shadowCull, receiverBounds, !dualLightmapsInForward, light, matrices);
+    outMatrix = matrices[0];
+    if (map != nullptr && light.GetType() == kLightDirectional)
+        SetCascadedShadowShaderParams(matrices, context.lightParams.shadowCull);
     if (GetGraphicsCaps().hasScreenSpaceShadows && map != nullptr && light.GetType() == kLightDirectional)
     {
-        SetShadowsKeywords(kLightDirectional, shadowType, false, softShadows);
+        SetShadowKeywords(kLightDirectional, shadowType, false, softShadows);
         return CollectScreenSpaceShadows(state, context, items, map, light, outMatrix, softShadows, dualLightmapsInForward);
     }
-    SetNoShadowsKeywords();
+    ResetShadowKeywords();
     return map;
 }
 
@@ -236,7 +240,6 @@ RenderTexture* CollectScreenSpaceShadows(ForwardLoopState& state, RenderLoopCont
     device.Clear(7, clear, 1.0f, 0);
     camera.SetupRender(0);
     SetShadowParameters(camera, light, shadowMap, shadowMatrix, dualLightmapsInForward);
-    SetupShadowSplitData(shadowMatrix, GetShadowDistance(camera));
     light.BindColorAndTexture(1.0f);
     device.SetViewMatrix(context.worldToCamera.GetPtr());
     device.SetInverseScale(1.0f);
@@ -272,6 +275,7 @@ RenderTexture* CollectScreenSpaceShadows(ForwardLoopState& state, RenderLoopCont
     batcher.Flush();
     GetRenderBufferManager().ReleaseTempBuffer(shadowMap);
     if (softShadows && light.GetShadows() > 1)
-        return BlurScreenShadowMap(screen, camera.GetFar(), light.GetShadowSettings().m_Softness, light.GetShadowSettings().m_SoftnessFade);
+        return BlurScreenSpaceShadows(screen, 2, camera.GetFar(), light.GetShadowSettings().m_Softness,
+            light.GetShadowSettings().m_SoftnessFade);
     return screen;
 }

@@ -5,7 +5,9 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/VertexLitLoopFlag.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -109,7 +111,8 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
     const QualitySettings* quality = GetQualitySettingsPtr();
     const uint32_t optionsMask = quality != nullptr && quality->GetCurrent().softVegetation ? 1u : 0u;
     const bool rgbm = false; // neither device has RGBM-encoded lightmap passes
-    const ColorRGBA ambient = RenderLoopAmbientColor();
+    const LightmapSettings* lightmaps = GetLightmapSettings();
+    const RenderSettings* renderSettings = GetRenderSettingsPtr();
     LightManager* lights = GetLightManagerPtr();
 
     state.objects.resize_uninitialized(0);
@@ -121,8 +124,9 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
     for (size_t n = 0; n < items.size(); ++n)
     {
         const RenderItem& item = items[n];
-        // Lightmapped only with a lightmap to sample; the scene has no lightmap settings here.
-        const bool lightmapped = false;
+        // Lightmapped only with a lightmap to sample.
+        const TextureID* lightmapIDs = lightmaps != nullptr ? lightmaps->GetCachedTextureIDs(item.lightmapIndex) : nullptr;
+        const bool lightmapped = item.lightmapIndex < 254 && lightmapIDs != nullptr && lightmapIDs[0] != 0;
         ShaderLang::IntShader* parsed = item.shader->GetShaderLabShader();
         if (parsed == nullptr)
             continue;
@@ -151,7 +155,6 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
     BeginSubLoopDrawing(context, clearCamera);
     SetVertexLitLoopActive(true);
 
-    const ColorRGBA halfAmbient = ambient * 0.5f;
     BatchRenderer& batcher = state.batcher;
     RenderableWalker renderables(context);
     int lastQueue = context.queueRangeStart;
@@ -200,7 +203,10 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
         }
 
         device.SetWorldMatrix(identity.GetPtr());
-        device.SetAmbient(halfAmbient.GetPtr());
+        if (renderSettings != nullptr)
+            renderSettings->ApplyAmbient();
+        else
+            device.SetAmbient(ColorRGBA(0, 0, 0, 0).GetPtr());
         SetLODFadeAndScale(data.lodFade, data.invScale);
         if (renderer.ApplyCustomProperties(*item.material, item.shader, data.subShaderIndex))
         {
@@ -219,6 +225,8 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
                     vertexLights[l] = GetVertexLitLight(state.lightStream, data.lightBlockOffset, l);
             }
             ApplyVertexLights(count, vertexLights);
+            if (lightmaps != nullptr)
+                lightmaps->SetupLightmap(item.lightmapIndex, key.lightmapST, true);
             currentChannels = item.material->SetPassWithShader(GetPassIndex(entry), item.shader, data.subShaderIndex);
             if (currentChannels == nullptr)
             {

@@ -3,15 +3,38 @@
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LastMaterialPass.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
+#include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
+#include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
+#include "Runtime/ExportGenerated/Rendering/SkinnedMeshRendererBindings.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include <string>
+#include <vector>
 
 namespace
 {
 // Added before the runtime starts.
-const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), true);
+const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
+    AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
+    AddSkinnedMeshRendererBindingsRegistration(), true);
 
 // The light fixture with cameras too, on a 480 x 320 window; both classes are there before the
 // runtime's first start, which maps them to their managed classes.
@@ -24,6 +47,10 @@ protected:
         {
             InstallCameraClassImplementation();
             InstallGraphicsSettingsClassImplementation();
+            InstallShaderClassImplementation();
+            InstallMaterialClassImplementation();
+            InstallMeshClassImplementation();
+            InstallRendererClassImplementations();
         }
         LightTest::SetUp();
         if (Object::FindClassInfo(Camera::GetClassIDStatic()) == nullptr)
@@ -39,6 +66,7 @@ protected:
 
     void TearDown() override
     {
+        ResetLastMaterialPass();
         GetRenderManager().SetCurrentCamera(nullptr);
         LightTest::TearDown();
     }
@@ -56,4 +84,270 @@ TEST_F(RenderingBindings, ManagedCameraTests)
 {
     ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
     ScriptingTests::RunManagedTestClass("CameraTests");
+}
+
+// Cameras that render into textures are listed after the screen cameras, and a target of no size
+// gives an empty pixel rectangle; the render textures are made here, as scripts cannot make them yet.
+TEST_F(RenderingBindings, ManagedTextureCameraTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    struct Target { const char* camera; int width, height; float depth; };
+    const Target targets[] = { { "Texture Camera", 64, 32, -10.0f }, { "Empty Target Camera", 0, 0, 0.0f } };
+    for (const Target& t : targets)
+    {
+        RenderTexture* texture = static_cast<RenderTexture*>(
+            Object::CreateByClassID(RenderTexture::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        m_Made.push_back(texture->GetInstanceID());
+        texture->SetWidth(t.width);
+        texture->SetHeight(t.height);
+        Kesto::GameObject& go = CreateGameObjectWithComponents(t.camera, "Transform", "Camera", nullptr);
+        m_Made.push_back(go.GetInstanceID());
+        Camera* camera = static_cast<Camera*>(go.QueryComponentExactClass(Camera::GetClassIDStatic()));
+        ASSERT_NE(nullptr, camera);
+        camera->SetDepth(t.depth);
+        camera->SetTargetTexture(texture);
+    }
+    ScriptingTests::RunManagedTestClass("TextureCameraTests");
+}
+
+namespace
+{
+Shader* NewShader()
+{
+    return static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+}
+
+ChannelAssigns VertexAndUV()
+{
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    return channels;
+}
+} // namespace
+
+TEST_F(RenderingBindings, TheLastPassKeepsItsShaderByIDAndACopyOfItsChannels)
+{
+    Shader* shader = NewShader();
+    ASSERT_NE(nullptr, shader);
+    ChannelAssigns channels = VertexAndUV();
+    RecordLastMaterialPass(shader, &channels);
+    channels = ChannelAssigns();
+
+    const ChannelAssigns* recorded = nullptr;
+    EXPECT_EQ(shader, GetLastMaterialPass(&recorded));
+    ASSERT_NE(nullptr, recorded);
+    EXPECT_EQ(VertexAndUV(), *recorded);
+    DestroySingleObject(shader);
+}
+
+TEST_F(RenderingBindings, NoPassAFailedSetUpAGoneShaderAndAResetAllReadAsNoPass)
+{
+    const ChannelAssigns* recorded = nullptr;
+    EXPECT_EQ(nullptr, GetLastMaterialPass(&recorded)) << "nothing recorded";
+
+    Shader* shader = NewShader();
+    ASSERT_NE(nullptr, shader);
+    RecordLastMaterialPass(shader, nullptr);
+    EXPECT_EQ(nullptr, GetLastMaterialPass(&recorded)) << "the pass set-up failed";
+
+    const ChannelAssigns channels = VertexAndUV();
+    RecordLastMaterialPass(shader, &channels);
+    ASSERT_EQ(shader, GetLastMaterialPass(&recorded));
+    DestroySingleObject(shader);
+    EXPECT_EQ(nullptr, GetLastMaterialPass(&recorded)) << "the shader was destroyed since";
+
+    Shader* second = NewShader();
+    RecordLastMaterialPass(second, &channels);
+    ResetLastMaterialPass();
+    EXPECT_EQ(nullptr, GetLastMaterialPass(&recorded)) << "reset";
+    DestroySingleObject(second);
+}
+
+TEST_F(RenderingBindings, ManagedMaterialTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("MaterialTests");
+}
+
+TEST_F(RenderingBindings, ManagedMeshTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("MeshTests");
+}
+
+TEST_F(RenderingBindings, ManagedSkinnedMeshRendererTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("SkinnedMeshRendererTests");
+}
+
+TEST_F(RenderingBindings, ManagedRendererTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("RendererTests");
+}
+
+namespace
+{
+// Runs a static or instance method of an engine class with the arguments; false when it is
+// missing or threw.
+bool InvokeEngineMethod(const char* className, const char* method, int argumentCount, MonoObject* self, void** arguments)
+{
+    MonoClass* klass = mono_class_from_name(GetMonoManager().GetEngineImage(), "KestoEngine", className);
+    MonoMethod* found = klass != nullptr ? mono_class_get_method_from_name(klass, method, argumentCount) : nullptr;
+    if (found == nullptr)
+        return false;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(found, self, arguments, &exception);
+    return exception == nullptr;
+}
+} // namespace
+
+TEST_F(RenderingBindings, KeywordsPastTheSixtyFourthSwitchNoBitAndDisablingRestoresTheMask)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const uint64_t before = GlobalShaderKeywords().GetMask();
+    int withoutBit = 0;
+    std::vector<std::string> names;
+    for (int i = 0; i < 70; ++i)
+        names.push_back("SCRIPT_KEYWORD_" + std::to_string(i));
+    for (const std::string& name : names)
+    {
+        const uint64_t mask = GlobalShaderKeywords().GetMask();
+        void* arguments[] = { mono_string_new(mono_domain_get(), name.c_str()) };
+        ASSERT_TRUE(InvokeEngineMethod("Shader", "EnableKeyword", 1, nullptr, arguments)) << name;
+        if (GetShaderKeywordIndex(name.c_str()) >= kMaxShaderKeywords)
+        {
+            EXPECT_EQ(mask, GlobalShaderKeywords().GetMask()) << name << " past the table sets no bit";
+            ++withoutBit;
+        }
+        else
+            EXPECT_NE(mask, GlobalShaderKeywords().GetMask()) << name;
+    }
+    EXPECT_GT(withoutBit, 0) << "the table filled up";
+    for (const std::string& name : names)
+    {
+        void* arguments[] = { mono_string_new(mono_domain_get(), name.c_str()) };
+        ASSERT_TRUE(InvokeEngineMethod("Shader", "DisableKeyword", 1, nullptr, arguments)) << name;
+    }
+    EXPECT_EQ(before, GlobalShaderKeywords().GetMask());
+}
+
+TEST_F(RenderingBindings, SettingASubsetPastTheMaterialsGrowsTheListAndNumbersTheOthers)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Subset Test", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    Renderer* renderer = static_cast<Renderer*>(go.QueryComponentDerivedFrom(Renderer::GetClassIDStatic()));
+    ASSERT_NE(nullptr, renderer);
+    renderer->SetMaterialCount(2);
+    int index = 4, subset = 2;
+    void* arguments[] = { &index, &subset };
+    ASSERT_TRUE(InvokeEngineMethod("Renderer", "SetSubsetIndex", 2, ScriptingObjectOfObject(renderer), arguments));
+    EXPECT_EQ(5, renderer->GetMaterialCount());
+    const std::vector<uint32_t> subsets(renderer->GetSubsetIndices().begin(), renderer->GetSubsetIndices().end());
+    EXPECT_EQ(std::vector<uint32_t>({ 0, 1, 2, 3, 2 }), subsets);
+    DestroyObjectImmediate(&go);
+}
+
+// A mesh whose data scripts may not touch: every accessor logs its own message with the mesh's
+// name, getters give empty arrays and setters and methods change nothing.
+TEST_F(RenderingBindings, AnUnreadableMeshRefusesScriptAccessByName)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, mesh);
+    mesh->Reset();
+    mesh->SetName("Locked");
+    const Vector3f positions[3] = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0) };
+    mesh->SetVertices(positions, 3);
+    mesh->SetIsReadable(false);
+    MonoObject* wrapper = ScriptingObjectOfObject(mesh);
+    MonoClass* klass = mono_class_from_name(GetMonoManager().GetEngineImage(), "KestoEngine", "Mesh");
+    ASSERT_NE(nullptr, klass);
+    const struct { const char* getter; const char* message; } getters[] = {
+        { "get_vertices", "Not allowed to access vertices on mesh 'Locked'" },
+        { "get_normals", "Not allowed to access normals on mesh 'Locked'" },
+        { "get_uv2", "Not allowed to access uv2 on mesh 'Locked'" },
+        { "get_colors32", "Not allowed to access colors on mesh 'Locked'" },
+        { "get_triangles", "Not allowed to access triangles on mesh 'Locked'" },
+    };
+    for (const auto& getter : getters)
+    {
+        LogCapture log;
+        MonoMethod* method = mono_class_get_method_from_name(klass, getter.getter, 0);
+        ASSERT_NE(nullptr, method) << getter.getter;
+        MonoObject* exception = nullptr;
+        MonoArray* result = (MonoArray*)mono_runtime_invoke(method, wrapper, nullptr, &exception);
+        EXPECT_EQ(nullptr, exception) << getter.getter;
+        ASSERT_NE(nullptr, result) << getter.getter;
+        EXPECT_EQ(0u, mono_array_length(result)) << getter.getter;
+        EXPECT_EQ(1, log.Count(getter.message)) << getter.getter;
+    }
+    LogCapture log;
+    int submesh = 0;
+    void* arguments[] = { &submesh };
+    EXPECT_TRUE(InvokeEngineMethod("Mesh", "GetTriangles", 1, wrapper, arguments));
+    EXPECT_TRUE(InvokeEngineMethod("Mesh", "RecalculateBounds", 0, wrapper, nullptr));
+    EXPECT_EQ(1, log.Count("Not allowed to call GetTriangles() on mesh 'Locked'"));
+    EXPECT_EQ(1, log.Count("Not allowed to call RecalculateBounds() on mesh 'Locked'"));
+    MonoArray* none = mono_array_new(mono_domain_get(), mono_class_from_name(GetMonoManager().GetEngineImage(), "KestoEngine", "Vector3"), 0);
+    void* setArguments[] = { none };
+    EXPECT_TRUE(InvokeEngineMethod("Mesh", "set_vertices", 1, wrapper, setArguments));
+    EXPECT_EQ(3u, mesh->GetVertexCount()) << "the setter changed nothing";
+    DestroySingleObject(mesh);
+}
+
+namespace
+{
+const void* RegisteredFunction(const char* name)
+{
+    struct Search
+    {
+        const char* name;
+        const void* found;
+    } search = { name, nullptr };
+    ForEachRegisteredInternalCall([](const RegisteredInternalCall& call, void* userData) {
+        Search* s = static_cast<Search*>(userData);
+        if (strcmp(call.name, s->name) == 0)
+            s->found = call.function;
+    }, &search);
+    return search.found;
+}
+} // namespace
+
+// Registered before the managed block class exists: the block's record is read from its first
+// field; null, or a holder without a record, clears the renderer's copy.
+TEST_F(RenderingBindings, APropertyBlockIsCopiedAndANullOrEmptyHolderClearsIt)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef void (*SetPropertyBlock)(MonoObject*, MonoObject*);
+    SetPropertyBlock set = (SetPropertyBlock)RegisteredFunction("KestoEngine.Renderer::SetPropertyBlock");
+    ASSERT_NE(nullptr, set);
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Block Test", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    Renderer* renderer = static_cast<Renderer*>(go.QueryComponentDerivedFrom(Renderer::GetClassIDStatic()));
+    ASSERT_NE(nullptr, renderer);
+    MonoClass* holderClass = mono_class_from_name(ScriptingTests::GetManagedTestImage(), "KestoEngineTests", "NativeRecordStandIn");
+    ASSERT_NE(nullptr, holderClass);
+    MonoObject* holder = mono_object_new(mono_domain_get(), holderClass);
+    MonoClassField* field = mono_class_get_field_from_name(holderClass, "m_Ptr");
+    MaterialPropertyBlock block;
+    const float value = 0.5f;
+    block.AddProperty(7, &value, 1, 1, 1);
+    void* pointer = &block;
+    mono_field_set_value(holder, field, &pointer);
+
+    set(ScriptingObjectOfObject(renderer), holder);
+    ASSERT_NE(nullptr, renderer->GetCustomProperties());
+    EXPECT_NE(&block, renderer->GetCustomProperties()) << "a copy";
+    EXPECT_EQ(1u, renderer->GetCustomProperties()->GetPropertyCount());
+    set(ScriptingObjectOfObject(renderer), nullptr);
+    EXPECT_EQ(nullptr, renderer->GetCustomProperties()) << "null clears";
+
+    set(ScriptingObjectOfObject(renderer), holder);
+    pointer = nullptr;
+    mono_field_set_value(holder, field, &pointer);
+    set(ScriptingObjectOfObject(renderer), holder);
+    EXPECT_EQ(nullptr, renderer->GetCustomProperties()) << "a holder without its record clears";
+    DestroyObjectImmediate(&go);
 }

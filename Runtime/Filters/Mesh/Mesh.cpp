@@ -1,5 +1,4 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Math/Matrix3x3.h"
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -119,6 +118,7 @@ bool Mesh::ReleaseDeviceResources()
     WaitForReaders();
     NotifyUsers(kOnDidModifyMeshDelete);
     NotifyOneFrameUsers(0);
+    m_CollisionData.Cleanup();
     DeleteDrawBuffer();
     return true;
 }
@@ -181,7 +181,10 @@ void Mesh::SetChannelsDirty(uint32_t channels, bool indices)
     if (indices)
         m_IndicesDirty = true;
     if ((channels & kPositionBit) != 0 || indices)
+    {
+        m_CollisionData.MarkStale();
         m_BoneBoxes.clear();
+    }
     NotifyUsers(kOnDidModifyMesh);
 }
 
@@ -293,10 +296,8 @@ void Mesh::Transfer(TransferFunction& transfer)
 void Mesh::AwakeAfterLoad(int mode)
 {
     Super::AwakeAfterLoad(mode);
-    m_BoneBoxes.clear();
-    m_TwoBoneSkin.clear();
-    m_OneBoneSkin.clear();
-    m_MaxBoneIndex = -1;
+    ClearSkinCaches();
+    m_CollisionData.AwakeAfterLoad(mode);
 
     ResizeVerticesWithDefaultLayouts(m_VertexData.GetVertexCount(), m_VertexData.GetChannelMask());
     ConvertColorsToDeviceOrder();
@@ -321,6 +322,12 @@ void Mesh::AwakeAfterLoad(int mode)
     }
     if (m_MeshID == 0)
         m_MeshID = uint32_t(GetMeshIDs().Allocate());
+}
+
+void Mesh::AwakeOnLoadingThread()
+{
+    Super::AwakeOnLoadingThread();
+    m_CollisionData.AwakeOnLoadingThread(*this);
 }
 
 void Mesh::FillMissingColorsWhite(uint32_t channels)
@@ -468,65 +475,6 @@ Mesh* InstantiateMeshForOwner(Mesh* mesh, Object* owner)
     return target;
 }
 
-namespace
-{
-    Vector3f NormalizeOrZero(const Vector3f& v)
-    {
-        const float length = Magnitude(v);
-        return length > 0.00001f ? v / length : Vector3f(0, 0, 0);
-    }
-}
-
-void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
-{
-    WaitForReaders();
-    const VertexData& from = source.GetVertexData();
-    const uint32_t channels = from.GetChannelMask();
-    ResizeVertices(from.GetVertexCount(), channels, source.GetStreamsLayout(), source.GetChannelsLayout());
-    if (m_VertexData.GetDataPtr() != nullptr && from.GetDataPtr() != nullptr && m_VertexData.GetDataSize() == from.GetDataSize())
-        memcpy(m_VertexData.GetDataPtr(), from.GetDataPtr(), from.GetDataSize());
-
-    const uint32_t count = m_VertexData.GetVertexCount();
-    auto isFloat3 = [&](ShaderChannel channel, int minDimension) {
-        const ChannelInfo& info = m_VertexData.GetChannel(channel);
-        return info.dimension >= minDimension && info.format == kChannelFormatFloat;
-    };
-    if (isFloat3(kShaderChannelVertex, 3))
-    {
-        StrideIterator<Vector3f> p = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-        for (uint32_t i = 0; i < count; ++i)
-            p[i] = matrix.MultiplyPoint3(p[i]);
-    }
-    Matrix3x3f normalMatrix(matrix);
-    normalMatrix.InvertTranspose();
-    if (isFloat3(kShaderChannelNormal, 3))
-    {
-        StrideIterator<Vector3f> n = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
-        for (uint32_t i = 0; i < count; ++i)
-            n[i] = NormalizeOrZero(normalMatrix.MultiplyVector3(n[i]));
-    }
-    if (isFloat3(kShaderChannelTangent, 4))
-    {
-        StrideIterator<Vector4f> t = m_VertexData.MakeStrideIterator<Vector4f>(kShaderChannelTangent);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            const Vector3f v = NormalizeOrZero(normalMatrix.MultiplyVector3(Vector3f(t[i].x, t[i].y, t[i].z)));
-            t[i] = Vector4f(v.x, v.y, v.z, t[i].w);
-        }
-    }
-
-    m_IndexBuffer = source.m_IndexBuffer;
-    m_SubMeshes = source.m_SubMeshes;
-    m_Skin = source.m_Skin;
-    m_ColorsInDeviceOrder = source.m_ColorsInDeviceOrder;
-    m_LocalAABB = source.m_LocalAABB;
-    SetChannelsDirty(channels, true);
-    m_BoneBoxes.clear();
-    m_TwoBoneSkin.clear();
-    m_OneBoneSkin.clear();
-    m_MaxBoneIndex = -1;
-}
-
 void InstallMeshClassImplementation()
 {
     InstallEngineClassImplementation(Mesh::GetClassIDStatic(), &RegisterClass_Mesh, &Mesh::RegisterClassStatic);
@@ -534,72 +482,3 @@ void InstallMeshClassImplementation()
 
 KESTO_IMPLEMENT_OBJECT_CLASS(Mesh)
 KESTO_IMPLEMENT_CLASS_REGISTRATION(Mesh, nullptr, nullptr, nullptr)
-
-void Mesh::Clear(bool keepVertexLayout)
-{
-    WaitForReaders();
-    const uint32_t channels = m_VertexData.GetChannelMask();
-    if (keepVertexLayout)
-        ResizeVertices(0, channels, GetStreamsLayout(), GetChannelsLayout());
-    else
-        ResizeVerticesWithDefaultLayouts(0, 0);
-    m_IndexBuffer.clear();
-    m_SubMeshes.clear();
-    m_SubMeshes.push_back(SubMesh());
-    m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    SetChannelsDirty(channels, true);
-}
-
-void Mesh::SetSubMeshCount(uint32_t count)
-{
-    WaitForReaders();
-    if (count == 0)
-        count = 1;
-    while (m_SubMeshes.size() > count)
-    {
-        const SubMesh& last = m_SubMeshes.back();
-        if (last.firstByte + last.indexCount * 2 == m_IndexBuffer.size())
-            m_IndexBuffer.resize_uninitialized(last.firstByte);
-        m_SubMeshes.pop_back();
-    }
-    while (m_SubMeshes.size() < count)
-    {
-        SubMesh sub;
-        sub.firstByte = uint32_t(m_IndexBuffer.size());
-        m_SubMeshes.push_back(sub);
-    }
-}
-
-bool Mesh::SetTriangles(const uint16_t* indices, uint32_t count, uint32_t subMesh)
-{
-    if (subMesh >= m_SubMeshes.size())
-        return false;
-    WaitForReaders();
-    SubMesh& sub = m_SubMeshes[subMesh];
-    const uint32_t oldBytes = sub.indexCount * 2, newBytes = count * 2;
-    const uint32_t start = std::min<uint32_t>(sub.firstByte, uint32_t(m_IndexBuffer.size()));
-    const uint32_t oldEnd = std::min<uint32_t>(start + oldBytes, uint32_t(m_IndexBuffer.size()));
-    IndexContainer rebuilt(kMemTempAlloc);
-    rebuilt.resize_uninitialized(m_IndexBuffer.size() - (oldEnd - start) + newBytes);
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(indices);
-    std::copy(m_IndexBuffer.begin(), m_IndexBuffer.begin() + start, rebuilt.begin());
-    std::copy(bytes, bytes + newBytes, rebuilt.begin() + start);
-    std::copy(m_IndexBuffer.begin() + oldEnd, m_IndexBuffer.end(), rebuilt.begin() + start + newBytes);
-    m_IndexBuffer.assign(rebuilt.begin(), rebuilt.end());
-    for (uint32_t i = subMesh + 1; i < m_SubMeshes.size(); ++i)
-        if (m_SubMeshes[i].firstByte >= oldEnd)
-            m_SubMeshes[i].firstByte = m_SubMeshes[i].firstByte - (oldEnd - start) + newBytes;
-    sub.firstByte = start;
-    sub.indexCount = count;
-    sub.topology = kPrimitiveTriangles;
-    uint32_t lowest = 0xffffffffu, highest = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        lowest = std::min<uint32_t>(lowest, indices[i]);
-        highest = std::max<uint32_t>(highest, indices[i]);
-    }
-    sub.firstVertex = count != 0 ? lowest : 0;
-    sub.vertexCount = count != 0 ? highest - lowest + 1 : 0;
-    SetChannelsDirty(0, true);
-    return true;
-}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -81,6 +82,15 @@ struct MeshBlendShapeVertex
 };
 
 typedef BoneInfluence2 TwoBoneInfluence;
+
+// Flags of Mesh::SetTriangles.
+enum
+{
+    kIndicesAre16Bit = 1,    // the indices are 16-bit; otherwise signed 32-bit
+    kMarkCollisionStale = 4, // the cooked physics data no longer matches
+    kResizeOnly = 8,         // only size the sub-mesh's range: indices are neither read nor tested
+    kWholeMeshRange = 16,    // sub-mesh 0 spans every vertex and takes the mesh's box
+};
 static_assert(sizeof(Vector3f) == 12, "Vector3f is read in bulk");
 static_assert(sizeof(BoneInfluence) == 32, "BoneInfluence is read in bulk");
 static_assert(sizeof(TwoBoneInfluence) == 16, "TwoBoneInfluence is read in bulk");
@@ -141,14 +151,76 @@ public:
     // Adds an opaque white colour channel when the channels ask for colours the mesh lacks.
     void FillMissingColorsWhite(uint32_t channels);
     void MarkDynamic() { m_IsDynamic = true; }
+
+    // Vertex channels. The setters do nothing on a stream-compressed mesh; a null or empty
+    // array removes the channel, and any other count than the vertex count is refused.
+    void SetVertices(const Vector3f* positions, uint32_t count);
+    void SetNormals(const Vector3f* normals, uint32_t count);
+    void SetTangents(const Vector4f* tangents, uint32_t count);
+    // index 0: uv, 1: uv2.
+    void SetUv(int index, const Vector2f* uvs, uint32_t count);
+    void SetColors32(const ColorRGBA32* colors, uint32_t count);
+    void SetColors(const ColorRGBA* colors, uint32_t count);
+    // Each copies GetVertexCount() values; an absent channel writes nothing.
+    void GetVertices(Vector3f* out) const;
+    void GetUv(int index, Vector2f* out) const;
+    void GetColors32(ColorRGBA32* out) const;
+    void GetColors(ColorRGBA* out) const;
+    // Defaults in vertices [firstVertex, firstVertex + count) of the channels: zero positions,
+    // normals, uv and tangents, white colours, uv2 copied from uv where there is one.
+    void FillDefaultVertexValues(uint32_t firstVertex, uint32_t count, uint32_t channels);
+
+    // Indices and sub-meshes.
+    typedef dynamic_array<uint32_t> TemporaryIndexContainer;
+    // The sub-mesh's first index; null without indices or for a sub-mesh out of range.
+    const uint16_t* GetSubMeshIndexPointer(uint32_t subMesh) const;
+    void SetSubMeshCount(uint32_t count);
+    // Sets one sub-mesh's indices (see the flags above); false, logged, when refused.
+    bool SetTriangles(const void* indices, uint32_t count, uint32_t subMesh, int topology, uint32_t flags);
+    bool SetIndices(const int32_t* indices, uint32_t count, uint32_t subMesh, int topology);
+    // Every sub-mesh as triangles: quads split, strips turned into lists.
+    void GetTriangles(TemporaryIndexContainer& out) const;
+    void GetSubMeshTriangles(TemporaryIndexContainer& out, uint32_t subMesh) const;
+    void AppendTriangles(TemporaryIndexContainer& out, uint32_t subMesh) const;
+    // The stored indices of one sub-mesh, whatever its topology.
+    void GetIndices(TemporaryIndexContainer& out, uint32_t subMesh) const;
+    // Triangle number index of GetTriangles; false past the last whole triangle.
+    bool GetTriangle(uint32_t index, uint32_t* outIndices) const;
+    int GetPrimitiveCount() const;
+    // Every given index (with null: every index of the buffer) is below limit.
+    bool AreIndicesBelow(uint32_t limit, const uint16_t* indices = nullptr, uint32_t count = 0) const;
+
+    // Bounds.
+    void RecalculateBounds();
+    void ComputeBounds();
+    void ComputeSubMeshBounds(uint32_t subMesh);
+    void ComputeSubMeshVertexRange(uint32_t subMesh);
+    void SetBounds(const AABB& aabb);
+
+    void RecalculateNormals();
+    // Removes vertices (the channels stay when asked), sub-meshes, indices, blend shapes and
+    // skin; the bounds and bind poses stay.
+    void Clear(bool keepVertexLayout);
     // Becomes a copy of source with positions transformed by the matrix and normals and
     // tangents by its inverse transpose (normalised); the box is copied unchanged.
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
-    // Removes vertices, sub-meshes and bounds; the vertex layout stays when asked.
-    void Clear(bool keepVertexLayout);
-    void SetSubMeshCount(uint32_t count);
-    // The triangle list of one sub-mesh (16-bit indices); false for a sub-mesh out of range.
-    bool SetTriangles(const uint16_t* indices, uint32_t count, uint32_t subMesh);
+
+    // Skin.
+    bool SetBoneWeights(const BoneInfluence* weights, uint32_t count);
+    void SetBindPoses(const Matrix4x4f* matrices, uint32_t count);
+    // The vertex layout follows a skin or blend shapes changed directly.
+    void RefreshVertexLayout();
+    // 4: the BoneInfluence records, 2: TwoBoneInfluence, 1: one bone index each; else null.
+    const void* GetBoneWeights(int bonesPerVertex);
+    int32_t GetMaxBoneIndex();
+    // One box per bind pose of the vertices each bone moves.
+    const dynamic_array<MinMaxAABB>& GetBoneBoxes();
+
+    // Physics.
+    void AwakeOnLoadingThread() override;
+    CollisionMeshData& GetCollisionMeshData() { return m_CollisionData; }
+    PhysicsKit::TriangleMesh* GetCookedTriangleMesh() { return m_CollisionData.GetSharedTriangleMesh(*this); }
+    PhysicsKit::ConvexMesh* GetCookedConvexMesh() { return m_CollisionData.GetSharedConvexMesh(*this); }
 
     // Data access.
     VertexData& GetVertexData() { return m_VertexData; }
@@ -160,7 +232,9 @@ public:
     const SubMeshContainer& GetSubMeshes() const { return m_SubMeshes; }
     uint32_t GetSubMeshCount() const { return uint32_t(m_SubMeshes.size()); }
     dynamic_array<BoneInfluence>& GetSkin() { return m_Skin; }
+    const dynamic_array<BoneInfluence>& GetSkin() const { return m_Skin; }
     dynamic_array<Matrix4x4f>& GetBindPose() { return m_BindPose; }
+    const dynamic_array<Matrix4x4f>& GetBindPose() const { return m_BindPose; }
     dynamic_array<MeshBlendShape>& GetShapes() { return m_Shapes; }
     dynamic_array<MeshBlendShapeVertex>& GetShapeVertices() { return m_ShapeVertices; }
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
@@ -181,16 +255,23 @@ public:
     uint8_t GetStreamCompression() const { return m_StreamCompression; }
     void SetStreamCompression(uint8_t compression) { m_StreamCompression = compression; }
     int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
     uint32_t GetMeshID() const { return m_MeshID; }
     int32_t GetOwner() const { return m_Owner; }
     void SetOwner(int32_t ownerInstanceID) { m_Owner = ownerInstanceID; }
     bool IsDynamic() const { return m_IsDynamic; }
     bool AreColorsInDeviceOrder() const { return m_ColorsInDeviceOrder; }
+    void SetColorsInDeviceOrder(bool deviceOrder) { m_ColorsInDeviceOrder = deviceOrder; }
 
 private:
     // Stored arrays that do not fit the vertex block or the index buffer are dropped.
     void CheckLoadedData();
     void DeleteDrawBuffer();
+    void SetIndexData(uint32_t subMesh, uint32_t count, const void* indices, int topology, uint32_t flags);
+    // Copies a vertex setter's values into channel c, adding it; false when refused.
+    bool SetChannel(ShaderChannel channel, const char* name, const void* values, uint32_t count, size_t valueSize);
+    void ClearSkinCaches();
+    void SendBoundsChanged();
 
     VertexData m_VertexData;
     uint8_t m_MeshCompression;
@@ -211,6 +292,7 @@ private:
     dynamic_array<int32_t> m_OneBoneSkin;
     int32_t m_MaxBoneIndex;
     AABB m_LocalAABB;
+    CollisionMeshData m_CollisionData;
     List<Object> m_Users;
     List<IntermediateRenderer> m_OneFrameUsers;
     uint32_t m_ReaderFence;

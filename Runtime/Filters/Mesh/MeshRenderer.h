@@ -4,6 +4,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 
 class Mesh;
+struct BatchRendererEntry;
 
 // A private copy of the mesh with a non-uniform scale baked in, and the scale it was built with.
 struct ScaledMeshData
@@ -28,6 +29,9 @@ public:
     void UpdateLocalAABB() override;
 
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
+    // Draws a run of mesh renderers of one shader pass: static batches from combined meshes,
+    // dynamic batches of small meshes, single draws for the rest.
+    static void RenderMultiple(const BatchRendererEntry* instances, size_t count, const ChannelAssigns& channels);
     int GetStaticBatchIndex() const override;
     uint32_t GetMeshIDForBatching() const override;
 

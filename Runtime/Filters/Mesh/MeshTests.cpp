@@ -202,16 +202,24 @@ TEST_F(MeshTest, CompressedMeshesWriteTheirPlainArraysEmptyUnlessAskedForTheUnco
     mesh->SetMeshCompression(2);
     LogCapture log;
     const dynamic_array<uint8_t> compressed = WriteToBytes(*mesh);
-    // Index buffer, skin and vertex data go out empty; the bind pose stays.
-    EXPECT_EQ(plain.size() - 12 /* indices */ - 48 /* vertices */, compressed.size());
+    EXPECT_TRUE(log.entries().empty());
+    // Index buffer, skin and vertex data go out empty; the bind pose stays; the packed vectors
+    // hold 12 positions of 16 bits (24 bytes) and 6 indices of 2 bits (2 bytes, padded to 4).
+    EXPECT_EQ(plain.size() - 12 /* indices */ - 48 /* vertices */ + 24 + 4, compressed.size());
     EXPECT_NE(size_t(-1), FindU32(compressed, 0x3F800000u)) << "the bind pose is written";
 
-    // Reading it back leaves the mesh without the dropped arrays.
     Mesh* read = NewMesh();
     ReadFromBytes(*read, compressed);
-    EXPECT_EQ(0u, read->GetVertexCount());
-    EXPECT_TRUE(read->GetIndexBuffer().empty());
+    ASSERT_EQ(4u, read->GetVertexCount());
+    EXPECT_EQ(1u, read->GetAvailableChannels());
+    ASSERT_EQ(mesh->GetIndexBuffer().size(), read->GetIndexBuffer().size());
+    EXPECT_EQ(0, memcmp(mesh->GetIndexBuffer().data(), read->GetIndexBuffer().data(), 12));
     EXPECT_EQ(1u, read->GetBindPose().size());
+    // x and y of the corners are at the ends of the range (-1 to 1): exact; z = 0 is a step off.
+    const Vector3f corner = read->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex)[1];
+    EXPECT_EQ(1.0f, corner.x);
+    EXPECT_EQ(-1.0f, corner.y);
+    EXPECT_NEAR(0.0f, corner.z, 2.0f / 65535.0f);
     Destroy(mesh);
     Destroy(read);
 }

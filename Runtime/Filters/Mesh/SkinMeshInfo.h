@@ -30,6 +30,12 @@ struct SkinMeshInfo
 
     SkinMeshInfo() { memset(this, 0, sizeof(*this)); }
 
+    // boneCount skin matrices of 64 bytes each, 64-byte aligned; null when that fails.
+    void Allocate(int count)
+    {
+        skinMatrices = count > 0 ? AllocateWithLabel(size_t(count) * 64, 64, kMemSkinning, kAllocateOptionNone, __FILE__, __LINE__)
+                                 : nullptr;
+    }
     // Frees the skin matrices; the pointer is left as it was.
     void Release() const { FreeWithLabel(skinMatrices, kMemSkinning); }
 };

@@ -357,7 +357,7 @@ namespace
             mesh.SetSubMeshCount(uint32_t(m_MaterialCount));
             for (int m = 0; m < m_MaterialCount; ++m)
                 if (!m_Indices[m].empty())
-                    mesh.SetTriangles(m_Indices[m].data(), uint32_t(m_Indices[m].size()), uint32_t(m));
+                    mesh.SetTriangles(m_Indices[m].data(), uint32_t(m_Indices[m].size()), uint32_t(m), kPrimitiveTriangles, kIndicesAre16Bit);
             const Rectf& b = m_Mesh.m_Bounds;
             MinMaxAABB box;
             box.Encapsulate(Vector3f(b.x, b.y, 0));

@@ -27,6 +27,11 @@ public:
     bool NeedsInstanceIDRemapping() const { return (m_Flags & kReadWriteFromSerializedFile) != 0; }
     bool IsIgnoringHierarchyLinks() const { return (m_Flags & kIgnoreHierarchyLinks) != 0; }
 
+    // An opaque slot the object being transferred may fill for the duration of its transfer
+    // (an asset hands its runtime allocator to the transfers of its records through it).
+    void SetUserAllocator(void* allocator) { m_UserAllocator = allocator; }
+    void* GetUserAllocator() const { return m_UserAllocator; }
+
     CachedReader& GetCachedReader() { return m_Cache; }
 
     // The file's three images (any may be null) and the one the next array reads from.
@@ -164,4 +169,5 @@ private:
     ResourceImage* m_ActiveResourceImage;
     ResourceImage* m_ResourceImages[kResourceImageCount];
     int m_Flags;
+    void* m_UserAllocator = nullptr;
 };

@@ -25,6 +25,11 @@ public:
     bool NeedsInstanceIDRemapping() const { return (m_Flags & kReadWriteFromSerializedFile) != 0; }
     bool IsIgnoringHierarchyLinks() const { return (m_Flags & kIgnoreHierarchyLinks) != 0; }
 
+    // An opaque slot the object being transferred may fill for the duration of its transfer
+    // (an asset hands its runtime allocator to the transfers of its records through it).
+    void SetUserAllocator(void* allocator) { m_UserAllocator = allocator; }
+    void* GetUserAllocator() const { return m_UserAllocator; }
+
     CachedWriter& GetCachedWriter() { return m_Cache; }
 
     void SetVersion(int) {}
@@ -68,4 +73,5 @@ private:
     CachedWriter m_Cache;
     int m_Flags;
     int m_TargetPlatform;
+    void* m_UserAllocator = nullptr;
 };

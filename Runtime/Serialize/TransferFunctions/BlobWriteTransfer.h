@@ -41,6 +41,9 @@ public:
     template<class T>
     void TransferBlobPointer(T*& pointer, uint32_t count, const char* name = nullptr) { Add(m_PointerSize, m_PointerSize); }
 
+    // A structure whose layout is aligned beyond its fields (16-byte vectors) says so.
+    void RequireAlignment(size_t alignment) { Add(0, alignment); }
+
     size_t GetSize() const { return (m_Size + m_Alignment - 1) / m_Alignment * m_Alignment; }
     size_t GetAlignment() const { return m_Alignment; }
 

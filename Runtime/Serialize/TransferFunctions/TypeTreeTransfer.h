@@ -64,6 +64,11 @@ public:
         EndArrayField();
     }
 
+    // An opaque slot the object being transferred may fill for the duration of its transfer
+    // (an asset hands its runtime allocator to the transfers of its records through it).
+    void SetUserAllocator(void* allocator) { m_UserAllocator = allocator; }
+    void* GetUserAllocator() const { return m_UserAllocator; }
+
     // The node being filled (null before the root is opened and after it is closed).
     TypeTree* GetActiveNode() const { return m_ActiveFather; }
 
@@ -76,4 +81,5 @@ private:
     uint8_t* m_ObjectBase;
     size_t m_ObjectSize;
     int32_t m_Index;
+    void* m_UserAllocator = nullptr;
 };

@@ -2,10 +2,13 @@ using KestoEngine;
 
 // Logs the network messages the sample scene receives, one line each. Once serving, it moves its
 // own object, which the scene's network view observes; once connected, it logs where its copy is.
+// A second view observes this script: the server counts frames, the clients log each count that
+// arrives.
 public class SampleNetwork : MonoBehaviour
 {
     bool serving;
     bool connected;
+    int beat;
     Vector3 lastLogged = new Vector3(-1000, -1000, -1000);
 
     void OnServerInitialized(NetworkPlayer player)
@@ -52,10 +55,22 @@ public class SampleNetwork : MonoBehaviour
         Debug.Log("network RPC SampleCall " + text + " " + number);
     }
 
+    void OnSerializeNetworkView(BitStream stream, NetworkMessageInfo info)
+    {
+        int value = beat;
+        stream.Serialize(ref value);
+        if (stream.isReading && value != beat)
+        {
+            beat = value;
+            Debug.Log("network state beat=" + beat);
+        }
+    }
+
     void Update()
     {
         if (serving)
         {
+            ++beat;
             Vector3 p = transform.localPosition;
             transform.localPosition = new Vector3(p.x + 0.25f, 7, 0);
         }

@@ -3,12 +3,19 @@ using System.Text;
 using KestoEngine;
 
 // Logs, once a frame, what a script sees of the screen, the displays, the touches, the emulated
-// mouse, the accelerometer and the orientations. The sample data's one scene script.
+// mouse, the accelerometer and the orientations, and every GUI event it gets with the event's
+// mouse position. The sample data's one scene script.
 public class SampleProbe : MonoBehaviour
 {
     static string F(float value)
     {
         return value.ToString("0.00", CultureInfo.InvariantCulture);
+    }
+
+    // Every shader's variants are set up once before the first frame draws.
+    void Start()
+    {
+        Shader.WarmupAllShaders();
     }
 
     void Update()
@@ -38,5 +45,12 @@ public class SampleProbe : MonoBehaviour
         line.Append(" device=").Append(Input.deviceOrientation);
         line.Append(" orientation=").Append((int)Screen.orientation);
         Debug.Log(line.ToString());
+    }
+
+    void OnGUI()
+    {
+        Event current = Event.current;
+        Vector2 mouse = current.mousePosition;
+        Debug.Log("gui frame=" + Time.frameCount + " type=" + current.type + " mouse=" + F(mouse.x) + "," + F(mouse.y));
     }
 }

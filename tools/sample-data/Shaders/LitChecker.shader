@@ -75,13 +75,16 @@ void main() {
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
 uniform sampler2D _LightBuffer;
-uniform vec4 kesto_Ambient;
+uniform vec4 kesto_SHAr;
+uniform vec4 kesto_SHAg;
+uniform vec4 kesto_SHAb;
 varying vec2 uv;
 varying vec4 screen;
 void main() {
     vec2 at = screen.xy / screen.w * 0.5 + 0.5;
     vec3 light = -log2(max(texture2D(_LightBuffer, at).rgb, vec3(1.0 / 1024.0)));
-    gl_FragData[0] = vec4(texture2D(_MainTex, uv).rgb * (light + kesto_Ambient.rgb), 1.0);
+    vec3 ambient = vec3(kesto_SHAr.w, kesto_SHAg.w, kesto_SHAb.w);
+    gl_FragData[0] = vec4(texture2D(_MainTex, uv).rgb * (light + ambient), 1.0);
 }
 #endif
 "

@@ -1,0 +1,107 @@
+using System;
+using KestoEngine;
+
+namespace KestoEngineTests
+{
+    public class MaterialTests
+    {
+        const string kShaderText =
+            "Shader \"Test/Script Material\" { Properties { _Color (\"Color\", Color) = (1,1,1,1) _Shininess (\"Shininess\", Float) = 0.3" +
+            " _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { SetTexture[_MainTex] { constantColor [_Color] combine texture * constant } } } }";
+
+        static Material NewMaterial()
+        {
+            return new Material(kShaderText);
+        }
+
+        public static void TestPropertyNamesGiveOneIDEachAndNullGivesMinusOne()
+        {
+            Check.Equal(Shader.PropertyToID("_ScriptProbe"), Shader.PropertyToID("_ScriptProbe"), "same name");
+            Check.NotEqual(Shader.PropertyToID("_ScriptProbe"), Shader.PropertyToID("_ScriptProbe2"), "other name");
+            Check.Equal(-1, Shader.PropertyToID(null), "null");
+        }
+
+        public static void TestPropertiesReadBackByName()
+        {
+            Material material = NewMaterial();
+            Check.True(material, "created from text");
+            Check.Equal("Test/Script Material", material.shader.name, "its own shader");
+            material.SetColor("_Color", new Color(0.25f, 0.5f, 0.75f, 1.0f));
+            Check.Equal(new Color(0.25f, 0.5f, 0.75f, 1.0f), material.GetColor("_Color"), "colour");
+            material.SetFloat("_Shininess", 0.7f);
+            Check.Same(0.7f, material.GetFloat("_Shininess"), "float");
+            Check.True(material.HasProperty("_Color"), "declared property");
+            Check.False(material.HasProperty("_Nothing"), "undeclared property");
+            Check.False(material.HasProperty(null), "null name");
+            Check.Equal(new Vector2(1, 1), material.GetTextureScale("_Nothing"), "scale without texture");
+            Check.Equal(new Vector2(0, 0), material.GetTextureOffset("_Nothing"), "offset without texture");
+            material.SetTextureScale("_MainTex", new Vector2(2, 3));
+            Check.Equal(new Vector2(2, 3), material.GetTextureScale("_MainTex"), "scale");
+
+            var texture = new Texture2D(2, 2);
+            material.SetTexture("_MainTex", texture);
+            Check.Equal(texture, material.GetTexture("_MainTex"), "texture");
+            material.SetTexture("_MainTex", null);
+            Check.True(material.GetTexture("_MainTex") == null, "null clears the texture");
+
+            var copy = new Material(material);
+            Check.Equal(new Color(0.25f, 0.5f, 0.75f, 1.0f), copy.GetColor("_Color"), "the copy's colour");
+            Check.Equal(material.shader, copy.shader, "the copy's shader");
+        }
+
+        public static void TestRenderQueueAndKeywords()
+        {
+            Material material = NewMaterial();
+            int[] queues = { 3000, 1000, 2450 };
+            foreach (int queue in queues)
+            {
+                material.renderQueue = queue;
+                Check.Equal(queue, material.renderQueue, "queue " + queue);
+            }
+            material.shaderKeywords = new[] { "SCRIPT_ONE", "SCRIPT_TWO" };
+            Check.Equal("SCRIPT_ONE SCRIPT_TWO", string.Join(" ", material.shaderKeywords), "keywords");
+            material.shaderKeywords = null;
+            Check.Equal(0, material.shaderKeywords.Length, "null clears the keywords");
+        }
+
+        public static void TestRefusedPassesAndCopiesLogAndReturn()
+        {
+            Material material = NewMaterial();
+            int count = material.passCount;
+            Check.Equal(1, count, "one pass");
+            foreach (int pass in new[] { -1, count, 40 })
+            {
+                LogProbe.Clear();
+                Check.False(material.SetPass(pass), "pass " + pass);
+                Check.Equal(1, LogProbe.Count("Trying to access pass " + pass + ", but material '" + material.name +
+                    "' subshader (0) has only 1 valid passes."), "message of pass " + pass);
+            }
+            LogProbe.Clear();
+            material.CopyPropertiesFromMaterial(null);
+            Check.Equal(1, LogProbe.Count("Trying to copy properties from null material."), "null source");
+            Shader.SetGlobalTextureMatrixName("_MainTex", "");
+            Check.Equal(1, LogProbe.Count("SetGlobalTextureMatrixName: Invalid empty matrixName"), "empty matrix name");
+            Shader.SetGlobalTextureMatrixName(null, "_Matrix");
+            Check.Equal(1, LogProbe.Count("SetGlobalTextureMatrixName: Invalid empty propertyName"), "null property name");
+        }
+
+        public static void TestMissingObjectsRaiseNullReference()
+        {
+            Material gone = NewMaterial();
+            KestoEngine.Object.DestroyImmediate(gone);
+            Action[] calls = {
+                () => gone.GetFloat("_Shininess"),
+                () => gone.SetColor("_Color", Color.white),
+                () => { int unused = gone.renderQueue; },
+                () => Shader.SetGlobalTexture("_ScriptTexture", null),
+                () => NewMaterial().Lerp(null, NewMaterial(), 0.5f),
+                () => new Material((Shader)null),
+            };
+            for (int i = 0; i < calls.Length; ++i)
+            {
+                NullReferenceException e = Check.Throws<NullReferenceException>(calls[i], "call " + i);
+                Check.Equal("", e.Message, "the message of call " + i);
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+using System.Runtime.CompilerServices;
+
+namespace KestoEngine
+{
+    // The renderer of a mesh deformed by bones: its mesh, bones and bounds.
+    public partial class SkinnedMeshRenderer : Renderer
+    {
+        public extern Transform[] bones
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern Transform rootBone
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        // Bones per vertex: 0 follows the quality level, else 1, 2 or 4.
+        public extern int quality
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern Mesh sharedMesh
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern bool updateWhenOffscreen
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public Bounds localBounds
+        {
+            get { Bounds value; INTERNAL_get_localBounds(out value); return value; }
+            set { INTERNAL_set_localBounds(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_localBounds(out Bounds value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_localBounds(ref Bounds value);
+
+        // Writes the current skinned pose into the mesh.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void BakeMesh(Mesh mesh);
+    }
+}

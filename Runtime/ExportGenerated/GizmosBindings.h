@@ -1,0 +1,4 @@
+#pragma once
+
+// The internal calls of the managed Gizmos: the player draws no gizmos.
+bool RegisterGizmosBindings();

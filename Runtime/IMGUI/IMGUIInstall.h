@@ -1,0 +1,6 @@
+#pragma once
+
+// The immediate-mode GUI in the player: the GUI manager made and destroyed by the engine's core
+// start-up and clean-up, the repaint after the cameras, what script components ask of the GUI
+// around OnGUI, and the clip stack's device side.
+void InstallIMGUI();

@@ -1,0 +1,5 @@
+// The scripting test support, compiled into the GUI test executable too, so OnGUI behaviours run
+// on the process's one runtime. The runtime starts when a test first needs it.
+#define KESTO_SCRIPTING_TESTS_LAZY_START 1
+#include "Runtime/Mono/ScriptingTestSupport.cpp"
+#include "Runtime/Mono/MonoBehaviourTestSupport.cpp"

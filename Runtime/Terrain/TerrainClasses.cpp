@@ -1,0 +1,27 @@
+#include "Runtime/Camera/TerrainCullingHooks.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Physics/TerrainCollider.h"
+#include "Runtime/Terrain/TerrainCameraDrive.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/Tree.h"
+#include "Runtime/Terrain/WindZone.h"
+
+namespace
+{
+    template<class T>
+    void InstallClass(void (*stub)())
+    {
+        InstallEngineClassImplementation(T::GetClassIDStatic(), stub, &T::RegisterClassStatic);
+    }
+}
+
+void InstallTerrainClassImplementations()
+{
+    InstallClass<TerrainData>(&RegisterClass_TerrainData);
+    InstallClass<TerrainCollider>(&RegisterClass_TerrainCollider);
+    InstallClass<WindZone>(&RegisterClass_WindZone);
+    InstallClass<Tree>(&RegisterClass_Tree);
+    TerrainCullingHooks hooks = GetTerrainCullingHooks();
+    hooks.cullAllTerrains = &CullAllTerrainsWithoutComponent;
+    SetTerrainCullingHooks(hooks);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+
+class MonoManager;
+
+// The application and download checks of the sample scene: the images its script downloads from
+// the streaming-assets folder (Data/Raw: a 16 x 8 PNG, a 32 x 16 JPEG and a damaged PNG), the
+// text asset "Sample Text" and the "Sample App Bindings" object running SampleAppBindings. With a
+// variant class name (the writer's -appvariant), an object running that class is added too.
+// Local IDs 8100 to 8499. False when a file cannot be written.
+bool AddSampleDownloads(const std::string& dataFolder, const std::string& variantClass, std::vector<TestObjectToWrite>& objects,
+    MonoManager& scripting);

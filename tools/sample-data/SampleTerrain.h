@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+
+class MonoManager;
+
+// The terrain of the first scene (local IDs 6400 to 6799), in the main view's left column
+// (x 0-140, y 360-540): "Sample Terrain Data", 129 x 129 heights over 16 x 8 x 14 units, a
+// slope rising away from the camera with a hill on it, and two splat layers, grass on the
+// near half and rock on the far half; "Sample Terrain", its terrain collider at
+// (-26, -2, 22), whose script sets a fixed frame rate; grass in a small patch, a forest of a
+// sample tree prefab (meshes near, billboards far), a directional wind zone; and the small
+// shaders under the terrain's built-in names.
+void AddSampleTerrain(const char* sourceFolder, std::vector<TestObjectToWrite>& objects, MonoManager* scripting);
