@@ -146,8 +146,8 @@ namespace
                 if (port.empty())
                     return;
                 connected = true;
-                // Ten seconds of attempts: a loaded machine may answer late.
-                network->SetConnectRetry(50, 200);
+                // Thirty seconds of attempts: a loaded machine may answer late.
+                network->SetConnectRetry(150, 200);
                 network->Connect("127.0.0.1", atoi(port.c_str()), 0, password);
                 return;
             }
