@@ -1,3 +1,4 @@
+#include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/AnimationTestSupport.h"
 #include "Runtime/ExportGenerated/Animation/AnimationBindings.h"
 #include "Runtime/ExportGenerated/Animation/AnimationClipBindings.h"
@@ -81,4 +82,31 @@ TEST_F(AnimationBindings, AStatesWrapperIsClearedWhenTheStateIsDestroyed)
     delete state;
     EXPECT_EQ(nullptr, *GetNativeRecordSlot(mono_gchandle_get_target(handle), field));
     mono_gchandle_free(handle);
+}
+
+// An event the engine fires reaches the handler readable through the managed calls, with the
+// firing state's wrapper, refusing changes; once the call returns the kept object is out of scope.
+TEST_F(AnimationBindings, TheEnginesEventIsReadableWithItsStateAndRefusesChanges)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    Kesto::GameObject& go = Animated("Probe");
+    AddScript(go, MakeScript("AnimationEventProbe"));
+    AnimationClip& clip = MovingClip("Wave", "", 0, 0, 1, 1);
+    Animation& animation = AnimationOf(go);
+    animation.AddClip(clip);
+    AnimationState* state = animation.GetState(EngineString("Wave"));
+    ASSERT_NE(nullptr, state);
+    AnimationEvent event;
+    event.functionName = "ReadsTheEngineEvent";
+    event.data = "text";
+    event.floatParameter = 2.5f;
+    event.intParameter = 7;
+    ASSERT_TRUE(FireEvent(event, state, &animation));
+    EXPECT_EQ(2.5f, event.floatParameter);
+    FireEvent(event, nullptr, &animation);
+    AnimationEvent read;
+    read.functionName = "ReadKeptEventData";
+    FireEvent(read, nullptr, &animation);
+    EXPECT_EQ("read ReadsTheEngineEvent text 2.50 7 state=Wave refused=yes;read ReadsTheEngineEvent text 2.50 7 state=none refused=yes;"
+        "kept Animation Event is out of scope;", TakeLog());
 }
