@@ -63,7 +63,7 @@ std::map<std::string, int> RegisteredInternalCalls()
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Registered ahead of their managed members: the component accessors wait for their component
-// classes, PlayAnimation for the animation clip (with SampleAnimation, unregistered until then),
+// classes, PlayAnimation for its managed declaration (with SampleAnimation, unregistered until then),
 // and the property-block and buffer calls for the managed MaterialPropertyBlock and
 // ComputeBuffer. Entries only leave this list.
 const std::set<std::string>& AwaitingDeclaration()
@@ -71,7 +71,7 @@ const std::set<std::string>& AwaitingDeclaration()
     static const std::set<std::string> names = [] {
         std::set<std::string> all {"KestoEngine.GameObject::PlayAnimation", "KestoEngine.Renderer::SetPropertyBlock",
             "KestoEngine.Shader::SetGlobalBuffer", "KestoEngine.Material::SetBuffer"};
-        for (const char* accessor : {"animation", "audio", "collider", "constantForce", "guiElement", "guiText",
+        for (const char* accessor : {"audio", "collider", "constantForce", "guiElement", "guiText",
                  "guiTexture", "hingeJoint", "networkView", "particleEmitter", "particleSystem", "rigidbody"})
         {
             all.insert(std::string("KestoEngine.Component::get_") + accessor);

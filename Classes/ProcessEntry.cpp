@@ -20,6 +20,8 @@
 #include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
 #include "Runtime/ExportGenerated/Rendering/SkinnedMeshRendererBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
+#include "Runtime/ExportGenerated/Animation/AnimationBindings.h"
+#include "Runtime/ExportGenerated/Animation/AnimationClipBindings.h"
 #include "Runtime/ExportGenerated/Audio/WWWAudioBindings.h"
 #include "Runtime/ExportGenerated/Network/BitStreamBindings.h"
 #include "Runtime/ExportGenerated/Network/MasterServerBindings.h"
@@ -127,6 +129,8 @@ void AddShellInternalCallRegistrations()
     AddMeshBindingsRegistration();
     AddRendererBindingsRegistration();
     AddSkinnedMeshRendererBindingsRegistration();
+    AddAnimationClipBindingsRegistration();
+    AddAnimationBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();

@@ -32,6 +32,13 @@ namespace KestoEngine
             get;
         }
 
+        // The game object's animation (exactly that class), or null.
+        public extern Animation animation
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The game object's first renderer (any renderer class), or null.
         public extern Renderer renderer
         {

@@ -72,6 +72,13 @@ namespace KestoEngine
             get;
         }
 
+        // Its animation (exactly that class), or null.
+        public extern Animation animation
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // Its first renderer (any renderer class), or null.
         public extern Renderer renderer
         {

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationBlending.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Filters/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Shaders/Material.h"
 
@@ -311,6 +312,11 @@ void Animation::BlendBinding(size_t b, AnimationState* const* states, const floa
     case kBindFloatToBool:
         if (void* value = ResolveBoundValue(bound, 1))
             *static_cast<uint8_t*>(value) = (sum > 0.001f || sum < -0.001f) ? 1 : 0;
+        pending.Touch(bound.targetObject);
+        break;
+    case kBindBlendShape:
+        if (SkinnedMeshRenderer* renderer = static_cast<SkinnedMeshRenderer*>(bound.target))
+            renderer->SetBlendShapeWeight(unsigned(BoundBlendShapeIndex(bound.type)), sum);
         pending.Touch(bound.targetObject);
         break;
     case kBindMaterialFloat:

@@ -62,7 +62,7 @@ float WrapAnimationTime(float t, float start, float stop, int wrapMode)
 }
 
 AnimationState::AnimationState()
-    : m_ScriptHandle(0), m_Curves(nullptr), m_Weight(0), m_WrappedTime(0), m_Time(0), m_LastGlobalTime(0), m_Layer(0),
+    : m_Curves(nullptr), m_Weight(0), m_WrappedTime(0), m_Time(0), m_LastGlobalTime(0), m_Layer(0),
       m_Speed(1), m_SyncedSpeed(1), m_StopTime(kInfinity), m_FadeOutLength(0), m_FadeTarget(0), m_Flags(0), m_EventCursor(-1),
       m_DirtyMask(0), m_WrapMode(0), m_BlendMode(kBlend), m_FadeSpeed(0), m_SavedWrappedTime(0), m_SavedWeight(0),
       m_RangeStart(0), m_RangeStop(0), m_Clip(nullptr), m_ClipLink(this)
@@ -71,6 +71,8 @@ AnimationState::AnimationState()
 
 AnimationState::~AnimationState()
 {
+    // A script that kept the state's wrapper finds it empty from now on.
+    DetachTrackedReference(this);
     m_Clip = nullptr;
     ReleaseCurves();
     m_ClipLink.RemoveFromList();

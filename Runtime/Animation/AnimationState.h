@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -15,7 +16,8 @@ class Transform;
 // t mapped into [start, stop] by a wrap mode; the start for a range of zero length.
 float WrapAnimationTime(float t, float start, float stop, int wrapMode);
 
-class AnimationState
+// The handle of its managed wrapper comes first: scripts reach a state as a tracked reference.
+class AnimationState : public TrackedReferenceBase
 {
 public:
     enum Flags
@@ -121,8 +123,6 @@ public:
     int GetEventCursor() const { return m_EventCursor; }
     double GetLastGlobalTime() const { return m_LastGlobalTime; }
     void SetLastGlobalTime(double t) { m_LastGlobalTime = t; }
-    uint32_t GetScriptHandle() const { return m_ScriptHandle; }
-    void SetScriptHandle(uint32_t handle) { m_ScriptHandle = handle; }
 
     // Blending takes part only above this weight.
     bool IsActive() const { return m_Clip != nullptr && GetEnabled() && m_Weight > 0.0001f; }
@@ -141,7 +141,6 @@ private:
     // Fires the events from the wrapped time up or down to `to`; true when the span completed.
     bool FireEvents(float to, bool forward, Animation* animation);
 
-    uint32_t m_ScriptHandle;
     BoundCurves* m_Curves;
     float m_Weight;
     float m_WrappedTime;

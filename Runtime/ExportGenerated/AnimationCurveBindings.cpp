@@ -1,6 +1,8 @@
 #include "Runtime/ExportGenerated/AnimationCurveBindings.h"
 
 #include "Runtime/ExportGenerated/NativeRecordHolder.h"
+#include "Runtime/ExportGenerated/ObjectBindings.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -67,7 +69,7 @@ void AnimationCurve_Init(MonoObject* self, MonoArray* keys)
     }
     const Keyframe* data;
     size_t count;
-    if (ArrayKeys(keys, data, count))
+    if (keys != nullptr && ArrayKeys(keys, data, count))
         curve->SetKeys(data, count);
 }
 
@@ -144,21 +146,21 @@ Keyframe AnimationCurve_GetKey_Internal(MonoObject* self, int index)
     return curve->GetKey(index);
 }
 
+// Always a new array (empty for a curve without keys) of the common Keyframe class.
 MonoArray* AnimationCurve_GetKeys(MonoObject* self)
 {
     AnimationCurve* curve = Self(self);
     if (curve == nullptr)
         return nullptr;
-    MonoClass* keyClass = mono_class_from_name(mono_class_get_image(mono_object_get_class(self)), "KestoEngine", "Keyframe");
-    if (keyClass == nullptr)
+    MonoClass* keyClass = EngineValueClass(GetCommonScriptingClasses().keyframe, "Keyframe");
+    uint32_t alignment = 0;
+    if (keyClass == nullptr || mono_class_value_size(keyClass, &alignment) != int(sizeof(Keyframe)))
+    {
+        ErrorString("AnimationCurve: the managed Keyframe is not four floats");
         return nullptr;
+    }
     const size_t count = size_t(curve->GetKeyCount());
-    MonoArray* result = mono_array_new(mono_domain_get(), keyClass, count);
-    if (result == nullptr || mono_array_element_size(mono_object_get_class(reinterpret_cast<MonoObject*>(result))) != int(sizeof(Keyframe)))
-        return result;
-    for (size_t i = 0; i < count; ++i)
-        *reinterpret_cast<Keyframe*>(mono_array_addr_with_size(result, int(sizeof(Keyframe)), i)) = curve->GetKey(int(i));
-    return result;
+    return CreateValueArray(keyClass, count != 0 ? &curve->GetKey(0) : nullptr, count, sizeof(Keyframe));
 }
 
 void AnimationCurve_SmoothTangents(MonoObject* self, int index, float weight)

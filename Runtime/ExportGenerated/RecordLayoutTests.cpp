@@ -1,6 +1,7 @@
 // The managed value types cross internal calls as raw memory: their field offsets and sizes
 // must be those of the native records.
 #include <cstddef>
+#include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/ExportGenerated/HumanDescriptionRecords.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
@@ -173,4 +174,13 @@ TEST(RecordLayout, MediaRecordsWithoutReferencesKeepTheirSizes)
     };
     for (const RecordLayout& record : records)
         ExpectLayout(record);
+}
+
+TEST(RecordLayout, AnimationRecordsWithoutReferencesKeepTheirSizes)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    static_assert(sizeof(Keyframe) == 16, "Keyframe");
+    ExpectLayout({ "Keyframe", sizeof(Keyframe),
+        { { "m_Time", offsetof(Keyframe, time) }, { "m_Value", offsetof(Keyframe, value) },
+          { "m_InSlope", offsetof(Keyframe, inSlope) }, { "m_OutSlope", offsetof(Keyframe, outSlope) } } });
 }

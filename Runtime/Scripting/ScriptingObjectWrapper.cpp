@@ -278,3 +278,22 @@ void ReleaseTrackedReference(TrackedReferenceBase* record)
     mono_gchandle_free(record->gcHandle);
     record->gcHandle = 0;
 }
+
+void DetachTrackedReference(TrackedReferenceBase* record)
+{
+    if (record == nullptr || record->gcHandle == 0)
+        return;
+    if (MonoObject* wrapper = mono_gchandle_get_target(record->gcHandle))
+    {
+        uint32_t offset = FirstNativePointerFieldOffset(mono_object_get_class(wrapper));
+        void* held = nullptr;
+        if (offset != 0)
+            memcpy(&held, reinterpret_cast<char*>(wrapper) + offset, sizeof(held));
+        if (offset != 0 && held == static_cast<void*>(record))
+        {
+            void* none = nullptr;
+            memcpy(reinterpret_cast<char*>(wrapper) + offset, &none, sizeof(none));
+        }
+    }
+    ReleaseTrackedReference(record);
+}

@@ -63,3 +63,6 @@ struct TrackedReferenceBase
 ScriptingObjectPtr GetTrackedReferenceScriptingObject(TrackedReferenceBase* record, ScriptingClassPtr klass);
 // Frees the record's handle (its wrapper's field keeps the old address: clear it first).
 void ReleaseTrackedReference(TrackedReferenceBase* record);
+// For a record that goes away: its wrapper's first native field is zeroed when it still holds
+// the record's address, then the handle is freed.
+void DetachTrackedReference(TrackedReferenceBase* record);

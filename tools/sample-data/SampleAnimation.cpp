@@ -17,6 +17,7 @@
 namespace
 {
     const int32_t kFirstAnimationLocalID = 3500;
+    const int32_t kFirstAnimationBindingsLocalID = 3700;
     const float kLoop = 0.4f;
     const Vector3f kCentre(-1.2f, 2.5f, 0.0f);
 
@@ -113,4 +114,25 @@ void AddSampleAnimation(std::vector<TestObjectToWrite>& objects, MonoManager& sc
     objects.push_back({ &cube, localID++ });
     for (int i = 0; i < cube.GetComponentCount(); ++i)
         objects.push_back({ &cube.GetComponentAtIndex(i), localID++ });
+}
+
+void AddSampleAnimationBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+{
+    int32_t localID = kFirstAnimationBindingsLocalID;
+    MonoScript* script = MakeScript("SampleAnimationBindings");
+    if (script == nullptr)
+        return;
+    objects.push_back({ script, localID++ });
+    scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Animation Bindings", "Transform", nullptr);
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    if (behaviour != nullptr)
+    {
+        behaviour->Reset();
+        go.AddComponentInternal(behaviour);
+        behaviour->SetScript(PPtr<MonoScript>(script));
+    }
+    objects.push_back({ &go, localID++ });
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
 }

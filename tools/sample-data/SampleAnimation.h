@@ -11,3 +11,8 @@ class MonoManager;
 // and back every 0.4 s, an event at 0.11 s calling OnCubeSpin("spin")) and the
 // SampleAnimatedCube script, which logs the pose and the event.
 void AddSampleAnimation(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+
+// "Sample Animation Bindings" (local IDs from 3700): a game object without a renderer whose
+// SampleAnimationBindings script makes a looping clip with AnimationClip.SetCurve, plays it on an
+// Animation it adds and logs an "animbind" line with the state's time and the position each frame.
+void AddSampleAnimationBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);

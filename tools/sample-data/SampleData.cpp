@@ -394,6 +394,7 @@ int main(int argc, char** argv)
     if (scripting != nullptr)
     {
         AddSampleAnimation(mainData, *scripting);
+        AddSampleAnimationBindings(mainData, *scripting);
         AddSampleAnimatorController(mainData);
     }
     if (scripting != nullptr && !AddSampleDownloads(options.folder, options.appVariant, mainData, *scripting))

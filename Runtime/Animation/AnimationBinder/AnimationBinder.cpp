@@ -5,6 +5,7 @@
 #include <mono/metadata/object.h>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Filters/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Animation/AnimationBinder/ComponentForCurve.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -12,6 +13,8 @@
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -20,6 +23,7 @@ namespace
     const int kTransformClassID = 4;
     const int kMaterialClassID = 21;
     const int kMonoBehaviourClassID = 114;
+    const int kSkinnedMeshRendererClassID = 137;
     const uint32_t kBoolFlagMeta = 0x100;
 
     bool IsTransformAttribute(const char* attribute, uint32_t& outType)
@@ -134,6 +138,38 @@ bool AnimationBinder::BindMaterialAttribute(const char* attribute, int& outMater
     return true;
 }
 
+bool AnimationBinder::BindBlendShapeAttribute(SkinnedMeshRenderer& renderer, const char* attribute, bool& outBound, uint32_t& outType)
+{
+    static const char kPrefix[] = "blendShapeWeights[";
+    outBound = false;
+    if (strncmp(attribute, kPrefix, sizeof(kPrefix) - 1) != 0 || strchr(attribute, ']') == nullptr)
+        return false;
+    const char* digits = attribute + sizeof(kPrefix) - 1;
+    char* end = nullptr;
+    const long long index = strtoll(digits, &end, 10);
+    if (end == digits)
+        return true;
+    const int64_t count = int64_t(renderer.GetBlendShapeWeights().size());
+    // Printed as the int it would be stored as, saturated.
+    const int shown = index > 0x7FFFFFFFLL ? 0x7FFFFFFF : (index < -0x7FFFFFFFLL - 1 ? -0x7FFFFFFF - 1 : int(index));
+    if (index >= kMaxBoundBlendShapes)
+    {
+        ErrorStringWithInstanceID(FormatString("BlendShape curve index (%d) on AnimationClip is higher than total supported BlendShape count (%d) on renderer '%s'",
+            shown, int(kMaxBoundBlendShapes), renderer.GetName()).c_str(), renderer.GetInstanceID());
+        return true;
+    }
+    // A negative index is no blend shape either: refused with the count's message.
+    if (index < 0 || index >= count)
+    {
+        ErrorStringWithInstanceID(FormatString("BlendShape curve index (%d) on AnimationClip is higher than total BlendShape count (%d) on renderer '%s'",
+            shown, int(count), renderer.GetName()).c_str(), renderer.GetInstanceID());
+        return true;
+    }
+    outType = uint32_t(index) * 16u + uint32_t(kBindBlendShape);
+    outBound = true;
+    return true;
+}
+
 const TypeTree* AnimationBinder::GetTypeTree(int classID, Object& target)
 {
     auto found = m_TypeTrees.find(classID);
@@ -195,7 +231,13 @@ bool AnimationBinder::BindCurveToTarget(int classID, Object& target, const char*
     outAddress = nullptr;
     outType = 0;
     bool bound = false;
-    if (classID == kMaterialClassID)
+    SkinnedMeshRenderer* renderer = classID == kSkinnedMeshRendererClassID ? dynamic_cast<SkinnedMeshRenderer*>(&target) : nullptr;
+    if (renderer != nullptr && BindBlendShapeAttribute(*renderer, attribute, bound, outType))
+    {
+        if (bound)
+            outAddress = renderer;
+    }
+    else if (classID == kMaterialClassID)
     {
         int index = 0;
         bound = BindMaterialAttribute(attribute, index, outType);

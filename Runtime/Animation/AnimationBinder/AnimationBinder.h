@@ -10,6 +10,7 @@
 
 class Object;
 class Renderer;
+class SkinnedMeshRenderer;
 class Transform;
 class TypeTree;
 namespace Kesto
@@ -37,6 +38,9 @@ const uint32_t kScriptFieldBit = 0x10;
 inline int BoundType(uint32_t typeWord) { return int(typeWord & 0xF); }
 inline int BoundPropertyID(uint32_t typeWord) { return int((typeWord >> 4) & 0xFFFFFF); }
 inline int BoundComponent(uint32_t typeWord) { return int(typeWord >> 28); }
+// Blend shapes (type 6) keep their index in bits 4-31.
+inline int BoundBlendShapeIndex(uint32_t typeWord) { return int(typeWord >> 4); }
+const int64_t kMaxBoundBlendShapes = 0x10000000;
 
 struct BoundCurve
 {
@@ -85,6 +89,9 @@ public:
         AnimatedTransforms& outAnimatedTransforms, int& outTransformChangeMask);
 
     static bool BindMaterialAttribute(const char* attribute, int& outMaterialIndex, uint32_t& outType);
+    // "blendShapeWeights[i]" of a skinned mesh renderer: true when the attribute has that form
+    // (outBound then tells whether the index was taken; a refused index is logged).
+    static bool BindBlendShapeAttribute(SkinnedMeshRenderer& renderer, const char* attribute, bool& outBound, uint32_t& outType);
 
 private:
     bool BindField(int classID, Object& target, const char* attribute, void*& outAddress, uint32_t& outType);

@@ -38,6 +38,35 @@ namespace KestoScripts
             s_Kept = value;
             ScriptLog.Add("event " + Pointer(value) + " source=" + Source(value));
         }
+        // The engine's event through the managed calls: readable, with its state, and unchangeable.
+        void ReadsTheEngineEvent(AnimationEvent value)
+        {
+            string refused = "no";
+            try
+            {
+                value.floatParameter = 9;
+            }
+            catch (KestoException)
+            {
+                refused = "yes";
+            }
+            AnimationState state = value.animationState;
+            ScriptLog.Add("read " + value.functionName + " " + value.data + " " + value.floatParameter.ToString("0.00", CultureInfo.InvariantCulture)
+                + " " + value.intParameter + " state=" + (state == null ? "none" : state.name) + " refused=" + refused);
+            s_Kept = value;
+        }
+        void ReadKeptEventData()
+        {
+            try
+            {
+                string text = s_Kept.data;
+                ScriptLog.Add("kept data " + text);
+            }
+            catch (NullReferenceException e)
+            {
+                ScriptLog.Add("kept " + e.Message);
+            }
+        }
         void ReadKeptEvent() { ScriptLog.Add("kept " + (s_Kept == null ? "none" : Pointer(s_Kept))); }
         void TwoParameters(float a, int b) { ScriptLog.Add("two"); }
         void Throws() { throw new InvalidOperationException("handler failed"); }
