@@ -20,6 +20,9 @@
 #include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
 #include "Runtime/ExportGenerated/Rendering/SkinnedMeshRendererBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
+#include "Runtime/ExportGenerated/Audio/AudioBindings.h"
+#include "Runtime/ExportGenerated/Audio/AudioFilterBindings.h"
+#include "Runtime/ExportGenerated/Audio/AudioSourceBindings.h"
 #include "Runtime/ExportGenerated/Audio/WWWAudioBindings.h"
 #include "Runtime/ExportGenerated/Network/BitStreamBindings.h"
 #include "Runtime/ExportGenerated/Network/MasterServerBindings.h"
@@ -128,6 +131,9 @@ void AddShellInternalCallRegistrations()
     AddRendererBindingsRegistration();
     AddSkinnedMeshRendererBindingsRegistration();
     AddWWWAudioBindingsRegistration();
+    AddAudioSourceBindingsRegistration();
+    AddAudioBindingsRegistration();
+    AddAudioFilterBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();
 }
