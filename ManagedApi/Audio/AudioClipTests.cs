@@ -50,6 +50,48 @@ namespace KestoEngineTests
             KestoEngine.Object.DestroyImmediate(clip);
         }
 
+        public static void TestAReaderCallbackFillsASampleClipWhenItIsMade()
+        {
+            int calls = 0;
+            AudioClip clip = AudioClip.Create("Clip Reader", 600, 2, 48000, false, false, data =>
+            {
+                ++calls;
+                for (int i = 0; i < data.Length; ++i)
+                    data[i] = 0.5f;
+            });
+            Check.True(calls > 0, "the callback was asked");
+            float[] read = new float[1200];
+            clip.GetData(read, 0);
+            Check.Equal(0.5f, read[0], "the first sample");
+            Check.Equal(0.5f, read[1199], "the last sample");
+            KestoEngine.Object.DestroyImmediate(clip);
+        }
+
+        // Shapes the kit cannot make give a clip without a sound, and its data calls do nothing.
+        public static void TestImpossibleShapesGiveAnEmptyClip()
+        {
+            int[][] shapes =
+            {
+                new[] { -5, 1, 48000 },
+                new[] { 100, 0, 48000 },
+                new[] { 100, 65536, 48000 },
+                new[] { 100, -1, 48000 },
+                new[] { int.MaxValue, 2, 48000 },
+                new[] { 100, 1, 0 },
+            };
+            foreach (int[] shape in shapes)
+            {
+                AudioClip clip = AudioClip.Create("Clip Impossible", shape[0], shape[1], shape[2], false, false);
+                string what = shape[0] + " frames, " + shape[1] + " channels, " + shape[2] + " Hz";
+                float[] data = { 1.0f, 2.0f };
+                clip.SetData(data, 0);
+                clip.GetData(data, 0);
+                Check.Equal(2.0f, data[1], "no data moves: " + what);
+                Check.Equal(0.0f, clip.length, "no length: " + what);
+                KestoEngine.Object.DestroyImmediate(clip);
+            }
+        }
+
         public static void TestADestroyedClipRaisesAnEmptyNullReference()
         {
             AudioClip clip = AudioClip.Create("Clip Gone", 100, 1, 48000, false, false);

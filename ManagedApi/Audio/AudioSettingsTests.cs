@@ -42,7 +42,19 @@ namespace KestoEngineTests
             AudioSettings.GetDSPBufferSize(out length, out count);
             Check.Equal(512, length, "the previous length stays");
             AudioSettings.SetDSPBufferSize(1024, 4);
-            Check.Equal(AudioSettings.speakerMode, AudioSpeakerMode.Stereo, "the asked speaker mode");
+        }
+
+        public static void TestAnotherSpeakerModeRestartsTheOutput()
+        {
+            Check.Equal(AudioSpeakerMode.Stereo, AudioSettings.speakerMode, "the asked speaker mode");
+            AudioProbe.Mix(3);
+            AudioSettings.speakerMode = AudioSpeakerMode.Stereo;
+            Check.True(AudioSettings.dspTime > 0.0, "the same mode restarts nothing");
+            AudioSettings.speakerMode = AudioSpeakerMode.Mono;
+            Check.Equal(AudioSpeakerMode.Mono, AudioSettings.speakerMode, "the new mode");
+            Check.Equal(0.0, AudioSettings.dspTime, "a restarted clock");
+            AudioSettings.speakerMode = AudioSpeakerMode.Stereo;
+            Check.True(AudioSettings.driverCaps >= AudioSpeakerMode.Mono, "the driver reports a mode: " + AudioSettings.driverCaps);
         }
 
         public static void TestTheListenerHoldsTheMasterVolumeAndPause()
