@@ -71,7 +71,7 @@ const std::set<std::string>& AwaitingDeclaration()
     static const std::set<std::string> names = [] {
         std::set<std::string> all {"KestoEngine.GameObject::PlayAnimation", "KestoEngine.Renderer::SetPropertyBlock",
             "KestoEngine.Shader::SetGlobalBuffer", "KestoEngine.Material::SetBuffer"};
-        for (const char* accessor : {"audio", "collider", "constantForce", "guiElement", "guiText",
+        for (const char* accessor : {"collider", "constantForce", "guiElement", "guiText",
                  "guiTexture", "hingeJoint", "networkView", "particleEmitter", "particleSystem", "rigidbody"})
         {
             all.insert(std::string("KestoEngine.Component::get_") + accessor);

@@ -979,8 +979,9 @@ namespace
             else if (manager->GetKitSystem()->get3DListenerAttributes(0, &position, &velocity, &forward, &up) != AudioKit::kOK ||
                 position.x != 0.0f || position.y != 0.0f || position.z != -10.0f || forward.z != 1.0f || up.y != 1.0f)
                 s_Problem = "the audio update did not hand the kit the camera's listener";
-            else if (manager->GetKitSystem()->getChannelsPlaying(&playing) != AudioKit::kOK || playing > 1 ||
-                (playing == 0 && !ToneHasEnded(*manager->GetKitSystem())))
+            // The sample tone and the audio-bindings script's looped tone.
+            else if (manager->GetKitSystem()->getChannelsPlaying(&playing) != AudioKit::kOK || playing > 2 ||
+                (playing < 2 && !ToneHasEnded(*manager->GetKitSystem())))
                 s_Problem = "the sample source plays " + std::to_string(playing) + " channels";
             else
                 s_Problem = "";
@@ -996,29 +997,41 @@ namespace
         RunPlayer("e2e-audio", 6);
     }
 
+    // A mono clip's samples and its source's volume.
+    bool ReadSourceClip(const char* name, std::vector<float>& samples, float& volume)
+    {
+        dynamic_array<Object*> sources(kMemTempAlloc);
+        Object::FindAllDerivedObjectPointers(AudioSource::GetClassIDStatic(), &sources, true);
+        AudioSource* source = nullptr;
+        for (Object* object : sources)
+            if (strcmp(object->GetName(), name) == 0)
+                source = static_cast<AudioSource*>(object);
+        AudioClip* clip = source != nullptr ? source->GetAudioClip() : nullptr;
+        if (clip == nullptr || clip->GetChannelCount() != 1 || clip->GetSampleCount() == 0)
+            return false;
+        samples.assign(clip->GetSampleCount(), 0.0f);
+        clip->GetData(samples.data(), int(samples.size()), 0);
+        volume = source->GetVolume();
+        return true;
+    }
+
     // The sample source's tone in the player's WAV output: from the first block that holds sound,
     // the clip's samples times the source's volume and the pan law at the centre (cos 45 degrees)
-    // on both channels.
+    // on both channels, with the audio-bindings script's looped tone, which starts in one of the
+    // first blocks, added the same way.
     void RunAndCompareTheAudioOutput()
     {
         static std::string s_Problem = "the clip was never read";
-        static std::vector<float> s_Clip;
-        static float s_Volume = 0.0f;
+        static std::vector<float> s_Clip, s_ScriptClip;
+        static float s_Volume = 0.0f, s_ScriptVolume = 0.0f;
         static const std::string s_Path = ::testing::TempDir() + "e2e-audio-output.wav";
         remove(s_Path.c_str());
-        s_Harness.onTick = [](unsigned long long tick) {
-            if (tick != 1)
+        s_Harness.onTick = [](unsigned long long) {
+            if (s_Problem.empty())
                 return;
-            dynamic_array<Object*> sources(kMemTempAlloc);
-            Object::FindAllDerivedObjectPointers(AudioSource::GetClassIDStatic(), &sources, true);
-            AudioSource* source = sources.size() == 1 ? static_cast<AudioSource*>(sources[0]) : nullptr;
-            AudioClip* clip = source != nullptr ? source->GetAudioClip() : nullptr;
-            if (clip == nullptr || clip->GetChannelCount() != 1 || clip->GetSampleCount() == 0)
-                return;
-            s_Clip.assign(clip->GetSampleCount(), 0.0f);
-            clip->GetData(s_Clip.data(), int(s_Clip.size()), 0);
-            s_Volume = source->GetVolume();
-            s_Problem = "";
+            if (ReadSourceClip("Sample Audio Source", s_Clip, s_Volume) &&
+                ReadSourceClip("Sample Audio Bindings", s_ScriptClip, s_ScriptVolume))
+                s_Problem = "";
         };
         s_Harness.onExit = [](const std::string& log) {
             if (!s_Problem.empty())
@@ -1040,10 +1053,25 @@ namespace
                 return Fail("the WAV file is silent", log);
             const size_t start = first / kBlock * kBlock;
             const float gain = s_Volume * 0.70710678f;
+            const float scriptGain = s_ScriptVolume * 0.70710678f;
+            auto expectedAt = [&](size_t i, size_t scriptStart) {
+                const float script = i >= scriptStart ? s_ScriptClip[(i - scriptStart) % s_ScriptClip.size()] * scriptGain : 0.0f;
+                return s_Clip[i - start] * gain + script;
+            };
+            // The script's tone starts at a block boundary in the first frames.
+            size_t scriptStart = start;
+            for (size_t b = 0; b < 8; ++b, scriptStart += kBlock)
+            {
+                bool matches = true;
+                for (size_t i = start; i < start + 16 * kBlock && i < frames && matches; ++i)
+                    matches = std::fabs(samples[i * 2] / 32768.0f - expectedAt(i, scriptStart)) <= 1e-3f;
+                if (matches)
+                    break;
+            }
             size_t compared = 0;
             for (size_t i = start; i < frames && i - start < s_Clip.size(); ++i, ++compared)
             {
-                const float expected = s_Clip[i - start] * gain;
+                const float expected = expectedAt(i, scriptStart);
                 for (int c = 0; c < 2; ++c)
                     if (std::fabs(samples[i * 2 + c] / 32768.0f - expected) > 1e-3f)
                         return Fail("frame " + std::to_string(i) + " channel " + std::to_string(c) + " is " +

@@ -22,6 +22,9 @@
 #include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
 #include "Runtime/ExportGenerated/Animation/AnimationBindings.h"
 #include "Runtime/ExportGenerated/Animation/AnimationClipBindings.h"
+#include "Runtime/ExportGenerated/Audio/AudioBindings.h"
+#include "Runtime/ExportGenerated/Audio/AudioFilterBindings.h"
+#include "Runtime/ExportGenerated/Audio/AudioSourceBindings.h"
 #include "Runtime/ExportGenerated/Audio/WWWAudioBindings.h"
 #include "Runtime/ExportGenerated/Network/BitStreamBindings.h"
 #include "Runtime/ExportGenerated/Network/MasterServerBindings.h"
@@ -132,6 +135,9 @@ void AddShellInternalCallRegistrations()
     AddAnimationClipBindingsRegistration();
     AddAnimationBindingsRegistration();
     AddWWWAudioBindingsRegistration();
+    AddAudioSourceBindingsRegistration();
+    AddAudioBindingsRegistration();
+    AddAudioFilterBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();
 }

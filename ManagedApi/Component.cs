@@ -39,6 +39,13 @@ namespace KestoEngine
             get;
         }
 
+        // The game object's audio source (that class or a derived one), or null.
+        public extern AudioSource audio
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The game object's first renderer (any renderer class), or null.
         public extern Renderer renderer
         {

@@ -79,6 +79,13 @@ namespace KestoEngine
             get;
         }
 
+        // Its audio source (that class or a derived one), or null.
+        public extern AudioSource audio
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // Its first renderer (any renderer class), or null.
         public extern Renderer renderer
         {

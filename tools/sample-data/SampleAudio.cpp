@@ -9,10 +9,12 @@
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "tools/sample-data/SampleSceneObjects.h"
+#include "tools/sample-data/SampleScripts.h"
 
 namespace
 {
     const int32_t kFirstAudioLocalID = 3300;
+    const int32_t kFirstAudioBindingsLocalID = 3320;
 
     void Put32(std::vector<uint8_t>& out, uint32_t v)
     {
@@ -87,6 +89,18 @@ void AddSampleAudio(std::vector<TestObjectToWrite>& objects)
         source->SetAudioClip(clip);
         source->SetPlayOnAwake(true);
     }
+    objects.push_back({ &go, localID++ });
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
+}
+
+void AddSampleAudioBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+{
+    int32_t localID = kFirstAudioBindingsLocalID;
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Audio Bindings", "Transform", "AudioSource", nullptr);
+    if (AudioSource* source = Component<AudioSource>(go))
+        source->SetPlayOnAwake(false);
+    AddSampleScript(go, "SampleAudioBindings", scripting, objects, localID);
     objects.push_back({ &go, localID++ });
     for (int i = 0; i < go.GetComponentCount(); ++i)
         objects.push_back({ &go.GetComponentAtIndex(i), localID++ });

@@ -403,6 +403,8 @@ int main(int argc, char** argv)
         return 1;
     AddSampleText(mainData);
     AddSampleAudio(mainData);
+    if (scripting != nullptr)
+        AddSampleAudioBindings(mainData, *scripting);
     AddSampleParticles(KESTO_SAMPLE_SOURCE_DIR, mainData);
     if (scripting != nullptr)
         AddSampleOverlays(sharedAssets, *scripting, mainData);

@@ -1,0 +1,109 @@
+// The managed audio classes' calls, run from the managed test assembly on the audio kit's manual
+// output: the tests move the DSP clock by mixing blocks, never by waiting.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <vector>
+#include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/Audio/AudioTestSupport.h"
+#include "Runtime/Audio/ReverbPresets.h"
+#include "Runtime/ExportGenerated/Audio/AudioBindings.h"
+#include "Runtime/ExportGenerated/Audio/AudioFilterBindings.h"
+#include "Runtime/ExportGenerated/Audio/AudioSourceBindings.h"
+#include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Physics/PhysicsManager.h"
+
+namespace
+{
+const bool s_Registered =
+    (AddAudioSourceBindingsRegistration(), AddAudioBindingsRegistration(), AddAudioFilterBindingsRegistration(), true);
+
+// The audio update (which starts scheduled sources) and then blocks of 1024 frames of the mix.
+void Probe_Mix(int blocks)
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr || manager->GetKitSystem() == nullptr)
+        return;
+    manager->Update();
+    manager->GetKitSystem()->mixBlocks(blocks, nullptr);
+}
+
+// Three input devices, the first two of one name.
+void Probe_AddRecordDevices()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr || manager->GetKitSystem() == nullptr)
+        return;
+    std::vector<AudioKit::SimulatedRecordDriver> drivers;
+    for (const char* name : { "Mic", "Mic", "Line" })
+    {
+        AudioKit::SimulatedRecordDriver d = {};
+        snprintf(d.name, sizeof(d.name), "%s", name);
+        d.caps = AudioKit::kCapsOutputFormatPCM16;
+        d.minFrequency = 8000;
+        d.maxFrequency = 48000;
+        d.sineFrequency = 440;
+        d.amplitude = 0.5f;
+        drivers.push_back(d);
+    }
+    manager->GetKitSystem()->setSimulatedRecordDrivers(drivers.data(), int(drivers.size()));
+}
+
+// Values of the built-in reverb presets: room, roomHF and decay time.
+int Probe_PresetRoom(int preset)
+{
+    return FindReverbPreset(preset) != nullptr ? FindReverbPreset(preset)->room : 0;
+}
+
+int Probe_PresetRoomHF(int preset)
+{
+    return FindReverbPreset(preset) != nullptr ? FindReverbPreset(preset)->roomHF : 0;
+}
+
+float Probe_PresetDecayTime(int preset)
+{
+    return FindReverbPreset(preset) != nullptr ? FindReverbPreset(preset)->decayTime : 0.0f;
+}
+
+class AudioBindings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallPhysicsClassImplementations();
+        InstallAudioClassImplementations();
+        ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
+        RegisterInternalCall("KestoEngineTests.AudioProbe::Mix", (const void*)&Probe_Mix);
+        RegisterInternalCall("KestoEngineTests.AudioProbe::AddRecordDevices", (const void*)&Probe_AddRecordDevices);
+        RegisterInternalCall("KestoEngineTests.AudioProbe::PresetRoom", (const void*)&Probe_PresetRoom);
+        RegisterInternalCall("KestoEngineTests.AudioProbe::PresetRoomHF", (const void*)&Probe_PresetRoomHF);
+        RegisterInternalCall("KestoEngineTests.AudioProbe::PresetDecayTime", (const void*)&Probe_PresetDecayTime);
+        m_Manager = CreateTestAudioManager();
+        ASSERT_NE(nullptr, m_Manager);
+    }
+    void TearDown() override { DestroyTestAudioManager(m_Manager); }
+
+    AudioManager* m_Manager = nullptr;
+};
+} // namespace
+
+TEST_F(AudioBindings, ManagedAudioSourceTests)
+{
+    ScriptingTests::RunManagedTestClass("AudioSourceTests");
+}
+
+TEST_F(AudioBindings, ManagedAudioClipTests)
+{
+    ScriptingTests::RunManagedTestClass("AudioClipTests");
+}
+
+TEST_F(AudioBindings, ManagedAudioSettingsTests)
+{
+    ScriptingTests::RunManagedTestClass("AudioSettingsTests");
+}
+
+TEST_F(AudioBindings, ManagedAudioFilterTests)
+{
+    ScriptingTests::RunManagedTestClass("AudioFilterTests");
+}
