@@ -14,6 +14,7 @@
 #include "Runtime/iPhone/ScreenBindings.h"
 #include "Runtime/iPhone/GameCenterBindings.h"
 #include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -127,6 +128,7 @@ void AddShellInternalCallRegistrations()
     AddMeshBindingsRegistration();
     AddRendererBindingsRegistration();
     AddSkinnedMeshRendererBindingsRegistration();
+    AddRenderTextureBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();

@@ -9,6 +9,9 @@
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
 #include "Runtime/ExportGenerated/Rendering/SkinnedMeshRendererBindings.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
@@ -34,7 +37,7 @@ namespace
 // Added before the runtime starts.
 const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
     AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
-    AddSkinnedMeshRendererBindingsRegistration(), true);
+    AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), true);
 
 // The light fixture with cameras too, on a 480 x 320 window; both classes are there before the
 // runtime's first start, which maps them to their managed classes.
@@ -108,6 +111,26 @@ TEST_F(RenderingBindings, ManagedTextureCameraTests)
         camera->SetTargetTexture(texture);
     }
     ScriptingTests::RunManagedTestClass("TextureCameraTests");
+}
+
+TEST_F(RenderingBindings, ManagedRenderTextureTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = caps.hasRenderToCubemap = caps.hasCubeMapTextures = caps.hasMultiSampleRT = true;
+    caps.renderTextureFormatSupported[kRTFormatARGB32] = caps.renderTextureFormatSupported[kRTFormatRGB565] = true;
+    caps.maxRenderTextureSize = 4096;
+    caps.npotRenderTextureSupport = 2;
+    const bool ownPool = GetRenderBufferManagerPtr() == nullptr;
+    if (ownPool)
+        CreateRenderBufferManager();
+    ScriptingTests::RunManagedTestClass("RenderTextureTests");
+    RenderTexture::SetActive(nullptr);
+    RenderTexture::SetEnabled(true);
+    if (ownPool)
+        DeleteRenderBufferManager();
+    GetGraphicsCaps() = saved;
 }
 
 namespace
