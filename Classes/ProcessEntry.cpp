@@ -15,6 +15,7 @@
 #include "Runtime/iPhone/GameCenterBindings.h"
 #include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GLBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -129,6 +130,7 @@ void AddShellInternalCallRegistrations()
     AddRendererBindingsRegistration();
     AddSkinnedMeshRendererBindingsRegistration();
     AddRenderTextureBindingsRegistration();
+    AddGLBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();

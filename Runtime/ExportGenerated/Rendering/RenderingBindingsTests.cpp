@@ -10,6 +10,7 @@
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GLBindings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
@@ -37,7 +38,7 @@ namespace
 // Added before the runtime starts.
 const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
     AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
-    AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), true);
+    AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), true);
 
 // The light fixture with cameras too, on a 480 x 320 window; both classes are there before the
 // runtime's first start, which maps them to their managed classes.
@@ -70,6 +71,7 @@ protected:
     void TearDown() override
     {
         ResetLastMaterialPass();
+        ResetGLMatrixStacks();
         GetRenderManager().SetCurrentCamera(nullptr);
         LightTest::TearDown();
     }
@@ -373,4 +375,39 @@ TEST_F(RenderingBindings, APropertyBlockIsCopiedAndANullOrEmptyHolderClearsIt)
     set(ScriptingObjectOfObject(renderer), holder);
     EXPECT_EQ(nullptr, renderer->GetCustomProperties()) << "a holder without its record clears";
     DestroyObjectImmediate(&go);
+}
+
+TEST_F(RenderingBindings, ManagedGLTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ResetGLMatrixStacks();
+    ScriptingTests::RunManagedTestClass("GLTests");
+    int depths[3];
+    GetGLMatrixStackDepths(depths);
+    EXPECT_EQ(1, depths[0]);
+    EXPECT_EQ(1, depths[1]);
+    EXPECT_EQ(1, depths[2]);
+}
+
+// The script's modes reach the device as its primitives; any non-zero boolean counts as true.
+TEST_F(RenderingBindings, GLModesAndClearFlagsReachTheDevice)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef void (*Begin)(int);
+    typedef void (*Clear)(int32_t, int32_t, const ColorRGBA*, float);
+    Begin begin = (Begin)RegisteredFunction("KestoEngine.GL::Begin");
+    Clear clear = (Clear)RegisteredFunction("KestoEngine.GL::INTERNAL_CALL_Internal_Clear");
+    ASSERT_NE(nullptr, begin);
+    ASSERT_NE(nullptr, clear);
+    m_Device.ClearCalls();
+    for (int mode : { 1, 4, 5, 7 })
+        begin(mode);
+    EXPECT_EQ(std::vector<std::string>({ "ImmediateBegin 3", "ImmediateBegin 0", "ImmediateBegin 1", "ImmediateBegin 2" }),
+        m_Device.CallsStartingWith("ImmediateBegin"));
+    const ColorRGBA red(1.0f, 0.0f, 0.0f, 1.0f);
+    clear(1, 0, &red, 0.5f);
+    clear(0, 1, &red, 1.0f);
+    clear(0x10000, 0x10001, &red, 1.0f);
+    EXPECT_EQ(std::vector<std::string>({ "Clear 6 1 0 0 1 0.5 0", "Clear 1 1 0 0 1 1 0", "Clear 1 1 0 0 1 1 0" }),
+        m_Device.CallsStartingWith("Clear"));
 }
