@@ -69,8 +69,9 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 const std::set<std::string>& AwaitingDeclaration()
 {
     static const std::set<std::string> names = [] {
-        std::set<std::string> all {"KestoEngine.GameObject::PlayAnimation", "KestoEngine.Renderer::SetPropertyBlock",
-            "KestoEngine.Shader::SetGlobalBuffer", "KestoEngine.Material::SetBuffer"};
+        std::set<std::string> all {"KestoEngine.GameObject::PlayAnimation", "KestoEngine.Shader::SetGlobalBuffer",
+            "KestoEngine.Material::SetBuffer", "KestoEngine.Graphics::DrawProceduralIndirect",
+            "KestoEngine.Graphics::Internal_SetRandomWriteTargetBuffer"};
         for (const char* accessor : {"animation", "audio", "collider", "constantForce", "guiElement", "guiText",
                  "guiTexture", "hingeJoint", "networkView", "particleEmitter", "particleSystem", "rigidbody"})
         {

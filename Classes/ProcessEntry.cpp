@@ -16,6 +16,7 @@
 #include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GLBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -131,6 +132,7 @@ void AddShellInternalCallRegistrations()
     AddSkinnedMeshRendererBindingsRegistration();
     AddRenderTextureBindingsRegistration();
     AddGLBindingsRegistration();
+    AddGraphicsBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();

@@ -2,6 +2,7 @@
 // must be those of the native records.
 #include <cstddef>
 #include "Runtime/ExportGenerated/HumanDescriptionRecords.h"
+#include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -173,4 +174,37 @@ TEST(RecordLayout, MediaRecordsWithoutReferencesKeepTheirSizes)
     };
     for (const RecordLayout& record : records)
         ExpectLayout(record);
+}
+
+// The mesh draw records hold no references and keep their sizes; the texture draw record's two
+// references are pointer-wide (60 bytes on a 32-bit runtime, 72 here).
+TEST(RecordLayout, GraphicsDrawRecordsMatchTheBindingRecords)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const RecordLayout records[] = {
+        { "Internal_DrawMeshTRArguments", sizeof(ScriptingDrawMeshTRArguments),
+          { { "layer", offsetof(ScriptingDrawMeshTRArguments, layer) },
+            { "submeshIndex", offsetof(ScriptingDrawMeshTRArguments, submeshIndex) },
+            { "rotation", offsetof(ScriptingDrawMeshTRArguments, rotation) },
+            { "position", offsetof(ScriptingDrawMeshTRArguments, position) },
+            { "castShadows", offsetof(ScriptingDrawMeshTRArguments, castShadows) },
+            { "receiveShadows", offsetof(ScriptingDrawMeshTRArguments, receiveShadows) } } },
+        { "Internal_DrawMeshMatrixArguments", sizeof(ScriptingDrawMeshMatrixArguments),
+          { { "layer", offsetof(ScriptingDrawMeshMatrixArguments, layer) },
+            { "submeshIndex", offsetof(ScriptingDrawMeshMatrixArguments, submeshIndex) },
+            { "matrix", offsetof(ScriptingDrawMeshMatrixArguments, matrix) },
+            { "castShadows", offsetof(ScriptingDrawMeshMatrixArguments, castShadows) },
+            { "receiveShadows", offsetof(ScriptingDrawMeshMatrixArguments, receiveShadows) } } },
+        { "InternalDrawTextureArguments", sizeof(ScriptingDrawTextureArguments),
+          { { "screenRect", offsetof(ScriptingDrawTextureArguments, screenRect) },
+            { "texture", offsetof(ScriptingDrawTextureArguments, texture) },
+            { "sourceRect", offsetof(ScriptingDrawTextureArguments, sourceRect) },
+            { "leftBorder", offsetof(ScriptingDrawTextureArguments, leftBorder) },
+            { "bottomBorder", offsetof(ScriptingDrawTextureArguments, bottomBorder) },
+            { "color", offsetof(ScriptingDrawTextureArguments, color) },
+            { "mat", offsetof(ScriptingDrawTextureArguments, material) } } },
+    };
+    for (const RecordLayout& record : records)
+        ExpectLayout(record);
+    EXPECT_EQ(72u, sizeof(ScriptingDrawTextureArguments));
 }

@@ -11,6 +11,8 @@
 #include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GLBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
@@ -38,7 +40,7 @@ namespace
 // Added before the runtime starts.
 const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
     AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
-    AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), true);
+    AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), AddGraphicsBindingsRegistration(), true);
 
 // The light fixture with cameras too, on a 480 x 320 window; both classes are there before the
 // runtime's first start, which maps them to their managed classes.
@@ -410,4 +412,61 @@ TEST_F(RenderingBindings, GLModesAndClearFlagsReachTheDevice)
     clear(0x10000, 0x10001, &red, 1.0f);
     EXPECT_EQ(std::vector<std::string>({ "Clear 6 1 0 0 1 0.5 0", "Clear 1 1 0 0 1 1 0", "Clear 1 1 0 0 1 1 0" }),
         m_Device.CallsStartingWith("Clear"));
+}
+
+namespace
+{
+// Runs a static method of a managed test class without arguments; false when missing or it threw.
+bool InvokeTestMethod(const char* className, const char* method)
+{
+    MonoClass* klass = mono_class_from_name(ScriptingTests::GetManagedTestImage(), "KestoEngineTests", className);
+    MonoMethod* found = klass != nullptr ? mono_class_get_method_from_name(klass, method, 0) : nullptr;
+    if (found == nullptr)
+        return false;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(found, nullptr, nullptr, &exception);
+    return exception == nullptr;
+}
+} // namespace
+
+TEST_F(RenderingBindings, ManagedGraphicsTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = true;
+    caps.renderTextureFormatSupported[kRTFormatARGB32] = true;
+    caps.maxRenderTextureSize = 4096;
+    caps.npotRenderTextureSupport = 2;
+    m_Device.ClearCalls();
+    const int callsBefore = m_Device.GetFrameStats().counters.calls;
+    ScriptingTests::RunManagedTestClass("GraphicsTests");
+    EXPECT_EQ(callsBefore + 1, m_Device.GetFrameStats().counters.calls) << "the single-instance procedural draw counts";
+    RenderTexture::SetActive(nullptr);
+    GetGraphicsCaps() = saved;
+}
+
+// A queued draw keeps the block as it was when queued; the camera's queue holds both draws
+// with their layers, shadow flags and a material ID of 0 for no material.
+TEST_F(RenderingBindings, AQueuedMeshDrawCopiesItsPropertyBlock)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Queue Camera", "Transform", "Camera", nullptr);
+    Camera* camera = static_cast<Camera*>(go.QueryComponentExactClass(Camera::GetClassIDStatic()));
+    ASSERT_NE(nullptr, camera);
+    ASSERT_TRUE(InvokeTestMethod("GraphicsTests", "QueueADrawOnTheQueueCamera"));
+    IntermediateRenderers& queue = camera->GetIntermediateRenderers();
+    ASSERT_EQ(2u, queue.size());
+    ASSERT_NE(nullptr, queue[0]);
+    EXPECT_EQ(5, queue[0]->GetLayer());
+    EXPECT_EQ(0, queue[0]->GetMaterial(0).GetInstanceID());
+    const MaterialPropertyBlock* copied = queue[0]->GetCustomProperties();
+    ASSERT_NE(nullptr, copied);
+    ASSERT_EQ(1u, copied->GetPropertyCount()) << "the adds after queueing are not in the draw";
+    EXPECT_EQ(11, copied->GetProperties()[0].nameIndex);
+    EXPECT_EQ(0.25f, copied->GetValues(copied->GetProperties()[0])[0]);
+    EXPECT_EQ(6, queue[1]->GetLayer());
+    EXPECT_EQ(nullptr, queue[1]->GetCustomProperties());
+    EXPECT_FALSE(queue[1]->GetCastShadows());
+    DestroyObjectImmediate(&go);
 }
