@@ -17,6 +17,7 @@
 #include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GLBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RenderSettingsBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -133,6 +134,7 @@ void AddShellInternalCallRegistrations()
     AddRenderTextureBindingsRegistration();
     AddGLBindingsRegistration();
     AddGraphicsBindingsRegistration();
+    AddRenderSettingsBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();

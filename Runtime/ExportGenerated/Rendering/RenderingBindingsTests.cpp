@@ -2,6 +2,9 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/CullingClasses.h"
+#include "Runtime/Camera/OverlayClasses.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LastMaterialPass.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
@@ -12,6 +15,9 @@
 #include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GLBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RenderSettingsBindings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -40,7 +46,7 @@ namespace
 // Added before the runtime starts.
 const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
     AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
-    AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), AddGraphicsBindingsRegistration(), true);
+    AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), AddGraphicsBindingsRegistration(), AddRenderSettingsBindingsRegistration(), true);
 
 // The light fixture with cameras too, on a 480 x 320 window; both classes are there before the
 // runtime's first start, which maps them to their managed classes.
@@ -57,6 +63,8 @@ protected:
             InstallMaterialClassImplementation();
             InstallMeshClassImplementation();
             InstallRendererClassImplementations();
+            InstallOverlayClassImplementations();
+            InstallCullingClassImplementations();
         }
         LightTest::SetUp();
         if (Object::FindClassInfo(Camera::GetClassIDStatic()) == nullptr)
@@ -469,4 +477,31 @@ TEST_F(RenderingBindings, AQueuedMeshDrawCopiesItsPropertyBlock)
     EXPECT_EQ(nullptr, queue[1]->GetCustomProperties());
     EXPECT_FALSE(queue[1]->GetCastShadows());
     DestroyObjectImmediate(&go);
+}
+
+TEST_F(RenderingBindings, ManagedQualityAndRenderSettingsTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    Object* previous = GetManagerByIndex(kQualitySettings);
+    QualitySettings* quality = static_cast<QualitySettings*>(
+        Object::CreateByClassID(QualitySettings::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    ASSERT_NE(nullptr, quality);
+    m_Made.push_back(quality->GetInstanceID());
+    quality->GetLevelsForEditing().clear();
+    for (int i = 0; i < 6; ++i)
+        quality->GetLevelsForEditing().push_back(QualitySettings::MakeDefaultLevel(i));
+    quality->SetCurrentLevel(0, false);
+    SetManagerByIndex(kQualitySettings, quality);
+    Object* previousSettings = GetManagerByIndex(kRenderSettings);
+    Object* settings = Object::CreateByClassID(RenderSettings::GetClassIDStatic(), 0, kMemManager, kRegisterNow);
+    ASSERT_NE(nullptr, settings);
+    m_Made.push_back(settings->GetInstanceID());
+    settings->Reset();
+    SetManagerByIndex(kRenderSettings, settings);
+    const int framesBefore = m_Device.GetMaxBufferedFrames();
+    ScriptingTests::RunManagedTestClass("QualitySettingsTests");
+    ScriptingTests::RunManagedTestClass("RenderSettingsTests");
+    m_Device.SetMaxBufferedFrames(framesBefore);
+    SetManagerByIndex(kQualitySettings, previous);
+    SetManagerByIndex(kRenderSettings, previousSettings);
 }
