@@ -18,6 +18,8 @@
 #include "Runtime/ExportGenerated/Rendering/GLBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RenderSettingsBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LODGroupBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LineTrailProjectorBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -135,6 +137,8 @@ void AddShellInternalCallRegistrations()
     AddGLBindingsRegistration();
     AddGraphicsBindingsRegistration();
     AddRenderSettingsBindingsRegistration();
+    AddLODGroupBindingsRegistration();
+    AddLineTrailProjectorBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();

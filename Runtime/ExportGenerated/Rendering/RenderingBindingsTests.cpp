@@ -16,6 +16,9 @@
 #include "Runtime/ExportGenerated/Rendering/GLBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RenderSettingsBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LODGroupBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LineTrailProjectorBindings.h"
+#include "Runtime/Filters/Misc/LineRenderer.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
@@ -46,7 +49,8 @@ namespace
 // Added before the runtime starts.
 const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
     AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
-    AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), AddGraphicsBindingsRegistration(), AddRenderSettingsBindingsRegistration(), true);
+    AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), AddGraphicsBindingsRegistration(), AddRenderSettingsBindingsRegistration(), AddLODGroupBindingsRegistration(),
+    AddLineTrailProjectorBindingsRegistration(), true);
 
 // The light fixture with cameras too, on a 480 x 320 window; both classes are there before the
 // runtime's first start, which maps them to their managed classes.
@@ -504,4 +508,42 @@ TEST_F(RenderingBindings, ManagedQualityAndRenderSettingsTests)
     m_Device.SetMaxBufferedFrames(framesBefore);
     SetManagerByIndex(kQualitySettings, previous);
     SetManagerByIndex(kRenderSettings, previousSettings);
+}
+
+TEST_F(RenderingBindings, ManagedLODGroupLineTrailAndProjectorTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("LODGroupTests");
+    ScriptingTests::RunManagedTestClass("LineTrailProjectorTests");
+}
+
+// A script's colour becomes bytes: each channel clamped to 0..1, times 255, plus a half.
+TEST_F(RenderingBindings, LineColoursAreStoredClampedAndRounded)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef void (*SetColors)(MonoObject*, const ColorRGBA*, const ColorRGBA*);
+    SetColors set = (SetColors)RegisteredFunction("KestoEngine.LineRenderer::INTERNAL_CALL_SetColors");
+    ASSERT_NE(nullptr, set);
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Line Colours", "Transform", "LineRenderer", nullptr);
+    LineRenderer* line = static_cast<LineRenderer*>(go.QueryComponentExactClass(LineRenderer::GetClassIDStatic()));
+    ASSERT_NE(nullptr, line);
+    const ColorRGBA start(1.5f, -0.2f, 0.5f, 1.0f), end(0.0f, 1.0f, 0.25f, 0.0f);
+    set(ScriptingObjectOfObject(line), &start, &end);
+    const ColorRGBA32 stored = line->GetParameters().startColor;
+    EXPECT_EQ(255, stored.r);
+    EXPECT_EQ(0, stored.g);
+    EXPECT_EQ(128, stored.b);
+    EXPECT_EQ(255, stored.a);
+    EXPECT_EQ(64, line->GetParameters().endColor.b);
+    DestroyObjectImmediate(&go);
+}
+
+// The managed LOD element is a height and a renderer array reference: 16 bytes on this runtime.
+TEST_F(RenderingBindings, TheLODElementLayoutIsReadFromTheRuntime)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const ScriptingLODLayout layout = GetScriptingLODLayout();
+    EXPECT_EQ(16u, layout.size);
+    EXPECT_EQ(0u, layout.heightOffset);
+    EXPECT_EQ(sizeof(void*), layout.renderersOffset);
 }
