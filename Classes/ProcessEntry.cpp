@@ -20,6 +20,7 @@
 #include "Runtime/ExportGenerated/Rendering/RenderSettingsBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LODGroupBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LineTrailProjectorBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -139,6 +140,7 @@ void AddShellInternalCallRegistrations()
     AddRenderSettingsBindingsRegistration();
     AddLODGroupBindingsRegistration();
     AddLineTrailProjectorBindingsRegistration();
+    AddLightProbesBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();

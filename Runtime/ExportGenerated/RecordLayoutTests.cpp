@@ -1,8 +1,10 @@
 // The managed value types cross internal calls as raw memory: their field offsets and sizes
 // must be those of the native records.
 #include <cstddef>
+#include <cstring>
 #include "Runtime/ExportGenerated/HumanDescriptionRecords.h"
 #include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -207,4 +209,45 @@ TEST(RecordLayout, GraphicsDrawRecordsMatchTheBindingRecords)
     for (const RecordLayout& record : records)
         ExpectLayout(record);
     EXPECT_EQ(72u, sizeof(ScriptingDrawTextureArguments));
+}
+
+// The static batching records hold no references: 84 and 80 bytes, as on a 32-bit runtime.
+TEST(RecordLayout, StaticBatchingRecordsKeepTheirSizes)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    MonoImage* image = mono_image_loaded("KestoEngine");
+    ASSERT_NE(nullptr, image);
+    MonoClass* outer = mono_class_from_name(image, "KestoEngine", "MeshSubsetCombineUtility");
+    ASSERT_NE(nullptr, outer);
+    struct Nested { const char* name; size_t size; std::vector<FieldLayout> fields; };
+    const Nested records[] = {
+        { "MeshInstance", sizeof(ScriptingMeshInstance),
+          { { "meshInstanceID", offsetof(ScriptingMeshInstance, meshInstanceID) },
+            { "transform", offsetof(ScriptingMeshInstance, transform) },
+            { "lightmapTilingOffset", offsetof(ScriptingMeshInstance, lightmapTilingOffset) } } },
+        { "SubMeshInstance", sizeof(ScriptingSubMeshInstance),
+          { { "meshInstanceID", offsetof(ScriptingSubMeshInstance, meshInstanceID) },
+            { "vertexOffset", offsetof(ScriptingSubMeshInstance, vertexOffset) },
+            { "gameObjectInstanceID", offsetof(ScriptingSubMeshInstance, gameObjectInstanceID) },
+            { "subMeshIndex", offsetof(ScriptingSubMeshInstance, subMeshIndex) },
+            { "transform", offsetof(ScriptingSubMeshInstance, transform) } } },
+    };
+    for (const Nested& record : records)
+    {
+        SCOPED_TRACE(record.name);
+        MonoClass* klass = nullptr;
+        void* iterator = nullptr;
+        while (MonoClass* nested = mono_class_get_nested_types(outer, &iterator))
+            if (strcmp(mono_class_get_name(nested), record.name) == 0)
+                klass = nested;
+        ASSERT_NE(nullptr, klass);
+        uint32_t alignment = 0;
+        EXPECT_EQ(record.size, size_t(mono_class_value_size(klass, &alignment)));
+        for (const FieldLayout& field : record.fields)
+        {
+            MonoClassField* managed = mono_class_get_field_from_name(klass, field.name);
+            ASSERT_NE(nullptr, managed) << field.name;
+            EXPECT_EQ(field.offset, size_t(mono_field_get_offset(managed)) - sizeof(MonoObject)) << field.name;
+        }
+    }
 }

@@ -18,6 +18,9 @@
 #include "Runtime/ExportGenerated/Rendering/RenderSettingsBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LODGroupBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LineTrailProjectorBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Filters/Misc/LineRenderer.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -50,7 +53,7 @@ namespace
 const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
     AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
     AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), AddGraphicsBindingsRegistration(), AddRenderSettingsBindingsRegistration(), AddLODGroupBindingsRegistration(),
-    AddLineTrailProjectorBindingsRegistration(), true);
+    AddLineTrailProjectorBindingsRegistration(), AddLightProbesBindingsRegistration(), true);
 
 // The light fixture with cameras too, on a 480 x 320 window; both classes are there before the
 // runtime's first start, which maps them to their managed classes.
@@ -546,4 +549,29 @@ TEST_F(RenderingBindings, TheLODElementLayoutIsReadFromTheRuntime)
     EXPECT_EQ(16u, layout.size);
     EXPECT_EQ(0u, layout.heightOffset);
     EXPECT_EQ(sizeof(void*), layout.renderersOffset);
+}
+
+TEST_F(RenderingBindings, ManagedLightProbeLightmapAndGeometryTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    Object* previous = GetManagerByIndex(kLightmapSettings);
+    LightmapSettings* settings = static_cast<LightmapSettings*>(
+        Object::CreateByClassID(LightmapSettings::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    ASSERT_NE(nullptr, settings);
+    m_Made.push_back(settings->GetInstanceID());
+    settings->Reset();
+    LightProbes* probes = static_cast<LightProbes*>(
+        Object::CreateByClassID(LightProbes::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, probes);
+    m_Made.push_back(probes->GetInstanceID());
+    probes->GetPositionsForWriting().push_back(Vector3f(0, 0, 0));
+    probes->GetPositionsForWriting().push_back(Vector3f(1, 0, 0));
+    probes->GetCoefficientsForWriting().resize(2);
+    for (int i = 0; i < 54; ++i)
+        probes->GetCoefficientsForWriting()[size_t(i / 27)].sh[i % 27] = float(i);
+    settings->SetLightProbes(probes);
+    SetManagerByIndex(kLightmapSettings, settings);
+    ScriptingTests::RunManagedTestClass("LightProbesTests");
+    ScriptingTests::RunManagedTestClass("GeometryUtilityTests");
+    SetManagerByIndex(kLightmapSettings, previous);
 }
