@@ -72,8 +72,8 @@ const std::set<std::string>& AwaitingDeclaration()
         std::set<std::string> all {"KestoEngine.GameObject::PlayAnimation", "KestoEngine.Shader::SetGlobalBuffer",
             "KestoEngine.Material::SetBuffer", "KestoEngine.Graphics::DrawProceduralIndirect",
             "KestoEngine.Graphics::Internal_SetRandomWriteTargetBuffer"};
-        for (const char* accessor : {"animation", "audio", "collider", "constantForce", "guiElement", "guiText",
-                 "guiTexture", "hingeJoint", "networkView", "particleEmitter", "particleSystem", "rigidbody"})
+        for (const char* accessor : {"animation", "audio", "collider", "constantForce", "hingeJoint", "networkView",
+                 "particleEmitter", "particleSystem", "rigidbody"})
         {
             all.insert(std::string("KestoEngine.Component::get_") + accessor);
             all.insert(std::string("KestoEngine.GameObject::get_") + accessor);

@@ -21,6 +21,8 @@
 #include "Runtime/ExportGenerated/Rendering/LODGroupBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LineTrailProjectorBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GUIElementBindings.h"
+#include "Runtime/ExportGenerated/Rendering/TextMeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -141,6 +143,8 @@ void AddShellInternalCallRegistrations()
     AddLODGroupBindingsRegistration();
     AddLineTrailProjectorBindingsRegistration();
     AddLightProbesBindingsRegistration();
+    AddGUIElementBindingsRegistration();
+    AddTextMeshBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();

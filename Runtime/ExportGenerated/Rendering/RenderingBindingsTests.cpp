@@ -19,9 +19,13 @@
 #include "Runtime/ExportGenerated/Rendering/LODGroupBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LineTrailProjectorBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GUIElementBindings.h"
+#include "Runtime/ExportGenerated/Rendering/TextMeshBindings.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Filters/Misc/LineRenderer.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
@@ -53,7 +57,8 @@ namespace
 const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
     AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
     AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), AddGraphicsBindingsRegistration(), AddRenderSettingsBindingsRegistration(), AddLODGroupBindingsRegistration(),
-    AddLineTrailProjectorBindingsRegistration(), AddLightProbesBindingsRegistration(), true);
+    AddLineTrailProjectorBindingsRegistration(), AddLightProbesBindingsRegistration(), AddGUIElementBindingsRegistration(),
+    AddTextMeshBindingsRegistration(), true);
 
 // The light fixture with cameras too, on a 480 x 320 window; both classes are there before the
 // runtime's first start, which maps them to their managed classes.
@@ -72,6 +77,8 @@ protected:
             InstallRendererClassImplementations();
             InstallOverlayClassImplementations();
             InstallCullingClassImplementations();
+            InstallFontClassImplementation();
+            InstallTextMeshClassImplementation();
         }
         LightTest::SetUp();
         if (Object::FindClassInfo(Camera::GetClassIDStatic()) == nullptr)
@@ -574,4 +581,10 @@ TEST_F(RenderingBindings, ManagedLightProbeLightmapAndGeometryTests)
     ScriptingTests::RunManagedTestClass("LightProbesTests");
     ScriptingTests::RunManagedTestClass("GeometryUtilityTests");
     SetManagerByIndex(kLightmapSettings, previous);
+}
+
+TEST_F(RenderingBindings, ManagedGUIElementAndTextMeshTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("GUIElementTests");
 }
