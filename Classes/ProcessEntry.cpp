@@ -23,6 +23,7 @@
 #include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GUIElementBindings.h"
 #include "Runtime/ExportGenerated/Rendering/TextMeshBindings.h"
+#include "Runtime/ExportGenerated/Rendering/FontBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -145,6 +146,7 @@ void AddShellInternalCallRegistrations()
     AddLightProbesBindingsRegistration();
     AddGUIElementBindingsRegistration();
     AddTextMeshBindingsRegistration();
+    AddFontBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();

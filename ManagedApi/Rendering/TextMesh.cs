@@ -2,11 +2,6 @@ using System.Runtime.CompilerServices;
 
 namespace KestoEngine
 {
-    // A font asset: glyph texture, character table and, for dynamic fonts, the font names.
-    public sealed partial class Font : Object
-    {
-    }
-
     // Text drawn as a mesh in the scene; a changed setting rebuilds the mesh at once.
     public sealed partial class TextMesh : Component
     {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include "Runtime/ExportGenerated/HumanDescriptionRecords.h"
+#include "Runtime/ExportGenerated/Rendering/FontBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -250,4 +251,15 @@ TEST(RecordLayout, StaticBatchingRecordsKeepTheirSizes)
             EXPECT_EQ(field.offset, size_t(mono_field_get_offset(managed)) - sizeof(MonoObject)) << field.name;
         }
     }
+}
+
+// A font's character as scripts see it: 52 bytes, the flag last, without the frame stamp.
+TEST(RecordLayout, CharacterInfoKeepsItsSize)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ExpectLayout({ "CharacterInfo", sizeof(ScriptingCharacterInfo),
+        { { "index", offsetof(ScriptingCharacterInfo, index) }, { "uv", offsetof(ScriptingCharacterInfo, uv) },
+          { "vert", offsetof(ScriptingCharacterInfo, vert) }, { "width", offsetof(ScriptingCharacterInfo, width) },
+          { "size", offsetof(ScriptingCharacterInfo, size) }, { "style", offsetof(ScriptingCharacterInfo, style) },
+          { "flipped", offsetof(ScriptingCharacterInfo, flipped) } } });
 }

@@ -21,6 +21,7 @@
 #include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GUIElementBindings.h"
 #include "Runtime/ExportGenerated/Rendering/TextMeshBindings.h"
+#include "Runtime/ExportGenerated/Rendering/FontBindings.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Filters/Misc/LineRenderer.h"
@@ -58,7 +59,7 @@ const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegi
     AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
     AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), AddGraphicsBindingsRegistration(), AddRenderSettingsBindingsRegistration(), AddLODGroupBindingsRegistration(),
     AddLineTrailProjectorBindingsRegistration(), AddLightProbesBindingsRegistration(), AddGUIElementBindingsRegistration(),
-    AddTextMeshBindingsRegistration(), true);
+    AddTextMeshBindingsRegistration(), AddFontBindingsRegistration(), true);
 
 // The light fixture with cameras too, on a 480 x 320 window; both classes are there before the
 // runtime's first start, which maps them to their managed classes.
@@ -587,4 +588,29 @@ TEST_F(RenderingBindings, ManagedGUIElementAndTextMeshTests)
 {
     ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
     ScriptingTests::RunManagedTestClass("GUIElementTests");
+}
+
+TEST_F(RenderingBindings, ManagedFontTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("FontTests");
+}
+
+// A dynamic font has every code from the space on, whatever its file holds.
+TEST_F(RenderingBindings, ADynamicFontHasEveryCharacterFromTheSpaceOn)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef MonoBoolean (*HasCharacter)(MonoObject*, uint16_t);
+    HasCharacter has = (HasCharacter)RegisteredFunction("KestoEngine.Font::HasCharacter");
+    ASSERT_NE(nullptr, has);
+    Font* font = static_cast<Font*>(Object::CreateByClassID(Font::GetClassIDStatic(), 0, kMemFont, kRegisterNow));
+    ASSERT_NE(nullptr, font);
+    font->Reset();
+    font->m_ConvertCase = Font::kDynamicFont;
+    MonoObject* wrapper = ScriptingObjectOfObject(font);
+    EXPECT_TRUE(has(wrapper, 'A'));
+    EXPECT_TRUE(has(wrapper, 32));
+    EXPECT_TRUE(has(wrapper, 0x4E2D));
+    EXPECT_FALSE(has(wrapper, 31));
+    DestroySingleObject(font);
 }
