@@ -27,6 +27,8 @@
 #include "Runtime/Filters/Misc/LineRenderer.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
@@ -613,4 +615,60 @@ TEST_F(RenderingBindings, ADynamicFontHasEveryCharacterFromTheSpaceOn)
     EXPECT_TRUE(has(wrapper, 0x4E2D));
     EXPECT_FALSE(has(wrapper, 31));
     DestroySingleObject(font);
+}
+
+// The immediate draws read the last pass by its shader's instance ID: a shader destroyed since
+// the pass was set reads as no pass.
+TEST_F(RenderingBindings, AnImmediateDrawAfterThePassShaderWasDestroyedLogsAndDrawsNothing)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef void (*DrawNow)(MonoObject*, const Matrix4x4f*, int);
+    DrawNow draw = (DrawNow)RegisteredFunction("KestoEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2");
+    ASSERT_NE(nullptr, draw);
+    Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, mesh);
+    mesh->Reset();
+    const Vector3f positions[3] = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0) };
+    mesh->SetVertices(positions, 3);
+    Shader* shader = NewShader();
+    const ChannelAssigns channels = VertexAndUV();
+    RecordLastMaterialPass(shader, &channels);
+    {
+        LogCapture log;
+        m_Device.ClearCalls();
+        draw(ScriptingObjectOfObject(mesh), &Matrix4x4f::identity, -1);
+        EXPECT_EQ(0, log.Count("DrawMesh requires material.SetPass before!")) << "the pass is there";
+        EXPECT_GT(m_Device.CountCalls("SetWorldMatrix"), 0) << "drawn under its matrix";
+    }
+    DestroySingleObject(shader);
+    LogCapture log;
+    m_Device.ClearCalls();
+    draw(ScriptingObjectOfObject(mesh), &Matrix4x4f::identity, -1);
+    EXPECT_EQ(1, log.Count("DrawMesh requires material.SetPass before!"));
+    EXPECT_EQ(0, m_Device.CountCalls("SetWorldMatrix")) << "nothing drawn";
+    DestroySingleObject(mesh);
+}
+
+// Elements on the ignore-raycast layer never answer the layer's hit test.
+TEST_F(RenderingBindings, TheGUILayerHitTestSkipsTheIgnoreRaycastLayer)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef MonoObject* (*HitTest)(MonoObject*, const Vector3f*);
+    HitTest hit = (HitTest)RegisteredFunction("KestoEngine.GUILayer::INTERNAL_CALL_HitTest");
+    ASSERT_NE(nullptr, hit);
+    Kesto::GameObject& cameraObject = CreateGameObjectWithComponents("GUI Camera", "Transform", "Camera", "GUILayer", nullptr);
+    Kesto::GameObject& elementObject = CreateGameObjectWithComponents("GUI Box", "Transform", "GUITexture", nullptr);
+    GUILayer* layer = static_cast<GUILayer*>(cameraObject.QueryComponentExactClass(GUILayer::GetClassIDStatic()));
+    GUITexture* texture = static_cast<GUITexture*>(elementObject.QueryComponentExactClass(GUITexture::GetClassIDStatic()));
+    ASSERT_NE(nullptr, layer);
+    ASSERT_NE(nullptr, texture);
+    texture->GetPixelInset() = Rectf(-1000.0f, -1000.0f, 4000.0f, 4000.0f);
+    ASSERT_NE(nullptr, GetGUIElementRegistry());
+    GetGUIElementRegistry()->ApplyPendingChanges();
+    const Vector3f point(100.0f, 100.0f, 0.0f);
+    EXPECT_EQ(ScriptingObjectOfObject(texture), hit(ScriptingObjectOfObject(layer), &point));
+    elementObject.SetLayer(2);
+    EXPECT_EQ(nullptr, hit(ScriptingObjectOfObject(layer), &point));
+    DestroyObjectImmediate(&elementObject);
+    DestroyObjectImmediate(&cameraObject);
 }
