@@ -69,10 +69,11 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 const std::set<std::string>& AwaitingDeclaration()
 {
     static const std::set<std::string> names = [] {
-        std::set<std::string> all {"KestoEngine.GameObject::PlayAnimation", "KestoEngine.Renderer::SetPropertyBlock",
-            "KestoEngine.Shader::SetGlobalBuffer", "KestoEngine.Material::SetBuffer"};
-        for (const char* accessor : {"collider", "constantForce", "guiElement", "guiText",
-                 "guiTexture", "hingeJoint", "networkView", "particleEmitter", "particleSystem", "rigidbody"})
+        std::set<std::string> all {"KestoEngine.GameObject::PlayAnimation", "KestoEngine.Shader::SetGlobalBuffer",
+            "KestoEngine.Material::SetBuffer", "KestoEngine.Graphics::DrawProceduralIndirect",
+            "KestoEngine.Graphics::Internal_SetRandomWriteTargetBuffer"};
+        for (const char* accessor : {"collider", "constantForce", "hingeJoint", "networkView",
+                 "particleEmitter", "particleSystem", "rigidbody"})
         {
             all.insert(std::string("KestoEngine.Component::get_") + accessor);
             all.insert(std::string("KestoEngine.GameObject::get_") + accessor);

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-// The sample scene's binding scripts in the real player: their "core", "light", "camera" and
-// "media" lines, in order, are those of the committed references (the graphics device's name
+// The sample scene's binding scripts in the real player: their "core", "light", "camera",
+// "graphics" and "media" lines, in order, are those of the committed references (the graphics device's name
 // masked), the media script's quad shows its texels, a zero look rotation logs its
 // message, and the script's camera shows its colour in the picture's lower left corner.
 namespace
@@ -56,6 +56,7 @@ namespace
             { "core ", "sample-core-bindings.txt" },
             { "light ", "sample-light-bindings.txt" },
             { "camera ", "sample-camera-bindings.txt" },
+            { "graphics ", "sample-graphics-bindings.txt" },
         };
         for (const auto& group : groups)
         {

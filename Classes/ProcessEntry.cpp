@@ -14,6 +14,16 @@
 #include "Runtime/iPhone/ScreenBindings.h"
 #include "Runtime/iPhone/GameCenterBindings.h"
 #include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GLBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RenderSettingsBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LODGroupBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LineTrailProjectorBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GUIElementBindings.h"
+#include "Runtime/ExportGenerated/Rendering/TextMeshBindings.h"
+#include "Runtime/ExportGenerated/Rendering/FontBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -134,6 +144,16 @@ void AddShellInternalCallRegistrations()
     AddSkinnedMeshRendererBindingsRegistration();
     AddAnimationClipBindingsRegistration();
     AddAnimationBindingsRegistration();
+    AddRenderTextureBindingsRegistration();
+    AddGLBindingsRegistration();
+    AddGraphicsBindingsRegistration();
+    AddRenderSettingsBindingsRegistration();
+    AddLODGroupBindingsRegistration();
+    AddLineTrailProjectorBindingsRegistration();
+    AddLightProbesBindingsRegistration();
+    AddGUIElementBindingsRegistration();
+    AddTextMeshBindingsRegistration();
+    AddFontBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddAudioSourceBindingsRegistration();
     AddAudioBindingsRegistration();

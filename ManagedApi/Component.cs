@@ -18,6 +18,24 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern Transform InternalGetTransform();
 
+        public extern GUIElement guiElement
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern GUIText guiText
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern GUITexture guiTexture
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The game object's camera (exactly that class), or null.
         public extern Camera camera
         {

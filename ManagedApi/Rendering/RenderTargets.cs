@@ -3,7 +3,7 @@ using System.Runtime.CompilerServices;
 namespace KestoEngine
 {
     // A texture cameras can render into.
-    public class RenderTexture : Texture
+    public partial class RenderTexture : Texture
     {
     }
 

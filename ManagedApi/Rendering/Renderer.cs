@@ -132,5 +132,9 @@ namespace KestoEngine
         // Draws one subset with the pass the last Material.SetPass bound.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void Render(int material);
+
+        // The renderer keeps a copy of the block; null clears it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetPropertyBlock(MaterialPropertyBlock properties);
     }
 }

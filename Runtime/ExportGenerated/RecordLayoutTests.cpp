@@ -2,7 +2,11 @@
 // must be those of the native records.
 #include <cstddef>
 #include "Runtime/Animation/AnimationCurve.h"
+#include <cstring>
 #include "Runtime/ExportGenerated/HumanDescriptionRecords.h"
+#include "Runtime/ExportGenerated/Rendering/FontBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -183,4 +187,89 @@ TEST(RecordLayout, AnimationRecordsWithoutReferencesKeepTheirSizes)
     ExpectLayout({ "Keyframe", sizeof(Keyframe),
         { { "m_Time", offsetof(Keyframe, time) }, { "m_Value", offsetof(Keyframe, value) },
           { "m_InSlope", offsetof(Keyframe, inSlope) }, { "m_OutSlope", offsetof(Keyframe, outSlope) } } });
+}
+
+// The mesh draw records hold no references and keep their sizes; the texture draw record's two
+// references are pointer-wide (60 bytes on a 32-bit runtime, 72 here).
+TEST(RecordLayout, GraphicsDrawRecordsMatchTheBindingRecords)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const RecordLayout records[] = {
+        { "Internal_DrawMeshTRArguments", sizeof(ScriptingDrawMeshTRArguments),
+          { { "layer", offsetof(ScriptingDrawMeshTRArguments, layer) },
+            { "submeshIndex", offsetof(ScriptingDrawMeshTRArguments, submeshIndex) },
+            { "rotation", offsetof(ScriptingDrawMeshTRArguments, rotation) },
+            { "position", offsetof(ScriptingDrawMeshTRArguments, position) },
+            { "castShadows", offsetof(ScriptingDrawMeshTRArguments, castShadows) },
+            { "receiveShadows", offsetof(ScriptingDrawMeshTRArguments, receiveShadows) } } },
+        { "Internal_DrawMeshMatrixArguments", sizeof(ScriptingDrawMeshMatrixArguments),
+          { { "layer", offsetof(ScriptingDrawMeshMatrixArguments, layer) },
+            { "submeshIndex", offsetof(ScriptingDrawMeshMatrixArguments, submeshIndex) },
+            { "matrix", offsetof(ScriptingDrawMeshMatrixArguments, matrix) },
+            { "castShadows", offsetof(ScriptingDrawMeshMatrixArguments, castShadows) },
+            { "receiveShadows", offsetof(ScriptingDrawMeshMatrixArguments, receiveShadows) } } },
+        { "InternalDrawTextureArguments", sizeof(ScriptingDrawTextureArguments),
+          { { "screenRect", offsetof(ScriptingDrawTextureArguments, screenRect) },
+            { "texture", offsetof(ScriptingDrawTextureArguments, texture) },
+            { "sourceRect", offsetof(ScriptingDrawTextureArguments, sourceRect) },
+            { "leftBorder", offsetof(ScriptingDrawTextureArguments, leftBorder) },
+            { "bottomBorder", offsetof(ScriptingDrawTextureArguments, bottomBorder) },
+            { "color", offsetof(ScriptingDrawTextureArguments, color) },
+            { "mat", offsetof(ScriptingDrawTextureArguments, material) } } },
+    };
+    for (const RecordLayout& record : records)
+        ExpectLayout(record);
+    EXPECT_EQ(72u, sizeof(ScriptingDrawTextureArguments));
+}
+
+// The static batching records hold no references: 84 and 80 bytes, as on a 32-bit runtime.
+TEST(RecordLayout, StaticBatchingRecordsKeepTheirSizes)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    MonoImage* image = mono_image_loaded("KestoEngine");
+    ASSERT_NE(nullptr, image);
+    MonoClass* outer = mono_class_from_name(image, "KestoEngine", "MeshSubsetCombineUtility");
+    ASSERT_NE(nullptr, outer);
+    struct Nested { const char* name; size_t size; std::vector<FieldLayout> fields; };
+    const Nested records[] = {
+        { "MeshInstance", sizeof(ScriptingMeshInstance),
+          { { "meshInstanceID", offsetof(ScriptingMeshInstance, meshInstanceID) },
+            { "transform", offsetof(ScriptingMeshInstance, transform) },
+            { "lightmapTilingOffset", offsetof(ScriptingMeshInstance, lightmapTilingOffset) } } },
+        { "SubMeshInstance", sizeof(ScriptingSubMeshInstance),
+          { { "meshInstanceID", offsetof(ScriptingSubMeshInstance, meshInstanceID) },
+            { "vertexOffset", offsetof(ScriptingSubMeshInstance, vertexOffset) },
+            { "gameObjectInstanceID", offsetof(ScriptingSubMeshInstance, gameObjectInstanceID) },
+            { "subMeshIndex", offsetof(ScriptingSubMeshInstance, subMeshIndex) },
+            { "transform", offsetof(ScriptingSubMeshInstance, transform) } } },
+    };
+    for (const Nested& record : records)
+    {
+        SCOPED_TRACE(record.name);
+        MonoClass* klass = nullptr;
+        void* iterator = nullptr;
+        while (MonoClass* nested = mono_class_get_nested_types(outer, &iterator))
+            if (strcmp(mono_class_get_name(nested), record.name) == 0)
+                klass = nested;
+        ASSERT_NE(nullptr, klass);
+        uint32_t alignment = 0;
+        EXPECT_EQ(record.size, size_t(mono_class_value_size(klass, &alignment)));
+        for (const FieldLayout& field : record.fields)
+        {
+            MonoClassField* managed = mono_class_get_field_from_name(klass, field.name);
+            ASSERT_NE(nullptr, managed) << field.name;
+            EXPECT_EQ(field.offset, size_t(mono_field_get_offset(managed)) - sizeof(MonoObject)) << field.name;
+        }
+    }
+}
+
+// A font's character as scripts see it: 52 bytes, the flag last, without the frame stamp.
+TEST(RecordLayout, CharacterInfoKeepsItsSize)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ExpectLayout({ "CharacterInfo", sizeof(ScriptingCharacterInfo),
+        { { "index", offsetof(ScriptingCharacterInfo, index) }, { "uv", offsetof(ScriptingCharacterInfo, uv) },
+          { "vert", offsetof(ScriptingCharacterInfo, vert) }, { "width", offsetof(ScriptingCharacterInfo, width) },
+          { "size", offsetof(ScriptingCharacterInfo, size) }, { "style", offsetof(ScriptingCharacterInfo, style) },
+          { "flipped", offsetof(ScriptingCharacterInfo, flipped) } } });
 }

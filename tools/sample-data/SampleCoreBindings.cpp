@@ -42,6 +42,7 @@ void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager&
     AddScriptedObject("Sample Light Bindings", "SampleLightBindings", localID, objects, scripting);
     AddScriptedObject("Sample Camera Bindings", "SampleCameraBindings", localID, objects, scripting);
     AddScriptedObject("Sample Media Bindings", "SampleMediaBindings", localID, objects, scripting);
+    AddScriptedObject("Sample Graphics Bindings", "SampleGraphicsBindings", localID, objects, scripting);
     localID = kFirstDeviceBindingsLocalID;
     AddScriptedObject("Sample Device Bindings", "SampleDeviceBindings", localID, objects, scripting);
 }

@@ -2,6 +2,9 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/CullingClasses.h"
+#include "Runtime/Camera/OverlayClasses.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LastMaterialPass.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
@@ -9,6 +12,28 @@
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GLBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RenderSettingsBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LODGroupBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LineTrailProjectorBindings.h"
+#include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GUIElementBindings.h"
+#include "Runtime/ExportGenerated/Rendering/TextMeshBindings.h"
+#include "Runtime/ExportGenerated/Rendering/FontBindings.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Filters/Misc/LineRenderer.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUITexture.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
 #include "Runtime/ExportGenerated/Rendering/SkinnedMeshRendererBindings.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
@@ -34,7 +59,9 @@ namespace
 // Added before the runtime starts.
 const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
     AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
-    AddSkinnedMeshRendererBindingsRegistration(), true);
+    AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), AddGraphicsBindingsRegistration(), AddRenderSettingsBindingsRegistration(), AddLODGroupBindingsRegistration(),
+    AddLineTrailProjectorBindingsRegistration(), AddLightProbesBindingsRegistration(), AddGUIElementBindingsRegistration(),
+    AddTextMeshBindingsRegistration(), AddFontBindingsRegistration(), true);
 
 // The light fixture with cameras too, on a 480 x 320 window; both classes are there before the
 // runtime's first start, which maps them to their managed classes.
@@ -51,6 +78,10 @@ protected:
             InstallMaterialClassImplementation();
             InstallMeshClassImplementation();
             InstallRendererClassImplementations();
+            InstallOverlayClassImplementations();
+            InstallCullingClassImplementations();
+            InstallFontClassImplementation();
+            InstallTextMeshClassImplementation();
         }
         LightTest::SetUp();
         if (Object::FindClassInfo(Camera::GetClassIDStatic()) == nullptr)
@@ -67,6 +98,7 @@ protected:
     void TearDown() override
     {
         ResetLastMaterialPass();
+        ResetGLMatrixStacks();
         GetRenderManager().SetCurrentCamera(nullptr);
         LightTest::TearDown();
     }
@@ -108,6 +140,26 @@ TEST_F(RenderingBindings, ManagedTextureCameraTests)
         camera->SetTargetTexture(texture);
     }
     ScriptingTests::RunManagedTestClass("TextureCameraTests");
+}
+
+TEST_F(RenderingBindings, ManagedRenderTextureTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = caps.hasRenderToCubemap = caps.hasCubeMapTextures = caps.hasMultiSampleRT = true;
+    caps.renderTextureFormatSupported[kRTFormatARGB32] = caps.renderTextureFormatSupported[kRTFormatRGB565] = true;
+    caps.maxRenderTextureSize = 4096;
+    caps.npotRenderTextureSupport = 2;
+    const bool ownPool = GetRenderBufferManagerPtr() == nullptr;
+    if (ownPool)
+        CreateRenderBufferManager();
+    ScriptingTests::RunManagedTestClass("RenderTextureTests");
+    RenderTexture::SetActive(nullptr);
+    RenderTexture::SetEnabled(true);
+    if (ownPool)
+        DeleteRenderBufferManager();
+    GetGraphicsCaps() = saved;
 }
 
 namespace
@@ -350,4 +402,273 @@ TEST_F(RenderingBindings, APropertyBlockIsCopiedAndANullOrEmptyHolderClearsIt)
     set(ScriptingObjectOfObject(renderer), holder);
     EXPECT_EQ(nullptr, renderer->GetCustomProperties()) << "a holder without its record clears";
     DestroyObjectImmediate(&go);
+}
+
+TEST_F(RenderingBindings, ManagedGLTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ResetGLMatrixStacks();
+    ScriptingTests::RunManagedTestClass("GLTests");
+    int depths[3];
+    GetGLMatrixStackDepths(depths);
+    EXPECT_EQ(1, depths[0]);
+    EXPECT_EQ(1, depths[1]);
+    EXPECT_EQ(1, depths[2]);
+}
+
+// The script's modes reach the device as its primitives; any non-zero boolean counts as true.
+TEST_F(RenderingBindings, GLModesAndClearFlagsReachTheDevice)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef void (*Begin)(int);
+    typedef void (*Clear)(int32_t, int32_t, const ColorRGBA*, float);
+    Begin begin = (Begin)RegisteredFunction("KestoEngine.GL::Begin");
+    Clear clear = (Clear)RegisteredFunction("KestoEngine.GL::INTERNAL_CALL_Internal_Clear");
+    ASSERT_NE(nullptr, begin);
+    ASSERT_NE(nullptr, clear);
+    m_Device.ClearCalls();
+    for (int mode : { 1, 4, 5, 7 })
+        begin(mode);
+    EXPECT_EQ(std::vector<std::string>({ "ImmediateBegin 3", "ImmediateBegin 0", "ImmediateBegin 1", "ImmediateBegin 2" }),
+        m_Device.CallsStartingWith("ImmediateBegin"));
+    const ColorRGBA red(1.0f, 0.0f, 0.0f, 1.0f);
+    clear(1, 0, &red, 0.5f);
+    clear(0, 1, &red, 1.0f);
+    clear(0x10000, 0x10001, &red, 1.0f);
+    EXPECT_EQ(std::vector<std::string>({ "Clear 6 1 0 0 1 0.5 0", "Clear 1 1 0 0 1 1 0", "Clear 1 1 0 0 1 1 0" }),
+        m_Device.CallsStartingWith("Clear"));
+}
+
+namespace
+{
+// Runs a static method of a managed test class without arguments; false when missing or it threw.
+bool InvokeTestMethod(const char* className, const char* method)
+{
+    MonoClass* klass = mono_class_from_name(ScriptingTests::GetManagedTestImage(), "KestoEngineTests", className);
+    MonoMethod* found = klass != nullptr ? mono_class_get_method_from_name(klass, method, 0) : nullptr;
+    if (found == nullptr)
+        return false;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(found, nullptr, nullptr, &exception);
+    return exception == nullptr;
+}
+} // namespace
+
+TEST_F(RenderingBindings, ManagedGraphicsTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = true;
+    caps.renderTextureFormatSupported[kRTFormatARGB32] = true;
+    caps.maxRenderTextureSize = 4096;
+    caps.npotRenderTextureSupport = 2;
+    m_Device.ClearCalls();
+    const int callsBefore = m_Device.GetFrameStats().counters.calls;
+    ScriptingTests::RunManagedTestClass("GraphicsTests");
+    EXPECT_EQ(callsBefore + 1, m_Device.GetFrameStats().counters.calls) << "the single-instance procedural draw counts";
+    RenderTexture::SetActive(nullptr);
+    GetGraphicsCaps() = saved;
+}
+
+// A queued draw keeps the block as it was when queued; the camera's queue holds both draws
+// with their layers, shadow flags and a material ID of 0 for no material.
+TEST_F(RenderingBindings, AQueuedMeshDrawCopiesItsPropertyBlock)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Queue Camera", "Transform", "Camera", nullptr);
+    Camera* camera = static_cast<Camera*>(go.QueryComponentExactClass(Camera::GetClassIDStatic()));
+    ASSERT_NE(nullptr, camera);
+    ASSERT_TRUE(InvokeTestMethod("GraphicsTests", "QueueADrawOnTheQueueCamera"));
+    IntermediateRenderers& queue = camera->GetIntermediateRenderers();
+    ASSERT_EQ(2u, queue.size());
+    ASSERT_NE(nullptr, queue[0]);
+    EXPECT_EQ(5, queue[0]->GetLayer());
+    EXPECT_EQ(0, queue[0]->GetMaterial(0).GetInstanceID());
+    const MaterialPropertyBlock* copied = queue[0]->GetCustomProperties();
+    ASSERT_NE(nullptr, copied);
+    ASSERT_EQ(1u, copied->GetPropertyCount()) << "the adds after queueing are not in the draw";
+    EXPECT_EQ(11, copied->GetProperties()[0].nameIndex);
+    EXPECT_EQ(0.25f, copied->GetValues(copied->GetProperties()[0])[0]);
+    EXPECT_EQ(6, queue[1]->GetLayer());
+    EXPECT_EQ(nullptr, queue[1]->GetCustomProperties());
+    EXPECT_FALSE(queue[1]->GetCastShadows());
+    DestroyObjectImmediate(&go);
+}
+
+TEST_F(RenderingBindings, ManagedQualityAndRenderSettingsTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    Object* previous = GetManagerByIndex(kQualitySettings);
+    QualitySettings* quality = static_cast<QualitySettings*>(
+        Object::CreateByClassID(QualitySettings::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    ASSERT_NE(nullptr, quality);
+    m_Made.push_back(quality->GetInstanceID());
+    quality->GetLevelsForEditing().clear();
+    for (int i = 0; i < 6; ++i)
+        quality->GetLevelsForEditing().push_back(QualitySettings::MakeDefaultLevel(i));
+    quality->SetCurrentLevel(0, false);
+    SetManagerByIndex(kQualitySettings, quality);
+    Object* previousSettings = GetManagerByIndex(kRenderSettings);
+    Object* settings = Object::CreateByClassID(RenderSettings::GetClassIDStatic(), 0, kMemManager, kRegisterNow);
+    ASSERT_NE(nullptr, settings);
+    m_Made.push_back(settings->GetInstanceID());
+    settings->Reset();
+    SetManagerByIndex(kRenderSettings, settings);
+    const int framesBefore = m_Device.GetMaxBufferedFrames();
+    ScriptingTests::RunManagedTestClass("QualitySettingsTests");
+    ScriptingTests::RunManagedTestClass("RenderSettingsTests");
+    m_Device.SetMaxBufferedFrames(framesBefore);
+    SetManagerByIndex(kQualitySettings, previous);
+    SetManagerByIndex(kRenderSettings, previousSettings);
+}
+
+TEST_F(RenderingBindings, ManagedLODGroupLineTrailAndProjectorTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("LODGroupTests");
+    ScriptingTests::RunManagedTestClass("LineTrailProjectorTests");
+}
+
+// A script's colour becomes bytes: each channel clamped to 0..1, times 255, plus a half.
+TEST_F(RenderingBindings, LineColoursAreStoredClampedAndRounded)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef void (*SetColors)(MonoObject*, const ColorRGBA*, const ColorRGBA*);
+    SetColors set = (SetColors)RegisteredFunction("KestoEngine.LineRenderer::INTERNAL_CALL_SetColors");
+    ASSERT_NE(nullptr, set);
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Line Colours", "Transform", "LineRenderer", nullptr);
+    LineRenderer* line = static_cast<LineRenderer*>(go.QueryComponentExactClass(LineRenderer::GetClassIDStatic()));
+    ASSERT_NE(nullptr, line);
+    const ColorRGBA start(1.5f, -0.2f, 0.5f, 1.0f), end(0.0f, 1.0f, 0.25f, 0.0f);
+    set(ScriptingObjectOfObject(line), &start, &end);
+    const ColorRGBA32 stored = line->GetParameters().startColor;
+    EXPECT_EQ(255, stored.r);
+    EXPECT_EQ(0, stored.g);
+    EXPECT_EQ(128, stored.b);
+    EXPECT_EQ(255, stored.a);
+    EXPECT_EQ(64, line->GetParameters().endColor.b);
+    DestroyObjectImmediate(&go);
+}
+
+// The managed LOD element is a height and a renderer array reference: 16 bytes on this runtime.
+TEST_F(RenderingBindings, TheLODElementLayoutIsReadFromTheRuntime)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    const ScriptingLODLayout layout = GetScriptingLODLayout();
+    EXPECT_EQ(16u, layout.size);
+    EXPECT_EQ(0u, layout.heightOffset);
+    EXPECT_EQ(sizeof(void*), layout.renderersOffset);
+}
+
+TEST_F(RenderingBindings, ManagedLightProbeLightmapAndGeometryTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    Object* previous = GetManagerByIndex(kLightmapSettings);
+    LightmapSettings* settings = static_cast<LightmapSettings*>(
+        Object::CreateByClassID(LightmapSettings::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    ASSERT_NE(nullptr, settings);
+    m_Made.push_back(settings->GetInstanceID());
+    settings->Reset();
+    LightProbes* probes = static_cast<LightProbes*>(
+        Object::CreateByClassID(LightProbes::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, probes);
+    m_Made.push_back(probes->GetInstanceID());
+    probes->GetPositionsForWriting().push_back(Vector3f(0, 0, 0));
+    probes->GetPositionsForWriting().push_back(Vector3f(1, 0, 0));
+    probes->GetCoefficientsForWriting().resize(2);
+    for (int i = 0; i < 54; ++i)
+        probes->GetCoefficientsForWriting()[size_t(i / 27)].sh[i % 27] = float(i);
+    settings->SetLightProbes(probes);
+    SetManagerByIndex(kLightmapSettings, settings);
+    ScriptingTests::RunManagedTestClass("LightProbesTests");
+    ScriptingTests::RunManagedTestClass("GeometryUtilityTests");
+    SetManagerByIndex(kLightmapSettings, previous);
+}
+
+TEST_F(RenderingBindings, ManagedGUIElementAndTextMeshTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("GUIElementTests");
+}
+
+TEST_F(RenderingBindings, ManagedFontTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("FontTests");
+}
+
+// A dynamic font has every code from the space on, whatever its file holds.
+TEST_F(RenderingBindings, ADynamicFontHasEveryCharacterFromTheSpaceOn)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef MonoBoolean (*HasCharacter)(MonoObject*, uint16_t);
+    HasCharacter has = (HasCharacter)RegisteredFunction("KestoEngine.Font::HasCharacter");
+    ASSERT_NE(nullptr, has);
+    Font* font = static_cast<Font*>(Object::CreateByClassID(Font::GetClassIDStatic(), 0, kMemFont, kRegisterNow));
+    ASSERT_NE(nullptr, font);
+    font->Reset();
+    font->m_ConvertCase = Font::kDynamicFont;
+    MonoObject* wrapper = ScriptingObjectOfObject(font);
+    EXPECT_TRUE(has(wrapper, 'A'));
+    EXPECT_TRUE(has(wrapper, 32));
+    EXPECT_TRUE(has(wrapper, 0x4E2D));
+    EXPECT_FALSE(has(wrapper, 31));
+    DestroySingleObject(font);
+}
+
+// The immediate draws read the last pass by its shader's instance ID: a shader destroyed since
+// the pass was set reads as no pass.
+TEST_F(RenderingBindings, AnImmediateDrawAfterThePassShaderWasDestroyedLogsAndDrawsNothing)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef void (*DrawNow)(MonoObject*, const Matrix4x4f*, int);
+    DrawNow draw = (DrawNow)RegisteredFunction("KestoEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2");
+    ASSERT_NE(nullptr, draw);
+    Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    ASSERT_NE(nullptr, mesh);
+    mesh->Reset();
+    const Vector3f positions[3] = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0) };
+    mesh->SetVertices(positions, 3);
+    Shader* shader = NewShader();
+    const ChannelAssigns channels = VertexAndUV();
+    RecordLastMaterialPass(shader, &channels);
+    {
+        LogCapture log;
+        m_Device.ClearCalls();
+        draw(ScriptingObjectOfObject(mesh), &Matrix4x4f::identity, -1);
+        EXPECT_EQ(0, log.Count("DrawMesh requires material.SetPass before!")) << "the pass is there";
+        EXPECT_GT(m_Device.CountCalls("SetWorldMatrix"), 0) << "drawn under its matrix";
+    }
+    DestroySingleObject(shader);
+    LogCapture log;
+    m_Device.ClearCalls();
+    draw(ScriptingObjectOfObject(mesh), &Matrix4x4f::identity, -1);
+    EXPECT_EQ(1, log.Count("DrawMesh requires material.SetPass before!"));
+    EXPECT_EQ(0, m_Device.CountCalls("SetWorldMatrix")) << "nothing drawn";
+    DestroySingleObject(mesh);
+}
+
+// Elements on the ignore-raycast layer never answer the layer's hit test.
+TEST_F(RenderingBindings, TheGUILayerHitTestSkipsTheIgnoreRaycastLayer)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef MonoObject* (*HitTest)(MonoObject*, const Vector3f*);
+    HitTest hit = (HitTest)RegisteredFunction("KestoEngine.GUILayer::INTERNAL_CALL_HitTest");
+    ASSERT_NE(nullptr, hit);
+    Kesto::GameObject& cameraObject = CreateGameObjectWithComponents("GUI Camera", "Transform", "Camera", "GUILayer", nullptr);
+    Kesto::GameObject& elementObject = CreateGameObjectWithComponents("GUI Box", "Transform", "GUITexture", nullptr);
+    GUILayer* layer = static_cast<GUILayer*>(cameraObject.QueryComponentExactClass(GUILayer::GetClassIDStatic()));
+    GUITexture* texture = static_cast<GUITexture*>(elementObject.QueryComponentExactClass(GUITexture::GetClassIDStatic()));
+    ASSERT_NE(nullptr, layer);
+    ASSERT_NE(nullptr, texture);
+    texture->GetPixelInset() = Rectf(-1000.0f, -1000.0f, 4000.0f, 4000.0f);
+    ASSERT_NE(nullptr, GetGUIElementRegistry());
+    GetGUIElementRegistry()->ApplyPendingChanges();
+    const Vector3f point(100.0f, 100.0f, 0.0f);
+    EXPECT_EQ(ScriptingObjectOfObject(texture), hit(ScriptingObjectOfObject(layer), &point));
+    elementObject.SetLayer(2);
+    EXPECT_EQ(nullptr, hit(ScriptingObjectOfObject(layer), &point));
+    DestroyObjectImmediate(&elementObject);
+    DestroyObjectImmediate(&cameraObject);
 }

@@ -29,6 +29,18 @@ public:
     void SetupMeshRenderer();
 
     const EngineString& GetText() const { return m_Text; }
+    // The stored font (none: 0), unlike GetFont, which falls back to the built-in one.
+    PPtr<Font> GetFontReference() const { return m_Font; }
+    int GetFontSize() const { return m_FontSize; }
+    int GetFontStyle() const { return m_FontStyle; }
+    float GetOffsetZ() const { return m_OffsetZ; }
+    int GetAlignment() const { return m_Alignment; }
+    int GetAnchor() const { return m_Anchor; }
+    float GetCharacterSize() const { return m_CharacterSize; }
+    float GetLineSpacing() const { return m_LineSpacing; }
+    float GetTabSize() const { return m_TabSize; }
+    bool GetRichText() const { return m_RichText; }
+    ColorRGBA32 GetColor() const { return m_Color; }
     void SetText(const EngineString& text);
     void SetFont(PPtr<Font> font);
     void SetFontSize(int size);
