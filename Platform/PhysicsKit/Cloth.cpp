@@ -611,7 +611,8 @@ namespace PhysicsKit
             return;
         }
         const ShapeImpl& s = *shape->impl();
-        btConvexShape* probe = KitNew<btSphereShape>(btMax(m_Impl->thickness, 1e-3f));
+        // A particle is attached when it lies within the shape.
+        btConvexShape* probe = KitNew<btSphereShape>(1e-4f);
         const btTransform world = s.WorldTransform();
         const btTransform inverse = world.inverse();
         btRigidBody* moving = s.actor->body != nullptr && !s.actor->IsKinematic() ? s.actor->body : nullptr;
