@@ -32,14 +32,21 @@ int SimulateClothScene(void* data)
     scene.setGravity(PhysicsKit::Vec3(job.gravity.x * k, job.gravity.y * k, job.gravity.z * k));
     const uint32_t count = scene.getNbCloths();
     PhysicsKit::Cloth** cloths = scene.getCloths();
+    // The scaled acceleration holds for this step only: written back, it would grow by k every
+    // frame in which the cloth's late update does not set it again (a disabled cloth).
+    dynamic_array<PhysicsKit::Vec3> own(kMemPhysics);
+    own.resize_uninitialized(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         const PhysicsKit::Vec3 a = cloths[i]->getExternalAcceleration();
+        own[i] = a;
         cloths[i]->setExternalAcceleration(PhysicsKit::Vec3(a.x * k, a.y * k, a.z * k));
     }
     scene.simulate(job.smoothedDeltaTime);
     scene.flushStream();
     scene.fetchResults(true);
+    for (uint32_t i = 0; i < count; ++i)
+        cloths[i]->setExternalAcceleration(own[i]);
     for (uint32_t i = 0; i < count; ++i)
         if (Kesto::Cloth* cloth = static_cast<Kesto::Cloth*>(cloths[i]->userData))
             if (cloth->IsDerivedFrom(Kesto::SkinnedCloth::GetClassIDStatic()))

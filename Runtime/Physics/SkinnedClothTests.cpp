@@ -321,3 +321,23 @@ TEST_F(SkinnedClothTest, ClothsReadBackWithZeroOneAndThreeWorkersGiveTheSameVert
         }
 }
 }
+
+namespace
+{
+TEST_F(SkinnedClothTest, TheStepScalesTheAccelerationForItselfOnly)
+{
+    SkinnedCloth& cloth = NewClothedBar(3, Vector3f(2, 0, 0));
+    // Frames shorter than the fixed step scale the step's acceleration by fixed / smoothed.
+    GetTimeManager().SetCaptureFramerate(100);
+    cloth.GetKitCloth()->setExternalAcceleration(PhysicsKit::Vec3(1, 2, 3));
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        Frame();
+        m_Manager->PhysicsBeforeRender();
+    }
+    const PhysicsKit::Vec3 a = cloth.GetKitCloth()->getExternalAcceleration();
+    EXPECT_EQ(1.0f, a.x);
+    EXPECT_EQ(2.0f, a.y);
+    EXPECT_EQ(3.0f, a.z);
+}
+}
