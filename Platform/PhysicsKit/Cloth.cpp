@@ -219,6 +219,7 @@ namespace PhysicsKit
         for (int i = 0; i < nodeCount; ++i)
             impl->parents[i] = uint32_t(i);
         impl->sleeping = !(desc.wakeUpCounter > 0);
+        impl->pressureSign = body->getVolume() >= 0 ? -1.0f : 1.0f;
         ++desc.clothMesh->impl()->users;
         // Rest lengths from the first pose, then the stiffness constants.
         body->updateConstants();
@@ -296,8 +297,9 @@ namespace PhysicsKit
         ApplyLinkStiffness();
         body->m_cfg.kDP = (flags & kClothDamping) ? damping : 0;
         body->m_cfg.kDF = friction;
-        // Pressure holds a closed mesh's volume; Bullet's coefficient scales with the mesh's size.
-        body->m_cfg.kPR = (flags & kClothPressure) ? pressure * 10.0f : 0;
+        // Pressure pushes a closed mesh outwards whichever way its triangles wind (Bullet's
+        // coefficient follows the winding's signed volume).
+        body->m_cfg.kPR = (flags & kClothPressure) ? pressure * 10.0f * pressureSign : 0;
         body->m_cfg.collisions = (flags & (kClothDisableCollision | kClothStatic)) ? 0 : int(btSoftBody::fCollision::SDF_RS);
         // Rigid contacts push bodies back only for two-way collision.
         body->m_cfg.kCHR = 1.0f;

@@ -329,6 +329,7 @@ namespace PhysicsKit
         float attachmentResponse = 0.2f, attachmentTearFactor = 1.5f, density = 1;
         Vec3 externalAcceleration;
         bool sleeping = false;
+        float pressureSign = 1;
         MeshData meshData;
         // For every particle, the particle it was split from (itself for the mesh's own).
         btAlignedObjectArray<uint32_t> parents;

@@ -285,4 +285,52 @@ namespace PhysicsKitTests
         sdk->releaseClothMesh(*desc.clothMesh);
         EXPECT_EQ(0u, sdk->getNbClothMeshes());
     }
+
+    TEST_F(ClothFixture, PressureInflatesAClosedMesh)
+    {
+        // A closed unit cube of particles, without gravity: pressure pushes its corners out.
+        const Vec3 corners[8] = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(1, 1, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(1, 0, 1), Vec3(1, 1, 1),
+            Vec3(0, 1, 1)};
+        const uint16_t triangles[36] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3,
+            1, 2, 6, 1, 6, 5};
+        ClothMeshDesc mesh;
+        mesh.numVertices = 8;
+        mesh.numTriangles = 12;
+        mesh.points = corners;
+        mesh.triangles = triangles;
+        mesh.triangleStrideBytes = 6;
+        mesh.flags = kClothMesh16BitIndices;
+        float extents[3];
+        uint16_t flipped[36];
+        for (int i = 0; i < 36; i += 3)
+        {
+            flipped[i] = triangles[i];
+            flipped[i + 1] = triangles[i + 2];
+            flipped[i + 2] = triangles[i + 1];
+        }
+        for (int pressured = 0; pressured < 3; ++pressured)
+        {
+            // The third cube winds the other way round.
+            mesh.triangles = pressured == 2 ? flipped : triangles;
+            ByteVectorStream stream;
+            ASSERT_TRUE(CookClothMesh(mesh, stream));
+            std::vector<Vec3> positions(8);
+            uint32_t count = 0;
+            ClothDesc desc;
+            desc.clothMesh = sdk->createClothMesh(stream);
+            desc.globalPose = At(Vec3(pressured * 5.0f, 0, 0));
+            desc.stretchingStiffness = 0.2f;
+            desc.pressure = 2;
+            desc.flags = pressured ? kClothPressure : 0;
+            desc.meshData.verticesPosBegin = positions.data();
+            desc.meshData.maxVertices = 8;
+            desc.meshData.numVerticesPtr = &count;
+            ASSERT_NE(nullptr, scene->createCloth(desc));
+            Step(20);
+            extents[pressured] = positions[6].x - positions[0].x;
+        }
+        EXPECT_NEAR(1.0f, extents[0], 1e-3f);
+        EXPECT_GT(extents[1], 1.01f);
+        EXPECT_GT(extents[2], 1.01f);
+    }
 }
