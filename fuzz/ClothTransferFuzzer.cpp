@@ -8,6 +8,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/RendererClasses.h"
 #include "Platform/PhysicsKit/Scene.h"
 #include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -22,6 +23,8 @@ namespace
         if (s_Sheet != nullptr)
             return s_Sheet;
         s_Sheet = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        if (s_Sheet == nullptr)
+            return nullptr;
         s_Sheet->Reset();
         const Vector3f positions[4] = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 1) };
         const Vector3f normals[4] = { Vector3f(0, 1, 0), Vector3f(0, 1, 0), Vector3f(0, 1, 0), Vector3f(0, 1, 0) };
@@ -36,6 +39,7 @@ namespace
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     InstallPhysicsClassImplementations();
+    InstallMeshClassImplementation();
     StartFuzzEngine();
     QuietFuzzConsole();
     return 0;
