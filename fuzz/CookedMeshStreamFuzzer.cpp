@@ -1,11 +1,14 @@
 // links: KestoShell
 // sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
-// A cooked mesh stream (the first byte picks convex with bit 0, the rest is the stream) made into
-// a kit mesh; a mesh that reads back becomes a static shape that a ray and a falling sphere meet,
-// then everything is released. Counts, indices, points and the hash may be anything.
+// A cooked mesh stream (the first byte picks convex with bit 0, a cloth mesh with bit 1, the rest
+// is the stream) made into a kit mesh; a mesh that reads back becomes a static shape that a ray
+// and a falling sphere meet, or a tearable cloth stepped over a floor, then everything is
+// released. Counts, indices, points and the hash may be anything.
 #include <cstdlib>
+#include <vector>
 #include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
 #include "Platform/PhysicsKit/Shape.h"
@@ -76,6 +79,58 @@ namespace
     }
 }
 
+namespace
+{
+    // A tearable cloth over the mesh with room for twice its particles, falling onto a floor.
+    void ExerciseCloth(PhysicsKit::PhysicsSDK& sdk, PhysicsKit::ClothMesh& mesh)
+    {
+        PhysicsKit::SceneDesc sceneDesc;
+        sceneDesc.gravity = PhysicsKit::Vec3(0, -9.81f, 0);
+        PhysicsKit::Scene* scene = sdk.createScene(sceneDesc);
+        if (scene == nullptr)
+            return;
+        PhysicsKit::BoxShapeDesc floor;
+        floor.dimensions = PhysicsKit::Vec3(50, 1, 50);
+        PhysicsKit::ActorDesc ground;
+        ground.globalPose.t = PhysicsKit::Vec3(0, -3, 0);
+        ground.addShape(floor);
+        PhysicsKit::Actor* groundActor = scene->createActor(ground);
+        const uint32_t vertices = mesh.getNbVertices() * 2, indices = mesh.getNbTriangles() * 6;
+        std::vector<PhysicsKit::Vec3> positions(vertices), normals(vertices);
+        std::vector<uint16_t> triangles(indices), parents(vertices);
+        uint32_t vertexCount = 0, indexCount = 0, parentCount = 0;
+        PhysicsKit::ClothDesc desc;
+        desc.clothMesh = &mesh;
+        desc.flags |= PhysicsKit::kClothTearable | PhysicsKit::kClothPressure | PhysicsKit::kClothBending;
+        desc.tearFactor = 1.1f;
+        desc.meshData.verticesPosBegin = positions.data();
+        desc.meshData.verticesNormalBegin = normals.data();
+        desc.meshData.maxVertices = vertices;
+        desc.meshData.numVerticesPtr = &vertexCount;
+        desc.meshData.indicesBegin = triangles.data();
+        desc.meshData.indicesByteStride = 2;
+        desc.meshData.maxIndices = indices;
+        desc.meshData.numIndicesPtr = &indexCount;
+        desc.meshData.parentIndicesBegin = parents.data();
+        desc.meshData.parentIndicesByteStride = 2;
+        desc.meshData.maxParentIndices = vertices;
+        desc.meshData.numParentIndicesPtr = &parentCount;
+        desc.meshData.flags = PhysicsKit::kMeshData16BitIndices;
+        if (PhysicsKit::Cloth* cloth = scene->createCloth(desc))
+        {
+            if (groundActor != nullptr && groundActor->getNbShapes() > 0)
+                cloth->attachToShape(groundActor->getShapes()[0], PhysicsKit::kClothAttachmentTearable);
+            cloth->addDirectedForceAtPos(PhysicsKit::Vec3(0, 0, 0), PhysicsKit::Vec3(50, 0, 0), 1, PhysicsKit::kVelocityChange);
+            for (int i = 0; i < 3; ++i)
+                if (scene->simulate(0.02f))
+                    scene->fetchResults(true);
+            if (vertexCount > vertices || indexCount > indices || parentCount > vertices)
+                abort();
+        }
+        sdk.releaseScene(*scene);
+    }
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     QuietFuzzConsole();
@@ -91,6 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const bool convex = (data[0] & 1) != 0;
     MemoryStream stream(const_cast<uint8_t*>(data + 1), uint32_t(size - 1));
+    if ((data[0] & 2) != 0)
+    {
+        if (PhysicsKit::ClothMesh* cloth = sdk->createClothMesh(stream))
+            ExerciseCloth(*sdk, *cloth);
+        sdk->release();
+        return 0;
+    }
     PhysicsKit::CookedMesh* mesh = convex ? static_cast<PhysicsKit::CookedMesh*>(sdk->createConvexMesh(stream))
                                           : static_cast<PhysicsKit::CookedMesh*>(sdk->createTriangleMesh(stream));
     if (mesh != nullptr)

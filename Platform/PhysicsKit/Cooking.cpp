@@ -9,7 +9,8 @@
 #include <cstring>
 
 // The cooked stream, little-endian 32-bit words:
-//   magic ("KTRI" or "KCVX"), version, vertex count, triangle count, flags (0 so far),
+//   magic ("KTRI", "KCVX" or "KCLO"), version, vertex count, triangle count, flags (0, or the
+//   cloth mesh flags),
 //   vertices (three floats each), triangles (three indices each),
 //   FNV-1a hash of the vertex and triangle bytes, end mark ("KEND").
 // Triangles are stored with the winding the mesh uses (flipping is done while cooking).
@@ -19,6 +20,7 @@ namespace PhysicsKit
     {
         const uint32_t kTriangleMagic = 0x4952544Bu; // "KTRI"
         const uint32_t kConvexMagic = 0x5856434Bu;   // "KCVX"
+        const uint32_t kClothMagic = 0x4F4C434Bu;    // "KCLO"
         const uint32_t kEndMagic = 0x444E454Bu;      // "KEND"
         const uint32_t kStreamVersion = 1;
 
@@ -133,6 +135,9 @@ namespace PhysicsKit
         }
     }
 
+    bool ReadStream(const Stream& stream, uint32_t magic, btAlignedObjectArray<Vec3>& vertices,
+        btAlignedObjectArray<uint32_t>& triangles, uint32_t& flags);
+
     bool ConvexMeshDesc::isValid() const
     {
         if (numVertices < 3 || numVertices > kMaxCookedVertices || points == nullptr || !StrideFits(pointStrideBytes, 12))
@@ -202,14 +207,52 @@ namespace PhysicsKit
     bool ReadCookedStream(const Stream& stream, bool convex, btAlignedObjectArray<Vec3>& vertices,
         btAlignedObjectArray<uint32_t>& triangles)
     {
+        uint32_t flags = 0;
+        return ReadStream(stream, convex ? kConvexMagic : kTriangleMagic, vertices, triangles, flags);
+    }
+
+    bool ReadClothStream(const Stream& stream, btAlignedObjectArray<Vec3>& vertices, btAlignedObjectArray<uint32_t>& triangles,
+        uint32_t& flags)
+    {
+        return ReadStream(stream, kClothMagic, vertices, triangles, flags);
+    }
+
+    bool ClothMeshDesc::isValid() const
+    {
+        if (numVertices == 0 || numVertices > kMaxClothVertices || points == nullptr || !StrideFits(pointStrideBytes, 12))
+            return false;
+        const uint32_t indexSize = (flags & kClothMesh16BitIndices) != 0 ? 2 : 4;
+        return numTriangles != 0 && numTriangles <= kMaxClothTriangles && triangles != nullptr &&
+            StrideFits(triangleStrideBytes, 3 * indexSize);
+    }
+
+    bool CookClothMesh(const ClothMeshDesc& desc, Stream& stream)
+    {
+        if (!desc.isValid())
+            return false;
+        btAlignedObjectArray<Vec3> vertices;
+        btAlignedObjectArray<uint32_t> triangles;
+        // The cloth's 16-bit index flag has the triangle meshes' value.
+        const uint32_t indexFlags = desc.flags & kClothMesh16BitIndices ? kMesh16BitIndices : 0;
+        if (!CopyPoints(desc.numVertices, desc.points, desc.pointStrideBytes, vertices) ||
+            !CopyTriangles(desc.numTriangles, desc.triangles, desc.triangleStrideBytes, indexFlags, desc.numVertices, triangles))
+            return false;
+        return WriteStream(stream, kClothMagic, vertices, triangles, desc.flags & kClothMeshTearable);
+    }
+
+    bool ReadStream(const Stream& stream, uint32_t magic, btAlignedObjectArray<Vec3>& vertices,
+        btAlignedObjectArray<uint32_t>& triangles, uint32_t& flags)
+    {
         vertices.clear();
         triangles.clear();
-        if (stream.readDword() != (convex ? kConvexMagic : kTriangleMagic) || stream.readDword() != kStreamVersion)
+        const bool convex = magic == kConvexMagic;
+        if (stream.readDword() != magic || stream.readDword() != kStreamVersion)
             return false;
         const uint32_t vertexCount = stream.readDword();
         const uint32_t triangleCount = stream.readDword();
-        stream.readDword(); // flags
-        if (vertexCount == 0 || vertexCount > kMaxCookedVertices || triangleCount > kMaxCookedTriangles ||
+        flags = stream.readDword();
+        const uint32_t maxVertices = magic == kClothMagic ? kMaxClothVertices : kMaxCookedVertices;
+        if (vertexCount == 0 || vertexCount > maxVertices || triangleCount > kMaxCookedTriangles ||
             (!convex && triangleCount == 0))
             return false;
         // Counts the stream cannot hold are refused before anything is allocated for them.

@@ -3,6 +3,7 @@
 // Inner working of the kit over Bullet; included by the kit's own sources only.
 
 #include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/HeightField.h"
 #include "Platform/PhysicsKit/CookedMesh.h"
 #include "Platform/PhysicsKit/Joint.h"
@@ -14,6 +15,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btHashMap.h>
@@ -132,6 +134,7 @@ namespace PhysicsKit
         // Released while shapes still used them: kept until the SDK goes.
         btAlignedObjectArray<HeightField*> orphanedHeightFields;
         btAlignedObjectArray<CookedMesh*> meshes;
+        btAlignedObjectArray<ClothMesh*> clothMeshes;
     };
 
     struct ShapeImpl;
@@ -299,6 +302,64 @@ namespace PhysicsKit
         float breakImpulse = 0;
     };
 
+    // A cooked cloth mesh: its particles and triangles; cloths over it count as users.
+    struct ClothMeshImpl
+    {
+        btAlignedObjectArray<Vec3> vertices;
+        btAlignedObjectArray<uint32_t> triangles;
+        uint32_t flags = 0;
+        int users = 0;
+    };
+
+    bool ReadClothStream(const Stream& stream, btAlignedObjectArray<Vec3>& vertices, btAlignedObjectArray<uint32_t>& triangles,
+        uint32_t& flags);
+
+    struct ClothImpl
+    {
+        Cloth* owner = nullptr;
+        SceneImpl* scene = nullptr;
+        ClothMesh* mesh = nullptr;
+        btSoftBody* body = nullptr;
+        btSoftBody::Material* stretch = nullptr;
+        btSoftBody::Material* bend = nullptr;
+        uint32_t flags = 0;
+        uint16_t group = 0;
+        float bendingStiffness = 1, stretchingStiffness = 1, damping = 0, thickness = 0.01f, selfThickness = 0.01f;
+        float friction = 0.5f, pressure = 1, tearFactor = 1.5f, collisionResponse = 0.2f;
+        float attachmentResponse = 0.2f, attachmentTearFactor = 1.5f, density = 1;
+        Vec3 externalAcceleration;
+        bool sleeping = false;
+        float pressureSign = 1;
+        MeshData meshData;
+        // For every particle, the particle it was split from (itself for the mesh's own).
+        btAlignedObjectArray<uint32_t> parents;
+        // Skinned constraints, one per particle while set.
+        btAlignedObjectArray<btVector3> constrainPositions;
+        btAlignedObjectArray<btVector3> constrainNormals;
+        btAlignedObjectArray<ClothConstrainCoefficients> coefficients;
+        struct Attachment
+        {
+            const Shape* shape;
+            int node;
+            uint32_t flags;
+            btVector3 local; // in the shape's frame
+            btScalar mass;   // the particle's mass before it was pinned
+            bool anchored;   // a Bullet anchor (two-way, on a moving body); otherwise the layer pins it
+        };
+        btAlignedObjectArray<Attachment> attachments;
+
+        // The particle state Bullet reads for the current settings.
+        void ApplySettings();
+        void ApplyLinkStiffness();
+        // Before every sub-step: gravity, external acceleration and pinned particles.
+        void Prepare(float dt);
+        // After the step: skinned constraints, attachment and link tearing.
+        void Finish(float dt);
+        void Tear();
+        void WriteResults();
+        void Release();
+    };
+
     struct SceneImpl
     {
         Scene* owner = nullptr;
@@ -322,6 +383,8 @@ namespace PhysicsKit
         btRigidBody* fixedBody = nullptr;
         btAlignedObjectArray<Joint*> releasedJoints;
         btAlignedObjectArray<Joint*> brokenJoints; // broken by the last step, reported by the fetch
+        btAlignedObjectArray<Cloth*> cloths;
+        btAlignedObjectArray<Cloth*> releasedCloths;
         uint32_t groupCollision[32];
         btHashMap<PairKey, uint32_t> shapePairFlags;
         btHashMap<PairKey, uint32_t> actorGroupPairFlags;
@@ -356,6 +419,9 @@ namespace PhysicsKit
         void ReportJointBreaks();
         // Every wheel of every moving body, once per sub-step.
         void StepWheels(float dt);
+        void StepCloths(float dt);
+        // A shape the cloth may touch (its actor collides and a shape's group meets the cloth's).
+        bool ClothMayTouch(const ClothImpl& cloth, const ActorImpl& actor) const;
         // The nearest solid shape on the segment that may touch the wheel, leaving out its actor.
         const ShapeImpl* WheelRay(const ShapeImpl& wheel, const btVector3& from, const btVector3& to, float& fraction,
             btVector3& normal) const;
@@ -381,9 +447,16 @@ namespace PhysicsKit
     // Exact test of a convex shape against a kit shape of any kind (a height field by its triangles).
     bool ShapeOverlap(const btConvexShape& query, const btTransform& pose, const ShapeImpl& shape);
 
+    // Null also for a cloth's soft body, whose user pointer is its ClothImpl.
     inline ActorImpl* ActorOf(const btCollisionObject* object)
     {
-        return object ? static_cast<ActorImpl*>(object->getUserPointer()) : nullptr;
+        return object && object->getInternalType() != btCollisionObject::CO_SOFT_BODY
+            ? static_cast<ActorImpl*>(object->getUserPointer()) : nullptr;
+    }
+    inline ClothImpl* ClothOf(const btCollisionObject* object)
+    {
+        return object && object->getInternalType() == btCollisionObject::CO_SOFT_BODY
+            ? static_cast<ClothImpl*>(object->getUserPointer()) : nullptr;
     }
     inline ShapeImpl* ShapeOf(const btCollisionShape* shape)
     {

@@ -98,6 +98,12 @@ namespace PhysicsKit
         for (int i = 0; i < impl->meshes.size(); ++i)
             DeleteCookedMesh(impl->meshes[i]);
         impl->meshes.clear();
+        for (int i = 0; i < impl->clothMeshes.size(); ++i)
+        {
+            KitDelete(impl->clothMeshes[i]->impl());
+            KitDelete(impl->clothMeshes[i]);
+        }
+        impl->clothMeshes.clear();
         impl->releasedScenes.clear();
         impl->skeletons.clear();
         impl->scenes.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/CookedMesh.h"
 #include "Platform/PhysicsKit/Descriptors.h"
 #include "Platform/PhysicsKit/UserCallbacks.h"
@@ -53,6 +54,12 @@ namespace PhysicsKit
         void releaseConvexMesh(ConvexMesh& mesh);
         uint32_t getNbTriangleMeshes() const;
         uint32_t getNbConvexMeshes() const;
+
+        // Cloth meshes from cloth-cooked streams; released meshes that cloths still use are kept
+        // until those cloths go.
+        ClothMesh* createClothMesh(const Stream& stream);
+        void releaseClothMesh(ClothMesh& mesh);
+        uint32_t getNbClothMeshes() const;
 
         UserAllocator& getAllocator() const;
         UserOutputStream& getOutputStream() const;

@@ -28,9 +28,18 @@ namespace PhysicsKit
         // Collisions switched off on an actor hold also for pairs the broad phase made before.
         void KitNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
         {
-            ActorImpl* a = ActorOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-            ActorImpl* b = ActorOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+            const btCollisionObject* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const btCollisionObject* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            ActorImpl* a = ActorOf(o0);
+            ActorImpl* b = ActorOf(o1);
             if (a && b && !a->scene->ActorsMayTouch(*a, *b))
+                return;
+            const ClothImpl* c = ClothOf(o0) ? ClothOf(o0) : ClothOf(o1);
+            const ActorImpl* other = a ? a : b;
+            if (c && other && !c->scene->ClothMayTouch(*c, *other))
+                return;
+            // Cloths meet cloths only through their own self collision.
+            if (ClothOf(o0) && ClothOf(o1))
                 return;
             btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         }
@@ -48,8 +57,9 @@ namespace PhysicsKit
     {
         ShapeImpl* sa = ShapeOf(a);
         ShapeImpl* sb = ShapeOf(b);
+        // A cloth (no shape of ours) touches no trigger.
         if (sa == nullptr || sb == nullptr)
-            return true;
+            return !(sa && sa->IsTrigger()) && !(sb && sb->IsTrigger());
         return sa->actor->scene->ShapesCollide(*sa, *sb);
     }
 
@@ -80,7 +90,9 @@ namespace PhysicsKit
         // Before every sub-step: the wheels push and turn with the poses of that sub-step.
         void WheelTick(btDynamicsWorld* world, btScalar timeStep)
         {
-            static_cast<SceneImpl*>(world->getWorldUserInfo())->StepWheels(timeStep);
+            SceneImpl* scene = static_cast<SceneImpl*>(world->getWorldUserInfo());
+            scene->StepWheels(timeStep);
+            scene->StepCloths(timeStep);
         }
     }
 
@@ -107,6 +119,8 @@ namespace PhysicsKit
         impl->filter = filter;
         impl->world->getPairCache()->setOverlapFilterCallback(filter);
         impl->world->setInternalTickCallback(&WheelTick, impl, true);
+        // Cloth gravity is applied per cloth (its gravity flag), not by Bullet.
+        impl->world->getWorldInfo().m_gravity.setValue(0, 0, 0);
         // Friction directions that the material callback sets are kept by the solver.
         impl->world->getSolverInfo().m_solverMode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING | SOLVER_USE_2_FRICTION_DIRECTIONS;
         for (uint32_t& row : impl->groupCollision)
@@ -142,6 +156,11 @@ namespace PhysicsKit
 
     void SceneImpl::ReleaseAll()
     {
+        while (cloths.size() > 0)
+            owner->releaseCloth(*cloths[cloths.size() - 1]);
+        for (int i = 0; i < releasedCloths.size(); ++i)
+            KitDelete(releasedCloths[i]);
+        releasedCloths.clear();
         while (joints.size() > 0)
             owner->releaseJoint(*joints[joints.size() - 1]);
         for (int i = 0; i < releasedJoints.size(); ++i)
@@ -253,6 +272,9 @@ namespace PhysicsKit
         }
         s.FinishStep(elapsedTime);
         s.FinishJoints(elapsedTime);
+        for (int i = 0; i < s.cloths.size(); ++i)
+            s.cloths[i]->impl()->Finish(elapsedTime);
+        s.world->getWorldInfo().m_sparsesdf.GarbageCollect();
         s.stepTime = elapsedTime;
         s.resultsPending = true;
         return true;
@@ -264,6 +286,8 @@ namespace PhysicsKit
         if (!m_Impl->resultsPending)
             return false;
         m_Impl->resultsPending = false;
+        for (int i = 0; i < m_Impl->cloths.size(); ++i)
+            m_Impl->cloths[i]->impl()->WriteResults();
         m_Impl->ReportContacts();
         m_Impl->ReportTriggers();
         m_Impl->ReportJointBreaks();

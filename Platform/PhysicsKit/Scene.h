@@ -10,6 +10,8 @@ namespace PhysicsKit
     class Material;
     class Joint;
     struct JointDesc;
+    class Cloth;
+    struct ClothDesc;
     class PhysicsSDK;
     struct SceneImpl;
 
@@ -48,6 +50,12 @@ namespace PhysicsKit
         Joint* createJoint(const JointDesc& desc);
         void releaseJoint(Joint& joint);
         uint32_t getNbJoints() const;
+
+        // Null, reported, for a description the kit refuses.
+        Cloth* createCloth(const ClothDesc& desc);
+        void releaseCloth(Cloth& cloth);
+        uint32_t getNbCloths() const;
+        Cloth** getCloths() const;
 
         void setShapePairFlags(Shape& a, Shape& b, uint32_t flags);
         uint32_t getShapePairFlags(Shape& a, Shape& b) const;

@@ -1,3 +1,4 @@
+#include "Runtime/Filters/Mesh/ClothRenderer.h"
 #include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
@@ -6,9 +7,11 @@
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
@@ -17,6 +20,7 @@
 #include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/ScriptCollision.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/WheelCollider.h"
 
@@ -61,6 +65,11 @@ void InstallPhysicsClassImplementations()
     InstallClass<Kesto::SpringJoint>(&RegisterClass_SpringJoint);
     InstallClass<Kesto::CharacterJoint>(&RegisterClass_CharacterJoint);
     InstallClass<Kesto::ConfigurableJoint>(&RegisterClass_ConfigurableJoint);
+    InstallClass<Kesto::Cloth>(&RegisterClass_Cloth);
+    InstallClass<Kesto::InteractiveCloth>(&RegisterClass_InteractiveCloth);
+    InstallClass<Kesto::SkinnedCloth>(&RegisterClass_SkinnedCloth);
+    // The cloth renderer draws the interactive cloth of its game object.
+    ClothRenderer::SetFindClothFunction(&Kesto::InteractiveCloth::FindOnGameObject);
     InstallScriptCollisionService();
     LevelLoadingHooks loading = {};
     loading.physicsCleanupScene = &ResetSceneAfterLevelUnload;

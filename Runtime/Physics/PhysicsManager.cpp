@@ -52,7 +52,7 @@ PhysicsManager* GetPhysicsManagerPtr()
 PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_Gravity(kDefaultGravity), m_RaycastsHitTriggers(true), m_ColliderTransformMessagesEnabled(true),
       m_CachedDefaultMaterial(nullptr), m_OverlapResults(kMemPhysics), m_TriggerQueue(kMemPhysics), m_CollisionQueue(kMemPhysics),
-      m_JointBreakQueue(kMemPhysics), m_SolverIterationCount(6), m_ColliderClassIDs(kMemPhysics), m_SmoothedDeltaTime(0),
+      m_JointBreakQueue(kMemPhysics), m_SolverIterationCount(6), m_ColliderClassIDs(kMemPhysics), m_SmoothedDeltaTime(0), m_PendingSkinnedMeshes(kMemPhysics),
       m_LayerCollisionMatrix(kLayerCount, 0xffffffffu, kMemPhysics)
 {
     PhysicsKit::PhysicsSDK* sdk = GetPhysicsSDK();
@@ -381,29 +381,6 @@ void PhysicsManager::Interpolate()
             transform->SetPositionAndRotation(position + body->GetVelocity() * d, turn * rotation);
         }
     });
-}
-
-void PhysicsManager::PhysicsBeforeRender()
-{
-    // The cloth step. No cloth component exists yet, so no scene of the pool holds one: each
-    // is released instead of simulated.
-    const float deltaTime = GetTimeManager().GetDeltaTime();
-    m_SmoothedDeltaTime = m_SmoothedDeltaTime == 0 ? deltaTime : m_SmoothedDeltaTime * 0.99f + deltaTime * 0.01f;
-    ReleaseClothScenes();
-}
-
-PhysicsKit::Scene* PhysicsManager::GetClothScene()
-{
-    // An empty scene wins at once, and without cloths every scene is empty.
-    PhysicsModule& module = GetPhysicsModule();
-    for (int i = 0; i < module.clothScenePoolSize; ++i)
-    {
-        if (module.clothScenes[i] == nullptr)
-            module.clothScenes[i] = CreateClothScene();
-        if (module.clothScenes[i] != nullptr)
-            return module.clothScenes[i];
-    }
-    return nullptr;
 }
 
 void PhysicsManager::PhysicsResetAfterLevelUnload()

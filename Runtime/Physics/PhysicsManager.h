@@ -15,6 +15,7 @@
 class Collider;
 class PhysicMaterial;
 class Rigidbody;
+class SkinnedMeshRenderer;
 
 class PhysicsManager;
 // Null until the kit is up (and after it failed to start).
@@ -55,9 +56,12 @@ public:
 
     // The player loop's hooks.
     void PhysicsBeforeFixedSteps() override;
+    // The cloth step: skinned cloths' scenes simulated on the job workers.
     void PhysicsBeforeRender() override;
-    // The cloth scene a new cloth goes to (made on demand); null without the kit.
+    // The cloth scene a new cloth goes to (made on demand): an empty one, else the least loaded;
+    // null without the kit.
     PhysicsKit::Scene* GetClothScene();
+    float GetSmoothedDeltaTime() const { return m_SmoothedDeltaTime; }
     void PhysicsFixedStep() override;
     void PhysicsAfterFixedSteps() override;
     void PhysicsResetAfterLevelUnload() override;
@@ -138,6 +142,8 @@ private:
     dynamic_array<int> m_ColliderClassIDs;
     List<InterpolationRecord> m_InterpolatedBodies;
     float m_SmoothedDeltaTime;
+    // Skinned before the cloth jobs, uploaded after them.
+    dynamic_array<SkinnedMeshRenderer*> m_PendingSkinnedMeshes;
     List<Rigidbody> m_DepthLists[kMaxDepth];
     dynamic_array<uint32_t> m_LayerCollisionMatrix;
 };

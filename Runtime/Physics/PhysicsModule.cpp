@@ -82,6 +82,18 @@ PhysicsKit::Scene* CreateClothScene()
     return scene;
 }
 
+bool IsLivePhysicsScene(const PhysicsKit::Scene* scene)
+{
+    if (scene == nullptr || s_Module.sdk == nullptr)
+        return false;
+    if (scene == s_Module.scene || scene == s_Module.inactiveScene)
+        return true;
+    for (const PhysicsKit::Scene* entry : s_Module.clothScenes)
+        if (entry == scene)
+            return true;
+    return false;
+}
+
 void ReleaseClothScenes()
 {
     for (PhysicsKit::Scene*& scene : s_Module.clothScenes)

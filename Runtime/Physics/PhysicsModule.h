@@ -31,6 +31,8 @@ void CreateDynamicsScenes();
 int ClothScenePoolSize(int processors);
 // A scene made as the main scene is, with its gravity and timing (for the cloth pool).
 PhysicsKit::Scene* CreateClothScene();
+// True for the main scene and the cloth scenes the module still holds.
+bool IsLivePhysicsScene(const PhysicsKit::Scene* scene);
 // Releases every cloth scene of the pool, leaving null entries.
 void ReleaseClothScenes();
 // Wake counter of bodies woken by the engine: 20 steps of 0.02 s.

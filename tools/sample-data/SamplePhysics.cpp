@@ -1,6 +1,7 @@
 #include "tools/sample-data/SamplePhysics.h"
 
 #include <cstring>
+#include <vector>
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Shaders/Material.h"
@@ -22,6 +24,7 @@ namespace
     const int32_t kFirstRampLocalID = 2150;
     const float kFloorX = -1.5f;
     const Vector3f kRampPosition(14.0f, 0.0f, -20.0f);
+    const int32_t kFirstClothLocalID = 2200;
 
     template<class T>
     T* Component(Kesto::GameObject& go)
@@ -49,6 +52,41 @@ namespace
         const int32_t triangles[6] = { 0, 3, 2, 0, 2, 1 };
         mesh->SetVertices(corners, 4);
         mesh->SetIndices(triangles, 6, 0, 0);
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+
+    // A square sheet of kSampleClothSide by kSampleClothSide vertices 0.25 m apart in the x-z
+    // plane, normals up, uv over the sheet.
+    Mesh* MakeClothMesh()
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        if (mesh == nullptr)
+            return nullptr;
+        mesh->Reset();
+        mesh->SetName(kSampleClothMeshName);
+        const int n = kSampleClothSide;
+        std::vector<Vector3f> positions, normals;
+        std::vector<Vector2f> uv;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+            {
+                positions.push_back(Vector3f(c * 0.25f, 0, r * 0.25f));
+                normals.push_back(Vector3f(0, 1, 0));
+                uv.push_back(Vector2f(float(c) / float(n - 1), float(r) / float(n - 1)));
+            }
+        std::vector<int32_t> triangles;
+        for (int r = 0; r + 1 < n; ++r)
+            for (int c = 0; c + 1 < n; ++c)
+            {
+                const int32_t i = r * n + c;
+                const int32_t quad[6] = { i, i + n, i + 1, i + 1, i + n, i + n + 1 };
+                triangles.insert(triangles.end(), quad, quad + 6);
+            }
+        mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+        mesh->SetNormals(normals.data(), uint32_t(normals.size()));
+        mesh->SetUv(0, uv.data(), uint32_t(uv.size()));
+        mesh->SetIndices(triangles.data(), uint32_t(triangles.size()), 0, 0);
         mesh->RecalculateBounds();
         return mesh;
     }
@@ -144,4 +182,18 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
         collider->SetRadius(0.5f);
     AttachScript(sphere, "SampleRollingSphere", localID, objects, scripting);
     AddObject(sphere, localID, objects);
+
+    // A free cloth far from the camera with no renderer: it falls under gravity in the fixed
+    // steps and is never drawn, so the picture does not change.
+    localID = kFirstClothLocalID;
+    Mesh* clothMesh = MakeClothMesh();
+    if (clothMesh == nullptr)
+        return;
+    objects.push_back({ clothMesh, localID++ });
+    Kesto::GameObject& cloth = CreateGameObjectWithComponents(kSampleClothName, "Transform", "InteractiveCloth", nullptr);
+    if (Transform* transform = Component<Transform>(cloth))
+        transform->SetPosition(kSampleClothPosition);
+    if (Kesto::InteractiveCloth* component = Component<Kesto::InteractiveCloth>(cloth))
+        component->SetMesh(PPtr<Mesh>(clothMesh));
+    AddObject(cloth, localID, objects);
 }

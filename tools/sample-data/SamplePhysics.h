@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 
 class MonoManager;
@@ -11,5 +12,12 @@ class MonoManager;
 // SampleFallingBox script, 0.05 above the floor. Out of the cameras' view (local IDs from 2150):
 // "Sample Ramp Mesh", a slope falling 1 in 2 towards +x, "Sample Ramp", a static mesh collider
 // over it at (14, 0, -20), and "Sample Sphere", a 0.5 m rigid sphere with the
-// SampleRollingSphere script dropped onto the ramp's upper half.
+// SampleRollingSphere script dropped onto the ramp's upper half. Also out of view and never drawn
+// (local IDs from 2200): "Sample Cloth Mesh", a sheet of kSampleClothSide by kSampleClothSide
+// vertices, and "Sample Cloth", an interactive cloth over it at kSampleClothPosition with no
+// renderer, falling under gravity.
+const char* const kSampleClothName = "Sample Cloth";
+const char* const kSampleClothMeshName = "Sample Cloth Mesh";
+const int kSampleClothSide = 5;
+const Vector3f kSampleClothPosition(-24.0f, 8.0f, -30.0f);
 void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);

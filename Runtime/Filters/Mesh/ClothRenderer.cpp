@@ -7,7 +7,7 @@
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/AABBUtility.h"
-#include "Runtime/Physics/ClothRenderData.h"
+#include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Shaders/VBO.h"
 
 namespace
@@ -69,7 +69,7 @@ void ClothRenderer::BecameVisible()
         return;
     m_PausedByRenderer = false;
     if (Kesto::InteractiveCloth* cloth = FindCloth())
-        Kesto::Cloth::SetPaused(*cloth, false);
+        cloth->SetSuspended(false);
 }
 
 void ClothRenderer::BecameInvisible()
@@ -80,7 +80,7 @@ void ClothRenderer::BecameInvisible()
     if (Kesto::InteractiveCloth* cloth = FindCloth())
     {
         m_PausedByRenderer = true;
-        Kesto::Cloth::SetPaused(*cloth, true);
+        cloth->SetSuspended(true);
     }
 }
 
@@ -88,23 +88,39 @@ void ClothRenderer::UpdateFromCloth()
 {
     if (Kesto::InteractiveCloth* cloth = FindCloth())
     {
-        Kesto::InteractiveCloth::CompleteNewVertices(*cloth);
-        cloth->stepVertexCount = 0;
+        cloth->UpdateRenderMesh();
+        cloth->ClearKitVertexCount();
     }
     UpdateBounds();
+}
+
+namespace
+{
+    // The vertices the renderer may read: the cloth's count, never past its arrays.
+    uint32_t DrawnVertexCount(const Kesto::Cloth& cloth)
+    {
+        const int count = std::max(0, cloth.GetRenderVertexCount());
+        return uint32_t(std::min<size_t>(size_t(count), cloth.GetActivePositionCapacity()));
+    }
+
+    uint32_t DrawnIndexCount(const Kesto::Cloth& cloth)
+    {
+        return uint32_t(std::min<size_t>(cloth.GetRenderIndexCount(), cloth.GetActiveIndexCapacity())) / 3 * 3;
+    }
 }
 
 void ClothRenderer::UpdateBounds()
 {
     Kesto::InteractiveCloth* cloth = FindCloth();
-    const uint32_t complete = cloth != nullptr ? std::min<uint32_t>(cloth->completeVertexCount, uint32_t(cloth->vertices.size())) : 0;
-    if (complete == 0)
+    const uint32_t count = cloth != nullptr ? DrawnVertexCount(*cloth) : 0;
+    if (count == 0)
         m_ClothBounds = AABB(Vector3f::zero, Vector3f::zero);
     else
     {
-        m_ClothBounds = AABB(cloth->vertices[0], Vector3f::zero);
-        for (uint32_t i = 1; i < complete; ++i)
-            m_ClothBounds.Encapsulate(cloth->vertices[i]);
+        const Vector3f* positions = cloth->GetActivePositions();
+        m_ClothBounds = AABB(positions[0], Vector3f::zero);
+        for (uint32_t i = 1; i < count; ++i)
+            m_ClothBounds.Encapsulate(positions[i]);
     }
     SetTransformDirty();
     m_ClothBoundsDirty = false;
@@ -115,23 +131,18 @@ void ClothRenderer::UploadVertices(uint32_t wanted)
     Kesto::InteractiveCloth* cloth = FindCloth();
     if (cloth == nullptr || m_VBO == nullptr)
         return;
-    const uint32_t n = uint32_t(cloth->vertices.size());
-    if (cloth->colors.size() != n)
-        cloth->colors.resize_initialized(n, ColorRGBA32(255, 255, 255, 255));
+    const uint32_t vertexCount = DrawnVertexCount(*cloth);
+    const uint32_t indexCount = DrawnIndexCount(*cloth);
+    // A channel is drawn when the cloth has it for every drawn vertex; colours default to white.
     uint32_t available = Bit(kShaderChannelVertex) | Bit(kShaderChannelNormal) | Bit(kShaderChannelColor);
-    if (cloth->uv0.size() == n)
+    if (!cloth->GetUV().empty() && cloth->GetUV().size() >= vertexCount)
         available |= Bit(kShaderChannelTexCoord0);
-    if (cloth->uv1.size() == n)
+    if (!cloth->GetUV2().empty() && cloth->GetUV2().size() >= vertexCount)
         available |= Bit(kShaderChannelTexCoord1);
-    if (cloth->tangents.size() == n)
+    if (!cloth->GetTangents().empty() && cloth->GetTangents().size() >= vertexCount)
         available |= Bit(kShaderChannelTangent);
-    // Normals are drawn as given: without a full array they are zero.
-    const bool haveNormals = cloth->normals.size() == n;
+    const bool haveColors = !cloth->GetColors().empty() && cloth->GetColors().size() >= vertexCount;
     const uint32_t channels = wanted & available;
-
-    // The counts come from the simulation: never past the arrays they index.
-    const uint32_t vertexCount = std::min(cloth->drawVertexCount, n);
-    const uint32_t indexCount = std::min(cloth->drawIndexCount, uint32_t(cloth->indices.size()));
 
     VertexUploadInfo layout;
     memset(&layout, 0, sizeof(layout));
@@ -162,37 +173,39 @@ void ClothRenderer::UploadVertices(uint32_t wanted)
     const size_t need = size_t(offset) * size_t(vertexCount);
     if (out != nullptr && need <= room)
     {
-        const Vector3f zero(0, 0, 0);
+        const Vector3f* positions = cloth->GetActivePositions();
+        const Vector3f* normals = cloth->GetActiveNormals();
+        const ColorRGBA32 white(255, 255, 255, 255);
         for (uint32_t i = 0; i < vertexCount; ++i)
         {
             if (channels & Bit(kShaderChannelVertex))
             {
-                memcpy(out, &cloth->vertices[i], 12);
+                memcpy(out, &positions[i], 12);
                 out += 12;
             }
             if (channels & Bit(kShaderChannelNormal))
             {
-                memcpy(out, haveNormals ? &cloth->normals[i] : &zero, 12);
+                memcpy(out, &normals[i], 12);
                 out += 12;
             }
             if (channels & Bit(kShaderChannelColor))
             {
-                memcpy(out, &cloth->colors[i], 4);
+                memcpy(out, haveColors ? &cloth->GetColors()[i] : &white, 4);
                 out += 4;
             }
             if (channels & Bit(kShaderChannelTexCoord0))
             {
-                memcpy(out, &cloth->uv0[i], 8);
+                memcpy(out, &cloth->GetUV()[i], 8);
                 out += 8;
             }
             if (channels & Bit(kShaderChannelTexCoord1))
             {
-                memcpy(out, &cloth->uv1[i], 8);
+                memcpy(out, &cloth->GetUV2()[i], 8);
                 out += 8;
             }
             if (channels & Bit(kShaderChannelTangent))
             {
-                memcpy(out, &cloth->tangents[i], 16);
+                memcpy(out, &cloth->GetTangents()[i], 16);
                 out += 16;
             }
         }
@@ -200,7 +213,7 @@ void ClothRenderer::UploadVertices(uint32_t wanted)
     m_VBO->UnmapStream(0);
     m_UploadedChannels = channels;
     IndexUploadInfo indices;
-    indices.indices = cloth->indices.empty() ? nullptr : cloth->indices.data();
+    indices.indices = indexCount == 0 ? nullptr : cloth->GetActiveIndices();
     indices.indexCount = indexCount;
     indices.topologyMask = 1;
     m_VBO->SetIndexData(indices);
@@ -220,20 +233,19 @@ void ClothRenderer::UpdateTransformInfo()
 void ClothRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
 {
     Kesto::InteractiveCloth* cloth = FindCloth();
-    if (cloth == nullptr || m_VBO == nullptr || (cloth->completeVertexCount == 0 && cloth->stepVertexCount == 0))
+    if (cloth == nullptr || m_VBO == nullptr || (cloth->GetRenderVertexCount() == 0 && cloth->GetKitVertexCount() == 0))
         return;
     const uint32_t wanted = channels.GetSourceMap();
-    if ((wanted & ~m_UploadedChannels) != 0 || cloth->stepVertexCount != 0 || m_VBO->IsDeviceBufferLost())
+    const bool stepped = cloth->GetKitVertexCount() != 0;
+    if ((wanted & ~m_UploadedChannels) != 0 || stepped || m_VBO->IsDeviceBufferLost())
     {
-        if (cloth->stepVertexCount != 0)
+        if (stepped)
             UpdateFromCloth();
         UploadVertices(wanted);
     }
     if (m_CustomProperties != nullptr)
         GetGfxDevice().SetMaterialProperties(m_CustomProperties);
-    const uint32_t vertexCount = std::min(cloth->drawVertexCount, uint32_t(cloth->vertices.size()));
-    const uint32_t indexCount = std::min(cloth->drawIndexCount, uint32_t(cloth->indices.size()));
-    m_VBO->DrawRange(channels, 0, indexCount, kPrimitiveTriangles, 0, vertexCount);
+    m_VBO->DrawRange(channels, 0, DrawnIndexCount(*cloth), kPrimitiveTriangles, 0, DrawnVertexCount(*cloth));
 }
 
 KESTO_IMPLEMENT_OBJECT_CLASS(ClothRenderer)

@@ -1,5 +1,9 @@
 #include "Runtime/Filters/Mesh/CollisionMeshData.h"
 
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
 #include <algorithm>
 
 #include "Platform/PhysicsKit/Cooking.h"
@@ -120,6 +124,86 @@ bool CollisionMeshData::ExtractCollisionData(Mesh& mesh, dynamic_array<Vector3f>
         }
     }
     WeldVertices(positions, indices);
+    return true;
+}
+
+bool CollisionMeshData::ExtractCollisionData(Mesh& mesh, dynamic_array<Vector3f>& positions, dynamic_array<uint16_t>& indices,
+    dynamic_array<uint16_t>& remap)
+{
+    remap.clear();
+    const uint32_t vertexCount = mesh.GetVertexCount();
+    if (vertexCount > 65535)
+    {
+        LogMessage("Failed to extract collision data: too many vertices.", 0, "", 0, kLogModeError, mesh.GetInstanceID(), 0);
+        return false;
+    }
+    if (vertexCount == 0 || mesh.GetVertexData().GetDataPtr() == nullptr)
+        return ExtractCollisionData(mesh, positions, indices);
+    dynamic_array<Vector3f> raw(kMemTempAlloc);
+    raw.resize_uninitialized(vertexCount);
+    mesh.GetVertices(raw.data());
+    dynamic_array<uint16_t> rawIndices(kMemTempAlloc);
+    // The triangles as the welding-free extraction gives them, then renumbered.
+    if (!ExtractCollisionData(mesh, positions, rawIndices))
+        return false;
+    // Exact equality, so -0 and 0 meet; positions that are not numbers stay apart.
+    std::unordered_map<uint64_t, std::vector<uint16_t>> buckets;
+    auto key = [](const Vector3f& p) {
+        uint32_t bits[3];
+        const float values[3] = { p.x == 0 ? 0.0f : p.x, p.y == 0 ? 0.0f : p.y, p.z == 0 ? 0.0f : p.z };
+        memcpy(bits, values, sizeof(bits));
+        return (uint64_t(bits[0]) * 73856093u) ^ (uint64_t(bits[1]) * 19349663u) ^ (uint64_t(bits[2]) << 21);
+    };
+    positions.clear();
+    remap.resize_uninitialized(vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i)
+    {
+        const Vector3f& p = raw[i];
+        std::vector<uint16_t>& bucket = buckets[key(p)];
+        int found = -1;
+        for (uint16_t candidate : bucket)
+            if (positions[candidate].x == p.x && positions[candidate].y == p.y && positions[candidate].z == p.z)
+            {
+                found = candidate;
+                break;
+            }
+        if (found < 0)
+        {
+            found = int(positions.size());
+            bucket.push_back(uint16_t(found));
+            positions.push_back(p);
+        }
+        remap[i] = uint16_t(found);
+    }
+    // Re-extract the unwelded triangles: the first extraction welded them already.
+    indices.clear();
+    for (uint32_t s = 0; s < mesh.GetSubMeshCount(); ++s)
+    {
+        const SubMesh& sub = mesh.GetSubMeshes()[s];
+        const uint16_t* first = mesh.GetSubMeshIndexPointer(s);
+        const uint32_t count = first != nullptr ? sub.indexCount : 0;
+        dynamic_array<uint16_t> list(kMemTempAlloc);
+        if (sub.topology == kPrimitiveTriangles)
+            list.assign(first, first + count);
+        else
+        {
+            list.resize_uninitialized(size_t(CountTrianglesInStrip(first, count)) * 3);
+            StripToTriangles(first, count, list.data());
+        }
+        for (uint16_t index : list)
+        {
+            if (index >= vertexCount)
+            {
+                LogMessage("Failed to extract collision data: an index past the vertices.", 0, "", 0, kLogModeError,
+                    mesh.GetInstanceID(), 0);
+                positions.clear();
+                indices.clear();
+                remap.clear();
+                return false;
+            }
+            indices.push_back(remap[index]);
+        }
+    }
     return true;
 }
 

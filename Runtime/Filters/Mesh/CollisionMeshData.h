@@ -40,6 +40,9 @@ public:
     static bool CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t flags, PhysicsKit::Stream& stream);
     // Positions welded where they are equal, and the triangles of every sub-mesh.
     static bool ExtractCollisionData(Mesh& mesh, dynamic_array<Vector3f>& positions, dynamic_array<uint16_t>& indices);
+    // The same, welded in order of first occurrence, with the welded vertex of every mesh vertex.
+    static bool ExtractCollisionData(Mesh& mesh, dynamic_array<Vector3f>& positions, dynamic_array<uint16_t>& indices,
+        dynamic_array<uint16_t>& remap);
 
     // The mesh changed after its kit meshes were made: colliders cook their own copy.
     void MarkStale();

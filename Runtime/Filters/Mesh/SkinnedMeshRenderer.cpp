@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Misc/QualitySettings.h"
-#include "Runtime/Physics/ClothRenderData.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Shaders/VBO.h"
 #include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -210,8 +210,8 @@ void SkinnedMeshRenderer::ResumeSkinning()
         m_TransformDirty = true;
     UpdateSkinListMembership(IsGameObjectActive());
     m_VisibilityChanged = true;
-    if (m_Cloth != nullptr && m_Cloth->GetPauseCount() > 0)
-        Kesto::Cloth::SetPaused(*m_Cloth, false);
+    if (m_Cloth != nullptr && m_Cloth->GetSuspendCount() > 0)
+        m_Cloth->SetSuspended(false);
 }
 
 void SkinnedMeshRenderer::PauseSkinning()
@@ -219,7 +219,7 @@ void SkinnedMeshRenderer::PauseSkinning()
     m_SkinVisible = false;
     UpdateSkinListMembership(IsGameObjectActive());
     if (m_Cloth != nullptr)
-        Kesto::Cloth::SetPaused(*m_Cloth, true);
+        m_Cloth->SetSuspended(true);
 }
 
 void SkinnedMeshRenderer::UpdateSceneRegistration()

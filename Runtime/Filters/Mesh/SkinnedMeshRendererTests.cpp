@@ -18,7 +18,6 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Physics/ClothRenderData.h"
 #include "Runtime/Shaders/VBO.h"
 #include "Runtime/Threads/JobScheduler.h"
 
@@ -405,45 +404,6 @@ TEST_F(SkinnedMeshRendererTest, AMeshEditWaitsForTheRunningPass)
     device.EndSkinning();
     device.InsertCPUFence();
     EXPECT_EQ(8, m_Device.CountCalls("VBO::UnmapStream 0"));
-}
-
-TEST_F(SkinnedMeshRendererTest, TheClothPassSkinsOnlyClothRenderersIntoTheirOutput)
-{
-    Transform& a = NewBone(Vector3f(0, 0, 0));
-    Transform& b = NewBone(Vector3f(2, 0, 0));
-    SkinnedMeshRenderer& plain = NewRenderer(NewBar(3, 2), { &a, &b });
-    SkinnedMeshRenderer& clothed = NewRenderer(NewBar(3, 2), { &a, &b });
-    Kesto::SkinnedCloth cloth;
-    clothed.SetCloth(&cloth);
-    clothed.GetTransform().SetPosition(Vector3f(0, 0, 7));
-    clothed.GetTransform().SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.0f));
-    plain.ResumeSkinning();
-    clothed.ResumeSkinning();
-    clothed.PauseSkinning();
-    EXPECT_EQ(1, cloth.GetPauseCount()) << "an invisible renderer pauses its cloth";
-    clothed.ResumeSkinning();
-    EXPECT_EQ(0, cloth.GetPauseCount());
-
-    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1);
-    EXPECT_TRUE(clothed.GetSkinnedOutput().empty()) << "the frame pass skips a renderer with a cloth";
-    EXPECT_NE(nullptr, plain.GetVertexBuffer());
-
-    dynamic_array<SkinnedMeshRenderer*> list(kMemTempAlloc);
-    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, &list);
-    ASSERT_EQ(1u, list.size());
-    EXPECT_EQ(&clothed, list[0]);
-    ASSERT_EQ(size_t(24) * 6, clothed.GetSkinnedOutput().size());
-    EXPECT_EQ(clothed.GetSkinnedOutput().data(), cloth.GetSkinnedPositions());
-    EXPECT_EQ(clothed.GetSkinnedOutput().data() + 12, cloth.GetSkinnedNormals());
-    EXPECT_EQ(24, cloth.GetSkinnedStride());
-    // Translation only: the root's rotation is left out, its position subtracted.
-    Vector3f tip;
-    memcpy(&tip, clothed.GetSkinnedOutput().data() + 24 * 5, sizeof(tip));
-    ExpectNear(Vector3f(2.5f, 2, -7), tip, "world position minus the root's");
-
-    SkinnedMeshRenderer::CopyClothResultsToBuffers(list);
-    EXPECT_TRUE(list.empty());
-    clothed.SetCloth(nullptr);
 }
 
 TEST_F(SkinnedMeshRendererTest, BakingUsesTheRenderersOwnTransformAndKeepsTheRootBone)

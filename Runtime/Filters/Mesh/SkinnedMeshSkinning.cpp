@@ -7,7 +7,7 @@
 #include "Runtime/Filters/Mesh/SkinMeshInfo.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Physics/ClothRenderData.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Shaders/VBO.h"
 #include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -287,7 +287,7 @@ void SkinnedMeshRenderer::HandSkinnedVerticesToCloth(SkinnedMeshRenderer& render
     if (renderer.m_Cloth == nullptr || info.outVertices == nullptr)
         return;
     uint8_t* output = static_cast<uint8_t*>(info.outVertices);
-    Kesto::SkinnedCloth::SetSkinnedVertices(*renderer.m_Cloth, output, info.skinNormals ? output + info.normalOffset : nullptr,
+    renderer.m_Cloth->SetSkinnedVertices(output, info.skinNormals ? output + info.normalOffset : nullptr,
         info.skinTangents ? output + info.tangentOffset : nullptr, info.outStride);
 }
 
