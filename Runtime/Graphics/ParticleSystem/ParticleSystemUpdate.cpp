@@ -268,6 +268,8 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedTimeStep)
     }
     if (m_ExternalForcesModule->GetEnabled())
         m_ExternalForcesModule->PrepareWindZones(*m_ReadOnlyState, state);
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->PreparePlanes(*m_ReadOnlyState, state);
 }
 
 void ParticleSystem::FinishUpdate()
@@ -276,6 +278,7 @@ void ParticleSystem::FinishUpdate()
         PlaybackSubEmitterCommands();
     ReleaseSubEmitterData();
     ExternalForcesModule::FreeWindZones(*m_State);
+    CollisionModule::ReleasePlanes(*m_State);
     MergeStagingParticles();
     ParticleSystemRenderer* renderer = FindRenderer(*this);
     if (renderer == nullptr)
@@ -427,6 +430,8 @@ void ParticleSystem::ApplyPostSimulationModules(ParticleSystemParticles& ps, int
 {
     if (m_SubModule->GetEnabled())
         m_SubModule->EmitBirth(*m_ReadOnlyState, *m_State, ps, first, ps.GetParticleCount(), h);
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->Update(*this, *m_ReadOnlyState, *m_State, ps, first, h);
 }
 
 void ParticleSystem::RemoveParticle(ParticleSystemParticles& ps, int index, int& count)
