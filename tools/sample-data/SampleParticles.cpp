@@ -14,6 +14,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tools/sample-data/SampleLegacyParticles.h"
 #include "tools/sample-data/SampleShaders.h"
 
 namespace
@@ -242,4 +243,6 @@ void AddSampleParticles(const char* sourceFolder, std::vector<TestObjectToWrite>
     zone->SetWindMain(2.0f);
     zone->SetWindPulseMagnitude(0.0f);
     AddGameObjectAndComponents(wind, kFirstWindLocalID, objects);
+
+    AddSampleLegacyParticles(material, objects);
 }
