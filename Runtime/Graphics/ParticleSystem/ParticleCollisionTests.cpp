@@ -3,6 +3,8 @@
 #include "Runtime/Filters/IRaycast.h"
 #include "Runtime/Filters/RendererBounds.h"
 #include "Runtime/Graphics/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
 
 namespace
@@ -13,6 +15,8 @@ namespace
     {
     public:
         float floorHeight = 0.0f;
+        int colliderID = 77;
+        int bodyID = 78;
         int segmentsCast = 0;
         int batches = 0;
         bool lastStaticOnly = false;
@@ -34,8 +38,8 @@ namespace
                 hit.segmentIndex = int(s);
                 hit.point = segment.start + (segment.end - segment.start) * f;
                 hit.normal = Vector3f(0, 1, 0);
-                hit.colliderInstanceID = 77;
-                hit.rigidbodyOrColliderInstanceID = 78;
+                hit.colliderInstanceID = colliderID;
+                hit.rigidbodyOrColliderInstanceID = bodyID;
             }
             return written;
         }
@@ -313,4 +317,72 @@ TEST_F(ParticleCollisionTest, ParticlesEmittedTowardsAPlaneNeverEndBelowIt)
     }
     EXPECT_GT(system.GetParticleCount(), 20);
     EXPECT_EQ(0, system.GetState().numCollisionPlanes);
+}
+
+namespace
+{
+    int s_Received = 0;
+    int s_DestroyOnMessage = 0;
+
+    // Destroys the game object of the given instance id at the first message.
+    void DestroyAtOnce(Object*, int, MessageData&)
+    {
+        ++s_Received;
+        if (s_DestroyOnMessage != 0)
+            if (Object* go = Object::FindByInstanceID(s_DestroyOnMessage))
+            {
+                s_DestroyOnMessage = 0;
+                DestroyObjectImmediate(go);
+            }
+    }
+}
+
+TEST_F(ParticleCollisionTest, ReceiversThatDestroySystemsDuringTheMessagesEndOnlyTheirWalk)
+{
+    Kesto::GameObject& floorObject = CreateGameObjectWithComponents("Floor", "Transform", nullptr);
+    m_Made.push_back(floorObject.GetInstanceID());
+    ScriptedFloor floor;
+    floor.colliderID = floor.bodyID = QueryTransform(floorObject)->GetInstanceID();
+    SetRaycastInterface(&floor);
+    RegisterMessageCallback(ParticleSystem::GetClassIDStatic(), kOnParticleCollision, &DestroyAtOnce, MessageIdentifier::kGameObjectParameter);
+    BuildMessageHandlerTables();
+
+    // Two playing systems whose particle crossed the floor in this step; the first one's
+    // receiver destroys the second system, then (second round) its own.
+    ParticleSystem* systems[2];
+    for (ParticleSystem*& system : systems)
+    {
+        system = &WithParticles({ { Vector3f(0, -0.05f, 0), Vector3f(0, -1, 0) } });
+        system->GetEmissionModule().GetRate().SetScalar(0.0f);
+        system->GetEmissionModule().SetBurstsInUse(0);
+        system->GetCollisionModule().SetCollisionType(CollisionModule::kWorld);
+        system->GetCollisionModule().SetCollisionMessages(true);
+    }
+    for (ParticleSystem* system : systems)
+    {
+        system->Play();
+        system->GetParticles().Resize(1);
+        system->GetParticles().position[0] = Vector3f(0, -0.05f, 0);
+        system->GetParticles().velocity[0] = Vector3f(0, -1, 0);
+        system->GetParticles().lifetime[0] = system->GetParticles().startLifetime[0] = 1.0f;
+        Step(*system, 0.1f, 1);
+        ASSERT_EQ(1u, system->GetParticles().collisionEvents.GetCurrent().size());
+    }
+    const int second = systems[1]->GetGameObject().GetInstanceID();
+    s_Received = 0;
+    s_DestroyOnMessage = second;
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(1, s_Received);
+    EXPECT_EQ(nullptr, Object::FindByInstanceID(second));
+    EXPECT_EQ(1, systems[0]->GetSafeCollisionEventSize());
+
+    // A receiver destroying its own system: the walk stops there.
+    systems[0]->GetParticles().position[0] = Vector3f(0, -0.05f, 0);
+    systems[0]->GetParticles().velocity[0] = Vector3f(0, -1, 0);
+    Step(*systems[0], 0.1f, 1);
+    s_Received = 0;
+    s_DestroyOnMessage = systems[0]->GetGameObject().GetInstanceID();
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(1, s_Received);
+    EXPECT_EQ(0, s_DestroyOnMessage);
 }

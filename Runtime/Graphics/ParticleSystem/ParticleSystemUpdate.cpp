@@ -195,12 +195,24 @@ void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     const dynamic_array<ParticleSystem*>& list = GetUpdateList();
+    // The frame's events complete first; the messages then go to a snapshot of the systems, each
+    // looked up again, since receivers may stop, clear or destroy systems.
+    dynamic_array<int> messaged(kMemTempAlloc);
     for (ParticleSystem* system : list)
         if (IsGameObjectActive(*system) && system->m_CollisionModule->GetCollisionMessages())
         {
             system->m_Particles.collisionEvents.Swap();
-            system->m_Particles.collisionEvents.SendMessages(*system);
+            messaged.push_back(system->GetInstanceID());
         }
+    for (int id : messaged)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (object != nullptr && object->IsDerivedFrom(ParticleSystem::GetClassIDStatic()))
+        {
+            ParticleSystem& system = *static_cast<ParticleSystem*>(object);
+            system.m_Particles.collisionEvents.SendMessages(system);
+        }
+    }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem& system = *list[i];
