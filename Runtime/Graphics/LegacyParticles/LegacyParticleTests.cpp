@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/LegacyParticles/EllipsoidParticleEmitter.h"
@@ -339,6 +340,12 @@ TEST_F(LegacyParticleTest, MeshEmittersWalkTheirVerticesAndRefuseBadMeshes)
     emitter.Emit(3, 10.0f);
     for (const LegacyParticle& p : emitter.GetParticles())
         EXPECT_EQ(0.0f, p.energy);
+
+    // The game object's mesh filter hands its mesh over.
+    emitter.SetMesh(PPtr<Mesh>());
+    AddComponentByNameLogged(emitter.GetGameObject(), "MeshFilter");
+    static_cast<MeshFilter*>(emitter.GetGameObject().QueryComponentExactClass(MeshFilter::GetClassIDStatic()))->SetSharedMesh(mesh);
+    EXPECT_EQ(PPtr<Mesh>(mesh), emitter.GetMesh());
 
     // An index past the vertices: the mesh is not used, the particles start at the emitter.
     const uint16_t list[3] = { 0, 1, 2 };
