@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/LegacyParticles/EllipsoidParticleEmitter.h"
@@ -601,4 +602,37 @@ TEST_F(LegacyParticleTest, AnEmittersFrameRunsItsCompanionsInOrderOnlyWhileEnabl
     emitter.GetGameObject().Deactivate();
     EXPECT_FALSE(emitter.IsInActiveList());
     EXPECT_FALSE(emitter.GetInfo().hasEverEmitted);
+}
+
+TEST_F(LegacyParticleTest, RenderDrawsOneQuadChunkWithAnIdentityViewAndSortsTheEmittersParticles)
+{
+    EllipsoidParticleEmitter& emitter = Emitter<EllipsoidParticleEmitter>("EllipsoidParticleEmitter");
+    ParticleRenderer& renderer = AddCompanion<ParticleRenderer>(emitter, "ParticleRenderer");
+    ChannelAssigns channels;
+    m_Device.ClearCalls();
+    renderer.Render(0, channels);
+    EXPECT_TRUE(m_Device.GetCalls().empty());
+
+    renderer.SetRenderMode(ParticleRenderer::kSortedBillboard);
+    const float depths[3] = { -1, -5, -3 };
+    for (float z : depths)
+        emitter.EmitParticle(Vector3f(0, 0, z), Vector3f::zero, 0.5f, 1.0f, ColorRGBA32(255, 0, 0, 255), 0.0f, 0.0f);
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(0, 0, -2));
+    m_Device.SetViewMatrix(view.GetPtr());
+    m_Device.ClearCalls();
+    renderer.Render(0, channels);
+    const float sorted[3] = { -5, -3, -1 };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(sorted[i], emitter.GetParticles()[size_t(i)].position.z) << i;
+    bool acquired = false, drawn = false;
+    for (const EngineString& call : m_Device.GetCalls())
+    {
+        acquired |= call == "DynamicVBO::AcquireChunk 15 12 0 2";
+        drawn |= call.find("DynamicVBO::DrawChunk 12") == 0;
+    }
+    EXPECT_TRUE(acquired);
+    EXPECT_TRUE(drawn);
+    // The view is restored after drawing with the identity.
+    EXPECT_EQ(0, std::memcmp(view.GetPtr(), m_Device.GetViewMatrix(), sizeof(float) * 16));
 }
