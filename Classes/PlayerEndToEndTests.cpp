@@ -365,7 +365,6 @@ namespace
             "PlayerHooks.animatorFixedUpdateEvaluate",
             "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",
             "PlayerHooks.animatorUpdateWrite",
-            "PlayerHooks.updateLegacyParticleEmitters",
             "LevelLoadingHooks.invalidateGraphicsState",
             // What the asset loaders ask of those same subsystems: the terrain's lightmaps and
             // renderers, meshes and materials, texture uploads, the render manager's super-sized

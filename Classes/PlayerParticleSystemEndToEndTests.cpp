@@ -1,5 +1,7 @@
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Graphics/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
@@ -37,6 +39,9 @@ namespace
         Vector3f position;
         ColorRGBA32 expectedColor;
         int workers = 0;
+        // The collision plane's height and the lowest particle of either system over all frames.
+        float planeHeight = 1e9f;
+        float lowestParticle = 1e9f;
     } s_Seen;
 
     bool Near2D(const Vector3f& a, const Vector3f& b, float distance)
@@ -103,6 +108,9 @@ namespace
         s_Seen.lowestSpark = 1e9f;
         for (int i = 0; i < s_Seen.sparks; ++i)
             s_Seen.lowestSpark = std::min(s_Seen.lowestSpark, sparkParticles.position[i].y);
+        for (int i = 0; i < ps.GetParticleCount(); ++i)
+            s_Seen.lowestParticle = std::min(s_Seen.lowestParticle, ps.position[i].y);
+        s_Seen.lowestParticle = std::min(s_Seen.lowestParticle, s_Seen.lowestSpark);
         PickAParticle(*system, sparkParticles);
         s_Seen.workers = GetJobScheduler() != nullptr ? GetJobScheduler()->GetWorkerCount() : 0;
     }
@@ -124,6 +132,13 @@ namespace
         ParticleSystem* sparks = FindLoadedObject<ParticleSystem>("Sample Particle Sparks");
         if (sparks == nullptr || !sparks->GetState().isSubEmitter || sparks->IsPlaying())
             return "the sparks are not the sample system's idle death sub-emitter";
+        // The collision plane: the floor's transform, facing up below the emitter.
+        CollisionModule& collision = system->GetCollisionModule();
+        Transform* floor = collision.GetPlane(0);
+        if (!collision.GetEnabled() || collision.GetCollisionType() != CollisionModule::kPlanes || floor == nullptr ||
+            floor->GetGameObject().GetName() != std::string("Sample Particle Floor"))
+            return "the sample system's collision plane did not load";
+        s_Seen.planeHeight = floor->GetPosition().y;
         hooks.particleEndUpdateAll = &EndUpdateAllAndObserve;
         return "";
     }
@@ -164,6 +179,10 @@ namespace
             problem = "the sparks hold " + std::to_string(s_Seen.sparks) + " particles, not four for each death";
         if (problem.empty() && !(s_Seen.lowestSpark > 0.0f))
             problem = Near("the lowest spark's height", s_Seen.lowestSpark, 0.7f, 0.7f);
+        if (problem.empty() && !(s_Seen.planeHeight > -1.01f && s_Seen.planeHeight < -0.99f))
+            problem = Near("the collision plane's height", s_Seen.planeHeight, -1.0f, 0.01f);
+        if (problem.empty() && !(s_Seen.lowestParticle > s_Seen.planeHeight))
+            problem = Near("the lowest particle's height", s_Seen.lowestParticle, s_Seen.planeHeight, 0.0f);
         if (problem.empty() && !s_Seen.boundsHoldParticles)
             problem = "the bounds do not hold every particle";
         // The frame's snapshot of the scene's two wind zones: the terrain's directional one and the

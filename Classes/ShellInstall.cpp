@@ -15,6 +15,7 @@
 #include "Runtime/Camera/LightingClasses.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/IMGUI/IMGUIInstall.h"
+#include "Runtime/Graphics/LegacyParticles/LegacyParticlesInstall.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
@@ -112,6 +113,7 @@ void InstallShellLayer()
     InstallMaterials();
     InstallRenderers();
     InstallParticleSystems();
+    InstallLegacyParticles();
     InstallLighting();
     InstallCameraServices();
     InstallFonts();

@@ -92,4 +92,6 @@ struct ColorRGBA32
 // A script colour as bytes: each channel max(0, c) * 255 (255 above 1) plus 0.5, truncated; not a
 // number gives 0.
 inline ColorRGBA32 ColorToColorRGBA32(const ColorRGBA& c) { return ColorRGBA32(c); }
+// The same conversion under the name the particle and animation bindings use.
+inline ColorRGBA32 ConvertColorToRGBA32(const ColorRGBA& c) { return ColorToColorRGBA32(c); }
 

@@ -47,6 +47,7 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "tools/sample-data/SampleCameras.h"
+#include "Runtime/Graphics/LegacyParticles/LegacyParticlesInstall.h"
 #include "tools/sample-data/SampleLights.h"
 #include "tools/sample-data/SampleOverlays.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -289,6 +290,7 @@ int main(int argc, char** argv)
     InstallTextMeshClassImplementation();
     InstallSubstanceClassImplementations();
     InstallParticleSystemClassImplementations();
+    InstallLegacyParticleClassImplementations();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();

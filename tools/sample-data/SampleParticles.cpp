@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Graphics/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
 #include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
 #include "Runtime/Graphics/ParticleSystem/Modules/UVModule.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tools/sample-data/SampleLegacyParticles.h"
 #include "tools/sample-data/SampleShaders.h"
 
 namespace
@@ -20,6 +22,7 @@ namespace
     const int32_t kFirstParticleLocalID = 6000;
     const int32_t kFirstSparksLocalID = 6050;
     const int32_t kFirstWindLocalID = 6080;
+    const int32_t kFirstFloorLocalID = 6090;
 
     // A sheet of two 32 x 32 tiles, white: the left a round dot, opaque within 10 texels of its
     // centre and fading to clear at 16; the right a square, opaque within 9 texels of its centre
@@ -214,8 +217,20 @@ void AddSampleParticles(const char* sourceFolder, std::vector<TestObjectToWrite>
     sub.SetEnabled(true);
     sub.GetSlot(2 * SubModule::kDeath) = PPtr<ParticleSystem>(sparks);
 
+    // A collision plane 0.2 below the emitter, facing up: the particles leave upwards and the
+    // wind pulls them higher, so it only keeps them from ever going below it.
+    Kesto::GameObject& floor = CreateGameObjectWithComponents("Sample Particle Floor", "Transform", nullptr);
+    QueryTransform(floor)->SetPosition(Vector3f(-0.12f, -1.0f, 0.0f));
+    CollisionModule& collision = system->GetCollisionModule();
+    collision.SetEnabled(true);
+    collision.SetCollisionType(CollisionModule::kPlanes);
+    collision.GetPlane(0) = PPtr<Transform>(QueryTransform(floor));
+    collision.SetBounce(0.5f);
+    collision.SetParticleRadius(0.05f);
+
     AddGameObjectAndComponents(go, localID, objects);
     AddGameObjectAndComponents(sparksObject, kFirstSparksLocalID, objects);
+    AddGameObjectAndComponents(floor, kFirstFloorLocalID, objects);
 
     // A spherical wind zone of radius 1.5 above the emitter, blowing 2 towards its centre.
     Kesto::GameObject& wind = CreateGameObjectWithComponents("Sample Wind", "Transform", "WindZone", nullptr);
@@ -228,4 +243,6 @@ void AddSampleParticles(const char* sourceFolder, std::vector<TestObjectToWrite>
     zone->SetWindMain(2.0f);
     zone->SetWindPulseMagnitude(0.0f);
     AddGameObjectAndComponents(wind, kFirstWindLocalID, objects);
+
+    AddSampleLegacyParticles(material, objects);
 }

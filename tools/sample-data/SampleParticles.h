@@ -10,5 +10,8 @@
 // as billboards with "Sample Particle Material" (the "Sample/Particle" shader and a sheet of a
 // round dot and a square). Its death sub-emitter "Sample Particle Sparks" (6050 and on) bursts 4
 // sparks where each particle dies; the spherical wind zone "Sample Wind" (6080 and on, radius
-// 1.5 at (-0.12, 0.4, 0), strength 2, no pulse) pulls the particles towards its centre.
+// 1.5 at (-0.12, 0.4, 0), strength 2, no pulse) pulls the particles towards its centre. The
+// transform "Sample Particle Floor" (6090 and on) at (-0.12, -1, 0) is the system's collision
+// plane, below everything it emits. The legacy emitter of SampleLegacyParticles.h shares the
+// material.
 void AddSampleParticles(const char* sourceFolder, std::vector<TestObjectToWrite>& objects);

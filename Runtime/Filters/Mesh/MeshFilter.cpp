@@ -23,6 +23,8 @@ void MeshFilter::AwakeAfterLoad(int mode)
 
 namespace
 {
+MeshParticleEmitterMeshSetter* s_MeshParticleEmitterMeshSetter = nullptr;
+
 MeshRenderer* FindMeshRenderer(Kesto::GameObject* go)
 {
     if (go == nullptr)
@@ -31,12 +33,19 @@ MeshRenderer* FindMeshRenderer(Kesto::GameObject* go)
 }
 }
 
-// Mesh particle emitters (class 87) would take the reference too; none exist yet.
+void SetMeshParticleEmitterMeshSetter(MeshParticleEmitterMeshSetter* setter)
+{
+    s_MeshParticleEmitterMeshSetter = setter;
+}
+
 void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
 {
     m_Mesh = mesh;
     if (MeshRenderer* renderer = FindMeshRenderer(GetGameObjectPtr()))
         renderer->SetSharedMesh(m_Mesh);
+    if (s_MeshParticleEmitterMeshSetter != nullptr)
+        if (Kesto::GameObject* go = GetGameObjectPtr())
+            s_MeshParticleEmitterMeshSetter(*go, m_Mesh, false);
 }
 
 void MeshFilter::SetSharedMesh(Mesh* mesh)
@@ -57,6 +66,9 @@ void MeshFilter::AssignMeshToRenderer()
     MeshRenderer* renderer = FindMeshRenderer(GetGameObjectPtr());
     if (renderer != nullptr && renderer->GetSharedMesh() != m_Mesh)
         renderer->SetSharedMesh(m_Mesh);
+    if (s_MeshParticleEmitterMeshSetter != nullptr)
+        if (Kesto::GameObject* go = GetGameObjectPtr())
+            s_MeshParticleEmitterMeshSetter(*go, m_Mesh, true);
 }
 
 namespace

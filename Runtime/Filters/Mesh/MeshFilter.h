@@ -40,3 +40,9 @@ void MeshFilter::Transfer(TransferFunction& transfer)
 }
 
 void RegisterClass_MeshFilter();
+
+// Hands a filter's mesh to the mesh particle emitter of its game object (when there is one):
+// always when the filter's mesh is set, only when the two differ when the filter is awoken.
+// The legacy particles install it.
+typedef void MeshParticleEmitterMeshSetter(Kesto::GameObject& go, PPtr<Mesh> mesh, bool onlyWhenDifferent);
+void SetMeshParticleEmitterMeshSetter(MeshParticleEmitterMeshSetter* setter);

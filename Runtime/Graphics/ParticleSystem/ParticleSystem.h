@@ -82,6 +82,9 @@ public:
     // Colours, sizes and sheet frames of [first, end) for drawing, from the render modules.
     void ApplyRenderModules(const ParticleSystemParticles& ps, ParticleRenderData& data, int first, int end, int capacity) const;
     bool IsInUpdateList() const { return m_UpdateListIndex >= 0; }
+    // Fires the particle's death sub-emitters, moves the last particle into its place and
+    // lowers count by one (the arrays are resized by the caller).
+    void RemoveParticle(ParticleSystemParticles& ps, int index, int& count);
 
     // Advancing by a given time at once (restarting the cycle or not); the system ends paused.
     void Simulate(float t, bool restart);
@@ -175,7 +178,6 @@ private:
     float GetMaxSubEmitterLifetime(float inheritedLifetime, dynamic_array<const ParticleSystem*>& chain) const;
     void UpdateBoundsFromSettings();
     bool UseProceduralBounds() const;
-    void RemoveParticle(ParticleSystemParticles& ps, int index, int& count);
     void ApplyPostSimulationModules(ParticleSystemParticles& ps, int first, float h);
     void MergeStagingParticles();
     void EnsureFullLayout();

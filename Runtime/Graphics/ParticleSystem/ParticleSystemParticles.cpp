@@ -67,9 +67,15 @@ void ParticleCollisionEvents::SendMessages(ParticleSystem& system) const
     Kesto::GameObject* self = system.GetGameObjectPtr();
     if (self == nullptr)
         return;
+    // Receivers run now and may clear, rewrite or destroy this system and others: the walk goes
+    // over its own copy of the events and stops once the system or its game object is gone.
+    const int systemID = system.GetInstanceID();
+    const int selfID = self->GetInstanceID();
+    const dynamic_array<ParticleCollisionEvent> events(GetCompleted());
+    const auto alive = [&] { return Object::FindByInstanceID(systemID) != nullptr && Object::FindByInstanceID(selfID) != nullptr; };
     int last = 0;
     bool any = false;
-    for (const ParticleCollisionEvent& e : GetCompleted())
+    for (const ParticleCollisionEvent& e : events)
     {
         if (any && e.componentInstanceID == last)
             continue;
@@ -79,12 +85,19 @@ void ParticleCollisionEvents::SendMessages(ParticleSystem& system) const
         Kesto::GameObject* other = static_cast<Kesto::Component*>(object)->GetGameObjectPtr();
         if (other == nullptr)
             continue;
+        const int otherID = other->GetInstanceID();
         last = e.componentInstanceID;
         any = true;
         MessageData toSelf(MessageIdentifier::kGameObjectParameter, reinterpret_cast<intptr_t>(other));
         self->SendMessage(kOnParticleCollision, toSelf);
+        if (!alive())
+            return;
+        if (Object::FindByInstanceID(otherID) == nullptr)
+            continue;
         MessageData toOther(MessageIdentifier::kGameObjectParameter, reinterpret_cast<intptr_t>(self));
         other->SendMessage(kOnParticleCollision, toOther);
+        if (!alive())
+            return;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Graphics/ParticleSystem/Modules/EmissionModule.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -115,7 +116,11 @@ struct ParticleSystemState
     bool needRestart = true;
     bool stopEmitting = false;
     int rayBudget = 0;
+    // Where the next world-collision ray window begins, kept from frame to frame.
     int rayWindowStart = 0;
+    // The collision module's planes of this frame.
+    dynamic_array<Plane> collisionPlanes = dynamic_array<Plane>(kMemTempAlloc);
+    int numCollisionPlanes = 0;
     bool isSubEmitter = false;
     bool inJob = false;
     bool supportsProcedural = true;

@@ -195,12 +195,24 @@ void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     const dynamic_array<ParticleSystem*>& list = GetUpdateList();
+    // The frame's events complete first; the messages then go to a snapshot of the systems, each
+    // looked up again, since receivers may stop, clear or destroy systems.
+    dynamic_array<int> messaged(kMemTempAlloc);
     for (ParticleSystem* system : list)
         if (IsGameObjectActive(*system) && system->m_CollisionModule->GetCollisionMessages())
         {
             system->m_Particles.collisionEvents.Swap();
-            system->m_Particles.collisionEvents.SendMessages(*system);
+            messaged.push_back(system->GetInstanceID());
         }
+    for (int id : messaged)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (object != nullptr && object->IsDerivedFrom(ParticleSystem::GetClassIDStatic()))
+        {
+            ParticleSystem& system = *static_cast<ParticleSystem*>(object);
+            system.m_Particles.collisionEvents.SendMessages(system);
+        }
+    }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem& system = *list[i];
@@ -268,6 +280,8 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedTimeStep)
     }
     if (m_ExternalForcesModule->GetEnabled())
         m_ExternalForcesModule->PrepareWindZones(*m_ReadOnlyState, state);
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->PreparePlanes(*m_ReadOnlyState, state);
 }
 
 void ParticleSystem::FinishUpdate()
@@ -276,6 +290,7 @@ void ParticleSystem::FinishUpdate()
         PlaybackSubEmitterCommands();
     ReleaseSubEmitterData();
     ExternalForcesModule::FreeWindZones(*m_State);
+    CollisionModule::ReleasePlanes(*m_State);
     MergeStagingParticles();
     ParticleSystemRenderer* renderer = FindRenderer(*this);
     if (renderer == nullptr)
@@ -427,6 +442,8 @@ void ParticleSystem::ApplyPostSimulationModules(ParticleSystemParticles& ps, int
 {
     if (m_SubModule->GetEnabled())
         m_SubModule->EmitBirth(*m_ReadOnlyState, *m_State, ps, first, ps.GetParticleCount(), h);
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->Update(*this, *m_ReadOnlyState, *m_State, ps, first, h);
 }
 
 void ParticleSystem::RemoveParticle(ParticleSystemParticles& ps, int index, int& count)

@@ -2,9 +2,14 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/Math/VoxelPlaneCache.h"
 #include "Runtime/Utilities/BitField.h"
 
 class Transform;
+class ParticleSystem;
+class ParticleSystemParticles;
+struct ParticleSystemReadOnlyState;
+struct ParticleSystemState;
 
 // Particles bouncing off planes given by transforms, or off the physics scene's colliders.
 class CollisionModule : public ParticleSystemModule
@@ -27,7 +32,25 @@ public:
     void SetBounce(float bounce) { m_Bounce = bounce; }
     float GetParticleRadius() const { return m_ParticleRadius; }
     void SetParticleRadius(float radius) { m_ParticleRadius = radius; }
+    float GetEnergyLossOnCollision() const { return m_EnergyLossOnCollision; }
+    void SetEnergyLossOnCollision(float loss) { m_EnergyLossOnCollision = loss; }
+    float GetMinKillSpeed() const { return m_MinKillSpeed; }
+    void SetMinKillSpeed(float speed) { m_MinKillSpeed = speed; }
+    float GetVoxelSize() const { return m_VoxelSize; }
+    void SetVoxelSize(float size) { m_VoxelSize = size; }
+    BitField GetCollidesWith() const { return m_CollidesWith; }
+    void SetCollidesWith(BitField mask) { m_CollidesWith = mask; }
+    PPtr<Transform>& GetPlane(int index) { return m_Planes[index]; }
+    const VoxelPlaneCache& GetVoxelCache() const { return m_VoxelCache; }
     void CheckConsistency();
+
+    // The frame's planes from the plane transforms (main thread), and their release.
+    void PreparePlanes(const ParticleSystemReadOnlyState& roState, ParticleSystemState& state) const;
+    static void ReleasePlanes(ParticleSystemState& state);
+    // Detection and response for the particles from first to the end; particles that die are
+    // removed through the system (their death sub-emitters fire).
+    void Update(ParticleSystem& system, const ParticleSystemReadOnlyState& roState, ParticleSystemState& state, ParticleSystemParticles& ps,
+        int first, float dt);
 
     static const char* GetTypeString() { return "CollisionModule"; }
     template<class TransferFunction>
@@ -52,6 +75,12 @@ public:
     }
 
 private:
+    struct HitRecord;
+    // Fills one hit record per particle of [first, count); false when nothing was tested.
+    bool DetectPlanes(const ParticleSystemState& state, const ParticleSystemParticles& ps, int first, HitRecord* hits) const;
+    bool DetectWorld(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state, const ParticleSystemParticles& ps, int first,
+        int windowStart, int budget, float dt, HitRecord* hits, int& raycasts);
+
     int m_Type;
     PPtr<Transform> m_Planes[kMaxPlanes];
     float m_Dampen;
@@ -63,4 +92,6 @@ private:
     int m_Quality;
     float m_VoxelSize;
     bool m_CollisionMessages;
+    // Planes of static colliders by voxel and direction, kept for the module's life.
+    VoxelPlaneCache m_VoxelCache;
 };
