@@ -177,6 +177,7 @@ namespace tarvel
     int32_t HumanBoneRequired(uint32_t bone);
     int32_t MuscleFromBone(int32_t bone, int32_t axis);
     int32_t BoneFromMuscle(int32_t muscle);
+    int32_t HumanBoneParent(int32_t bone);
     float HumanBoneDefaultMass(int32_t bone);
     const BoneAxesDescription& GetBoneAxesDefaults(int32_t bone);
     const char* GetFingerName(int32_t finger);

@@ -31,6 +31,9 @@ namespace tarvel
             { 47, 46, 45 }, { 40, -1, 39 }, { 49, -1, 48 }, { -1, 42, 41 }, { -1, 51, 50 }, { -1, -1, 25 }, { -1, -1, 33 },
             { -1, 13, 12 }, { -1, 15, 14 }, { -1, 17, 16 } };
 
+        const int32_t kBoneParent[kHumanBoneCount] = {
+            -1, 0, 0, 1, 2, 3, 4, 0, 7, 8, 9, 8, 8, 11, 12, 13, 14, 15, 16, 5, 6, 10, 10, 10 };
+
         const float kDefaultMass[kHumanBoneCount] = {
             12, 10, 10, 4, 4, 0.8f, 0.8f, 2.5f, 24, 1, 4, 0.5f, 0.5f, 2, 2, 1.5f, 1.5f, 0.5f, 0.5f, 0.2f, 0.2f, 0, 0, 0 };
 
@@ -100,6 +103,7 @@ namespace tarvel
                     return bone;
         return -1;
     }
+    int32_t HumanBoneParent(int32_t bone) { return kBoneParent[bone]; }
     float HumanBoneDefaultMass(int32_t bone) { return kDefaultMass[bone]; }
     const BoneAxesDescription& GetBoneAxesDefaults(int32_t bone) { return kBoneAxes[bone]; }
     const char* GetFingerName(int32_t finger) { return kFingerNames[finger]; }
