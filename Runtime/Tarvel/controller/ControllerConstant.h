@@ -3,25 +3,11 @@
 // The root of a controller's blob: layers, state machines, parameters and their defaults.
 #include <cstdint>
 #include "Runtime/Tarvel/base/ValueArray.h"
-#include "Runtime/Tarvel/skeleton/Skeleton.h"
+#include "Runtime/Tarvel/human/Human.h"
 #include "Runtime/Tarvel/statemachine/StateMachineConstant.h"
 
 namespace tarvel
 {
-    struct HumanPoseMask
-    {
-        uint32_t word0 = 0;
-        uint32_t word1 = 0;
-
-        static const char* GetTypeString() { return "HumanPoseMask"; }
-        template<class V>
-        void Transfer(V& transfer)
-        {
-            transfer.Transfer(word0, "word0");
-            transfer.Transfer(word1, "word1");
-        }
-    };
-
     struct HumanLayerConstant
     {
         uint32_t m_StateMachineIndex = 0;

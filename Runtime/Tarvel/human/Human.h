@@ -170,6 +170,22 @@ namespace tarvel
     static_assert(sizeof(HumanPose) == 832 && offsetof(HumanPose, m_GoalArray) == 80 && offsetof(HumanPose, m_LeftHandPose) == 336 &&
                   offsetof(HumanPose, m_RightHandPose) == 480 && offsetof(HumanPose, m_DoFArray) == 624, "human pose layout");
 
+    // 64 bits, 59 used: bit 0 the root, 1-52 the muscles, 53-56 the goals, 57 and 58 the left
+    // and right finger DoFs.
+    struct HumanPoseMask
+    {
+        uint32_t word0 = 0;
+        uint32_t word1 = 0;
+
+        static const char* GetTypeString() { return "HumanPoseMask"; }
+        template<class V>
+        void Transfer(V& transfer)
+        {
+            transfer.Transfer(word0, "word0");
+            transfer.Transfer(word1, "word1");
+        }
+    };
+
     // The tables (indexes are not range checked).
     const char* HumanBoneName(int32_t bone);
     const char* HumanMuscleName(int32_t muscle);
