@@ -143,6 +143,15 @@ namespace tarvel
         xform m_X;
         float m_WeightT = 0;
         float m_WeightR = 0;
+
+        static const char* GetTypeString() { return "HumanGoal"; }
+        template<class V>
+        void Transfer(V& transfer)
+        {
+            transfer.Transfer(m_X, "m_X");
+            transfer.Transfer(m_WeightT, "m_WeightT");
+            transfer.Transfer(m_WeightR, "m_WeightR");
+        }
     };
     static_assert(sizeof(HumanGoal) == 64, "human goal layout");
 
@@ -154,6 +163,18 @@ namespace tarvel
         float m_CloseOpen = 0;
         float m_InOut = 0;
         float m_Grab = 0;
+
+        static const char* GetTypeString() { return "HandPose"; }
+        template<class V>
+        void Transfer(V& transfer)
+        {
+            transfer.Transfer(m_GrabX, "m_GrabX");
+            TransferStaticArray(m_DoFArray, "m_DoFArray", transfer);
+            transfer.Transfer(m_Override, "m_Override");
+            transfer.Transfer(m_CloseOpen, "m_CloseOpen");
+            transfer.Transfer(m_InOut, "m_InOut");
+            transfer.Transfer(m_Grab, "m_Grab");
+        }
     };
     static_assert(sizeof(HandPose) == 144, "hand pose layout");
 
@@ -166,6 +187,19 @@ namespace tarvel
         HandPose m_LeftHandPose;
         HandPose m_RightHandPose;
         float m_DoFArray[kHumanMuscleCount] = {};
+
+        static const char* GetTypeString() { return "HumanPose"; }
+        template<class V>
+        void Transfer(V& transfer)
+        {
+            transfer.Transfer(m_RootX, "m_RootX");
+            transfer.Transfer(m_LookAtPosition, "m_LookAtPosition");
+            transfer.Transfer(m_LookAtWeight, "m_LookAtWeight");
+            TransferStaticArray(m_GoalArray, "m_GoalArray", transfer);
+            transfer.Transfer(m_LeftHandPose, "m_LeftHandPose");
+            transfer.Transfer(m_RightHandPose, "m_RightHandPose");
+            TransferStaticArray(m_DoFArray, "m_DoFArray", transfer);
+        }
     };
     static_assert(sizeof(HumanPose) == 832 && offsetof(HumanPose, m_GoalArray) == 80 && offsetof(HumanPose, m_LeftHandPose) == 336 &&
                   offsetof(HumanPose, m_RightHandPose) == 480 && offsetof(HumanPose, m_DoFArray) == 624, "human pose layout");

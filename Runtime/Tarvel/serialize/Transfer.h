@@ -253,12 +253,11 @@ namespace tarvel
     }
 
     // A fixed-capacity inline array: only the elements in memory and in the blob; in a stream an
-    // SInt32 count and that many 4-byte elements. A write stores the full capacity; a read keeps
-    // at most the capacity and skips the surplus within the stream.
+    // SInt32 count and that many elements. A write stores the full capacity; a read keeps at most
+    // the capacity and reads the surplus into a throwaway element, within the stream.
     template<class T, size_t N, class V>
     void TransferStaticArray(T (&values)[N], const char* name, V& transfer)
     {
-        static_assert(SerializeTraits<T>::kIsBasicType && sizeof(T) == 4, "static arrays hold 4-byte values");
         if constexpr (kIsBlobTransfer<V>)
         {
             for (size_t i = 0; i < N; ++i)
@@ -279,21 +278,38 @@ namespace tarvel
             CachedReader& reader = transfer.GetCachedReader();
             int32_t stored = 0;
             reader.Read(stored);
-            if (stored < 0 || !reader.CheckLength(size_t(stored) * sizeof(T)))
+            if (stored < 0 || !reader.CheckLength(size_t(stored) * kMinimumStoredElement<T>))
             {
                 FailRead(transfer);
                 return;
             }
             size_t kept = size_t(stored) < N ? size_t(stored) : N;
-            reader.ReadBytes(values, kept * sizeof(T));
-            if (size_t(stored) > kept)
-                reader.Skip((size_t(stored) - kept) * sizeof(T));
+            if constexpr (SerializeTraits<T>::kIsBasicType)
+            {
+                reader.ReadBytes(values, kept * sizeof(T));
+                if (size_t(stored) > kept)
+                    reader.Skip((size_t(stored) - kept) * sizeof(T));
+            }
+            else
+            {
+                for (size_t i = 0; i < kept && !reader.IsOutOfBounds(); ++i)
+                    transfer.Transfer(values[i], "data");
+                for (size_t i = kept; i < size_t(stored) && !reader.IsOutOfBounds(); ++i)
+                {
+                    T surplus = T();
+                    transfer.Transfer(surplus, "data");
+                }
+            }
         }
         else if constexpr (kIsWriteTransfer<V>)
         {
             CachedWriter& writer = transfer.GetCachedWriter();
             writer.Write(int32_t(N));
-            writer.WriteBytes(values, N * sizeof(T));
+            if constexpr (SerializeTraits<T>::kIsBasicType)
+                writer.WriteBytes(values, N * sizeof(T));
+            else
+                for (size_t i = 0; i < N; ++i)
+                    transfer.Transfer(values[i], "data");
         }
     }
 
