@@ -4,6 +4,7 @@
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/HumanTrait.h"
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@
 #include <vector>
 
 // The sample avatars as the player's real start-up (KestoMain on the sample data) loads them
-// with the first scene: read, checked and offered, the humanoid with its fifteen bones mapped.
+// with the first scene: read, checked and offered, the humanoid with its fifteen bones mapped;
+// and the two sample clips with their muscle clips checked.
 
 namespace
 {
@@ -25,15 +27,34 @@ namespace
     std::string s_LogPath;
     unsigned long long s_LastTick = 0;
 
-    Avatar* FindAvatar(const char* name)
+    template<class T>
+    T* FindNamed(const char* name)
     {
         dynamic_array<int32_t> ids;
-        Object::FindAllDerivedObjects(Avatar::GetClassIDStatic(), &ids, false);
+        Object::FindAllDerivedObjects(T::GetClassIDStatic(), &ids, false);
         for (int32_t id : ids)
             if (Object* object = Object::FindByInstanceID(id))
                 if (strcmp(object->GetName(), name) == 0)
-                    return dynamic_cast<Avatar*>(object);
+                    return dynamic_cast<T*>(object);
         return nullptr;
+    }
+    Avatar* FindAvatar(const char* name) { return FindNamed<Avatar>(name); }
+
+    std::string CheckClips()
+    {
+        AnimationClip* generic = FindNamed<AnimationClip>("Sample Generic Motion");
+        AnimationClip* human = FindNamed<AnimationClip>("Sample Human Swing");
+        if (generic == nullptr || human == nullptr)
+            return "the sample muscle clips were not loaded with the first scene";
+        const tarvel::ClipMuscleConstant* motion = generic->GetRuntimeAsset();
+        const tarvel::ClipMuscleConstant* swing = human->GetRuntimeAsset();
+        if (motion == nullptr || swing == nullptr)
+            return "a sample clip's muscle clip was refused by its check";
+        if (!human->IsHumanClip() || !swing->m_LoopBlend || swing->m_IndexArray[tarvel::kClipMuscleSlot + 36] != 1)
+            return "the human clip does not swing the left arm on a loop";
+        if (motion->m_IndexArray[tarvel::kClipMotionSlot + 2] != 0 || motion->m_StopTime != 1.0f)
+            return "the generic clip does not move its motion frame over a second";
+        return "";
     }
 
     std::string CheckAvatars()
@@ -70,7 +91,7 @@ namespace
             return "the humanoid's head node is not named Head";
         if (!(human->m_Human->m_Scale > 0.9f && human->m_Human->m_Scale < 1.3f) || !HumanTrait::HasCollider(*humanoid, 10))
             return "the humanoid was not set up from its reference pose";
-        return "";
+        return CheckClips();
     }
 
     int CountInLog(const std::string& text)

@@ -1,14 +1,32 @@
 #include "tools/sample-data/SampleAvatars.h"
 
 #include <cstdio>
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/HumanTrait.h"
 #include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
+#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
 
 namespace
 {
     const int32_t kAnimatedAvatarLocalID = 3650;
     const int32_t kHumanoidAvatarLocalID = 3651;
+    const int32_t kGenericClipLocalID = 3652;
+    const int32_t kHumanClipLocalID = 3653;
+    const int kGenericClipType = 2;
+
+    AnimationClip* MakeClip(const char* name, int type, tarvel::ClipMuscleConstant* constant)
+    {
+        AnimationClip* clip = static_cast<AnimationClip*>(Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
+        if (clip == nullptr || constant == nullptr)
+            return nullptr;
+        clip->Reset();
+        clip->SetName(name);
+        clip->SetAnimationType(type);
+        if (!clip->SetMuscleClip(*constant) || clip->GetRuntimeAsset() == nullptr)
+            return nullptr;
+        return clip;
+    }
 
     Avatar* MakeAvatar(const char* name, tarvel::AvatarConstant* constant, const Avatar::TOSMap& tos)
     {
@@ -55,4 +73,21 @@ void AddSampleAvatars(std::vector<TestObjectToWrite>& objects)
     }
     objects.push_back({ first, kAnimatedAvatarLocalID });
     objects.push_back({ second, kHumanoidAvatarLocalID });
+
+    // A generic clip whose motion frame walks 2 units along z in a second, and a human clip whose
+    // body root bobs and whose arms swing (muscles 36 and 45) over a loop of one second.
+    ClipMuscleConstant* walk = MakeDenseMuscleClip(scratch, { kClipMotionSlot + 2, kClipMotionSlot + 6 }, 2, 1.0f, { 0, 1, 2, 1 });
+    ClipMuscleConstant* swing = MakeDenseMuscleClip(scratch, { kClipRootSlot + 1, kClipMuscleSlot + 36, kClipMuscleSlot + 45 }, 3, 2.0f,
+                                                    { 1.0f, 0.5f, -0.5f, 1.05f, -0.5f, 0.5f, 1.0f, 0.5f, -0.5f });
+    if (swing != nullptr)
+        swing->m_LoopBlend = true;
+    AnimationClip* genericClip = MakeClip("Sample Generic Motion", kGenericClipType, walk);
+    AnimationClip* humanClip = MakeClip("Sample Human Swing", AnimationClip::kHumanClip, swing);
+    if (genericClip == nullptr || humanClip == nullptr)
+    {
+        fprintf(stderr, "KestoSampleData: cannot make the sample muscle clips\n");
+        return;
+    }
+    objects.push_back({ genericClip, kGenericClipLocalID });
+    objects.push_back({ humanClip, kHumanClipLocalID });
 }
