@@ -4,7 +4,6 @@
 // curve feeding one clip value slot.
 #include <vector>
 #include "Runtime/Tarvel/clip/ClipMuscle.h"
-#include "Runtime/Tarvel/controller/ControllerBuilder.h"
 #include "Runtime/Tarvel/memory/Construct.h"
 
 namespace tarvel
@@ -28,8 +27,24 @@ namespace tarvel
         clip->m_DenseClip.m_CurveCount = curves;
         clip->m_DenseClip.m_SampleRate = rate;
         clip->m_DenseClip.m_SampleArraySize = uint32_t(samples.size());
-        std::vector<builder::Parameter> entries(curves, builder::Parameter{ "c", kFloatType, 0 });
-        clip->m_Binding.Set(builder::MakeParameters(allocator, entries.data(), curves));
+        ValueArrayConstant* binding = memory::ConstructObject<ValueArrayConstant>(allocator);
+        if (binding == nullptr)
+            return nullptr;
+        if (curves != 0)
+        {
+            ValueConstant* entries = memory::ConstructArray<ValueConstant>(allocator, curves);
+            if (entries == nullptr)
+                return nullptr;
+            for (uint32_t c = 0; c < curves; ++c)
+            {
+                entries[c].m_ID = c;
+                entries[c].m_Type = kFloatType;
+                entries[c].m_Index = c;
+            }
+            binding->m_Count = curves;
+            binding->m_ValueArray.Set(entries);
+        }
+        clip->m_Binding.Set(binding);
         constant->m_Clip.Set(clip);
         for (uint32_t c = 0; c < curves; ++c)
             constant->m_IndexArray[slots[c]] = int32_t(c);
