@@ -22,6 +22,7 @@ namespace
     {
         using namespace tarvel;
         Avatar& avatar = static_cast<Avatar&>(object);
+        avatar.CheckConsistency();
         for (int32_t bone = -1; bone <= 55; ++bone)
             avatar.GetHumanBoneNodeIndex(bone);
         const AvatarConstant* constant = avatar.GetAvatarConstant();
@@ -67,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Object* object = Object::CreateByClassID(Avatar::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow);
     if (object == nullptr)
         return 0;
-    object->CheckConsistency();
     ReadAwakeAndWriteBack(*object, data, size, &Use);
     DestroySingleObject(object);
     return 0;

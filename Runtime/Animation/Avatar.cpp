@@ -52,7 +52,7 @@ void Avatar::CheckConsistency()
         return;
     const Skeleton& humanSkeleton = *m_Avatar->m_Human->m_Skeleton;
     uint32_t count = humanSkeleton.m_Count;
-    if (m_Avatar->m_HumanSkeletonIndexCount == count)
+    if (m_Avatar->m_HumanSkeletonIndexCount == count || humanSkeleton.m_ID.IsNull() || m_Avatar->m_Skeleton->m_ID.IsNull())
         return;
     int32_t* indices = memory::ConstructArray<int32_t>(m_Allocator, count);
     if (indices == nullptr)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 #include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
@@ -36,6 +37,12 @@ namespace
     }
 }
 
+namespace
+{
+    void Write(Avatar& empty, Avatar& generic, Avatar& full, Avatar& required,
+               void (*put)(const std::string& name, const std::vector<uint8_t>& bytes));
+}
+
 void AvatarSeeds(void (*put)(const std::string& name, const std::vector<uint8_t>& bytes))
 {
     using namespace tarvel;
@@ -43,9 +50,23 @@ void AvatarSeeds(void (*put)(const std::string& name, const std::vector<uint8_t>
     Avatar* generic = Make("Generic");
     Avatar* full = Make("Full");
     Avatar* required = Make("Required");
-    if (empty == nullptr || generic == nullptr || full == nullptr || required == nullptr)
-        return;
-    put("avatar-empty", Stored(*empty));
+    if (empty != nullptr && generic != nullptr && full != nullptr && required != nullptr)
+        Write(*empty, *generic, *full, *required, put);
+    for (Avatar* avatar : { empty, generic, full, required })
+        if (avatar != nullptr)
+            DestroySingleObject(avatar);
+}
+
+namespace
+{
+void Write(Avatar& empty, Avatar& genericAvatar, Avatar& fullAvatar, Avatar& requiredAvatar,
+           void (*put)(const std::string& name, const std::vector<uint8_t>& bytes))
+{
+    using namespace tarvel;
+    Avatar* generic = &genericAvatar;
+    Avatar* full = &fullAvatar;
+    Avatar* required = &requiredAvatar;
+    put("avatar-empty", Stored(empty));
     memory::ChainedAllocator scratch;
     Avatar::TOSMap tos;
     ProcessString(tos, "Root");
@@ -69,9 +90,9 @@ void AvatarSeeds(void (*put)(const std::string& name, const std::vector<uint8_t>
         memcpy(&huge[nodes], &big, 4);
         put("avatar-huge-count", huge);
     }
-    // The Jaw's node raised past the skeleton, in the stored bone index array (the last 24
-    // entries after the count 24 that follows the colliders).
+    // The Jaw's node raised past the skeleton.
     AvatarConstant& live = const_cast<AvatarConstant&>(*full->GetAvatarConstant());
     live.m_Human->m_HumanBoneIndex[kJaw] = 300;
     put("avatar-bad-index", Stored(*full));
+}
 }
