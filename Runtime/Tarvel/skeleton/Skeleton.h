@@ -94,7 +94,8 @@ namespace tarvel
                 TransferArray(idCount, m_ID, "m_ID", "m_Count", transfer);
                 if constexpr (kIsReadTransfer<V>)
                 {
-                    m_Count = nodeCount;
+                    // Counts that differ leave an empty skeleton (the arrays stay unused).
+                    m_Count = idCount == nodeCount ? nodeCount : 0;
                     if (idCount != nodeCount && !transfer.GetCachedReader().IsOutOfBounds())
                         FailRead(transfer);
                 }
