@@ -1,8 +1,9 @@
 // links: KestoShell
 // sources: fuzz/FuzzSupport.cpp
-// max_len: 8192
+// max_len: 16384
 // The stored data of an animation clip (curves of every kind, events, range, bounds and the
-// runtime size) read into a live clip, awoken and written back. With a first byte of 1 the clip
+// muscle clip) read into a live clip, awoken (the muscle clip is checked) and written back; a
+// muscle clip that passed is evaluated as a human and as a generic clip. With a first byte of 1 the clip
 // is then played by an Animation on a small hierarchy: states built, bound and sampled over a
 // few updates across its range. Counts, times and key values from the bytes may be anything.
 #include "fuzz/FuzzSupport.h"
@@ -25,6 +26,27 @@ namespace
         const std::pair<float, float> range = clip.GetRange();
         for (QuaternionCurve& record : clip.GetRotationCurves())
             record.curve.EvaluateClamp(range.first);
+        // A muscle clip that passed its check is evaluated both ways.
+        if (const tarvel::ClipMuscleConstant* muscle = clip.GetRuntimeAsset())
+        {
+            tarvel::memory::TarvelAllocator allocator(kMemAnimation);
+            tarvel::ClipMuscleOutput* output = tarvel::CreateClipMuscleOutput(*muscle, allocator);
+            tarvel::ClipMuscleMemory* memory = tarvel::CreateClipMuscleMemory(*muscle, 1, nullptr, allocator);
+            if (output != nullptr && memory != nullptr)
+            {
+                tarvel::ClipMuscleInput input;
+                for (float t : { 0.0f, 0.4f, 1.0f, 1.5f, -0.3f })
+                {
+                    input.m_PreviousTime = input.m_Time;
+                    input.m_Time = t;
+                    input.m_Mirror = t > 0.5f;
+                    tarvel::EvaluateClipMuscle(*muscle, input, *output, *memory);
+                    tarvel::EvaluateClipValues(*muscle, input, *output, *memory);
+                }
+            }
+            tarvel::DestroyClipMuscleMemory(memory, allocator);
+            tarvel::DestroyClipMuscleOutput(output, allocator);
+        }
         if (!s_Play)
             return;
         Kesto::GameObject& root = CreateGameObjectWithComponents("Root", "Transform", "Animation", nullptr);

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 
 namespace
@@ -22,4 +23,5 @@ void InstallAnimationClassImplementations()
     InstallClass<AnimationManager>(&RegisterClass_AnimationManager);
     InstallClass<RuntimeAnimatorController>(&RegisterClass_RuntimeAnimatorController);
     InstallClass<AnimatorController>(&RegisterClass_AnimatorController);
+    InstallClass<Avatar>(&RegisterClass_Avatar);
 }

@@ -1,11 +1,14 @@
 #include "Runtime/Animation/AnimationClip.h"
 
+#include "Runtime/Tarvel/serialize/BlobCopy.h"
+
 #include <cstring>
 #include <limits>
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
+#include "Runtime/Tarvel/serialize/BlobCopy.h"
 #include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -120,7 +123,7 @@ namespace
 AnimationClip::AnimationClip(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode), m_SampleRate(60.0f), m_Compressed(false), m_WrapMode(0), m_RotationCurves(kMemAnimation),
       m_PositionCurves(kMemAnimation), m_ScaleCurves(kMemAnimation), m_FloatCurves(kMemAnimation), m_Events(kMemAnimation),
-      m_AnimationType(kLegacyClip), m_MuscleClipSize(0), m_CachedRange(kInfinity, -kInfinity),
+      m_AnimationType(kLegacyClip), m_MuscleClipSize(0), m_MuscleClip(nullptr), m_MuscleClipValid(false), m_CachedRange(kInfinity, -kInfinity),
       m_Bounds(Vector3f(0, 0, 0), Vector3f(0, 0, 0))
 {
 }
@@ -130,12 +133,64 @@ AnimationClip::~AnimationClip()
     if (s_DidModifyClip != nullptr)
         s_DidModifyClip(nullptr, m_States);
     m_States.clear();
+    m_MuscleClip = nullptr;
+    m_MuscleClipValid = false;
+    m_MuscleAllocator.Reset();
 }
 
 void AnimationClip::AwakeAfterLoad(int mode)
 {
     Super::AwakeAfterLoad(mode);
+    m_MuscleClipValid = false;
+    if (m_MuscleClip != nullptr)
+    {
+        if (const char* problem = tarvel::ValidateClipMuscleConstant(*m_MuscleClip))
+        {
+            EngineString message = FormatString("The animation clip '%s' holds a damaged muscle clip and is not used: %s", GetName(), problem);
+            ErrorStringWithInstanceID(message.c_str(), GetInstanceID());
+        }
+        else
+            m_MuscleClipValid = true;
+    }
     ClipWasModified();
+}
+
+const tarvel::ClipMuscleConstant* AnimationClip::GetRuntimeAsset() const
+{
+    if (m_MuscleClip == nullptr || !m_MuscleClipValid || m_MuscleClip->m_Clip.IsNull())
+        return nullptr;
+    const tarvel::Clip& clip = *m_MuscleClip->m_Clip;
+    return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount > 0 ? m_MuscleClip : nullptr;
+}
+
+bool AnimationClip::SetMuscleClip(tarvel::ClipMuscleConstant& constant)
+{
+    // The copy is made in a fresh allocator first, so a failure keeps the current one.
+    dynamic_array<uint8_t> bytes(kMemAnimation);
+    tarvel::WriteBlob(constant, bytes);
+    tarvel::memory::ChainedAllocator fresh;
+    fresh.SetBlockSize(m_MuscleAllocator.GetBlockSize());
+    void* block = fresh.Reserve(bytes.size() + 15) != nullptr ? fresh.Allocate(bytes.size(), 16) : nullptr;
+    const char* problem = block == nullptr ? "no memory for the copy" : nullptr;
+    tarvel::ClipMuscleConstant* copy = static_cast<tarvel::ClipMuscleConstant*>(block);
+    if (block != nullptr)
+    {
+        memcpy(block, bytes.data(), bytes.size());
+        problem = tarvel::ValidateClipMuscleConstant(*copy);
+    }
+    if (problem != nullptr)
+    {
+        EngineString message = FormatString("The animation clip '%s' was not given its muscle clip: %s", GetName(), problem);
+        ErrorStringWithInstanceID(message.c_str(), GetInstanceID());
+        return false;
+    }
+    m_MuscleAllocator.Swap(fresh);
+    fresh.Reset();
+    m_MuscleClip = copy;
+    m_MuscleClipSize = uint32_t(bytes.size());
+    m_MuscleClipValid = true;
+    ClipWasModified();
+    return true;
 }
 
 void AnimationClip::SetCurve(const EngineString& path, int classID, const PPtr<MonoScript>& script, const EngineString& attribute,

@@ -11,6 +11,10 @@
 #include "Runtime/Animation/QuaternionCurve.h"
 #include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
 #include "Runtime/Math/AABB.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
+#include "Runtime/Tarvel/clip/ClipMuscle.h"
+#include "Runtime/Tarvel/memory/Allocator.h"
+#include "Runtime/Tarvel/memory/Construct.h"
 #include "Runtime/Utilities/LinkedList.h"
 
 class MonoScript;
@@ -118,6 +122,15 @@ public:
     void SetAnimationType(int type) { m_AnimationType = type; }
     bool IsHumanClip() const { return m_AnimationType == kHumanClip; }
     uint32_t GetRuntimeAssetSize() const { return m_MuscleClipSize; }
+    // The muscle clip when it passed its load check and its curves hold any curve, else null.
+    const tarvel::ClipMuscleConstant* GetRuntimeAsset() const;
+    // The muscle clip as loaded or set, checked or not (null before either).
+    const tarvel::ClipMuscleConstant* GetMuscleClip() const { return m_MuscleClip; }
+    bool IsMuscleClipValid() const { return m_MuscleClipValid; }
+    // Replaces the muscle clip with a blob copy of constant; on failure (logged) the old one stays.
+    bool SetMuscleClip(tarvel::ClipMuscleConstant& constant);
+    // A stored muscle clip is reserved as one block only up to this size.
+    enum { kMaximumReservedMuscleClipSize = 64 * 1024 * 1024 };
     const AABB& GetBounds() const { return m_Bounds; }
     void SetBounds(const AABB& bounds) { m_Bounds = bounds; }
 
@@ -125,6 +138,9 @@ public:
     static void CleanupClass();
 
 private:
+    template<class TransferFunction>
+    void TransferMuscleClip(TransferFunction& transfer);
+
     AnimationStateList m_States;
     float m_SampleRate;
     bool m_Compressed;
@@ -136,9 +152,45 @@ private:
     Events m_Events;
     int32_t m_AnimationType;
     uint32_t m_MuscleClipSize;
+    tarvel::memory::ChainedAllocator m_MuscleAllocator;
+    tarvel::ClipMuscleConstant* m_MuscleClip;
+    bool m_MuscleClipValid;
     std::pair<float, float> m_CachedRange;
     AABB m_Bounds;
 };
+
+template<class TransferFunction>
+void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
+{
+    using tarvel::ClipMuscleConstant;
+    if constexpr (TransferFunction::IsRemapPPtrTransfer())
+        return; // the muscle clip holds no object references
+    else if constexpr (TransferFunction::IsTypeTreeTransfer())
+    {
+        ClipMuscleConstant standIn;
+        transfer.Transfer(standIn, "m_MuscleClip");
+    }
+    else
+    {
+        if constexpr (TransferFunction::IsReading())
+            m_MuscleClipValid = false;
+        if (m_MuscleClip == nullptr)
+        {
+            if (m_MuscleClipSize <= kMaximumReservedMuscleClipSize)
+                m_MuscleAllocator.Reserve(m_MuscleClipSize);
+            m_MuscleClip = tarvel::memory::ConstructObject<ClipMuscleConstant>(m_MuscleAllocator, 16);
+        }
+        if (m_MuscleClip == nullptr)
+        {
+            if constexpr (TransferFunction::IsReading())
+                tarvel::FailRead(transfer);
+            return;
+        }
+        transfer.SetUserAllocator(&m_MuscleAllocator);
+        transfer.Transfer(*m_MuscleClip, "m_MuscleClip");
+        transfer.SetUserAllocator(nullptr);
+    }
+}
 
 template<class TransferFunction>
 void AnimationClip::Transfer(TransferFunction& transfer)
@@ -170,6 +222,7 @@ void AnimationClip::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_WrapMode, "m_WrapMode");
     transfer.Transfer(m_Bounds, "m_Bounds");
     transfer.Transfer(m_MuscleClipSize, "m_MuscleClipSize");
+    TransferMuscleClip(transfer);
     transfer.Transfer(m_Events, "m_Events");
     if constexpr (TransferFunction::IsReading())
         m_CachedRange = std::make_pair(std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity());

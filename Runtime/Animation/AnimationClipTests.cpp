@@ -156,7 +156,7 @@ TEST_F(AnimationClips, AStoredClipReadsAndWritesBackByteForByte)
     TypeTree tree;
     GenerateTypeTree(clip, tree, 0);
     const char* names[] = { "m_Name", "m_AnimationType", "m_Compressed", "m_RotationCurves", "m_CompressedRotationCurves", "m_PositionCurves", "m_ScaleCurves",
-        "m_FloatCurves", "m_SampleRate", "m_WrapMode", "m_Bounds", "m_MuscleClipSize", "m_Events" };
+        "m_FloatCurves", "m_SampleRate", "m_WrapMode", "m_Bounds", "m_MuscleClipSize", "m_MuscleClip", "m_Events" };
     ASSERT_EQ(sizeof(names) / sizeof(names[0]), tree.m_Children.size());
     size_t i = 0;
     for (const TypeTree& child : tree.m_Children)

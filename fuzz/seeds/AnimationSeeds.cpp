@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
+#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
 
 namespace
 {
@@ -73,6 +74,30 @@ void AnimationSeeds(void (*put)(const std::string& name, const std::vector<uint8
         memcpy(&huge[count], &big, 4);
     }
     put("clip-huge-count", Lead(1, huge));
+    // A human clip with a looping, mirrored muscle clip, whole and with a slot past its curves.
+    {
+        AnimationClip* human = static_cast<AnimationClip*>(Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
+        tarvel::memory::ChainedAllocator scratch;
+        tarvel::ClipMuscleConstant* muscle = tarvel::MakeDenseMuscleClip(scratch,
+            { tarvel::kClipRootSlot + 1, tarvel::kClipGoalSlot + 3, tarvel::kClipMuscleSlot + 36, tarvel::kClipLeftFingerSlot }, 3, 2.0f,
+            { 1, 0, 0.5f, 0, 1.1f, 0.2f, -0.5f, 0.5f, 1, 0, 0.5f, 1 });
+        if (human != nullptr && muscle != nullptr)
+        {
+            human->SetName("Human");
+            human->SetAnimationType(AnimationClip::kHumanClip);
+            muscle->m_LoopBlend = true;
+            muscle->m_Mirror = true;
+            muscle->m_DeltaPose.m_DoFArray[36] = 0.1f;
+            if (human->SetMuscleClip(*muscle))
+            {
+                put("clip-muscle", Lead(0, Stored(*human)));
+                const_cast<tarvel::ClipMuscleConstant*>(human->GetMuscleClip())->m_IndexArray[tarvel::kClipMuscleSlot + 40] = 4;
+                put("clip-muscle-bad-index", Lead(0, Stored(*human)));
+            }
+        }
+        if (human != nullptr)
+            DestroySingleObject(human);
+    }
     // The rotation curves stored compressed: whole, cut inside the compressed list, and with
     // its packed counts raised.
     clip->SetCompressed(true);

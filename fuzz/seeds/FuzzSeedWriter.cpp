@@ -12,6 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/seeds/AnimationSeeds.h"
 #include "fuzz/seeds/AnimatorControllerSeeds.h"
+#include "fuzz/seeds/AvatarSeeds.h"
 #include "fuzz/seeds/OcclusionSeeds.h"
 #include "fuzz/seeds/MeshSeeds.h"
 #include "Platform/PhysicsKit/Cooking.h"
@@ -1108,6 +1109,7 @@ int main(int argc, char** argv)
     ProceduralMaterialSeeds(&Put);
     AnimationSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AnimationClipFuzzer", name, bytes); });
     AnimatorControllerSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AnimatorControllerFuzzer", name, bytes); });
+    AvatarSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AvatarFuzzer", name, bytes); });
     OcclusionSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("VisibilityDataFuzzer", name, bytes); });
     LightingSeeds(&Put);
     ParticleSeeds();

@@ -74,6 +74,7 @@
 #include "tools/sample-data/SampleDownloads.h"
 #include "tools/sample-data/SampleAnimation.h"
 #include "tools/sample-data/SampleAnimatorController.h"
+#include "tools/sample-data/SampleAvatars.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "tools/sample-data/SampleBuiltinShaders.h"
@@ -398,6 +399,7 @@ int main(int argc, char** argv)
         AddSampleAnimation(mainData, *scripting);
         AddSampleAnimationBindings(mainData, *scripting);
         AddSampleAnimatorController(mainData);
+        AddSampleAvatars(mainData);
     }
     if (scripting != nullptr && !AddSampleDownloads(options.folder, options.appVariant, mainData, *scripting))
         return 1;

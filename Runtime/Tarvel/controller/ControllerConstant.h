@@ -3,49 +3,11 @@
 // The root of a controller's blob: layers, state machines, parameters and their defaults.
 #include <cstdint>
 #include "Runtime/Tarvel/base/ValueArray.h"
+#include "Runtime/Tarvel/human/Human.h"
 #include "Runtime/Tarvel/statemachine/StateMachineConstant.h"
 
 namespace tarvel
 {
-    struct HumanPoseMask
-    {
-        uint32_t word0 = 0;
-        uint32_t word1 = 0;
-
-        static const char* GetTypeString() { return "HumanPoseMask"; }
-        template<class V>
-        void Transfer(V& transfer)
-        {
-            transfer.Transfer(word0, "word0");
-            transfer.Transfer(word1, "word1");
-        }
-    };
-
-    struct SkeletonMaskElement
-    {
-        uint32_t m_Index = 0;
-        float m_Weight = 0;
-
-        static const char* GetTypeString() { return "SkeletonMaskElement"; }
-        template<class V>
-        void Transfer(V& transfer)
-        {
-            transfer.Transfer(m_Index, "m_Index");
-            transfer.Transfer(m_Weight, "m_Weight");
-        }
-    };
-
-    struct SkeletonMask
-    {
-        uint32_t m_Count = 0;
-        OffsetPtr<SkeletonMaskElement> m_Data;
-
-        static const char* GetTypeString() { return "SkeletonMask"; }
-        template<class V>
-        void Transfer(V& transfer) { TransferArray(m_Count, m_Data, "m_Data", "m_Count", transfer); }
-    };
-    static_assert(sizeof(SkeletonMask) == 12, "skeleton mask layout");
-
     struct HumanLayerConstant
     {
         uint32_t m_StateMachineIndex = 0;

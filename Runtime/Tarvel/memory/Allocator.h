@@ -51,6 +51,14 @@ namespace memory
         // block size); its data start, or null (nothing changes) for 0 or a failure.
         void* Reserve(size_t size);
         void Reset();
+        // Exchanges the chains (and block sizes) of two allocators.
+        void Swap(ChainedAllocator& other)
+        {
+            Block* first = m_First; m_First = other.m_First; other.m_First = first;
+            Block* current = m_Current; m_Current = other.m_Current; other.m_Current = current;
+            uint8_t* cursor = m_Cursor; m_Cursor = other.m_Cursor; other.m_Cursor = cursor;
+            uint32_t size = m_BlockSize; m_BlockSize = other.m_BlockSize; other.m_BlockSize = size;
+        }
 
         // Inspection: the number of blocks, and the capacity and free bytes of the current one.
         size_t GetBlockCount() const;

@@ -252,4 +252,65 @@ namespace tarvel
         }
     }
 
+    // A fixed-capacity inline array: only the elements in memory and in the blob; in a stream an
+    // SInt32 count and that many elements. A write stores the full capacity; a read keeps at most
+    // the capacity and reads the surplus into a throwaway element, within the stream.
+    template<class T, size_t N, class V>
+    void TransferStaticArray(T (&values)[N], const char* name, V& transfer)
+    {
+        if constexpr (kIsBlobTransfer<V>)
+        {
+            for (size_t i = 0; i < N; ++i)
+                transfer.Transfer(values[i]);
+        }
+        else if constexpr (kIsTypeTreeTransfer<V>)
+        {
+            transfer.BeginField(name, "staticvector", values, 0);
+            int32_t size = 0;
+            transfer.BeginArrayField("Array", "Array", &size, 0);
+            T element = T();
+            transfer.Transfer(element, "data");
+            transfer.EndArrayField();
+            transfer.EndField();
+        }
+        else if constexpr (kIsReadTransfer<V>)
+        {
+            CachedReader& reader = transfer.GetCachedReader();
+            int32_t stored = 0;
+            reader.Read(stored);
+            if (stored < 0 || !reader.CheckLength(size_t(stored) * kMinimumStoredElement<T>))
+            {
+                FailRead(transfer);
+                return;
+            }
+            size_t kept = size_t(stored) < N ? size_t(stored) : N;
+            if constexpr (SerializeTraits<T>::kIsBasicType)
+            {
+                reader.ReadBytes(values, kept * sizeof(T));
+                if (size_t(stored) > kept)
+                    reader.Skip((size_t(stored) - kept) * sizeof(T));
+            }
+            else
+            {
+                for (size_t i = 0; i < kept && !reader.IsOutOfBounds(); ++i)
+                    transfer.Transfer(values[i], "data");
+                for (size_t i = kept; i < size_t(stored) && !reader.IsOutOfBounds(); ++i)
+                {
+                    T surplus = T();
+                    transfer.Transfer(surplus, "data");
+                }
+            }
+        }
+        else if constexpr (kIsWriteTransfer<V>)
+        {
+            CachedWriter& writer = transfer.GetCachedWriter();
+            writer.Write(int32_t(N));
+            if constexpr (SerializeTraits<T>::kIsBasicType)
+                writer.WriteBytes(values, N * sizeof(T));
+            else
+                for (size_t i = 0; i < N; ++i)
+                    transfer.Transfer(values[i], "data");
+        }
+    }
+
 }

@@ -1,0 +1,93 @@
+#include "tools/sample-data/SampleAvatars.h"
+
+#include <cstdio>
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/HumanTrait.h"
+#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
+#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
+
+namespace
+{
+    const int32_t kAnimatedAvatarLocalID = 3650;
+    const int32_t kHumanoidAvatarLocalID = 3651;
+    const int32_t kGenericClipLocalID = 3652;
+    const int32_t kHumanClipLocalID = 3653;
+    const int kGenericClipType = 2;
+
+    AnimationClip* MakeClip(const char* name, int type, tarvel::ClipMuscleConstant* constant)
+    {
+        AnimationClip* clip = static_cast<AnimationClip*>(Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
+        if (clip == nullptr || constant == nullptr)
+            return nullptr;
+        clip->Reset();
+        clip->SetName(name);
+        clip->SetAnimationType(type);
+        if (!clip->SetMuscleClip(*constant) || clip->GetRuntimeAsset() == nullptr)
+            return nullptr;
+        return clip;
+    }
+
+    Avatar* MakeAvatar(const char* name, tarvel::AvatarConstant* constant, const Avatar::TOSMap& tos)
+    {
+        Avatar* avatar = static_cast<Avatar*>(Object::CreateByClassID(Avatar::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
+        if (avatar == nullptr || constant == nullptr)
+            return nullptr;
+        avatar->Reset();
+        avatar->SetName(name);
+        if (!avatar->SetAvatarConstant(*constant, tos) || !avatar->IsValid())
+            return nullptr;
+        return avatar;
+    }
+}
+
+void AddSampleAvatars(std::vector<TestObjectToWrite>& objects)
+{
+    using namespace tarvel;
+    memory::ChainedAllocator scratch;
+
+    // Node names give the ids, as the builder's transform names do.
+    Avatar::TOSMap animatedNames;
+    AvatarConstant* animated = MakeGenericAvatarConstant(scratch, 3);
+    const char* const chain[3] = { "Root", "Body", "Tip" };
+    for (uint32_t i = 0; animated != nullptr && i < 3; ++i)
+        animated->m_Skeleton->m_ID[i] = ProcessString(animatedNames, chain[i]);
+
+    Avatar::TOSMap humanNames;
+    AvatarConstant* humanoid = MakeHumanAvatarConstant(scratch, kRequiredHumanBones);
+    if (humanoid != nullptr)
+    {
+        Skeleton& skeleton = *humanoid->m_Skeleton;
+        skeleton.m_ID[0] = ProcessString(humanNames, "Root");
+        for (int32_t bone = 0; bone < kHumanBoneCount; ++bone)
+            if (humanoid->m_Human->m_HumanBoneIndex[bone] >= 0)
+                skeleton.m_ID[humanoid->m_Human->m_HumanBoneIndex[bone]] = ProcessString(humanNames, HumanTrait::GetBodyBoneName(bone));
+    }
+
+    Avatar* first = MakeAvatar("Sample Animated", animated, animatedNames);
+    Avatar* second = MakeAvatar("Sample Humanoid", humanoid, humanNames);
+    if (first == nullptr || second == nullptr || !second->IsHuman())
+    {
+        fprintf(stderr, "KestoSampleData: cannot make the sample avatars\n");
+        return;
+    }
+    objects.push_back({ first, kAnimatedAvatarLocalID });
+    objects.push_back({ second, kHumanoidAvatarLocalID });
+
+    // A generic clip whose motion frame walks 2 units along z in a second, and a human clip whose
+    // body root bobs and whose arms swing (muscles 36 and 45) over a loop of one second.
+    ClipMuscleConstant* walk = MakeDenseMuscleClip(scratch, { kClipMotionSlot + 2, kClipMotionSlot + 6 }, 2, 1.0f, { 0, 1, 2, 1 });
+    ClipMuscleConstant* swing = MakeDenseMuscleClip(scratch, { kClipRootSlot + 1, kClipMuscleSlot + 36, kClipMuscleSlot + 45 }, 3, 2.0f,
+                                                    { 1.0f, 0.5f, -0.5f, 1.05f, -0.5f, 0.5f, 1.0f, 0.5f, -0.5f });
+    if (swing != nullptr)
+        swing->m_LoopBlend = true;
+    AnimationClip* genericClip = MakeClip("Sample Generic Motion", kGenericClipType, walk);
+    AnimationClip* humanClip = MakeClip("Sample Human Swing", AnimationClip::kHumanClip, swing);
+    if (genericClip == nullptr || humanClip == nullptr)
+    {
+        fprintf(stderr, "KestoSampleData: cannot make the sample muscle clips\n");
+        return;
+    }
+    objects.push_back({ genericClip, kGenericClipLocalID });
+    objects.push_back({ humanClip, kHumanClipLocalID });
+}
