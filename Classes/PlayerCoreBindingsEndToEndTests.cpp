@@ -10,8 +10,9 @@
 
 // The sample scene's binding scripts in the real player: their "core", "light", "camera",
 // "graphics" and "media" lines, in order, are those of the committed references (the graphics device's name
-// masked), the media script's quad shows its texels, a zero look rotation logs its
-// message, and the script's camera shows its colour in the picture's lower left corner.
+// masked), the media script's quad shows its texels, the graphics script's GL triangle, cleared
+// texture, text mesh and line show, a zero look rotation logs its message, and the script's camera
+// shows its colour in the picture's lower left corner.
 namespace
 {
 
@@ -105,6 +106,25 @@ namespace
             if (shot.pixels.size() < at + 3 || memcmp(&shot.pixels[at], texel.rgb, 3) != 0)
             {
                 fprintf(stderr, "e2e failed: the media quad's texel at (%d, %d) is missing\n", texel.x, texel.y);
+                return 1;
+            }
+        }
+        // What the graphics script draws through its bindings alone: the GL triangle in red after the
+        // main camera rendered, the temporary cleared to green on its GUI texture (grey 0.5 leaves
+        // the texture as it is), the H of its yellow text mesh "Hi" and its line halfway from
+        // (1, 0, 1) to (0, 1, 1) at world (1.5, -0.42, 0), (444, 515).
+        const struct { int x, y; int rgb[3]; const char* what; } drawn[] = {
+            { 270, 45, { 255, 0, 0 }, "the GL triangle" },
+            { 312, 622, { 0, 255, 0 }, "the cleared texture on its GUI texture" },
+            { 196, 131, { 255, 255, 0 }, "the text mesh's H" },
+            { 444, 515, { 128, 127, 255 }, "the script's line halfway" },
+        };
+        for (const auto& pixel : drawn)
+        {
+            const std::string problem = CheckScreenshotPixel(shot, pixel.x, pixel.y, pixel.rgb, pixel.what);
+            if (!problem.empty())
+            {
+                fprintf(stderr, "e2e failed: %s\n", problem.c_str());
                 return 1;
             }
         }

@@ -659,7 +659,12 @@ namespace
             // The skinned bar's upper half, bent 45 degrees to the right by its second bone: its
             // front face at (56, 599) in the bar material's colour, the background where the
             // unbent half would be at (26, 565).
-            const Expected checks[21] = {
+            // The graphics script's drawing: its GL triangle in red (pixels (235, 890), (305, 890),
+            // (270, 950) from the lower left); its temporary cleared to green on a GUI texture of
+            // inset (280, 306, 64, 64) and grey (0.5) colour, which leaves the texture as it is, then
+            // the background one column right of it; the H of its yellow "Hi" centred at (-1, 4.2, 0),
+            // then the background between H and i.
+            const Expected checks[26] = {
                 { 0, 51, 153, 102 },
                 { shot.pixels.size() - 3, 51, 153, 102 },
                 { size_t(shot.width - 1) * 3, 51, 102, 204 },
@@ -681,6 +686,11 @@ namespace
                 { (349 * width + 83) * 3, 40, 200, 200 },
                 { (599 * width + 56) * 3, 204, 51, 153 },
                 { (565 * width + 26) * 3, 51, 153, 102 },
+                { (45 * width + 270) * 3, 255, 0, 0 },
+                { (622 * width + 312) * 3, 0, 255, 0 },
+                { (622 * width + 344) * 3, 51, 153, 102 },
+                { (131 * width + 196) * 3, 255, 255, 0 },
+                { (131 * width + 262) * 3, 51, 153, 102 },
             };
             for (const Expected& e : checks)
                 if (shot.pixels[e.at] != e.r || shot.pixels[e.at + 1] != e.g || shot.pixels[e.at + 2] != e.b)
@@ -690,19 +700,21 @@ namespace
             // wide cube at (510, 635); within 2 for the rounding of the blend. The fogged cube's
             // front face, 15.25 units ahead at (58, 267): the material's (1, 0.5, 0) mixed with the
             // scene's fog colour (0.6, 0.7, 0.8) by the linear factor (24 - clip depth 14.659) / (24 - 12).
-            // The sample line halfway along its colours, (0.6, 0.6, 0.6), at its middle point.
-            const Expected blended[4] = {
+            // The sample line halfway along its colours, (0.6, 0.6, 0.6), at its middle point; the
+            // graphics script's line from (1, 0, 1) at x 0.5 to (0, 1, 1) at x 2.5 halfway, (0.5, 0.5, 1).
+            const Expected blended[5] = {
                 { (700 * width + 580) * 3, 153, 77, 51 },
                 { (635 * width + 510) * 3, 255, 64, 0 },
                 { (267 * width + 58) * 3, 232, 139, 45 },
                 { (690 * width + 320) * 3, 153, 153, 153 },
+                { (515 * width + 444) * 3, 128, 127, 255 },
             };
             for (const Expected& e : blended)
             {
                 const int want[3] = { e.r, e.g, e.b };
                 for (int c = 0; c < 3; ++c)
                     if (std::abs(int(shot.pixels[e.at + c]) - want[c]) > 2)
-                        return Fail("the transparent quad, the fog or the line is not blended over the frame", log);
+                        return Fail("the transparent quad, the fog or a line is not blended over the frame", log);
             }
             // The procedural quad (1.2 units wide at (-2.8, 4.2, 0)) shows the sample package's
             // checker of 8 x 8 cells, its first colour where the cell indices add up to an even

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
@@ -347,6 +348,19 @@ TEST_F(GLES2BuffersTest, ImmediateModeBatchesAndShapes)
     device->ImmediateBegin(kPrimitiveTriangles);
     device->ImmediateEnd();
     EXPECT_EQ(0u, recorder->Calls().size()) << "an empty batch makes no GL call";
+
+    // After a mesh without colours, an immediate batch still draws its own vertex colours.
+    device->SetVertexColorsPresent(false);
+    testing::internal::CaptureStdout();
+    device->ImmediateBegin(kPrimitiveTriangles);
+    device->ImmediateColor(1, 0, 0, 1);
+    for (int i = 0; i < 3; ++i)
+        device->ImmediateVertex(float(i), 0.0f, 0.0f);
+    device->ImmediateEnd();
+    testing::internal::GetCapturedStdout();
+    FixedFunctionStateGLES20 key;
+    device->FillFixedFunctionState(key);
+    EXPECT_FALSE(key.useUniformColor) << "the fixed-function program reads the immediate colours";
 
     const std::string log = CaptureLog([&] { DrawImmediateShape(*device, 0, 0, 0, 1, 7); });
     EXPECT_NE(std::string::npos, log.find("Unknown ImmediateShape")) << log;

@@ -169,6 +169,9 @@ void GfxDeviceGLES20::ImmediateEnd()
         texOffset += 3 * sizeof(float);
     }
 
+    // Every immediate vertex carries its colour: the fixed-function program reads it, whatever the
+    // last mesh drawn had.
+    SetVertexColorsPresent(true);
     BeforeDrawCall(true);
     const uint64_t start = GetGfxTicks();
     int primitives = -1;
