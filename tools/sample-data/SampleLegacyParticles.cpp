@@ -16,7 +16,8 @@ void AddSampleLegacyParticles(Kesto::Material* material, std::vector<TestObjectT
 {
     Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Legacy Particles", "Transform", "EllipsoidParticleEmitter",
         "ParticleAnimator", "ParticleRenderer", nullptr);
-    QueryTransform(go)->SetPosition(Vector3f(0.0f, 0.0f, -20.0f));
+    // In view above the sample text, left of the GL triangle.
+    QueryTransform(go)->SetPosition(Vector3f(-1.83f, 5.12f, 0.0f));
     EllipsoidParticleEmitter* emitter =
         static_cast<EllipsoidParticleEmitter*>(go.QueryComponentExactClass(EllipsoidParticleEmitter::GetClassIDStatic()));
     ParticleAnimator* animator = static_cast<ParticleAnimator*>(go.QueryComponentExactClass(ParticleAnimator::GetClassIDStatic()));
