@@ -1,20 +1,10 @@
-#include "Classes/KestoAppController.h"
 #include "Classes/SamplePlayerTestSupport.h"
-#include "Classes/ProcessEntry.h"
-#include "Platform/Shell/DisplayLink.h"
-#include "Platform/Shell/PlatformLog.h"
-#include "Platform/Shell/RunLoop.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/HumanTrait.h"
 #include <gtest/gtest.h>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // The sample avatars as the player's real start-up (KestoMain on the sample data) loads them
@@ -23,27 +13,12 @@
 
 namespace
 {
-    std::string s_Problem = "the check never ran";
-    std::string s_LogPath;
-    unsigned long long s_LastTick = 0;
-
-    template<class T>
-    T* FindNamed(const char* name)
-    {
-        dynamic_array<int32_t> ids;
-        Object::FindAllDerivedObjects(T::GetClassIDStatic(), &ids, false);
-        for (int32_t id : ids)
-            if (Object* object = Object::FindByInstanceID(id))
-                if (strcmp(object->GetName(), name) == 0)
-                    return dynamic_cast<T*>(object);
-        return nullptr;
-    }
-    Avatar* FindAvatar(const char* name) { return FindNamed<Avatar>(name); }
+    Avatar* FindAvatar(const char* name) { return FindLoadedObject<Avatar>(name); }
 
     std::string CheckClips()
     {
-        AnimationClip* generic = FindNamed<AnimationClip>("Sample Generic Motion");
-        AnimationClip* human = FindNamed<AnimationClip>("Sample Human Swing");
+        AnimationClip* generic = FindLoadedObject<AnimationClip>("Sample Generic Motion");
+        AnimationClip* human = FindLoadedObject<AnimationClip>("Sample Human Swing");
         if (generic == nullptr || human == nullptr)
             return "the sample muscle clips were not loaded with the first scene";
         const tarvel::ClipMuscleConstant* motion = generic->GetRuntimeAsset();
@@ -93,64 +68,23 @@ namespace
             return "the humanoid was not set up from its reference pose";
         return CheckClips();
     }
-
-    int CountInLog(const std::string& text)
-    {
-        std::ifstream in(s_LogPath);
-        std::stringstream all;
-        all << in.rdbuf();
-        const std::string log = all.str();
-        int count = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
-    }
-
-    void ExitWithTheResult(int code)
-    {
-        fflush(stdout);
-        if (code == 0 && s_Problem.empty() && CountInLog("Could not produce class") != 0)
-            s_Problem = "the log reports a class the player could not produce";
-        if (code == 0 && s_Problem.empty() && CountInLog("damaged constant") != 0)
-            s_Problem = "the log reports a damaged avatar";
-        if (code == 0 && s_Problem.empty())
-            fprintf(stderr, "e2e: the sample avatars are loaded and checked in the player\n");
-        else
-            fprintf(stderr, "e2e failed (%d): %s\n", code, s_Problem.c_str());
-        fflush(stderr);
-        _exit(code == 0 && s_Problem.empty() ? 0 : 1);
-    }
-
-    // Never returns: the player ends the child process.
-    void RunPlayerAndCheckTheAvatars()
-    {
-        dup2(2, 1);
-        Platform::SetExitHandler(ExitWithTheResult);
-        Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
-            Platform::DisplayLink* link = GetShellDisplayLink();
-            if (link == nullptr || link->GetFireCount() == s_LastTick)
-                return;
-            s_LastTick = link->GetFireCount();
-            if (s_LastTick == 2)
-                s_Problem = CheckAvatars();
-        });
-        const char* build = getenv("KESTO_BUILD_DIR");
-        std::string data = std::string(build ? build : ".") + "/SampleData/Data";
-        s_LogPath = ::testing::TempDir() + "e2e-avatars-" + std::to_string(getpid()) + ".log";
-        std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", s_LogPath,
-            "-quitafterframes", "4" };
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        KestoMain(int(args.size()), argv.data());
-        _exit(7);
-    }
 }
 
 TEST(PlayerAvatarEndToEnd, TheSampleAvatarsAreLoadedAndCheckedByThePlayer)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunPlayerAndCheckTheAvatars(), ::testing::ExitedWithCode(0),
-        "e2e: the sample avatars are loaded and checked in the player");
+    SamplePlayerCheck check;
+    check.name = "e2e-avatars";
+    check.frames = 4;
+    check.steps = { { 2, &CheckAvatars } };
+    check.atExit = [] {
+        const std::string log = ReadTextFile(SamplePlayerLogPath("e2e-avatars"));
+        if (log.find("Could not produce class") != std::string::npos)
+            return std::string("the log reports a class the player could not produce");
+        if (log.find("damaged constant") != std::string::npos)
+            return std::string("the log reports a damaged avatar");
+        return std::string();
+    };
+    check.passLine = "e2e: the sample avatars are loaded and checked in the player";
+    EXPECT_EXIT(RunCheckedSamplePlayer(check), ::testing::ExitedWithCode(0), check.passLine);
 }
