@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Tarvel/avatar/AvatarConstant.h"
+#include "Runtime/Tarvel/serialize/Transfer.h"
 
 namespace tarvel
 {
@@ -33,9 +34,28 @@ namespace tarvel
         float4 m_Pivot = F4(0.0f);
         float m_PivotWeight = 0.5f;
         bool m_FirstEval = true;
+
+        // Only ever copied as one blob (the memory snapshot); the tree is completed by the
+        // controller memory's own transfer.
+        static const char* GetTypeString() { return "AvatarMemory"; }
+        template<class V>
+        void Transfer(V& transfer);
     };
     static_assert(sizeof(AvatarMemory) == 192 && alignof(AvatarMemory) == 16 && offsetof(AvatarMemory, m_AvatarX) == 16 &&
                   offsetof(AvatarMemory, m_FirstEval) == 180, "avatar memory layout");
+
+    template<class V>
+    void AvatarMemory::Transfer(V& transfer)
+    {
+        static_assert(kIsBlobTransfer<V>, "the animator memory is copied as a blob only");
+        TransferOffsetPtr(m_ControllerMemory, "m_ControllerMemory", transfer);
+        transfer.Transfer(m_AvatarX, "m_AvatarX");
+        transfer.Transfer(m_LeftFootX, "m_LeftFootX");
+        transfer.Transfer(m_RightFootX, "m_RightFootX");
+        transfer.Transfer(m_Pivot, "m_Pivot");
+        transfer.Transfer(m_PivotWeight, "m_PivotWeight");
+        transfer.Transfer(m_FirstEval, "m_FirstEval");
+    }
 
     AvatarInput* CreateAvatarInput(const AvatarConstant& avatar, memory::Allocator& allocator);
     void DestroyAvatarInput(AvatarInput* input, memory::Allocator& allocator);

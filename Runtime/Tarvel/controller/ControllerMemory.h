@@ -27,6 +27,26 @@ namespace tarvel
         OffsetPtr<ValueArrayConstant> m_AdditionalValueConstant;
         OffsetPtr<ValueArray> m_AdditionalValue;
         OffsetPtr<int32_t> m_AdditionalValueIndexArray;
+
+        static const char* GetTypeString() { return "BlendingState"; }
+        template<class V>
+        void Transfer(V& transfer)
+        {
+            static_assert(kIsBlobTransfer<V>, "the animator memory is copied as a blob only");
+            TransferOffsetPtr(m_Pose, "m_Pose", transfer);
+            TransferOffsetPtr(m_SkeletonPose, "m_SkeletonPose", transfer);
+            TransferArray(m_SkeletonPoseMaskCount, m_SkeletonPoseMask, "m_SkeletonPoseMask", "data.m_SkeletonPoseMaskCount", transfer);
+            transfer.Transfer(m_DX, "m_DX");
+            transfer.Transfer(m_TargetX, "m_TargetX");
+            transfer.Transfer(m_PrevLeftFootX, "m_PrevLeftFootX");
+            transfer.Transfer(m_PrevRightFootX, "m_PrevRightFootX");
+            transfer.Transfer(m_GravityWeight, "m_GravityWeight");
+            transfer.Transfer(m_BlendFactor, "m_BlendFactor");
+            transfer.Transfer(m_AdditionalValueCount, "m_AdditionalValueCount");
+            TransferOffsetPtr(m_AdditionalValueConstant, "m_AdditionalValueConstant", transfer);
+            TransferOffsetPtr(m_AdditionalValue, "m_AdditionalValue", transfer);
+            TransferArrayData(m_AdditionalValueCount, m_AdditionalValueIndexArray, "m_AdditionalValueIndexArray", transfer);
+        }
     };
     static_assert(sizeof(BlendingState) == 272 && alignof(BlendingState) == 16 && offsetof(BlendingState, m_DX) == 32,
                   "blending state layout");
@@ -42,6 +62,20 @@ namespace tarvel
         uint32_t m_AdditionalCount = 0;
         OffsetPtr<bool> m_IsAdditionalArray;
         OffsetPtr<ValueArray> m_Values;
+
+        static const char* GetTypeString() { return "ControllerMemory"; }
+        template<class V>
+        void Transfer(V& transfer)
+        {
+            static_assert(kIsBlobTransfer<V>, "the animator memory is copied as a blob only");
+            TransferArray(m_StateMachineCount, m_StateMachineMemory, "m_StateMachineMemory", "m_StateMachineCount", transfer);
+            TransferArray(m_HumanLayerCount, m_InteruptedTransitionsBlendingStateArray, "m_InteruptedTransitionsBlendingStateArray",
+                          "m_HumanLayerCount", transfer);
+            TransferArrayData(m_HumanLayerCount, m_LayerWeights, "m_LayerWeights", transfer);
+            TransferArrayData(m_HumanLayerCount, m_LayerSkeletonMask, "m_LayerSkeletonMask", transfer);
+            TransferArray(m_AdditionalCount, m_IsAdditionalArray, "m_IsAdditionalArray", "m_AdditionalCount", transfer);
+            TransferOffsetPtr(m_Values, "m_Values", transfer);
+        }
     };
     static_assert(sizeof(ControllerMemory) == 60 && alignof(ControllerMemory) == 4, "controller memory layout");
 

@@ -4,6 +4,7 @@
 #include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
 #include "Runtime/Tarvel/controller/ControllerMemory.h"
 #include "Runtime/Tarvel/memory/Construct.h"
+#include "Runtime/Tarvel/serialize/BlobCopy.h"
 
 using namespace tarvel;
 
@@ -165,4 +166,62 @@ TEST(ControllerMemory, AFailedAllocationReleasesEverythingBuilt)
         EXPECT_EQ(CreateControllerMemory(*controller, *avatar, heap), nullptr);
         EXPECT_EQ(heap.GetLiveBlocks(), 0u);
     }
+}
+
+TEST(ControllerMemory, TheAvatarMemoryTreeCopiesAsOneBlob)
+{
+    // The blob layout of each record is its memory layout.
+    AvatarMemory avatarRecord;
+    ControllerMemory controllerRecord;
+    BlendingState stateRecord;
+    size_t alignment = 0;
+    EXPECT_EQ(BlobSize::SizeOf(avatarRecord, sizeof(void*), &alignment), sizeof(AvatarMemory));
+    EXPECT_EQ(alignment, 16u);
+    EXPECT_EQ(BlobSize::SizeOf(controllerRecord, sizeof(void*), &alignment), sizeof(ControllerMemory));
+    EXPECT_EQ(alignment, 4u);
+    EXPECT_EQ(BlobSize::SizeOf(stateRecord, sizeof(void*), &alignment), sizeof(BlendingState));
+    EXPECT_EQ(alignment, 16u);
+
+    memory::ChainedAllocator allocator;
+    ControllerConstant* controller = MakeTwoLayerController(allocator);
+    AvatarConstant* avatar = MakeGenericAvatarConstant(allocator, 3);
+    TestAllocator heap;
+    AvatarMemory* memory = CreateAvatarMemory(*avatar, heap);
+    ControllerMemory* controllerMemory = CreateControllerMemory(*controller, *avatar, heap);
+    ASSERT_NE(controllerMemory, nullptr);
+    memory->m_ControllerMemory.Set(controllerMemory);
+    memory->m_AvatarX.t = F4(1, 2, 3, 0);
+    memory->m_FirstEval = false;
+    controllerMemory->m_LayerWeights[1] = 0.25f;
+    controllerMemory->m_InteruptedTransitionsBlendingStateArray[1].m_SkeletonPose->m_X[2].t = F4(4, 5, 6, 0);
+    controllerMemory->m_InteruptedTransitionsBlendingStateArray[0].m_Pose->m_DoFArray[7] = 0.5f;
+    controllerMemory->m_StateMachineMemory[0]->m_TransitionTime = 0.75f;
+    controllerMemory->m_Values->SetInt(0, 9);
+
+    uint32_t size = 0;
+    AvatarMemory* copy = CopyBlob(*memory, heap, &size);
+    ASSERT_NE(copy, nullptr);
+    // Nothing of the copy points back into the original records.
+    DestroyControllerMemory(controllerMemory, heap);
+    DestroyAvatarMemory(memory, heap);
+    EXPECT_EQ(heap.GetLiveBlocks(), 1u);
+    uint8_t* begin = reinterpret_cast<uint8_t*>(copy);
+    const ControllerMemory& c = *copy->m_ControllerMemory;
+    EXPECT_GE(reinterpret_cast<const uint8_t*>(&c), begin + 192);
+    EXPECT_LT(reinterpret_cast<const uint8_t*>(&c), begin + size);
+    EXPECT_EQ(copy->m_AvatarX.t.y, 2.0f);
+    EXPECT_FALSE(copy->m_FirstEval);
+    EXPECT_EQ(copy->m_PivotWeight, 0.5f);
+    EXPECT_EQ(c.m_HumanLayerCount, 2u);
+    EXPECT_EQ(c.m_LayerWeights[0], 1.0f);
+    EXPECT_EQ(c.m_LayerWeights[1], 0.25f);
+    EXPECT_TRUE(c.m_LayerSkeletonMask[1].IsNull());
+    EXPECT_EQ(c.m_InteruptedTransitionsBlendingStateArray[1].m_SkeletonPose->m_X[2].t.z, 6.0f);
+    EXPECT_EQ(c.m_InteruptedTransitionsBlendingStateArray[0].m_Pose->m_DoFArray[7], 0.5f);
+    EXPECT_EQ(c.m_InteruptedTransitionsBlendingStateArray[0].m_SkeletonPoseMaskCount, 3u);
+    EXPECT_EQ(c.m_StateMachineMemory[0]->m_TransitionTime, 0.75f);
+    EXPECT_EQ(c.m_Values->GetInt(0), 9);
+    EXPECT_TRUE(c.m_Values->GetBool(0));
+    EXPECT_EQ(uintptr_t(&c.m_InteruptedTransitionsBlendingStateArray[0]) % 16, 0u);
+    heap.Deallocate(copy);
 }
