@@ -60,7 +60,7 @@ namespace tarvel
     ClipMuscleMemory* CreateClipMuscleMemory(const ClipMuscleConstant& constant, int32_t referencePose, const Skeleton* skeleton,
                                              memory::Allocator& allocator)
     {
-        ClipMuscleMemory* memory = memory::ConstructObject<ClipMuscleMemory>(allocator, 4);
+        ClipMuscleMemory* memory = memory::ConstructObject<ClipMuscleMemory>(allocator, alignof(ClipMuscleMemory));
         if (memory == nullptr)
             return nullptr;
         memory->m_ClipMemory = CreateClipMemory(*constant.m_Clip, allocator);

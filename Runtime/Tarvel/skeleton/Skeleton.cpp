@@ -16,16 +16,22 @@ namespace tarvel
         {
             Node* nodes = memory::ConstructArray<Node>(allocator, nodeCount);
             uint32_t* ids = memory::ConstructArray<uint32_t>(allocator, nodeCount);
-            if (nodes == nullptr || ids == nullptr)
-                return nullptr;
             skeleton->m_Node.Set(nodes);
             skeleton->m_ID.Set(ids);
+            if (nodes == nullptr || ids == nullptr)
+            {
+                DestroySkeleton(skeleton, allocator);
+                return nullptr;
+            }
         }
         if (axesCount != 0)
         {
             Axes* axes = memory::ConstructArray<Axes>(allocator, axesCount, 16);
             if (axes == nullptr)
+            {
+                DestroySkeleton(skeleton, allocator);
                 return nullptr;
+            }
             skeleton->m_AxesArray.Set(axes);
         }
         return skeleton;
@@ -54,7 +60,10 @@ namespace tarvel
         {
             xform* x = memory::ConstructArray<xform>(allocator, skeleton.m_Count, 16);
             if (x == nullptr)
+            {
+                allocator.Deallocate(pose);
                 return nullptr;
+            }
             pose->m_X.Set(x);
         }
         return pose;
@@ -79,7 +88,10 @@ namespace tarvel
         {
             SkeletonMaskElement* data = memory::ConstructArray<SkeletonMaskElement>(allocator, count);
             if (data == nullptr)
+            {
+                allocator.Deallocate(mask);
                 return nullptr;
+            }
             memcpy(data, elements, count * sizeof(SkeletonMaskElement));
             mask->m_Data.Set(data);
         }

@@ -456,3 +456,34 @@ TEST(MuscleSpace, SetupAxes)
     SkeletonSetupAxes(*skeleton, *g, d, 0, 1, true, 1.0f);
     EXPECT_EQ(skeleton->m_AxesArray[0].m_Type, before.m_Type);
 }
+
+TEST(Skeleton, AFailedCreationReleasesWhatItBuilt)
+{
+    struct Case { const char* name; int requests; bool (*create)(memory::Allocator&); } cases[] = {
+        { "skeleton", 4, [](memory::Allocator& a) { Skeleton* s = CreateSkeleton(3, 2, a); DestroySkeleton(s, a); return s != nullptr; } },
+        { "pose", 2, [](memory::Allocator& a) {
+              Skeleton skeleton;
+              skeleton.m_Count = 3;
+              SkeletonPose* p = CreateSkeletonPose(skeleton, a);
+              DestroySkeletonPose(p, a);
+              return p != nullptr; } },
+        { "mask", 2, [](memory::Allocator& a) {
+              static const SkeletonMaskElement e[2] = { { 0, 1.0f }, { 2, 0.5f } };
+              SkeletonMask* m = CreateSkeletonMask(2, e, a);
+              DestroySkeletonMask(m, a);
+              return m != nullptr; } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestAllocator counting;
+        ASSERT_TRUE(c.create(counting));
+        EXPECT_EQ(counting.GetRequests(), c.requests);
+        for (int failAt = 1; failAt <= c.requests; ++failAt)
+        {
+            TestAllocator heap(failAt);
+            EXPECT_FALSE(c.create(heap));
+            EXPECT_EQ(heap.GetLiveBlocks(), 0u);
+        }
+    }
+}
