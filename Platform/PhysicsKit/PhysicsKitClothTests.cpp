@@ -450,3 +450,32 @@ namespace PhysicsKitTests
         EXPECT_EQ(0u, ErrorCount());
     }
 }
+
+namespace PhysicsKitTests
+{
+    TEST_F(ClothFixture, SelfCollisionFollowsTearingAndMovedParticles)
+    {
+        // A torn sheet with self collision gains particles that collide from where they are; a
+        // sheet moved through setPositions is not taken as having travelled through itself.
+        Sheet sheet(8);
+        Results r(sheet, 2);
+        Cloth* cloth = MakeCloth(sheet, r, kClothTearable | kClothSelfCollision | kClothGravity, Vec3(0, 1, 0), 1.2f);
+        ASSERT_NE(nullptr, cloth);
+        cloth->addDirectedForceAtPos(Vec3(0, 1, 0.1f), Vec3(-20, 0, 0), 0.45f, kVelocityChange);
+        cloth->addDirectedForceAtPos(Vec3(0.7f, 1, 0.1f), Vec3(20, 0, 0), 0.45f, kVelocityChange);
+        Step(3);
+        EXPECT_GT(r.vertexCount, 64u);
+        std::vector<Vec3> moved(cloth->getNbParticles());
+        cloth->getPositions(moved.data(), 12);
+        for (Vec3& p : moved)
+            p.y -= 5;
+        cloth->setPositions(moved.data(), 12);
+        Step(10);
+        for (uint32_t i = 0; i < r.vertexCount; ++i)
+        {
+            ASSERT_TRUE(std::isfinite(r.positions[i].x) && std::isfinite(r.positions[i].y) && std::isfinite(r.positions[i].z)) << i;
+            EXPECT_LT(r.positions[i].y, -3.0f) << i;
+        }
+        EXPECT_EQ(0u, ErrorCount());
+    }
+}
