@@ -34,6 +34,8 @@ namespace
         const uint32_t side = uint32_t(kSampleClothSide);
         if (cloth->GetSimulatedVertexCount() != side * side)
             return "the sample cloth does not simulate its mesh's vertices";
+        if ((cloth->GetKitCloth()->getFlags() & PhysicsKit::kClothSelfCollision) == 0)
+            return "the sample cloth does not collide with itself";
         s_ClothStartY = cloth->GetPositions()[0].y;
         if (s_ClothStartY > kSampleClothPosition.y || s_ClothStartY < kSampleClothPosition.y - 1)
             return "the sample cloth was not built at its transform";

@@ -2,8 +2,9 @@
 // The cloth step of a frame for eight skinned cloths, each in a cloth scene of its own (as the
 // physics manager's pool places them): one job per scene on a scheduler of three workers against
 // the same jobs on one worker, in the same run. Each cloth is a 24 by 24 sheet held near its
-// skinned positions. Prints both times and the speed-up (one worker / three workers). Usage:
-// bench_ClothSceneSteps [frames] (default 60).
+// skinned positions. Prints both times and the speed-up (one worker / three workers), then the
+// cost of self collision (with / without, one worker). Usage: bench_ClothSceneSteps [frames]
+// (default 60).
 #include "Platform/PhysicsKit/ByteStreamTestSupport.h"
 #include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
@@ -141,6 +142,13 @@ int main(int argc, char** argv)
     const double three = Run(sheets, 3, frames);
     std::printf("eight skinned cloths, %d frames: one worker %.3f ms/frame, three workers %.3f ms/frame, speed-up %.2f\n", frames,
         one * 1000.0 / frames, three * 1000.0 / frames, three > 0 ? one / three : 0.0);
+    // The same cloths colliding with themselves, on one worker against the run without.
+    const double without = Run(sheets, 1, frames);
+    for (SkinnedSheet& sheet : sheets)
+        sheet.cloth->setFlags(sheet.cloth->getFlags() | PhysicsKit::kClothSelfCollision);
+    const double with = Run(sheets, 1, frames);
+    std::printf("self collision, one worker: without %.3f ms/frame, with %.3f ms/frame, cost ratio %.2f\n", without * 1000.0 / frames,
+        with * 1000.0 / frames, without > 0 ? with / without : 0.0);
     sdk->release();
     return 0;
 }

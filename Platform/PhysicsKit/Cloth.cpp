@@ -40,6 +40,14 @@ namespace PhysicsKit
             return value;
         }
 
+        // Takes off the part of the particle's velocity along the direction, if it has one.
+        void RemoveVelocityAlong(btSoftBody::Node& n, const btVector3& direction)
+        {
+            const btScalar along = n.m_v.dot(direction);
+            if (along > 0)
+                n.m_v -= direction * along;
+        }
+
         // Edge key for link building.
         uint64_t EdgeKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
     }
@@ -303,7 +311,8 @@ namespace PhysicsKit
         body->m_cfg.collisions = (flags & (kClothDisableCollision | kClothStatic)) ? 0 : int(btSoftBody::fCollision::SDF_RS);
         // Rigid contacts push bodies back only for two-way collision.
         body->m_cfg.kCHR = 1.0f;
-        body->setSelfCollision((flags & kClothSelfCollision) != 0);
+        // Self collision is the layer's own (ClothImpl::CollideSelf); Bullet's needs clusters.
+        body->setSelfCollision(false);
         body->getCollisionShape()->setMargin(thickness);
         const bool still = sleeping || (flags & kClothStatic) != 0;
         body->forceActivationState(still ? DISABLE_SIMULATION : ACTIVE_TAG);
@@ -314,6 +323,10 @@ namespace PhysicsKit
     {
         if (!(dt > 0) || sleeping || (flags & kClothStatic))
             return;
+        // The state the last sub-step left (the first of a step starts from the last pass).
+        if (selfDue)
+            CollideSelf();
+        selfDue = true;
         btVector3 acceleration = ToBt(externalAcceleration);
         if (flags & kClothGravity)
             acceleration += ToBt(scene->gravity);
@@ -339,6 +352,9 @@ namespace PhysicsKit
     {
         if (!(dt > 0) || sleeping || (flags & kClothStatic))
             return;
+        if (selfDue)
+            CollideSelf();
+        selfDue = false;
         // Skinned constraints: within the maximum distance of the constraint position, outside
         // the collision sphere behind it.
         const int constrained = std::min(std::min(constrainPositions.size(), coefficients.size()), body->m_nodes.size());
@@ -350,15 +366,25 @@ namespace PhysicsKit
             const btScalar limit = btMax(0.0f, c.maxDistance);
             btVector3 offset = n.m_x - anchor;
             const btScalar distance = offset.length();
+            // A particle held back also loses the velocity that carried it there; kept, it would
+            // grow with every step while the position stays clamped.
             if (distance > limit)
+            {
                 n.m_x = distance > 0 ? anchor + offset * (limit / distance) : anchor;
+                if (distance > 0)
+                    RemoveVelocityAlong(n, offset / distance);
+            }
             if (c.collisionSphereRadius > 0 && i < constrainNormals.size())
             {
                 const btVector3 centre = anchor - constrainNormals[i] * (c.collisionSphereDistance + c.collisionSphereRadius);
                 const btVector3 away = n.m_x - centre;
                 const btScalar length = away.length();
                 if (length < c.collisionSphereRadius)
+                {
                     n.m_x = length > 0 ? centre + away * (c.collisionSphereRadius / length) : anchor;
+                    if (length > 0)
+                        RemoveVelocityAlong(n, -away / length);
+                }
             }
         }
         // Attachments that tear let go when a link at their particle stretches past the factor.
@@ -720,6 +746,8 @@ namespace PhysicsKit
             body.m_nodes[i].m_v.setZero();
         }
         body.updateBounds();
+        // Moved, not travelled: self collision starts over from here.
+        m_Impl->selfPrevious.clear();
     }
 
     void Cloth::getPositions(void* buffer, uint32_t byteStride) const

@@ -347,6 +347,9 @@ namespace PhysicsKit
             bool anchored;   // a Bullet anchor (two-way, on a moving body); otherwise the layer pins it
         };
         btAlignedObjectArray<Attachment> attachments;
+        // Particle positions at the last self-collision pass (empty: none yet, or teleported).
+        btAlignedObjectArray<btVector3> selfPrevious;
+        bool selfDue = false; // a sub-step ran since the last pass
 
         // The particle state Bullet reads for the current settings.
         void ApplySettings();
@@ -356,6 +359,9 @@ namespace PhysicsKit
         // After the step: skinned constraints, attachment and link tearing.
         void Finish(float dt);
         void Tear();
+        // With the self-collision flag: keeps every particle on its side of the triangles it
+        // does not belong to, at least the self-collision thickness away.
+        void CollideSelf();
         void WriteResults();
         void Release();
     };

@@ -334,3 +334,148 @@ namespace PhysicsKitTests
         EXPECT_GT(extents[2], 1.01f);
     }
 }
+
+namespace PhysicsKitTests
+{
+    namespace
+    {
+        // One cloth of two sheets: a lower 10 by 10 hammock pinned along two opposite rows and a
+        // smaller 6 by 6 sheet 0.3 above its middle, falling onto it.
+        struct TwoLayers
+        {
+            TwoLayers() : lower(10), upper(6)
+            {
+                points = lower.points;
+                indices = lower.indices;
+                for (Vec3 p : upper.points)
+                    points.push_back(Vec3(p.x + 0.2f, 0.3f, p.z + 0.2f));
+                for (uint16_t i : upper.indices)
+                    indices.push_back(uint16_t(i + lower.points.size()));
+            }
+            ClothMeshDesc Desc() const
+            {
+                ClothMeshDesc desc;
+                desc.numVertices = uint32_t(points.size());
+                desc.numTriangles = uint32_t(indices.size() / 3);
+                desc.points = points.data();
+                desc.triangles = indices.data();
+                desc.triangleStrideBytes = 6;
+                desc.flags = kClothMesh16BitIndices;
+                return desc;
+            }
+            // The lower layer's height under p (by its triangles seen from above); false when
+            // no lower triangle lies under p.
+            bool LowerHeight(const std::vector<Vec3>& positions, const Vec3& p, float& height) const
+            {
+                for (size_t t = 0; t < lower.indices.size(); t += 3)
+                {
+                    const Vec3& a = positions[lower.indices[t]];
+                    const Vec3& b = positions[lower.indices[t + 1]];
+                    const Vec3& c = positions[lower.indices[t + 2]];
+                    const float d = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+                    if (std::fabs(d) < 1e-9f)
+                        continue;
+                    const float v = ((p.x - a.x) * (c.z - a.z) - (c.x - a.x) * (p.z - a.z)) / d;
+                    const float w = ((b.x - a.x) * (p.z - a.z) - (p.x - a.x) * (b.z - a.z)) / d;
+                    if (v < 0 || w < 0 || v + w > 1)
+                        continue;
+                    height = a.y + v * (b.y - a.y) + w * (c.y - a.y);
+                    return true;
+                }
+                return false;
+            }
+            Sheet lower, upper;
+            std::vector<Vec3> points;
+            std::vector<uint16_t> indices;
+        };
+    }
+
+    TEST_F(KitFixture, SelfCollisionKeepsOneLayerOfAClothOnTopOfAnother)
+    {
+        const TwoLayers layers;
+        const size_t lowerCount = layers.lower.points.size();
+        float lowest[2] = {}, highestUpper[2] = {}, widestGap = 0;
+        int above[2] = {}, over[2] = {};
+        for (int selfCollision = 0; selfCollision < 2; ++selfCollision)
+        {
+            const float x = selfCollision * 3.0f;
+            ByteVectorStream stream;
+            ASSERT_TRUE(CookClothMesh(layers.Desc(), stream));
+            std::vector<Vec3> positions(layers.points.size());
+            uint32_t count = 0;
+            ClothDesc desc;
+            desc.clothMesh = sdk->createClothMesh(stream);
+            desc.globalPose = At(Vec3(x, 1, 0));
+            desc.thickness = 0.01f;
+            desc.selfCollisionThickness = 0.02f;
+            desc.flags = kClothGravity | kClothBending | (selfCollision ? kClothSelfCollision : 0);
+            desc.meshData.verticesPosBegin = positions.data();
+            desc.meshData.maxVertices = uint32_t(positions.size());
+            desc.meshData.numVerticesPtr = &count;
+            Cloth* cloth = scene->createCloth(desc);
+            ASSERT_NE(nullptr, cloth);
+            // Bars along the hammock's first and last rows (z = 0 and z = 0.9).
+            for (float z : {0.0f, 0.9f})
+                cloth->attachToShape(AddStaticBox(Vec3(x + 0.45f, 1, z), Vec3(0.5f, 0.02f, 0.02f))->getShapes()[0], 0);
+            ASSERT_EQ(20u, cloth->getNbAttachedParticles());
+            Step(100);
+            lowest[selfCollision] = 1e9f;
+            for (size_t i = 0; i < lowerCount; ++i)
+                lowest[selfCollision] = std::min(lowest[selfCollision], positions[i].y);
+            highestUpper[selfCollision] = -1e9f;
+            for (size_t i = lowerCount; i < positions.size(); ++i)
+            {
+                const Vec3& p = positions[i];
+                highestUpper[selfCollision] = std::max(highestUpper[selfCollision], p.y);
+                float height = 0;
+                if (layers.LowerHeight(positions, p, height))
+                {
+                    ++over[selfCollision];
+                    above[selfCollision] += p.y > height ? 1 : 0;
+                    if (selfCollision)
+                        widestGap = std::max(widestGap, p.y - height);
+                }
+            }
+        }
+        const int upperCount = int(layers.upper.points.size());
+        // Without self collision the small sheet falls through the hammock and on.
+        EXPECT_LT(highestUpper[0], lowest[0] - 1.0f);
+        EXPECT_EQ(0, above[0]);
+        // With it, every particle of the small sheet lies over the hammock and above it, and
+        // the sheet rests there, about the self-collision thickness above it.
+        EXPECT_EQ(upperCount, over[1]);
+        EXPECT_EQ(upperCount, above[1]);
+        EXPECT_LT(widestGap, 0.06f);
+        EXPECT_GT(lowest[1], 0.5f);
+        EXPECT_EQ(0u, ErrorCount());
+    }
+}
+
+namespace PhysicsKitTests
+{
+    TEST_F(ClothFixture, SelfCollisionFollowsTearingAndMovedParticles)
+    {
+        // A torn sheet with self collision gains particles that collide from where they are; a
+        // sheet moved through setPositions is not taken as having travelled through itself.
+        Sheet sheet(8);
+        Results r(sheet, 2);
+        Cloth* cloth = MakeCloth(sheet, r, kClothTearable | kClothSelfCollision | kClothGravity, Vec3(0, 1, 0), 1.2f);
+        ASSERT_NE(nullptr, cloth);
+        cloth->addDirectedForceAtPos(Vec3(0, 1, 0.1f), Vec3(-20, 0, 0), 0.45f, kVelocityChange);
+        cloth->addDirectedForceAtPos(Vec3(0.7f, 1, 0.1f), Vec3(20, 0, 0), 0.45f, kVelocityChange);
+        Step(3);
+        EXPECT_GT(r.vertexCount, 64u);
+        std::vector<Vec3> moved(cloth->getNbParticles());
+        cloth->getPositions(moved.data(), 12);
+        for (Vec3& p : moved)
+            p.y -= 5;
+        cloth->setPositions(moved.data(), 12);
+        Step(10);
+        for (uint32_t i = 0; i < r.vertexCount; ++i)
+        {
+            ASSERT_TRUE(std::isfinite(r.positions[i].x) && std::isfinite(r.positions[i].y) && std::isfinite(r.positions[i].z)) << i;
+            EXPECT_LT(r.positions[i].y, -3.0f) << i;
+        }
+        EXPECT_EQ(0u, ErrorCount());
+    }
+}

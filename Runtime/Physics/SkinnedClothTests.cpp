@@ -290,6 +290,8 @@ TEST_F(SkinnedClothTest, ClothsReadBackWithZeroOneAndThreeWorkersGiveTheSameVert
             SkinnedMeshRenderer* renderer = nullptr;
             cloths.push_back(&NewClothedBar(6, Vector3f(float(k), 0, 0), &renderer));
             cloths.back()->SetRandomAcceleration(Vector3f(1, 1, 1));
+            // Half of them collide with themselves.
+            cloths.back()->SetSelfCollision(k % 2 == 0);
             renderers.push_back(renderer);
         }
         for (int frame = 0; frame < 6; ++frame)

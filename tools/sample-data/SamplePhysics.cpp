@@ -184,7 +184,7 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
     AddObject(sphere, localID, objects);
 
     // A free cloth far from the camera with no renderer: it falls under gravity in the fixed
-    // steps and is never drawn, so the picture does not change.
+    // steps, colliding with itself, and is never drawn, so the picture does not change.
     localID = kFirstClothLocalID;
     Mesh* clothMesh = MakeClothMesh();
     if (clothMesh == nullptr)
@@ -194,6 +194,9 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
     if (Transform* transform = Component<Transform>(cloth))
         transform->SetPosition(kSampleClothPosition);
     if (Kesto::InteractiveCloth* component = Component<Kesto::InteractiveCloth>(cloth))
+    {
         component->SetMesh(PPtr<Mesh>(clothMesh));
+        component->SetSelfCollision(true);
+    }
     AddObject(cloth, localID, objects);
 }
