@@ -315,6 +315,7 @@ TEST_F(AsyncOperationBindings, FinalizedOperationsGiveTheirReferenceBackOnTheMai
 // thread starts while it idles between operations must not wait for it.
 TEST_F(AsyncOperationBindings, AMainThreadCollectionPassesWhileTheLoadingThreadIdles)
 {
+    DeletePreloadManager(); // one that was stopped never starts its thread again
     PreloadManager& preload = GetPreloadManager();
     CountedOperation* operation = new CountedOperation();
     preload.AddToQueue(operation);
@@ -350,6 +351,7 @@ TEST_F(AsyncOperationBindings, AMainThreadCollectionPassesWhileTheLoadingThreadI
     watchdog.join();
     preload.Stop();
     EXPECT_FALSE(preload.IsThreadRunning());
+    DeletePreloadManager();
 }
 
 TEST_F(AsyncOperationBindings, OperationsReleasedByACollectorPassWhileTheMainThreadPollsThem)
