@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/ExportGenerated/ApplicationBindings.h"
 #include "Runtime/ExportGenerated/AsyncOperationBindings.h"
@@ -304,6 +309,49 @@ TEST_F(AsyncOperationBindings, FinalizedOperationsGiveTheirReferenceBackOnTheMai
     EXPECT_GE(s_Deleted.load(), kCount * 9 / 10);
     EXPECT_EQ(0, s_DeletedOffMainThread.load());
     EXPECT_EQ(0, GetQueuedMainThreadReleaseCount());
+}
+
+// The loading thread stays attached to the runtime for its whole life; a collection the main
+// thread starts while it idles between operations must not wait for it.
+TEST_F(AsyncOperationBindings, AMainThreadCollectionPassesWhileTheLoadingThreadIdles)
+{
+    DeletePreloadManager(); // one that was stopped never starts its thread again
+    PreloadManager& preload = GetPreloadManager();
+    CountedOperation* operation = new CountedOperation();
+    preload.AddToQueue(operation);
+    operation->Release(); // the queue's reference is the last
+    for (int i = 0; i < 1000 && (!preload.IsThreadRunning() || preload.IsLoadingOrQueued()); ++i)
+    {
+        preload.UpdatePreloadingSingleStep(false);
+        Thread::Sleep(0.01);
+    }
+    ASSERT_TRUE(preload.IsThreadRunning());
+    ASSERT_FALSE(preload.IsLoadingOrQueued());
+    Thread::Sleep(0.25); // in its idle wait now
+
+    // A collection that waits for ever cannot be undone: the process ends with the failure.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool collected = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!changed.wait_for(lock, std::chrono::seconds(60), [&] { return collected; }))
+        {
+            fprintf(stderr, "the collection still waits for the idle loading thread after 60 s\n");
+            fflush(stderr);
+            _exit(1);
+        }
+    });
+    mono_gc_collect(mono_gc_max_generation());
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        collected = true;
+    }
+    changed.notify_all();
+    watchdog.join();
+    preload.Stop();
+    EXPECT_FALSE(preload.IsThreadRunning());
+    DeletePreloadManager();
 }
 
 TEST_F(AsyncOperationBindings, OperationsReleasedByACollectorPassWhileTheMainThreadPollsThem)

@@ -27,6 +27,8 @@ extern "C"
     uint32_t mono_parse_default_optimizations(const char* p);
     void* mono_threads_enter_gc_unsafe_region(void** stackdata);
     void mono_threads_exit_gc_unsafe_region(void* cookie, void** stackdata);
+    void* mono_threads_enter_gc_safe_region_unbalanced(void** stackdata);
+    void mono_threads_exit_gc_safe_region_unbalanced(void* cookie, void** stackdata);
     // The start of a class's static storage in the current domain, which never moves.
     void* mono_vtable_get_static_field_data(MonoVTable* vtable);
 }

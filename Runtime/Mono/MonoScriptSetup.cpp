@@ -158,6 +158,25 @@ void PreloadDetachThread()
     DetachScriptingThread();
 }
 
+// A thread attached with mono_thread_attach runs in the runtime's GC-unsafe state, and a
+// collection waits for every such thread to reach a safe point: one asleep in native code never
+// does, so the loading thread waits in the safe state.
+void* PreloadBeginWait()
+{
+    if (!IsScriptingThreadAttached())
+        return nullptr;
+    void* stackdata = nullptr;
+    return mono_threads_enter_gc_safe_region_unbalanced(&stackdata);
+}
+
+void PreloadEndWait(void* cookie)
+{
+    if (cookie == nullptr)
+        return;
+    void* stackdata = nullptr;
+    mono_threads_exit_gc_safe_region_unbalanced(cookie, &stackdata);
+}
+
 void DisableBehaviourBeforeUnload(Object& object)
 {
     if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(&object))
@@ -185,6 +204,8 @@ void InstallScriptComponentHooks()
     preload.getCurrentDomain = &PreloadCurrentDomain;
     preload.attachThread = &PreloadAttachThread;
     preload.detachThread = &PreloadDetachThread;
+    preload.beginWait = &PreloadBeginWait;
+    preload.endWait = &PreloadEndWait;
     SetPreloadManagerHooks(preload);
 
     GarbageCollectorScriptingHooks collector = GetGarbageCollectorScriptingHooks();
