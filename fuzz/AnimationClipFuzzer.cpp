@@ -3,7 +3,7 @@
 // max_len: 16384
 // The stored data of an animation clip (curves of every kind, events, range, bounds and the
 // muscle clip) read into a live clip, awoken (the muscle clip is checked) and written back; a
-// muscle clip that passed is evaluated as a human and as a generic clip. With a first byte of 1 the clip
+// muscle clip that passed is evaluated as a human and as a generic clip, root motion and targets included. With a first byte of 1 the clip
 // is then played by an Animation on a small hierarchy: states built, bound and sampled over a
 // few updates across its range. Counts, times and key values from the bytes may be anything.
 #include "fuzz/FuzzSupport.h"
@@ -35,12 +35,16 @@ namespace
             if (output != nullptr && memory != nullptr)
             {
                 tarvel::ClipMuscleInput input;
+                int32_t target = 0;
                 for (float t : { 0.0f, 0.4f, 1.0f, 1.5f, -0.3f })
                 {
                     input.m_PreviousTime = input.m_Time;
                     input.m_Time = t;
                     input.m_Mirror = t > 0.5f;
+                    input.m_TargetIndex = target++;
+                    input.m_TargetTime = t > 0.5f ? 1.0f : t + 2.25f;
                     tarvel::EvaluateClipMuscle(*muscle, input, *output, *memory);
+                    tarvel::EvaluateClipMotion(*muscle, input, *output, *memory);
                     tarvel::EvaluateClipValues(*muscle, input, *output, *memory);
                 }
             }

@@ -1,6 +1,7 @@
 #include "Runtime/Tarvel/clip/ClipMuscle.h"
 
 #include <cmath>
+#include "Runtime/Tarvel/clip/ClipRootMotion.h"
 #include "Runtime/Tarvel/human/HumanPoseOps.h"
 #include "Runtime/Tarvel/memory/Construct.h"
 
@@ -175,29 +176,50 @@ namespace tarvel
     void EvaluateClipMuscle(const ClipMuscleConstant& constant, const ClipMuscleInput& input, ClipMuscleOutput& output,
                             ClipMuscleMemory& memory)
     {
-        float u = 0;
-        float previous = ComputeClipTime(constant, input, input.m_PreviousTime, nullptr);
-        float now = ComputeClipTime(constant, input, input.m_Time, &u);
-        output.m_NormalizedTime = u;
+        float previousU = 0, currentU = 0;
+        const float previous = ComputeClipTime(constant, input, input.m_PreviousTime, &previousU);
+        const float now = ComputeClipTime(constant, input, input.m_Time, &currentU);
+        output.m_NormalizedTime = currentU;
         const bool mirror = constant.m_Mirror != input.m_Mirror;
 
-        // The previous feet, for the caller's foot tracking.
-        SampleClipGoalX(output.m_PrevLeftFootX, constant, memory, previous, 0);
-        SampleClipGoalX(output.m_PrevRightFootX, constant, memory, previous, 1);
+        // The body and the feet at the previous time.
+        xform previousBody, previousFeet[2];
+        SampleClipRootX(previousBody, constant, memory, previous);
+        SampleClipGoalX(previousFeet[0], constant, memory, previous, 0);
+        SampleClipGoalX(previousFeet[1], constant, memory, previous, 1);
 
         EvaluateClip(*constant.m_Clip, now, *memory.m_ClipMemory, *output.m_Values);
         ClipValuesToHumanPose(constant, output);
+        HumanPose& pose = output.m_Pose;
+
+        ClipMotionFrames frames;
+        SetupClipMotionFrames(frames, constant, true);
+        ClipTargetBody target;
+        SampleClipTarget(target, frames, input, memory, mirror);
+
+        // The frames the body travels in, from the root and feet the curves gave.
+        const xform body = pose.m_RootX;
+        const xform currentFrame = ClipMotionFrame(frames, body, pose.m_GoalArray[0].m_X, pose.m_GoalArray[1].m_X);
+        const xform previousFrame = ClipMotionFrame(frames, previousBody, previousFeet[0], previousFeet[1]);
 
         if (constant.m_LoopBlend)
         {
             HumanPose spread;
-            HumanPoseWeight(spread, constant.m_DeltaPose, u);
-            HumanPoseAdd(output.m_Pose, output.m_Pose, spread);
+            HumanPoseWeight(spread, constant.m_DeltaPose, currentU);
+            HumanPoseAdd(pose, pose, spread);
         }
-        output.m_DeltaX = xform();
+        ClipPoseToMotionFrame(pose, frames, currentFrame, body, currentU);
+
+        ClipPreviousFeet(output, frames, previousFrame, previousBody, previousFeet[0], previousFeet[1], previousU);
         output.m_MotionX = xform();
+        output.m_DeltaX = ClipMotionDelta(frames, input, previousU, currentU, previousFrame, currentFrame);
+        output.m_TargetX = ClipTargetX(frames, target, currentFrame, ClipCycle(constant, input, input.m_Time));
+
         if (mirror)
-            HumanPoseMirror(output.m_Pose);
+        {
+            HumanPoseMirror(pose);
+            MirrorClipMotion(output, target.m_Index);
+        }
     }
 
     void EvaluateClipValues(const ClipMuscleConstant& constant, const ClipMuscleInput& input, ClipMuscleOutput& output,

@@ -159,10 +159,14 @@ namespace tarvel
     void SampleClipRootX(xform& out, const ClipMuscleConstant& constant, ClipMuscleMemory& memory, float clipTime);
     void SampleClipGoalX(xform& out, const ClipMuscleConstant& constant, ClipMuscleMemory& memory, float clipTime, int32_t goal);
     void ClipValuesToHumanPose(const ClipMuscleConstant& constant, ClipMuscleOutput& output);
-    // The humanoid entry: curves sampled into the pose, the loop's delta pose spread over the
-    // cycle, and the mirror. The root motion frames are not computed here: deltaX and motionX
-    // stay identity.
+    // The humanoid entry: curves sampled into the pose, root and goals made relative to the
+    // motion frame, the loop's delta pose spread over the cycle, deltaX, the previous feet, the
+    // target of target matching, and the mirror. motionX stays identity.
     void EvaluateClipMuscle(const ClipMuscleConstant& constant, const ClipMuscleInput& input, ClipMuscleOutput& output,
+                            ClipMuscleMemory& memory);
+    // The generic root motion from the motion transform curves: deltaX, motionX and the start
+    // and stop frames (these two keep their contents when the clip has no motion curves).
+    void EvaluateClipMotion(const ClipMuscleConstant& constant, const ClipMuscleInput& input, ClipMuscleOutput& output,
                             ClipMuscleMemory& memory);
     void EvaluateClipValues(const ClipMuscleConstant& constant, const ClipMuscleInput& input, ClipMuscleOutput& output,
                             ClipMuscleMemory& memory);

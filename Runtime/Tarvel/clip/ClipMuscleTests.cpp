@@ -68,7 +68,8 @@ TEST(ClipMuscle, CurvesFillThePoseLoopAndMirror)
     input.m_Time = 0.5f;
     EvaluateClipMuscle(*constant, input, *output, *memory);
     EXPECT_FLOAT_EQ(0.5f, output->m_NormalizedTime);
-    EXPECT_FLOAT_EQ(1.0f, output->m_Pose.m_RootX.t.x);
+    // The root travels in its motion frame, which took its x.
+    EXPECT_FLOAT_EQ(0.0f, output->m_Pose.m_RootX.t.x);
     EXPECT_FLOAT_EQ(2.0f, output->m_Pose.m_GoalArray[2].m_X.t.y);
     EXPECT_FLOAT_EQ(0.3f, output->m_Pose.m_DoFArray[5]);
     EXPECT_FLOAT_EQ(0.4f, output->m_Pose.m_DoFArray[36]);

@@ -7,7 +7,8 @@ namespace tarvel
     namespace
     {
         float SignOf(float v) { return std::signbit(v) ? -1.0f : 1.0f; }
-        float SignedPow(float sign, float value, float w) { return SignOf(sign) * std::pow(std::fabs(value), w); }
+        // pow(1, w) is 1 for every w: unit scales, the common case, skip the library call.
+        float SignedPow(float sign, float value, float w) { return SignOf(sign) * (value == 1.0f ? 1.0f : std::pow(std::fabs(value), w)); }
 
         // Each of the five xforms of a pose: the root, then the goals.
         xform& X(HumanPose& pose, int i) { return i == 0 ? pose.m_RootX : pose.m_GoalArray[i - 1].m_X; }

@@ -126,6 +126,15 @@ namespace tarvel
         r.s = p.s * c.s;
         return r;
     }
+    // The full inverse: the transform whose product with x is the identity.
+    inline xform xformInverse(const xform& x)
+    {
+        xform r;
+        r.s = Rcp(x.s);
+        r.t = -(QuatMulVecInv(x.q, x.t) * r.s);
+        r.q = QuatConj(x.q);
+        return r;
+    }
     // inverse(p) times c.
     inline xform xformInvMul(const xform& p, const xform& c)
     {
