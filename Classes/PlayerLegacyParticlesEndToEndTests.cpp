@@ -193,6 +193,10 @@ namespace
             return "no rain particle came near the floor (the lowest " + std::to_string(s_Rain.lowest) + " above it)";
         if (s_Rain.rising == 0 || s_Rain.risenClear == 0)
             return "no rain particle bounced off the floor and rose";
+        // The floor's script heard the first hit, naming the rain.
+        const int heard = CountInTextFile(SamplePlayerLogPath("e2e-legacy-rain"), "OnParticleCollision Sample Legacy Floor Sample Legacy Rain");
+        if (heard != 1)
+            return "the floor's script logged " + std::to_string(heard) + " particle collisions, expected the first one";
         return "";
     }
 }

@@ -4,16 +4,20 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 
+class MonoManager;
 namespace Kesto { class Material; }
 
 // "Sample Legacy Particles" (local IDs 6100 and on): an ellipsoid emitter in world space in the
 // main camera's view above the sample text, emitting 12 particles a second of 1 s life drifting
 // up at 0.5, with an animator fading them through five opaque colour keys and a renderer drawing
 // them as sorted billboards over a 2 x 2 sheet of the material.
+void AddSampleLegacyParticles(Kesto::Material* material, std::vector<TestObjectToWrite>& objects);
+
 // Out of every camera's view and never drawn (local IDs 6120 and on): "Sample Legacy Floor", a
-// static box collider whose top is at y = 0, and "Sample Legacy Rain" 1.5 m above it, a mesh
-// emitter in world space over the sample cube's surface with an animator and a world particle
-// collider (no renderer), emitting 30 particles a second of 1 s life falling at 4 that bounce
+// static box collider whose top is at y = 0, with the SampleLegacyFloor script logging the first
+// particle collision, and "Sample Legacy Rain" 1.5 m above it, a mesh emitter in world space over
+// the sample cube's surface with an animator and a world particle collider sending collision
+// messages (no renderer), emitting 30 particles a second of 1 s life falling at 4 that bounce
 // off the floor at half their speed.
 const char* const kSampleLegacyFloorName = "Sample Legacy Floor";
 const Vector3f kSampleLegacyFloorPosition(40.0f, -0.5f, 0.0f);
@@ -25,4 +29,4 @@ const float kSampleLegacyRainSpeed = 4.0f;
 const float kSampleLegacyRainBounce = 0.5f;
 const float kSampleLegacyRainSize = 0.1f;
 const float kSampleLegacyRainEnergy = 1.0f;
-void AddSampleLegacyParticles(Kesto::Material* material, std::vector<TestObjectToWrite>& objects);
+void AddSampleLegacyRain(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
