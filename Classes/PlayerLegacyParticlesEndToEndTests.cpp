@@ -1,9 +1,14 @@
 #include "Classes/SamplePlayerTestSupport.h"
+#include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Graphics/LegacyParticles/EllipsoidParticleEmitter.h"
+#include "Runtime/Graphics/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/Graphics/LegacyParticles/ParticleAnimator.h"
 #include "Runtime/Graphics/LegacyParticles/ParticleRenderer.h"
+#include "Runtime/Graphics/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "tools/sample-data/SampleLegacyParticles.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -13,7 +18,7 @@
 // The sample scene's legacy emitter in the player's real start-up: the loop's legacy particle
 // phase is the emitters' frame, the emitter, its animator and its sorted renderer loaded with
 // their settings, and after the frames the emitter holds the particles its rate and lifetime
-// give.
+// give. The falling legacy rain out of view lands on its floor collider and bounces off it.
 
 namespace
 {
@@ -94,4 +99,112 @@ TEST(PlayerLegacyParticlesEndToEnd, TheSampleEmitterHoldsTheParticlesOfItsRateAn
     EXPECT_EXIT(RunCheckedSamplePlayer({ .name = "e2e-legacy-particles", .frames = kFrames, .steps = { { 2, &InspectTheWiring } },
                     .atExit = &CheckWhatTheFramesLeft, .passLine = "e2e: the sample legacy emitter follows its settings" }),
         ::testing::ExitedWithCode(0), "e2e: the sample legacy emitter follows its settings");
+}
+
+namespace
+{
+    struct RainSeen
+    {
+        int frames = 0;
+        int particles = 0;
+        float floorTop = 0.0f;
+        float lowest = 1e30f;
+        int rising = 0;
+        int risenClear = 0;
+        std::string fault;
+    } s_Rain;
+
+    MeshParticleEmitter* TheRain() { return FindLoadedObject<MeshParticleEmitter>(kSampleLegacyRainName); }
+
+    // The real phase, then every rain particle against the floor.
+    void UpdateAndWatchTheRain()
+    {
+        ParticleEmitter::UpdateAllParticleSystems();
+        MeshParticleEmitter* rain = TheRain();
+        if (rain == nullptr || !s_Rain.fault.empty())
+            return;
+        ++s_Rain.frames;
+        const float fall = kSampleLegacyRainSpeed;
+        const float rise = kSampleLegacyRainBounce * fall;
+        const float restHeight = 0.51f * kSampleLegacyRainSize;
+        for (const LegacyParticle& p : rain->GetParticles())
+        {
+            ++s_Rain.particles;
+            const float height = p.position.y - s_Rain.floorTop;
+            s_Rain.lowest = std::min(s_Rain.lowest, height);
+            const Vector3f& v = p.velocity;
+            // Emitted falling straight down; the only way up is off the floor, at half the speed
+            // (the hit normal is up within the physics' rounding).
+            const bool falling = std::fabs(v.x) < 1e-4f && std::fabs(v.z) < 1e-4f && std::fabs(v.y + fall) < 1e-3f;
+            const bool bounced = std::fabs(v.x) < 1e-2f && std::fabs(v.z) < 1e-2f && std::fabs(v.y - rise) < 1e-2f;
+            if (!falling && !bounced)
+            {
+                s_Rain.fault = "a rain particle moves at (" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " +
+                    std::to_string(v.z) + ")";
+                return;
+            }
+            if (bounced)
+            {
+                ++s_Rain.rising;
+                // Left the floor 0.51 x size above the hit, and climbed since.
+                if (height > restHeight + 0.05f)
+                    ++s_Rain.risenClear;
+            }
+        }
+    }
+
+    std::string InspectTheRain()
+    {
+        MeshParticleEmitter* rain = TheRain();
+        if (rain == nullptr || !rain->IsInActiveList())
+            return "the sample legacy rain is missing or not active";
+        Kesto::GameObject& go = rain->GetGameObject();
+        WorldParticleCollider* collider =
+            static_cast<WorldParticleCollider*>(go.QueryComponentDerivedFrom(WorldParticleCollider::GetClassIDStatic()));
+        if (collider == nullptr || collider->GetBounceFactor() != kSampleLegacyRainBounce)
+            return "the sample legacy rain's world particle collider did not load";
+        if (go.QueryComponentDerivedFrom(ParticleRenderer::GetClassIDStatic()) != nullptr)
+            return "the sample legacy rain has a renderer";
+        if (rain->GetMesh().IsNull())
+            return "the sample legacy rain lost its mesh";
+        BoxCollider* floor = FindLoadedObject<BoxCollider>(kSampleLegacyFloorName);
+        Transform* floorTransform = floor != nullptr ? QueryTransform(floor->GetGameObject()) : nullptr;
+        if (floorTransform == nullptr)
+            return "the sample legacy floor is missing";
+        s_Rain.floorTop = floorTransform->GetPosition().y + floor->GetCenter().y + 0.5f * floor->GetSize().y;
+        if (std::fabs(s_Rain.floorTop - kSampleLegacyFloorTop) > 1e-5f)
+            return "the sample legacy floor's top is at " + std::to_string(s_Rain.floorTop);
+        GetPlayerHooks().updateLegacyParticleEmitters = &UpdateAndWatchTheRain;
+        return "";
+    }
+
+    std::string CheckTheRainStayedAboveTheFloor()
+    {
+        fprintf(stderr, "e2e: over %d frames %d rain particles, the lowest %.4f above the floor, %d rising off it (%d clear of it)\n",
+            s_Rain.frames, s_Rain.particles, s_Rain.lowest, s_Rain.rising, s_Rain.risenClear);
+        if (!s_Rain.fault.empty())
+            return s_Rain.fault;
+        if (s_Rain.frames < kFrames - 5 || s_Rain.particles == 0)
+            return "the rain was seen over " + std::to_string(s_Rain.frames) + " frames with " + std::to_string(s_Rain.particles) + " particles";
+        // Nothing goes through the floor; a particle rests 0.51 x size above a hit.
+        if (s_Rain.lowest < -0.01f)
+            return "a rain particle lay " + std::to_string(-s_Rain.lowest) + " below the floor's top";
+        if (s_Rain.lowest > 0.51f * kSampleLegacyRainSize + 0.1f)
+            return "no rain particle came near the floor (the lowest " + std::to_string(s_Rain.lowest) + " above it)";
+        if (s_Rain.rising == 0 || s_Rain.risenClear == 0)
+            return "no rain particle bounced off the floor and rose";
+        // The floor's script heard the first hit, naming the rain.
+        const int heard = CountInTextFile(SamplePlayerLogPath("e2e-legacy-rain"), "OnParticleCollision Sample Legacy Floor Sample Legacy Rain");
+        if (heard != 1)
+            return "the floor's script logged " + std::to_string(heard) + " particle collisions, expected the first one";
+        return "";
+    }
+}
+
+TEST(PlayerLegacyParticlesEndToEnd, TheSampleRainBouncesOffItsFloorCollider)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunCheckedSamplePlayer({ .name = "e2e-legacy-rain", .frames = kFrames, .steps = { { 2, &InspectTheRain } },
+                    .atExit = &CheckTheRainStayedAboveTheFloor, .passLine = "e2e: the sample legacy rain bounces off its floor" }),
+        ::testing::ExitedWithCode(0), "e2e: the sample legacy rain bounces off its floor");
 }

@@ -68,6 +68,7 @@
 #include "tools/sample-data/SampleOcclusion.h"
 #include "Runtime/Shaders/Substance/SubstanceInstall.h"
 #include "tools/sample-data/SampleAudio.h"
+#include "tools/sample-data/SampleLegacyParticles.h"
 #include "tools/sample-data/SamplePhysics.h"
 #include "tools/sample-data/SampleCoreBindings.h"
 #include "tools/sample-data/SampleResources.h"
@@ -410,6 +411,8 @@ int main(int argc, char** argv)
     if (scripting != nullptr)
         AddSampleAudioBindings(mainData, *scripting);
     AddSampleParticles(KESTO_SAMPLE_SOURCE_DIR, mainData);
+    if (scripting != nullptr)
+        AddSampleLegacyRain(mainData, *scripting);
     if (scripting != nullptr)
         AddSampleOverlays(sharedAssets, *scripting, mainData);
     if (probe != nullptr)

@@ -1,15 +1,71 @@
 #include "tools/sample-data/SampleLegacyParticles.h"
 
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/LegacyParticles/EllipsoidParticleEmitter.h"
+#include "Runtime/Graphics/LegacyParticles/MeshParticleEmitter.h"
 #include "Runtime/Graphics/LegacyParticles/ParticleAnimator.h"
 #include "Runtime/Graphics/LegacyParticles/ParticleRenderer.h"
+#include "Runtime/Graphics/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Shaders/Material.h"
+#include "tools/sample-data/SampleSceneObjects.h"
+#include "tools/sample-data/SampleScripts.h"
 
 namespace
 {
     const int32_t kFirstLegacyParticlesLocalID = 6100;
+    const int32_t kFirstLegacyRainLocalID = 6120;
+
+    void AddGameObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    {
+        objects.push_back({ &go, localID++ });
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+            objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
+    }
+}
+
+// Far to the side of the scene and never drawn: a floor, and an emitter above it whose particles
+// fall onto it and bounce off. A mesh emitter: the legacy generators are shared, and the
+// ellipsoid generator's draws belong to the visible emitter alone.
+void AddSampleLegacyRain(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+{
+    int32_t localID = kFirstLegacyRainLocalID;
+
+    Kesto::GameObject& floor = CreateGameObjectWithComponents(kSampleLegacyFloorName, "Transform", "BoxCollider", nullptr);
+    QueryTransform(floor)->SetPosition(kSampleLegacyFloorPosition);
+    if (BoxCollider* collider = static_cast<BoxCollider*>(floor.QueryComponentExactClass(BoxCollider::GetClassIDStatic())))
+        collider->SetSize(kSampleLegacyFloorSize);
+    AddSampleScript(floor, "SampleLegacyFloor", scripting, objects, localID);
+    AddGameObject(floor, localID, objects);
+
+    // No renderer: the frame does not change.
+    Kesto::GameObject& rain = CreateGameObjectWithComponents(kSampleLegacyRainName, "Transform", "MeshParticleEmitter",
+        "ParticleAnimator", "WorldParticleCollider", nullptr);
+    QueryTransform(rain)->SetPosition(kSampleLegacyRainPosition);
+    MeshParticleEmitter* emitter =
+        static_cast<MeshParticleEmitter*>(rain.QueryComponentExactClass(MeshParticleEmitter::GetClassIDStatic()));
+    WorldParticleCollider* collider =
+        static_cast<WorldParticleCollider*>(rain.QueryComponentExactClass(WorldParticleCollider::GetClassIDStatic()));
+    if (emitter == nullptr || collider == nullptr)
+        return;
+    emitter->SetMinEmission(30.0f);
+    emitter->SetMaxEmission(30.0f);
+    emitter->SetMinEnergy(kSampleLegacyRainEnergy);
+    emitter->SetMaxEnergy(kSampleLegacyRainEnergy);
+    emitter->SetMinSize(kSampleLegacyRainSize);
+    emitter->SetMaxSize(kSampleLegacyRainSize);
+    // Straight down; without the floor they would fall 4 m in their lifetime, well through it.
+    emitter->SetWorldVelocity(Vector3f(0.0f, -kSampleLegacyRainSpeed, 0.0f));
+    // From the surface of the 1 m sample cube around the emitter.
+    emitter->SetMesh(PPtr<Mesh>(FindNamedSampleObject<Mesh>(objects, "Sample Cube")));
+    emitter->SetInterpolateTriangles(true);
+    emitter->SetUseWorldSpace(true);
+    collider->SetBounceFactor(kSampleLegacyRainBounce);
+    // The floor's script logs the first hit.
+    collider->SetSendCollisionMessage(true);
+    AddGameObject(rain, localID, objects);
 }
 
 void AddSampleLegacyParticles(Kesto::Material* material, std::vector<TestObjectToWrite>& objects)
