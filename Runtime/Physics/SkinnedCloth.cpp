@@ -116,8 +116,19 @@ namespace Kesto
     {
         Super::Cleanup();
         m_SkinnedPositions = m_SkinnedNormals = m_SkinnedTangents = nullptr;
-        if (GetGameObjectPtr() == nullptr)
+        // While its object is destroyed, the other components may already be deleted: the
+        // renderer was let go of in WillDestroyComponent.
+        Kesto::GameObject* go = GetGameObjectPtr();
+        if (go == nullptr || go->IsDestroying())
             return;
+        if (SkinnedMeshRenderer* renderer = FindRenderer())
+            if (renderer->GetCloth() == this)
+                renderer->SetCloth(nullptr);
+    }
+
+    void SkinnedCloth::WillDestroyComponent()
+    {
+        Super::WillDestroyComponent();
         if (SkinnedMeshRenderer* renderer = FindRenderer())
             if (renderer->GetCloth() == this)
                 renderer->SetCloth(nullptr);

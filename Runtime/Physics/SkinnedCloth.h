@@ -49,6 +49,7 @@ namespace Kesto
         void RemoveFromManager() override;
         void Create() override;
         void Cleanup() override;
+        void WillDestroyComponent() override;
 
         // Main thread, once per frame after the renderer skinned its vertices (normals and
         // tangents may be null).
