@@ -73,7 +73,7 @@ const std::set<std::string>& AwaitingDeclaration()
             "KestoEngine.Material::SetBuffer", "KestoEngine.Graphics::DrawProceduralIndirect",
             "KestoEngine.Graphics::Internal_SetRandomWriteTargetBuffer"};
         for (const char* accessor : {"collider", "constantForce", "hingeJoint", "networkView",
-                 "particleEmitter", "particleSystem", "rigidbody"})
+                 "particleSystem", "rigidbody"})
         {
             all.insert(std::string("KestoEngine.Component::get_") + accessor);
             all.insert(std::string("KestoEngine.GameObject::get_") + accessor);

@@ -34,6 +34,7 @@
 #include "Runtime/ExportGenerated/Animation/AnimationClipBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioFilterBindings.h"
+#include "Runtime/ExportGenerated/LegacyParticles/LegacyParticleBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioSourceBindings.h"
 #include "Runtime/ExportGenerated/Audio/WWWAudioBindings.h"
 #include "Runtime/ExportGenerated/Network/BitStreamBindings.h"
@@ -158,6 +159,7 @@ void AddShellInternalCallRegistrations()
     AddAudioSourceBindingsRegistration();
     AddAudioBindingsRegistration();
     AddAudioFilterBindingsRegistration();
+    AddLegacyParticleBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();
 }

@@ -71,6 +71,13 @@ namespace KestoEngine
             get;
         }
 
+        // The game object's legacy particle emitter (any emitter class), or null.
+        public extern ParticleEmitter particleEmitter
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // Null when the component is attached to no game object.
         public GameObject gameObject
         {

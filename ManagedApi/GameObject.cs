@@ -111,6 +111,13 @@ namespace KestoEngine
             get;
         }
 
+        // Its legacy particle emitter (any emitter class), or null.
+        public extern ParticleEmitter particleEmitter
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern Component GetComponent(Type type);
 

@@ -9,6 +9,7 @@
 #include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
+#include "Runtime/Graphics/LegacyParticles/LegacyParticle.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
@@ -272,4 +273,22 @@ TEST(RecordLayout, CharacterInfoKeepsItsSize)
           { "vert", offsetof(ScriptingCharacterInfo, vert) }, { "width", offsetof(ScriptingCharacterInfo, width) },
           { "size", offsetof(ScriptingCharacterInfo, size) }, { "style", offsetof(ScriptingCharacterInfo, style) },
           { "flipped", offsetof(ScriptingCharacterInfo, flipped) } } });
+}
+
+// The legacy emitter's particle and its single-particle emission, 60 and 56 bytes of floats.
+TEST(RecordLayout, LegacyParticleRecordsKeepTheirSizes)
+{
+    static_assert(sizeof(ScriptParticle) == 60, "a script particle is 60 bytes");
+    static_assert(sizeof(InternalEmitParticleArguments) == 56, "the emit arguments are 56 bytes");
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ExpectLayout({ "Particle", sizeof(ScriptParticle),
+        { { "m_Position", offsetof(ScriptParticle, position) }, { "m_Velocity", offsetof(ScriptParticle, velocity) },
+          { "m_Size", offsetof(ScriptParticle, size) }, { "m_Rotation", offsetof(ScriptParticle, rotation) },
+          { "m_AngularVelocity", offsetof(ScriptParticle, angularVelocity) }, { "m_Energy", offsetof(ScriptParticle, energy) },
+          { "m_StartEnergy", offsetof(ScriptParticle, startEnergy) }, { "m_Color", offsetof(ScriptParticle, color) } } });
+    ExpectLayout({ "InternalEmitParticleArguments", sizeof(InternalEmitParticleArguments),
+        { { "pos", offsetof(InternalEmitParticleArguments, position) }, { "velocity", offsetof(InternalEmitParticleArguments, velocity) },
+          { "size", offsetof(InternalEmitParticleArguments, size) }, { "energy", offsetof(InternalEmitParticleArguments, energy) },
+          { "color", offsetof(InternalEmitParticleArguments, color) }, { "rotation", offsetof(InternalEmitParticleArguments, rotation) },
+          { "angularVelocity", offsetof(InternalEmitParticleArguments, angularVelocity) } } });
 }

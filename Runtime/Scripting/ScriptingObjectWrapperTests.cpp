@@ -189,8 +189,16 @@ TEST_F(ScriptingWrappers, CommonClassesAreClearedAndFilledAgain)
     EXPECT_NE(nullptr, common.camera);
     EXPECT_NE(nullptr, common.resolution);
     EXPECT_NE(nullptr, common.mesh);
-    EXPECT_EQ(nullptr, common.particle);
-    EXPECT_EQ(1, capture.Count("Unable to find type KestoEngine.Particle"));
+    EXPECT_NE(nullptr, common.particle);
+    EXPECT_EQ(0, capture.Count("Unable to find type KestoEngine.Particle"));
+    // A reported class is named once when it is missing and not at all when it is there.
+    const struct { ScriptingClassPtr klass; const char* line; } reported[] = {
+        { common.animatorStateInfo, "Unable to find type KestoEngine.AnimatorStateInfo" },
+        { common.animatorTransitionInfo, "Unable to find type KestoEngine.AnimatorTransitionInfo" },
+        { common.animationInfo, "Unable to find type KestoEngine.AnimationInfo" },
+    };
+    for (const auto& r : reported)
+        EXPECT_EQ(r.klass == nullptr ? 1 : 0, capture.Count(r.line)) << r.line;
     EXPECT_EQ(nullptr, common.raycastHit2D);
     EXPECT_EQ(0, capture.Count("RaycastHit2D"));
     EXPECT_EQ(1, capture.Count("Unable to find method CallWindowDelegate in GUI"));

@@ -65,6 +65,8 @@ void AddSampleLegacyRain(std::vector<TestObjectToWrite>& objects, MonoManager& s
     collider->SetBounceFactor(kSampleLegacyRainBounce);
     // The floor's script logs the first hit.
     collider->SetSendCollisionMessage(true);
+    // Logs the particle count and emits a few particles through the script calls.
+    AddSampleScript(rain, "SampleLegacyParticleBindings", scripting, objects, localID);
     AddGameObject(rain, localID, objects);
 }
 

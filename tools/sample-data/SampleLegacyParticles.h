@@ -18,7 +18,8 @@ void AddSampleLegacyParticles(Kesto::Material* material, std::vector<TestObjectT
 // particle collision, and "Sample Legacy Rain" 1.5 m above it, a mesh emitter in world space over
 // the sample cube's surface with an animator and a world particle collider sending collision
 // messages (no renderer), emitting 30 particles a second of 1 s life falling at 4 that bounce
-// off the floor at half their speed.
+// off the floor at half their speed. The rain's SampleLegacyParticleBindings script logs its
+// particle count each frame and emits five more on its tenth.
 const char* const kSampleLegacyFloorName = "Sample Legacy Floor";
 const Vector3f kSampleLegacyFloorPosition(40.0f, -0.5f, 0.0f);
 const Vector3f kSampleLegacyFloorSize(4.0f, 1.0f, 4.0f);
