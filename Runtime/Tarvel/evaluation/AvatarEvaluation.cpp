@@ -311,10 +311,11 @@ namespace tarvel
                     E.m_GravityWeights[n] = E.m_ValueArrays[n]->GetFloat(E.m_ValueConstants[n]->m_ValueArray.Get()[gravity].m_Index);
                 else
                     E.m_GravityWeights[n] = HasRootMotion(avatar) && clip->m_LoopBlendPositionY ? 1.0f : 0.0f;
-                if (human && E.m_HumanPoses[n] != nullptr)
+                if (human)
                 {
-                    HumanPose& entryHuman = *E.m_HumanPoses[n];
-                    HumanPoseCopy(entryHuman, clipOutput->m_Pose, false);
+                    // The entry's human pose is the clip output's own, made relative in place.
+                    E.m_HumanPoses[n] = &clipOutput->m_Pose;
+                    HumanPose& entryHuman = clipOutput->m_Pose;
                     if (additive && clipMem->m_Pose != nullptr)
                         HumanPoseSub(entryHuman, entryHuman, *clipMem->m_Pose);
                     E.m_Targets[n] = clipOutput->m_TargetX;
@@ -325,7 +326,7 @@ namespace tarvel
             }
         };
 
-        if (M.m_InInterruptedTransition && !G.m_SkeletonPose.IsNull() && E.m_EntryCount != 0)
+        if (M.m_InInterruptedTransition && !G.m_SkeletonPose.IsNull() && (!human || !G.m_Pose.IsNull()) && E.m_EntryCount != 0)
         {
             E.m_Weights[0] = 1.0f - b;
             SkeletonPoseCopy(*G.m_SkeletonPose.Get(), *E.m_SkeletonPoses[0]);
@@ -337,9 +338,9 @@ namespace tarvel
                 std::memcpy(workspace.m_NodeMask, G.m_SkeletonPoseMask.Get(), sizeof(NodeMaskWord) * std::min(nodes, G.m_SkeletonPoseMaskCount));
             E.m_MotionDeltas[0] = Identity();
             E.m_GravityWeights[0] = G.m_GravityWeight;
-            if (human && E.m_HumanPoses[0] != nullptr && !G.m_Pose.IsNull())
+            if (human)
             {
-                HumanPoseCopy(*E.m_HumanPoses[0], *G.m_Pose.Get(), false);
+                E.m_HumanPoses[0] = G.m_Pose.Get();
                 E.m_Targets[0] = G.m_TargetX;
                 E.m_PrevLeftFeet[0] = G.m_PrevLeftFootX;
                 E.m_PrevRightFeet[0] = G.m_PrevRightFootX;

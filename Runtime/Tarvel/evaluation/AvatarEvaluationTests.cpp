@@ -4,6 +4,8 @@
 #include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
 #include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
 #include "Runtime/Tarvel/evaluation/AvatarEvaluation.h"
+#include "Runtime/Tarvel/evaluation/AvatarRetarget.h"
+#include "Runtime/Tarvel/human/HumanPoseOps.h"
 
 using namespace tarvel;
 
@@ -294,4 +296,119 @@ TEST(AvatarEvaluation, TransformMixes)
     EXPECT_NEAR(sum.t.x, 1.5f, 1e-6f);
     EXPECT_NEAR(sum.q.y / sum.q.w, 0.5f * s / (0.5f * k + 0.5f), 1e-5f);
     EXPECT_NEAR(sum.s.x, 2.0f, 1e-5f);
+}
+
+namespace
+{
+    // A humanoid animator playing one muscle clip on one layer.
+    void BindHumanClip(Animator& a, int32_t muscle, float value)
+    {
+        a.avatar = MakeHumanAvatarConstant(a.allocator, kRequiredHumanBones);
+        StateMachineConstant* machine = MakeSingleClipMachine(a.allocator, 7);
+        HumanLayerConstant* layer = builder::MakeLayer(a.allocator, 0, 0, "Base", 1.0f);
+        layer->m_BodyMask = FullHumanPoseMask();
+        a.controller = MakeController(a.allocator, &layer, 1, &machine, 1);
+        ClipMuscleConstant* clip = MakeDenseMuscleClip(a.allocator, { kClipMuscleSlot + muscle }, 2, 1.0f, { value, value });
+        a.Bind({ { clip } }, { { {} } });
+    }
+
+    void WritePass(Animator& a)
+    {
+        EvaluateAvatarIK(*a.avatar, a.input, *a.output, *a.memory, *a.workspace, a.controller);
+        EvaluateAvatarRetarget(*a.avatar, a.input, *a.output, *a.memory, *a.workspace, a.controller);
+        EvaluateAvatarEnd(*a.avatar, a.input, *a.output, *a.memory, *a.workspace, a.controller);
+    }
+}
+
+TEST(AvatarRetarget, HumanLayerReachesTheSkeletonAsItsHumanPose)
+{
+    Animator a;
+    BindHumanClip(a, 3, 0.5f);
+    a.Evaluate(0.25f);
+    EXPECT_NEAR(a.output->m_Pose.m_DoFArray[3], 0.5f, 1e-5f);
+    EXPECT_NEAR(a.output->m_BodyPose.m_DoFArray[3], 0.5f, 1e-5f);
+    // No IK this pass: the clip's goals carry weights, the comparison is of the plain retarget.
+    for (HumanGoal& goal : a.output->m_Pose.m_GoalArray)
+        goal.m_WeightT = goal.m_WeightR = 0.0f;
+    EXPECT_TRUE(a.workspace->m_IKOnFeet); // the state asks for IK on the feet
+    a.workspace->m_IKOnFeet = false;
+    WritePass(a);
+
+    // The same pose made directly on the human skeleton.
+    const Human& human = *a.avatar->m_Human;
+    SkeletonPose* local = CreateSkeletonPose(*human.m_Skeleton, a.allocator);
+    SkeletonPose* global = CreateSkeletonPose(*human.m_Skeleton, a.allocator);
+    SkeletonPoseCopy(*human.m_SkeletonPose, *local);
+    HumanPose out;
+    HumanPoseToSkeletonPose(human, a.output->m_BodyPose, nullptr, a.memory->m_AvatarX, out, *local, *global);
+    HumanDistributeTwist(human, *local, *global);
+
+    const int32_t* R = a.avatar->m_HumanSkeletonIndexArray.Get();
+    bool moved = false;
+    for (uint32_t i = 2; i < a.avatar->m_HumanSkeletonIndexCount; ++i)
+    {
+        const xform& written = a.Node(uint32_t(R[i]));
+        const xform& expected = local->m_X[i];
+        for (int c = 0; c < 4; ++c)
+        {
+            EXPECT_NEAR((&written.q.x)[c], (&expected.q.x)[c], 1e-4f) << i;
+            EXPECT_NEAR((&written.t.x)[c], (&expected.t.x)[c], 1e-4f) << i;
+        }
+        const xform& reference = a.avatar->m_SkeletonPose->m_X[R[i]];
+        moved = moved || std::fabs(Dot4(written.q, reference.q)) < 0.9999f;
+        EXPECT_EQ(a.Mask(uint32_t(R[i])) & 0xF7000u, 0xF7000u) << i;
+    }
+    EXPECT_TRUE(moved); // the muscle turned a bone away from the reference pose
+    EXPECT_EQ(a.Mask(uint32_t(R[1])) & 0xF7000u, 0xF7000u);
+    // The retarget keeps the feet and spends the IK weights.
+    EXPECT_EQ(a.memory->m_LeftFootX.t.x, a.output->m_Pose.m_GoalArray[0].m_X.t.x);
+    for (const HumanGoal& goal : a.output->m_Pose.m_GoalArray)
+        EXPECT_EQ(goal.m_WeightT, 0.0f);
+}
+
+TEST(AvatarRetarget, GenericAvatarIsLeftAlone)
+{
+    Animator a;
+    a.avatar = MakeGenericAvatarConstant(a.allocator, 3);
+    StateMachineConstant* machine = MakeSingleClipMachine(a.allocator, 7);
+    HumanLayerConstant* layer = builder::MakeLayer(a.allocator, 0, 0, "Base", 1.0f);
+    a.controller = MakeController(a.allocator, &layer, 1, &machine, 1);
+    const std::vector<Curve> curves = { { 1, 0, 2.0f, 2.0f } };
+    a.Bind({ { MakeGenericClip(a.allocator, curves) } }, { { curves } });
+    a.Evaluate(0.25f);
+    a.output->m_Pose.m_GoalArray[0].m_WeightT = 1.0f;
+    WritePass(a);
+    EXPECT_NEAR(a.Node(1).t.x, 2.0f, 1e-5f);
+    EXPECT_EQ(a.Mask(1) & 0xF7000u, 1u << 12);
+    EXPECT_EQ(a.output->m_Pose.m_GoalArray[0].m_WeightT, 1.0f);
+}
+
+TEST(AvatarRetarget, StabilizedFootMovesTowardItsGoalAtItsSpeed)
+{
+    // Left translation speed, delta time, expected x of the held foot (from 1 toward 1.5).
+    struct Case { float speed; float deltaTime; float expected; } cases[] = {
+        { 0.0f, 0.01f, 1.0f },  // planted: at or below the threshold
+        { 0.05f, 0.01f, 1.0f },
+        { 0.5f, 0.1f, 1.05f },  // 0.5 x 0.1
+        { 5.0f, 0.01f, 1.1f },  // above 1: doubled
+        { 5.0f, 1.0f, 1.5f },   // never past the goal
+        { 5.0f, 0.0f, 1.0f },   // no time, no step
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.speed << " " << c.deltaTime);
+        Animator a;
+        BindHumanClip(a, 3, 0.0f);
+        const_cast<Human&>(*a.avatar->m_Human).m_FeetSpacing = 0.0f;
+        a.input.m_StabilizeFeet = true;
+        a.input.m_DeltaTime = c.deltaTime;
+        a.memory->m_FirstEval = false;
+        a.memory->m_LeftFootX.t = F4(1, 0, 0, 0);
+        a.workspace->m_FootSpeeds = F4(c.speed, 0, 0, 0);
+        a.output->m_Pose.m_GoalArray[0].m_X.t = F4(1.5f, 0, 0, 0);
+        EvaluateFootIK(kFootIKLeft, *a.avatar, a.input, *a.memory, *a.workspace, *a.output);
+        EXPECT_NEAR(a.output->m_Pose.m_GoalArray[0].m_X.t.x, c.expected, 1e-5f);
+        EXPECT_NEAR(a.memory->m_LeftFootX.t.x, c.expected, 1e-5f);
+        EXPECT_EQ(a.output->m_Pose.m_GoalArray[0].m_WeightT, 1.0f);
+    }
 }
