@@ -5,6 +5,7 @@
 #include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
 #include "Runtime/Tarvel/evaluation/AvatarEvaluation.h"
 #include "Runtime/Tarvel/evaluation/AvatarRetarget.h"
+#include "Runtime/Tarvel/base/NameId.h"
 #include "Runtime/Tarvel/human/HumanPoseOps.h"
 
 using namespace tarvel;
@@ -411,4 +412,66 @@ TEST(AvatarRetarget, StabilizedFootMovesTowardItsGoalAtItsSpeed)
         EXPECT_NEAR(a.memory->m_LeftFootX.t.x, c.expected, 1e-5f);
         EXPECT_EQ(a.output->m_Pose.m_GoalArray[0].m_WeightT, 1.0f);
     }
+}
+
+TEST(AvatarEvaluation, GravityWeightComesFromTheCurveOrTheLoopBlendHeight)
+{
+    struct Case { int32_t rootBone; bool loopBlendY; bool curve; float expected; } cases[] = {
+        { 0, true, false, 1.0f }, { 0, false, false, 0.0f }, { -1, true, false, 0.0f }, { 0, false, true, 0.3f }, { -1, true, true, 0.3f },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rootBone << c.loopBlendY << c.curve);
+        Animator a;
+        a.avatar = MakeGenericAvatarConstant(a.allocator, 2);
+        a.avatar->m_RootMotionBoneIndex = c.rootBone;
+        StateMachineConstant* machine = MakeSingleClipMachine(a.allocator, 7);
+        HumanLayerConstant* layer = builder::MakeLayer(a.allocator, 0, 0, "Base", 1.0f);
+        a.controller = MakeController(a.allocator, &layer, 1, &machine, 1);
+        const std::vector<Curve> curves = { { -1, 0, 0.3f, 0.3f } };
+        ClipMuscleConstant* clip = MakeGenericClip(a.allocator, curves);
+        clip->m_LoopBlendPositionY = c.loopBlendY;
+        if (c.curve)
+            const_cast<ValueConstant&>(clip->m_Clip->m_Binding->m_ValueArray.Get()[0]).m_ID = GetNameId(43);
+        a.Bind({ { clip } }, { { curves } });
+        a.Evaluate(0.25f);
+        EXPECT_NEAR(a.output->m_GravityWeight, c.expected, 1e-6f);
+    }
+}
+
+TEST(AvatarEvaluation, TransitionCrossFadesAndFreezesItsResultForInterruption)
+{
+    using namespace builder;
+    Animator a;
+    a.avatar = MakeGenericAvatarConstant(a.allocator, 2);
+    ConditionConstant* go = MakeCondition(a.allocator, kConditionModeGreater, "Speed", 0.1f, 0);
+    TransitionConstant* toB = MakeTransition(a.allocator, 1, &go, 1, 0.5f, 0.0f, false);
+    BlendTreeConstant* trees[2] = { MakeLeafTree(a.allocator, 1, 1.0f), MakeLeafTree(a.allocator, 2, 1.0f) };
+    const uint32_t slots[2] = { 0, 1 };
+    StateConstant* states[2] = { MakeState(a.allocator, "A", &toB, 1, &trees[0], &slots[0], 1, 1.0f),
+                                 MakeState(a.allocator, "B", nullptr, 0, &trees[1], &slots[1], 1, 1.0f) };
+    StateMachineConstant* machine = MakeStateMachine(a.allocator, states, 2, nullptr, 0, 0, 1);
+    HumanLayerConstant* layer = MakeLayer(a.allocator, 0, 0, "Base", 1.0f);
+    a.controller = MakeController(a.allocator, &layer, 1, &machine, 1);
+    const std::vector<Curve> one = { { 1, 0, 1.0f, 1.0f } };
+    const std::vector<Curve> five = { { 1, 0, 5.0f, 5.0f } };
+    a.Bind({ { MakeGenericClip(a.allocator, one), MakeGenericClip(a.allocator, five) } }, { { one, five } });
+
+    a.Evaluate(0.1f);
+    EXPECT_NEAR(a.Node(1).t.x, 1.0f, 1e-5f);
+    a.controllerMemory->m_Values->SetFloat(0, 1.0f);
+    a.Evaluate(0.1f);
+    a.Evaluate(0.1f);
+    const StateMachineMemory& machineMemory = *a.controllerMemory->m_StateMachineMemory.Get()[0].Get();
+    ASSERT_TRUE(machineMemory.m_InTransition);
+    const float b = a.workspace->m_ControllerWorkspace->m_StateMachineOutput[0]->m_BlendFactor;
+    EXPECT_GT(b, 0.0f);
+    EXPECT_LT(b, 1.0f);
+    EXPECT_NEAR(a.Node(1).t.x, 1.0f + 4.0f * b, 1e-4f);
+    const BlendingState& frozen = a.controllerMemory->m_InteruptedTransitionsBlendingStateArray.Get()[0];
+    EXPECT_NEAR(frozen.m_SkeletonPose->m_X[1].t.x, 1.0f + 4.0f * b, 1e-4f);
+    EXPECT_NE(frozen.m_SkeletonPoseMask.Get()[1] & 1u, 0u);
+    // A blend of two motions weights every float parameter (defaults fill what no clip has).
+    EXPECT_EQ(frozen.m_AdditionalValueCount, 1u);
+    EXPECT_EQ(frozen.m_AdditionalValueIndexArray.Get()[0], 0);
 }
