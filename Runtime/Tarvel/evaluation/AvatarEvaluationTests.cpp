@@ -475,3 +475,30 @@ TEST(AvatarEvaluation, TransitionCrossFadesAndFreezesItsResultForInterruption)
     EXPECT_EQ(frozen.m_AdditionalValueCount, 1u);
     EXPECT_EQ(frozen.m_AdditionalValueIndexArray.Get()[0], 0);
 }
+
+TEST(AvatarEvaluation, HumanLayerWithoutTheRootBitLeavesTheBodyPose)
+{
+    for (bool root : { true, false })
+    {
+        SCOPED_TRACE(root);
+        Animator a;
+        a.avatar = MakeHumanAvatarConstant(a.allocator, kRequiredHumanBones);
+        StateMachineConstant* machines[2] = { MakeSingleClipMachine(a.allocator, 1), MakeSingleClipMachine(a.allocator, 2) };
+        HumanLayerConstant* layers[2] = { builder::MakeLayer(a.allocator, 0, 0, "Base", 1.0f),
+                                          builder::MakeLayer(a.allocator, 1, 0, "Upper", 1.0f) };
+        layers[0]->m_BodyMask = FullHumanPoseMask();
+        layers[1]->m_BodyMask = FullHumanPoseMask();
+        if (!root)
+            layers[1]->m_BodyMask.word0 &= ~1u;
+        a.controller = MakeController(a.allocator, layers, 2, machines, 2);
+        ClipMuscleConstant* base = MakeDenseMuscleClip(a.allocator, { kClipMuscleSlot + 3 }, 2, 1.0f, { 0.5f, 0.5f });
+        ClipMuscleConstant* upper = MakeDenseMuscleClip(a.allocator, { kClipMuscleSlot + 3 }, 2, 1.0f, { -0.5f, -0.5f });
+        a.Bind({ { base }, { upper } }, { { {} }, { {} } });
+        a.Evaluate(0.25f);
+        EXPECT_NEAR(a.output->m_Pose.m_DoFArray[3], -0.5f, 1e-5f);
+        EXPECT_NEAR(a.output->m_BodyPose.m_DoFArray[3], root ? -0.5f : 0.5f, 1e-5f);
+        // Nothing moved the feet: the pivot sits halfway.
+        EXPECT_EQ(a.workspace->m_FootSpeeds.x, 0.0f);
+        EXPECT_NEAR(a.memory->m_PivotWeight, 0.5f, 1e-6f);
+    }
+}
