@@ -65,29 +65,7 @@ namespace tarvel
         }
     }
 
-    xform xformOverrideBlend(const xform& a, const xform& b, float w)
-    {
-        xform r;
-        r.t = a.t + (b.t - a.t) * w;
-        float sign = Dot4(a.q, b.q) < 0 ? -1.0f : 1.0f;
-        r.q = Normalize4(a.q + (b.q * sign - a.q) * w);
-        const float4& signs = w > 0.5f ? b.s : a.s;
-        float4 pa = PowAbs(a.s, 1.0f - w), pb = PowAbs(b.s, w);
-        r.s = F4(SignOf(signs.x) * std::fabs(pa.x * pb.x), SignOf(signs.y) * std::fabs(pa.y * pb.y),
-                 SignOf(signs.z) * std::fabs(pa.z * pb.z), SignOf(signs.w) * std::fabs(pa.w * pb.w));
-        return r;
-    }
-
-    xform xformWeighted(const xform& a, float w)
-    {
-        xform r;
-        r.t = a.t * w;
-        r.q = Normalize4(F4(a.q.x * w, a.q.y * w, a.q.z * w, a.q.w));
-        r.s = PowAbs(a.s, w);
-        return r;
-    }
-
-    xform xformAdditiveBlend(const xform& a, const xform& b, float w) { return xformMul(a, xformWeighted(b, w)); }
+    xform xformAdditiveBlend(const xform& a, const xform& b, float w) { return xformMul(a, xformPoseWeight(b, w)); }
 
     xform xformWeightedSum(const xform* xs, const float* weights, uint32_t count)
     {
@@ -554,7 +532,7 @@ namespace tarvel
                 SkeletonPoseBlendOverride(*output.m_SkeletonPose, pose, F4(w), mask);
             auto blendMotion = [&]() {
                 output.m_MotionX = additive ? xformAdditiveBlend(output.m_MotionX, layerOutput.m_DX, w)
-                                            : xformOverrideBlend(output.m_MotionX, layerOutput.m_DX, w);
+                                            : xformPoseLerp(output.m_MotionX, layerOutput.m_DX, w);
                 output.m_GravityWeight = additive ? output.m_GravityWeight + w * layerOutput.m_GravityWeight
                                                   : output.m_GravityWeight + (layerOutput.m_GravityWeight - output.m_GravityWeight) * w;
             };
@@ -580,9 +558,9 @@ namespace tarvel
                     if (HumanPoseMaskHasLegs(bodyMask))
                     {
                         leftFootX = additive ? xformAdditiveBlend(leftFootX, layerOutput.m_PrevLeftFootX, w)
-                                             : xformOverrideBlend(leftFootX, layerOutput.m_PrevLeftFootX, w);
+                                             : xformPoseLerp(leftFootX, layerOutput.m_PrevLeftFootX, w);
                         rightFootX = additive ? xformAdditiveBlend(rightFootX, layerOutput.m_PrevRightFootX, w)
-                                              : xformOverrideBlend(rightFootX, layerOutput.m_PrevRightFootX, w);
+                                              : xformPoseLerp(rightFootX, layerOutput.m_PrevRightFootX, w);
                     }
                 }
             }

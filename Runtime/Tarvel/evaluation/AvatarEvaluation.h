@@ -7,6 +7,7 @@
 #include "Runtime/Tarvel/avatar/AvatarMemory.h"
 #include "Runtime/Tarvel/avatar/AvatarWorkspace.h"
 #include "Runtime/Tarvel/clip/ClipMuscle.h"
+#include "Runtime/Tarvel/human/HumanPoseOps.h"
 #include "Runtime/Tarvel/controller/ControllerMemory.h"
 #include "Runtime/Tarvel/controller/ControllerWorkspace.h"
 
@@ -25,9 +26,8 @@ namespace tarvel
         float m_GravityWeight = 0;
     };
 
-    // The transform mixes of the layer blends.
-    xform xformOverrideBlend(const xform& a, const xform& b, float weight);
-    xform xformWeighted(const xform& a, float weight);
+    // The transform mixes of the layer blends; an override is the pose lerp (xformPoseLerp) and a
+    // weight the pose weight (xformPoseWeight).
     xform xformAdditiveBlend(const xform& a, const xform& b, float weight);
     xform xformWeightedSum(const xform* xs, const float* weights, uint32_t count);
 

@@ -282,10 +282,10 @@ TEST(AvatarEvaluation, TransformMixes)
     b.s = F4(4, 4, 4, 1);
     const float s = std::sin(0.5f), k = std::cos(0.5f);
     b.q = F4(0, s, 0, k);
-    xform o = xformOverrideBlend(a, b, 0.5f);
+    xform o = xformPoseLerp(a, b, 0.5f);
     EXPECT_NEAR(o.t.x, 2.0f, 1e-6f);
     EXPECT_NEAR(o.s.x, 2.0f, 1e-5f);
-    xform w = xformWeighted(b, 0.5f);
+    xform w = xformPoseWeight(b, 0.5f);
     EXPECT_NEAR(w.t.x, 1.5f, 1e-6f);
     EXPECT_NEAR(w.s.y, 2.0f, 1e-5f);
     EXPECT_NEAR(w.q.y / w.q.w, 0.5f * s / k, 1e-5f);
