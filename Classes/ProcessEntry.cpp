@@ -31,6 +31,7 @@
 #include "Runtime/ExportGenerated/Rendering/SkinnedMeshRendererBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
 #include "Runtime/ExportGenerated/Animation/AnimationBindings.h"
+#include "Runtime/ExportGenerated/Animation/AnimatorBindings.h"
 #include "Runtime/ExportGenerated/Animation/AnimationClipBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioFilterBindings.h"
@@ -145,6 +146,7 @@ void AddShellInternalCallRegistrations()
     AddSkinnedMeshRendererBindingsRegistration();
     AddAnimationClipBindingsRegistration();
     AddAnimationBindingsRegistration();
+    AddAnimatorBindingsRegistration();
     AddRenderTextureBindingsRegistration();
     AddGLBindingsRegistration();
     AddGraphicsBindingsRegistration();

@@ -1,0 +1,211 @@
+using System;
+using System.Runtime.CompilerServices;
+using KestoEngine;
+
+namespace KestoEngineTests
+{
+    public class AnimatorTests
+    {
+        static Animator NewAnimator(string name, out GameObject go)
+        {
+            go = new GameObject(name, typeof(Animator));
+            return (Animator)go.GetComponent(typeof(Animator));
+        }
+
+        public static void TestStringToHashIsTheSignedCrc32OfTheUtf8Name()
+        {
+            // name, hash (the zlib CRC-32 of the UTF-8 bytes, as a signed value)
+            object[][] cases =
+            {
+                new object[] { null, 0 },
+                new object[] { "", 0 },
+                new object[] { "123456789", unchecked((int)0xCBF43926) },
+                new object[] { "Speed", -823668238 },
+                new object[] { "Base Layer.Idle", 1432961145 },
+                new object[] { new string('x', 100), 1577999759 },
+                new object[] { "Gr\u00f6\u00dfe", -1804693483 },
+                // ASCII names are hashed from every character; others up to the first zero byte.
+                new object[] { "a\0b", 367556721 },
+                new object[] { "\u00e9\0b", 235179326 },
+            };
+            foreach (object[] c in cases)
+                Check.Equal((int)c[1], Animator.StringToHash((string)c[0]), "hash of " + (c[0] ?? "null"));
+        }
+
+        public static void TestTheRecordsNameTestsUseTheHash()
+        {
+            Check.True(new AnimatorStateInfo().IsName(""), "an empty record has the empty name");
+            Check.False(new AnimatorStateInfo().IsName("Idle"), "and no other");
+            Check.True(new AnimatorStateInfo().IsTag(null), "nor a tag");
+            Check.False(new AnimatorStateInfo().loop, "nor a loop");
+            Check.True(new AnimatorTransitionInfo().IsUserName(""), "transition user name");
+            MatchTargetWeightMask mask = new MatchTargetWeightMask(new Vector3(1, 0, 1), 0.5f);
+            Check.Equal(new Vector3(1, 0, 1), mask.positionXYZWeight, "position weights");
+            Check.Equal(0.5f, mask.rotationWeight, "rotation weight");
+        }
+
+        // An animator without avatar and controller answers every query with its neutral value.
+        public static void TestAnUnboundAnimatorAnswersNeutralValues()
+        {
+            GameObject go;
+            Animator animator = NewAnimator("Unbound Animator", out go);
+            Check.False(animator.isHuman, "not human");
+            Check.Equal(1.0f, animator.humanScale, "human scale");
+            Check.Equal(0.0f, animator.gravityWeight, "gravity weight");
+            Check.Equal(Vector3.zero, animator.rootPosition, "root position");
+            Check.Equal(Quaternion.identity, animator.rootRotation, "root rotation");
+            Check.Equal(Vector3.zero, animator.bodyPosition, "body position");
+            Check.Equal(Quaternion.identity, animator.bodyRotation, "body rotation");
+            animator.rootPosition = new Vector3(1, 2, 3);
+            Check.Equal(Vector3.zero, animator.rootPosition, "root position not stored");
+            Check.Equal(0, animator.layerCount, "no layers");
+            Check.Equal("", animator.GetLayerName(0), "no layer name");
+            Check.Equal(1.0f, animator.GetLayerWeight(0), "layer 0 weighs 1");
+            Check.Equal(0.0f, animator.GetLayerWeight(1), "other layers 0");
+            AnimatorStateInfo state = animator.GetCurrentAnimatorStateInfo(0);
+            Check.Equal(0, state.nameHash, "state name");
+            Check.Equal(0.0f, state.time, "state time");
+            Check.Equal(0.0f, state.length, "state length");
+            Check.Equal(0, animator.GetAnimatorTransitionInfo(0).nameHash, "no transition");
+            Check.False(animator.IsInTransition(0), "not in transition");
+            AnimationInfo[] clips = animator.GetNextAnimationClipState(0);
+            Check.True(clips != null && clips.Length == 0, "an empty clip array");
+            Check.True(animator.GetCurrentAnimationClipState(5).Length == 0, "empty for a bad layer");
+            Check.False(animator.isMatchingTarget, "no match");
+            Check.Equal(0.0f, animator.GetIKPositionWeight(AvatarIKGoal.LeftHand), "no IK weight");
+            Check.Equal(Vector3.zero, animator.GetIKPosition(AvatarIKGoal.LeftHand), "no IK position");
+            Check.Equal(Quaternion.identity, animator.GetIKRotation(AvatarIKGoal.RightFoot), "no IK rotation");
+            Check.True(animator.GetBoneTransform(HumanBodyBones.Hips) == null, "no bone");
+            Check.True(animator.avatar == null, "no avatar");
+            Check.True(animator.runtimeAnimatorController == null, "no controller");
+            animator.runtimeAnimatorController = null;
+            animator.avatar = null;
+            Check.True(animator.runtimeAnimatorController == null, "still none");
+            Check.False(animator.IsControlled(go.transform), "nothing bound");
+
+            animator.speed = -2.5f;
+            Check.Equal(-2.5f, animator.speed, "any speed is stored");
+            animator.applyRootMotion = true;
+            Check.True(animator.applyRootMotion, "apply root motion");
+            animator.cullingMode = AnimatorCullingMode.BasedOnRenderers;
+            Check.Equal(AnimatorCullingMode.BasedOnRenderers, animator.cullingMode, "culling mode");
+            animator.logWarnings = false;
+            Check.False(animator.logWarnings, "log warnings");
+            animator.recorderStartTime = 5;
+            animator.recorderStopTime = 5;
+            Check.True(animator.recorderStartTime != 5 && animator.recorderStopTime != 5, "the recorder's times are not set by scripts");
+            KestoEngine.Object.DestroyImmediate(go);
+        }
+
+        // Parameter failures are warnings, and only with log warnings on; they never raise.
+        public static void TestParameterFailuresWarnOnlyWithLogWarnings()
+        {
+            GameObject go;
+            Animator animator = NewAnimator("Parameter Warnings", out go);
+            animator.logWarnings = false;
+            LogProbe.Clear();
+            animator.SetFloat("Speed", 1.0f);
+            animator.SetInteger(7, 1);
+            Check.Equal(0.0f, animator.GetFloat("Speed"), "a failed get is 0");
+            Check.Equal(0, LogProbe.Count("Animator has not been initialized."), "silent with log warnings off");
+
+            animator.logWarnings = true;
+            LogProbe.Clear();
+            Action[] accesses =
+            {
+                () => animator.SetFloat("Speed", 1.0f),
+                () => animator.SetFloat(7, 1.0f),
+                () => animator.SetFloat("Speed", 1.0f, 0.5f, 0.1f),
+                () => animator.SetFloat(7, 1.0f, 0.5f, 0.1f),
+                () => animator.SetBool("Grounded", true),
+                () => animator.SetBool(7, true),
+                () => animator.SetInteger("Mode", 2),
+                () => animator.SetInteger(7, 2),
+                () => animator.SetVector("Aim", Vector3.one),
+                () => animator.SetVector(7, Vector3.one),
+                () => animator.SetQuaternion("Turn", Quaternion.identity),
+                () => animator.SetQuaternion(7, Quaternion.identity),
+                () => Check.Equal(0.0f, animator.GetFloat(7), "float"),
+                () => Check.False(animator.GetBool("Grounded"), "bool"),
+                () => Check.False(animator.GetBool(7), "bool by id"),
+                () => Check.Equal(0, animator.GetInteger("Mode"), "integer"),
+                () => Check.Equal(0, animator.GetInteger(7), "integer by id"),
+                () => Check.Equal(Vector3.zero, animator.GetVector("Aim"), "vector cleared"),
+                () => Check.Equal(Vector3.zero, animator.GetVector(7), "vector by id cleared"),
+                () => Check.Equal(new Quaternion(0, 0, 0, 0), animator.GetQuaternion("Turn"), "quaternion"),
+                () => Check.Equal(new Quaternion(0, 0, 0, 0), animator.GetQuaternion(7), "quaternion by id"),
+                () => Check.False(animator.IsParameterControlledByCurve("Speed"), "curve"),
+                () => Check.False(animator.IsParameterControlledByCurve(7), "curve by id"),
+            };
+            foreach (Action access in accesses)
+                access();
+            Check.Equal(accesses.Length, LogProbe.Count("Animator has not been initialized."), "one warning per failed access");
+            KestoEngine.Object.DestroyImmediate(go);
+        }
+
+        // Out-of-range goals and targets are errors whatever the log-warnings flag says.
+        public static void TestBadGoalsAndTargetsAreLoggedAndChangeNothing()
+        {
+            GameObject go;
+            Animator animator = NewAnimator("Bad Indexes", out go);
+            animator.logWarnings = false;
+            AvatarIKGoal bad = (AvatarIKGoal)4;
+            LogProbe.Clear();
+            Check.Equal(Vector3.zero, animator.GetIKPosition(bad), "position");
+            Check.Equal(Quaternion.identity, animator.GetIKRotation(bad), "rotation");
+            Check.Equal(0.0f, animator.GetIKPositionWeight(bad), "position weight");
+            Check.Equal(0.0f, animator.GetIKRotationWeight(bad), "rotation weight");
+            animator.SetIKPosition(bad, Vector3.one);
+            animator.SetIKRotation(bad, Quaternion.identity);
+            animator.SetIKPositionWeight(bad, 1);
+            animator.SetIKRotationWeight(bad, 1);
+            Check.Equal(8, LogProbe.Count("Invalid Goal Index"), "each goal call");
+            animator.MatchTarget(Vector3.one, Quaternion.identity, (AvatarTarget)6, new MatchTargetWeightMask(Vector3.one, 1), 0);
+            animator.SetTarget((AvatarTarget)6, 0.5f);
+            Check.Equal(2, LogProbe.Count("Invalid Target Index"), "each target call");
+            Check.False(animator.isMatchingTarget, "no match started");
+            KestoEngine.Object.DestroyImmediate(go);
+        }
+
+        // Every call but StringToHash raises NullReferenceException "" once the animator is gone.
+        public static void TestAGoneAnimatorRaisesOnEveryKindOfCall()
+        {
+            GameObject go;
+            Animator animator = NewAnimator("Gone Animator", out go);
+            Transform transform = go.transform;
+            KestoEngine.Object.DestroyImmediate(go);
+            Action[] calls =
+            {
+                () => { var v = animator.isHuman; },
+                () => { var v = animator.deltaPosition; },
+                () => { var v = animator.rootRotation; },
+                () => animator.bodyPosition = Vector3.one,
+                () => animator.speed = 1,
+                () => animator.Update(0.1f),
+                () => animator.SetFloat("Speed", 1),
+                () => animator.SetFloat(3, 1),
+                () => animator.GetVector("Aim"),
+                () => animator.SetQuaternion(3, Quaternion.identity),
+                () => animator.SetLookAtWeight(1),
+                () => animator.GetCurrentAnimatorStateInfo(0),
+                () => animator.GetCurrentAnimationClipState(0),
+                () => animator.MatchTarget(Vector3.zero, Quaternion.identity, AvatarTarget.Root, new MatchTargetWeightMask(Vector3.one, 0), 0),
+                () => animator.IsControlled(transform),
+                () => animator.StartRecording(3),
+                () => { var v = animator.playbackTime; },
+                () => animator.avatar = null,
+            };
+            foreach (Action call in calls)
+                Check.Equal("", Check.Throws<NullReferenceException>(call, "gone animator").Message, "empty message");
+            Check.Equal(-823668238, Animator.StringToHash("Speed"), "the static call needs no animator");
+        }
+
+        public static void TestIsControlledRequiresItsTransform()
+        {
+            GameObject go;
+            Animator animator = NewAnimator("Required Transform", out go);
+            Check.Equal("", Check.Throws<NullReferenceException>(() => animator.IsControlled(null), "null transform").Message, "empty message");
+            KestoEngine.Object.DestroyImmediate(go);
+        }
+    }
+}
