@@ -4,6 +4,18 @@ using KestoEngine;
 
 namespace KestoEngineTests
 {
+    // The native side of the bound-animator tests: a prepared animator (see the C++ fixture) and
+    // the look-at weights of its IK pose.
+    public static class AnimatorProbe
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Animator NewBound();
+
+        // (body, head, eyes, clamp)
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Vector4 LookAtWeights(Animator animator);
+    }
+
     public class AnimatorTests
     {
         static Animator NewAnimator(string name, out GameObject go)
@@ -206,6 +218,153 @@ namespace KestoEngineTests
             Animator animator = NewAnimator("Required Transform", out go);
             Check.Equal("", Check.Throws<NullReferenceException>(() => animator.IsControlled(null), "null transform").Message, "empty message");
             KestoEngine.Object.DestroyImmediate(go);
+        }
+    }
+
+    // A prepared animator of two layers over a generic chain (the fixture's BoundAnimator).
+    public class BoundAnimatorTests
+    {
+        static Animator Bound()
+        {
+            Animator animator = AnimatorProbe.NewBound();
+            Check.True(animator != null, "the fixture's animator is prepared");
+            return animator;
+        }
+
+        public static void TestParametersRoundTripByNameAndByHash()
+        {
+            Animator animator = Bound();
+            int speed = Animator.StringToHash("Speed");
+            animator.SetFloat("Speed", 0.25f);
+            Check.Equal(0.25f, animator.GetFloat(speed), "name then hash");
+            animator.SetFloat(speed, 0.4f);
+            Check.Equal(0.4f, animator.GetFloat("Speed"), "hash then name");
+            Check.True(animator.GetBool("Grounded"), "the bool's default");
+            animator.SetBool("Grounded", false);
+            Check.False(animator.GetBool(Animator.StringToHash("Grounded")), "bool");
+            Check.Equal(2, animator.GetInteger("Mode"), "the int's default");
+            animator.SetInteger(Animator.StringToHash("Mode"), 7);
+            Check.Equal(7, animator.GetInteger("Mode"), "int");
+            animator.SetVector("Aim", new Vector3(1, 2, 3));
+            Check.Equal(new Vector3(1, 2, 3), animator.GetVector("Aim"), "vector");
+            // Vectors and quaternions share one kind of parameter: a vector is stored with w = 0,
+            // a quaternion as given, and the quaternion getter normalises.
+            float n = (float)Math.Sqrt(14.0);
+            Check.Near(2 / n, animator.GetQuaternion("Aim").y, 1e-6, "a vector read as a quaternion");
+            Check.Equal(0.0f, animator.GetQuaternion("Aim").w, "w stored as 0");
+            animator.SetQuaternion("Turn", new Quaternion(0, 0, 2, 0));
+            Check.Equal(new Quaternion(0, 0, 1, 0), animator.GetQuaternion(Animator.StringToHash("Turn")), "normalised");
+            Check.Equal(new Vector3(0, 0, 2), animator.GetVector("Turn"), "the stored values");
+        }
+
+        public static void TestFailedAccessesNameTheParameterOrItsHash()
+        {
+            Animator animator = Bound();
+            animator.SetFloat("Speed", 0.5f);
+            animator.logWarnings = false;
+            LogProbe.Clear();
+            animator.SetFloat("Missing", 1);
+            Check.Equal(0, LogProbe.Count("does not exist"), "silent with log warnings off");
+
+            animator.logWarnings = true;
+            // access, the warning it logs
+            object[][] cases =
+            {
+                new object[] { (Action)(() => animator.SetFloat("Missing", 1)), "Parameter 'Missing' does not exist." },
+                new object[] { (Action)(() => animator.SetFloat(1234, 1)), "Parameter 'Hash 1234' does not exist." },
+                new object[] { (Action)(() => animator.GetFloat(-5)), "Parameter 'Hash -5' does not exist." },
+                new object[] { (Action)(() => animator.SetInteger("Speed", 3)), "Parameter type 'Speed' does not match." },
+                new object[] { (Action)(() => Check.False(animator.GetBool(Animator.StringToHash("Speed")), "mismatch")),
+                    "Parameter type 'Hash -823668238' does not match." },
+                new object[] { (Action)(() => Check.Equal(Vector3.zero, animator.GetVector("Speed"), "mismatch")),
+                    "Parameter type 'Speed' does not match." },
+                new object[] { (Action)(() => Check.False(animator.IsParameterControlledByCurve("Gone"), "missing")),
+                    "Parameter 'Gone' does not exist." },
+                // A name is only ever an argument of the fixed text.
+                new object[] { (Action)(() => animator.SetBool("100%s%d", true)), "Parameter '100%s%d' does not exist." },
+            };
+            foreach (object[] c in cases)
+            {
+                LogProbe.Clear();
+                ((Action)c[0])();
+                Check.Equal(1, LogProbe.Count((string)c[1]), (string)c[1]);
+            }
+            Check.Equal(0.5f, animator.GetFloat("Speed"), "a refused write changes nothing");
+            LogProbe.Clear();
+            Check.False(animator.IsParameterControlledByCurve("Speed"), "not driven by a curve");
+            Check.Equal(0, LogProbe.Count("Parameter"), "and that is no failure");
+        }
+
+        public static void TestSetFloatDampMovesByTheStepOverTheDampTime()
+        {
+            Animator animator = Bound();
+            animator.SetFloat("Speed", 0.0f);
+            animator.SetFloat("Speed", 1.0f, 0.3f, 0.1f);
+            Check.Near(0.25, animator.GetFloat("Speed"), 1e-6, "0 + 0.1 (1 - 0) / 0.4");
+            animator.SetFloat(Animator.StringToHash("Speed"), 1.0f, 0.3f, -0.1f);
+            Check.Near(0.4375, animator.GetFloat("Speed"), 1e-6, "a negative step damps as a positive one");
+            animator.SetFloat("Speed", 0.1f, 0.0f, 0.1f);
+            Check.Equal(0.1f, animator.GetFloat("Speed"), "no damp time sets at once");
+        }
+
+        public static void TestLookAtWeightsAreScaledByTheOverallWeightOnce()
+        {
+            Animator animator = Bound();
+            animator.SetLookAtWeight(0.5f, 1.0f, 0.5f, 0.0f, 0.3f);
+            Check.Equal(new Vector4(0.5f, 0.25f, 0.0f, 0.3f), AnimatorProbe.LookAtWeights(animator), "body, head, eyes, clamp");
+            animator.SetLookAtWeight(0.8f);
+            Check.Equal(new Vector4(0.0f, 0.8f, 0.0f, 0.5f), AnimatorProbe.LookAtWeights(animator), "the head alone");
+        }
+
+        public static void TestLayersStatesAndTheirClips()
+        {
+            Animator animator = Bound();
+            Check.Equal(2, animator.layerCount, "two layers");
+            Check.Equal("Base", animator.GetLayerName(0), "first layer");
+            Check.Equal("Upper", animator.GetLayerName(1), "second layer");
+            animator.Update(0.1f);
+            AnimatorStateInfo idle = animator.GetCurrentAnimatorStateInfo(0);
+            Check.True(idle.IsName("Idle"), "the default state");
+            Check.Equal(1.0f, idle.length, "its length");
+            Check.False(animator.IsInTransition(0), "not in transition");
+            Check.Equal(0, animator.GetNextAnimatorStateInfo(0).nameHash, "no next state");
+            AnimationInfo[] clips = animator.GetCurrentAnimationClipState(0);
+            Check.Equal(1, clips.Length, "Idle plays one clip");
+            Check.Equal("Idle", clips[0].clip.name, "its clip");
+            Check.Equal(1.0f, clips[0].weight, "at full weight");
+            Check.Equal(0, animator.GetNextAnimationClipState(0).Length, "no next clips");
+            Check.Equal("Aim", animator.GetCurrentAnimationClipState(1)[0].clip.name, "the second layer's clip");
+
+            animator.SetFloat("Speed", 1.0f);
+            animator.Update(0.1f);
+            Check.True(animator.IsInTransition(0), "Speed above 0.5 starts the transition");
+            Check.True(animator.GetNextAnimatorStateInfo(0).IsName("Move"), "to Move");
+            AnimatorTransitionInfo transition = animator.GetAnimatorTransitionInfo(0);
+            Check.True(transition.time > 0 && transition.time < 1, "under way");
+            AnimationInfo[] next = animator.GetNextAnimationClipState(0);
+            Check.True(next.Length >= 1, "Move's clips");
+            float total = 0;
+            foreach (AnimationInfo info in next)
+                total += info.weight;
+            Check.Near(transition.time, total, 1e-4, "weighted by the progress");
+            for (int i = 0; i < 10; ++i)
+                animator.Update(0.1f);
+            Check.False(animator.IsInTransition(0), "the transition ended");
+            Check.True(animator.GetCurrentAnimatorStateInfo(0).IsName("Move"), "Move is current");
+        }
+
+        public static void TestTheControllerAndAvatarSetters()
+        {
+            Animator animator = Bound();
+            RuntimeAnimatorController controller = animator.runtimeAnimatorController;
+            Check.True(controller != null, "a controller");
+            animator.runtimeAnimatorController = null;
+            Check.True(animator.runtimeAnimatorController == controller, "null keeps the controller");
+            Check.True(animator.avatar != null, "an avatar");
+            Check.True(animator.IsControlled(animator.transform.Find("Body/Tip")), "the chain's tip is bound");
+            animator.avatar = null;
+            Check.True(animator.avatar == null, "null removes the avatar");
+            Check.Equal(0, animator.layerCount, "and the binding");
         }
     }
 }
