@@ -1,14 +1,18 @@
 // links: KestoShell
-// AudioSource.volume written from managed code through its binding (the source playing, so each
-// write also reaches its channel) against a write of a managed float field, in one run.
+// In one run: Animator.SetFloat by name (hashed on every call) against SetFloat by id, on a
+// prepared animator; and AudioSource.volume written from managed code through its binding (the
+// source playing, so each write also reaches its channel) against a write of a managed float field.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/ExportGenerated/Animation/AnimatorBindings.h"
+#include "Runtime/ExportGenerated/Animation/BoundAnimatorTestSupport.h"
 #include "Runtime/ExportGenerated/Audio/AudioSourceBindings.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -24,6 +28,12 @@ static const char kSource[] =
     "  public static void Setup(AudioSource source) { s_Source = source; }\n"
     "  public static float Volumes(int n) { for (int i = 0; i < n; i++) s_Source.volume = (i & 1023) * 0.0009765625f; return s_Source.volume; }\n"
     "  public static float Fields(int n) { BenchHolder h = s_Holder; for (int i = 0; i < n; i++) h.volume = (i & 1023) * 0.0009765625f; return h.volume; }\n"
+    "}\n"
+    "public static class BenchAnimator {\n"
+    "  static Animator s_Animator; static int s_Speed;\n"
+    "  public static void Setup(Animator animator) { s_Animator = animator; s_Speed = Animator.StringToHash(\"Speed\"); }\n"
+    "  public static float ByName(int n) { Animator a = s_Animator; for (int i = 0; i < n; i++) a.SetFloat(\"Speed\", (i & 1023) * 0.0009765625f); return a.GetFloat(s_Speed); }\n"
+    "  public static float ById(int n) { Animator a = s_Animator; int id = s_Speed; for (int i = 0; i < n; i++) a.SetFloat(id, (i & 1023) * 0.0009765625f); return a.GetFloat(id); }\n"
     "}\n";
 
 static double Run(MonoMethod* method, void** arguments)
@@ -41,7 +51,9 @@ int main(int argc, char** argv)
     int writes = argc > 1 ? atoi(argv[1]) : 2000000;
     InstallPhysicsClassImplementations();
     InstallAudioClassImplementations();
+    InstallAnimationClassImplementations();
     AddAudioSourceBindingsRegistration();
+    AddAnimatorBindingsRegistration();
     MonoClass* klass = LoadEngineBenchClass("audio", kSource, "BenchAudio");
     if (klass == nullptr)
         return 1;
@@ -85,7 +97,33 @@ int main(int argc, char** argv)
     Run(volumes, warmArguments);
     Run(fields, warmArguments);
 
+    // The animator half, on the bound test animator.
+    MonoClass* animatorClass = mono_class_from_name(mono_class_get_image(klass), "", "BenchAnimator");
+    MonoMethod* animatorSetup = animatorClass != nullptr ? mono_class_get_method_from_name(animatorClass, "Setup", 1) : nullptr;
+    MonoMethod* byName = animatorClass != nullptr ? mono_class_get_method_from_name(animatorClass, "ByName", 1) : nullptr;
+    MonoMethod* byID = animatorClass != nullptr ? mono_class_get_method_from_name(animatorClass, "ById", 1) : nullptr;
+    AnimatorBindingTests::BoundAnimator animator = AnimatorBindingTests::MakeBoundAnimator();
+    if (animatorSetup == nullptr || byName == nullptr || byID == nullptr || animator.animator == nullptr || !animator.animator->IsPrepared())
+    {
+        fprintf(stderr, "the benchmark animator is not prepared\n");
+        return 1;
+    }
+    void* animatorArguments[] = { ScriptingObjectOfObject(animator.animator) };
+    Run(animatorSetup, animatorArguments);
+    Run(byName, warmArguments);
+    Run(byID, warmArguments);
+
     void* arguments[] = { &writes };
+    double named = 1e9, hashed = 1e9;
+    for (int round = 0; round < 3; round++)
+    {
+        named = std::min(named, Run(byName, arguments));
+        hashed = std::min(hashed, Run(byID, arguments));
+    }
+    printf("Animator.SetFloat(string) %7.2f ns, SetFloat(int) %7.2f ns, ratio %8.2f\n", named * 1e9 / writes,
+        hashed * 1e9 / writes, named / hashed);
+    fflush(stdout);
+
     double bound = 1e9, field = 1e9;
     for (int round = 0; round < 3; round++)
     {
