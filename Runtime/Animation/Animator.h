@@ -113,8 +113,9 @@ public:
     void Prepare();
     void ClearObjects();
     bool BindSkeleton();
-    void BindController();
-    void BindClips();
+    // False when a record could not be made (the animator is then left unbound).
+    bool BindController();
+    bool BindClips();
     void ClearClipBindings();
     void ClearLayerMasks();
     // Binds when the memory or the controller memory is missing; true when both exist.
@@ -152,6 +153,7 @@ public:
     // The target matching step of one evaluation.
     void TargetMatch(bool completeMatch);
     // Script's Update: both passes on this animator alone.
+    using Behaviour::Update;
     void Update(float deltaTime);
     static void LogWarning(const Animator& animator, const char* message);
     void LogWarning(const char* message) const { LogWarning(*this, message); }
@@ -294,13 +296,7 @@ public:
 
 private:
     friend class AnimatorManager;
-    void ResetRuntimeFields();
-    void CollectCullingRenderersBelow(Transform& transform);
     bool InPlayback() const;
-    template<class T>
-    ParameterAccessResult ReadParameter(int id, int type, T& value);
-    template<class T>
-    ParameterAccessResult WriteParameter(int id, int type, const T& value);
 
     int32_t m_NormalListIndex;
     int32_t m_PhysicsListIndex;
@@ -355,7 +351,7 @@ void Animator::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Avatar, "m_Avatar");
-    transfer.Transfer(m_Controller, "m_Controller");
+    transfer.TransferWithTypeString(m_Controller, "m_Controller", "PPtr<AnimatorController>");
     if constexpr (TransferFunction::IsRemapPPtrTransfer())
         return;
     transfer.Transfer(m_CullingMode, "m_CullingMode");
