@@ -54,6 +54,31 @@ void AnimatorRecorder::RecordFrame(float deltaTime, const tarvel::AvatarMemory& 
         WarningString("Could not record Animator. Frame allocation has failed.");
         return;
     }
+    uint32_t size = 0;
+    // The writer only reads the tree; its interface takes it unqualified.
+    tarvel::AvatarMemory* snapshot = tarvel::CopyBlob(const_cast<tarvel::AvatarMemory&>(memory), *m_Snapshots, &size);
+    StoreFrame(deltaTime, snapshot, size);
+}
+
+void AnimatorRecorder::RecordFrame(float deltaTime, const tarvel::AvatarMemory& block, uint32_t blockSize)
+{
+    if (m_FrameCount == -1)
+    {
+        WarningString("Could not record Animator. Frame allocation has failed.");
+        return;
+    }
+    // The block is position independent: its bytes are the blob the writer would lay out.
+    void* snapshot = blockSize != 0 ? m_Snapshots->Allocate(blockSize, 16) : nullptr;
+    if (snapshot != nullptr)
+        memcpy(snapshot, &block, blockSize);
+    StoreFrame(deltaTime, static_cast<tarvel::AvatarMemory*>(snapshot), blockSize);
+}
+
+void AnimatorRecorder::StoreFrame(float deltaTime, tarvel::AvatarMemory* snapshot, uint32_t size)
+{
+    // A failed allocation loses this frame only.
+    if (snapshot == nullptr)
+        return;
     // A ring emptied by Clear gets its slots back before it is written.
     if (m_FrameCount > 0 && m_Frames.size() != size_t(m_FrameCount))
     {
@@ -62,11 +87,6 @@ void AnimatorRecorder::RecordFrame(float deltaTime, const tarvel::AvatarMemory& 
     }
 
     float time = m_Start == -1 ? 0.0f : TimeOf(m_Cursor) + deltaTime;
-    // The writer only reads the tree; its interface takes it unqualified.
-    tarvel::AvatarMemory* snapshot = tarvel::CopyBlob(const_cast<tarvel::AvatarMemory&>(memory), *m_Snapshots, nullptr);
-    if (snapshot == nullptr)
-        return;
-
     int32_t slot = Next(m_Cursor);
     m_Cursor = slot;
     if (m_Start == -1)
@@ -82,9 +102,16 @@ void AnimatorRecorder::RecordFrame(float deltaTime, const tarvel::AvatarMemory& 
         m_Snapshots->Deallocate(frame.m_Snapshot);
     frame.m_Snapshot = snapshot;
     frame.m_Time = time;
+    frame.m_Size = size;
 }
 
 const tarvel::AvatarMemory* AnimatorRecorder::GetFrame(float time, float& frameTime)
+{
+    uint32_t size = 0;
+    return GetFrame(time, frameTime, size);
+}
+
+const tarvel::AvatarMemory* AnimatorRecorder::GetFrame(float time, float& frameTime, uint32_t& size)
 {
     if (m_Start == -1)
         return nullptr;
@@ -105,6 +132,7 @@ const tarvel::AvatarMemory* AnimatorRecorder::GetFrame(float time, float& frameT
     while (slot != end);
     m_Cursor = result;
     frameTime = m_Frames[size_t(result)].m_Time;
+    size = m_Frames[size_t(result)].m_Size;
     return m_Frames[size_t(result)].m_Snapshot;
 }
 

@@ -24,6 +24,8 @@ struct RecorderFrame
     // A 16-aligned blob copy of the memory tree; null for a slot not filled yet.
     tarvel::AvatarMemory* m_Snapshot = nullptr;
     float m_Time = 0;
+    // The snapshot's byte size.
+    uint32_t m_Size = 0;
 };
 
 class AnimatorRecorder
@@ -46,9 +48,14 @@ public:
     void Clear();
     // Stores a snapshot of the memory tree, dt after the cursor frame (the first frame at 0).
     void RecordFrame(float deltaTime, const tarvel::AvatarMemory& memory);
+    // The same for a memory that already is one blob of blockSize bytes (an animator's memory
+    // block): the snapshot is a byte copy of the block.
+    void RecordFrame(float deltaTime, const tarvel::AvatarMemory& block, uint32_t blockSize);
     // The last frame whose time is at most time (the first when time lies before it); moves
     // the cursor there. Null, and nothing changes, while nothing is recorded.
     const tarvel::AvatarMemory* GetFrame(float time, float& frameTime);
+    // The same with the snapshot's byte size.
+    const tarvel::AvatarMemory* GetFrame(float time, float& frameTime, uint32_t& size);
 
     // Times of the cursor, oldest and newest frame; -1 while nothing is recorded.
     float GetCurrentTime() const;
@@ -63,6 +70,7 @@ public:
     const RecorderFrame& GetSlot(size_t slot) const { return m_Frames[slot]; }
 
 private:
+    void StoreFrame(float deltaTime, tarvel::AvatarMemory* snapshot, uint32_t size);
     float TimeOf(int32_t slot) const { return slot < 0 ? -1.0f : m_Frames[size_t(slot)].m_Time; }
     int32_t Next(int32_t slot) const { return m_FrameCount > 0 ? (slot + 1) % m_FrameCount : slot + 1; }
 

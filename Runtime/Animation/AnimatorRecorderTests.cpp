@@ -252,3 +252,22 @@ TEST(AnimatorRecorder, ClearReleasesEverySnapshotAndARingStaysUsable)
     // Destruction gives every snapshot back.
     EXPECT_EQ(memory.heap.GetLiveBlocks(), before);
 }
+
+TEST(AnimatorRecorder, ABlockSnapshotIsTheBlobTheWriterLaysOut)
+{
+    MemoryBlock memory;
+    AnimatorRecorder recorder(kMemAnimation);
+    recorder.Initialize(0);
+    memory.Mark(3.0f);
+    recorder.RecordFrame(0.1f, *memory.block);
+    recorder.RecordFrame(0.1f, *memory.block, memory.size);
+    ASSERT_EQ(recorder.GetSlotCount(), 2u);
+    EXPECT_EQ(recorder.GetSlot(0).m_Size, memory.size);
+    EXPECT_EQ(recorder.GetSlot(1).m_Size, memory.size);
+    EXPECT_EQ(memcmp(recorder.GetSlot(0).m_Snapshot, recorder.GetSlot(1).m_Snapshot, memory.size), 0);
+    float frameTime = 0;
+    uint32_t size = 0;
+    const AvatarMemory* frame = recorder.GetFrame(0.1f, frameTime, size);
+    EXPECT_EQ(size, memory.size);
+    EXPECT_EQ(frame->m_ControllerMemory->m_StateMachineMemory[0]->m_TransitionTime, 3.0f);
+}

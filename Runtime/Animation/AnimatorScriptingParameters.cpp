@@ -1,7 +1,5 @@
 #include "Runtime/Animation/Animator.h"
 
-#include <cstring>
-#include "Runtime/Tarvel/base/NameId.h"
 #include "Runtime/Tarvel/base/ValueArray.h"
 #include "Runtime/Tarvel/clip/Clip.h"
 #include "Runtime/Tarvel/controller/ControllerConstant.h"
@@ -63,11 +61,4 @@ ParameterAccessResult Animator::IsParameterControlledByCurve(int id)
     if (uint32_t(index) < controllerMemory->m_AdditionalCount && controllerMemory->m_IsAdditionalArray[size_t(index)])
         return kParameterAccessControlledByCurve;
     return kParameterAccessOK;
-}
-
-int Animator::StringToHash(const char* name)
-{
-    if (name == nullptr)
-        return 0;
-    return int(tarvel::ComputeCRC32(name, strlen(name)));
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include "Runtime/Tarvel/avatar/AvatarMemory.h"
 #include "Runtime/Tarvel/controller/ControllerMemory.h"
-#include "Runtime/Tarvel/serialize/BlobCopy.h"
 #include "Runtime/Utilities/FormatString.h"
 
 void Animator::StartRecording(int frameCount)
@@ -56,13 +55,14 @@ void Animator::RecordFrame(float deltaTime)
 {
     if (m_RecorderMode != kAnimatorRecorderRecord || m_Speed < 0 || m_AvatarMemory == nullptr)
         return;
-    m_Recorder.RecordFrame(deltaTime * m_Speed, *m_AvatarMemory);
+    m_Recorder.RecordFrame(deltaTime * m_Speed, *m_AvatarMemory, m_MemorySize);
 }
 
 void Animator::PlaybackRecordedFrame(float time)
 {
     float frameTime = 0;
-    const tarvel::AvatarMemory* frame = m_Recorder.GetFrame(time, frameTime);
+    uint32_t size = 0;
+    const tarvel::AvatarMemory* frame = m_Recorder.GetFrame(time, frameTime, size);
     if (frame == nullptr)
     {
         LogWarning("Can't playback from recorder, no recorded data found");
@@ -71,27 +71,25 @@ void Animator::PlaybackRecordedFrame(float time)
         return;
     }
     m_PlaybackTime = time;
-
-    dynamic_array<uint8_t> bytes(kMemDynamicArray);
-    tarvel::WriteBlob(const_cast<tarvel::AvatarMemory&>(*frame), bytes);
     // A frame recorded before the animator was bound again may have another layout: it is
     // not applied.
-    if (m_AvatarMemory == nullptr || bytes.size() != m_MemorySize)
+    if (m_AvatarMemory == nullptr || size != m_MemorySize)
     {
-        LogWarning(FormatString("Can't playback recorded frame of %u bytes over an Animator memory of %u bytes",
-                                unsigned(bytes.size()), unsigned(m_AvatarMemory != nullptr ? m_MemorySize : 0u)).c_str());
+        LogWarning(FormatString("Can't playback recorded frame of %u bytes over an Animator memory of %u bytes", unsigned(size),
+                                unsigned(m_AvatarMemory != nullptr ? m_MemorySize : 0u)).c_str());
         m_PendingPlaybackDelta = 0;
         return;
     }
-    // In place: the block keeps its address, the blob its self-relative offsets.
+    // In place: the block keeps its address; the snapshot is a blob of the same layout, so its
+    // self-relative offsets hold there too.
     tarvel::memory::InPlaceAllocator inPlace(m_AvatarMemory, m_MemorySize);
-    void* block = inPlace.Allocate(bytes.size(), 16);
+    void* block = inPlace.Allocate(size, 16);
     if (block == nullptr)
     {
         m_PendingPlaybackDelta = 0;
         return;
     }
-    memcpy(block, bytes.data(), bytes.size());
-    m_MemorySize = uint32_t(bytes.size());
+    memcpy(block, frame, size);
+    m_MemorySize = size;
     m_PendingPlaybackDelta = time - frameTime;
 }
