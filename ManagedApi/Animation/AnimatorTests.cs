@@ -339,8 +339,10 @@ namespace KestoEngineTests
             animator.Update(0.1f);
             Check.True(animator.IsInTransition(0), "Speed above 0.5 starts the transition");
             Check.True(animator.GetNextAnimatorStateInfo(0).IsName("Move"), "to Move");
+            animator.Update(0.1f);
+            Check.True(animator.IsInTransition(0), "a transition of 0.25 s");
             AnimatorTransitionInfo transition = animator.GetAnimatorTransitionInfo(0);
-            Check.True(transition.time > 0 && transition.time < 1, "under way");
+            Check.True(transition.time > 0 && transition.time < 1, "under way: " + transition.time + " " + transition.nameHash);
             AnimationInfo[] next = animator.GetNextAnimationClipState(0);
             Check.True(next.Length >= 1, "Move's clips");
             float total = 0;
