@@ -355,6 +355,20 @@ namespace KestoEngineTests
             Check.True(animator.GetCurrentAnimatorStateInfo(0).IsName("Move"), "Move is current");
         }
 
+        // A clip that no longer exists comes back as a null clip, its weight kept.
+        public static void TestAClipThatIsGoneIsANullElement()
+        {
+            Animator animator = Bound();
+            animator.Update(0.1f);
+            AnimationInfo[] clips = animator.GetCurrentAnimationClipState(1);
+            Check.Equal(1, clips.Length, "Aim plays one clip");
+            KestoEngine.Object.DestroyImmediate(clips[0].clip);
+            AnimationInfo[] again = animator.GetCurrentAnimationClipState(1);
+            Check.Equal(1, again.Length, "the entry stays");
+            Check.True(again[0].clip == null, "without its clip");
+            Check.Equal(clips[0].weight, again[0].weight, "with its weight");
+        }
+
         public static void TestTheControllerAndAvatarSetters()
         {
             Animator animator = Bound();

@@ -27,6 +27,8 @@ struct BoundAnimator
     AnimatorController* controller = nullptr;
     std::vector<Kesto::GameObject*> gameObjects;
     std::vector<AnimationClip*> clips;
+    // What to destroy, the root game object first.
+    std::vector<int32_t> made;
 };
 
 inline tarvel::ControllerConstant* MakeBoundControllerConstant(tarvel::memory::Allocator& allocator)
@@ -78,12 +80,15 @@ inline BoundAnimator MakeBoundAnimator()
     Kesto::GameObject& body = CreateGameObjectWithComponents("Body", "Transform", nullptr);
     Kesto::GameObject& tip = CreateGameObjectWithComponents("Tip", "Transform", nullptr);
     bound.gameObjects = { &root, &body, &tip };
+    bound.made.push_back(root.GetInstanceID());
     QueryTransform(body)->SetParent(QueryTransform(root));
     QueryTransform(tip)->SetParent(QueryTransform(body));
     bound.animator = static_cast<Animator*>(root.QueryComponentDerivedFrom(Animator::GetClassIDStatic()));
 
     tarvel::memory::ChainedAllocator scratch;
     bound.avatar = NewAsset<Avatar>("Bound Chain");
+    if (bound.avatar != nullptr)
+        bound.made.push_back(bound.avatar->GetInstanceID());
     Avatar::TOSMap names;
     tarvel::AvatarConstant* avatar = tarvel::MakeGenericAvatarConstant(scratch, 3);
     const char* const chain[3] = { "Root", "Body", "Tip" };
@@ -93,6 +98,8 @@ inline BoundAnimator MakeBoundAnimator()
         return bound;
 
     bound.controller = NewAsset<AnimatorController>("Bound Two Layers");
+    if (bound.controller != nullptr)
+        bound.made.push_back(bound.controller->GetInstanceID());
     tarvel::ControllerConstant* controller = MakeBoundControllerConstant(scratch);
     if (bound.controller == nullptr || controller == nullptr || !bound.controller->SetControllerConstant(*controller))
         return bound;
@@ -105,6 +112,7 @@ inline BoundAnimator MakeBoundAnimator()
         if (clip == nullptr)
             return bound;
         bound.clips.push_back(clip);
+        bound.made.push_back(clip->GetInstanceID());
         bound.controller->GetAnimationClipsForEditing().push_back(PPtr<AnimationClip>(clip));
     }
     if (bound.animator != nullptr)
@@ -116,20 +124,17 @@ inline BoundAnimator MakeBoundAnimator()
     return bound;
 }
 
+// By instance id: a test may have destroyed some of the pieces already.
 inline void DestroyBoundAnimator(BoundAnimator& bound)
 {
-    if (!bound.gameObjects.empty())
-        DestroyGameObjectHierarchy(*bound.gameObjects[0]);
-    bound.gameObjects.clear();
-    bound.animator = nullptr;
-    for (AnimationClip* clip : bound.clips)
-        DestroySingleObject(clip);
-    bound.clips.clear();
-    if (bound.controller != nullptr)
-        DestroySingleObject(bound.controller);
-    if (bound.avatar != nullptr)
-        DestroySingleObject(bound.avatar);
-    bound.controller = nullptr;
-    bound.avatar = nullptr;
+    for (int32_t id : bound.made)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (Kesto::GameObject* go = dynamic_cast<Kesto::GameObject*>(object))
+            DestroyGameObjectHierarchy(*go);
+        else if (object != nullptr)
+            DestroySingleObject(object);
+    }
+    bound = BoundAnimator();
 }
 }
