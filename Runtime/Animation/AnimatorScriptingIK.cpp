@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Animator.h"
 
+#include <cmath>
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/HumanTrait.h"
 #include "Runtime/BaseClasses/Transform.h"
@@ -96,7 +97,11 @@ Vector3f Animator::GetBodyPosition() const
     }
     SkeletonPoseComputeGlobal(skeleton, local, global);
     float4 center = F4(0.0f);
-    SkeletonPoseAveragePosition(center, skeleton, global, m_AvatarWorkspace->m_NodeMask, 8);
+    if (m_AvatarWorkspace->m_NodeMask != nullptr)
+        SkeletonPoseAveragePosition(center, skeleton, global, m_AvatarWorkspace->m_NodeMask, 8);
+    // No node written in the last evaluation leaves no centre: the body is at the root.
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z))
+        center = F4(0.0f);
     return ToVector3(PlaceInWorld(avatarX, center));
 }
 

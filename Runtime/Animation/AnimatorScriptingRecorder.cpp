@@ -55,7 +55,11 @@ void Animator::RecordFrame(float deltaTime)
 {
     if (m_RecorderMode != kAnimatorRecorderRecord || m_Speed < 0 || m_AvatarMemory == nullptr)
         return;
-    m_Recorder.RecordFrame(deltaTime * m_Speed, *m_AvatarMemory, m_MemorySize);
+    // A bound animator's memory is one block; anything else is laid out by the blob writer.
+    if (m_MemorySize != 0)
+        m_Recorder.RecordFrame(deltaTime * m_Speed, *m_AvatarMemory, m_MemorySize);
+    else
+        m_Recorder.RecordFrame(deltaTime * m_Speed, *m_AvatarMemory);
 }
 
 void Animator::PlaybackRecordedFrame(float time)

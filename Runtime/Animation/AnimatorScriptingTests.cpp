@@ -415,6 +415,29 @@ TEST_F(AnimatorOperations, AGenericBodyIsTheRootMotionBoneOrTheCentreOfTheDriven
     tarvel::float4 expected = tarvel::Normalize4(tarvel::QuatMul(tarvel::QuatMul(memory.m_AvatarX.q, local.m_X[0].q),
                                                                  tarvel::QuatConj(animator.GetAvatarConstant()->m_RootMotionBoneX.q)));
     EXPECT_TRUE(Near(animator.GetBodyRotation(), Quaternionf(expected.x, expected.y, expected.z, expected.w)));
+
+    // Without a root motion bone: the mean of the nodes written in the last evaluation that lie
+    // fewer than eight steps below the root, and no rotation.
+    const_cast<tarvel::AvatarConstant*>(animator.GetAvatarConstant())->m_RootMotionBoneIndex = -1;
+    memory.m_AvatarX.q = tarvel::QuatIdentity();
+    memory.m_AvatarX.s = tarvel::F4(1, 1, 1, 1);
+    for (uint32_t node = 0; node < 3; ++node)
+    {
+        local.m_X[node].t = tarvel::F4(0, node == 0 ? 0.0f : 1.0f, 0, 0);
+        local.m_X[node].q = tarvel::QuatIdentity();
+    }
+    tarvel::NodeMaskWord* words = animator.GetAvatarWorkspace()->m_NodeMask;
+    words[0] = 0;
+    words[1] = 1u << 12;
+    words[2] = 1u << 20;
+    position = animator.GetBodyPosition();
+    EXPECT_NEAR(position.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(position.y, 1.5f, 1e-5f);
+    EXPECT_TRUE(Near(animator.GetBodyRotation(), Quaternionf::identity()));
+    // Nothing written: the body stays at the root instead of becoming NaN.
+    words[1] = words[2] = 1u << 24;
+    position = animator.GetBodyPosition();
+    EXPECT_EQ(position, Vector3f(10, 0, 0));
 }
 
 TEST_F(AnimatorOperations, BonesAndControlledTransforms)
