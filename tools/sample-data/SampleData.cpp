@@ -75,6 +75,7 @@
 #include "tools/sample-data/SampleDownloads.h"
 #include "tools/sample-data/SampleAnimation.h"
 #include "tools/sample-data/SampleAnimatorController.h"
+#include "tools/sample-data/SampleAnimators.h"
 #include "tools/sample-data/SampleAvatars.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -399,8 +400,9 @@ int main(int argc, char** argv)
     {
         AddSampleAnimation(mainData, *scripting);
         AddSampleAnimationBindings(mainData, *scripting);
-        AddSampleAnimatorController(mainData);
         AddSampleAvatars(mainData);
+        AddSampleAnimatorController(mainData);
+        AddSampleAnimators(mainData, *scripting);
     }
     if (scripting != nullptr && !AddSampleDownloads(options.folder, options.appVariant, mainData, *scripting))
         return 1;
