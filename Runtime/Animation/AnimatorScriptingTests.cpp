@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "Runtime/Animation/AnimationTestSupport.h"
+#include "Runtime/Animation/AnimatorTestSupport.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
@@ -54,92 +54,56 @@ namespace
         return std::fabs(std::fabs(d) - 1.0f) < tolerance;
     }
 
-    class AnimatorOperations : public AnimationFixture
+    class AnimatorOperations : public AnimatorFixture
     {
     protected:
-        Avatar& NewAvatar(const char* name)
-        {
-            Avatar* avatar = static_cast<Avatar*>(Object::CreateByClassID(Avatar::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
-            m_Made.push_back(avatar->GetInstanceID());
-            avatar->SetName(name);
-            return *avatar;
-        }
-
-        // Three nodes in a chain: the root (the animator's own transform), "Hip" and "Knee".
-        Avatar& GenericAvatar()
-        {
-            Avatar& avatar = NewAvatar("Generic");
-            tarvel::memory::ChainedAllocator built;
-            Avatar::TOSMap tos;
-            tos[1] = "Root";
-            tos[2] = "Hip";
-            tos[3] = "Knee";
-            EXPECT_TRUE(avatar.SetAvatarConstant(*tarvel::MakeGenericAvatarConstant(built, 3), tos));
-            return avatar;
-        }
-
-        // The required bones, each node named after its bone.
-        Avatar& HumanAvatar()
-        {
-            Avatar& avatar = NewAvatar("Human");
-            tarvel::memory::ChainedAllocator built;
-            Avatar::TOSMap tos;
-            tos[1000] = "Root";
-            for (int bone = 0; bone < tarvel::kHumanBoneCount; ++bone)
-                tos[tarvel::ReferenceNodeID(bone)] = tarvel::HumanBoneName(bone);
-            EXPECT_TRUE(avatar.SetAvatarConstant(*tarvel::MakeHumanAvatarConstant(built, tarvel::kRequiredHumanBones), tos));
-            return avatar;
-        }
-
+        // The runtime's two-layer controller ("Base": Idle and Move, "Upper": Aim) over
+        // clipCount clips.
         AnimatorController& TwoLayerController(int clipCount = 4)
         {
-            AnimatorController* controller = static_cast<AnimatorController*>(
-                Object::CreateByClassID(AnimatorController::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
-            m_Made.push_back(controller->GetInstanceID());
-            controller->SetName("TwoLayer");
-            tarvel::TestAllocator built;
-            tarvel::ControllerConstant* constant = tarvel::MakeTwoLayerController(built);
-            EXPECT_TRUE(constant != nullptr && controller->SetControllerConstant(*constant));
-            controller->GetTOS()[tarvel::ComputeNameId("Base")] = "Base";
-            controller->GetTOS()[tarvel::ComputeNameId("Upper")] = "Upper";
+            std::vector<AnimationClip*> clips;
             for (int i = 0; i < clipCount; ++i)
             {
                 std::string name = "Clip" + std::to_string(i);
-                controller->GetAnimationClipsForEditing().push_back(PPtr<AnimationClip>(&MovingClip(name.c_str(), "", 0, 0, 1, 1)));
+                clips.push_back(&MovingClip(name.c_str(), "", 0, 0, 1, 1));
             }
-            return *controller;
+            tarvel::TestAllocator built;
+            AnimatorController& controller = NewController("TwoLayer", tarvel::MakeTwoLayerController(built), clips);
+            controller.GetTOS()[tarvel::ComputeNameId("Base")] = "Base";
+            controller.GetTOS()[tarvel::ComputeNameId("Upper")] = "Upper";
+            return controller;
         }
 
-        // An animator on a new object; skipped names a node left out of the hierarchy.
-        Animator& AnimatorOn(Avatar* avatar, AnimatorController* controller, const char* skipped = nullptr)
+        // An animator on a new object; renamed names a node moved out of the avatar's reach.
+        Animator& AnimatorOn(Avatar* avatar, AnimatorController* controller, const char* renamed = nullptr)
         {
-            Kesto::GameObject& go = MakeGameObject();
-            go.SetName("Animated");
-            AddComponentsByName(go, "Transform", "Animator", nullptr);
-            if (avatar != nullptr)
+            if (avatar == nullptr)
             {
-                const Avatar::TOSMap& tos = avatar->GetTOS();
-                for (const auto& entry : tos)
-                    if (entry.second != "Root" && (skipped == nullptr || entry.second != skipped))
-                        Child(go, entry.second.c_str());
+                Kesto::GameObject& go = MakeGameObject();
+                AddComponentsByName(go, "Transform", "Animator", nullptr);
+                return AnimatorOf(go);
             }
-            Animator& animator = *static_cast<Animator*>(go.QueryComponentExactClass(Animator::GetClassIDStatic()));
+            Kesto::GameObject& go = AnimatedObject("Animated", *avatar, controller, renamed == nullptr);
+            if (renamed == nullptr)
+                return AnimatorOf(go);
+            Bone(go, renamed).GetGameObject().SetName("Elsewhere");
+            AddComponentsByName(go, "Animator", nullptr);
+            Animator& animator = AnimatorOf(go);
             animator.SetAvatar(avatar);
-            if (controller != nullptr)
-                animator.SetRuntimeAnimatorController(controller);
+            animator.SetRuntimeAnimatorController(controller);
             return animator;
         }
 
         Animator& BoundGeneric()
         {
-            Animator& animator = AnimatorOn(&GenericAvatar(), &TwoLayerController());
+            Animator& animator = AnimatorOn(&Chain(), &TwoLayerController());
             EXPECT_TRUE(animator.IsPrepared());
             return animator;
         }
 
-        Animator& BoundHuman(const char* skipped = nullptr)
+        Animator& BoundHuman(const char* renamed = nullptr)
         {
-            Animator& animator = AnimatorOn(&HumanAvatar(), &TwoLayerController(), skipped);
+            Animator& animator = AnimatorOn(&Humanoid(), &TwoLayerController(), renamed);
             EXPECT_TRUE(animator.IsPrepared());
             return animator;
         }
@@ -655,7 +619,7 @@ TEST_F(AnimatorOperations, AFrameOfAnotherLayoutIsNotApplied)
     animator.StopRecording();
     // Bound again to an avatar of another skeleton: the recorder keeps its frames.
     uint32_t recorded = animator.GetMemorySize();
-    animator.SetAvatar(&HumanAvatar());
+    animator.SetAvatar(&Humanoid());
     ASSERT_TRUE(animator.IsPrepared());
     uint32_t size = animator.GetMemorySize();
     ASSERT_NE(size, recorded);
@@ -683,7 +647,7 @@ TEST_F(AnimatorOperations, ClipStatesNameTheLayersClipsWithTheirWeights)
     {
         SCOPED_TRACE(c.clipCount);
         AnimatorController& controller = TwoLayerController(c.clipCount);
-        Animator& animator = AnimatorOn(&GenericAvatar(), &controller);
+        Animator& animator = AnimatorOn(&Chain(), &controller);
         ASSERT_TRUE(animator.IsPrepared());
         EXPECT_EQ(animator.GetLayerClipOffset(0), 0u);
         EXPECT_EQ(animator.GetLayerClipOffset(1), 4u);
