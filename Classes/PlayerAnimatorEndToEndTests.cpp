@@ -40,8 +40,8 @@ namespace
             hooks.animatorFixedUpdateWrite == nullptr)
             return "the player loop's animator hooks are not installed";
         AnimatorManager* manager = GetAnimatorManager();
-        if (manager == nullptr || manager->GetAnimators().size() != 2 || !manager->GetPhysicsAnimators().empty())
-            return "the animator manager does not list the two sample animators";
+        if (manager == nullptr || manager->GetAnimators().size() != 3 || !manager->GetPhysicsAnimators().empty())
+            return "the animator manager does not list the three sample animators";
         if (GetJobScheduler() == nullptr)
             return "the engine has no job scheduler";
         std::string problem = CheckAnimator("Sample Animated", false);

@@ -1,6 +1,7 @@
 #include "tools/sample-data/SampleAnimators.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
@@ -49,9 +50,10 @@ namespace
     }
 
     void AddAnimatedObject(std::vector<TestObjectToWrite>& objects, MonoManager& scripting, int32_t& localID, const char* name,
-                           const char* controllerName, const char* scriptName, const Vector3f& position)
+                           const char* avatarName, const char* controllerName, std::initializer_list<const char*> scriptNames,
+                           const Vector3f& position)
     {
-        Avatar* avatar = FindNamedSampleObject<Avatar>(objects, name);
+        Avatar* avatar = FindNamedSampleObject<Avatar>(objects, avatarName);
         AnimatorController* controller = FindNamedSampleObject<AnimatorController>(objects, controllerName);
         if (avatar == nullptr || controller == nullptr)
         {
@@ -71,7 +73,8 @@ namespace
         animator->SetCullingMode(kAnimatorCullingAlwaysAnimate);
         animator->SetAvatar(avatar);
         animator->SetRuntimeAnimatorController(controller);
-        AddSampleScript(go, scriptName, scripting, objects, localID);
+        for (const char* scriptName : scriptNames)
+            AddSampleScript(go, scriptName, scripting, objects, localID);
         nodes.insert(nodes.begin(), &go);
         for (Kesto::GameObject* node : nodes)
         {
@@ -85,6 +88,10 @@ namespace
 void AddSampleAnimators(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstAnimatorLocalID;
-    AddAnimatedObject(objects, scripting, localID, "Sample Animated", "Sample Animator Controller", "SampleAnimated", Vector3f(6, 0, 12));
-    AddAnimatedObject(objects, scripting, localID, "Sample Humanoid", "Sample Humanoid Controller", "SampleHumanoid", Vector3f(-6, 0, 12));
+    AddAnimatedObject(objects, scripting, localID, "Sample Animated", "Sample Animated", "Sample Animator Controller", { "SampleAnimated" },
+        Vector3f(6, 0, 12));
+    AddAnimatedObject(objects, scripting, localID, "Sample Humanoid", "Sample Humanoid", "Sample Humanoid Controller",
+        { "SampleHumanoid", "SampleHumanoidBindings" }, Vector3f(-6, 0, 12));
+    AddAnimatedObject(objects, scripting, localID, "Sample Animator Bindings", "Sample Animated", "Sample Animator Controller",
+        { "SampleAnimatorBindings" }, Vector3f(10, 0, 12));
 }

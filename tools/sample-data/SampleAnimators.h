@@ -5,7 +5,7 @@
 
 class MonoManager;
 
-// Two animated objects in the first scene (local IDs from 3800), without renderers, so nothing
+// Three animated objects in the first scene (local IDs from 3800), without renderers, so nothing
 // shows in the frame; each animator always animates (culling mode 0).
 // - "Sample Animated" at (6, 0, 12): the hierarchy of the avatar "Sample Animated" ("Body", then
 //   "Tip"), an Animator playing "Sample Animator Controller" (the looping "Sample Generic Bend")
@@ -14,5 +14,10 @@ class MonoManager;
 //   in its reference pose, an Animator playing "Sample Humanoid Controller" with root motion, and
 //   the SampleHumanoid script, which logs the time, LeftUpperArm's local rotation and the
 //   object's position every frame, and each OnAnimatorIK.
+//   It also carries SampleHumanoidBindings, which matches its left foot to a point once.
+// - "Sample Animator Bindings" at (10, 0, 12): a second animator over the generic avatar and
+//   controller, with SampleAnimatorBindings, which drives it through the Animator's script
+//   calls (sets Speed, logs the state each frame, records frames 2 to 5 and plays frame 3 back),
+//   so that "Sample Animated" keeps playing its clip undisturbed.
 // Call after AddSampleAvatars and AddSampleAnimatorController.
 void AddSampleAnimators(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);

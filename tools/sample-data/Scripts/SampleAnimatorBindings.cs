@@ -1,10 +1,10 @@
 using System.Globalization;
 using KestoEngine;
 
-// On the sample generic animator, through the Animator's script calls: logs the parameter hashes
-// once; each frame (after the animators have written) the base layer's current state; sets Speed
-// at frame 3, which takes the controller from Idle to Move; records frames 2 to 5 and at frame 7
-// plays frame 3 back, logging the state it restores.
+// On "Sample Animator Bindings", a generic animator of its own, through the Animator's script
+// calls: logs the parameter hashes once; each frame (after the animators have written) the base
+// layer's current state; sets Speed at frame 3, which takes the controller from Idle to Move;
+// records frames 2 to 5 and at frame 7 plays frame 3 back, logging the state it restores.
 public class SampleAnimatorBindings : MonoBehaviour
 {
     Animator m_Animator;
