@@ -2,6 +2,11 @@
 #include "Runtime/Animation/AnimatorTestSupport.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/BaseClasses/GameManager.h"
 
 using namespace AnimationTests;
 
@@ -331,4 +336,167 @@ TEST_F(Animators, TheStoredFormHasNoAlignmentAfterTheTwoFlags)
     EXPECT_EQ(kAnimatorCullingBasedOnRenderers, back.GetCullingMode());
     EXPECT_TRUE(back.GetApplyRootMotion());
     EXPECT_FALSE(back.GetAnimatePhysics());
+}
+
+TEST_F(Animators, ScriptsHearTheMoveThenEachIKLayerInOrderAndOwnTheRootMotion)
+{
+    Avatar& human = Humanoid();
+    AnimationClip& walk = WalkClip("Walk");
+    AnimationClip& walkAgain = WalkClip("WalkAgain");
+    // Two layers with their IK pass, and a script that claims both callbacks.
+    Kesto::GameObject& go = AnimatedObject("Walker", human, &Controller("TwoIK", { &walk, &walkAgain }, 2));
+    AddScript(go, MakeScript("AnimatorMoveAndIK"));
+    Animator& animator = AnimatorOf(go);
+    TakeLog();
+    const Vector3f start = QueryTransform(go)->GetPosition();
+    animator.Update(0.2f);
+    EXPECT_EQ("move Walker;ik Walker 0;ik Walker 1;", TakeLog());
+    // OnAnimatorMove is in charge: the object stays, and the memory follows the transform.
+    EXPECT_EQ(start, QueryTransform(go)->GetPosition());
+    EXPECT_EQ(start, animator.GetRootPosition());
+
+    // Without IK layers the bones are written once and no script hears OnAnimatorIK.
+    Kesto::GameObject& plain = AnimatedObject("Plain", human, &Controller("NoIK", { &walk }, 1, false));
+    AddScript(plain, MakeScript("AnimatorMoveAndIK"));
+    TakeLog();
+    AnimatorOf(plain).Update(0.2f);
+    EXPECT_EQ("move Plain;", TakeLog());
+    EXPECT_NE(Quaternionf::identity(), Bone(plain, "LeftUpperArm").GetLocalRotation());
+}
+
+TEST_F(Animators, AScriptDestroyingItsAnimatorBetweenGroupsLeavesTheOthersToFinish)
+{
+    Avatar& human = Humanoid();
+    AnimationClip& walk = WalkClip("Walk");
+    AnimatorController& controller = Controller("TwoIK", { &walk, &walk }, 2);
+    Kesto::GameObject& doomed = AnimatedObject("Doomed", human, &controller);
+    AddScript(doomed, MakeScript("AnimatorIKDestroyer"));
+    Kesto::GameObject& survivor = AnimatedObject("Survivor", human, &controller);
+    AddScript(survivor, MakeScript("AnimatorMoveAndIK"));
+    AnimatorManager& manager = *GetAnimatorManager();
+    TakeLog();
+    manager.UpdateEvaluate(0.2f);
+    manager.UpdateWrite(0.2f);
+    EXPECT_EQ("move Survivor;destroy Doomed 0;ik Survivor 0;ik Survivor 1;", TakeLog());
+    EXPECT_NE(Quaternionf::identity(), Bone(survivor, "LeftUpperArm").GetLocalRotation());
+    for (Animator* animator : manager.GetAnimators())
+        EXPECT_STRNE("Doomed", animator->GetName());
+}
+
+TEST_F(Animators, TheJobsGiveTheSamePosesWithoutWorkersAndWithSeveral)
+{
+    Avatar& avatar = Chain();
+    Avatar& human = Humanoid();
+    AnimationClip& bend = BendClip("Bend", avatar.GetAvatarConstant()->m_Skeleton->m_ID[1]);
+    AnimationClip& walk = WalkClip("Walk");
+    AnimatorController& generic = Controller("Generic", { &bend });
+    AnimatorController& humanoid = Controller("Humanoid", { &walk });
+    std::vector<Kesto::GameObject*> objects;
+    for (int i = 0; i < 8; ++i)
+        objects.push_back(&AnimatedObject(i % 2 ? "H" : "G", i % 2 ? human : avatar, i % 2 ? &humanoid : &generic));
+    std::vector<Quaternionf> poses[2];
+    JobScheduler* had = GetJobScheduler();
+    for (int workers : { 0, 3 })
+    {
+        SCOPED_TRACE(workers);
+        DestroyJobScheduler();
+        CreateJobScheduler(workers);
+        for (Kesto::GameObject* go : objects)
+            AnimatorOf(*go).ClearObjects();
+        for (float dt : { 0.1f, 0.15f })
+        {
+            AnimatorManager& manager = *GetAnimatorManager();
+            manager.UpdateEvaluate(dt);
+            // Between the groups the main thread sees every animator evaluated, none written.
+            for (Kesto::GameObject* go : objects)
+                EXPECT_NE(nullptr, AnimatorOf(*go).GetAvatarMemory());
+            manager.UpdateWrite(dt);
+        }
+        for (Kesto::GameObject* go : objects)
+            poses[workers != 0].push_back(Bone(*go, strcmp(go->GetName(), "G") == 0 ? "Body" : "LeftUpperArm").GetLocalRotation());
+        for (size_t i = 0; i < objects.size(); i += 2)
+            ExpectRotation(BendAt(0.25f), poses[workers != 0][i]);
+    }
+    DestroyJobScheduler();
+    if (had != nullptr)
+        CreateJobScheduler();
+    ASSERT_EQ(poses[0].size(), poses[1].size());
+    for (size_t i = 0; i < poses[0].size(); ++i)
+        ExpectRotation(poses[0][i], poses[1][i], 1e-6f);
+}
+
+TEST_F(Animators, TheHooksRunTheManagersListsAndIgnoreADeltaOfZero)
+{
+    const PlayerHooks& hooks = GetPlayerHooks();
+    ASSERT_NE(nullptr, hooks.animatorUpdateEvaluate);
+    ASSERT_NE(nullptr, hooks.animatorUpdateWrite);
+    ASSERT_NE(nullptr, hooks.animatorFixedUpdateEvaluate);
+    ASSERT_NE(nullptr, hooks.animatorFixedUpdateWrite);
+    Avatar& avatar = Chain();
+    AnimationClip& bend = BendClip("Bend", avatar.GetAvatarConstant()->m_Skeleton->m_ID[1]);
+    Kesto::GameObject& go = AnimatedObject("Hooked", avatar, &Controller("Hooked", { &bend }));
+    hooks.animatorUpdateEvaluate(0.0f);
+    hooks.animatorUpdateWrite(0.0f);
+    EXPECT_EQ(Quaternionf::identity(), Bone(go, "Body").GetLocalRotation());
+    EXPECT_TRUE(AnimatorOf(go).GetAvatarMemory()->m_FirstEval);
+    // The fixed-step hooks run only the animate-physics list.
+    hooks.animatorFixedUpdateEvaluate(0.25f);
+    hooks.animatorFixedUpdateWrite(0.25f);
+    EXPECT_EQ(Quaternionf::identity(), Bone(go, "Body").GetLocalRotation());
+    hooks.animatorUpdateEvaluate(0.25f);
+    hooks.animatorUpdateWrite(0.25f);
+    ExpectRotation(BendAt(0.25f), Bone(go, "Body").GetLocalRotation());
+    EXPECT_FALSE(AnimatorOf(go).GetAvatarMemory()->m_FirstEval);
+}
+
+TEST_F(Animators, CullingByRenderersWritesOnlyWhileOneIsSeenAndCatchesUpWhenSeenAgain)
+{
+    Object* previousTime = GetManagerByIndex(kTimeManager);
+    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kTimeManager, time);
+    time->SetCaptureFramerate(50);
+    time->Update();
+    time->Update();
+    ASSERT_NE(0.0f, time->GetDeltaTime());
+    Avatar& avatar = Chain();
+    AnimationClip& bend = BendClip("Bend", avatar.GetAvatarConstant()->m_Skeleton->m_ID[1]);
+    Kesto::GameObject& go = AnimatedObject("Culled", avatar, &Controller("Culled", { &bend }));
+    Animator& animator = AnimatorOf(go);
+    // Mode 1 without a renderer below: evaluated, never written.
+    animator.SetCullingMode(kAnimatorCullingBasedOnRenderers);
+    EXPECT_FALSE(animator.IsVisible());
+    EXPECT_TRUE(animator.GetCullingRenderers().empty());
+    animator.Update(0.25f);
+    EXPECT_EQ(Quaternionf::identity(), Bone(go, "Body").GetLocalRotation());
+    EXPECT_TRUE(animator.GetAvatarMemory()->m_FirstEval);
+
+    // A renderer below is found when culling is set up again.
+    Transform& tip = Bone(go, "Tip");
+    AddComponentsByName(*tip.GetGameObjectPtr(), "MeshFilter", "MeshRenderer", nullptr);
+    Renderer* renderer = static_cast<Renderer*>(tip.GetGameObjectPtr()->QueryComponentDerivedFrom(Renderer::GetClassIDStatic()));
+    ASSERT_NE(nullptr, renderer);
+    EXPECT_TRUE(animator.GetCullingRenderers().empty());
+    animator.SetupCulling();
+    ASSERT_EQ(1u, animator.GetCullingRenderers().size());
+    EXPECT_EQ(renderer, animator.GetCullingRenderers()[0]);
+    // One added to the animator's own object sets culling up at once, and comes first.
+    AddComponentsByName(go, "MeshFilter", "MeshRenderer", nullptr);
+    ASSERT_EQ(2u, animator.GetCullingRenderers().size());
+    EXPECT_EQ(go.QueryComponentDerivedFrom(Renderer::GetClassIDStatic()), animator.GetCullingRenderers()[0]);
+    EXPECT_FALSE(animator.IsVisible());
+    // Becoming visible writes the last evaluated pose at once, with one more evaluation.
+    renderer->BecameVisible();
+    EXPECT_TRUE(animator.IsVisible());
+    ExpectRotation(BendAt(0.25f + time->GetDeltaTime()), Bone(go, "Body").GetLocalRotation());
+    renderer->BecameInvisible();
+    EXPECT_FALSE(animator.IsVisible());
+    renderer->BecameVisible();
+    // Destroying the only visible renderer hides the animator at once.
+    DestroyObjectImmediate(renderer);
+    EXPECT_FALSE(animator.IsVisible());
+    EXPECT_EQ(1u, animator.GetCullingRenderers().size());
+    animator.SetCullingMode(kAnimatorCullingAlwaysAnimate);
+    EXPECT_TRUE(animator.IsVisible());
+    SetManagerByIndex(kTimeManager, previousTime);
+    DestroySingleObject(time);
 }
