@@ -369,6 +369,24 @@ namespace KestoEngineTests
             Check.Equal(clips[0].weight, again[0].weight, "with its weight");
         }
 
+        public static void TestAMatchRunsUntilItIsInterrupted()
+        {
+            Animator animator = Bound();
+            animator.Update(0.1f);
+            Check.False(animator.isMatchingTarget, "no match yet");
+            MatchTargetWeightMask mask = new MatchTargetWeightMask(Vector3.one, 0);
+            animator.MatchTarget(new Vector3(0, 0, 1), Quaternion.identity, AvatarTarget.Root, mask, 0.0f, 0.9f);
+            Check.True(animator.isMatchingTarget, "matching");
+            LogProbe.Clear();
+            animator.SetTarget(AvatarTarget.Body, 0.5f);
+            Check.Equal(1, LogProbe.Count("Calling Animator::SetTarget while already Matching Target does not have any effect"), "refused");
+            animator.InterruptMatchTarget(false);
+            Check.False(animator.isMatchingTarget, "stopped at once");
+            animator.MatchTarget(new Vector3(0, 0, 1), Quaternion.identity, AvatarTarget.Root, mask, 0.0f);
+            Check.True(animator.isMatchingTarget, "the five-argument form matches too");
+            animator.InterruptMatchTarget(false);
+        }
+
         public static void TestTheControllerAndAvatarSetters()
         {
             Animator animator = Bound();
