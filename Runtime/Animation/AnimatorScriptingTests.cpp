@@ -408,6 +408,8 @@ TEST_F(AnimatorOperations, BonesAndControlledTransforms)
 {
     Animator& generic = BoundGeneric();
     EXPECT_EQ(generic.GetBoneTransform(tarvel::kHips), nullptr);
+    EXPECT_EQ(generic.GetHumanScale(), 1.0f);
+    EXPECT_EQ(generic.GetLeftFeetBottomHeight(), 0.0f);
     Animator& animator = BoundHuman(tarvel::HumanBoneName(tarvel::kLeftHand));
     Transform* hips = animator.GetBoneTransform(tarvel::kHips);
     ASSERT_NE(hips, nullptr);
@@ -493,10 +495,11 @@ TEST_F(AnimatorOperations, TheMatchingStepEndsTheMatchOnAHumanAnimatorOnly)
     human.TargetMatch(false);
     EXPECT_FALSE(human.IsMatchingTarget());
     // A zero rotation is matched as the identity.
-    human.MatchTarget(Vector3f(0, 0, 1), Quaternionf(0, 0, 0, 0), 1, mask, 0.0f, 0.0f);
+    human.MatchTarget(Vector3f(0, 0, 1), Quaternionf(0, 0, 0, 0), 0, mask, 0.0f, 0.0f);
     human.TargetMatch(true);
     EXPECT_FALSE(human.IsMatchingTarget());
-    EXPECT_TRUE(std::isfinite(human.GetAvatarOutput()->m_MotionX.q.w));
+    tarvel::float4 turned = tarvel::QuatMul(human.GetAvatarMemory()->m_AvatarX.q, human.GetAvatarOutput()->m_MotionX.q);
+    EXPECT_TRUE(Near(Quaternionf(turned.x, turned.y, turned.z, turned.w), Quaternionf::identity()));
 
     // A match on a generic animator is never ended by a step (kept as the engine does).
     Animator& generic = BoundGeneric();
