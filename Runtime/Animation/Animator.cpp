@@ -344,7 +344,8 @@ void Animator::SetVisible(bool visible)
     m_Visible = visible;
     if (wasVisible || !visible || !IsGamePlaying())
         return;
-    const float deltaTime = GetTimeManager().GetDeltaTime();
+    TimeManager* time = GetTimeManagerPtr();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
     if (!IsInManagerList() || deltaTime == 0.0f)
         return;
     if (!IsPrepared())

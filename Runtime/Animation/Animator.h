@@ -33,6 +33,7 @@ namespace tarvel
     struct ControllerMemory;
     struct LayerClipMemory;
     struct LayerMotionInfo;
+    struct xform;
 }
 
 // The outcome of a typed parameter access.
@@ -363,5 +364,9 @@ void Animator::Transfer(TransferFunction& transfer)
 bool IsRenderer(const Object* object);
 // AnimatorController (91) or derived.
 bool IsAnimatorController(const Object* object);
+
+// Stores the parts of x that mask marks written (bits 12-14 position, 16-19 rotation, 20-22
+// scale) into the transform's local values, without notification.
+void WriteTransformFromXform(Transform& transform, const tarvel::xform& x, uint32_t mask);
 
 void RegisterClass_Animator();

@@ -10,12 +10,14 @@
 #include "Runtime/Animation/AnimatorManager.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/HumanTrait.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Tarvel/avatar/AvatarMemory.h"
 #include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
 #include "Runtime/Tarvel/avatar/AvatarWorkspace.h"
 #include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
 #include "Runtime/Tarvel/controller/ControllerBuilder.h"
 #include "Runtime/Tarvel/controller/ControllerMemory.h"
+#include "Runtime/Tarvel/controller/ControllerWorkspace.h"
 #include "Runtime/Tarvel/human/HumanPoseOps.h"
 
 namespace AnimationTests

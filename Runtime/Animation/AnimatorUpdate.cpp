@@ -86,7 +86,7 @@ namespace
     }
 }
 
-void WriteTransformFromXform(Transform& transform, const xform& x, NodeMaskWord mask)
+void WriteTransformFromXform(Transform& transform, const xform& x, uint32_t mask)
 {
     if (mask & kPositionBits)
         transform.SetLocalPositionWithoutNotification(Vector3f(x.t.x, x.t.y, x.t.z));

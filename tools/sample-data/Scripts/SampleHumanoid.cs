@@ -43,7 +43,7 @@ public class SampleHumanoid : MonoBehaviour
             return;
         Quaternion q = bone.localRotation;
         Vector3 p = transform.position;
-        Debug.Log("animator humanoid time=" + F(Time.time) + " bone=" + F(q.x) + "," + F(q.y) + "," + F(q.z) + "," + F(q.w) +
+        Debug.Log("animator humanoid time=" + F(Time.time) + " dt=" + F(Time.deltaTime) + " bone=" + F(q.x) + "," + F(q.y) + "," + F(q.z) + "," + F(q.w) +
                   " position=" + F(p.x) + "," + F(p.y) + "," + F(p.z));
     }
 }
