@@ -724,3 +724,35 @@ TEST_F(AnimatorOperations, AForcedStateTimeIsHandedToTheNextEvaluationOnce)
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
     EXPECT_NEAR(info.normalizedTime, 0.75f, 0.1f);
 }
+
+TEST_F(AnimatorOperations, FramesRecordedByThePassesPlayBackIntoTheNextEvaluation)
+{
+    Animator& animator = BoundGeneric();
+    animator.StartRecording(0);
+    std::vector<float> stateTimes;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        animator.Update(0.25f);
+        AnimatorStateInfo info = {};
+        ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+        stateTimes.push_back(info.normalizedTime);
+    }
+    EXPECT_EQ(animator.GetRecorderStartTime(), 0.0f);
+    EXPECT_EQ(animator.GetRecorderStopTime(), 0.75f);
+    animator.StopRecording();
+    animator.Update(0.25f);
+
+    animator.StartPlayback();
+    animator.SetPlaybackTime(0.5f);
+    // The pending delta is 0: the evaluation reproduces the recorded frame.
+    animator.Update(0.25f);
+    AnimatorStateInfo info = {};
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_FLOAT_EQ(info.normalizedTime, stateTimes[2]);
+    // Playback takes no frame and the controller does not advance by itself.
+    animator.Update(0.25f);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_FLOAT_EQ(info.normalizedTime, stateTimes[2]);
+    EXPECT_EQ(animator.GetRecorderStopTime(), 0.75f);
+    animator.StopPlayback();
+}
