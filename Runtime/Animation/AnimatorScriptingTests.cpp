@@ -408,6 +408,8 @@ TEST_F(AnimatorOperations, BonesAndControlledTransforms)
 {
     Animator& generic = BoundGeneric();
     EXPECT_EQ(generic.GetBoneTransform(tarvel::kHips), nullptr);
+    EXPECT_EQ(generic.GetHumanScale(), 1.0f);
+    EXPECT_EQ(generic.GetLeftFeetBottomHeight(), 0.0f);
     Animator& animator = BoundHuman(tarvel::HumanBoneName(tarvel::kLeftHand));
     Transform* hips = animator.GetBoneTransform(tarvel::kHips);
     ASSERT_NE(hips, nullptr);
@@ -493,10 +495,11 @@ TEST_F(AnimatorOperations, TheMatchingStepEndsTheMatchOnAHumanAnimatorOnly)
     human.TargetMatch(false);
     EXPECT_FALSE(human.IsMatchingTarget());
     // A zero rotation is matched as the identity.
-    human.MatchTarget(Vector3f(0, 0, 1), Quaternionf(0, 0, 0, 0), 1, mask, 0.0f, 0.0f);
+    human.MatchTarget(Vector3f(0, 0, 1), Quaternionf(0, 0, 0, 0), 0, mask, 0.0f, 0.0f);
     human.TargetMatch(true);
     EXPECT_FALSE(human.IsMatchingTarget());
-    EXPECT_TRUE(std::isfinite(human.GetAvatarOutput()->m_MotionX.q.w));
+    tarvel::float4 turned = tarvel::QuatMul(human.GetAvatarMemory()->m_AvatarX.q, human.GetAvatarOutput()->m_MotionX.q);
+    EXPECT_TRUE(Near(Quaternionf(turned.x, turned.y, turned.z, turned.w), Quaternionf::identity()));
 
     // A match on a generic animator is never ended by a step (kept as the engine does).
     Animator& generic = BoundGeneric();
@@ -720,4 +723,36 @@ TEST_F(AnimatorOperations, AForcedStateTimeIsHandedToTheNextEvaluationOnce)
     AnimatorStateInfo info = {};
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
     EXPECT_NEAR(info.normalizedTime, 0.75f, 0.1f);
+}
+
+TEST_F(AnimatorOperations, FramesRecordedByThePassesPlayBackIntoTheNextEvaluation)
+{
+    Animator& animator = BoundGeneric();
+    animator.StartRecording(0);
+    std::vector<float> stateTimes;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        animator.Update(0.25f);
+        AnimatorStateInfo info = {};
+        ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+        stateTimes.push_back(info.normalizedTime);
+    }
+    EXPECT_EQ(animator.GetRecorderStartTime(), 0.0f);
+    EXPECT_EQ(animator.GetRecorderStopTime(), 0.75f);
+    animator.StopRecording();
+    animator.Update(0.25f);
+
+    animator.StartPlayback();
+    animator.SetPlaybackTime(0.5f);
+    // The pending delta is 0: the evaluation reproduces the recorded frame.
+    animator.Update(0.25f);
+    AnimatorStateInfo info = {};
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_FLOAT_EQ(info.normalizedTime, stateTimes[2]);
+    // Playback takes no frame and the controller does not advance by itself.
+    animator.Update(0.25f);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_FLOAT_EQ(info.normalizedTime, stateTimes[2]);
+    EXPECT_EQ(animator.GetRecorderStopTime(), 0.75f);
+    animator.StopPlayback();
 }
