@@ -72,16 +72,18 @@ namespace
         if (moved == 0 || !states[moved - 1].transition)
             return "the second state's hash never came after the transition";
 
-        // Frames 2 to 5 recorded at the frames' deltas from 0; frame 3 restored at frame 7.
+        // Frames 2 to 5 recorded, their times the sums of the deltas from 0 (the player runs at a
+        // captured frame rate: equal deltas); frame 3 restored at frame 7.
         const std::regex recorded("animbind recorded start=([-0-9.]+) stop=([-0-9.]+)");
         std::smatch r;
-        if (!std::regex_search(log, r, recorded) || std::stof(r[1]) != 0.0f || std::fabs(std::stof(r[2]) - 0.06f) > 1e-4f)
+        if (!std::regex_search(log, r, recorded) || std::stof(r[1]) != 0.0f || !(std::stof(r[2]) > 0.0f))
             return "the recorder does not hold frames 2 to 5";
+        const float step = std::stof(r[2]) / 3.0f;
         const std::regex playback("animbind playback time=([-0-9.]+) state=([-0-9.]+) recorded=([-0-9.]+)");
         std::smatch p;
         if (!std::regex_search(log, p, playback))
             return "the script did not play a frame back";
-        if (std::fabs(std::stof(p[1]) - 0.02f) > 1e-4f)
+        if (std::fabs(std::stof(p[1]) - step) > 1e-5f)
             return "the playback time is not frame 3's: " + p[0].str();
         if (std::stof(p[2]) != std::stof(p[3]) || std::stof(p[3]) != states[3].time || states[7].time != states[3].time ||
             !states[7].transition)
