@@ -18,7 +18,7 @@ namespace KestoEngineTests
 
     public class AnimatorTests
     {
-        static Animator NewAnimator(string name, out GameObject go)
+        internal static Animator NewAnimator(string name, out GameObject go)
         {
             go = new GameObject(name, typeof(Animator));
             return (Animator)go.GetComponent(typeof(Animator));
@@ -367,6 +367,31 @@ namespace KestoEngineTests
             Check.Equal(1, again.Length, "the entry stays");
             Check.True(again[0].clip == null, "without its clip");
             Check.Equal(clips[0].weight, again[0].weight, "with its weight");
+        }
+
+        // Settings kept in the bound runtime objects read back once bound, and not before.
+        public static void TestBoundSettingsAndLayerWeights()
+        {
+            GameObject go;
+            Animator unbound = AnimatorTests.NewAnimator("Unbound Settings", out go);
+            unbound.feetPivotActive = 0.5f;
+            unbound.stabilizeFeet = true;
+            Check.Equal(0.0f, unbound.feetPivotActive, "not stored unbound");
+            Check.False(unbound.stabilizeFeet, "not stored unbound");
+            KestoEngine.Object.DestroyImmediate(go);
+
+            Animator animator = Bound();
+            animator.feetPivotActive = 0.7f;
+            Check.Equal(0.7f, animator.feetPivotActive, "the feet pivot weight, unclamped");
+            animator.stabilizeFeet = true;
+            Check.True(animator.stabilizeFeet, "stabilize feet");
+            animator.SetLayerWeight(1, 0.25f);
+            Check.Equal(0.25f, animator.GetLayerWeight(1), "layer weight");
+            LogProbe.Clear();
+            animator.SetLayerWeight(5, 0.5f);
+            Check.Equal(0.0f, animator.GetLayerWeight(5), "an invalid layer weighs 0");
+            Check.Equal("", animator.GetLayerName(5), "and has no name");
+            Check.True(LogProbe.Count("Invalid Layer Index") >= 1, "and is an error");
         }
 
         public static void TestAMatchRunsUntilItIsInterrupted()
