@@ -101,13 +101,19 @@ void WriteTransformFromXform(Transform& transform, const xform& x, uint32_t mask
 
 void Animator::EvaluateAnimators(Animator* const* animators, size_t count, float deltaTime, bool evaluate, bool write)
 {
+    // Ids first: scripts called between the passes may add animators and so move the storage
+    // the animators came in.
+    PassList incoming(kMemTempAlloc);
+    incoming.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        incoming.push_back(MakeEntry(*animators[i]));
     if (evaluate)
     {
         PassList evaluated(kMemTempAlloc);
         evaluated.reserve(count);
-        for (size_t i = 0; i < count; ++i)
-            if (animators[i]->IsPrepared())
-                evaluated.push_back(MakeEntry(*animators[i]));
+        for (const PassEntry& entry : incoming)
+            if (entry.animator->IsPrepared())
+                evaluated.push_back(MakeEntry(*entry.animator));
         for (const PassEntry& entry : evaluated)
             entry.animator->SetupAvatarInput(deltaTime);
         RunGroup<&Animator::EvaluateJob>(evaluated);
@@ -118,13 +124,15 @@ void Animator::EvaluateAnimators(Animator* const* animators, size_t count, float
     if (!write)
         return;
 
-    // Ids first: a script's callback may move the animators' storage.
     PassList written(kMemTempAlloc), human(kMemTempAlloc);
     written.reserve(count);
     human.reserve(count);
-    for (size_t i = 0; i < count; ++i)
+    for (const PassEntry& entry : incoming)
     {
-        Animator* animator = animators[i];
+        // A script of the evaluation pass may have destroyed it.
+        if (Object::FindByInstanceID(entry.instanceID) != entry.animator)
+            continue;
+        Animator* animator = entry.animator;
         if (!animator->IsPrepared() || !animator->IsVisible())
             continue;
         written.push_back(MakeEntry(*animator));
