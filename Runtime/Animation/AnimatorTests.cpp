@@ -500,3 +500,39 @@ TEST_F(Animators, CullingByRenderersWritesOnlyWhileOneIsSeenAndCatchesUpWhenSeen
     SetManagerByIndex(kTimeManager, previousTime);
     DestroySingleObject(time);
 }
+
+TEST_F(Animators, AnAnimatePhysicsAnimatorRunsInTheFixedStepsOnly)
+{
+    Avatar& avatar = Chain();
+    AnimationClip& bend = BendClip("Bend", avatar.GetAvatarConstant()->m_Skeleton->m_ID[1]);
+    AnimatorController& controller = Controller("Physics", { &bend });
+    Kesto::GameObject& source = AnimatedObject("Source", avatar, &controller);
+    dynamic_array<uint8_t> stored = Write(AnimatorOf(source));
+    stored[stored.size() - 1] = 1; // m_AnimatePhysics
+    AnimatorOf(source).SetEnabled(false);
+
+    // Loaded with the flag set, it joins the animate-physics list.
+    Kesto::GameObject& go = AnimatedObject("Physical", avatar, nullptr, false);
+    AddComponentsByName(go, "Animator", nullptr);
+    Animator& animator = AnimatorOf(go);
+    EXPECT_FALSE(animator.IsInManagerList());
+    dynamic_array<uint8_t> bytes = stored;
+    // The stored game object is the source's (its instance id, unmapped): point it at this one.
+    const int32_t id = go.GetInstanceID();
+    memcpy(bytes.data(), &id, 4);
+    Read(animator, bytes);
+    animator.AwakeAfterLoad(0);
+    ASSERT_TRUE(animator.GetAnimatePhysics());
+    EXPECT_EQ(-1, animator.GetNormalListIndex());
+    ASSERT_NE(-1, animator.GetPhysicsListIndex());
+    EXPECT_EQ(&animator, GetAnimatorManager()->GetPhysicsAnimators()[size_t(animator.GetPhysicsListIndex())]);
+    const PlayerHooks& hooks = GetPlayerHooks();
+    hooks.animatorUpdateEvaluate(0.25f);
+    hooks.animatorUpdateWrite(0.25f);
+    EXPECT_EQ(Quaternionf::identity(), Bone(go, "Body").GetLocalRotation());
+    hooks.animatorFixedUpdateEvaluate(0.25f);
+    hooks.animatorFixedUpdateWrite(0.25f);
+    ExpectRotation(BendAt(0.25f), Bone(go, "Body").GetLocalRotation());
+    animator.SetEnabled(false);
+    EXPECT_EQ(-1, animator.GetPhysicsListIndex());
+}
