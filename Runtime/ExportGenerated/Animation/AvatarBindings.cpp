@@ -1,14 +1,22 @@
 #include "Runtime/ExportGenerated/Animation/AvatarBindings.h"
 
+#include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <type_traits>
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/ExportGenerated/HumanDescriptionRecords.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
+
+static_assert(std::is_trivially_copyable_v<MonoHumanDescription> && std::is_trivially_copyable_v<MonoHumanBone> &&
+        std::is_trivially_copyable_v<MonoSkeletonBone>,
+    "the description records are copied as bytes");
 
 namespace
 {
@@ -20,94 +28,85 @@ int ValueFieldOffset(MonoClass* klass, const char* name)
     return field != nullptr ? int(mono_field_get_offset(field)) - int(sizeof(MonoObject)) : -1;
 }
 
-MonoClass* FieldClass(MonoClass* klass, const char* name)
-{
-    MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, name) : nullptr;
-    return field != nullptr ? mono_class_from_mono_type(mono_field_get_type(field)) : nullptr;
-}
-
-struct Field
+struct FieldAt
 {
     const char* name;
-    int size;
-    int offset;
+    size_t offset;
 };
 
-// One managed record kind: its value size and where its fields lie.
-template<int N>
-struct RecordLayout
+// The runtime's layout of a value class is the filed record's: the value size, and each named
+// field (the references among them) where the record keeps it.
+bool IsFiledLayout(MonoClass* klass, size_t size, std::initializer_list<FieldAt> fields)
 {
-    MonoClass* klass = nullptr;
-    int valueSize = 0;
-    bool ok = false;
-    Field fields[N];
-
-    // Fills the offsets of the fields (a nested record's fields carry the nested offset).
-    void Find(MonoClass* of, MonoClass* nestedClass, const char* nestedName, int nestedFrom)
-    {
-        klass = of;
-        valueSize = of != nullptr ? mono_class_value_size(of, nullptr) : 0;
-        ok = of != nullptr;
-        const int nestedBase = nestedClass != nullptr ? ValueFieldOffset(of, nestedName) : 0;
-        for (int i = 0; i < N; ++i)
-        {
-            const bool nested = nestedClass != nullptr && i >= nestedFrom;
-            const int offset = nested ? ValueFieldOffset(nestedClass, fields[i].name) : ValueFieldOffset(of, fields[i].name);
-            fields[i].offset = offset < 0 || nestedBase < 0 ? -1 : offset + (nested ? nestedBase : 0);
-            ok = ok && fields[i].offset >= 0 && fields[i].offset + fields[i].size <= valueSize;
-        }
-    }
-    void Read(const uint8_t* record, int index, void* out) const { memcpy(out, record + fields[index].offset, size_t(fields[index].size)); }
-    EngineString String(const uint8_t* record, int index) const
-    {
-        MonoString* text = nullptr;
-        Read(record, index, &text);
-        return ScriptingStringToStdString(text);
-    }
-};
-
-enum { kBoneName, kHumanName, kLimitMin, kLimitMax, kLimitCenter, kAxisLength, kUseDefaultValues, kHumanBoneFieldCount };
-enum { kSkeletonName, kPosition, kRotation, kScale, kTransformModified, kSkeletonBoneFieldCount };
-enum { kHuman, kSkeleton, kArmTwist, kForeArmTwist, kUpperLegTwist, kLegTwist, kArmStretch, kLegStretch, kFeetSpacing,
-    kDescriptionFieldCount };
-
-RecordLayout<kHumanBoneFieldCount> s_HumanBone = { nullptr, 0, false,
-    { { "boneName", sizeof(void*), -1 }, { "humanName", sizeof(void*), -1 }, { "m_Min", 12, -1 }, { "m_Max", 12, -1 },
-      { "m_Center", 12, -1 }, { "m_AxisLength", 4, -1 }, { "m_UseDefaultValues", 4, -1 } } };
-RecordLayout<kSkeletonBoneFieldCount> s_SkeletonBone = { nullptr, 0, false,
-    { { "name", sizeof(void*), -1 }, { "position", 12, -1 }, { "rotation", 16, -1 }, { "scale", 12, -1 }, { "transformModified", 4, -1 } } };
-RecordLayout<kDescriptionFieldCount> s_Description = { nullptr, 0, false,
-    { { "m_Human", sizeof(void*), -1 }, { "m_Skeleton", sizeof(void*), -1 }, { "m_ArmTwist", 4, -1 }, { "m_ForeArmTwist", 4, -1 },
-      { "m_UpperLegTwist", 4, -1 }, { "m_LegTwist", 4, -1 }, { "m_ArmStretch", 4, -1 }, { "m_LegStretch", 4, -1 },
-      { "m_FeetSpacing", 4, -1 } } };
-
-// The elements of a managed struct array: first element, stride and count; false when the
-// element class does not have the layout's fields.
-template<int N>
-bool Elements(MonoArray* array, RecordLayout<N>& layout, void (*find)(RecordLayout<N>&, MonoClass*), const uint8_t*& first,
-    int& stride, size_t& count)
-{
-    count = 0;
-    if (array == nullptr)
-        return true;
-    MonoClass* arrayClass = mono_object_get_class(reinterpret_cast<MonoObject*>(array));
-    MonoClass* element = mono_class_get_element_class(arrayClass);
-    if (element != layout.klass)
-        find(layout, element);
-    stride = mono_array_element_size(arrayClass);
-    if (!layout.ok || stride < layout.valueSize)
+    if (klass == nullptr || !mono_class_is_valuetype(klass) || mono_class_value_size(klass, nullptr) != int(size))
         return false;
-    count = mono_array_length(array);
-    first = count != 0 ? reinterpret_cast<const uint8_t*>(mono_array_addr_with_size(array, stride, 0)) : nullptr;
+    for (const FieldAt& field : fields)
+        if (ValueFieldOffset(klass, field.name) != int(field.offset))
+            return false;
     return true;
 }
 
-void FindHumanBone(RecordLayout<kHumanBoneFieldCount>& layout, MonoClass* klass)
+// The description classes, checked against the filed records once per domain (class pointers
+// that change are checked again).
+struct DescriptionClasses
 {
-    layout.Find(klass, FieldClass(klass, "limit"), "limit", kLimitMin);
+    MonoClass* description = nullptr;
+    MonoClass* humanBone = nullptr;
+    MonoClass* skeletonBone = nullptr;
+    bool ok = false;
+};
+DescriptionClasses s_Classes;
+
+const DescriptionClasses& CheckedDescriptionClasses()
+{
+    MonoClass* description = GetCommonEngineClass("HumanDescription");
+    MonoClass* humanBone = GetCommonEngineClass("HumanBone");
+    MonoClass* skeletonBone = GetCommonEngineClass("SkeletonBone");
+    if (description == s_Classes.description && humanBone == s_Classes.humanBone && skeletonBone == s_Classes.skeletonBone)
+        return s_Classes;
+    s_Classes.description = description;
+    s_Classes.humanBone = humanBone;
+    s_Classes.skeletonBone = skeletonBone;
+    MonoClass* limit = nullptr;
+    if (MonoClassField* field = humanBone != nullptr ? mono_class_get_field_from_name(humanBone, "limit") : nullptr)
+        limit = mono_class_from_mono_type(mono_field_get_type(field));
+    s_Classes.ok =
+        IsFiledLayout(description, sizeof(MonoHumanDescription),
+            { { "m_Human", offsetof(MonoHumanDescription, human) }, { "m_Skeleton", offsetof(MonoHumanDescription, skeleton) },
+              { "m_FeetSpacing", offsetof(MonoHumanDescription, feetSpacing) } }) &&
+        IsFiledLayout(humanBone, sizeof(MonoHumanBone),
+            { { "boneName", offsetof(MonoHumanBone, boneName) }, { "humanName", offsetof(MonoHumanBone, humanName) },
+              { "limit", offsetof(MonoHumanBone, limit) } }) &&
+        IsFiledLayout(limit, sizeof(MonoHumanLimit),
+            { { "m_Min", offsetof(MonoHumanLimit, min) }, { "m_Max", offsetof(MonoHumanLimit, max) },
+              { "m_Center", offsetof(MonoHumanLimit, center) }, { "m_AxisLength", offsetof(MonoHumanLimit, axisLength) },
+              { "m_UseDefaultValues", offsetof(MonoHumanLimit, useDefaultValues) } }) &&
+        IsFiledLayout(skeletonBone, sizeof(MonoSkeletonBone),
+            { { "name", offsetof(MonoSkeletonBone, name) }, { "position", offsetof(MonoSkeletonBone, position) },
+              { "rotation", offsetof(MonoSkeletonBone, rotation) }, { "scale", offsetof(MonoSkeletonBone, scale) },
+              { "transformModified", offsetof(MonoSkeletonBone, transformModified) } });
+    return s_Classes;
 }
 
-void FindSkeletonBone(RecordLayout<kSkeletonBoneFieldCount>& layout, MonoClass* klass) { layout.Find(klass, nullptr, nullptr, 0); }
+// Each element of a managed array of the class, copied into its filed record by the runtime's
+// value size; false when the array holds another class.
+template<class Record, class F>
+bool ForEachElement(MonoArray* array, MonoClass* elementClass, F f)
+{
+    if (array == nullptr)
+        return true;
+    MonoClass* arrayClass = mono_object_get_class(reinterpret_cast<MonoObject*>(array));
+    if (mono_class_get_element_class(arrayClass) != elementClass || mono_array_element_size(arrayClass) != int(sizeof(Record)))
+        return false;
+    const size_t count = mono_array_length(array);
+    for (size_t i = 0; i < count; ++i)
+    {
+        Record record;
+        memcpy(&record, mono_array_addr_with_size(array, int(sizeof(Record)), i), sizeof(Record));
+        f(i, count, record);
+    }
+    return true;
+}
 
 Avatar* AvatarSelf(MonoObject* self) { return ScriptingObjectToObjectChecked<Avatar>(self); }
 
@@ -177,57 +176,43 @@ bool RegisterAvatarBindings()
 bool HumanDescriptionFromScripting(const void* managed, HumanDescription& out)
 {
     out = HumanDescription();
-    MonoClass* descriptionClass = GetCommonEngineClass("HumanDescription");
-    if (descriptionClass != s_Description.klass)
-        s_Description.Find(descriptionClass, nullptr, nullptr, 0);
-    if (!s_Description.ok || managed == nullptr)
+    const DescriptionClasses& classes = CheckedDescriptionClasses();
+    if (!classes.ok || managed == nullptr)
         return false;
-    const uint8_t* record = static_cast<const uint8_t*>(managed);
-    float* floats[7] = { &out.m_ArmTwist, &out.m_ForeArmTwist, &out.m_UpperLegTwist, &out.m_LegTwist, &out.m_ArmStretch,
-        &out.m_LegStretch, &out.m_FeetSpacing };
-    for (int i = 0; i < 7; ++i)
-        s_Description.Read(record, kArmTwist + i, floats[i]);
-    MonoArray* human = nullptr;
-    MonoArray* skeleton = nullptr;
-    s_Description.Read(record, kHuman, &human);
-    s_Description.Read(record, kSkeleton, &skeleton);
-
-    const uint8_t* first = nullptr;
-    int stride = 0;
-    size_t count = 0;
-    if (!Elements(human, s_HumanBone, &FindHumanBone, first, stride, count))
-        return false;
-    out.m_Human.resize_initialized(count, HumanBone());
-    for (size_t i = 0; i < count; ++i)
-    {
-        const uint8_t* element = first + i * size_t(stride);
-        HumanBone& bone = out.m_Human[i];
-        bone.m_BoneName = s_HumanBone.String(element, kBoneName);
-        bone.m_HumanName = s_HumanBone.String(element, kHumanName);
-        s_HumanBone.Read(element, kLimitMin, &bone.m_Limit.m_Min);
-        s_HumanBone.Read(element, kLimitMax, &bone.m_Limit.m_Max);
-        s_HumanBone.Read(element, kLimitCenter, &bone.m_Limit.m_Center);
-        s_HumanBone.Read(element, kAxisLength, &bone.m_Limit.m_Length);
-        int32_t useDefaults = 0;
-        s_HumanBone.Read(element, kUseDefaultValues, &useDefaults);
-        bone.m_Limit.m_Modified = useDefaults != 1;
-    }
-    if (!Elements(skeleton, s_SkeletonBone, &FindSkeletonBone, first, stride, count))
-        return false;
-    out.m_Skeleton.resize_initialized(count, SkeletonBone());
-    for (size_t i = 0; i < count; ++i)
-    {
-        const uint8_t* element = first + i * size_t(stride);
-        SkeletonBone& bone = out.m_Skeleton[i];
-        bone.m_Name = s_SkeletonBone.String(element, kSkeletonName);
-        s_SkeletonBone.Read(element, kPosition, &bone.m_Position);
-        s_SkeletonBone.Read(element, kRotation, &bone.m_Rotation);
-        s_SkeletonBone.Read(element, kScale, &bone.m_Scale);
-        int32_t modified = 0;
-        s_SkeletonBone.Read(element, kTransformModified, &modified);
-        bone.m_TransformModified = modified != 0;
-    }
-    return true;
+    MonoHumanDescription description;
+    memcpy(&description, managed, sizeof(description));
+    out.m_ArmTwist = description.armTwist;
+    out.m_ForeArmTwist = description.foreArmTwist;
+    out.m_UpperLegTwist = description.upperLegTwist;
+    out.m_LegTwist = description.legTwist;
+    out.m_ArmStretch = description.armStretch;
+    out.m_LegStretch = description.legStretch;
+    out.m_FeetSpacing = description.feetSpacing;
+    const bool human = ForEachElement<MonoHumanBone>(description.human, classes.humanBone,
+        [&out](size_t i, size_t count, const MonoHumanBone& record) {
+            if (i == 0)
+                out.m_Human.resize_initialized(count, HumanBone());
+            HumanBone& bone = out.m_Human[i];
+            bone.m_BoneName = ScriptingStringToStdString(record.boneName);
+            bone.m_HumanName = ScriptingStringToStdString(record.humanName);
+            bone.m_Limit.m_Min = record.limit.min;
+            bone.m_Limit.m_Max = record.limit.max;
+            bone.m_Limit.m_Center = record.limit.center;
+            bone.m_Limit.m_Length = record.limit.axisLength;
+            bone.m_Limit.m_Modified = record.limit.useDefaultValues != 1;
+        });
+    const bool skeleton = ForEachElement<MonoSkeletonBone>(description.skeleton, classes.skeletonBone,
+        [&out](size_t i, size_t count, const MonoSkeletonBone& record) {
+            if (i == 0)
+                out.m_Skeleton.resize_initialized(count, SkeletonBone());
+            SkeletonBone& bone = out.m_Skeleton[i];
+            bone.m_Name = ScriptingStringToStdString(record.name);
+            bone.m_Position = record.position;
+            bone.m_Rotation = record.rotation;
+            bone.m_Scale = record.scale;
+            bone.m_TransformModified = record.transformModified != 0;
+        });
+    return human && skeleton;
 }
 
 void AddAvatarBindingsRegistration()

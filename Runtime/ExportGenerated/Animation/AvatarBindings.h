@@ -7,7 +7,8 @@
 // registrations once.
 void AddAvatarBindingsRegistration();
 
-// The native form of a managed HumanDescription (read in place, field by field: the records
-// hold references, so their fields are found by name in the runtime's layout). Null arrays
-// give empty lists; false when the managed layout lacks a field the builder reads.
+// The native form of a managed HumanDescription, converted field by field. The managed records
+// hold references: each is copied into its filed record (HumanDescriptionRecords.h) by the
+// runtime's value size once the runtime's layout, the reference fields found by name, is seen
+// to be the record's. Null arrays give empty lists; false when the layouts differ.
 bool HumanDescriptionFromScripting(const void* managed, HumanDescription& out);
