@@ -165,8 +165,15 @@ namespace KestoEngineTests
             go.SampleAnimation(clip, 3);
             Check.Near(1.0, arm.transform.localPosition.x, 1e-5, "back to 1");
             Check.Throws<NullReferenceException>(() => go.SampleAnimation(null, 0), "a clip is required");
+            LogProbe.Clear();
+            go.PlayAnimation(clip);
+            Check.Equal(1, LogProbe.Count("gameObject.PlayAnimation(); is not supported anymore."), "the retired call logs");
             KestoEngine.Object.DestroyImmediate(clip);
+            Check.Throws<NullReferenceException>(() => go.SampleAnimation(clip, 0), "a destroyed clip");
             KestoEngine.Object.DestroyImmediate(go);
+            AnimationClip other = new AnimationClip();
+            Check.Throws<NullReferenceException>(() => go.SampleAnimation(other, 0), "a destroyed game object");
+            KestoEngine.Object.DestroyImmediate(other);
         }
     }
 }
