@@ -150,7 +150,7 @@ void AddShellInternalCallRegistrations()
     AddAnimationBindingsRegistration();
     AddAvatarBindingsRegistration();
     AddHumanTraitBindingsRegistration();
-    AddSampleAnimationBindingsRegistration();
+    InstallSampleAnimationBinding();
     AddRenderTextureBindingsRegistration();
     AddGLBindingsRegistration();
     AddGraphicsBindingsRegistration();

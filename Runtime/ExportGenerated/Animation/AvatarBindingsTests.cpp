@@ -13,7 +13,7 @@
 namespace
 {
 const bool s_Registered = (AddAnimationClipBindingsRegistration(), AddAnimationBindingsRegistration(), AddAvatarBindingsRegistration(),
-    AddHumanTraitBindingsRegistration(), AddSampleAnimationBindingsRegistration(), true);
+    AddHumanTraitBindingsRegistration(), InstallSampleAnimationBinding(), true);
 
 class AvatarBindings : public AnimationTests::AnimationFixture
 {

@@ -2,40 +2,19 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSampleOnObject.h"
-#include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/ExportGenerated/ObjectBindings.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/ExportGenerated/GameObjectBindings.h"
 
 namespace
 {
-// The receiver, then the clip: either missing raises a null reference with an empty message.
-void GameObject_SampleAnimation(MonoObject* self, MonoObject* animation, float time)
+// The binding checked the clip's class; it samples at the clip's own wrap mode.
+void SampleClipOnGameObject(Kesto::GameObject& gameObject, Object& clip, float time)
 {
-    Kesto::GameObject* gameObject = ScriptingObjectToObjectChecked<Kesto::GameObject>(self);
-    if (gameObject == nullptr)
-        return;
-    AnimationClip* clip = ScriptingObjectToObjectChecked<AnimationClip>(animation);
-    if (clip == nullptr)
-        return;
-    SampleAnimation(*gameObject, *clip, time, clip->GetWrapMode());
-}
-
-bool RegisterSampleAnimationBindings()
-{
-    static const InternalCallEntry kEntries[] = {
-        { "KestoEngine.GameObject::SampleAnimation", (const void*)&GameObject_SampleAnimation },
-    };
-    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
+    AnimationClip& animationClip = static_cast<AnimationClip&>(clip);
+    SampleAnimation(gameObject, animationClip, time, animationClip.GetWrapMode());
 }
 } // namespace
 
-void AddSampleAnimationBindingsRegistration()
+void InstallSampleAnimationBinding()
 {
-    static bool s_Added = false;
-    if (!s_Added)
-    {
-        s_Added = true;
-        AddInternalCallRegistration(RegisterSampleAnimationBindings);
-    }
+    SetGameObjectSampleAnimation(&SampleClipOnGameObject);
 }

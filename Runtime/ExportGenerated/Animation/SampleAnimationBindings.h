@@ -1,5 +1,5 @@
 #pragma once
 
-// The managed GameObject's clip sampling call, registered beside the animation bindings (the
-// clip and its binder live there). Added to the start-up's registrations once.
-void AddSampleAnimationBindingsRegistration();
+// Installs the clip sampling behind the managed GameObject.SampleAnimation (registered with the
+// other GameObject calls) at the start-up's registrations. Idempotent.
+void InstallSampleAnimationBinding();
