@@ -313,24 +313,46 @@ namespace
     }
 }
 
+// Both walks keep their own stacks: a deep hierarchy does not deepen the call stack.
 void CollectTransforms(Transform& transform, NamedTransforms& list, const NameFilter& filter)
 {
-    NamedTransform entry = Named(transform);
-    if (FilterHolds(filter, entry.name))
-        list.push_back(entry);
-    for (int i = 0; i < transform.GetChildrenCount(); ++i)
-        if (Transform* child = transform.GetChild(i))
-            CollectTransforms(*child, list, filter);
+    struct Visit
+    {
+        Transform* transform;
+        int nextChild;
+    };
+    dynamic_array<Visit> stack(kMemTempAlloc);
+    stack.push_back({ &transform, -1 });
+    while (!stack.empty())
+    {
+        Visit& top = stack.back();
+        if (top.nextChild == -1)
+        {
+            NamedTransform entry = Named(*top.transform);
+            if (FilterHolds(filter, entry.name))
+                list.push_back(entry);
+            top.nextChild = 0;
+        }
+        if (top.nextChild >= top.transform->GetChildrenCount())
+        {
+            stack.pop_back();
+            continue;
+        }
+        Transform* child = top.transform->GetChild(top.nextChild++);
+        if (child != nullptr)
+            stack.push_back({ child, -1 });
+    }
 }
 
 void CollectAncestors(Transform& transform, NamedTransforms& list, const NameFilter& filter)
 {
-    Transform* parent = transform.GetParent();
-    if (parent == nullptr)
-        return;
-    CollectAncestors(*parent, list, filter);
-    if (FilterHolds(filter, EngineString(transform.GetName())))
-        list.push_back(Named(*parent));
+    dynamic_array<Transform*> path(kMemTempAlloc);
+    for (Transform* t = &transform; t->GetParent() != nullptr; t = t->GetParent())
+        path.push_back(t);
+    // Outermost first; each parent kept when the filter holds the name of its child on the path.
+    for (size_t i = path.size(); i-- > 0;)
+        if (FilterHolds(filter, EngineString(path[i]->GetName())))
+            list.push_back(Named(*path[i]->GetParent()));
 }
 
 bool PruneUnmappedLeaves(NamedTransforms& list, const HumanDescription& description)
