@@ -104,6 +104,7 @@ namespace KestoEngineTests
             Check.True(avatar.isValid, "valid");
             Check.False(avatar.isHuman, "not human");
             Check.True(AvatarBuilder.BuildGenericAvatar(root, "Child").isValid, "with its root motion transform");
+            Check.True(AvatarBuilder.BuildGenericAvatar(root, "Child\0ignored").isValid, "the name ends at its first zero");
 
             LogProbe.Clear();
             Avatar failed = AvatarBuilder.BuildGenericAvatar(root, "Nope");
