@@ -32,6 +32,9 @@
 #include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
 #include "Runtime/ExportGenerated/Animation/AnimationBindings.h"
 #include "Runtime/ExportGenerated/Animation/AnimationClipBindings.h"
+#include "Runtime/ExportGenerated/Animation/AvatarBindings.h"
+#include "Runtime/ExportGenerated/Animation/HumanTraitBindings.h"
+#include "Runtime/ExportGenerated/Animation/SampleAnimationBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioFilterBindings.h"
 #include "Runtime/ExportGenerated/LegacyParticles/LegacyParticleBindings.h"
@@ -145,6 +148,9 @@ void AddShellInternalCallRegistrations()
     AddSkinnedMeshRendererBindingsRegistration();
     AddAnimationClipBindingsRegistration();
     AddAnimationBindingsRegistration();
+    AddAvatarBindingsRegistration();
+    AddHumanTraitBindingsRegistration();
+    InstallSampleAnimationBinding();
     AddRenderTextureBindingsRegistration();
     AddGLBindingsRegistration();
     AddGraphicsBindingsRegistration();

@@ -75,6 +75,7 @@
 #include "tools/sample-data/SampleDownloads.h"
 #include "tools/sample-data/SampleAnimation.h"
 #include "tools/sample-data/SampleAnimatorController.h"
+#include "tools/sample-data/SampleAvatarBuilder.h"
 #include "tools/sample-data/SampleAvatars.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -401,6 +402,7 @@ int main(int argc, char** argv)
         AddSampleAnimationBindings(mainData, *scripting);
         AddSampleAnimatorController(mainData);
         AddSampleAvatars(mainData);
+        AddSampleAvatarBuilder(mainData, *scripting);
     }
     if (scripting != nullptr && !AddSampleDownloads(options.folder, options.appVariant, mainData, *scripting))
         return 1;
