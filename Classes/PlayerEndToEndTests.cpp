@@ -362,9 +362,6 @@ namespace
             // The rendering, GUI, animation, particle, audio and physics
             // subsystems are not built yet: their player hooks stay empty.
             "PlayerHooks.clearShaderStateCache",
-            "PlayerHooks.animatorFixedUpdateEvaluate",
-            "PlayerHooks.animatorFixedUpdateWrite", "PlayerHooks.animatorUpdateEvaluate",
-            "PlayerHooks.animatorUpdateWrite",
             "LevelLoadingHooks.invalidateGraphicsState",
             // What the asset loaders ask of those same subsystems: the terrain's lightmaps and
             // renderers, meshes and materials, texture uploads, the render manager's super-sized

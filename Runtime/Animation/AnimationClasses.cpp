@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
@@ -24,4 +25,5 @@ void InstallAnimationClassImplementations()
     InstallClass<RuntimeAnimatorController>(&RegisterClass_RuntimeAnimatorController);
     InstallClass<AnimatorController>(&RegisterClass_AnimatorController);
     InstallClass<Avatar>(&RegisterClass_Avatar);
+    InstallClass<Animator>(&RegisterClass_Animator);
 }

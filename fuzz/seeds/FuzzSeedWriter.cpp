@@ -12,6 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/seeds/AnimationSeeds.h"
 #include "fuzz/seeds/AnimatorControllerSeeds.h"
+#include "fuzz/seeds/AnimatorSeeds.h"
 #include "fuzz/seeds/AvatarSeeds.h"
 #include "fuzz/seeds/OcclusionSeeds.h"
 #include "fuzz/seeds/MeshSeeds.h"
@@ -1110,6 +1111,7 @@ int main(int argc, char** argv)
     AnimationSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AnimationClipFuzzer", name, bytes); });
     AnimatorControllerSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AnimatorControllerFuzzer", name, bytes); });
     AvatarSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AvatarFuzzer", name, bytes); });
+    AnimatorSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("AnimatorFuzzer", name, bytes); });
     OcclusionSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) { Put("VisibilityDataFuzzer", name, bytes); });
     LightingSeeds(&Put);
     ParticleSeeds();

@@ -1,5 +1,6 @@
 #include "tools/sample-data/SampleAvatars.h"
 
+#include <cmath>
 #include <cstdio>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
@@ -13,6 +14,8 @@ namespace
     const int32_t kHumanoidAvatarLocalID = 3651;
     const int32_t kGenericClipLocalID = 3652;
     const int32_t kHumanClipLocalID = 3653;
+    const int32_t kGenericBendClipLocalID = 3654;
+    const int32_t kHumanWalkClipLocalID = 3655;
     const int kGenericClipType = 2;
 
     AnimationClip* MakeClip(const char* name, int type, tarvel::ClipMuscleConstant* constant)
@@ -90,4 +93,28 @@ void AddSampleAvatars(std::vector<TestObjectToWrite>& objects)
     }
     objects.push_back({ genericClip, kGenericClipLocalID });
     objects.push_back({ humanClip, kHumanClipLocalID });
+
+    // The clips the sample animators play: the generic one bends "Body"; the human one walks the
+    // body forward one unit a second (at the height of the swing) and swings the left arm
+    // (muscle 36), looping.
+    ClipMuscleConstant* stride = MakeDenseMuscleClip(scratch, { kClipRootSlot + 1, kClipRootSlot + 2, kClipMuscleSlot + 36 }, 3, 2.0f,
+                                                     { 1.0f, 0.0f, -0.5f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, -0.5f });
+    if (stride != nullptr)
+        stride->m_LoopBlend = true;
+    // Body's local rotation about z at 0, 0.5 and 1 s: 0, 60 and 0 degrees.
+    const uint32_t body = animated->m_Skeleton->m_ID[1];
+    const float s = std::sin(0.5235988f), c = std::cos(0.5235988f);
+    ClipMuscleConstant* bend = MakeDenseTransformClip(scratch, { { body, 95 }, { body, 96 }, { body, 97 }, { body, 98 } }, 3, 2.0f,
+                                                      { 0, 0, 0, 1, 0, 0, s, c, 0, 0, 0, 1 });
+    if (bend != nullptr)
+        bend->m_LoopBlend = true;
+    AnimationClip* bendClip = MakeClip("Sample Generic Bend", kGenericClipType, bend);
+    AnimationClip* walkClip = MakeClip("Sample Human Walk", AnimationClip::kHumanClip, stride);
+    if (bendClip == nullptr || walkClip == nullptr)
+    {
+        fprintf(stderr, "KestoSampleData: cannot make the sample animator clips\n");
+        return;
+    }
+    objects.push_back({ bendClip, kGenericBendClipLocalID });
+    objects.push_back({ walkClip, kHumanWalkClipLocalID });
 }

@@ -8,5 +8,8 @@
 // human maps the fifteen required bones of a T-posed skeleton and is set up from that pose.
 // With them two clips whose muscle clips are built from the runtime's records: "Sample Generic
 // Motion" (3652), a generic clip moving its motion frame, and "Sample Human Swing" (3653), a
-// looping human clip. Nothing in the scene uses them yet; the player loads and checks them.
+// looping human clip; the player loads and checks them. The sample animators play two more:
+// "Sample Generic Bend" (3654), turning the generic avatar's "Body" about z to 60 degrees and
+// back over a loop of one second, and "Sample Human Walk" (3655), a looping human clip moving
+// the body forward one unit a second and swinging the left arm (muscle 36).
 void AddSampleAvatars(std::vector<TestObjectToWrite>& objects);

@@ -76,6 +76,7 @@
 #include "tools/sample-data/SampleAnimation.h"
 #include "tools/sample-data/SampleAnimatorController.h"
 #include "tools/sample-data/SampleAvatarBuilder.h"
+#include "tools/sample-data/SampleAnimators.h"
 #include "tools/sample-data/SampleAvatars.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -400,9 +401,10 @@ int main(int argc, char** argv)
     {
         AddSampleAnimation(mainData, *scripting);
         AddSampleAnimationBindings(mainData, *scripting);
-        AddSampleAnimatorController(mainData);
         AddSampleAvatars(mainData);
         AddSampleAvatarBuilder(mainData, *scripting);
+        AddSampleAnimatorController(mainData);
+        AddSampleAnimators(mainData, *scripting);
     }
     if (scripting != nullptr && !AddSampleDownloads(options.folder, options.appVariant, mainData, *scripting))
         return 1;

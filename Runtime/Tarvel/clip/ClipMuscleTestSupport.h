@@ -3,6 +3,7 @@
 // Muscle clips for tests, benchmarks and the sample data: dense curves sampled at a rate, each
 // curve feeding one clip value slot.
 #include <vector>
+#include "Runtime/Tarvel/base/NameId.h"
 #include "Runtime/Tarvel/clip/ClipMuscle.h"
 #include "Runtime/Tarvel/memory/Construct.h"
 
@@ -50,6 +51,35 @@ namespace tarvel
             constant->m_IndexArray[slots[c]] = int32_t(c);
         constant->m_StartTime = 0;
         constant->m_StopTime = frames > 1 ? float(frames - 1) / rate : 0.0f;
+        return constant;
+    }
+
+    // A curve of a generic clip bound to one float of a skeleton node's transform: the node's id
+    // and the name-id table index of the attribute (92 "PositionX" to 101 "ScaleZ").
+    struct TransformCurveBinding
+    {
+        uint32_t nodeID;
+        int attribute;
+    };
+
+    // A generic clip of dense transform curves (no muscle slots), samples as MakeDenseMuscleClip's.
+    inline ClipMuscleConstant* MakeDenseTransformClip(memory::Allocator& allocator, const std::vector<TransformCurveBinding>& curves,
+                                                      int32_t frames, float rate, const std::vector<float>& samples)
+    {
+        std::vector<int32_t> slots;
+        for (size_t c = 0; c < curves.size(); ++c)
+            slots.push_back(int32_t(c));
+        ClipMuscleConstant* constant = MakeDenseMuscleClip(allocator, slots, frames, rate, samples);
+        if (constant == nullptr)
+            return nullptr;
+        for (int32_t& index : constant->m_IndexArray)
+            index = -1;
+        ValueConstant* entries = curves.empty() ? nullptr : constant->m_Clip->m_Binding->m_ValueArray.Get();
+        for (size_t c = 0; c < curves.size(); ++c)
+        {
+            entries[c].m_ID = curves[c].nodeID;
+            entries[c].m_TypeID = GetNameId(curves[c].attribute);
+        }
         return constant;
     }
 }

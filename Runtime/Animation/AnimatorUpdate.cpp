@@ -1,0 +1,386 @@
+#include "Runtime/Animation/Animator.h"
+
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Tarvel/avatar/AvatarMemory.h"
+#include "Runtime/Tarvel/avatar/AvatarWorkspace.h"
+#include "Runtime/Tarvel/controller/ControllerWorkspace.h"
+#include "Runtime/Tarvel/evaluation/AvatarEvaluation.h"
+#include "Runtime/Tarvel/evaluation/AvatarRetarget.h"
+#include "Runtime/Threads/JobScheduler.h"
+
+using namespace tarvel;
+
+namespace
+{
+    const NodeMaskWord kPositionBits = 0x7000u;   // bits 12-14
+    const NodeMaskWord kRotationBits = 0xF0000u;  // bits 16-19
+    const NodeMaskWord kScaleBits = 0x700000u;    // bits 20-22
+    const NodeMaskWord kWrittenBits = kPositionBits | kRotationBits | kScaleBits;
+
+    // An animator as a pass saw it when it started. Scripts run between the job groups may
+    // destroy, rebind or add animators: an entry whose object is gone or whose binding changed
+    // (its records were freed) is dropped before it is used again.
+    struct PassEntry
+    {
+        Animator* animator;
+        int32_t instanceID;
+        uint32_t generation;
+    };
+    typedef dynamic_array<PassEntry> PassList;
+
+    bool IsStillBound(const PassEntry& entry)
+    {
+        return Object::FindByInstanceID(entry.instanceID) == entry.animator && entry.animator->GetBindingGeneration() == entry.generation &&
+               entry.animator->GetAvatarMemory() != nullptr;
+    }
+
+    void DropStale(PassList& list)
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (IsStillBound(list[i]))
+                list[kept++] = list[i];
+        list.resize_uninitialized(kept);
+    }
+
+    PassEntry MakeEntry(Animator& animator)
+    {
+        PassEntry entry = { &animator, animator.GetInstanceID(), animator.GetBindingGeneration() };
+        return entry;
+    }
+
+    template<void (Animator::*Job)()>
+    int RunJob(void* animator)
+    {
+        (static_cast<Animator*>(animator)->*Job)();
+        return 0;
+    }
+
+    // One job per animator on the engine's scheduler, then the wait (the main thread runs queued
+    // jobs meanwhile). Without a scheduler, or when it refuses a job, the job runs here.
+    template<void (Animator::*Job)()>
+    void RunGroup(PassList& list)
+    {
+        DropStale(list);
+        JobScheduler* scheduler = GetJobScheduler();
+        const JobScheduler::JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(int(list.size())) : -1;
+        for (const PassEntry& entry : list)
+            if (group < 0 || !scheduler->SubmitJob(group, &RunJob<Job>, entry.animator, nullptr))
+                (entry.animator->*Job)();
+        if (group >= 0)
+            scheduler->WaitForGroup(group);
+    }
+
+    ControllerWorkspace& Flags(Animator& animator)
+    {
+        return *animator.GetAvatarWorkspace()->m_ControllerWorkspace;
+    }
+
+    float4 Normalized(const float4& q) { return Normalize4(q); }
+
+    Transform* OwnTransform(Animator& animator)
+    {
+        Kesto::GameObject* gameObject = animator.GetGameObjectPtr();
+        return gameObject != nullptr ? QueryTransform(*gameObject) : nullptr;
+    }
+}
+
+void WriteTransformFromXform(Transform& transform, const xform& x, uint32_t mask)
+{
+    if (mask & kPositionBits)
+        transform.SetLocalPositionWithoutNotification(Vector3f(x.t.x, x.t.y, x.t.z));
+    if (mask & kRotationBits)
+    {
+        const float4 q = Normalize4(x.q);
+        transform.SetLocalRotationWithoutNotification(Quaternionf(q.x, q.y, q.z, q.w));
+    }
+    if (mask & kScaleBits)
+        transform.SetLocalScaleWithoutNotification(Vector3f(x.s.x, x.s.y, x.s.z));
+}
+
+void Animator::EvaluateAnimators(Animator* const* animators, size_t count, float deltaTime, bool evaluate, bool write)
+{
+    // Ids first: scripts called between the passes may add animators and so move the storage
+    // the animators came in.
+    PassList incoming(kMemTempAlloc);
+    incoming.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        incoming.push_back(MakeEntry(*animators[i]));
+    if (evaluate)
+    {
+        PassList evaluated(kMemTempAlloc);
+        evaluated.reserve(count);
+        for (const PassEntry& entry : incoming)
+            if (entry.animator->IsPrepared())
+                evaluated.push_back(MakeEntry(*entry.animator));
+        for (const PassEntry& entry : evaluated)
+            entry.animator->SetupAvatarInput(deltaTime);
+        RunGroup<&Animator::EvaluateJob>(evaluated);
+        for (const PassEntry& entry : evaluated)
+            if (IsStillBound(entry))
+                entry.animator->ApplyRootMotion();
+    }
+    if (!write)
+        return;
+
+    PassList written(kMemTempAlloc), human(kMemTempAlloc);
+    written.reserve(count);
+    human.reserve(count);
+    for (const PassEntry& entry : incoming)
+    {
+        // A script of the evaluation pass may have destroyed it.
+        if (Object::FindByInstanceID(entry.instanceID) != entry.animator)
+            continue;
+        Animator* animator = entry.animator;
+        if (!animator->IsPrepared() || !animator->IsVisible())
+            continue;
+        written.push_back(MakeEntry(*animator));
+    }
+    uint32_t layerCount = 0;
+    for (const PassEntry& entry : written)
+    {
+        Animator& animator = *entry.animator;
+        if (animator.m_ControllerConstant != nullptr)
+            layerCount = std::max(layerCount, animator.m_ControllerConstant->m_LayerCount);
+        ControllerWorkspace& flags = Flags(animator);
+        if (animator.m_AvatarConstant->IsHuman())
+        {
+            human.push_back(entry);
+            flags.m_DoIK = true;
+        }
+        flags.m_DoWrite = true;
+    }
+
+    RunGroup<&Animator::IKJob>(human);
+    RunGroup<&Animator::RetargetJob>(human);
+    RunGroup<&Animator::WriteTransformsJob>(human);
+    for (const PassEntry& entry : human)
+        if (IsStillBound(entry) && Flags(*entry.animator).m_DoWrite)
+        {
+            entry.animator->NotifyChildTransforms();
+            Flags(*entry.animator).m_DoWrite = false;
+        }
+
+    for (uint32_t j = 0; j < layerCount; ++j)
+    {
+        DropStale(human);
+        for (const PassEntry& entry : human)
+        {
+            if (!IsStillBound(entry))
+                continue;
+            Animator& animator = *entry.animator;
+            const ControllerConstant* controller = animator.m_ControllerConstant;
+            const bool ikPass = controller != nullptr && j < controller->m_LayerCount && controller->GetLayer(j).m_IKPass;
+            if (ikPass)
+                animator.SendOnAnimatorIK(int(j));
+            // The message may have destroyed or rebound it.
+            if (!IsStillBound(entry))
+                continue;
+            Flags(animator).m_DoIK = ikPass;
+            Flags(animator).m_DoWrite = ikPass;
+        }
+        RunGroup<&Animator::RetargetJob>(human);
+        RunGroup<&Animator::WriteTransformsJob>(human);
+        for (const PassEntry& entry : human)
+            if (IsStillBound(entry) && Flags(*entry.animator).m_DoWrite)
+            {
+                entry.animator->NotifyChildTransforms();
+                Flags(*entry.animator).m_DoWrite = false;
+            }
+    }
+
+    // The other animators: their write flag is still set.
+    RunGroup<&Animator::WriteTransformsJob>(written);
+    for (const PassEntry& entry : written)
+    {
+        if (!IsStillBound(entry))
+            continue;
+        Animator& animator = *entry.animator;
+        if (Flags(animator).m_DoWrite)
+            animator.NotifyChildTransforms();
+        animator.RecordFrame(deltaTime);
+        if (IsStillBound(entry) && deltaTime != 0.0f)
+            animator.m_AvatarMemory->m_FirstEval = false;
+    }
+}
+
+void Animator::SetupAvatarInput(float deltaTime)
+{
+    const bool playback = InPlayback();
+    // Recording backwards scrubs through the recorded frames from the current one.
+    // TODO(recorder): the recorder's cursor time once the record has its lookups.
+    if (m_RecorderMode == kAnimatorRecorderRecord && m_Speed < 0.0f)
+        PlaybackRecordedFrame(m_PlaybackTime + deltaTime * m_Speed);
+    else
+        m_AvatarInput->m_DeltaTime = deltaTime * m_Speed;
+    if (playback)
+    {
+        m_AvatarInput->m_DeltaTime = m_PendingPlaybackDelta;
+        m_PendingPlaybackDelta = 0;
+    }
+    m_AvatarInput->m_ForceStateTime = m_ForceStateTime;
+    m_ForceStateTime = false;
+    m_AvatarInput->m_ForcedNormalizedTime = m_ForcedNormalizedTime;
+}
+
+void Animator::EvaluateJob()
+{
+    m_DeltaPosition = Vector3f::zero;
+    m_DeltaRotation = Quaternionf::identity();
+    const AvatarConstant& avatar = *m_AvatarConstant;
+    AvatarInput& input = *m_AvatarInput;
+    AvatarOutput& output = *m_AvatarOutput;
+    AvatarMemory& memory = *m_AvatarMemory;
+    AvatarWorkspace& workspace = *m_AvatarWorkspace;
+    EvaluateStateMachines(avatar, input, output, memory, workspace, m_ControllerConstant);
+    EvaluateAvatarLayers(avatar, input, output, memory, workspace, m_ControllerConstant, *m_LayerMotionInfo, *m_LayerClipMemory);
+
+    const bool human = avatar.IsHuman();
+    float scale = 1.0f;
+    if (human)
+    {
+        scale = avatar.m_Human->m_Scale;
+        output.m_TargetX.t = output.m_TargetX.t * scale;
+        TargetMatch(m_CompleteMatch);
+        m_CompleteMatch = false;
+    }
+    const float4 q = Normalized(memory.m_AvatarX.q);
+    const float4 delta = QuatMulVec(q, output.m_MotionX.t * scale);
+    m_DeltaPosition = Vector3f(delta.x, delta.y, delta.z);
+    const float4 dq = Normalized(output.m_MotionX.q);
+    m_DeltaRotation = Quaternionf(dq.x, dq.y, dq.z, dq.w);
+
+    EvaluateRootMotion(avatar, input, output, memory, workspace);
+
+    if (human)
+    {
+        const xform& x = memory.m_AvatarX;
+        const float4 targetT = F4(output.m_TargetX.t.x, output.m_TargetX.t.y, output.m_TargetX.t.z, 0.0f);
+        const float4 target = x.t + QuatMulVec(x.q, targetT);
+        m_TargetPosition = Vector3f(target.x, target.y, target.z);
+        const float4 targetQ = Normalized(Normalized(QuatMul(x.q, output.m_TargetX.q)));
+        m_TargetRotation = Quaternionf(targetQ.x, targetQ.y, targetQ.z, targetQ.w);
+        const float4 pivotT = F4(memory.m_Pivot.x, memory.m_Pivot.y, memory.m_Pivot.z, 0.0f);
+        const float4 pivot = x.t + QuatMulVec(x.q, pivotT);
+        m_PivotPosition = Vector3f(pivot.x, pivot.y, pivot.z);
+    }
+}
+
+void Animator::ApplyRootMotion()
+{
+    Transform* transform = OwnTransform(*this);
+    if (transform == nullptr)
+        return;
+    if (InPlayback())
+    {
+        Vector3f position = Vector3f::zero;
+        Quaternionf rotation = Quaternionf::identity();
+        if (m_AvatarMemory != nullptr)
+        {
+            const float4 q = Normalized(m_AvatarMemory->m_AvatarX.q);
+            position = Vector3f(m_AvatarMemory->m_AvatarX.t.x, m_AvatarMemory->m_AvatarX.t.y, m_AvatarMemory->m_AvatarX.t.z);
+            rotation = Quaternionf(q.x, q.y, q.z, q.w);
+        }
+        transform->SetPositionAndRotation(position, rotation);
+        return;
+    }
+
+    // The messages run scripts: they may destroy or rebind this animator.
+    const int32_t instanceID = GetInstanceID();
+    const uint32_t generation = m_BindingGeneration;
+    Kesto::GameObject& gameObject = GetGameObject();
+    if (gameObject.GetSupportedMessages() & kHasOnAnimatorMove)
+        gameObject.SendMessage(kOnAnimatorMove);
+    else if (m_ApplyRootMotion)
+        ApplyBuiltinRootMotion();
+    if (Object::FindByInstanceID(instanceID) != this || m_BindingGeneration != generation || m_AvatarMemory == nullptr)
+        return;
+    transform = OwnTransform(*this);
+    if (transform == nullptr)
+        return;
+    const Vector3f position = transform->GetPosition();
+    const Quaternionf rotation = transform->GetRotation();
+    m_AvatarMemory->m_AvatarX.t = F4(position.x, position.y, position.z, 0.0f);
+    m_AvatarMemory->m_AvatarX.q = F4(rotation.x, rotation.y, rotation.z, rotation.w);
+}
+
+void Animator::ApplyBuiltinRootMotion()
+{
+    AnimatorMoveData move;
+    move.deltaPosition = m_DeltaPosition;
+    move.rotation = GetRootRotation();
+    move.gravityWeight = GetGravityWeight();
+    move.handled = false;
+    MessageData data;
+    data.SetPointer(&move, MessageIdentifier::kAnimatorMoveParameter);
+    const int32_t instanceID = GetInstanceID();
+    GetGameObject().SendMessage(kOnAnimatorMoveBuiltin, data);
+    if (move.handled || Object::FindByInstanceID(instanceID) != this)
+        return;
+    Transform* transform = OwnTransform(*this);
+    if (transform == nullptr)
+        return;
+    Vector3f position = Vector3f::zero;
+    if (m_AvatarMemory != nullptr)
+        position = Vector3f(m_AvatarMemory->m_AvatarX.t.x, m_AvatarMemory->m_AvatarX.t.y, m_AvatarMemory->m_AvatarX.t.z);
+    transform->SetPositionAndRotation(position, move.rotation);
+}
+
+void Animator::IKJob()
+{
+    EvaluateAvatarIK(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant);
+}
+
+void Animator::RetargetJob()
+{
+    if (!m_AvatarWorkspace->m_ControllerWorkspace->m_DoIK)
+        return;
+    EvaluateAvatarRetarget(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant);
+    EvaluateAvatarEnd(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant);
+}
+
+void Animator::WriteTransformsJob()
+{
+    if (!m_AvatarWorkspace->m_ControllerWorkspace->m_DoWrite || m_BoundTransforms.size() < 2)
+        return;
+    const NodeMaskWord* masks = m_AvatarWorkspace->m_NodeMask;
+    const xform* pose = m_AvatarOutput->m_SkeletonPose->m_X.Get();
+    const uint32_t nodeCount = m_AvatarConstant->m_Skeleton->m_Count;
+    for (size_t i = 1; i < m_BoundTransforms.size(); ++i)
+    {
+        const int32_t node = m_BoundNodeIndices[i];
+        if (node < 0 || uint32_t(node) >= nodeCount)
+            continue;
+        const NodeMaskWord mask = masks[node];
+        if ((mask & kWrittenBits) == 0)
+            continue;
+        // Off the main thread: the object table is read under its lock, nothing is loaded.
+        Object* object = Object::FindByInstanceIDLocked(m_BoundTransforms[i].GetInstanceID());
+        if (object == nullptr || !object->IsDerivedFrom(Transform::GetClassIDStatic()))
+            continue;
+        WriteTransformFromXform(*static_cast<Transform*>(object), pose[node], mask);
+    }
+}
+
+void Animator::NotifyChildTransforms()
+{
+    Transform* transform = OwnTransform(*this);
+    if (transform == nullptr)
+        return;
+    // Each child passes it on to its own children; the count is read again, as a listener may
+    // change the hierarchy.
+    for (int c = 0; c < transform->GetChildrenCount(); ++c)
+        if (Transform* child = transform->GetChild(c))
+            child->SendTransformChanged(kChildTransformChangeFlags);
+}
+
+void Animator::SendOnAnimatorIK(int layer)
+{
+    Kesto::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || (gameObject->GetSupportedMessages() & kHasOnAnimatorIK) == 0)
+        return;
+    MessageData data;
+    data.SetInt(layer, MessageIdentifier::kIntParameter);
+    gameObject->SendMessage(kOnAnimatorIK, data);
+}

@@ -1,0 +1,90 @@
+#include "tools/sample-data/SampleAnimators.h"
+
+#include <cstdio>
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "tools/sample-data/SampleSceneObjects.h"
+#include "tools/sample-data/SampleScripts.h"
+
+namespace
+{
+    const int32_t kFirstAnimatorLocalID = 3800;
+
+    Transform* TransformOf(Kesto::GameObject& go)
+    {
+        return static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()));
+    }
+
+    // Below root, one game object per skeleton node (node 0 is root itself), named as the
+    // avatar names the node and placed at its reference pose.
+    bool BuildSkeletonHierarchy(Kesto::GameObject& root, const Avatar& avatar, std::vector<Kesto::GameObject*>& created)
+    {
+        const tarvel::AvatarConstant* constant = avatar.GetAvatarConstant();
+        if (constant == nullptr || !constant->HasSkeleton())
+            return false;
+        const tarvel::Skeleton& skeleton = *constant->m_Skeleton;
+        const tarvel::xform* pose = constant->m_SkeletonPose->m_X.Get();
+        std::vector<Transform*> nodes(skeleton.m_Count, nullptr);
+        nodes[0] = TransformOf(root);
+        for (uint32_t i = 1; i < skeleton.m_Count; ++i)
+        {
+            const int32_t parent = skeleton.m_Node[i].m_ParentId;
+            const Avatar::TOSMap::const_iterator name = avatar.GetTOS().find(skeleton.m_ID[i]);
+            if (parent < 0 || uint32_t(parent) >= i || nodes[parent] == nullptr || name == avatar.GetTOS().end())
+                return false;
+            Kesto::GameObject& go = CreateGameObjectWithComponents(name->second.c_str(), "Transform", nullptr);
+            Transform* transform = TransformOf(go);
+            if (transform == nullptr)
+                return false;
+            transform->SetParent(nodes[parent], kLocalValuesStay);
+            const tarvel::xform& x = pose[i];
+            transform->SetLocalTRS(Vector3f(x.t.x, x.t.y, x.t.z), Quaternionf(x.q.x, x.q.y, x.q.z, x.q.w), Vector3f(x.s.x, x.s.y, x.s.z));
+            nodes[i] = transform;
+            created.push_back(&go);
+        }
+        return true;
+    }
+
+    void AddAnimatedObject(std::vector<TestObjectToWrite>& objects, MonoManager& scripting, int32_t& localID, const char* name,
+                           const char* controllerName, const char* scriptName, const Vector3f& position)
+    {
+        Avatar* avatar = FindNamedSampleObject<Avatar>(objects, name);
+        AnimatorController* controller = FindNamedSampleObject<AnimatorController>(objects, controllerName);
+        if (avatar == nullptr || controller == nullptr)
+        {
+            fprintf(stderr, "KestoSampleData: the avatar or the controller of %s is missing\n", name);
+            return;
+        }
+        Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", "Animator", nullptr);
+        Animator* animator = static_cast<Animator*>(go.QueryComponentExactClass(Animator::GetClassIDStatic()));
+        std::vector<Kesto::GameObject*> nodes;
+        if (animator == nullptr || TransformOf(go) == nullptr || !BuildSkeletonHierarchy(go, *avatar, nodes))
+        {
+            fprintf(stderr, "KestoSampleData: cannot build the animated object %s\n", name);
+            return;
+        }
+        TransformOf(go)->SetPosition(position);
+        animator->Reset();
+        animator->SetCullingMode(kAnimatorCullingAlwaysAnimate);
+        animator->SetAvatar(avatar);
+        animator->SetRuntimeAnimatorController(controller);
+        AddSampleScript(go, scriptName, scripting, objects, localID);
+        nodes.insert(nodes.begin(), &go);
+        for (Kesto::GameObject* node : nodes)
+        {
+            objects.push_back({ node, localID++ });
+            for (int i = 0; i < node->GetComponentCount(); ++i)
+                objects.push_back({ &node->GetComponentAtIndex(i), localID++ });
+        }
+    }
+}
+
+void AddSampleAnimators(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+{
+    int32_t localID = kFirstAnimatorLocalID;
+    AddAnimatedObject(objects, scripting, localID, "Sample Animated", "Sample Animator Controller", "SampleAnimated", Vector3f(6, 0, 12));
+    AddAnimatedObject(objects, scripting, localID, "Sample Humanoid", "Sample Humanoid Controller", "SampleHumanoid", Vector3f(-6, 0, 12));
+}
