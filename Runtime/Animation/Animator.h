@@ -247,8 +247,8 @@ public:
     void SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight);
     bool GetStabilizeFeet() const;
     void SetStabilizeFeet(bool value);
-    bool GetFeetPivotActive() const;
-    void SetFeetPivotActive(bool value);
+    float GetFeetPivotActive() const;
+    void SetFeetPivotActive(float value);
     float GetLeftFeetBottomHeight() const;
     float GetRightFeetBottomHeight() const;
     void SetSpeed(float speed);
@@ -264,7 +264,8 @@ public:
     bool GetAnimatorTransitionInfo(int layer, AnimatorTransitionInfo& info);
     bool IsInTransition(int layer);
     bool GetAnimationClipState(int layer, bool currentState, dynamic_array<AnimationInfo>& clips);
-    int GetLayerClipOffset(int layer, int stateIndex) const;
+    // Where the layer's clip slots begin in the controller's clip list.
+    uint32_t GetLayerClipOffset(int layer) const;
 
     void MatchTarget(const Vector3f& position, const Quaternionf& rotation, int target, const MatchTargetWeightMask& mask,
                      float startNormalizedTime, float targetNormalizedTime);

@@ -209,9 +209,8 @@ void Animator::SetupAvatarInput(float deltaTime)
 {
     const bool playback = InPlayback();
     // Recording backwards scrubs through the recorded frames from the current one.
-    // TODO(recorder): the recorder's cursor time once the record has its lookups.
     if (m_RecorderMode == kAnimatorRecorderRecord && m_Speed < 0.0f)
-        PlaybackRecordedFrame(m_PlaybackTime + deltaTime * m_Speed);
+        PlaybackRecordedFrame(m_Recorder.GetCurrentTime() + deltaTime * m_Speed);
     else
         m_AvatarInput->m_DeltaTime = deltaTime * m_Speed;
     if (playback)
