@@ -18,6 +18,8 @@ namespace
 {
     const char* const kRunName = "e2e-animators";
     const int kFrames = 30;
+    // Where the sample data places the humanoid across; its root motion only moves it forward.
+    const float kHumanoidX = 0.074f;
 
     std::string CheckAnimator(const char* name, bool human)
     {
@@ -102,7 +104,7 @@ namespace
             if (frames == 0)
                 firstX = x, firstY = y, firstZ = z, startZ = pz;
             turned = std::max(turned, std::fabs(x - firstX) + std::fabs(y - firstY) + std::fabs(z - firstZ));
-            if (pz < lastZ - 1e-5f || std::fabs(px + 6.0f) > 1e-3f)
+            if (pz < lastZ - 1e-5f || std::fabs(px - kHumanoidX) > 1e-3f)
                 return "the humanoid does not walk straight forward: " + (*i)[0].str();
             lastZ = pz;
             // Each frame's write pass calls OnAnimatorIK once, before the frame's line.
