@@ -8,7 +8,7 @@
 #include <string>
 
 // The animation bindings in the player's real start-up: the sample script makes its clip with
-// AnimationClip.SetCurve, plays it on an Animation it adds to an object without a renderer, and
+// AnimationClip.SetCurve, plays it on an Animation it adds to a small cube, and
 // logs each frame the state's time and the position, which follows the clip at that time; the
 // clip's event reaches the script with the firing state and refuses to be changed.
 
@@ -25,8 +25,8 @@ namespace
         Kesto::GameObject* go = FindLoadedObject<Kesto::GameObject>("Sample Animation Bindings");
         if (go == nullptr)
             return "the sample animation bindings object is missing";
-        if (go->QueryComponentDerivedFrom(Renderer::GetClassIDStatic()) != nullptr)
-            return "the animated object has a renderer";
+        if (go->QueryComponentDerivedFrom(Renderer::GetClassIDStatic()) == nullptr)
+            return "the animated cube has no renderer";
         Animation* animation = static_cast<Animation*>(go->QueryComponentExactClass(Animation::GetClassIDStatic()));
         if (animation == nullptr)
             return "the script added no Animation";
@@ -86,7 +86,7 @@ namespace
     }
 }
 
-TEST(PlayerAnimationBindingsEndToEnd, AClipMadeByScriptMovesAnInvisibleObjectAtTheStatesTime)
+TEST(PlayerAnimationBindingsEndToEnd, AClipMadeByScriptMovesACubeAtTheStatesTime)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunPlayerAndCheckTheAnimationBindings(), ::testing::ExitedWithCode(0), "e2e: the script's clip moves its object");

@@ -10,7 +10,7 @@
 // The Animator's script calls in the player's real start-up, through the sample scripts:
 // "Sample Animator Bindings" logs the hashes, sets Speed at frame 3 and goes from Idle to Move
 // once the transition is over, records frames 2 to 5 and at frame 7 is back at frame 3's state;
-// "Sample Humanoid" matches its left foot to a point and the match ends.
+// "Sample Humanoid Bindings" matches its left foot to a point and the match ends.
 
 namespace
 {
@@ -24,7 +24,7 @@ namespace
 
     std::string InspectTheAnimators()
     {
-        for (const char* name : { "Sample Animator Bindings", "Sample Humanoid" })
+        for (const char* name : { "Sample Animator Bindings", "Sample Humanoid Bindings" })
         {
             Animator* animator = FindLoadedObject<Animator>(name);
             if (animator == nullptr || !animator->IsInManagerList() || animator->GetAvatarMemory() == nullptr ||

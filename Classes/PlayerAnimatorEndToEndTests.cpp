@@ -18,6 +18,8 @@ namespace
 {
     const char* const kRunName = "e2e-animators";
     const int kFrames = 30;
+    // Where the sample data places the humanoid across; its root motion only moves it forward.
+    const float kHumanoidX = 0.074f;
 
     std::string CheckAnimator(const char* name, bool human)
     {
@@ -40,8 +42,8 @@ namespace
             hooks.animatorFixedUpdateWrite == nullptr)
             return "the player loop's animator hooks are not installed";
         AnimatorManager* manager = GetAnimatorManager();
-        if (manager == nullptr || manager->GetAnimators().size() != 3 || !manager->GetPhysicsAnimators().empty())
-            return "the animator manager does not list the three sample animators";
+        if (manager == nullptr || manager->GetAnimators().size() != 4 || !manager->GetPhysicsAnimators().empty())
+            return "the animator manager does not list the four sample animators";
         if (GetJobScheduler() == nullptr)
             return "the engine has no job scheduler";
         std::string problem = CheckAnimator("Sample Animated", false);
@@ -102,7 +104,7 @@ namespace
             if (frames == 0)
                 firstX = x, firstY = y, firstZ = z, startZ = pz;
             turned = std::max(turned, std::fabs(x - firstX) + std::fabs(y - firstY) + std::fabs(z - firstZ));
-            if (pz < lastZ - 1e-5f || std::fabs(px + 6.0f) > 1e-3f)
+            if (pz < lastZ - 1e-5f || std::fabs(px - kHumanoidX) > 1e-3f)
                 return "the humanoid does not walk straight forward: " + (*i)[0].str();
             lastZ = pz;
             // Each frame's write pass calls OnAnimatorIK once, before the frame's line.

@@ -33,6 +33,9 @@
 #include "Runtime/ExportGenerated/Animation/AnimationBindings.h"
 #include "Runtime/ExportGenerated/Animation/AnimatorBindings.h"
 #include "Runtime/ExportGenerated/Animation/AnimationClipBindings.h"
+#include "Runtime/ExportGenerated/Animation/AvatarBindings.h"
+#include "Runtime/ExportGenerated/Animation/HumanTraitBindings.h"
+#include "Runtime/ExportGenerated/Animation/SampleAnimationBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioFilterBindings.h"
 #include "Runtime/ExportGenerated/LegacyParticles/LegacyParticleBindings.h"
@@ -147,6 +150,9 @@ void AddShellInternalCallRegistrations()
     AddAnimationClipBindingsRegistration();
     AddAnimationBindingsRegistration();
     AddAnimatorBindingsRegistration();
+    AddAvatarBindingsRegistration();
+    AddHumanTraitBindingsRegistration();
+    InstallSampleAnimationBinding();
     AddRenderTextureBindingsRegistration();
     AddGLBindingsRegistration();
     AddGraphicsBindingsRegistration();

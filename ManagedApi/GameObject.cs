@@ -328,6 +328,15 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern Component Internal_AddComponentWithType(Type componentType);
 
+        // Poses the objects below this one from the clip at the time (seconds), wrapped by the
+        // clip's wrap mode; nothing plays afterwards.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SampleAnimation(AnimationClip animation, float time);
+
+        // Retired: logs an error.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void PlayAnimation(AnimationClip animation);
+
         // Retired: logs an error.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void StopAnimation();

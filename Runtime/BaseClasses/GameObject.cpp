@@ -436,15 +436,20 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
         return;
     int messageIndex = message.messageID;
     const MessageHandler::MessageRow row = handler->GetMessageRow(messageIndex);
-    // The list may change while it is walked: its length is read again after every delivery.
+    const int32_t instanceID = GetInstanceID();
+    // The list may change while it is walked: its length is read again after every delivery. A
+    // receiver may also destroy this game object: then nothing of it is touched again.
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         int classID = m_Component[i].classID;
         if (!row.Has(classID))
             continue;
         Component* component = m_Component[i].component.Resolve();
-        if (component != nullptr)
-            handler->HandleMessage(component, classID, messageIndex, data);
+        if (component == nullptr)
+            continue;
+        handler->HandleMessage(component, classID, messageIndex, data);
+        if (Object::FindByInstanceID(instanceID) != this)
+            return;
     }
 }
 

@@ -194,6 +194,26 @@ TEST_F(MessageDispatch, WalkSkipsTheComponentThatMovesIntoARemovedOnesPlace)
         DestroyTestObject(o);
 }
 
+TEST_F(MessageDispatch, AReceiverDestroyingTheGameObjectEndsTheWalk)
+{
+    Kesto::GameObject* go = NewGameObject();
+    TestComponent* a = NewTestComponent("a");
+    TestComponent* b = NewTestComponent("b");
+    go->AddComponentNoNotify(a);
+    go->AddComponentNoNotify(b);
+    // a takes both components off and destroys the game object: nothing of it is read again.
+    a->onMessage = [](TestComponent& self) {
+        Kesto::GameObject& owner = self.GetGameObject();
+        while (owner.GetComponentCount() > 0)
+            owner.RemoveComponentAtIndex(0);
+        DestroyTestObject(&owner);
+    };
+    go->SendMessage(kOnLayersChanged);
+    EXPECT_EQ(Journal(), std::vector<std::string>{ "a:layers" });
+    DestroyTestObject(a);
+    DestroyTestObject(b);
+}
+
 TEST_F(MessageDispatch, HandleMessageDeliversToOneObject)
 {
     TestComponent* d = NewTestComponent("d", kTestDerivedClassID);

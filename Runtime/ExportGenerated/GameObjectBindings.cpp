@@ -23,7 +23,9 @@
 namespace
 {
 const int kComponentClassID = 2;
+const int kAnimationClipClassID = 74;
 const int kMonoBehaviourClassID = 114;
+GameObjectSampleAnimationFunction s_SampleAnimation = nullptr;
 
 // A script object for a loaded script class that no script of the build names yet.
 MonoScript* MakeScriptForClass(ScriptingClassPtr klass)
@@ -264,6 +266,23 @@ void GameObject_StopAnimation(MonoObject*)
     ErrorString("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();");
 }
 
+// The receiver, then the clip (strictly an AnimationClip): either missing raises a null
+// reference with an empty message.
+void GameObject_SampleAnimation(MonoObject* self, MonoObject* animation, float time)
+{
+    Kesto::GameObject* gameObject = Self(self);
+    if (gameObject == nullptr)
+        return;
+    Object* clip = ScriptingObjectToObject(animation);
+    if (clip == nullptr || !clip->IsDerivedFrom(kAnimationClipClassID))
+    {
+        RaiseNullReferenceExceptionNoMessage();
+        return;
+    }
+    if (s_SampleAnimation != nullptr)
+        s_SampleAnimation(*gameObject, *clip, time);
+}
+
 void GameObject_PlayAnimation(MonoObject*, MonoObject*)
 {
     ErrorString("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();");
@@ -318,6 +337,11 @@ ScriptingObjectPtr GameObjectAddComponentByType(Kesto::GameObject& gameObject, M
     return ScriptingObjectOfComponent(component);
 }
 
+void SetGameObjectSampleAnimation(GameObjectSampleAnimationFunction function)
+{
+    s_SampleAnimation = function;
+}
+
 bool RegisterGameObjectBindings()
 {
     static const InternalCallEntry kEntries[] = {
@@ -363,6 +387,7 @@ bool RegisterGameObjectBindings()
         { "KestoEngine.GameObject::AddComponent", (const void*)&GameObject_AddComponent },
         { "KestoEngine.GameObject::Internal_AddComponentWithType", (const void*)&GameObject_Internal_AddComponentWithType },
         { "KestoEngine.GameObject::Internal_CreateGameObject", (const void*)&GameObject_Internal_CreateGameObject },
+        { "KestoEngine.GameObject::SampleAnimation", (const void*)&GameObject_SampleAnimation },
         { "KestoEngine.GameObject::PlayAnimation", (const void*)&GameObject_PlayAnimation },
         { "KestoEngine.GameObject::StopAnimation", (const void*)&GameObject_StopAnimation },
         { "KestoEngine.GameObject::Find", (const void*)&GameObject_Find },

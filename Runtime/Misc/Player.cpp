@@ -1,4 +1,5 @@
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <cstdlib>
@@ -389,6 +390,8 @@ void PlayerCleanup()
     if (GetPersistentManagerPtr() != nullptr)
         CleanupPersistentManager();
     KESTO_PLAYER_HOOK(releaseStatisticsRequest);
+    // Last, once nothing can ask for it again: joins its folder scan.
+    DeleteCachingManager();
 }
 
 void CleanupEngine()

@@ -344,12 +344,14 @@ void DetailDatabase::SetupPreloadedAtlas()
     if (atlas == nullptr)
         return;
     atlas->Reset();
-    atlas->AwakeOnLoadingThread();
     m_AtlasTexture.Set(atlas);
     m_AtlasRects.clear();
     m_AtlasRects.resize_initialized(count, Rectf());
     if (!PackTextureAtlas(atlas, kAtlasMaxSize, int(count), textures.data(), m_AtlasRects.data(), 0, false, false))
         m_AtlasRects.clear();
+    // Its loading-thread awake step queues it for the main thread's upload, which reads the image:
+    // only once packing has stopped replacing it.
+    atlas->AwakeOnLoadingThread();
 }
 
 void DetailDatabase::SetDetailPrototypes(const dynamic_array<DetailPrototype>& prototypes)

@@ -67,13 +67,15 @@ bool TerrainData::HasUser(Kesto::GameObject* user) const
 
 void TerrainData::NotifyUsers(int flags)
 {
-    // A user may register or leave while it is told.
+    // A user may register or leave while it is told. Users are loaded objects: one that is gone is
+    // not loaded again to hear it (this also runs from the destructor, during unloading).
     const std::vector<int32_t> users(m_Users.begin(), m_Users.end());
     for (int32_t id : users)
     {
-        Kesto::GameObject* user = PPtr<Kesto::GameObject>::FromInstanceID(id);
-        if (user == nullptr)
+        Object* found = Object::FindByInstanceID(id);
+        if (found == nullptr || !found->IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()))
             continue;
+        Kesto::GameObject* user = static_cast<Kesto::GameObject*>(found);
         MessageData data(MessageIdentifier::kIntParameter, flags);
         user->SendMessage(kOnTerrainChanged, data);
     }

@@ -19,6 +19,7 @@ namespace
     const int32_t kFirstAnimationLocalID = 3500;
     const int32_t kFirstAnimationBindingsLocalID = 3700;
     const float kLoop = 0.4f;
+    const float kBindingsCubeSize = 0.4f;
     const Vector3f kCentre(-1.2f, 2.5f, 0.0f);
 
     template<class T>
@@ -124,7 +125,17 @@ void AddSampleAnimationBindings(std::vector<TestObjectToWrite>& objects, MonoMan
         return;
     objects.push_back({ script, localID++ });
     scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
-    Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Animation Bindings", "Transform", nullptr);
+    // A small cube, so the frame shows where the script's clip puts the object.
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Animation Bindings", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    if (Transform* transform = Component<Transform>(go))
+        transform->SetLocalScale(Vector3f(kBindingsCubeSize, kBindingsCubeSize, kBindingsCubeSize));
+    if (MeshFilter* filter = Component<MeshFilter>(go))
+        filter->SetSharedMesh(FindNamedSampleObject<Mesh>(objects, "Sample Cube"));
+    if (MeshRenderer* renderer = Component<MeshRenderer>(go))
+    {
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Kesto::Material>(FindNamedSampleObject<Kesto::Material>(objects, "Sample Material")), 0);
+    }
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
     if (behaviour != nullptr)
     {

@@ -2,17 +2,23 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
 #include "tools/sample-data/SampleSceneObjects.h"
 #include "tools/sample-data/SampleScripts.h"
 
 namespace
 {
     const int32_t kFirstAnimatorLocalID = 3800;
+    const float kBoneCubeSize = 0.3f;
 
     Transform* TransformOf(Kesto::GameObject& go)
     {
@@ -49,9 +55,35 @@ namespace
         return true;
     }
 
+    // A small cube below the named bone, so the frame shows where the pose puts that bone. The
+    // cube is a child object of its own: the animator writes the bone's scale, not the child's.
+    Kesto::GameObject* AddBoneCube(std::vector<TestObjectToWrite>& objects, const std::vector<Kesto::GameObject*>& nodes, const char* bone)
+    {
+        for (Kesto::GameObject* node : nodes)
+        {
+            if (node->GetName() != std::string(bone))
+                continue;
+            Kesto::GameObject& cube = CreateGameObjectWithComponents((std::string(bone) + " Cube").c_str(), "Transform", "MeshFilter", "MeshRenderer", nullptr);
+            Transform* transform = TransformOf(cube);
+            if (transform == nullptr)
+                return nullptr;
+            transform->SetParent(TransformOf(*node), kLocalValuesStay);
+            transform->SetLocalTRS(Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(kBoneCubeSize, kBoneCubeSize, kBoneCubeSize));
+            if (MeshFilter* filter = static_cast<MeshFilter*>(cube.QueryComponentExactClass(MeshFilter::GetClassIDStatic())))
+                filter->SetSharedMesh(FindNamedSampleObject<Mesh>(objects, "Sample Cube"));
+            if (MeshRenderer* renderer = static_cast<MeshRenderer*>(cube.QueryComponentExactClass(MeshRenderer::GetClassIDStatic())))
+            {
+                renderer->SetMaterialCount(1);
+                renderer->SetMaterial(PPtr<Kesto::Material>(FindNamedSampleObject<Kesto::Material>(objects, "Sample Material")), 0);
+            }
+            return &cube;
+        }
+        return nullptr;
+    }
+
     void AddAnimatedObject(std::vector<TestObjectToWrite>& objects, MonoManager& scripting, int32_t& localID, const char* name,
                            const char* avatarName, const char* controllerName, std::initializer_list<const char*> scriptNames,
-                           const Vector3f& position)
+                           const char* cubeBone, const Vector3f& position)
     {
         Avatar* avatar = FindNamedSampleObject<Avatar>(objects, avatarName);
         AnimatorController* controller = FindNamedSampleObject<AnimatorController>(objects, controllerName);
@@ -67,6 +99,14 @@ namespace
         {
             fprintf(stderr, "KestoSampleData: cannot build the animated object %s\n", name);
             return;
+        }
+        // Without a cube bone the object shows nothing.
+        if (cubeBone != nullptr)
+        {
+            if (Kesto::GameObject* cube = AddBoneCube(objects, nodes, cubeBone))
+                nodes.push_back(cube);
+            else
+                fprintf(stderr, "KestoSampleData: %s has no bone %s\n", name, cubeBone);
         }
         TransformOf(go)->SetPosition(position);
         animator->Reset();
@@ -89,9 +129,13 @@ void AddSampleAnimators(std::vector<TestObjectToWrite>& objects, MonoManager& sc
 {
     int32_t localID = kFirstAnimatorLocalID;
     AddAnimatedObject(objects, scripting, localID, "Sample Animated", "Sample Animated", "Sample Animator Controller", { "SampleAnimated" },
-        Vector3f(6, 0, 12));
-    AddAnimatedObject(objects, scripting, localID, "Sample Humanoid", "Sample Humanoid", "Sample Humanoid Controller",
-        { "SampleHumanoid", "SampleHumanoidBindings" }, Vector3f(-6, 0, 12));
+        "Tip", Vector3f(-0.339f, -2.026f, 0));
+    AddAnimatedObject(objects, scripting, localID, "Sample Humanoid", "Sample Humanoid", "Sample Humanoid Controller", { "SampleHumanoid" },
+        "LeftHand", Vector3f(0.074f, -3.915f, 0));
+    // Driven through the Animator's script calls, out of the frame, so that the two above play
+    // their clips undisturbed.
     AddAnimatedObject(objects, scripting, localID, "Sample Animator Bindings", "Sample Animated", "Sample Animator Controller",
-        { "SampleAnimatorBindings" }, Vector3f(10, 0, 12));
+        { "SampleAnimatorBindings" }, nullptr, Vector3f(10, 0, 12));
+    AddAnimatedObject(objects, scripting, localID, "Sample Humanoid Bindings", "Sample Humanoid", "Sample Humanoid Controller",
+        { "SampleHumanoidBindings" }, nullptr, Vector3f(-10, 0, 12));
 }

@@ -75,6 +75,7 @@
 #include "tools/sample-data/SampleDownloads.h"
 #include "tools/sample-data/SampleAnimation.h"
 #include "tools/sample-data/SampleAnimatorController.h"
+#include "tools/sample-data/SampleAvatarBuilder.h"
 #include "tools/sample-data/SampleAnimators.h"
 #include "tools/sample-data/SampleAvatars.h"
 #include "Runtime/Animation/AnimationClasses.h"
@@ -401,6 +402,7 @@ int main(int argc, char** argv)
         AddSampleAnimation(mainData, *scripting);
         AddSampleAnimationBindings(mainData, *scripting);
         AddSampleAvatars(mainData);
+        AddSampleAvatarBuilder(mainData, *scripting);
         AddSampleAnimatorController(mainData);
         AddSampleAnimators(mainData, *scripting);
     }

@@ -1,9 +1,8 @@
 using System.Globalization;
 using KestoEngine;
 
-// On an object without a renderer (nothing in the frame changes): makes a looping clip through
-// AnimationClip.SetCurve, plays it on an Animation of its own and logs, each frame, the state's
-// time and the position the clip gave the object. The clip moves x up from 0 to 1 and back over
+// On a small cube: makes a looping clip through AnimationClip.SetCurve, plays it on an Animation
+// of its own and logs, each frame, the state's time and the position the clip gave the object. The clip moves x up from 0 to 1 and back over
 // its 0.4 s loop and holds y at -3 and z at 0.5; its event at 0.1 s is logged with the state
 // that fired it.
 public class SampleAnimationBindings : MonoBehaviour

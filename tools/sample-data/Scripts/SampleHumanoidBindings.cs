@@ -1,10 +1,10 @@
 using System.Globalization;
 using KestoEngine;
 
-// On the sample humanoid animator, through the Animator's script calls: at frame 4 starts
-// matching its left foot to a point 0.1 in front of where the foot is, over the next tenth of
-// the current state, and logs each frame whether the match runs, until it has ended. Only the
-// point's z is weighted: the humanoid keeps walking straight along z.
+// On "Sample Humanoid Bindings", a humanoid animator of its own, through the Animator's script
+// calls: at frame 4 starts matching its left foot to a point 0.1 in front of where the foot is,
+// over the next tenth of the current state, and logs each frame whether the match runs, until it
+// has ended.
 public class SampleHumanoidBindings : MonoBehaviour
 {
     const int kMatchFrame = 4;
@@ -40,7 +40,7 @@ public class SampleHumanoidBindings : MonoBehaviour
         Vector3 point = foot.position + new Vector3(0, 0, 0.1f);
         float now = state.time - Mathf.Floor(state.time);
         float end = now + 0.1f;
-        m_Animator.MatchTarget(point, foot.rotation, AvatarTarget.LeftFoot, new MatchTargetWeightMask(new Vector3(0, 0, 1), 0), now, end);
+        m_Animator.MatchTarget(point, foot.rotation, AvatarTarget.LeftFoot, new MatchTargetWeightMask(Vector3.one, 0), now, end);
         m_Matched = true;
         Debug.Log("animbind match start frame=" + m_Frame + " from=" + F(now) + " to=" + F(end) + " point=" + F(point.x) + "," +
                   F(point.y) + "," + F(point.z) + " matching=" + m_Animator.isMatchingTarget);
