@@ -8,11 +8,10 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Shaders/Material.h"
 #include "tools/sample-data/SampleSceneObjects.h"
+#include "tools/sample-data/SampleScripts.h"
 
 namespace
 {
@@ -52,17 +51,6 @@ namespace
         record.curve.SetKeys(keys, 3);
         clip.GetPositionCurves().push_back(record);
     }
-
-    MonoScript* MakeScript(const char* className)
-    {
-        MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-        if (script == nullptr)
-            return nullptr;
-        script->Reset();
-        script->SetName(className);
-        script->SetNames(EngineString(className), EngineString(""), EngineString("KestoSampleScripts.dll"));
-        return script;
-    }
 }
 
 void AddSampleAnimation(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
@@ -99,19 +87,7 @@ void AddSampleAnimation(std::vector<TestObjectToWrite>& objects, MonoManager& sc
         animation->SetClip(clip);
         animation->GetClips().push_back(PPtr<AnimationClip>(clip));
     }
-    if (MonoScript* script = MakeScript("SampleAnimatedCube"))
-    {
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
-            Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-        if (behaviour != nullptr)
-        {
-            behaviour->Reset();
-            cube.AddComponentInternal(behaviour);
-            behaviour->SetScript(PPtr<MonoScript>(script));
-        }
-        objects.push_back({ script, localID++ });
-        scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
-    }
+    AddSampleScript(cube, "SampleAnimatedCube", scripting, objects, localID);
     objects.push_back({ &cube, localID++ });
     for (int i = 0; i < cube.GetComponentCount(); ++i)
         objects.push_back({ &cube.GetComponentAtIndex(i), localID++ });
@@ -120,13 +96,10 @@ void AddSampleAnimation(std::vector<TestObjectToWrite>& objects, MonoManager& sc
 void AddSampleAnimationBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstAnimationBindingsLocalID;
-    MonoScript* script = MakeScript("SampleAnimationBindings");
-    if (script == nullptr)
-        return;
-    objects.push_back({ script, localID++ });
-    scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
     // A small cube, so the frame shows where the script's clip puts the object.
     Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Animation Bindings", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    if (AddSampleScript(go, "SampleAnimationBindings", scripting, objects, localID) == nullptr)
+        return;
     if (Transform* transform = Component<Transform>(go))
         transform->SetLocalScale(Vector3f(kBindingsCubeSize, kBindingsCubeSize, kBindingsCubeSize));
     if (MeshFilter* filter = Component<MeshFilter>(go))
@@ -135,13 +108,6 @@ void AddSampleAnimationBindings(std::vector<TestObjectToWrite>& objects, MonoMan
     {
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<Kesto::Material>(FindNamedSampleObject<Kesto::Material>(objects, "Sample Material")), 0);
-    }
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    if (behaviour != nullptr)
-    {
-        behaviour->Reset();
-        go.AddComponentInternal(behaviour);
-        behaviour->SetScript(PPtr<MonoScript>(script));
     }
     objects.push_back({ &go, localID++ });
     for (int i = 0; i < go.GetComponentCount(); ++i)

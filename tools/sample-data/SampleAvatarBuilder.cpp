@@ -2,9 +2,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
+#include "tools/sample-data/SampleScripts.h"
 
 namespace
 {
@@ -14,22 +12,9 @@ namespace
 void AddSampleAvatarBuilder(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstAvatarBuilderLocalID;
-    MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    if (script == nullptr)
-        return;
-    script->Reset();
-    script->SetName("SampleAvatarBuilder");
-    script->SetNames(EngineString("SampleAvatarBuilder"), EngineString(""), EngineString("KestoSampleScripts.dll"));
-    objects.push_back({ script, localID++ });
-    scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
     Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Avatar Builder", "Transform", nullptr);
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    if (behaviour != nullptr)
-    {
-        behaviour->Reset();
-        go.AddComponentInternal(behaviour);
-        behaviour->SetScript(PPtr<MonoScript>(script));
-    }
+    if (AddSampleScript(go, "SampleAvatarBuilder", scripting, objects, localID) == nullptr)
+        return;
     objects.push_back({ &go, localID++ });
     for (int i = 0; i < go.GetComponentCount(); ++i)
         objects.push_back({ &go.GetComponentAtIndex(i), localID++ });

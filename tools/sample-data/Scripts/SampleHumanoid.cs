@@ -1,5 +1,5 @@
-using System.Globalization;
 using KestoEngine;
+using static SampleBones;
 
 // On the sample humanoid animator: logs, every frame after the animators have written, the
 // time, the local rotation of the arm its clip swings and where root motion has taken the
@@ -7,25 +7,6 @@ using KestoEngine;
 public class SampleHumanoid : MonoBehaviour
 {
     Transform bone;
-
-    static string F(float value)
-    {
-        return value.ToString("0.000000", CultureInfo.InvariantCulture);
-    }
-
-    static Transform FindBelow(Transform parent, string name)
-    {
-        for (int i = 0; i < parent.childCount; ++i)
-        {
-            Transform child = parent.GetChild(i);
-            if (child.name == name)
-                return child;
-            Transform found = FindBelow(child, name);
-            if (found != null)
-                return found;
-        }
-        return null;
-    }
 
     void Start()
     {
