@@ -12,25 +12,14 @@ using namespace AnimationTests;
 
 namespace
 {
-    class ClipSampling : public AnimationFixture
+    class ClipSampling : public BinderAnimationFixture
     {
     protected:
         void SetUp() override
         {
             InstallShaderClassImplementation();
             InstallMaterialClassImplementation();
-            AnimationFixture::SetUp();
-            if (GetAnimationBinder() == nullptr)
-            {
-                CreateAnimationBinder();
-                m_OwnBinder = true;
-            }
-        }
-        void TearDown() override
-        {
-            AnimationFixture::TearDown();
-            if (m_OwnBinder)
-                DestroyAnimationBinder();
+            BinderAnimationFixture::SetUp();
         }
 
         Kesto::GameObject& Posed(const char* name)
@@ -52,7 +41,6 @@ namespace
             return *material;
         }
 
-        bool m_OwnBinder = false;
     };
 
     AnimationCurve Constant(float value)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationBinder/AnimationBinder.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/Transform.h"
@@ -99,5 +100,29 @@ protected:
     {
         return *static_cast<Animation*>(go.QueryComponentExactClass(Animation::GetClassIDStatic()));
     }
+};
+
+// The same, with the curve binder the tests make when the process has none yet.
+class BinderAnimationFixture : public AnimationFixture
+{
+protected:
+    void SetUp() override
+    {
+        AnimationFixture::SetUp();
+        if (GetAnimationBinder() == nullptr)
+        {
+            CreateAnimationBinder();
+            m_OwnBinder = true;
+        }
+    }
+    void TearDown() override
+    {
+        AnimationFixture::TearDown();
+        if (m_OwnBinder)
+            DestroyAnimationBinder();
+    }
+
+private:
+    bool m_OwnBinder = false;
 };
 }

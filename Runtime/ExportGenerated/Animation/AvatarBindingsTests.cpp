@@ -15,25 +15,8 @@ namespace
 const bool s_Registered = (AddAnimationClipBindingsRegistration(), AddAnimationBindingsRegistration(), AddAvatarBindingsRegistration(),
     AddHumanTraitBindingsRegistration(), InstallSampleAnimationBinding(), true);
 
-class AvatarBindings : public AnimationTests::AnimationFixture
+class AvatarBindings : public AnimationTests::BinderAnimationFixture
 {
-protected:
-    void SetUp() override
-    {
-        AnimationFixture::SetUp();
-        if (GetAnimationBinder() == nullptr)
-        {
-            CreateAnimationBinder();
-            m_OwnBinder = true;
-        }
-    }
-    void TearDown() override
-    {
-        AnimationFixture::TearDown();
-        if (m_OwnBinder)
-            DestroyAnimationBinder();
-    }
-    bool m_OwnBinder = false;
 };
 } // namespace
 
