@@ -122,19 +122,29 @@ void Physics_set_penetrationPenaltyForce(float)
 
 // ---- Rays
 
-MonoBoolean Physics_INTERNAL_CALL_Internal_Raycast(const Vector3f* origin, const Vector3f* direction, RaycastHit* hitInfo,
-    float distance, int layerMask)
+// A query of the closest hit: the record's collider slot is cleared first, so a miss (a
+// rejected direction too) leaves it null and the other fields as they were.
+template<class Query>
+MonoBoolean SingleHit(const Vector3f& direction, RaycastHit* hitInfo, Query query)
 {
     ClearScriptingRaycastHitCollider(hitInfo);
     Vector3f unit;
     PhysicsManager* manager = GetPhysicsManagerPtr();
-    if (manager == nullptr || !NormalizeCastDirection(*direction, unit))
+    if (manager == nullptr || !NormalizeCastDirection(direction, unit))
         return 0;
     RaycastHit hit;
-    if (!manager->Raycast(Ray(*origin, unit), distance, hit, uint32_t(layerMask)))
+    if (!query(*manager, unit, hit))
         return 0;
     RaycastHitToScripting(hit, hitInfo);
     return 1;
+}
+
+MonoBoolean Physics_INTERNAL_CALL_Internal_Raycast(const Vector3f* origin, const Vector3f* direction, RaycastHit* hitInfo,
+    float distance, int layerMask)
+{
+    return SingleHit(*direction, hitInfo, [&](PhysicsManager& manager, const Vector3f& unit, RaycastHit& hit) {
+        return manager.Raycast(Ray(*origin, unit), distance, hit, uint32_t(layerMask));
+    });
 }
 
 MonoBoolean Physics_INTERNAL_CALL_Internal_RaycastTest(const Vector3f* origin, const Vector3f* direction, float distance, int layerMask)
@@ -160,16 +170,9 @@ MonoArray* Physics_INTERNAL_CALL_RaycastAll(const Vector3f* origin, const Vector
 MonoBoolean Physics_INTERNAL_CALL_Internal_CapsuleCast(const Vector3f* point1, const Vector3f* point2, float radius,
     const Vector3f* direction, RaycastHit* hitInfo, float distance, int layerMask)
 {
-    ClearScriptingRaycastHitCollider(hitInfo);
-    Vector3f unit;
-    PhysicsManager* manager = GetPhysicsManagerPtr();
-    if (manager == nullptr || !NormalizeCastDirection(*direction, unit))
-        return 0;
-    RaycastHit hit;
-    if (!manager->CapsuleCast(*point1, *point2, radius, unit, hit, distance, uint32_t(layerMask)))
-        return 0;
-    RaycastHitToScripting(hit, hitInfo);
-    return 1;
+    return SingleHit(*direction, hitInfo, [&](PhysicsManager& manager, const Vector3f& unit, RaycastHit& hit) {
+        return manager.CapsuleCast(*point1, *point2, radius, unit, hit, distance, uint32_t(layerMask));
+    });
 }
 
 MonoArray* Physics_INTERNAL_CALL_CapsuleCastAll(const Vector3f* point1, const Vector3f* point2, float radius, const Vector3f* direction,
