@@ -8,6 +8,7 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/MeshCollider.h"
@@ -183,10 +184,16 @@ void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManag
         collider->SetSize(Vector3f(6.0f, 0.2f, 6.0f));
     AddObject(floor, localID, objects);
 
-    // The native defaults (height 2, radius 0.3, centred): the foot 0.1 above the floor.
+    // The native defaults (height 2, radius 0.3, centred; a controller added to an object without
+    // a renderer fits itself to no bounds otherwise): the foot 0.1 above the floor.
     Kesto::GameObject& controller = CreateGameObjectWithComponents(kSampleControllerName, "Transform", "CharacterController", nullptr);
     if (Transform* transform = Component<Transform>(controller))
         transform->SetPosition(Vector3f(kControllerFloorPosition.x, 1.1f, kControllerFloorPosition.z));
+    if (CharacterController* component = Component<CharacterController>(controller))
+    {
+        component->SetRadius(0.3f);
+        component->SetHeight(2.0f);
+    }
     AddSampleScript(controller, "SamplePhysicsBindings", scripting, objects, localID);
     AddObject(controller, localID, objects);
 

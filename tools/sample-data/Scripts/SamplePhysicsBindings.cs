@@ -27,7 +27,7 @@ public class SamplePhysicsBindings : MonoBehaviour
         {
             CollisionFlags flags = controller.Move(new Vector3(0, -0.5f, 0));
             Debug.Log("physics controller move flags=" + (int)flags + " grounded=" + controller.isGrounded + " y=" +
-                Format(transform.position.y));
+                Format(transform.position.y) + " radius=" + Format(controller.radius) + " height=" + Format(controller.height));
         }
         else
         {
