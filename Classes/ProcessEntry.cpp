@@ -43,6 +43,11 @@
 #include "Runtime/ExportGenerated/Audio/WWWAudioBindings.h"
 #include "Runtime/ExportGenerated/Network/BitStreamBindings.h"
 #include "Runtime/ExportGenerated/Network/MasterServerBindings.h"
+#include "Runtime/ExportGenerated/Network/NetworkBindings.h"
+#include "Runtime/ExportGenerated/Network/NetworkViewBindings.h"
+#include "Runtime/ExportGenerated/Terrain/TerrainDataBindings.h"
+#include "Runtime/ExportGenerated/Terrain/TerrainRendererBindings.h"
+#include "Runtime/ExportGenerated/ParticleSystem/ParticleSystemBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/PlayerCommandLine.h"
 #include "Classes/ShellInstall.h"
@@ -170,6 +175,11 @@ void AddShellInternalCallRegistrations()
     AddLegacyParticleBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();
+    AddNetworkBindingsRegistration();
+    AddNetworkViewBindingsRegistration();
+    AddTerrainDataBindingsRegistration();
+    AddTerrainRendererBindingsRegistration();
+    AddParticleSystemBindingsRegistration();
 }
 
 void RegisterAOTModules()

@@ -57,6 +57,20 @@ namespace KestoEngine
             get;
         }
 
+        // The game object's network view, or null.
+        public extern NetworkView networkView
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The game object's particle system, or null.
+        public extern ParticleSystem particleSystem
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The game object's audio source (that class or a derived one), or null.
         public extern AudioSource audio
         {

@@ -97,6 +97,20 @@ namespace KestoEngine
             get;
         }
 
+        // Its network view, or null.
+        public extern NetworkView networkView
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Its particle system, or null.
+        public extern ParticleSystem particleSystem
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // Its audio source (that class or a derived one), or null.
         public extern AudioSource audio
         {
