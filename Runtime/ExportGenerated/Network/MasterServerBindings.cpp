@@ -1,6 +1,7 @@
 #include "Runtime/ExportGenerated/Network/MasterServerBindings.h"
 
 #include <string>
+#include "Runtime/ExportGenerated/Network/NetworkAddressText.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -27,10 +28,21 @@ MonoString* MasterServer_get_ipAddress()
     return ToManaged(master != nullptr ? master->GetAddress() : std::string("0.0.0.0"));
 }
 
+// The text is read as the other endpoint texts are, within bounds; one that names no address is
+// refused as the client refuses a host it cannot resolve.
 void MasterServer_set_ipAddress(MonoString* address)
 {
-    if (MasterServerInterface* master = GetMasterServerInterfacePtr())
-        master->SetAddress(ToText(address));
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
+    if (master == nullptr)
+        return;
+    NetworkKit::SystemAddress parsed = master->GetMasterServerAddress();
+    if (!ParseNetworkAddressText(ToText(address).c_str(), parsed))
+    {
+        master->SetAddress(std::string());
+        return;
+    }
+    master->SetAddress(parsed.ToString(false));
+    master->SetPort(parsed.port);
 }
 
 int MasterServer_get_port()
