@@ -15,6 +15,8 @@ namespace KestoEngine
         // The particle record the engine stores, field for field.
         public struct Particle
         {
+            // The animated velocity and the accumulators cross with the rest, for the engine only.
+#pragma warning disable 169
             Vector3 m_Position;
             Vector3 m_Velocity;
             Vector3 m_AnimatedVelocity;
@@ -28,6 +30,7 @@ namespace KestoEngine
             float m_StartLifetime;
             float m_EmitAccumulator0;
             float m_EmitAccumulator1;
+#pragma warning restore 169
 
             public Vector3 position { get { return m_Position; } set { m_Position = value; } }
             public Vector3 velocity { get { return m_Velocity; } set { m_Velocity = value; } }
@@ -45,10 +48,13 @@ namespace KestoEngine
         // collider's instance id.
         public struct CollisionEvent
         {
+            // Filled by the engine.
+#pragma warning disable 649
             Vector3 m_Intersection;
             Vector3 m_Normal;
             Vector3 m_Velocity;
             int m_ColliderInstanceID;
+#pragma warning restore 649
 
             public Vector3 intersection { get { return m_Intersection; } }
             public Vector3 normal { get { return m_Normal; } }

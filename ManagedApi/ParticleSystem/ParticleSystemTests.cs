@@ -77,7 +77,6 @@ namespace KestoEngineTests
             {
                 Check.Equal((float)i, out100[i].position.x, "particle " + i);
                 Check.Equal((byte)30, out100[i].color.b, "the colour word crosses");
-                Check.Equal(new Vector3(0, 1, 0), out100[i].axisOfRotation, "the axis the system made");
             }
             for (int i = 7; i < 100; ++i)
                 Check.Equal(-5f, out100[i].position.x, "element " + i + " as it was");
@@ -98,6 +97,10 @@ namespace KestoEngineTests
             Check.Equal(0, system.particleCount, "no particle for a count of 0 or less");
             system.Emit(10);
             Check.Equal(10, system.particleCount);
+            ParticleSystem.Particle[] emitted = new ParticleSystem.Particle[10];
+            Check.Equal(10, system.GetParticles(emitted));
+            Check.Equal(new Vector3(0, 1, 0), emitted[9].axisOfRotation, "the axis the system made for its particles");
+            Check.Equal(4f, emitted[9].startLifetime, "the start lifetime set before");
             system.Emit(new Vector3(1, 2, 3), Vector3.zero, 0.5f, 0, new Color32(1, 2, 3, 4));
             Check.Equal(10, system.particleCount, "a particle without lifetime adds nothing");
             system.Emit(new Vector3(1, 2, 3), Vector3.zero, 0.5f, 1, new Color32(1, 2, 3, 4));
@@ -138,9 +141,10 @@ namespace KestoEngineTests
             system.enableEmission = false;
             Check.False(system.enableEmission);
             Check.True(system.duration > 0);
-            system.Stop();
-            Check.True(system.isStopped);
+            system.Pause();
+            Check.True(system.isPaused);
             Check.False(system.isPlaying);
+            Check.False(system.isStopped);
             KestoEngine.Object.DestroyImmediate(go);
         }
 

@@ -63,7 +63,8 @@ namespace KestoEngineTests
             {
                 string block = string.Join(",", Array.ConvertAll(b, v => v.ToString()));
                 Check.Equal(kOutside, Check.Throws<KestoException>(() => data.GetHeights(b[0], b[1], b[2], b[3]), "get " + block).Message);
-                Check.Equal(kOutside, Check.Throws<KestoException>(() => data.SetHeights(b[0], b[1], new float[Math.Max(b[3], 0), Math.Max(b[2], 0)]), "set " + block).Message);
+                if (b[2] >= 0) // the managed call takes the extent from its array
+                    Check.Equal(kOutside, Check.Throws<KestoException>(() => data.SetHeights(b[0], b[1], new float[b[3], b[2]]), "set " + block).Message);
             }
             Check.Equal(1, data.GetHeights(32, 32, 1, 1).Length, "a block ending at the last sample");
             // The block calls with an array smaller than their block.

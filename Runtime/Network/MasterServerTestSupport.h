@@ -6,6 +6,7 @@
 #include <string>
 #include <functional>
 #include "Platform/NetworkKit/MasterServerService.h"
+#include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"

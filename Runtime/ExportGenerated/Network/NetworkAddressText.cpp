@@ -60,7 +60,7 @@ bool ParseNetworkAddressText(const char* text, NetworkKit::SystemAddress& addres
 
 std::string NetworkAddressToText(const NetworkKit::SystemAddress& address, bool withPort)
 {
-    if (!address.IsAssigned())
+    if (address.binaryAddress == 0)
         return "UNASSIGNED_SYSTEM_ADDRESS";
     std::string text = address.ToString(false);
     if (withPort)

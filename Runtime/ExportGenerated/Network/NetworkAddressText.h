@@ -11,5 +11,6 @@
 // null text fails and leaves the address alone.
 bool ParseNetworkAddressText(const char* text, NetworkKit::SystemAddress& address);
 
-// "a.b.c.d" or "a.b.c.d:port"; "UNASSIGNED_SYSTEM_ADDRESS" for an address never set.
+// "a.b.c.d" or "a.b.c.d:port"; "UNASSIGNED_SYSTEM_ADDRESS" for an address never set (a host of
+// 0, whatever its port).
 std::string NetworkAddressToText(const NetworkKit::SystemAddress& address, bool withPort);

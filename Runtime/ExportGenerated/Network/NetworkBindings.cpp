@@ -60,12 +60,12 @@ MonoString* NetworkPlayer_Internal_GetGUID(int player)
     return ToManaged(network != nullptr ? network->GetPlayerIdentity(player) : std::string());
 }
 
-// How the server sees this peer; unassigned until a server has told it.
+// How a connected system sees this peer; unassigned until one has told it.
 NetworkKit::SystemAddress ExternalAddress()
 {
     NetworkManager* network = Manager();
     NetworkKit::Peer* peer = network != nullptr ? network->GetPeer() : nullptr;
-    return peer != nullptr ? peer->GetExternalID(network->m_ServerAddress) : NetworkKit::kUnassignedAddress;
+    return peer != nullptr ? peer->GetExternalID(NetworkKit::kUnassignedAddress) : NetworkKit::kUnassignedAddress;
 }
 
 MonoString* NetworkPlayer_Internal_GetExternalIP()
@@ -103,9 +103,9 @@ MonoString* NetworkPlayer_Internal_GetLocalGUID()
 
 // ---- NetworkViewID
 
-void NetworkViewID_get_unassigned(NetworkViewID* out)
+NetworkViewID NetworkViewID_get_unassigned()
 {
-    *out = NetworkViewID::GetUnassignedViewID();
+    return NetworkViewID::GetUnassignedViewID();
 }
 
 MonoBoolean NetworkViewID_INTERNAL_CALL_Internal_IsMine(const NetworkViewID* id)
@@ -517,7 +517,7 @@ void Network_set_useProxy(ScriptingBool use)
 MonoString* Network_get_proxyPassword()
 {
     NetworkManager* network = Manager();
-    return ToManaged(network != nullptr ? network->m_ProxyPassword : std::string());
+    return ToManaged(network != nullptr ? network->GetProxyPassword() : std::string());
 }
 
 void Network_set_proxyPassword(MonoString* password)
