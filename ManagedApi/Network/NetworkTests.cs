@@ -56,6 +56,7 @@ namespace KestoEngineTests
             Check.Equal(NetworkConnectionError.EmptyHostList, Network.Connect((string[])null, 25000));
             Check.Equal(NetworkConnectionError.EmptyHostList, Network.Connect(new string[0], 25000, "pw"));
             Check.Equal(NetworkPeerType.Disconnected, Network.peerType, "nothing started");
+            Check.Equal(2, LogProbe.Count("Empty host IP list given in Connect"), "the manager tells why");
         }
 
         public static void TestEndpointTextsAreParsedWithinBoundsAndReadBack()

@@ -188,3 +188,20 @@ namespace KestoEngineTests
         }
     }
 }
+
+namespace KestoEngineTests
+{
+    // Steps of the native job-wait test.
+    public static class ParticleSystemScenario
+    {
+        public static int Count(ParticleSystem system)
+        {
+            return system.particleCount;
+        }
+
+        public static int SafeEvents(ParticleSystem system)
+        {
+            return system.safeCollisionEventSize;
+        }
+    }
+}

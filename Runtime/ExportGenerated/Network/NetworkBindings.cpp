@@ -163,9 +163,9 @@ int Network_Internal_ConnectToIPs(MonoArray* ips, int remotePort, int localPort,
     for (size_t i = 0; i < count; ++i)
         hosts.push_back(ToText(mono_array_get(ips, MonoString*, i)));
     NetworkManager* network = Manager();
-    if (hosts.empty())
-        return kNetworkEmptyHostList;
-    return network != nullptr ? network->Connect(hosts, remotePort, localPort, ToText(password)) : kNetworkKitStartFailed;
+    if (network == nullptr)
+        return hosts.empty() ? kNetworkEmptyHostList : kNetworkKitStartFailed;
+    return network->Connect(hosts, remotePort, localPort, ToText(password));
 }
 
 // The text as an unsigned 64-bit decimal number, as far as it has digits (null gives 0).

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 namespace
 {
@@ -27,4 +28,36 @@ protected:
 TEST_F(ParticleSystemBindings, ManagedParticleSystemTests)
 {
     ScriptingTests::RunManagedTestClass("ParticleSystemTests");
+}
+
+namespace
+{
+int CallScenario(const char* name, ParticleSystem& system)
+{
+    MonoClass* klass = mono_class_from_name(ScriptingTests::GetManagedTestImage(), "KestoEngineTests", "ParticleSystemScenario");
+    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, name, 1) : nullptr;
+    if (method == nullptr)
+        return -1;
+    void* arguments[1] = { ScriptingObjectOfObject(&system) };
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    return exception == nullptr && result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
+}
+} // namespace
+
+// A script reads a system only after the frame's update jobs are done; the collision-event size
+// does not wait.
+TEST_F(ParticleSystemBindings, ScriptCallsWaitForTheUpdateJobsExceptTheCollisionEventSize)
+{
+    ParticleSystem& system = NewSystem();
+    system.GetEmissionModule().SetEnabled(false);
+    system.GetInitialModule().GetLifeTimeCurve().SetScalar(100.0f);
+    system.Emit(5);
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ASSERT_TRUE(ParticleSystem::AreJobsPending());
+    EXPECT_EQ(0, CallScenario("SafeEvents", system));
+    EXPECT_TRUE(ParticleSystem::AreJobsPending());
+    EXPECT_EQ(5, CallScenario("Count", system));
+    EXPECT_FALSE(ParticleSystem::AreJobsPending());
+    ParticleSystem::EndUpdateAll();
 }
