@@ -10,7 +10,8 @@ class MonoManager;
 // slope rising away from the camera with a hill on it, and two splat layers, grass on the
 // near half and rock on the far half; "Sample Terrain", its terrain collider at
 // (-26, -2, 22), whose scripts set a fixed frame rate and flatten the 8 x 8 samples of the
-// far right corner (x -10.875 to -10, z 35.125 to 36) before the first frame is drawn; grass in a small patch, a forest of a
+// far right corner (x -10.875 to -10, z 35.23 to 36) to the height of the first of them before
+// the first frame is drawn; grass in a small patch, a forest of a
 // sample tree prefab (meshes near, billboards far), a directional wind zone; and the small
 // shaders under the terrain's built-in names.
 void AddSampleTerrain(const char* sourceFolder, std::vector<TestObjectToWrite>& objects, MonoManager* scripting);
