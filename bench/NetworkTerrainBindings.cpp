@@ -5,6 +5,7 @@
 // against the heightmap's own block read into a buffer. Prints binding / native for each (time
 // ratios: above 1 is slower than the baseline).
 #include <vector>
+#include "Platform/NetworkKit/BitStream.h"
 #include "Runtime/ExportGenerated/Network/BitStreamBindings.h"
 #include "Runtime/ExportGenerated/Terrain/TerrainDataBindings.h"
 #include "Runtime/Network/StatePacker.h"
