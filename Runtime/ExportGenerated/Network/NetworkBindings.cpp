@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/ExportGenerated/Network/NetworkAddressText.h"
+#include "Runtime/ExportGenerated/Network/NetworkBindingStrings.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -13,23 +14,11 @@
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
-#include "Runtime/Scripting/ScriptingStrings.h"
 
 static_assert(sizeof(NetworkViewID) == 12, "NetworkViewID must match the managed layout");
 
 namespace
 {
-std::string ToText(MonoString* text)
-{
-    const EngineString converted = ScriptingStringToStdString(text);
-    return std::string(converted.c_str(), converted.size());
-}
-
-MonoString* ToManaged(const std::string& text)
-{
-    return CreateScriptingStringWithLength(text.data(), text.size());
-}
-
 MonoBoolean Bool(bool value)
 {
     return value ? 1 : 0;
@@ -45,7 +34,7 @@ NetworkManager* Manager()
 MonoString* NetworkPlayer_Internal_GetIPAddress(int player)
 {
     NetworkManager* network = Manager();
-    return ToManaged(network != nullptr ? network->GetPlayerIP(player) : std::string());
+    return NetworkTextToScripting(network != nullptr ? network->GetPlayerIP(player) : std::string());
 }
 
 int NetworkPlayer_Internal_GetPort(int player)
@@ -57,7 +46,7 @@ int NetworkPlayer_Internal_GetPort(int player)
 MonoString* NetworkPlayer_Internal_GetGUID(int player)
 {
     NetworkManager* network = Manager();
-    return ToManaged(network != nullptr ? network->GetPlayerIdentity(player) : std::string());
+    return NetworkTextToScripting(network != nullptr ? network->GetPlayerIdentity(player) : std::string());
 }
 
 // How a connected system sees this peer; unassigned until one has told it.
@@ -70,7 +59,7 @@ NetworkKit::SystemAddress ExternalAddress()
 
 MonoString* NetworkPlayer_Internal_GetExternalIP()
 {
-    return ToManaged(NetworkAddressToText(ExternalAddress(), false));
+    return NetworkTextToScripting(NetworkAddressToText(ExternalAddress(), false));
 }
 
 int NetworkPlayer_Internal_GetExternalPort()
@@ -80,7 +69,7 @@ int NetworkPlayer_Internal_GetExternalPort()
 
 MonoString* NetworkPlayer_Internal_GetLocalIP()
 {
-    return ToManaged(GetLocalIP());
+    return NetworkTextToScripting(GetLocalIP());
 }
 
 int NetworkPlayer_Internal_GetLocalPort()
@@ -98,7 +87,7 @@ int NetworkPlayer_Internal_GetPlayerIndex()
 MonoString* NetworkPlayer_Internal_GetLocalGUID()
 {
     NetworkManager* network = Manager();
-    return ToManaged(network != nullptr ? network->GetLocalIdentity() : std::string("0"));
+    return NetworkTextToScripting(network != nullptr ? network->GetLocalIdentity() : std::string("0"));
 }
 
 // ---- NetworkViewID
@@ -122,7 +111,7 @@ void NetworkViewID_INTERNAL_CALL_Internal_GetOwner(const NetworkViewID* id, int*
 
 MonoString* NetworkViewID_INTERNAL_CALL_Internal_GetString(const NetworkViewID* id)
 {
-    return ToManaged(id->ToString());
+    return NetworkTextToScripting(id->ToString());
 }
 
 MonoBoolean NetworkViewID_INTERNAL_CALL_Internal_Compare(const NetworkViewID* a, const NetworkViewID* b)
@@ -153,7 +142,7 @@ void Network_InitializeSecurity()
 int Network_Internal_ConnectToSingleIP(MonoString* ip, int remotePort, int localPort, MonoString* password)
 {
     NetworkManager* network = Manager();
-    return network != nullptr ? network->Connect(ToText(ip), remotePort, localPort, ToText(password)) : kNetworkKitStartFailed;
+    return network != nullptr ? network->Connect(NetworkTextFromScripting(ip), remotePort, localPort, NetworkTextFromScripting(password)) : kNetworkKitStartFailed;
 }
 
 int Network_Internal_ConnectToIPs(MonoArray* ips, int remotePort, int localPort, MonoString* password)
@@ -161,11 +150,11 @@ int Network_Internal_ConnectToIPs(MonoArray* ips, int remotePort, int localPort,
     std::vector<std::string> hosts;
     const size_t count = ips != nullptr ? mono_array_length(ips) : 0;
     for (size_t i = 0; i < count; ++i)
-        hosts.push_back(ToText(mono_array_get(ips, MonoString*, i)));
+        hosts.push_back(NetworkTextFromScripting(mono_array_get(ips, MonoString*, i)));
     NetworkManager* network = Manager();
     if (network == nullptr)
         return hosts.empty() ? kNetworkEmptyHostList : kNetworkKitStartFailed;
-    return network->Connect(hosts, remotePort, localPort, ToText(password));
+    return network->Connect(hosts, remotePort, localPort, NetworkTextFromScripting(password));
 }
 
 // The text as an unsigned 64-bit decimal number, as far as it has digits (null gives 0).
@@ -184,8 +173,8 @@ uint64_t ParseGuid(const std::string& text)
 int Network_Internal_ConnectToGuid(MonoString* guid, MonoString* password)
 {
     NetworkManager* network = Manager();
-    const uint64_t identity = ParseGuid(ToText(guid));
-    return network != nullptr ? network->ConnectToIdentity(std::to_string(identity), ToText(password)) : kNetworkKitStartFailed;
+    const uint64_t identity = ParseGuid(NetworkTextFromScripting(guid));
+    return network != nullptr ? network->ConnectToIdentity(std::to_string(identity), NetworkTextFromScripting(password)) : kNetworkKitStartFailed;
 }
 
 void Network_Disconnect(int timeout)
@@ -238,13 +227,13 @@ int Network_get_peerType()
 MonoString* Network_get_incomingPassword()
 {
     NetworkManager* network = Manager();
-    return ToManaged(network != nullptr ? network->GetIncomingPassword() : std::string());
+    return NetworkTextToScripting(network != nullptr ? network->GetIncomingPassword() : std::string());
 }
 
 void Network_set_incomingPassword(MonoString* password)
 {
     if (NetworkManager* network = Manager())
-        network->SetIncomingPassword(ToText(password));
+        network->SetIncomingPassword(NetworkTextFromScripting(password));
 }
 
 int Network_get_maxConnections()
@@ -409,7 +398,7 @@ void Network_set_useNat(ScriptingBool use)
 MonoString* Network_get_natFacilitatorIP()
 {
     NetworkManager* network = Manager();
-    return ToManaged(NetworkAddressToText(network != nullptr ? network->GetFacilitatorAddress() : NetworkKit::kUnassignedAddress, true));
+    return NetworkTextToScripting(NetworkAddressToText(network != nullptr ? network->GetFacilitatorAddress() : NetworkKit::kUnassignedAddress, true));
 }
 
 void Network_set_natFacilitatorIP(MonoString* text)
@@ -418,7 +407,7 @@ void Network_set_natFacilitatorIP(MonoString* text)
     if (network == nullptr)
         return;
     NetworkKit::SystemAddress address = network->GetFacilitatorAddress();
-    if (ParseNetworkAddressText(ToText(text).c_str(), address))
+    if (ParseNetworkAddressText(NetworkTextFromScripting(text).c_str(), address))
         network->SetFacilitatorAddress(address);
 }
 
@@ -441,7 +430,7 @@ void Network_set_natFacilitatorPort(int port)
 MonoString* Network_get_connectionTesterIP()
 {
     NetworkManager* network = Manager();
-    return ToManaged(NetworkAddressToText(network != nullptr ? network->GetConnectionTesterAddress() : NetworkKit::kUnassignedAddress, false));
+    return NetworkTextToScripting(NetworkAddressToText(network != nullptr ? network->GetConnectionTesterAddress() : NetworkKit::kUnassignedAddress, false));
 }
 
 void Network_set_connectionTesterIP(MonoString* text)
@@ -450,7 +439,7 @@ void Network_set_connectionTesterIP(MonoString* text)
     if (network == nullptr)
         return;
     NetworkKit::SystemAddress address = network->GetConnectionTesterAddress();
-    if (ParseNetworkAddressText(ToText(text).c_str(), address))
+    if (ParseNetworkAddressText(NetworkTextFromScripting(text).c_str(), address))
         network->SetConnectionTesterAddress(address);
 }
 
@@ -473,7 +462,7 @@ void Network_set_connectionTesterPort(int port)
 MonoString* Network_get_proxyIP()
 {
     NetworkManager* network = Manager();
-    return ToManaged(NetworkAddressToText(network != nullptr ? network->GetProxyAddress() : NetworkKit::kUnassignedAddress, false));
+    return NetworkTextToScripting(NetworkAddressToText(network != nullptr ? network->GetProxyAddress() : NetworkKit::kUnassignedAddress, false));
 }
 
 void Network_set_proxyIP(MonoString* text)
@@ -482,7 +471,7 @@ void Network_set_proxyIP(MonoString* text)
     if (network == nullptr)
         return;
     NetworkKit::SystemAddress address = network->GetProxyAddress();
-    if (ParseNetworkAddressText(ToText(text).c_str(), address))
+    if (ParseNetworkAddressText(NetworkTextFromScripting(text).c_str(), address))
         network->SetProxyAddress(address);
 }
 
@@ -517,13 +506,13 @@ void Network_set_useProxy(ScriptingBool use)
 MonoString* Network_get_proxyPassword()
 {
     NetworkManager* network = Manager();
-    return ToManaged(network != nullptr ? network->GetProxyPassword() : std::string());
+    return NetworkTextToScripting(network != nullptr ? network->GetProxyPassword() : std::string());
 }
 
 void Network_set_proxyPassword(MonoString* password)
 {
     if (NetworkManager* network = Manager())
-        network->SetProxyPassword(ToText(password));
+        network->SetProxyPassword(NetworkTextFromScripting(password));
 }
 
 int Network_TestConnection(ScriptingBool forceTest)

@@ -3,25 +3,20 @@
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/ExportGenerated/NativeRecordHolder.h"
+#include "Runtime/ExportGenerated/Network/NetworkBindingStrings.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
-#include "Runtime/Scripting/ScriptingStrings.h"
 
 namespace
 {
 NetworkView* Self(MonoObject* self)
 {
     return ScriptingObjectToObjectChecked<NetworkView>(self);
-}
-
-std::string ToText(MonoString* text)
-{
-    const EngineString converted = ScriptingStringToStdString(text);
-    return std::string(converted.c_str(), converted.size());
 }
 
 // The argument array as the engine packs it, element for element (null for none).
@@ -38,13 +33,13 @@ std::vector<ScriptingObjectPtr> Arguments(MonoArray* args)
 void NetworkView_Internal_RPC(MonoObject* self, MonoString* name, int mode, MonoArray* args)
 {
     if (NetworkView* view = Self(self))
-        view->RPC(ToText(name), mode, Arguments(args));
+        view->RPC(NetworkTextFromScripting(name), mode, Arguments(args));
 }
 
 void NetworkView_Internal_RPC_Target(MonoObject* self, MonoString* name, int target, MonoArray* args)
 {
     if (NetworkView* view = Self(self))
-        view->RPCToPlayer(ToText(name), target, Arguments(args));
+        view->RPCToPlayer(NetworkTextFromScripting(name), target, Arguments(args));
 }
 
 MonoObject* NetworkView_get_observed(MonoObject* self)
@@ -109,44 +104,27 @@ MonoObject* NetworkView_INTERNAL_CALL_Find(const NetworkViewID* id)
     return view != nullptr ? ScriptingObjectOfObject(view) : nullptr;
 }
 
-// ---- Ping: the managed object owns one reference to its record until DestroyPing.
+// ---- Ping: the managed object owns one reference to its record until DestroyPing; the
+// record's address is its first field, "nativePing".
 
-MonoClassField* NativePingField(MonoObject* self)
-{
-    static MonoClass* s_Class = nullptr;
-    static MonoClassField* s_Field = nullptr;
-    MonoClass* klass = mono_object_get_class(self);
-    if (klass != s_Class)
-    {
-        s_Class = klass;
-        s_Field = mono_class_get_field_from_name(klass, "nativePing");
-    }
-    return s_Field;
-}
+NativeRecordFieldCache s_PingField;
 
 PingTime* GetPing(MonoObject* self)
 {
-    MonoClassField* field = self != nullptr ? NativePingField(self) : nullptr;
-    void* value = nullptr;
-    if (field != nullptr)
-        mono_field_get_value(self, field, &value);
-    return static_cast<PingTime*>(value);
+    return GetNativeRecord<PingTime>(self, s_PingField);
 }
 
 void SetPing(MonoObject* self, PingTime* ping)
 {
-    if (MonoClassField* field = self != nullptr ? NativePingField(self) : nullptr)
-    {
-        void* value = ping;
-        mono_field_set_value(self, field, &value);
-    }
+    if (void** slot = GetNativeRecordSlot(self, s_PingField))
+        *slot = ping;
 }
 
 void Ping_ctor(MonoObject* self, MonoString* address)
 {
-    if (self == nullptr || NativePingField(self) == nullptr)
+    if (GetNativeRecordSlot(self, s_PingField) == nullptr)
         return;
-    PingTime* ping = new PingTime(ToText(address).c_str());
+    PingTime* ping = new PingTime(NetworkTextFromScripting(address).c_str());
     SetPing(self, ping);
     if (NetworkManager* network = GetNetworkManagerPtr())
         network->QueuePing(ping);
@@ -178,7 +156,7 @@ MonoString* Ping_get_ip(MonoObject* self)
 {
     PingTime* ping = GetPing(self);
     const std::string ip = ping != nullptr ? ping->GetIP() : std::string();
-    return CreateScriptingStringWithLength(ip.data(), ip.size());
+    return NetworkTextToScripting(ip);
 }
 
 bool RegisterNetworkViewBindings()

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/ExportGenerated/NativeRecordHolder.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -22,27 +23,26 @@ static_assert(sizeof(TreeRenderArguments) == 20 && std::is_trivially_copyable<Tr
 
 namespace
 {
-// The renderer wrappers keep the native address in their one field, "nativeRenderer".
-MonoClassField* NativeRendererField(MonoObject* self)
+// The renderer wrappers keep the native address in their one field, "nativeRenderer"; one cache
+// per wrapper class.
+template<class T>
+NativeRecordFieldCache& FieldCache()
 {
-    MonoClass* klass = mono_object_get_class(self);
-    return mono_class_get_field_from_name(klass, "nativeRenderer");
+    static NativeRecordFieldCache s_Cache;
+    return s_Cache;
 }
 
-void* GetNative(MonoObject* self)
+template<class T>
+T* GetNative(MonoObject* self)
 {
-    void* value = nullptr;
-    if (self != nullptr)
-        if (MonoClassField* field = NativeRendererField(self))
-            mono_field_get_value(self, field, &value);
-    return value;
+    return GetNativeRecord<T>(self, FieldCache<T>());
 }
 
-void SetNative(MonoObject* self, void* native)
+template<class T>
+void SetNative(MonoObject* self, T* native)
 {
-    if (self != nullptr)
-        if (MonoClassField* field = NativeRendererField(self))
-            mono_field_set_value(self, field, &native);
+    if (void** slot = GetNativeRecordSlot(self, FieldCache<T>()))
+        *slot = native;
 }
 
 // The live native renderer; a null receiver or one already released raises a null reference
@@ -50,7 +50,7 @@ void SetNative(MonoObject* self, void* native)
 template<class T>
 T* Live(MonoObject* self)
 {
-    T* renderer = static_cast<T*>(GetNative(self));
+    T* renderer = GetNative<T>(self);
     if (renderer == nullptr)
         RaiseNullReferenceExceptionNoMessage();
     return renderer;
@@ -80,9 +80,9 @@ void TerrainRenderer_INTERNAL_CALL_TerrainRenderer(MonoObject* self, int, MonoOb
 
 void TerrainRenderer_Dispose(MonoObject* self)
 {
-    if (TerrainRenderer* renderer = static_cast<TerrainRenderer*>(GetNative(self)))
+    if (TerrainRenderer* renderer = GetNative<TerrainRenderer>(self))
     {
-        SetNative(self, nullptr);
+        SetNative<TerrainRenderer>(self, nullptr);
         KESTO_DELETE(renderer, kMemTerrain);
     }
 }
@@ -132,8 +132,8 @@ void TerrainRenderer_RenderStep3(MonoObject* self, MonoObject* camera, int layer
 void TerrainRenderer_SetNeighbors(MonoObject* self, MonoObject* left, MonoObject* top, MonoObject* right, MonoObject* bottom)
 {
     if (TerrainRenderer* renderer = Live<TerrainRenderer>(self))
-        renderer->SetNeighbors(static_cast<TerrainRenderer*>(GetNative(left)), static_cast<TerrainRenderer*>(GetNative(top)),
-            static_cast<TerrainRenderer*>(GetNative(right)), static_cast<TerrainRenderer*>(GetNative(bottom)));
+        renderer->SetNeighbors(GetNative<TerrainRenderer>(left), GetNative<TerrainRenderer>(top),
+            GetNative<TerrainRenderer>(right), GetNative<TerrainRenderer>(bottom));
 }
 
 MonoObject* TerrainRenderer_get_terrainData(MonoObject* self)
@@ -179,9 +179,9 @@ void DetailRenderer_INTERNAL_CALL_DetailRenderer(MonoObject* self, MonoObject* d
 
 void DetailRenderer_Dispose(MonoObject* self)
 {
-    if (DetailRenderer* renderer = static_cast<DetailRenderer*>(GetNative(self)))
+    if (DetailRenderer* renderer = GetNative<DetailRenderer>(self))
     {
-        SetNative(self, nullptr);
+        SetNative<DetailRenderer>(self, nullptr);
         renderer->Dispose();
         KESTO_DELETE(renderer, kMemTerrain);
     }
@@ -237,9 +237,9 @@ void TreeRenderer_INTERNAL_CALL_TreeRenderer(MonoObject* self, MonoObject* data,
 
 void TreeRenderer_Cleanup(MonoObject* self)
 {
-    if (TreeRenderer* renderer = static_cast<TreeRenderer*>(GetNative(self)))
+    if (TreeRenderer* renderer = GetNative<TreeRenderer>(self))
         KESTO_DELETE(renderer, kMemTerrain);
-    SetNative(self, nullptr);
+    SetNative<TreeRenderer>(self, nullptr);
 }
 
 void TreeRenderer_ReloadTrees(MonoObject* self)
