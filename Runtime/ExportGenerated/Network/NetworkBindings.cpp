@@ -394,102 +394,62 @@ void Network_set_useNat(ScriptingBool use)
         network->SetUseNat(ScriptingBoolToBool(use));
 }
 
-// No default endpoint is built in: an address never set reads as unassigned, with its port.
-MonoString* Network_get_natFacilitatorIP()
+// The helper services' endpoints, kept by the manager. No default endpoint is built in: an
+// address never set reads as unassigned. A text that names no address changes nothing.
+struct Endpoint
+{
+    const NetworkKit::SystemAddress& (NetworkManager::*get)() const;
+    void (NetworkManager::*set)(const NetworkKit::SystemAddress&);
+};
+const Endpoint kFacilitator = { &NetworkManager::GetFacilitatorAddress, &NetworkManager::SetFacilitatorAddress };
+const Endpoint kConnectionTester = { &NetworkManager::GetConnectionTesterAddress, &NetworkManager::SetConnectionTesterAddress };
+const Endpoint kProxy = { &NetworkManager::GetProxyAddress, &NetworkManager::SetProxyAddress };
+
+MonoString* EndpointText(const Endpoint& endpoint, bool withPort)
 {
     NetworkManager* network = Manager();
-    return NetworkTextToScripting(NetworkAddressToText(network != nullptr ? network->GetFacilitatorAddress() : NetworkKit::kUnassignedAddress, true));
+    return NetworkTextToScripting(NetworkAddressToText(network != nullptr ? (network->*endpoint.get)() : NetworkKit::kUnassignedAddress, withPort));
 }
 
-void Network_set_natFacilitatorIP(MonoString* text)
+void SetEndpointText(const Endpoint& endpoint, MonoString* text)
 {
     NetworkManager* network = Manager();
     if (network == nullptr)
         return;
-    NetworkKit::SystemAddress address = network->GetFacilitatorAddress();
+    NetworkKit::SystemAddress address = (network->*endpoint.get)();
     if (ParseNetworkAddressText(NetworkTextFromScripting(text).c_str(), address))
-        network->SetFacilitatorAddress(address);
+        (network->*endpoint.set)(address);
 }
 
-int Network_get_natFacilitatorPort()
+int EndpointPort(const Endpoint& endpoint)
 {
     NetworkManager* network = Manager();
-    return network != nullptr ? network->GetFacilitatorAddress().port : 0;
+    return network != nullptr ? (network->*endpoint.get)().port : 0;
 }
 
-void Network_set_natFacilitatorPort(int port)
+// The low 16 bits of the value; the address stays.
+void SetEndpointPort(const Endpoint& endpoint, int port)
 {
     NetworkManager* network = Manager();
     if (network == nullptr)
         return;
-    NetworkKit::SystemAddress address = network->GetFacilitatorAddress();
+    NetworkKit::SystemAddress address = (network->*endpoint.get)();
     address.port = uint16_t(port);
-    network->SetFacilitatorAddress(address);
+    (network->*endpoint.set)(address);
 }
 
-MonoString* Network_get_connectionTesterIP()
-{
-    NetworkManager* network = Manager();
-    return NetworkTextToScripting(NetworkAddressToText(network != nullptr ? network->GetConnectionTesterAddress() : NetworkKit::kUnassignedAddress, false));
-}
-
-void Network_set_connectionTesterIP(MonoString* text)
-{
-    NetworkManager* network = Manager();
-    if (network == nullptr)
-        return;
-    NetworkKit::SystemAddress address = network->GetConnectionTesterAddress();
-    if (ParseNetworkAddressText(NetworkTextFromScripting(text).c_str(), address))
-        network->SetConnectionTesterAddress(address);
-}
-
-int Network_get_connectionTesterPort()
-{
-    NetworkManager* network = Manager();
-    return network != nullptr ? network->GetConnectionTesterAddress().port : 0;
-}
-
-void Network_set_connectionTesterPort(int port)
-{
-    NetworkManager* network = Manager();
-    if (network == nullptr)
-        return;
-    NetworkKit::SystemAddress address = network->GetConnectionTesterAddress();
-    address.port = uint16_t(port);
-    network->SetConnectionTesterAddress(address);
-}
-
-MonoString* Network_get_proxyIP()
-{
-    NetworkManager* network = Manager();
-    return NetworkTextToScripting(NetworkAddressToText(network != nullptr ? network->GetProxyAddress() : NetworkKit::kUnassignedAddress, false));
-}
-
-void Network_set_proxyIP(MonoString* text)
-{
-    NetworkManager* network = Manager();
-    if (network == nullptr)
-        return;
-    NetworkKit::SystemAddress address = network->GetProxyAddress();
-    if (ParseNetworkAddressText(NetworkTextFromScripting(text).c_str(), address))
-        network->SetProxyAddress(address);
-}
-
-int Network_get_proxyPort()
-{
-    NetworkManager* network = Manager();
-    return network != nullptr ? network->GetProxyAddress().port : 0;
-}
-
-void Network_set_proxyPort(int port)
-{
-    NetworkManager* network = Manager();
-    if (network == nullptr)
-        return;
-    NetworkKit::SystemAddress address = network->GetProxyAddress();
-    address.port = uint16_t(port);
-    network->SetProxyAddress(address);
-}
+MonoString* Network_get_natFacilitatorIP() { return EndpointText(kFacilitator, true); }
+void Network_set_natFacilitatorIP(MonoString* text) { SetEndpointText(kFacilitator, text); }
+int Network_get_natFacilitatorPort() { return EndpointPort(kFacilitator); }
+void Network_set_natFacilitatorPort(int port) { SetEndpointPort(kFacilitator, port); }
+MonoString* Network_get_connectionTesterIP() { return EndpointText(kConnectionTester, false); }
+void Network_set_connectionTesterIP(MonoString* text) { SetEndpointText(kConnectionTester, text); }
+int Network_get_connectionTesterPort() { return EndpointPort(kConnectionTester); }
+void Network_set_connectionTesterPort(int port) { SetEndpointPort(kConnectionTester, port); }
+MonoString* Network_get_proxyIP() { return EndpointText(kProxy, false); }
+void Network_set_proxyIP(MonoString* text) { SetEndpointText(kProxy, text); }
+int Network_get_proxyPort() { return EndpointPort(kProxy); }
+void Network_set_proxyPort(int port) { SetEndpointPort(kProxy, port); }
 
 MonoBoolean Network_get_useProxy()
 {
