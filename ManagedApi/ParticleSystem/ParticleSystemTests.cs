@@ -203,5 +203,15 @@ namespace KestoEngineTests
         {
             return system.safeCollisionEventSize;
         }
+
+        // A one-triangle mesh made by script for the renderer's mesh mode; answers it.
+        public static Mesh SetTriangleMesh(ParticleSystemRenderer renderer)
+        {
+            Mesh mesh = new Mesh();
+            mesh.vertices = new Vector3[] { Vector3.zero, Vector3.right, Vector3.up };
+            mesh.triangles = new int[] { 0, 1, 2 };
+            renderer.mesh = mesh;
+            return renderer.mesh == mesh ? mesh : null;
+        }
     }
 }

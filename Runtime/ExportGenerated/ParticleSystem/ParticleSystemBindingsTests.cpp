@@ -1,6 +1,7 @@
 // The managed module particle system over its real internal calls.
 #include <gtest/gtest.h>
 #include "Runtime/ExportGenerated/ParticleSystem/ParticleSystemBindings.h"
+#include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemTestSupport.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
@@ -9,7 +10,7 @@
 
 namespace
 {
-const bool s_Registered = (AddParticleSystemBindingsRegistration(), true);
+const bool s_Registered = (AddParticleSystemBindingsRegistration(), AddMeshBindingsRegistration(), true);
 
 // The particle classes with the colliders that collision events name, and the script classes.
 class ParticleSystemBindings : public ParticleSystemTest
@@ -32,16 +33,23 @@ TEST_F(ParticleSystemBindings, ManagedParticleSystemTests)
 
 namespace
 {
-int CallScenario(const char* name, ParticleSystem& system)
+// The result of a step of the managed scenario on the object; null when it raised.
+MonoObject* CallScenario(const char* name, Object& object)
 {
     MonoClass* klass = mono_class_from_name(ScriptingTests::GetManagedTestImage(), "KestoEngineTests", "ParticleSystemScenario");
     MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, name, 1) : nullptr;
     if (method == nullptr)
-        return -1;
-    void* arguments[1] = { ScriptingObjectOfObject(&system) };
+        return nullptr;
+    void* arguments[1] = { ScriptingObjectOfObject(&object) };
     MonoObject* exception = nullptr;
     MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    return exception == nullptr && result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
+    return exception == nullptr ? result : nullptr;
+}
+
+int CountScenario(const char* name, ParticleSystem& system)
+{
+    MonoObject* result = CallScenario(name, system);
+    return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
 }
 } // namespace
 
@@ -55,9 +63,20 @@ TEST_F(ParticleSystemBindings, ScriptCallsWaitForTheUpdateJobsExceptTheCollision
     system.Emit(5);
     ParticleSystem::BeginUpdateAll(0.02f);
     ASSERT_TRUE(ParticleSystem::AreJobsPending());
-    EXPECT_EQ(0, CallScenario("SafeEvents", system));
+    EXPECT_EQ(0, CountScenario("SafeEvents", system));
     EXPECT_TRUE(ParticleSystem::AreJobsPending());
-    EXPECT_EQ(5, CallScenario("Count", system));
+    EXPECT_EQ(5, CountScenario("Count", system));
     EXPECT_FALSE(ParticleSystem::AreJobsPending());
     ParticleSystem::EndUpdateAll();
+}
+
+// A mesh given by script is cached for the renderer's mesh mode at once.
+TEST_F(ParticleSystemBindings, TheRenderersMeshSetterCachesTheMeshTriangles)
+{
+    ParticleSystem& system = NewSystem();
+    ParticleSystemRenderer& renderer = *RendererOf(system);
+    MonoObject* mesh = CallScenario("SetTriangleMesh", renderer);
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_EQ(ScriptingObjectToObject<Mesh>(mesh), renderer.GetCachedMesh(0));
+    EXPECT_EQ(3u, renderer.GetCachedMeshIndices(0).size());
 }
