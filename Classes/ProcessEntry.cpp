@@ -51,6 +51,11 @@
 #include "Runtime/ExportGenerated/Physics/RigidbodyBindings.h"
 #include "Runtime/ExportGenerated/Physics/WheelColliderBindings.h"
 #include "Runtime/ExportGenerated/Network/MasterServerBindings.h"
+#include "Runtime/ExportGenerated/Network/NetworkBindings.h"
+#include "Runtime/ExportGenerated/Network/NetworkViewBindings.h"
+#include "Runtime/ExportGenerated/Terrain/TerrainDataBindings.h"
+#include "Runtime/ExportGenerated/Terrain/TerrainRendererBindings.h"
+#include "Runtime/ExportGenerated/ParticleSystem/ParticleSystemBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/PlayerCommandLine.h"
 #include "Classes/ShellInstall.h"
@@ -186,6 +191,11 @@ void AddShellInternalCallRegistrations()
     AddJointBindingsRegistration();
     AddCharacterControllerBindingsRegistration();
     AddClothBindingsRegistration();
+    AddNetworkBindingsRegistration();
+    AddNetworkViewBindingsRegistration();
+    AddTerrainDataBindingsRegistration();
+    AddTerrainRendererBindingsRegistration();
+    AddParticleSystemBindingsRegistration();
 }
 
 void RegisterAOTModules()

@@ -86,6 +86,7 @@
 #include "tools/sample-data/SampleParticles.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "tools/sample-data/SampleTerrain.h"
+#include "tools/sample-data/SampleParticleBindings.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
@@ -418,6 +419,8 @@ int main(int argc, char** argv)
     if (scripting != nullptr)
         AddSampleAudioBindings(mainData, *scripting);
     AddSampleParticles(KESTO_SAMPLE_SOURCE_DIR, mainData);
+    if (scripting != nullptr)
+        AddSampleParticleBindings(mainData, *scripting);
     if (scripting != nullptr)
         AddSampleLegacyRain(mainData, *scripting);
     if (scripting != nullptr)
