@@ -1,5 +1,6 @@
 #include "Platform/GL/GLLayer.h"
 #include "Platform/GL/GLESContext.h"
+#include "Platform/GL/GLWindowSurface.h"
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <cmath>
@@ -15,6 +16,14 @@ namespace
         GLESContext* context = GLESContext::GetCurrent();
         return (F)GLESContext::GetProcAddress(context != nullptr && context->GetAPI() == kGLESAPI1 ? oes : core);
     }
+}
+
+GLLayer::GLLayer() = default;
+GLLayer::~GLLayer() = default;
+
+void GLLayer::SetWindowSurface(std::unique_ptr<GLWindowSurface> window)
+{
+    m_Window = std::move(window);
 }
 
 int GLLayer::GetPixelWidth() const
@@ -60,7 +69,10 @@ bool GLLayer::PresentRenderbuffer()
     ++m_PresentCount;
     if (!m_Capture)
     {
-        glFlush();
+        if (m_Window)
+            m_Window->Present(m_Storage, m_StorageWidth, m_StorageHeight);
+        else
+            glFlush();
         return true;
     }
     // Read the storage through a framebuffer of its own, then put the bindings back.
@@ -86,6 +98,8 @@ bool GLLayer::PresentRenderbuffer()
         memcpy(&m_LastFrame[(size_t)y * stride], &rows[(size_t)(m_StorageHeight - 1 - y) * stride], stride);
     m_LastWidth = m_StorageWidth;
     m_LastHeight = m_StorageHeight;
+    if (m_Window)
+        m_Window->Present(m_Storage, m_StorageWidth, m_StorageHeight);
     return true;
 }
 }

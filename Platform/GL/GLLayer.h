@@ -1,18 +1,23 @@
 #pragma once
 
 #include "Platform/Shell/View.h"
+#include <memory>
 #include <vector>
 
 namespace PlatformGL
 {
     class GLESContext;
+    class GLWindowSurface;
 
-    // The drawable layer of a GL view. Headless there is no window: the layer's storage is a
-    // renderbuffer of the layer's pixel size, and presenting counts the frame and, when asked,
-    // reads it back.
+    // The drawable layer of a GL view. Its storage is a renderbuffer of the layer's pixel size,
+    // and presenting counts the frame and, when asked, reads it back. Headless there is no window;
+    // a layer given a window surface also shows each presented frame in it.
     class GLLayer : public Platform::ViewLayer
     {
     public:
+        GLLayer();
+        ~GLLayer() override;
+
         bool IsGLLayer() const override { return true; }
         // Drawable properties.
         bool retainedBacking = false;
@@ -38,6 +43,10 @@ namespace PlatformGL
         int GetLastFrameWidth() const { return m_LastWidth; }
         int GetLastFrameHeight() const { return m_LastHeight; }
 
+        // The window that shows the frames (none: headless).
+        void SetWindowSurface(std::unique_ptr<GLWindowSurface> window);
+        GLWindowSurface* GetWindowSurface() const { return m_Window.get(); }
+
     private:
         unsigned m_Storage = 0;
         int m_StorageWidth = 0;
@@ -47,5 +56,6 @@ namespace PlatformGL
         std::vector<unsigned char> m_LastFrame;
         int m_LastWidth = 0;
         int m_LastHeight = 0;
+        std::unique_ptr<GLWindowSurface> m_Window;
     };
 }
