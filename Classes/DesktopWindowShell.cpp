@@ -1,9 +1,7 @@
 #include "Classes/DesktopWindowShell.h"
 #include "Classes/KestoView.h"
 #include "Classes/UI/Keyboard.h"
-#include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLLayer.h"
-#include "Platform/GL/GLWindowSurface.h"
 #include "Platform/Shell/DesktopWindow.h"
 #include "Platform/Shell/PointerFingers.h"
 #include "Platform/Shell/RunLoop.h"
@@ -68,7 +66,6 @@ bool OpenDesktopDisplay(bool batchMode)
         PrintLine("No display: running without a window");
         return false;
     }
-    PlatformGL::UseX11Display(Platform::DesktopWindow::GetNativeDisplay());
     s_Window.windowMode = true;
     return true;
 }
@@ -98,7 +95,7 @@ void ShowGameViewInDesktopWindow(KestoView& view)
     events.mouseMotion = [](int x, int y) { s_Window.fingers->Motion(x, y); };
     events.key = [](int key, const std::string& text) { HandleDesktopWindowKey(key, text.c_str()); };
     events.resized = [&view](int w, int h) { HandleDesktopWindowResize(view, w, h); };
-    events.closeRequested = [] { HandleDesktopWindowClose(); };
+    events.closeRequested = [&view] { HandleDesktopWindowClose(view); };
     events.displayLost = [&view] { HandleDesktopDisplayLost(view); };
     Platform::DesktopWindow* window = Platform::DesktopWindow::Create(width, height, title.c_str(), std::move(events));
     if (window == nullptr)
@@ -107,8 +104,9 @@ void ShowGameViewInDesktopWindow(KestoView& view)
         s_Window.fingers.reset();
         return;
     }
+    // Each presented frame of the view's layer is put into the window.
     if (PlatformGL::GLLayer* layer = GetGLLayerOfView(&view))
-        layer->SetWindowSurface(std::make_unique<PlatformGL::GLWindowSurface>(window->GetNativeWindow(), window->GetVisualID()));
+        layer->SetFrameReceiver([window](const unsigned char* rgba, int w, int h) { window->ShowFrame(rgba, w, h); });
 }
 
 void HandleDesktopWindowResize(KestoView& view, int width, int height)
@@ -162,8 +160,21 @@ void HandleDesktopWindowKey(int key, const char* text)
     }
 }
 
-void HandleDesktopWindowClose()
+namespace
 {
+    // The frames stop going to a window that is gone; the layer no longer reads them back.
+    void StopShowingFrames(KestoView& view)
+    {
+        if (PlatformGL::GLLayer* layer = GetGLLayerOfView(&view))
+            layer->SetFrameReceiver(nullptr);
+    }
+}
+
+void HandleDesktopWindowClose(KestoView& view)
+{
+    Platform::DesktopWindow* window = Platform::DesktopWindow::Main();
+    if (window != nullptr && window->GetNativeWindow() == 0)
+        StopShowingFrames(view);
     if (s_Window.quitRequested)
         return;
     s_Window.quitRequested = true;
@@ -175,14 +186,8 @@ void HandleDesktopWindowClose()
 
 void HandleDesktopDisplayLost(KestoView& view)
 {
-    // Nothing more can be drawn or read there: the window surface is dropped unused (its display
-    // connection is gone), and the player quits.
-    if (PlatformGL::GLLayer* layer = GetGLLayerOfView(&view))
-        if (PlatformGL::GLWindowSurface* surface = layer->GetWindowSurface())
-        {
-            surface->Abandon();
-            layer->SetWindowSurface(nullptr);
-        }
+    // Nothing more can be shown there (its connection is gone), and the player quits.
+    StopShowingFrames(view);
     if (s_Window.fingers)
         s_Window.fingers->ReleaseAll();
     if (s_Window.quitRequested)

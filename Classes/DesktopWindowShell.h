@@ -8,8 +8,8 @@ class KestoView;
 // bounds and the screen size (the surface follows at the next tick), and closing the window, or
 // losing the display, quits the player the way a script's quit does.
 
-// Opens the display unless in batch mode (where no display is ever opened); the contexts are
-// then made on it. Prints "No display: running without a window" when none can be opened.
+// Opens the display unless in batch mode (where no display is ever opened). Prints "No display:
+// running without a window" when none can be opened.
 // True when the player runs in a window.
 bool OpenDesktopDisplay(bool batchMode);
 bool IsDesktopWindowMode();
@@ -19,7 +19,7 @@ void ShowGameViewInDesktopWindow(KestoView& view);
 // The window's events as the window delivers them (tests drive them without a display).
 void HandleDesktopWindowResize(KestoView& view, int width, int height);
 void HandleDesktopWindowKey(int key, const char* text);
-void HandleDesktopWindowClose();
+void HandleDesktopWindowClose(KestoView& view);
 void HandleDesktopDisplayLost(KestoView& view);
 // Closes the window and the display, and forgets the mode (tests).
 void CloseDesktopWindow();

@@ -51,7 +51,7 @@ TEST_F(DesktopWindowShellTest, KeysEditTheOpenTextInputOnly)
             { { kDesktopKeyBackspace, "" }, { kDesktopKeyBackspace, "" }, { kDesktopKeyText, "z" } }, "z", true, false, false },
         { "return ends a single line", false, { { kDesktopKeyText, "!" }, { kDesktopKeyReturn, "" } }, "a!", false, true, false },
         { "return is a new line in a text view", true, { { kDesktopKeyReturn, "" }, { kDesktopKeyText, "d" } }, "a\nd", true, false, false },
-        { "escape cancels", false, { { kDesktopKeyText, "q" }, { kDesktopKeyEscape, "" } }, nullptr, false, false, true },
+        { "escape cancels", false, { { kDesktopKeyText, "q" }, { kDesktopKeyEscape, "" } }, nullptr, false, true, true },
     };
     for (const Case& c : cases)
     {

@@ -10,7 +10,6 @@ namespace
 {
     EGLDisplay s_Display = EGL_NO_DISPLAY;
     bool s_DisplayTried = false;
-    void* s_NativeX11Display = nullptr;
     thread_local GLESContext* s_Current = nullptr;
 
     EGLDisplay GetDisplay()
@@ -24,14 +23,11 @@ namespace
             ErrorString("EGL has no eglGetPlatformDisplayEXT: no OpenGL ES display");
             return EGL_NO_DISPLAY;
         }
-        EGLDisplay display = s_NativeX11Display != nullptr
-            ? getPlatformDisplay(EGL_PLATFORM_X11_KHR, s_NativeX11Display, nullptr)
-            : getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;
         if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
         {
-            ErrorString(s_NativeX11Display != nullptr ? "Could not open the EGL display of the X11 window"
-                                                      : "Could not open the surfaceless EGL display");
+            ErrorString("Could not open the surfaceless EGL display");
             return EGL_NO_DISPLAY;
         }
         s_Display = display;
@@ -72,18 +68,6 @@ namespace
 bool IsEGLAvailable()
 {
     return GetDisplay() != EGL_NO_DISPLAY;
-}
-
-void UseX11Display(void* nativeDisplay)
-{
-    if (!s_DisplayTried)
-        s_NativeX11Display = nativeDisplay;
-}
-
-void* GetEGLDisplay()
-{
-    EGLDisplay display = GetDisplay();
-    return display != EGL_NO_DISPLAY ? (void*)display : nullptr;
 }
 
 GLESContext* GLESContext::Create(int api, GLESContext* share)

@@ -1,10 +1,8 @@
 #pragma once
 
 // OpenGL ES contexts on Mesa's EGL. Headless (the default) uses the surfaceless platform: a
-// context renders into framebuffer objects only. In a desktop window the display is the X11
-// platform's over the window's connection; contexts are still current without a surface and
-// render into framebuffer objects, and a window surface shows the presented frames. All contexts
-// share one display, opened on first use and kept for the process.
+// context renders into framebuffer objects only. All contexts share one display, opened on first
+// use and kept for the process.
 namespace PlatformGL
 {
     enum GLESAPI
@@ -32,8 +30,6 @@ namespace PlatformGL
         // An entry point of the context's API (eglGetProcAddress answers even for made-up names:
         // check extensions through the extension string, never by a non-null entry point).
         static void* GetProcAddress(const char* name);
-        // The EGL context (EGLContext).
-        void* GetNativeContext() const { return m_Context; }
 
     private:
         GLESContext() = default;
@@ -43,9 +39,4 @@ namespace PlatformGL
 
     // Whether the display could be opened at all.
     bool IsEGLAvailable();
-    // Before the first context: make contexts on the X11 platform of this connection (Display*)
-    // instead of the surfaceless one. Ignored once the display is open.
-    void UseX11Display(void* nativeDisplay);
-    // The display (EGLDisplay), opened on first use; null when it cannot be.
-    void* GetEGLDisplay();
 }

@@ -1,23 +1,19 @@
 #pragma once
 
 #include "Platform/Shell/View.h"
-#include <memory>
+#include <functional>
 #include <vector>
 
 namespace PlatformGL
 {
     class GLESContext;
-    class GLWindowSurface;
 
     // The drawable layer of a GL view. Its storage is a renderbuffer of the layer's pixel size,
     // and presenting counts the frame and, when asked, reads it back. Headless there is no window;
-    // a layer given a window surface also shows each presented frame in it.
+    // a layer shown in a desktop window hands each presented frame to the window.
     class GLLayer : public Platform::ViewLayer
     {
     public:
-        GLLayer();
-        ~GLLayer() override;
-
         bool IsGLLayer() const override { return true; }
         // Drawable properties.
         bool retainedBacking = false;
@@ -43,9 +39,11 @@ namespace PlatformGL
         int GetLastFrameWidth() const { return m_LastWidth; }
         int GetLastFrameHeight() const { return m_LastHeight; }
 
-        // The window that shows the frames (none: headless).
-        void SetWindowSurface(std::unique_ptr<GLWindowSurface> window);
-        GLWindowSurface* GetWindowSurface() const { return m_Window.get(); }
+        // Where each presented frame goes as well (RGBA8, top row first): the window showing the
+        // layer. Presenting then reads every frame back. An empty function: none.
+        typedef std::function<void(const unsigned char* rgba, int width, int height)> FrameReceiver;
+        void SetFrameReceiver(FrameReceiver receiver) { m_Receiver = std::move(receiver); }
+        bool HasFrameReceiver() const { return (bool)m_Receiver; }
 
     private:
         unsigned m_Storage = 0;
@@ -54,8 +52,9 @@ namespace PlatformGL
         unsigned long long m_PresentCount = 0;
         bool m_Capture = false;
         std::vector<unsigned char> m_LastFrame;
+        std::vector<unsigned char> m_Rows;
         int m_LastWidth = 0;
         int m_LastHeight = 0;
-        std::unique_ptr<GLWindowSurface> m_Window;
+        FrameReceiver m_Receiver;
     };
 }

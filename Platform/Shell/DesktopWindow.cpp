@@ -1,9 +1,11 @@
 #include "Platform/Shell/DesktopWindow.h"
+#include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,6 +75,8 @@ bool DesktopWindow::OpenDisplay()
     XSetIOErrorHandler(OnIOError);
     XSetIOErrorExitHandler(display, OnIOErrorExit, nullptr);
     XSetErrorHandler(OnError);
+    // A server that goes away mid-write must fail the write, not end the process.
+    signal(SIGPIPE, SIG_IGN);
     s_Display = display;
     s_Lost = false;
     return true;
@@ -102,7 +106,7 @@ DesktopWindow* DesktopWindow::Create(int width, int height, const char* title, D
     Visual* visual = DefaultVisual(display, screen);
     XSetWindowAttributes attributes;
     memset(&attributes, 0, sizeof(attributes));
-    attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask;
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask | ExposureMask;
     // Nothing is painted behind the frames.
     attributes.background_pixmap = None;
     Window window = XCreateWindow(display, RootWindow(display, screen), 0, 0, (unsigned)width, (unsigned)height, 0,
@@ -112,7 +116,6 @@ DesktopWindow* DesktopWindow::Create(int width, int height, const char* title, D
 
     DesktopWindow* result = new DesktopWindow();
     result->m_Window = window;
-    result->m_VisualID = XVisualIDFromVisual(visual);
     result->m_Width = width;
     result->m_Height = height;
     result->m_Events = std::move(events);
@@ -201,6 +204,10 @@ void DesktopWindow::ProcessEvents()
                     m_Events.resized(m_Width, m_Height);
             }
             break;
+        case Expose:
+            if (event.xexpose.count == 0)
+                PutImage();
+            break;
         case ClientMessage:
             if ((unsigned long)event.xclient.data.l[0] == m_DeleteAtom && m_Events.closeRequested)
                 m_Events.closeRequested();
@@ -227,11 +234,96 @@ void DesktopWindow::ProcessEvents()
     }
 }
 
+bool DesktopWindow::PrepareImage()
+{
+    if (m_Image != nullptr && m_ImageWidth == m_Width && m_ImageHeight == m_Height)
+        return true;
+    if (m_Image != nullptr)
+    {
+        // The pixels are ours, not the image's.
+        ((XImage*)m_Image)->data = nullptr;
+        XDestroyImage((XImage*)m_Image);
+        m_Image = nullptr;
+    }
+    int screen = DefaultScreen(s_Display);
+    m_Pixels.assign((size_t)m_Width * m_Height, 0u);
+    XImage* image = XCreateImage(s_Display, DefaultVisual(s_Display, screen), (unsigned)DefaultDepth(s_Display, screen), ZPixmap, 0,
+        (char*)m_Pixels.data(), (unsigned)m_Width, (unsigned)m_Height, 32, m_Width * 4);
+    if (image == nullptr || image->bits_per_pixel != 32)
+    {
+        if (image != nullptr)
+        {
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        return false;
+    }
+    m_Image = image;
+    m_ImageWidth = m_Width;
+    m_ImageHeight = m_Height;
+    if (m_GC == nullptr)
+        m_GC = XCreateGC(s_Display, m_Window, 0, nullptr);
+    return true;
+}
+
+void DesktopWindow::PutImage()
+{
+    if (!IsDisplayOpen() || m_Window == 0 || m_Image == nullptr || m_GC == nullptr)
+        return;
+    XPutImage(s_Display, m_Window, (GC)m_GC, (XImage*)m_Image, 0, 0, 0, 0, (unsigned)m_ImageWidth, (unsigned)m_ImageHeight);
+    XFlush(s_Display);
+}
+
+void DesktopWindow::ShowFrame(const unsigned char* rgba, int width, int height)
+{
+    if (!IsDisplayOpen() || m_Window == 0 || rgba == nullptr || width <= 0 || height <= 0)
+        return;
+    if (!PrepareImage())
+    {
+        static bool s_Reported = false;
+        if (!s_Reported)
+            PlatformError("The desktop window's display has no 24-bit colour visual: the frames are not shown");
+        s_Reported = true;
+        return;
+    }
+    const XImage& image = *(const XImage*)m_Image;
+    // Channel positions of the visual (8 bits each on a 24-bit visual); the frame is sampled at
+    // the nearest pixel when the window is not its size.
+    int shifts[3] = { 0, 0, 0 };
+    const unsigned long masks[3] = { image.red_mask, image.green_mask, image.blue_mask };
+    for (int c = 0; c < 3; ++c)
+        for (unsigned long m = masks[c]; m != 0 && (m & 1) == 0; m >>= 1)
+            ++shifts[c];
+    for (int y = 0; y < m_ImageHeight; ++y)
+    {
+        const int sy = m_ImageHeight == height ? y : (int)((long long)y * height / m_ImageHeight);
+        const unsigned char* row = rgba + (size_t)sy * width * 4;
+        unsigned* out = &m_Pixels[(size_t)y * m_ImageWidth];
+        for (int x = 0; x < m_ImageWidth; ++x)
+        {
+            const int sx = m_ImageWidth == width ? x : (int)((long long)x * width / m_ImageWidth);
+            const unsigned char* p = row + (size_t)sx * 4;
+            out[x] = ((unsigned)p[0] << shifts[0]) | ((unsigned)p[1] << shifts[1]) | ((unsigned)p[2] << shifts[2]);
+        }
+    }
+    PutImage();
+    ++m_ShownFrames;
+}
+
 void DesktopWindow::Destroy()
 {
     if (m_Source != 0)
         RunLoop::Main().RemoveSource(m_Source);
     m_Source = 0;
+    if (m_Image != nullptr)
+    {
+        ((XImage*)m_Image)->data = nullptr;
+        XDestroyImage((XImage*)m_Image);
+        m_Image = nullptr;
+    }
+    if (m_GC != nullptr && IsDisplayOpen())
+        XFreeGC(s_Display, (GC)m_GC);
+    m_GC = nullptr;
     if (IsDisplayOpen() && m_Window != 0)
         XDestroyWindow(s_Display, m_Window);
     m_Window = 0;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Platform
 {
@@ -31,7 +32,8 @@ namespace Platform
     };
 
     // The one desktop window of the process, on an X11 display. Every call into the display
-    // happens here, on the main thread; the GL layer gets only the native window and visual.
+    // happens here, on the main thread: the frames come as pixels and are put into the window,
+    // so a display that goes away is only a closed connection (the GL driver never speaks to it).
     class DesktopWindow
     {
     public:
@@ -49,11 +51,14 @@ namespace Platform
         static void CloseAll();
 
         unsigned long GetNativeWindow() const { return m_Window; }
-        unsigned long GetVisualID() const { return m_VisualID; }
         int GetWidth() const { return m_Width; }
         int GetHeight() const { return m_Height; }
         bool IsDisplayLost() const;
         void SetTitle(const char* title);
+        // Shows a frame (RGBA8, top row first) in the whole window, scaled to its size, and keeps
+        // it to show again when the window is uncovered.
+        void ShowFrame(const unsigned char* rgba, int width, int height);
+        unsigned long long GetShownFrameCount() const { return m_ShownFrames; }
 
         // Reads every event the connection holds and reports it (the run-loop source's callback).
         void ProcessEvents();
@@ -62,13 +67,21 @@ namespace Platform
     private:
         DesktopWindow() = default;
         void Destroy();
+        bool PrepareImage();
+        void PutImage();
 
         unsigned long m_Window = 0;
-        unsigned long m_VisualID = 0;
         int m_Width = 0;
         int m_Height = 0;
         unsigned long m_DeleteAtom = 0;
         unsigned long long m_Source = 0;
         DesktopWindowEvents m_Events;
+        // The window's picture in the visual's pixel format, and the image and context that put it.
+        std::vector<unsigned> m_Pixels;
+        void* m_Image = nullptr;
+        void* m_GC = nullptr;
+        int m_ImageWidth = 0;
+        int m_ImageHeight = 0;
+        unsigned long long m_ShownFrames = 0;
     };
 }
