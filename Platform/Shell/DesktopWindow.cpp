@@ -1,6 +1,7 @@
 #include "Platform/Shell/DesktopWindow.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/TextEncoding.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -23,30 +24,6 @@ namespace
     void OnIOErrorExit(Display*, void*) { s_Lost = true; }
     // A request that fails (a window that is gone) is not fatal.
     int OnError(Display*, XErrorEvent*) { return 0; }
-
-    void AppendUTF8(std::string& out, unsigned long codepoint)
-    {
-        if (codepoint < 0x80)
-            out += (char)codepoint;
-        else if (codepoint < 0x800)
-        {
-            out += (char)(0xC0 | (codepoint >> 6));
-            out += (char)(0x80 | (codepoint & 0x3F));
-        }
-        else if (codepoint < 0x10000)
-        {
-            out += (char)(0xE0 | (codepoint >> 12));
-            out += (char)(0x80 | ((codepoint >> 6) & 0x3F));
-            out += (char)(0x80 | (codepoint & 0x3F));
-        }
-        else if (codepoint < 0x110000)
-        {
-            out += (char)(0xF0 | (codepoint >> 18));
-            out += (char)(0x80 | ((codepoint >> 12) & 0x3F));
-            out += (char)(0x80 | ((codepoint >> 6) & 0x3F));
-            out += (char)(0x80 | (codepoint & 0x3F));
-        }
-    }
 
     // The character a key press types: Latin-1 key symbols are their code points, and the
     // symbols of the 0x01000000 range carry theirs.
