@@ -71,8 +71,7 @@ const std::set<std::string>& AwaitingDeclaration()
         std::set<std::string> all {"KestoEngine.Shader::SetGlobalBuffer",
             "KestoEngine.Material::SetBuffer", "KestoEngine.Graphics::DrawProceduralIndirect",
             "KestoEngine.Graphics::Internal_SetRandomWriteTargetBuffer"};
-        for (const char* accessor : {"collider", "constantForce", "hingeJoint", "networkView",
-                 "particleSystem", "rigidbody"})
+        for (const char* accessor : {"networkView", "particleSystem"})
         {
             all.insert(std::string("KestoEngine.Component::get_") + accessor);
             all.insert(std::string("KestoEngine.GameObject::get_") + accessor);
