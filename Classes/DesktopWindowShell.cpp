@@ -106,7 +106,10 @@ void ShowGameViewInDesktopWindow(KestoView& view)
     }
     // Each presented frame of the view's layer is put into the window.
     if (PlatformGL::GLLayer* layer = GetGLLayerOfView(&view))
-        layer->SetFrameReceiver([window](const unsigned char* rgba, int w, int h) { window->ShowFrame(rgba, w, h); });
+        layer->SetFrameReceiver([](const unsigned char* rgba, int w, int h) {
+            if (Platform::DesktopWindow* shown = Platform::DesktopWindow::Main())
+                shown->ShowFrame(rgba, w, h);
+        });
 }
 
 void HandleDesktopWindowResize(KestoView& view, int width, int height)
