@@ -56,6 +56,7 @@
 #include "Runtime/ExportGenerated/Terrain/TerrainDataBindings.h"
 #include "Runtime/ExportGenerated/Terrain/TerrainRendererBindings.h"
 #include "Runtime/ExportGenerated/ParticleSystem/ParticleSystemBindings.h"
+#include "Classes/DesktopWindowShell.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/PlayerCommandLine.h"
 #include "Classes/ShellInstall.h"
@@ -218,7 +219,10 @@ int KestoMain(int argc, char** argv)
 {
     // The player's own options first: the log file, the data folder, the frame count. A bad one
     // is reported and the player still starts with the rest.
-    ApplyPlayerCommandLine(ParsePlayerCommandLine(argc, argv));
+    PlayerCommandLine options = ParsePlayerCommandLine(argc, argv);
+    ApplyPlayerCommandLine(options);
+    // A window when a display answers, unless in batch mode (which never opens one).
+    OpenDesktopDisplay(options.batchMode);
     InstallShellLayer();
     InitShellEnvironment();
     InitEngineProcess(argc, argv);

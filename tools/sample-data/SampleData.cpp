@@ -346,6 +346,8 @@ int main(int argc, char** argv)
         {
             // Auto-rotation within all four orientations: the device's turns reach the scripts.
             PlayerSettings& player = *static_cast<PlayerSettings*>(manager);
+            // The desktop window's title.
+            player.productName = "Kesto Sample";
             player.defaultScreenOrientation = 4;
             player.allowedAutorotateToPortrait = true;
             player.allowedAutorotateToPortraitUpsideDown = true;
