@@ -40,6 +40,10 @@ namespace
     // The cart's own floor, behind the cameras, its top at y = 0; the cart faces +x.
     const Vector3f kCartFloorPosition(60.0f, -0.5f, -20.0f);
     const Vector3f kCartPosition(50.0f, 0.5f, -20.0f);
+    // A kinematic body 2 m short of a trigger zone along +x, and a button-like box, behind the
+    // cameras.
+    const Vector3f kMoverPosition(40.0f, 1.0f, -36.0f);
+    const Vector3f kButtonPosition(50.0f, 1.0f, -36.0f);
 
     template<class T>
     T* Component(Kesto::GameObject& go)
@@ -197,6 +201,40 @@ namespace
     }
 }
 
+namespace
+{
+// The moves and messages the UI kit and the game use: "Sample Mover", a body the
+// SamplePhysicsMover script makes kinematic and moves into "Sample Trigger Zone", a static
+// trigger box; and "Sample Button", a static box on layer 5 that the physics-bindings script
+// resizes and casts rays at.
+void AddSampleTriggerAndButton(std::vector<TestObjectToWrite>& objects, MonoManager& scripting, int32_t& localID)
+{
+    Kesto::GameObject& zone = CreateGameObjectWithComponents(kSampleTriggerZoneName, "Transform", "BoxCollider", nullptr);
+    if (Transform* transform = Component<Transform>(zone))
+        transform->SetPosition(kMoverPosition + Vector3f(2.5f, 0, 0));
+    if (BoxCollider* collider = Component<BoxCollider>(zone))
+    {
+        collider->SetSize(Vector3f(1.0f, 2.0f, 2.0f));
+        collider->SetIsTrigger(true);
+    }
+    AddObject(zone, localID, objects);
+
+    Kesto::GameObject& mover = CreateGameObjectWithComponents(kSampleMoverName, "Transform", "Rigidbody", "BoxCollider", nullptr);
+    if (Transform* transform = Component<Transform>(mover))
+        transform->SetPosition(kMoverPosition);
+    if (Rigidbody* body = Component<Rigidbody>(mover))
+        body->SetUseGravity(false);
+    AddSampleScript(mover, "SamplePhysicsMover", scripting, objects, localID);
+    AddObject(mover, localID, objects);
+
+    Kesto::GameObject& button = CreateGameObjectWithComponents(kSampleButtonName, "Transform", "BoxCollider", nullptr);
+    button.SetLayer(5);
+    if (Transform* transform = Component<Transform>(button))
+        transform->SetPosition(kButtonPosition);
+    AddObject(button, localID, objects);
+}
+}
+
 void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstPhysicsLocalID;
@@ -329,4 +367,5 @@ void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManag
     localID = kFirstRigLocalID;
     AddSampleJoints(objects, localID);
     AddSampleCart(objects, localID);
+    AddSampleTriggerAndButton(objects, scripting, localID);
 }

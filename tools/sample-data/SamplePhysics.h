@@ -32,7 +32,9 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
 // about y ("Sample Hinge", anchored at its -x face), a configurable joint limited along x and
 // locked otherwise ("Sample Slider"), a spring joint of range 0 to 0.5 ("Sample Spring Weight")
 // and a character joint ("Sample Character Joint"); and "Sample Cart", a 1000 kg box body facing
-// +x on four wheel colliders (radius 0.4, suspension 0.3) on "Sample Cart Floor".
+// +x on four wheel colliders (radius 0.4, suspension 0.3) on "Sample Cart Floor"; "Sample Mover",
+// a body 2 m short of "Sample Trigger Zone", a static trigger, that its SamplePhysicsMover
+// script moves into it kinematically; and "Sample Button", a static 1 m box on layer 5.
 const char* const kSampleControllerName = "Sample Controller";
 const char* const kSampleControllerWallName = "Sample Controller Wall";
 const char* const kSampleIgnoredSphereName = "Sample Ignored Sphere";
@@ -45,4 +47,7 @@ const char* const kSampleCartName = "Sample Cart";
 const char* const kSampleCartFloorName = "Sample Cart Floor";
 const char* const kSampleCartRearLeftWheelName = "Sample Cart Wheel Rear Left";
 const char* const kSampleCartRearRightWheelName = "Sample Cart Wheel Rear Right";
+const char* const kSampleMoverName = "Sample Mover";
+const char* const kSampleTriggerZoneName = "Sample Trigger Zone";
+const char* const kSampleButtonName = "Sample Button";
 void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);

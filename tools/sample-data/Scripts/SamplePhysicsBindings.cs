@@ -121,6 +121,7 @@ public class SamplePhysicsBindings : MonoBehaviour
             return;
         rested = true;
         LogQueries(box);
+        LogButton();
         LogBody(box);
         LogCloths();
     }
@@ -184,6 +185,27 @@ public class SamplePhysicsBindings : MonoBehaviour
         Collider floor = GameObject.Find("Sample Floor").collider;
         PhysicMaterial own = floor.material;
         Debug.Log("physics material name=" + own.name + " shared=" + floor.sharedMaterial.name);
+    }
+
+    // The UI kit's touch test: a ray against the layer of a box whose centre and size were set;
+    // a disabled collider is not hit.
+    static void LogButton()
+    {
+        const int kButtonLayers = 1 << 5;
+        BoxCollider button = (BoxCollider)GameObject.Find("Sample Button").GetComponent(typeof(BoxCollider));
+        button.center = new Vector3(0, 0.5f, 0);
+        button.size = new Vector3(2, 1, 0.5f);
+        // Within the box only as resized: 0.75 beside and above its centre.
+        Ray touch = new Ray(button.transform.position + new Vector3(0.75f, 0.75f, -10), Vector3.forward);
+        RaycastHit hit;
+        bool hits = Physics.Raycast(touch, out hit, 100, kButtonLayers);
+        float distance = hit.distance;
+        button.enabled = false;
+        bool disabled = Physics.Raycast(touch, out hit, 100, kButtonLayers);
+        button.enabled = true;
+        bool again = Physics.Raycast(touch, out hit, 100, kButtonLayers);
+        Debug.Log("physics button hit=" + hits + " distance=" + Format(distance) + " disabled=" + disabled + " enabled=" + again +
+            " extents=" + Format(button.extents) + " bounds=" + Format(button.bounds.size));
     }
 
     static void LogBody(Rigidbody box)
