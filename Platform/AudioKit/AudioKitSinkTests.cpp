@@ -126,6 +126,41 @@ namespace AudioKitTests
         std::remove(path.c_str());
     }
 
+    TEST(AudioKitSink, WavSinkWritesSamplesThatAreNotNumbersAsSilence)
+    {
+        // Float data from outside may hold any bit pattern: each sample reaches the file clamped,
+        // and one that is not a number as 0.
+        const std::string path = TempPath("nan.wav");
+        System* system = nullptr;
+        ASSERT_EQ(System_Create(&system), kOK);
+        ASSERT_EQ(system->setOutput(kOutputWavWriter), kOK);
+        ASSERT_EQ(system->setOutputFile(path.c_str()), kOK);
+        ASSERT_EQ(system->setDSPBufferSize(kBlock, 4), kOK);
+        ASSERT_EQ(system->setSoftwareFormat(kRate, kFormatPCMFloat, 0, 0, 0), kOK);
+        ASSERT_EQ(system->init(4, kInitNormal, nullptr), kOK);
+        const float nan = std::nanf("");
+        const std::vector<float> samples = { nan, INFINITY, -INFINITY, 2.0f, 0.25f, nan };
+        const Bytes wav = MakeWav(samples, 1, kRate, 0);
+        CreateSoundExInfo info = MemoryInfo(wav);
+        Sound* sound = nullptr;
+        ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(wav.data()), kModeOpenMemory, &info, &sound), kOK);
+        Channel* channel = nullptr;
+        ASSERT_EQ(system->playSound(-1, sound, false, &channel), kOK);
+        ASSERT_EQ(channel->setPan(-1.0f), kOK);
+        ASSERT_EQ(system->update(), kOK);
+        ASSERT_EQ(system->release(), kOK);
+        const Bytes file = ReadFile(path);
+        ASSERT_GE(file.size(), 44 + samples.size() * 4);
+        const int16_t expected[] = { 0, 32767, -32768, 32767, 8192, 0 };
+        for (size_t i = 0; i < samples.size(); ++i)
+        {
+            int16_t left;
+            std::memcpy(&left, file.data() + 44 + i * 4, 2);
+            EXPECT_EQ(expected[i], left) << "sample " << i;
+        }
+        std::remove(path.c_str());
+    }
+
     TEST(AudioKitSink, AlsaSinkListsOnlyRealDevices)
     {
         System* system = nullptr;
