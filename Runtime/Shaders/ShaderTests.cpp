@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -236,6 +237,22 @@ TEST_F(ShaderAssetTest, ALevelOfDetailChangeHandsTheQueueToItsUsers)
     }
     shader->SetMaximumLOD(200);
     EXPECT_EQ(follows.queue, 4000);
+}
+
+TEST_F(ShaderAssetTest, AReloadOfTheDevicesResourcesParsesEveryShaderAgain)
+{
+    // After a context loss the device reloads its resources: every shader is parsed again from
+    // its text (its programs made anew), and its materials drop their cached passes.
+    Shader* shader = NewShader(WithSubShaders("Rebuilt", "SubShader { Pass { } }"));
+    QueueUser user(2000);
+    shader->AddMaterialUser(user.node);
+    const GfxDeviceServices saved = GetGfxDeviceServices();
+    GetGfxDeviceServices().rebuildAllShaderPrograms = &RebuildAllShaderPrograms;
+    ReloadDeviceResources(2);
+    GetGfxDeviceServices() = saved;
+    EXPECT_EQ(1, user.cleared);
+    EXPECT_TRUE(shader->IsSupported());
+    EXPECT_STREQ(shader->GetName(), "Rebuilt");
 }
 
 TEST_F(ShaderAssetTest, FallbackChainsFlattenAndMissingOnesAreReported)
