@@ -34,7 +34,7 @@ public:
     // True while this shader's own text is being parsed.
     bool IsBeingParsed() const { return m_BeingParsed; }
     bool IsSupported() const;
-    ShaderLang::IntShader* GetShaderLabShader() const { return m_Shader; }
+    ShaderLang::IntShader* GetShaderLangShader() const { return m_Shader; }
     int GetActiveSubShaderIndex() const;
     const EngineString& GetDeclaredName() const { return m_DeclaredName; }
     ShaderLang::Pass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
