@@ -63,14 +63,11 @@ std::map<std::string, int> RegisteredInternalCalls()
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Registered ahead of their managed members: the component accessors wait for their component
-// classes, and the property-block and buffer calls for the managed MaterialPropertyBlock and
-// ComputeBuffer. Entries only leave this list.
+// classes. Entries only leave this list.
 const std::set<std::string>& AwaitingDeclaration()
 {
     static const std::set<std::string> names = [] {
-        std::set<std::string> all {"KestoEngine.Shader::SetGlobalBuffer",
-            "KestoEngine.Material::SetBuffer", "KestoEngine.Graphics::DrawProceduralIndirect",
-            "KestoEngine.Graphics::Internal_SetRandomWriteTargetBuffer"};
+        std::set<std::string> all;
         for (const char* accessor : {"collider", "constantForce", "hingeJoint", "networkView",
                  "particleSystem", "rigidbody"})
         {
