@@ -109,7 +109,7 @@ namespace KestoEngineTests
                 Check.False(GUI.enabled, "disabled");
                 Check.True(GUI.changed, "changed");
                 Check.Equal(-3, GUI.depth);
-                Check.True(GUI.usePageScrollbars, "page scrollbars");
+                Check.True((bool)GUIPass.Call(typeof(GUI), "get_usePageScrollbars"), "page scrollbars");
                 Check.Equal(2.0f, new GUISettings().cursorFlashSpeed, "the platform's flash speed");
             });
             GUIPass.Run(EventType.Repaint, type => Check.Equal(Color.white, GUI.color, "the next pass starts white again"));

@@ -31,6 +31,10 @@ namespace KestoEngineTests
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int LiveBuffers();
+
+        // Runs the releases other threads queued for the main thread.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ReleaseQueued();
     }
 
     public class ComputeShaderTests
@@ -136,6 +140,24 @@ namespace KestoEngineTests
             Check.Equal("", Check.Throws<NullReferenceException>(() => shader.SetBuffer(0, "_Result", buffer)).Message, "bind");
             Check.Equal("", Check.Throws<NullReferenceException>(() => shader.SetBuffer(0, "_Result", null)).Message, "bind null");
             Check.Throws<NullReferenceException>(() => shader.SetTexture(0, "_Source", null));
+        }
+
+        // A buffer nobody released: its finalizer, on the collector's thread, has the main thread
+        // free the native buffer.
+        public static void TestAForgottenBufferIsFreedOnTheMainThread()
+        {
+            int live = ComputeTestHost.LiveBuffers();
+            MakeAndForget();
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+            ComputeTestHost.ReleaseQueued();
+            Check.Equal(live, ComputeTestHost.LiveBuffers(), "freed");
+        }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static void MakeAndForget()
+        {
+            new ComputeBuffer(8, 4).SetData(new float[8]);
         }
 
         static void Call(object target, string name, params object[] arguments)

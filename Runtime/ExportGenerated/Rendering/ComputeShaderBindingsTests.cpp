@@ -13,6 +13,8 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
+#include "Runtime/Threads/Thread.h"
 
 namespace
 {
@@ -61,6 +63,7 @@ MonoArray* ComputeTestHost_TakeCopies()
 uint32_t ComputeTestHost_BoundBuffer() { return s_Shader->GetKernelStates()[0].outBuffers[0]; }
 uint32_t ComputeTestHost_BoundTexture() { return s_Shader->GetKernelStates()[0].textures[0]; }
 int ComputeTestHost_LiveBuffers() { return int(ComputeBuffer::GetLiveBufferCount()); }
+void ComputeTestHost_ReleaseQueued() { ReleaseObjectsQueuedForMainThread(); }
 
 // The sample's shape: "Params" (16 bytes) holding "_Scale" at 0 and "_Offset" at 4; kernel "CSMain"
 // with the texture "_Source" and the written buffer "_Result".
@@ -102,6 +105,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_Registered);
+        // Released buffers go at once on the main thread.
+        Thread::SetCurrentThreadAsMainThread();
         if (Object::FindClassInfo(ComputeShader::GetClassIDStatic()) == nullptr)
         {
             InstallComputeShaderClassImplementation();
@@ -119,7 +124,8 @@ protected:
             && RegisterInternalCall("KestoEngineTests.ComputeTestHost::TakeCopies", (const void*)&ComputeTestHost_TakeCopies)
             && RegisterInternalCall("KestoEngineTests.ComputeTestHost::BoundBuffer", (const void*)&ComputeTestHost_BoundBuffer)
             && RegisterInternalCall("KestoEngineTests.ComputeTestHost::BoundTexture", (const void*)&ComputeTestHost_BoundTexture)
-            && RegisterInternalCall("KestoEngineTests.ComputeTestHost::LiveBuffers", (const void*)&ComputeTestHost_LiveBuffers);
+            && RegisterInternalCall("KestoEngineTests.ComputeTestHost::LiveBuffers", (const void*)&ComputeTestHost_LiveBuffers)
+            && RegisterInternalCall("KestoEngineTests.ComputeTestHost::ReleaseQueued", (const void*)&ComputeTestHost_ReleaseQueued);
         ASSERT_TRUE(s_Host);
     }
 
