@@ -147,17 +147,16 @@ namespace KestoEngineTests
         public static void TestAForgottenBufferIsFreedOnTheMainThread()
         {
             int live = ComputeTestHost.LiveBuffers();
-            MakeAndForget();
+            // Made on a thread that ends, so no stack still holds it.
+            System.Threading.Thread maker = new System.Threading.Thread(() => new ComputeBuffer(8, 4).SetData(new float[8]));
+            maker.Start();
+            maker.Join();
+            Check.Equal(live + 1, ComputeTestHost.LiveBuffers(), "made");
             GC.Collect();
             GC.WaitForPendingFinalizers();
+            Check.Equal(live + 1, ComputeTestHost.LiveBuffers(), "only queued by the finalizer");
             ComputeTestHost.ReleaseQueued();
-            Check.Equal(live, ComputeTestHost.LiveBuffers(), "freed");
-        }
-
-        [MethodImpl(MethodImplOptions.NoInlining)]
-        static void MakeAndForget()
-        {
-            new ComputeBuffer(8, 4).SetData(new float[8]);
+            Check.Equal(live, ComputeTestHost.LiveBuffers(), "freed on the main thread");
         }
 
         static void Call(object target, string name, params object[] arguments)
