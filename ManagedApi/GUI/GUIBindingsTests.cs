@@ -12,9 +12,14 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern Exception Dispatch(int type, float x, float y, Action<EventType> body);
 
-        // The device textures the passes bound for drawing since the last call, in order.
+        // The device texture the GUI's blend material bound for the last draw since the last call;
+        // empty when nothing was drawn.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int[] TakeDrawnTextures();
+
+        // The texture's device id, as the device is handed it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int DeviceTextureID(Texture texture);
 
         // The window the native window set has focused, -2 without a window set.
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -36,6 +41,14 @@ namespace KestoEngineTests
         public static IntPtr Pointer(GUIStyle style)
         {
             return (IntPtr)typeof(GUIStyle).GetField("m_Ptr", BindingFlags.Instance | BindingFlags.NonPublic).GetValue(style);
+        }
+
+        // A member the GUI keeps to itself that returns a value type, called through a delegate (a
+        // reflected call of an internal call does not return value types).
+        public static T Get<T>(Type type, string name)
+        {
+            MethodInfo method = type.GetMethod(name, BindingFlags.Static | BindingFlags.NonPublic | BindingFlags.Public);
+            return ((Func<T>)Delegate.CreateDelegate(typeof(Func<T>), method))();
         }
 
         // A member the GUI keeps to itself.
@@ -161,7 +174,7 @@ namespace KestoEngineTests
                     return;
                 Check.Equal(new Vector2(30, 40), GUIClip.GetAbsoluteMousePosition(), "the pointer on the screen");
                 GUIPass.Call(typeof(GUIClip), "Push", new Rect(10, 20, 50, 50), new Vector2(0, 0), new Vector2(0, 0), false);
-                Check.Equal(new Rect(10, 20, 50, 50), (Rect)GUIPass.Call(typeof(GUIClip), "GetTopRect"), "the pushed rectangle");
+                Check.Equal(new Rect(10, 20, 50, 50), GUIPass.Get<Rect>(typeof(GUIClip), "GetTopRect"), "the pushed rectangle");
                 Check.Equal(new Rect(10, 20, 50, 50), GUIClip.topmostRect, "its visible part on the screen");
                 Check.Equal(new Vector2(11, 22), GUIClip.Unclip(new Vector2(1, 2)), "a point out of the clip");
                 Check.Equal(new Vector2(1, 2), GUIClip.Clip(new Vector2(11, 22)), "and back");
@@ -173,11 +186,11 @@ namespace KestoEngineTests
                 Matrix4x4 scale = Matrix4x4.identity;
                 scale.m00 = 2;
                 GUIPass.Call(typeof(GUIClip), "SetMatrix", scale);
-                Check.Equal(scale, (Matrix4x4)GUIPass.Call(typeof(GUIClip), "GetMatrix"), "an invertible matrix");
+                Check.Equal(scale, GUIPass.Get<Matrix4x4>(typeof(GUIClip), "GetMatrix"), "an invertible matrix");
                 Matrix4x4 flat = Matrix4x4.identity;
                 flat.m22 = 0;
                 GUIPass.Call(typeof(GUIClip), "SetMatrix", flat);
-                Check.Equal(scale, (Matrix4x4)GUIPass.Call(typeof(GUIClip), "GetMatrix"), "a singular matrix is refused");
+                Check.Equal(scale, GUIPass.Get<Matrix4x4>(typeof(GUIClip), "GetMatrix"), "a singular matrix is refused");
             });
         }
 
@@ -232,7 +245,7 @@ namespace KestoEngineTests
                 int[] drawn = GUIPass.TakeDrawnTextures();
                 string flags = string.Format("hover {0} active {1} on {2} focus {3} enabled {4}", row.hover, row.active, row.on, row.focus, row.enabled);
                 Check.True(drawn.Length > 0, "something drawn: " + flags);
-                Check.Equal(backgrounds[row.state].GetNativeTextureID(), drawn[0], flags);
+                Check.Equal(GUIPass.DeviceTextureID(backgrounds[row.state]), drawn[0], flags);
             }
         }
 

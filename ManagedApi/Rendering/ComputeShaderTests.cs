@@ -32,6 +32,9 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int LiveBuffers();
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern uint DeviceTextureID(Texture texture);
+
         // Runs the releases other threads queued for the main thread.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void ReleaseQueued();
@@ -128,7 +131,7 @@ namespace KestoEngineTests
             Check.True(ComputeTestHost.BoundBuffer() != 0, "bound to the written buffer");
             Texture2D texture = new Texture2D(4, 4);
             shader.SetTexture(0, "_Source", texture);
-            Check.Equal((uint)texture.GetNativeTextureID(), ComputeTestHost.BoundTexture(), "the texture by its device id");
+            Check.Equal(ComputeTestHost.DeviceTextureID(texture), ComputeTestHost.BoundTexture(), "the texture by its device id");
             ComputeBuffer.CopyCount(buffer, buffer, 0);
             ComputeBuffer.CopyCount(null, buffer, 0);
 

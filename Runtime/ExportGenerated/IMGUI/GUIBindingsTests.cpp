@@ -3,7 +3,8 @@
 // (a layout step, then the event) with the body a managed test hands over; drawing goes to the
 // recording device.
 #include <gtest/gtest.h>
-#include <cstdio>
+#include "External/shaderlang/Library/PropertySheet.h"
+#include "External/shaderlang/Library/TexEnv.h"
 #include "Runtime/Camera/OverlayClasses.h"
 #include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
@@ -14,7 +15,9 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIMaterials.h"
 #include "Runtime/IMGUI/GUIWindowSet.h"
 #include "Runtime/IMGUI/IMGUIInstall.h"
 #include "Runtime/IMGUI/IMGUITestSupport.h"
@@ -23,6 +26,7 @@
 #include "Runtime/Mono/MonoBehaviourServices.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -86,22 +90,28 @@ MonoObject* GUIPass_Dispatch(int type, float x, float y, MonoObject* body)
     return GetDriverField("failure");
 }
 
-// The textures bound to the first unit: "SetTexture stage unit sampler texture dimension bias".
+// The device texture the GUI's blend material hands the device for its last draw, when something
+// was drawn since the last call (nothing else draws between the passes).
 MonoArray* GUIPass_TakeDrawnTextures()
 {
     std::vector<int> textures;
-    for (const std::string& call : s_Device->CallsStartingWith("SetTexture "))
+    if (s_Device->CountCalls("DynamicVBO::DrawChunk") > 0)
     {
-        int stage = 0, unit = 0, sampler = 0;
-        unsigned texture = 0;
-        if (sscanf(call.c_str(), "SetTexture %d %d %d %u", &stage, &unit, &sampler, &texture) == 4 && unit == 0)
-            textures.push_back(int(texture));
+        const ShaderLang::PropertySheet::TexEnvEntry* entry = GetGUIBlendMaterial()->GetProperties().GetTexEnvEntry(ShaderPropertyID("_MainTex"));
+        if (entry != nullptr && entry->texEnv != nullptr)
+            textures.push_back(int(entry->texEnv->GetTextureID()));
     }
     s_Device->ClearCalls();
     MonoArray* result = mono_array_new(mono_domain_get(), mono_get_int32_class(), textures.size());
     for (size_t i = 0; i < textures.size(); ++i)
         mono_array_set(result, int32_t, i, textures[i]);
     return result;
+}
+
+int GUIPass_DeviceTextureID(MonoObject* texture)
+{
+    Texture* native = ScriptingObjectToObject<Texture>(texture);
+    return native != nullptr ? int(native->GetTextureID()) : 0;
 }
 
 int GUIPass_FocusedWindow()
@@ -114,7 +124,8 @@ bool RegisterHostCalls()
 {
     static const bool registered = RegisterInternalCall("KestoEngineTests.GUIPass::Dispatch", (const void*)&GUIPass_Dispatch)
         && RegisterInternalCall("KestoEngineTests.GUIPass::TakeDrawnTextures", (const void*)&GUIPass_TakeDrawnTextures)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow);
+        && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::DeviceTextureID", (const void*)&GUIPass_DeviceTextureID);
     return registered;
 }
 

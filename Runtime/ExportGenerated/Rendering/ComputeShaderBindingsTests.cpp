@@ -7,6 +7,7 @@
 #include "Runtime/ExportGenerated/Rendering/ComputeShaderBindings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -64,6 +65,11 @@ uint32_t ComputeTestHost_BoundBuffer() { return s_Shader->GetKernelStates()[0].o
 uint32_t ComputeTestHost_BoundTexture() { return s_Shader->GetKernelStates()[0].textures[0]; }
 int ComputeTestHost_LiveBuffers() { return int(ComputeBuffer::GetLiveBufferCount()); }
 void ComputeTestHost_ReleaseQueued() { ReleaseObjectsQueuedForMainThread(); }
+uint32_t ComputeTestHost_DeviceTextureID(MonoObject* texture)
+{
+    Texture* native = ScriptingObjectToObject<Texture>(texture);
+    return native != nullptr ? native->GetTextureID() : 0;
+}
 
 // The sample's shape: "Params" (16 bytes) holding "_Scale" at 0 and "_Offset" at 4; kernel "CSMain"
 // with the texture "_Source" and the written buffer "_Result".
@@ -118,6 +124,8 @@ protected:
         SetGfxDevice(&m_Device);
         s_Device = &m_Device;
         s_Shader = MakeShader();
+        // The host's calls join the runtime's once it runs.
+        ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
         static const bool s_Host = RegisterInternalCall("KestoEngineTests.ComputeTestHost::Shader", (const void*)&ComputeTestHost_Shader)
             && RegisterInternalCall("KestoEngineTests.ComputeTestHost::Parameters", (const void*)&ComputeTestHost_Parameters)
             && RegisterInternalCall("KestoEngineTests.ComputeTestHost::DirtyMask", (const void*)&ComputeTestHost_DirtyMask)
@@ -125,7 +133,8 @@ protected:
             && RegisterInternalCall("KestoEngineTests.ComputeTestHost::BoundBuffer", (const void*)&ComputeTestHost_BoundBuffer)
             && RegisterInternalCall("KestoEngineTests.ComputeTestHost::BoundTexture", (const void*)&ComputeTestHost_BoundTexture)
             && RegisterInternalCall("KestoEngineTests.ComputeTestHost::LiveBuffers", (const void*)&ComputeTestHost_LiveBuffers)
-            && RegisterInternalCall("KestoEngineTests.ComputeTestHost::ReleaseQueued", (const void*)&ComputeTestHost_ReleaseQueued);
+            && RegisterInternalCall("KestoEngineTests.ComputeTestHost::ReleaseQueued", (const void*)&ComputeTestHost_ReleaseQueued)
+            && RegisterInternalCall("KestoEngineTests.ComputeTestHost::DeviceTextureID", (const void*)&ComputeTestHost_DeviceTextureID);
         ASSERT_TRUE(s_Host);
     }
 
@@ -144,6 +153,5 @@ protected:
 
 TEST_F(ComputeShaderBindings, ManagedComputeShaderTests)
 {
-    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
     ScriptingTests::RunManagedTestClass("ComputeShaderTests");
 }

@@ -48,12 +48,18 @@ struct DescriptionFields
     MonoClassField* enumOptions = nullptr;
 
     explicit DescriptionFields(MonoClass* klass)
-        : name(mono_class_get_field_from_name(klass, "name")), label(mono_class_get_field_from_name(klass, "label")),
-          group(mono_class_get_field_from_name(klass, "group")), type(mono_class_get_field_from_name(klass, "type")),
-          hasRange(mono_class_get_field_from_name(klass, "hasRange")), minimum(mono_class_get_field_from_name(klass, "minimum")),
-          maximum(mono_class_get_field_from_name(klass, "maximum")), step(mono_class_get_field_from_name(klass, "step")),
-          enumOptions(mono_class_get_field_from_name(klass, "enumOptions"))
     {
+        if (klass == nullptr)
+            return;
+        name = mono_class_get_field_from_name(klass, "name");
+        label = mono_class_get_field_from_name(klass, "label");
+        group = mono_class_get_field_from_name(klass, "group");
+        type = mono_class_get_field_from_name(klass, "type");
+        hasRange = mono_class_get_field_from_name(klass, "hasRange");
+        minimum = mono_class_get_field_from_name(klass, "minimum");
+        maximum = mono_class_get_field_from_name(klass, "maximum");
+        step = mono_class_get_field_from_name(klass, "step");
+        enumOptions = mono_class_get_field_from_name(klass, "enumOptions");
     }
     bool Complete() const { return name && label && group && type && hasRange && minimum && maximum && step && enumOptions; }
 };
@@ -92,10 +98,17 @@ MonoObject* NewDescription(MonoClass* klass, const DescriptionFields& fields, co
 MonoArray* ProceduralMaterial_GetProceduralPropertyDescriptions(MonoObject* self)
 {
     ProceduralMaterial* material = Self(self);
-    MonoClass* klass = GetCommonScriptingClasses().proceduralPropertyDescription;
+    MonoClass* klass = EngineValueClass(GetCommonScriptingClasses().proceduralPropertyDescription, "ProceduralPropertyDescription");
     if (material == nullptr || klass == nullptr)
         return nullptr;
-    static const DescriptionFields s_Fields(klass);
+    // Found again when a domain reload brought another class.
+    static MonoClass* s_Class = nullptr;
+    static DescriptionFields s_Fields(nullptr);
+    if (s_Class != klass)
+    {
+        s_Fields = DescriptionFields(klass);
+        s_Class = klass;
+    }
     if (!s_Fields.Complete())
         return nullptr;
     // A copy taken under the inputs lock: the worker changes values meanwhile.

@@ -90,6 +90,8 @@ protected:
         Generate(*material);
         ASSERT_FALSE(material->IsBroken());
         s_Material = material;
+        // The host's calls join the runtime's once it runs.
+        ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
         static const bool s_Host = RegisterInternalCall("KestoEngineTests.ProceduralTestHost::Material", (const void*)&ProceduralTestHost_Material)
             && RegisterInternalCall("KestoEngineTests.ProceduralTestHost::Flags", (const void*)&ProceduralTestHost_Flags);
         ASSERT_TRUE(s_Host);
@@ -105,6 +107,5 @@ protected:
 
 TEST_F(ProceduralMaterialBindings, ManagedProceduralMaterialTests)
 {
-    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
     ScriptingTests::RunManagedTestClass("ProceduralMaterialTests");
 }
