@@ -5,16 +5,11 @@
 #include <gtest/gtest.h>
 #include "External/shaderlang/Library/PropertySheet.h"
 #include "External/shaderlang/Library/TexEnv.h"
-#include "Runtime/Camera/OverlayClasses.h"
 #include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUIStyleDrawBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/Misc/Font.h"
-#include "Runtime/Filters/Misc/TextMesh.h"
-#include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIMaterials.h"
@@ -29,7 +24,6 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 
 using namespace ScriptingTests;
 
@@ -138,15 +132,7 @@ protected:
     {
         // The drawing classes and the script classes, registered together once per suite.
         if (Object::FindClassInfo(114) == nullptr)
-        {
-            InstallMeshClassImplementation();
-            InstallRendererClassImplementations();
-            InstallFontClassImplementation();
-            InstallTextMeshClassImplementation();
-            InstallOverlayClassImplementations();
-            InstallMaterialClassImplementation();
-            InstallShaderClassImplementation();
-        }
+            IMGUITests::InstallGUIDrawingClassImplementations();
         ASSERT_TRUE(s_Registered);
         ASSERT_TRUE(EnsureScriptComponentsReady());
         GUIDrawingTest::SetUp();
