@@ -12,14 +12,11 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern Exception Dispatch(int type, float x, float y, Action<EventType> body);
 
-        // The device texture the GUI's blend material bound for the last draw since the last call;
-        // empty when nothing was drawn.
+        // For a style with a left border of one pixel: the width of the background texture the
+        // last draw since the last call used, seen in the vertices the device got. Empty when
+        // nothing was drawn.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int[] TakeDrawnTextures();
-
-        // The texture's device id, as the device is handed it.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int DeviceTextureID(Texture texture);
+        public static extern int[] TakeDrawnTextureWidths();
 
         // The window the native window set has focused, -2 without a window set.
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -207,17 +204,15 @@ namespace KestoEngineTests
             });
         }
 
-        // Eight backgrounds, one a state; the flags select the state whose background is drawn.
+        // Eight backgrounds, one a state, told apart by their widths (2, 4, ... 256); the flags
+        // select the state whose background is drawn.
         public static void TestAStyleDrawsTheStateItsFlagsSelect()
         {
             GUIStyle style = new GUIStyle();
+            style.border = new RectOffset(1, 0, 0, 0);
             GUIStyleState[] states = { style.normal, style.hover, style.active, style.focused, style.onNormal, style.onHover, style.onActive, style.onFocused };
-            Texture2D[] backgrounds = new Texture2D[8];
             for (int i = 0; i < 8; ++i)
-            {
-                backgrounds[i] = new Texture2D(4, 4);
-                states[i].background = backgrounds[i];
-            }
+                states[i].background = new Texture2D(2 << i, 4);
             var rows = new[] {
                 new { hover = false, active = false, on = false, focus = false, enabled = true, state = 0 },
                 new { hover = true, active = false, on = false, focus = false, enabled = true, state = 1 },
@@ -235,17 +230,17 @@ namespace KestoEngineTests
             };
             foreach (var row in rows)
             {
-                GUIPass.TakeDrawnTextures();
+                GUIPass.TakeDrawnTextureWidths();
                 GUIPass.Run(EventType.Repaint, type => {
                     if (type != EventType.Repaint)
                         return;
                     GUI.enabled = row.enabled;
                     style.Draw(new Rect(10, 10, 40, 20), GUIContent.none, row.hover, row.active, row.on, row.focus);
                 });
-                int[] drawn = GUIPass.TakeDrawnTextures();
+                int[] drawn = GUIPass.TakeDrawnTextureWidths();
                 string flags = string.Format("hover {0} active {1} on {2} focus {3} enabled {4}", row.hover, row.active, row.on, row.focus, row.enabled);
                 Check.True(drawn.Length > 0, "something drawn: " + flags);
-                Check.Equal(GUIPass.DeviceTextureID(backgrounds[row.state]), drawn[0], flags);
+                Check.Equal(2 << row.state, drawn[0], flags);
             }
         }
 

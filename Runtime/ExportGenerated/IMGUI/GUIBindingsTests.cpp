@@ -3,16 +3,13 @@
 // (a layout step, then the event) with the body a managed test hands over; drawing goes to the
 // recording device.
 #include <gtest/gtest.h>
-#include "External/shaderlang/Library/PropertySheet.h"
-#include "External/shaderlang/Library/TexEnv.h"
+#include "Runtime/Camera/ColoredTexturedVertex.h"
 #include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUIStyleDrawBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
-#include "Runtime/Graphics/Texture.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIMaterials.h"
 #include "Runtime/IMGUI/GUIWindowSet.h"
 #include "Runtime/IMGUI/IMGUIInstall.h"
 #include "Runtime/IMGUI/IMGUITestSupport.h"
@@ -21,9 +18,7 @@
 #include "Runtime/Mono/MonoBehaviourServices.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Shaders/Material.h"
 
 using namespace ScriptingTests;
 
@@ -84,28 +79,23 @@ MonoObject* GUIPass_Dispatch(int type, float x, float y, MonoObject* body)
     return GetDriverField("failure");
 }
 
-// The device texture the GUI's blend material hands the device for its last draw, when something
-// was drawn since the last call (nothing else draws between the passes).
-MonoArray* GUIPass_TakeDrawnTextures()
+// For a style with a left border of one pixel, the width of the texture the last draw since the
+// last call used, from its vertices: the border's column starts at u = 1 / width. Empty when
+// nothing was drawn.
+MonoArray* GUIPass_TakeDrawnTextureWidths()
 {
-    std::vector<int> textures;
-    if (s_Device->CountCalls("DynamicVBO::DrawChunk") > 0)
+    std::vector<int> widths;
+    const dynamic_array<uint8_t>& bytes = s_Device->GetLastChunkVertices();
+    if (s_Device->CountCalls("DynamicVBO::DrawChunk") > 0 && bytes.size() >= 16 * sizeof(ColoredTexturedVertex))
     {
-        const ShaderLang::PropertySheet::TexEnvEntry* entry = GetGUIBlendMaterial()->GetProperties().GetTexEnvEntry(ShaderPropertyID("_MainTex"));
-        if (entry != nullptr && entry->texEnv != nullptr)
-            textures.push_back(int(entry->texEnv->GetTextureID()));
+        const ColoredTexturedVertex* grid = reinterpret_cast<const ColoredTexturedVertex*>(bytes.data());
+        widths.push_back(grid[1].u > 0.0f ? int(1.0f / grid[1].u + 0.5f) : 0);
     }
     s_Device->ClearCalls();
-    MonoArray* result = mono_array_new(mono_domain_get(), mono_get_int32_class(), textures.size());
-    for (size_t i = 0; i < textures.size(); ++i)
-        mono_array_set(result, int32_t, i, textures[i]);
+    MonoArray* result = mono_array_new(mono_domain_get(), mono_get_int32_class(), widths.size());
+    for (size_t i = 0; i < widths.size(); ++i)
+        mono_array_set(result, int32_t, i, widths[i]);
     return result;
-}
-
-int GUIPass_DeviceTextureID(MonoObject* texture)
-{
-    Texture* native = ScriptingObjectToObject<Texture>(texture);
-    return native != nullptr ? int(native->GetTextureID()) : 0;
 }
 
 int GUIPass_FocusedWindow()
@@ -117,9 +107,8 @@ int GUIPass_FocusedWindow()
 bool RegisterHostCalls()
 {
     static const bool registered = RegisterInternalCall("KestoEngineTests.GUIPass::Dispatch", (const void*)&GUIPass_Dispatch)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::TakeDrawnTextures", (const void*)&GUIPass_TakeDrawnTextures)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::DeviceTextureID", (const void*)&GUIPass_DeviceTextureID);
+        && RegisterInternalCall("KestoEngineTests.GUIPass::TakeDrawnTextureWidths", (const void*)&GUIPass_TakeDrawnTextureWidths)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow);
     return registered;
 }
 
