@@ -68,8 +68,7 @@ const std::set<std::string>& AwaitingDeclaration()
 {
     static const std::set<std::string> names = [] {
         std::set<std::string> all;
-        for (const char* accessor : {"collider", "constantForce", "hingeJoint", "networkView",
-                 "particleSystem", "rigidbody"})
+        for (const char* accessor : {"networkView", "particleSystem"})
         {
             all.insert(std::string("KestoEngine.Component::get_") + accessor);
             all.insert(std::string("KestoEngine.GameObject::get_") + accessor);

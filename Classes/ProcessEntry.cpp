@@ -49,6 +49,14 @@
 #include "Runtime/ExportGenerated/Audio/AudioSourceBindings.h"
 #include "Runtime/ExportGenerated/Audio/WWWAudioBindings.h"
 #include "Runtime/ExportGenerated/Network/BitStreamBindings.h"
+#include "Runtime/ExportGenerated/Physics/CharacterControllerBindings.h"
+#include "Runtime/ExportGenerated/Physics/ClothBindings.h"
+#include "Runtime/ExportGenerated/Physics/ColliderBindings.h"
+#include "Runtime/ExportGenerated/Physics/JointBindings.h"
+#include "Runtime/ExportGenerated/Physics/PhysicMaterialBindings.h"
+#include "Runtime/ExportGenerated/Physics/PhysicsBindings.h"
+#include "Runtime/ExportGenerated/Physics/RigidbodyBindings.h"
+#include "Runtime/ExportGenerated/Physics/WheelColliderBindings.h"
 #include "Runtime/ExportGenerated/Network/MasterServerBindings.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/PlayerCommandLine.h"
@@ -184,6 +192,14 @@ void AddShellInternalCallRegistrations()
     AddLegacyParticleBindingsRegistration();
     AddBitStreamBindingsRegistration();
     AddMasterServerBindingsRegistration();
+    AddPhysicsBindingsRegistration();
+    AddRigidbodyBindingsRegistration();
+    AddColliderBindingsRegistration();
+    AddWheelColliderBindingsRegistration();
+    AddPhysicMaterialBindingsRegistration();
+    AddJointBindingsRegistration();
+    AddCharacterControllerBindingsRegistration();
+    AddClothBindingsRegistration();
 }
 
 void RegisterAOTModules()

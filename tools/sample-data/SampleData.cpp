@@ -392,7 +392,10 @@ int main(int argc, char** argv)
             scripting = static_cast<MonoManager*>(entry.object);
     AddSampleTerrain(KESTO_SAMPLE_SOURCE_DIR, mainData, scripting);
     if (scripting != nullptr)
+    {
         AddSamplePhysics(mainData, *scripting);
+        AddSamplePhysicsBindings(mainData, *scripting);
+    }
     if (scripting != nullptr)
         AddSampleNavigation(mainData, *scripting);
     if (scripting != nullptr)
