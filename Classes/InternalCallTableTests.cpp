@@ -62,13 +62,11 @@ std::map<std::string, int> RegisteredInternalCalls()
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Registered ahead of their managed members: the buffer calls wait for the managed
-// ComputeBuffer. Entries only leave this list.
+// Registered ahead of their managed members. Entries only leave this list; it is empty now that
+// every registered call has its managed declaration.
 const std::set<std::string>& AwaitingDeclaration()
 {
-    static const std::set<std::string> names {"KestoEngine.Shader::SetGlobalBuffer",
-        "KestoEngine.Material::SetBuffer", "KestoEngine.Graphics::DrawProceduralIndirect",
-        "KestoEngine.Graphics::Internal_SetRandomWriteTargetBuffer"};
+    static const std::set<std::string> names;
     return names;
 }
 

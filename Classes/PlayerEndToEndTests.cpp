@@ -714,9 +714,10 @@ namespace
                         return Fail("the transparent quad, the fog or a line is not blended over the frame", log);
             }
             // The procedural quad (1.2 units wide at (-2.8, 4.2, 0)) shows the sample package's
-            // checker of 8 x 8 cells, its first colour where the cell indices add up to an even
-            // number: cells (3, 3) and (4, 3) fall at (93, 137) and (81, 137).
-            const float* const cellColours[2] = { SampleProceduralPackage::kCheckerA, SampleProceduralPackage::kCheckerB };
+            // checker of 8 x 8 cells, its first colour (the one the sample procedural script gives
+            // its colour input) where the cell indices add up to an even number: cells (3, 3) and
+            // (4, 3) fall at (93, 137) and (81, 137).
+            const float* const cellColours[2] = { SampleProceduralPackage::kScriptCheckerColor, SampleProceduralPackage::kCheckerB };
             const size_t cells[2] = { (137 * width + 93) * 3, (137 * width + 81) * 3 };
             for (int i = 0; i < 2; ++i)
                 for (int c = 0; c < 3; ++c)

@@ -11,7 +11,8 @@
 #include <string>
 
 // The sample material and compute shader as the player's real start-up (KestoMain on the sample
-// data) loads them, checked on the main run loop of a child process between frames.
+// data) loads them, checked on the main run loop of a child process between frames, and the
+// sample compute script's dispatches.
 
 namespace
 {
@@ -48,17 +49,13 @@ namespace
         ComputeShader* compute = FindLoadedObject<ComputeShader>("Sample Compute");
         if (compute == nullptr || compute->GetConstantBufferCount() != 1)
             return "the sample compute shader was not loaded";
-        const int kernel = compute->FindKernel(ShaderPropertyID("CSMain"));
-        if (kernel != 0)
+        if (compute->FindKernel(ShaderPropertyID("CSMain")) != 0)
             return "the sample compute shader lost its kernel";
-        const float scale = 2.0f;
-        compute->SetValue(ShaderPropertyID("_Scale"), sizeof(scale), &scale);
-        compute->Dispatch(kernel, 1, 1, 1);
-        compute->Dispatch(kernel, 1, 1, 1);
         return "";
     }
 
-    // Each dispatch on a device without compute shaders logged its error.
+    // The sample compute script's two dispatches, on a device without compute shaders, each logged
+    // the error.
     std::string CheckTheDispatchErrors()
     {
         const int errors = CountInTextFile(SamplePlayerLogPath(kRunName), "Platform does not support compute shaders");

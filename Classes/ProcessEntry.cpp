@@ -24,6 +24,13 @@
 #include "Runtime/ExportGenerated/Rendering/GUIElementBindings.h"
 #include "Runtime/ExportGenerated/Rendering/TextMeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/FontBindings.h"
+#include "Runtime/ExportGenerated/Rendering/ComputeShaderBindings.h"
+#include "Runtime/ExportGenerated/Rendering/ProceduralMaterialBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIStyleDrawBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -177,6 +184,13 @@ void AddShellInternalCallRegistrations()
     AddGUIElementBindingsRegistration();
     AddTextMeshBindingsRegistration();
     AddFontBindingsRegistration();
+    AddComputeShaderBindingsRegistration();
+    AddProceduralMaterialBindingsRegistration();
+    AddGUIBindingsRegistration();
+    AddGUILayoutUtilityBindingsRegistration();
+    AddGUIUtilityBindingsRegistration();
+    AddGUISettingsBindingsRegistration();
+    AddGUIStyleDrawBindingsRegistration();
     AddWWWAudioBindingsRegistration();
     AddAudioSourceBindingsRegistration();
     AddAudioBindingsRegistration();

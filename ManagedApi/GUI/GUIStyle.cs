@@ -20,6 +20,34 @@ namespace KestoEngine
         Clip = 1,
     }
 
+    // What the native drawing calls read of a draw request, in this order; the flags are 0 or 1.
+    [StructLayout(LayoutKind.Sequential)]
+    internal struct Internal_DrawArguments
+    {
+        public IntPtr target;
+        public Rect position;
+        public int isHover;
+        public int isActive;
+        public int on;
+        public int hasKeyboardFocus;
+    }
+
+    [StructLayout(LayoutKind.Sequential)]
+    internal struct Internal_DrawWithTextSelectionArguments
+    {
+        public IntPtr target;
+        public Rect position;
+        public int firstPos;
+        public int lastPos;
+        public Color cursorColor;
+        public Color selectionColor;
+        public int isHover;
+        public int isActive;
+        public int on;
+        public int hasKeyboardFocus;
+        public int drawSelectionAsComposition;
+    }
+
     // Left, right, top and bottom insets. Made by a style, it is a view into the style's record
     // and keeps the style alive; made with a constructor, it owns a record of its own.
     [StructLayout(LayoutKind.Sequential)]
@@ -200,7 +228,7 @@ namespace KestoEngine
     // How a GUI control looks. The object owns its native style: made by the constructor,
     // released by the finalizer. State and offset wrappers are made on first access and kept.
     [StructLayout(LayoutKind.Sequential)]
-    public class GUIStyle
+    public partial class GUIStyle
     {
         internal IntPtr m_Ptr;
         GUIStyleState m_Normal;
@@ -406,13 +434,126 @@ namespace KestoEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
-        // The font's engine object, null when none. Typed as the base object until fonts have a
-        // managed class.
+        // The style's own font, null when none.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal extern Object GetFontInternal();
+        internal extern Font GetFontInternal();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal extern void SetFontInternal(Object font);
+        internal extern void SetFontInternal(Font font);
+
+        // The font of styles without a font of their own; null selects the built-in one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void SetDefaultFont(Font font);
+
+        // Draws the background and the content in the state the flags select.
+        public void Draw(Rect position, GUIContent content, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
+        {
+            Internal_Draw(m_Ptr, position, content, isHover, isActive, on, hasKeyboardFocus);
+        }
+
+        // Draws in the state the control's hover, press and keyboard focus select.
+        public void Draw(Rect position, GUIContent content, int controlID, bool on)
+        {
+            Internal_Draw2(m_Ptr, position, content, controlID, on);
+        }
+
+        internal static void Internal_Draw(IntPtr target, Rect position, GUIContent content, bool isHover, bool isActive, bool on,
+            bool hasKeyboardFocus)
+        {
+            Internal_DrawArguments arguments = new Internal_DrawArguments();
+            arguments.target = target;
+            arguments.position = position;
+            arguments.isHover = isHover ? 1 : 0;
+            arguments.isActive = isActive ? 1 : 0;
+            arguments.on = on ? 1 : 0;
+            arguments.hasKeyboardFocus = hasKeyboardFocus ? 1 : 0;
+            Internal_Draw(content, ref arguments);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_Draw(GUIContent content, ref Internal_DrawArguments arguments);
+
+        internal static void Internal_Draw2(IntPtr style, Rect position, GUIContent content, int controlID, bool on)
+        {
+            INTERNAL_CALL_Internal_Draw2(style, ref position, content, controlID, on);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_Draw2(IntPtr style, ref Rect position, GUIContent content, int controlID, bool on);
+
+        // The time the text cursor's blink starts from: the last press, release or key press.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern float Internal_GetCursorFlashOffset();
+
+        internal static void Internal_DrawCursor(IntPtr target, Rect position, GUIContent content, int pos, Color cursorColor)
+        {
+            INTERNAL_CALL_Internal_DrawCursor(target, ref position, content, pos, ref cursorColor);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_DrawCursor(IntPtr target, ref Rect position, GUIContent content, int pos, ref Color cursorColor);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void Internal_DrawWithTextSelection(GUIContent content, ref Internal_DrawWithTextSelectionArguments arguments);
+
+        public Vector2 GetCursorPixelPosition(Rect position, GUIContent content, int cursorStringIndex)
+        {
+            Vector2 result = new Vector2();
+            INTERNAL_CALL_Internal_GetCursorPixelPosition(m_Ptr, ref position, content, cursorStringIndex, out result);
+            return result;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_GetCursorPixelPosition(IntPtr target, ref Rect position, GUIContent content,
+            int cursorStringIndex, out Vector2 result);
+
+        public int GetCursorStringIndex(Rect position, GUIContent content, Vector2 cursorPixelPosition)
+        {
+            return INTERNAL_CALL_Internal_GetCursorStringIndex(m_Ptr, ref position, content, ref cursorPixelPosition);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int INTERNAL_CALL_Internal_GetCursorStringIndex(IntPtr target, ref Rect position, GUIContent content,
+            ref Vector2 cursorPixelPosition);
+
+        internal int GetNumCharactersThatFitWithinWidth(string text, float width)
+        {
+            return Internal_GetNumCharactersThatFitWithinWidth(m_Ptr, text, width);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int Internal_GetNumCharactersThatFitWithinWidth(IntPtr target, string text, float width);
+
+        // The content's size with the style's padding; the fixed sizes where they are set.
+        public Vector2 CalcSize(GUIContent content)
+        {
+            Vector2 result = new Vector2();
+            Internal_CalcSize(m_Ptr, content, out result);
+            return result;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_CalcSize(IntPtr target, GUIContent content, out Vector2 result);
+
+        public float CalcHeight(GUIContent content, float width)
+        {
+            return Internal_CalcHeight(m_Ptr, content, width);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern float Internal_CalcHeight(IntPtr target, GUIContent content, float width);
+
+        public void CalcMinMaxWidth(GUIContent content, out float minWidth, out float maxWidth)
+        {
+            Internal_CalcMinMaxWidth(m_Ptr, content, out minWidth, out maxWidth);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_CalcMinMaxWidth(IntPtr target, GUIContent content, out float minWidth, out float maxWidth);
+
+        // The current font's line spacing at the style's font size.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern float Internal_GetLineHeight(IntPtr target);
 
         // Called when a skin is enabled: the state wrappers, made where missing, take the
         // backgrounds' wrappers again.

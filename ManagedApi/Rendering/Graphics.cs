@@ -162,6 +162,15 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void DrawProcedural(MeshTopology topology, int vertexCount, int instanceCount);
 
+        public static void DrawProceduralIndirect(MeshTopology topology, ComputeBuffer bufferWithArgs)
+        {
+            DrawProceduralIndirect(topology, bufferWithArgs, 0);
+        }
+
+        // The counts come from the buffer, at the byte offset.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DrawProceduralIndirect(MeshTopology topology, ComputeBuffer bufferWithArgs, int argsOffset);
+
         public static void DrawTexture(Rect screenRect, Texture texture)
         {
             DrawTexture(screenRect, texture, 0, 0, 0, 0, null);
@@ -303,6 +312,15 @@ namespace KestoEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Internal_SetRandomWriteTargetRT(int index, RenderTexture uav);
+
+        // A null buffer raises a null reference.
+        public static void SetRandomWriteTarget(int index, ComputeBuffer uav)
+        {
+            Internal_SetRandomWriteTargetBuffer(index, uav);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_SetRandomWriteTargetBuffer(int index, ComputeBuffer uav);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void SetupVertexLights(Light[] lights);

@@ -72,7 +72,7 @@ namespace KestoEngineTests
             Check.Equal(0, BufferOwner(Graphics.activeColorBuffer), "the screen's colour buffer");
             Check.True(Graphics.activeColorBuffer.Equals(new RenderBuffer()), "no surface for the screen");
             Graphics.SetRandomWriteTarget(0, texture);
-            Graphics.SetRandomWriteTarget(0, null);
+            Graphics.SetRandomWriteTarget(0, (RenderTexture)null);
             Graphics.ClearRandomWriteTargets();
             KestoEngine.Object.DestroyImmediate(texture);
         }

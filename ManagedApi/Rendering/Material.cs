@@ -145,6 +145,10 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern float GetFloat(string propertyName);
 
+        // Null binds no buffer.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetBuffer(string propertyName, ComputeBuffer buffer);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern bool HasProperty(string propertyName);
 

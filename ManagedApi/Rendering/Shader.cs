@@ -73,6 +73,10 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetGlobalTexture(string propertyName, Texture tex);
 
+        // Null binds no buffer.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetGlobalBuffer(string propertyName, ComputeBuffer buffer);
+
         public static void SetGlobalMatrix(string propertyName, Matrix4x4 mat)
         {
             INTERNAL_CALL_SetGlobalMatrix(propertyName, ref mat);

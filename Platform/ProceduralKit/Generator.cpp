@@ -179,6 +179,12 @@ namespace
                 }
                 return out;
             }
+            case kNodeMix:
+            {
+                const Color& a = values[node.mixA];
+                const Color& b = values[node.mixB];
+                return Mix(a.c, b.c, values[node.source].c[0]);
+            }
             default:
                 return { { 0, 0, 0, 0 } };
         }

@@ -119,6 +119,8 @@ namespace
                         !std::isfinite(entry.b))
                         return false;
                 return in.ReadU32(node.useFloats) && node.useFloats <= 1;
+            case kNodeMix:
+                return in.ReadU32(node.mixA) && in.ReadU32(node.mixB) && in.ReadU32(node.source);
             default:
                 return false;
         }
@@ -291,6 +293,11 @@ namespace
                 }
                 out.WriteU32(node.useFloats);
                 break;
+            case kNodeMix:
+                out.WriteU32(node.mixA);
+                out.WriteU32(node.mixB);
+                out.WriteU32(node.source);
+                break;
             default:
                 break;
         }
@@ -399,6 +406,13 @@ int NodeSources(const Node& node, uint32_t sources[4])
         for (int i = 0; i < 4; ++i)
             sources[i] = node.shuffle[i].node;
         return 4;
+    }
+    if (node.kind == kNodeMix)
+    {
+        sources[0] = node.mixA;
+        sources[1] = node.mixB;
+        sources[2] = node.source;
+        return 3;
     }
     return 0;
 }

@@ -39,6 +39,7 @@ namespace ProceduralPackage
         kNodeImage = 5,      // u32 image input, u8 request format
         kNodeChannelPick = 6,// u32 source node, u8 channel[4]: 0-3 a source channel, 4 zero, 5 one
         kNodeShuffle = 7,    // 4 x (u32 source node, u32 channel, f32 a, f32 b), u32 use floats
+        kNodeMix = 8,        // u32 node a, u32 node b, u32 mask node: a to b by the mask's first channel
         kNodeKindCount
     };
 
@@ -72,7 +73,8 @@ namespace ProceduralPackage
         uint8_t requestFormat = 0;
         uint16_t cellsX = 1, cellsY = 1;
         uint32_t input = kNoInput;      // constant, image
-        uint32_t source = 0;            // channel pick
+        uint32_t source = 0;            // channel pick; the mask of a mix
+        uint32_t mixA = 0, mixB = 0;    // mix
         uint8_t channels[4] = { 0, 1, 2, 3 };
         float rate = 1;
         float a[4] = {};

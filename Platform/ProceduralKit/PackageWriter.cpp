@@ -123,6 +123,16 @@ uint32_t ProceduralPackageWriter::AddChannelPick(uint32_t source, const uint8_t 
     return AddNode(node);
 }
 
+uint32_t ProceduralPackageWriter::AddMix(uint32_t a, uint32_t b, uint32_t mask)
+{
+    Node node;
+    node.kind = kNodeMix;
+    node.mixA = a;
+    node.mixB = b;
+    node.source = mask;
+    return AddNode(node);
+}
+
 void ProceduralPackageWriter::AddOutput(uint32_t uid, const char* identifier, uint32_t node, uint8_t mipmaps)
 {
     Output output;

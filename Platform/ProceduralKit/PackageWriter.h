@@ -34,6 +34,8 @@ public:
     uint32_t AddImage(uint32_t input, SubstancePixelFormat request);
     // Channel i of the result is channel channels[i] of the source (4: zero, 5: one).
     uint32_t AddChannelPick(uint32_t source, const uint8_t channels[4]);
+    // Source a where the mask's first channel is 0, b where it is 1, blended between.
+    uint32_t AddMix(uint32_t a, uint32_t b, uint32_t mask);
 
     void AddOutput(uint32_t uid, const char* identifier, uint32_t node, uint8_t mipmaps = 0);
 

@@ -200,6 +200,35 @@ TEST_F(ProceduralEngine, PushedInputsChangeTheirOutputs)
     EXPECT_EQ(32, FindFetched(recorder, kTintUID)->texture.level0Height);
 }
 
+// A checker of the tint and blue: the tint where the mask is 0, blue where it is 1, half and half
+// where a grey mask is 0.5; pushing the tint changes only its cells.
+TEST(ProceduralEngineMix, TheMaskBlendsItsTwoSourcesAndTheInputReachesItsCells)
+{
+    ProceduralPackageWriter w;
+    w.AddIntInput(kSizeInput, kSubstanceInputInt2, "$outputsize", { 2, 2 }, { kCheckerUID, kGradientUID });
+    const uint32_t tint = w.AddFloatInput(kTintInput, kSubstanceInputFloat4, "tint", Rgba(1, 0, 0, 1), { kCheckerUID });
+    const uint32_t colour = w.AddConstant(Rgba(0, 0, 0, 0), tint);
+    const uint32_t blue = w.AddConstant(Rgba(0, 0, 1, 1));
+    w.AddOutput(kCheckerUID, "cells", w.AddMix(colour, blue, w.AddChecker(2, 2, Rgba(0, 0, 0, 0), Rgba(1, 1, 1, 1))), 1);
+    w.AddOutput(kGradientUID, "half", w.AddMix(colour, blue, w.AddConstant(Rgba(0.5f, 0.5f, 0.5f, 0.5f))), 1);
+    KitRecorder recorder;
+    SubstanceHandle* handle = OpenLinked(recorder, LinkPackages({ w.Write() }));
+    ASSERT_NE(nullptr, handle);
+    ASSERT_EQ(0, ComputeOutputs(handle, { kCheckerUID, kGradientUID }));
+    const uint8_t red[4] = { 255, 0, 0, 255 }, navy[4] = { 0, 0, 255, 255 }, purple[4] = { StoredByte(0.5f), 0, StoredByte(0.5f), 255 };
+    EXPECT_EQ(0, memcmp(red, Pixels(recorder, kCheckerUID), 4)) << "cell (0, 0)";
+    EXPECT_EQ(0, memcmp(navy, Pixels(recorder, kCheckerUID) + 2 * 4, 4)) << "cell (1, 0)";
+    EXPECT_EQ(0, memcmp(purple, Pixels(recorder, kGradientUID), 4));
+    recorder.FreeFetched();
+    const float green[4] = { 0, 1, 0, 1 };
+    ASSERT_EQ(0, substanceHandlePushInput(handle, 0, InputIndex(handle, kTintInput), kSubstanceInputFloat4, green));
+    ASSERT_EQ(0, ComputeOutputs(handle, { kCheckerUID }));
+    const uint8_t greenCell[4] = { 0, 255, 0, 255 };
+    EXPECT_EQ(0, memcmp(greenCell, Pixels(recorder, kCheckerUID), 4)) << "the pushed tint";
+    EXPECT_EQ(0, memcmp(navy, Pixels(recorder, kCheckerUID) + 2 * 4, 4)) << "blue stays";
+    EXPECT_EQ(0, substanceHandleRelease(handle));
+}
+
 TEST_F(ProceduralEngine, PushesCheckFlagsTypesIndicesAndUIDs)
 {
     const unsigned tintIndex = InputIndex(handle, kTintInput);

@@ -29,12 +29,14 @@ namespace
         const uint32_t time = w.AddTime(0.5f, Rgba(0, 0, 0, 1), Rgba(0, 1, 0, 1));
         const uint32_t picture = w.AddImage(image, kSubstancePixelRGB16);
         const uint32_t pick = w.AddChannelPick(checker, kSwizzle);
+        const uint32_t mix = w.AddMix(constant, checker, gradient);
         w.AddOutput(20, "constant", constant);
         w.AddOutput(21, "gradient", gradient, 1);
         w.AddOutput(22, "noise", noise);
         w.AddOutput(23, "picture", picture);
         w.AddOutput(24, "pick", pick);
         w.AddOutput(25, "time", time);
+        w.AddOutput(26, "mix", mix);
         return w;
     }
 }
@@ -65,6 +67,10 @@ TEST(ProceduralPackage, WriterOutputReadsBackFieldForField)
     EXPECT_EQ(0.5f, read.nodes[4].rate);
     EXPECT_EQ(kSubstancePixelRGB16, read.nodes[5].requestFormat);
     EXPECT_EQ(0, memcmp(kSwizzle, read.nodes[6].channels, 4));
+    EXPECT_EQ(kNodeMix, read.nodes[7].kind);
+    EXPECT_EQ(0u, read.nodes[7].mixA);
+    EXPECT_EQ(2u, read.nodes[7].mixB);
+    EXPECT_EQ(1u, read.nodes[7].source);
     EXPECT_EQ(4u, read.nodes[0].input);
     ASSERT_EQ(written.outputs.size(), read.outputs.size());
     EXPECT_EQ("gradient", read.outputs[1].identifier);
@@ -130,6 +136,8 @@ TEST(ProceduralPackage, DamagedPackagesAreRefused)
               w.GetGraph().nodes[a].source = a;
           }, nullptr },
         { "source past the last node", [](ProceduralPackageWriter& w) { w.GetGraph().nodes[6].source = 99; }, nullptr },
+        { "mix of a missing node", [](ProceduralPackageWriter& w) { w.GetGraph().nodes[7].mixB = 99; }, nullptr },
+        { "mix masked by itself", [](ProceduralPackageWriter& w) { w.GetGraph().nodes[7].source = 7; }, nullptr },
         { "output of a missing node", [](ProceduralPackageWriter& w) { w.GetGraph().outputs[0].node = 99; }, nullptr },
         { "image node on a float input", [](ProceduralPackageWriter& w) { w.GetGraph().nodes[5].input = 4; }, nullptr },
         { "constant node on an image input", [](ProceduralPackageWriter& w) { w.GetGraph().nodes[0].input = 3; }, nullptr },

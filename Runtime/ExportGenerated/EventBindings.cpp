@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include "Runtime/ExportGenerated/NativeRecordHolder.h"
+#include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -106,7 +107,7 @@ int Event_get_rawType(MonoObject* self)
 int Event_get_type(MonoObject* self)
 {
     InputEvent* event = Record(self);
-    return event != nullptr ? GetGUIState().GetEventType(event->type) : 0;
+    return event != nullptr ? GetGUIState().GetEventTypeForGUI(event->type) : 0;
 }
 
 void Event_set_type(MonoObject* self, int value)
@@ -118,7 +119,7 @@ void Event_set_type(MonoObject* self, int value)
 int Event_GetTypeForControl(MonoObject* self, int controlID)
 {
     InputEvent* event = Record(self);
-    return event != nullptr ? GetGUIState().GetEventTypeForControl(event->type, controlID) : 0;
+    return event != nullptr ? GetGUIState().GetTypeForControl(event->type, controlID) : 0;
 }
 
 void Event_INTERNAL_CALL_Internal_SetMousePosition(MonoObject* self, const Vector2f* value)
@@ -223,45 +224,35 @@ bool MakeMasterEventCurrent(const InputEvent& input)
 
 bool RegisterEventBindings()
 {
-    struct Entry
-    {
-        const char* name;
-        const void* function;
+    static const InternalCallEntry kEntries[] = {
+        { "KestoEngine.Event::Init", (const void*)&Event_Init },
+        { "KestoEngine.Event::Cleanup", (const void*)&Event_Cleanup },
+        { "KestoEngine.Event::InitCopy", (const void*)&Event_InitCopy },
+        { "KestoEngine.Event::InitPtr", (const void*)&Event_InitPtr },
+        { "KestoEngine.Event::get_rawType", (const void*)&Event_get_rawType },
+        { "KestoEngine.Event::get_type", (const void*)&Event_get_type },
+        { "KestoEngine.Event::set_type", (const void*)&Event_set_type },
+        { "KestoEngine.Event::GetTypeForControl", (const void*)&Event_GetTypeForControl },
+        { "KestoEngine.Event::INTERNAL_CALL_Internal_SetMousePosition", (const void*)&Event_INTERNAL_CALL_Internal_SetMousePosition },
+        { "KestoEngine.Event::Internal_GetMousePosition", (const void*)&Event_Internal_GetMousePosition },
+        { "KestoEngine.Event::INTERNAL_CALL_Internal_SetMouseDelta", (const void*)&Event_INTERNAL_CALL_Internal_SetMouseDelta },
+        { "KestoEngine.Event::Internal_GetMouseDelta", (const void*)&Event_Internal_GetMouseDelta },
+        { "KestoEngine.Event::get_button", (const void*)&Event_get_button },
+        { "KestoEngine.Event::set_button", (const void*)&Event_set_button },
+        { "KestoEngine.Event::get_modifiers", (const void*)&Event_get_modifiers },
+        { "KestoEngine.Event::set_modifiers", (const void*)&Event_set_modifiers },
+        { "KestoEngine.Event::get_pressure", (const void*)&Event_get_pressure },
+        { "KestoEngine.Event::set_pressure", (const void*)&Event_set_pressure },
+        { "KestoEngine.Event::get_clickCount", (const void*)&Event_get_clickCount },
+        { "KestoEngine.Event::set_clickCount", (const void*)&Event_set_clickCount },
+        { "KestoEngine.Event::get_character", (const void*)&Event_get_character },
+        { "KestoEngine.Event::set_character", (const void*)&Event_set_character },
+        { "KestoEngine.Event::get_commandName", (const void*)&Event_get_commandName },
+        { "KestoEngine.Event::set_commandName", (const void*)&Event_set_commandName },
+        { "KestoEngine.Event::get_keyCode", (const void*)&Event_get_keyCode },
+        { "KestoEngine.Event::set_keyCode", (const void*)&Event_set_keyCode },
+        { "KestoEngine.Event::Internal_SetNativeEvent", (const void*)&Event_Internal_SetNativeEvent },
+        { "KestoEngine.Event::Use", (const void*)&Event_Use },
     };
-#define KESTO_ENTRY(method) { "KestoEngine.Event::" #method, (const void*)&Event_##method }
-    const Entry entries[] = {
-        KESTO_ENTRY(Init),
-        KESTO_ENTRY(Cleanup),
-        KESTO_ENTRY(InitCopy),
-        KESTO_ENTRY(InitPtr),
-        KESTO_ENTRY(get_rawType),
-        KESTO_ENTRY(get_type),
-        KESTO_ENTRY(set_type),
-        KESTO_ENTRY(GetTypeForControl),
-        KESTO_ENTRY(INTERNAL_CALL_Internal_SetMousePosition),
-        KESTO_ENTRY(Internal_GetMousePosition),
-        KESTO_ENTRY(INTERNAL_CALL_Internal_SetMouseDelta),
-        KESTO_ENTRY(Internal_GetMouseDelta),
-        KESTO_ENTRY(get_button),
-        KESTO_ENTRY(set_button),
-        KESTO_ENTRY(get_modifiers),
-        KESTO_ENTRY(set_modifiers),
-        KESTO_ENTRY(get_pressure),
-        KESTO_ENTRY(set_pressure),
-        KESTO_ENTRY(get_clickCount),
-        KESTO_ENTRY(set_clickCount),
-        KESTO_ENTRY(get_character),
-        KESTO_ENTRY(set_character),
-        KESTO_ENTRY(get_commandName),
-        KESTO_ENTRY(set_commandName),
-        KESTO_ENTRY(get_keyCode),
-        KESTO_ENTRY(set_keyCode),
-        KESTO_ENTRY(Internal_SetNativeEvent),
-        KESTO_ENTRY(Use),
-    };
-#undef KESTO_ENTRY
-    bool ok = true;
-    for (const Entry& entry : entries)
-        ok = RegisterInternalCall(entry.name, entry.function) && ok;
-    return ok;
+    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
 }

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/ExportGenerated/NativeRecordHolder.h"
+#include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -82,11 +83,14 @@ GUIStyle* Style(MonoObject* self) { return RequireRecord<GUIStyle>(self, s_Style
 GUIStyleState* State(MonoObject* self) { return RequireRecord<GUIStyleState>(self, s_StateField); }
 RectOffset* Offset(MonoObject* self) { return RequireRecord<RectOffset>(self, s_OffsetField); }
 
-// The instance id of the engine object behind a wrapper; 0 for null or a wrapper without one.
-int32_t InstanceIDOfWrapper(MonoObject* wrapper)
+// Fonts live above this library; their class is known by its ID.
+enum { kFontClassID = 128 };
+
+// The instance id of the font behind a wrapper; 0 for null or a wrapper without a font.
+int32_t InstanceIDOfFont(MonoObject* wrapper)
 {
     Object* object = ScriptingObjectToObject(wrapper);
-    return object != nullptr ? object->GetInstanceID() : 0;
+    return object != nullptr && object->IsDerivedFrom(kFontClassID) ? object->GetInstanceID() : 0;
 }
 
 // The same for a texture: 0 unless the engine object is a Texture2D.
@@ -298,7 +302,7 @@ void GUIStyle_INTERNAL_set_Internal_clipOffset(MonoObject* self, const Vector2f*
 void GUIStyle_SetFontInternal(MonoObject* self, MonoObject* font)
 {
     if (GUIStyle* style = Style(self))
-        style->m_Font.SetInstanceID(InstanceIDOfWrapper(font));
+        style->m_Font.SetInstanceID(InstanceIDOfFont(font));
 }
 MonoObject* GUIStyle_GetFontInternal(MonoObject* self)
 {
@@ -327,74 +331,64 @@ RectOffset* GetOrCreateRectOffsetRecord(MonoObject* managed)
 
 bool RegisterGUIStyleBindings()
 {
-    struct Entry
-    {
-        const char* name;
-        const void* function;
+    static const InternalCallEntry kEntries[] = {
+        { "KestoEngine.GUIStyleState::Init", (const void*)&GUIStyleState_Init },
+        { "KestoEngine.GUIStyleState::Cleanup", (const void*)&GUIStyleState_Cleanup },
+        { "KestoEngine.GUIStyleState::SetBackgroundInternal", (const void*)&GUIStyleState_SetBackgroundInternal },
+        { "KestoEngine.GUIStyleState::GetBackgroundInternal", (const void*)&GUIStyleState_GetBackgroundInternal },
+        { "KestoEngine.GUIStyleState::INTERNAL_get_textColor", (const void*)&GUIStyleState_INTERNAL_get_textColor },
+        { "KestoEngine.GUIStyleState::INTERNAL_set_textColor", (const void*)&GUIStyleState_INTERNAL_set_textColor },
+        { "KestoEngine.RectOffset::Init", (const void*)&RectOffset_Init },
+        { "KestoEngine.RectOffset::Cleanup", (const void*)&RectOffset_Cleanup },
+        { "KestoEngine.RectOffset::get_left", (const void*)&RectOffset_get_left },
+        { "KestoEngine.RectOffset::set_left", (const void*)&RectOffset_set_left },
+        { "KestoEngine.RectOffset::get_right", (const void*)&RectOffset_get_right },
+        { "KestoEngine.RectOffset::set_right", (const void*)&RectOffset_set_right },
+        { "KestoEngine.RectOffset::get_top", (const void*)&RectOffset_get_top },
+        { "KestoEngine.RectOffset::set_top", (const void*)&RectOffset_set_top },
+        { "KestoEngine.RectOffset::get_bottom", (const void*)&RectOffset_get_bottom },
+        { "KestoEngine.RectOffset::set_bottom", (const void*)&RectOffset_set_bottom },
+        { "KestoEngine.RectOffset::get_horizontal", (const void*)&RectOffset_get_horizontal },
+        { "KestoEngine.RectOffset::get_vertical", (const void*)&RectOffset_get_vertical },
+        { "KestoEngine.RectOffset::INTERNAL_CALL_Add", (const void*)&RectOffset_INTERNAL_CALL_Add },
+        { "KestoEngine.RectOffset::INTERNAL_CALL_Remove", (const void*)&RectOffset_INTERNAL_CALL_Remove },
+        { "KestoEngine.GUIStyle::Init", (const void*)&GUIStyle_Init },
+        { "KestoEngine.GUIStyle::InitCopy", (const void*)&GUIStyle_InitCopy },
+        { "KestoEngine.GUIStyle::Cleanup", (const void*)&GUIStyle_Cleanup },
+        { "KestoEngine.GUIStyle::get_name", (const void*)&GUIStyle_get_name },
+        { "KestoEngine.GUIStyle::set_name", (const void*)&GUIStyle_set_name },
+        { "KestoEngine.GUIStyle::GetStyleStatePtr", (const void*)&GUIStyle_GetStyleStatePtr },
+        { "KestoEngine.GUIStyle::AssignStyleState", (const void*)&GUIStyle_AssignStyleState },
+        { "KestoEngine.GUIStyle::GetRectOffsetPtr", (const void*)&GUIStyle_GetRectOffsetPtr },
+        { "KestoEngine.GUIStyle::AssignRectOffset", (const void*)&GUIStyle_AssignRectOffset },
+        { "KestoEngine.GUIStyle::get_imagePosition", (const void*)&GUIStyle_get_imagePosition },
+        { "KestoEngine.GUIStyle::set_imagePosition", (const void*)&GUIStyle_set_imagePosition },
+        { "KestoEngine.GUIStyle::get_alignment", (const void*)&GUIStyle_get_alignment },
+        { "KestoEngine.GUIStyle::set_alignment", (const void*)&GUIStyle_set_alignment },
+        { "KestoEngine.GUIStyle::get_wordWrap", (const void*)&GUIStyle_get_wordWrap },
+        { "KestoEngine.GUIStyle::set_wordWrap", (const void*)&GUIStyle_set_wordWrap },
+        { "KestoEngine.GUIStyle::get_clipping", (const void*)&GUIStyle_get_clipping },
+        { "KestoEngine.GUIStyle::set_clipping", (const void*)&GUIStyle_set_clipping },
+        { "KestoEngine.GUIStyle::INTERNAL_get_contentOffset", (const void*)&GUIStyle_INTERNAL_get_contentOffset },
+        { "KestoEngine.GUIStyle::INTERNAL_set_contentOffset", (const void*)&GUIStyle_INTERNAL_set_contentOffset },
+        { "KestoEngine.GUIStyle::INTERNAL_get_Internal_clipOffset", (const void*)&GUIStyle_INTERNAL_get_Internal_clipOffset },
+        { "KestoEngine.GUIStyle::INTERNAL_set_Internal_clipOffset", (const void*)&GUIStyle_INTERNAL_set_Internal_clipOffset },
+        { "KestoEngine.GUIStyle::get_fixedWidth", (const void*)&GUIStyle_get_fixedWidth },
+        { "KestoEngine.GUIStyle::set_fixedWidth", (const void*)&GUIStyle_set_fixedWidth },
+        { "KestoEngine.GUIStyle::get_fixedHeight", (const void*)&GUIStyle_get_fixedHeight },
+        { "KestoEngine.GUIStyle::set_fixedHeight", (const void*)&GUIStyle_set_fixedHeight },
+        { "KestoEngine.GUIStyle::get_stretchWidth", (const void*)&GUIStyle_get_stretchWidth },
+        { "KestoEngine.GUIStyle::set_stretchWidth", (const void*)&GUIStyle_set_stretchWidth },
+        { "KestoEngine.GUIStyle::get_stretchHeight", (const void*)&GUIStyle_get_stretchHeight },
+        { "KestoEngine.GUIStyle::set_stretchHeight", (const void*)&GUIStyle_set_stretchHeight },
+        { "KestoEngine.GUIStyle::SetFontInternal", (const void*)&GUIStyle_SetFontInternal },
+        { "KestoEngine.GUIStyle::GetFontInternal", (const void*)&GUIStyle_GetFontInternal },
+        { "KestoEngine.GUIStyle::get_fontSize", (const void*)&GUIStyle_get_fontSize },
+        { "KestoEngine.GUIStyle::set_fontSize", (const void*)&GUIStyle_set_fontSize },
+        { "KestoEngine.GUIStyle::get_fontStyle", (const void*)&GUIStyle_get_fontStyle },
+        { "KestoEngine.GUIStyle::set_fontStyle", (const void*)&GUIStyle_set_fontStyle },
+        { "KestoEngine.GUIStyle::get_richText", (const void*)&GUIStyle_get_richText },
+        { "KestoEngine.GUIStyle::set_richText", (const void*)&GUIStyle_set_richText },
     };
-#define KESTO_ENTRY(klass, method) { "KestoEngine." #klass "::" #method, (const void*)&klass##_##method }
-    const Entry entries[] = {
-        KESTO_ENTRY(GUIStyleState, Init),
-        KESTO_ENTRY(GUIStyleState, Cleanup),
-        KESTO_ENTRY(GUIStyleState, SetBackgroundInternal),
-        KESTO_ENTRY(GUIStyleState, GetBackgroundInternal),
-        KESTO_ENTRY(GUIStyleState, INTERNAL_get_textColor),
-        KESTO_ENTRY(GUIStyleState, INTERNAL_set_textColor),
-        KESTO_ENTRY(RectOffset, Init),
-        KESTO_ENTRY(RectOffset, Cleanup),
-        KESTO_ENTRY(RectOffset, get_left),
-        KESTO_ENTRY(RectOffset, set_left),
-        KESTO_ENTRY(RectOffset, get_right),
-        KESTO_ENTRY(RectOffset, set_right),
-        KESTO_ENTRY(RectOffset, get_top),
-        KESTO_ENTRY(RectOffset, set_top),
-        KESTO_ENTRY(RectOffset, get_bottom),
-        KESTO_ENTRY(RectOffset, set_bottom),
-        KESTO_ENTRY(RectOffset, get_horizontal),
-        KESTO_ENTRY(RectOffset, get_vertical),
-        KESTO_ENTRY(RectOffset, INTERNAL_CALL_Add),
-        KESTO_ENTRY(RectOffset, INTERNAL_CALL_Remove),
-        KESTO_ENTRY(GUIStyle, Init),
-        KESTO_ENTRY(GUIStyle, InitCopy),
-        KESTO_ENTRY(GUIStyle, Cleanup),
-        KESTO_ENTRY(GUIStyle, get_name),
-        KESTO_ENTRY(GUIStyle, set_name),
-        KESTO_ENTRY(GUIStyle, GetStyleStatePtr),
-        KESTO_ENTRY(GUIStyle, AssignStyleState),
-        KESTO_ENTRY(GUIStyle, GetRectOffsetPtr),
-        KESTO_ENTRY(GUIStyle, AssignRectOffset),
-        KESTO_ENTRY(GUIStyle, get_imagePosition),
-        KESTO_ENTRY(GUIStyle, set_imagePosition),
-        KESTO_ENTRY(GUIStyle, get_alignment),
-        KESTO_ENTRY(GUIStyle, set_alignment),
-        KESTO_ENTRY(GUIStyle, get_wordWrap),
-        KESTO_ENTRY(GUIStyle, set_wordWrap),
-        KESTO_ENTRY(GUIStyle, get_clipping),
-        KESTO_ENTRY(GUIStyle, set_clipping),
-        KESTO_ENTRY(GUIStyle, INTERNAL_get_contentOffset),
-        KESTO_ENTRY(GUIStyle, INTERNAL_set_contentOffset),
-        KESTO_ENTRY(GUIStyle, INTERNAL_get_Internal_clipOffset),
-        KESTO_ENTRY(GUIStyle, INTERNAL_set_Internal_clipOffset),
-        KESTO_ENTRY(GUIStyle, get_fixedWidth),
-        KESTO_ENTRY(GUIStyle, set_fixedWidth),
-        KESTO_ENTRY(GUIStyle, get_fixedHeight),
-        KESTO_ENTRY(GUIStyle, set_fixedHeight),
-        KESTO_ENTRY(GUIStyle, get_stretchWidth),
-        KESTO_ENTRY(GUIStyle, set_stretchWidth),
-        KESTO_ENTRY(GUIStyle, get_stretchHeight),
-        KESTO_ENTRY(GUIStyle, set_stretchHeight),
-        KESTO_ENTRY(GUIStyle, SetFontInternal),
-        KESTO_ENTRY(GUIStyle, GetFontInternal),
-        KESTO_ENTRY(GUIStyle, get_fontSize),
-        KESTO_ENTRY(GUIStyle, set_fontSize),
-        KESTO_ENTRY(GUIStyle, get_fontStyle),
-        KESTO_ENTRY(GUIStyle, set_fontStyle),
-        KESTO_ENTRY(GUIStyle, get_richText),
-        KESTO_ENTRY(GUIStyle, set_richText),
-    };
-#undef KESTO_ENTRY
-    bool ok = true;
-    for (const Entry& entry : entries)
-        ok = RegisterInternalCall(entry.name, entry.function) && ok;
-    return ok;
+    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
 }

@@ -470,6 +470,8 @@ void RecordingGfxDevice::UploadTexture3D(TextureID texture, const uint8_t* data,
     Record("UploadTexture3D %u", texture);
 }
 void RecordingGfxDevice::DeleteTexture(TextureID texture) { Record("DeleteTexture %u", texture); }
+void RecordingGfxDevice::SetComputeBufferData(uint32_t buffer, const void*, size_t size) { Record("SetComputeBufferData %u %zu", buffer, size); }
+void RecordingGfxDevice::GetComputeBufferData(uint32_t buffer, void*, size_t size) { Record("GetComputeBufferData %u %zu", buffer, size); }
 
 void RecordingGfxDevice::BeginFrame()
 {

@@ -136,6 +136,9 @@ public:
     void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth, int format,
         int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
+    // Compute buffers keep no contents here; the copies are recorded with their sizes.
+    void SetComputeBufferData(uint32_t buffer, const void* data, size_t size) override;
+    void GetComputeBufferData(uint32_t buffer, void* dest, size_t destSize) override;
     bool PresentAtFrameEnd() override { return m_PresentAtFrameEnd; }
     void BeginFrame() override;
     void EndFrame() override;

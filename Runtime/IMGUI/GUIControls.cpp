@@ -20,7 +20,7 @@ namespace
     {
         InputEvent& event = state.GetEvent();
         clicked = false;
-        switch (state.GetEventTypeForControl(event.type, controlID))
+        switch (state.GetTypeForControl(event.type, controlID))
         {
         case kGUIEventMouseDown:
             if (MouseInside(state, position))

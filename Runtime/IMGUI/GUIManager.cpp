@@ -176,7 +176,7 @@ void GUIManager::DoGUIEvent(const InputEvent& incoming, bool eventPass)
     Object* dialogScript = GetUserAuthorizationManager().GetAuthorizationDialog();
     MonoBehaviour* dialog = dialogScript != nullptr && dialogScript->IsDerivedFrom(MonoBehaviour::GetClassIDStatic())
         ? static_cast<MonoBehaviour*>(dialogScript) : nullptr;
-    MonoBehaviourCallbackList& scripts = GetGUIBehaviourList();
+    MonoBehaviourCallbackList& scripts = m_GUIScripts;
     if (scripts.Count() == 0 && dialog == nullptr)
     {
         m_MouseUsed = false;

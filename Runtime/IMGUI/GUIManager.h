@@ -7,6 +7,7 @@
 #include <list>
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Input/InputEvent.h"
+#include "Runtime/Mono/MonoBehaviourCallbackList.h"
 #include "Runtime/Utilities/EngineServiceSlots.h"
 #include "Runtime/Utilities/MemoryPool.h"
 
@@ -37,6 +38,11 @@ public:
     GUIManager();
     ~GUIManager() override;
 
+    // Appends a behaviour's node to the scripts with OnGUI; unlinking the node removes it. The
+    // manager unlinks every node when it goes.
+    void AddGUIScript(BehaviourListNode& node) { m_GUIScripts.Add(node); }
+    MonoBehaviourCallbackList& GetGUIScripts() { return m_GUIScripts; }
+
     // Mouse moves are only remembered; Ignore is dropped; presses, releases and key presses
     // record the input time.
     void QueueEvent(const InputEvent& event) override;
@@ -65,6 +71,7 @@ private:
     void RunWindowsAroundEventPass(GUIState& state, bool hasModal, bool& used);
     void RunRepaintPass(GUIState& state, bool hasModal);
 
+    MonoBehaviourCallbackList m_GUIScripts;
     std::deque<InputEvent> m_Events;
     bool m_MouseUsed = false;
     LayoutList m_LayoutList;

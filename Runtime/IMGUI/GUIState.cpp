@@ -193,7 +193,7 @@ int GUIState::CycleKeyboardFocus(const dynamic_array<ObjectGUIState*>& candidate
     return 0;
 }
 
-int GUIState::GetEventType(int rawType) const
+int GUIState::GetEventTypeForGUI(int rawType) const
 {
     if (!m_Enabled)
         return rawType == kGUIEventRepaint || rawType == kGUIEventLayout || rawType == kGUIEventUsed ? rawType : int(kGUIEventIgnore);
@@ -203,11 +203,11 @@ int GUIState::GetEventType(int rawType) const
     return rawType;
 }
 
-int GUIState::GetEventTypeForControl(int rawType, int controlID) const
+int GUIState::GetTypeForControl(int rawType, int controlID) const
 {
     const int hot = GetHotControl();
     if (hot == 0)
-        return GetEventType(rawType);
+        return GetEventTypeForGUI(rawType);
     const bool insideClip = m_ClipState.GetEnabled();
     bool passes;
     if (rawType >= kGUIEventKeyDown && rawType <= kGUIEventScrollWheel)

@@ -93,9 +93,9 @@ public:
     static int CycleKeyboardFocus(const dynamic_array<ObjectGUIState*>& candidates, bool forward);
 
     // The type the running GUI code may see of an event of the given raw type.
-    int GetEventType(int rawType) const;
+    int GetEventTypeForGUI(int rawType) const;
     // The same, as it applies to one control while another may be hot.
-    int GetEventTypeForControl(int rawType, int controlID) const;
+    int GetTypeForControl(int rawType, int controlID) const;
 
     // Tooltips of the running OnGUI: the mouse one, else the keyboard one, else null.
     const UTF16String* GetTooltip() const;

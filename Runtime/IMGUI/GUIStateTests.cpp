@@ -92,9 +92,9 @@ TEST_F(GUIStateTest, EventTypeFilterForScriptsAndForOneControl)
         state.m_KeyboardControl = c.keyboard;
         SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << " inside " << c.insideClip << " hot " << c.hot
                                         << " control " << c.control << " type " << c.rawType);
-        EXPECT_EQ(c.expected, state.GetEventTypeForControl(c.rawType, c.control));
+        EXPECT_EQ(c.expected, state.GetTypeForControl(c.rawType, c.control));
         if (c.hot == 0)
-            EXPECT_EQ(c.expected, state.GetEventType(c.rawType));
+            EXPECT_EQ(c.expected, state.GetEventTypeForGUI(c.rawType));
     }
 }
 

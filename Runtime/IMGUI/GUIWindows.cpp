@@ -205,7 +205,7 @@ void DragWindow(GUIState& state, const Rectf& dragRect)
     const int id = state.GetControlID(0, kFocusPassive);
     InputEvent& event = state.GetEvent();
     const Vector2f& absolute = state.m_ClipState.GetAbsoluteMousePosition();
-    switch (state.GetEventTypeForControl(event.type, id))
+    switch (state.GetTypeForControl(event.type, id))
     {
     case kGUIEventMouseDown:
         if (dragRect.Contains(event.mousePosition.x, event.mousePosition.y))

@@ -31,6 +31,12 @@ namespace
     void EndObjectGUI() { GetGUIState().EndOnGUI(); }
     int CurrentEventType() { return GetGUIState().GetEvent().type; }
 
+    void AddGUIScript(BehaviourListNode& node)
+    {
+        if (GUIManager* manager = GetGUIManagerIfExists())
+            manager->AddGUIScript(node);
+    }
+
     void Repaint()
     {
         if (IGUIManager* manager = GetGUIManagerPtr())
@@ -57,6 +63,7 @@ void InstallIMGUI()
     gui.beginObjectGUI = &BeginObjectGUI;
     gui.endObjectGUI = &EndObjectGUI;
     gui.currentEventType = &CurrentEventType;
+    gui.addGUIScript = &AddGUIScript;
     SetScriptGUIServices(gui);
 
     SetGUIClipDeviceHooks(&kClipDeviceHooks);

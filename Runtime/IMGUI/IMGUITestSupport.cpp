@@ -54,6 +54,17 @@ namespace
     }
 }
 
+void InstallGUIDrawingClassImplementations()
+{
+    InstallMeshClassImplementation();
+    InstallRendererClassImplementations();
+    InstallFontClassImplementation();
+    InstallTextMeshClassImplementation();
+    InstallOverlayClassImplementations();
+    InstallMaterialClassImplementation();
+    InstallShaderClassImplementation();
+}
+
 void GUIDrawingTest::SetUp()
 {
     ResetGraphicsCaps();
@@ -63,13 +74,7 @@ void GUIDrawingTest::SetUp()
     ShaderLang::InitShaderLang();
     if (Object::FindClassInfo(Font::GetClassIDStatic()) == nullptr)
     {
-        InstallMeshClassImplementation();
-        InstallRendererClassImplementations();
-        InstallFontClassImplementation();
-        InstallTextMeshClassImplementation();
-        InstallOverlayClassImplementations();
-        InstallMaterialClassImplementation();
-        InstallShaderClassImplementation();
+        InstallGUIDrawingClassImplementations();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClasses();

@@ -17,6 +17,9 @@ class Texture2D;
 
 namespace IMGUITests
 {
+// The classes GUI drawing uses get their implementations (before the classes register).
+void InstallGUIDrawingClassImplementations();
+
 class GUIDrawingTest : public ::testing::Test
 {
 protected:

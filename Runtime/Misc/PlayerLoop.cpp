@@ -20,7 +20,6 @@ namespace
     bool s_InPlayerLoop = false;
     bool s_FrameRenderedNotPresented = false;
     bool s_PresentedOnce = false;
-    int s_GlyphFrameCount = 0;
     FramePhaseTimes s_FramePhaseTimes = {};
     PlayerLoopStepRecorder* s_Recorder = nullptr;
 
@@ -303,7 +302,7 @@ bool PlayerLoop()
     if (input != nullptr)
         input->InputEndFrame();
     Step(kStepGlyphCounter);
-    ++s_GlyphFrameCount;
+    ++FontFrameCounter;
 
     Step(kStepTextFieldReset);
     if (input != nullptr && !textFieldInputBefore && input->GetTextFieldInput())
@@ -376,10 +375,7 @@ const FramePhaseTimes& GetFramePhaseTimes()
     return s_FramePhaseTimes;
 }
 
-int GetGlyphFrameCount()
-{
-    return s_GlyphFrameCount;
-}
+int FontFrameCounter = 0;
 
 const char* GetPlayerLoopStepName(int step)
 {

@@ -28,7 +28,7 @@ void PlayerClearWithoutCameras();
 void UpdateCursorInsideScreen();
 const FramePhaseTimes& GetFramePhaseTimes();
 // Incremented once per loop; fonts stamp the glyphs they use with it.
-int GetGlyphFrameCount();
+extern int FontFrameCounter;
 
 // The steps of the loop, in their order, as the step recorder reports them.
 enum PlayerLoopStep

@@ -350,8 +350,8 @@ void MonoBehaviour::AddToManager()
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     if (GetMethod(kRenderObject) != nullptr)
         GetRenderObjectBehaviourList().Add(m_OnRenderObjectNode);
-    if (GetMethod(kGUI) != nullptr)
-        GetGUIBehaviourList().Add(m_GUINode);
+    if (GetMethod(kGUI) != nullptr && s_GUI.addGUIScript != nullptr)
+        s_GUI.addGUIScript(m_GUINode);
 
     if (!m_DidAwake)
     {

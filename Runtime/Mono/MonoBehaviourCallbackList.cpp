@@ -52,12 +52,6 @@ void MonoBehaviourCallbackList::ForEach(Visit visit, void* userData)
     }
 }
 
-MonoBehaviourCallbackList& GetGUIBehaviourList()
-{
-    static MonoBehaviourCallbackList list;
-    return list;
-}
-
 MonoBehaviourCallbackList& GetRenderObjectBehaviourList()
 {
     static MonoBehaviourCallbackList list;

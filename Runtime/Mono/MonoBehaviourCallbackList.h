@@ -5,8 +5,8 @@
 
 class Behaviour;
 
-// A list of behaviours another subsystem calls back (the GUI pass, the render pass's
-// OnRenderObject receivers). Unlinking a behaviour's node removes it, also during a walk.
+// A list of behaviours another subsystem calls back (the GUI manager's scripts, the render
+// pass's OnRenderObject receivers). Unlinking a behaviour's node removes it, also during a walk.
 class MonoBehaviourCallbackList
 {
 public:
@@ -27,7 +27,5 @@ private:
     BehaviourListNode m_Head;
 };
 
-// The GUI manager's list of behaviours with OnGUI, and the render manager's list of OnRenderObject
-// receivers; their owners walk them.
-MonoBehaviourCallbackList& GetGUIBehaviourList();
+// The render manager's list of OnRenderObject receivers; its owner walks it.
 MonoBehaviourCallbackList& GetRenderObjectBehaviourList();

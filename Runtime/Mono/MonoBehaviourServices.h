@@ -26,6 +26,8 @@ struct ScriptGUIServices
     void (*endObjectGUI)() = nullptr;
     // The current event's type (12 = used); -1 without a GUI.
     int (*currentEventType)() = nullptr;
+    // Lists an enabled behaviour whose script has OnGUI with the GUI manager.
+    void (*addGUIScript)(BehaviourListNode& node) = nullptr;
 };
 void SetScriptGUIServices(const ScriptGUIServices& services);
 const ScriptGUIServices& GetScriptGUIServices();

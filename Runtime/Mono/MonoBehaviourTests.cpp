@@ -562,9 +562,19 @@ TEST(ConsoleLogSetup, ConsoleWritesReachStandardOutputUnchanged)
     EXPECT_NE(std::string::npos, child.output.find("console text with \xc3\xa9 and a line\n")) << child.output;
 }
 
+namespace
+{
+// Stands for the GUI manager's script list.
+MonoBehaviourCallbackList* s_GUIScripts = nullptr;
+}
+
 TEST_F(ScriptComponent, TheGUIListHoldsEnabledBehavioursWithOnGUIAndSurvivesDestructionDuringAWalk)
 {
-    MonoBehaviourCallbackList& list = GetGUIBehaviourList();
+    MonoBehaviourCallbackList list;
+    s_GUIScripts = &list;
+    ScriptGUIServices gui;
+    gui.addGUIScript = [](BehaviourListNode& node) { s_GUIScripts->Add(node); };
+    SetScriptGUIServices(gui);
     const size_t before = list.Count();
     Kesto::GameObject& gameObject = MakeGameObject();
     MonoScript* script = MakeScript("Lifecycle");
@@ -594,6 +604,8 @@ TEST_F(ScriptComponent, TheGUIListHoldsEnabledBehavioursWithOnGUIAndSurvivesDest
     }, &walk);
     EXPECT_EQ(1, walk.visits);
     EXPECT_EQ(before + 1, list.Count());
+    SetScriptGUIServices(ScriptGUIServices());
+    s_GUIScripts = nullptr;
 }
 
 TEST_F(ScriptComponent, AddingAScriptComponentAddsTheScriptsItRequiresFirst)

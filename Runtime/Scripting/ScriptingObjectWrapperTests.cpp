@@ -201,7 +201,8 @@ TEST_F(ScriptingWrappers, CommonClassesAreClearedAndFilledAgain)
         EXPECT_EQ(r.klass == nullptr ? 1 : 0, capture.Count(r.line)) << r.line;
     EXPECT_EQ(nullptr, common.raycastHit2D);
     EXPECT_EQ(0, capture.Count("RaycastHit2D"));
-    EXPECT_EQ(1, capture.Count("Unable to find method CallWindowDelegate in GUI"));
+    EXPECT_NE(nullptr, common.callWindowDelegate);
+    EXPECT_EQ(0, capture.Count("Unable to find method CallWindowDelegate in GUI"));
     EXPECT_EQ(0, capture.Count("CullAllTerrains"));
 }
 

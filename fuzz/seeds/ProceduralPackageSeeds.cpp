@@ -27,6 +27,17 @@ namespace
         return w.Write();
     }
 
+    // A checker of an input's colour and blue: two constants mixed by a checker mask.
+    std::vector<uint8_t> Mix()
+    {
+        ProceduralPackageWriter w;
+        w.AddIntInput(1, kSubstanceInputInt2, "$outputsize", { 3, 3 }, { 10 });
+        const uint32_t colour = w.AddFloatInput(2, kSubstanceInputFloat4, "colour", Color{ 1, 0.8f, 0.2f, 1 }, { 10 });
+        const uint32_t cells = w.AddChecker(4, 4, Color{ 0, 0, 0, 0 }, Color{ 1, 1, 1, 1 });
+        w.AddOutput(10, "mix", w.AddMix(w.AddConstant(Color{ 0, 0, 0, 0 }, colour), w.AddConstant(Color{ 0, 0, 1, 1 }), cells));
+        return w.Write();
+    }
+
     std::vector<uint8_t> Checker()
     {
         ProceduralPackageWriter w;
@@ -41,6 +52,7 @@ void ProceduralPackageSeeds(void (*put)(const std::string& name, const std::vect
     const std::vector<uint8_t> every = EveryNode();
     put("every-node", every);
     put("checker", Checker());
+    put("mix", Mix());
     put("cut-header", std::vector<uint8_t>(every.begin(), every.begin() + 10));
     put("cut-graph", std::vector<uint8_t>(every.begin(), every.begin() + every.size() / 2));
     std::vector<uint8_t> damaged = every;

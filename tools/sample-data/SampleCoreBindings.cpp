@@ -45,6 +45,8 @@ void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager&
     AddScriptedObject("Sample Graphics Bindings", "SampleGraphicsBindings", localID, objects, scripting);
     AddScriptedObject("Sample Runtime Batch", "SampleRuntimeBatch", localID, objects, scripting);
     AddScriptedObject("Sample Many Components Maker", "SampleManyComponents", localID, objects, scripting);
+    AddScriptedObject("Sample Compute Bindings", "SampleComputeBindings", localID, objects, scripting);
+    AddScriptedObject("Sample Procedural Bindings", "SampleProceduralBindings", localID, objects, scripting);
     localID = kFirstDeviceBindingsLocalID;
     AddScriptedObject("Sample Device Bindings", "SampleDeviceBindings", localID, objects, scripting);
 }

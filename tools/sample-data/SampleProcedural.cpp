@@ -41,6 +41,24 @@ namespace
         input.alteredTexturesUID.insert(altered);
         return input;
     }
+
+    // A colour of four components from 0 to 1.
+    SubstanceInput MakeColorInput(const char* name, uint32_t uid, const float value[4], uint32_t altered)
+    {
+        SubstanceInput input;
+        input.name = name;
+        input.label = "Checker Color";
+        input.internalType = kSubstanceInputFloat4;
+        input.type = 6;
+        input.internalIdentifier = uid;
+        input.minimum = 0.0f;
+        input.maximum = 1.0f;
+        input.flags |= kSubstanceInputClamp;
+        for (int i = 0; i < 4; ++i)
+            input.value.scalar[i] = value[i];
+        input.alteredTexturesUID.insert(altered);
+        return input;
+    }
 }
 
 void AddSampleProcedural(const char* sourceFolder, std::vector<TestObjectToWrite>& objects)
@@ -74,6 +92,7 @@ void AddSampleProcedural(const char* sourceFolder, std::vector<TestObjectToWrite
     material->GetTexturePPtrs().push_back(PPtr<ProceduralTexture>(texture));
     material->GetInputs().push_back(MakeIntInput("$outputsize", kOutputSizeUID, kSubstanceInputInt2, float(kLog2Size), kCheckerUID));
     material->GetInputs().push_back(MakeIntInput("$randomseed", kRandomSeedUID, kSubstanceInputInt, 0.0f, kNoiseUID));
+    material->GetInputs().push_back(MakeColorInput(kCheckerColorName, kCheckerColorUID, kCheckerA, kCheckerUID));
     Kesto::KestoTexEnv mainTex;
     mainTex.m_Texture = PPtr<Texture>(texture);
     material->GetSavedProperties().m_TexEnvs[ShaderPropertyID("_MainTex")] = mainTex;

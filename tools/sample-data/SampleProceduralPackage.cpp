@@ -16,7 +16,10 @@ std::vector<uint8_t> BuildSampleProceduralPackage()
     w.AddFloatInput(kTimeUID, kSubstanceInputFloat, "$time", Color{ 0, 0, 0, 0 }, { kPulseUID });
     const Color a = { kCheckerA[0], kCheckerA[1], kCheckerA[2], kCheckerA[3] };
     const Color b = { kCheckerB[0], kCheckerB[1], kCheckerB[2], kCheckerB[3] };
-    const uint32_t checker = w.AddChecker(kCheckerCells, kCheckerCells, a, b);
+    const uint32_t color = w.AddFloatInput(kCheckerColorUID, kSubstanceInputFloat4, kCheckerColorName, a, { kCheckerUID, kMaskUID });
+    // The cells alternate between the input's colour (mask 0) and b (mask 1).
+    const uint32_t cells = w.AddChecker(kCheckerCells, kCheckerCells, Color{ 0, 0, 0, 0 }, Color{ 1, 1, 1, 1 });
+    const uint32_t checker = w.AddMix(w.AddConstant(a, color), w.AddConstant(b), cells);
     w.AddOutput(kCheckerUID, "checker", checker);
     w.AddOutput(kRampUID, "ramp", w.AddGradient(0, Color{ 0, 0, 0, 1 }, Color{ 1, 1, 1, 1 }));
     w.AddOutput(kNoiseUID, "noise", w.AddNoise(8, Color{ 0, 0, 0, 1 }, Color{ 1, 1, 1, 1 }));

@@ -185,9 +185,7 @@ void Graphics_DrawProcedural(int topology, int vertexCount, int instanceCount)
 
 void Graphics_DrawProceduralIndirect(int topology, MonoObject* buffer, int argumentsOffset)
 {
-    static NativeRecordFieldCache s_BufferField;
-    DrawProceduralIndirect(GfxPrimitiveType(topology), GetNativeRecord<ComputeBuffer>(buffer, s_BufferField),
-        uint32_t(argumentsOffset));
+    DrawProceduralIndirect(GfxPrimitiveType(topology), GetScriptingComputeBuffer(buffer), uint32_t(argumentsOffset));
 }
 
 void Graphics_DrawTexture(const ScriptingDrawTextureArguments* arguments)

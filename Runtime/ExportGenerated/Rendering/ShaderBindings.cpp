@@ -21,10 +21,24 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+namespace
+{
+NativeRecordFieldCache s_ComputeBufferField;
+}
+
+void** GetScriptingComputeBufferSlot(MonoObject* buffer)
+{
+    return GetNativeRecordSlot(buffer, s_ComputeBufferField);
+}
+
+ComputeBuffer* GetScriptingComputeBuffer(MonoObject* buffer)
+{
+    return GetNativeRecord<ComputeBuffer>(buffer, s_ComputeBufferField);
+}
+
 uint32_t ScriptingComputeBufferHandle(MonoObject* buffer)
 {
-    static NativeRecordFieldCache s_BufferField;
-    ComputeBuffer* native = GetNativeRecord<ComputeBuffer>(buffer, s_BufferField);
+    ComputeBuffer* native = GetScriptingComputeBuffer(buffer);
     return native != nullptr ? native->GetHandle() : 0;
 }
 

@@ -7,6 +7,11 @@
 // properties, LOD limits and warm-up. Added to the start-up's registrations once.
 void AddShaderBindingsRegistration();
 
-// The device handle of a managed ComputeBuffer (its native buffer in its first field); 0 for
+class ComputeBuffer;
+
+// The native buffer of a managed ComputeBuffer (in its first field), and its slot there; null for
 // null or a buffer without a native one.
+ComputeBuffer* GetScriptingComputeBuffer(MonoObject* buffer);
+void** GetScriptingComputeBufferSlot(MonoObject* buffer);
+// Its device handle; 0 for null or a buffer without a native one.
 uint32_t ScriptingComputeBufferHandle(MonoObject* buffer);

@@ -199,7 +199,7 @@ bool Font::HasCharacterInTexture(int character, int size, unsigned style)
     // An ASCII entry of width 0 is absent.
     if (info == nullptr || (info >= m_AsciiTable && info < m_AsciiTable + kAsciiTableSize && info->width == 0.0f))
         return false;
-    info->lastUsedInFrame = GetGlyphFrameCount();
+    info->lastUsedInFrame = FontFrameCounter;
     return true;
 }
 
@@ -269,7 +269,7 @@ void Font::AddCharacterInfoEntry(const Rectf& uv, const Rectf& vert, float advan
     info.width = advance;
     info.size = size == m_FontSize ? 0 : size;
     info.style = style;
-    info.lastUsedInFrame = GetGlyphFrameCount();
+    info.lastUsedInFrame = FontFrameCounter;
     info.flipped = flipped;
     m_CharacterRects.push_back(info);
     AddToLookup(info);

@@ -242,7 +242,7 @@ void Font::GrowTexture(int largestSize)
 void Font::AppendUsedCharacters(const uint16_t* text, int& length, dynamic_array<uint16_t>& extended,
     dynamic_array<int>& sizes, dynamic_array<int>& styles)
 {
-    const int frame = GetGlyphFrameCount();
+    const int frame = FontFrameCounter;
     extended.assign(text, text + length);
     sizes.clear();
     sizes.resize_initialized(size_t(length), -1);

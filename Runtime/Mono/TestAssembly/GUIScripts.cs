@@ -60,6 +60,27 @@ namespace KestoScripts
         }
     }
 
+    // Runs the body a managed test gives it in each of its GUI passes, keeping the first failure.
+    public class GUIBindingsDriver : MonoBehaviour
+    {
+        public static System.Action<EventType> body;
+        public static System.Exception failure;
+
+        void OnGUI()
+        {
+            if (body == null || failure != null)
+                return;
+            try
+            {
+                body(Event.current.type);
+            }
+            catch (System.Exception exception)
+            {
+                failure = exception;
+            }
+        }
+    }
+
     public class GUIEmptyProbe : MonoBehaviour
     {
         void OnGUI()

@@ -4,7 +4,8 @@ using KestoEngine;
 
 // Logs, once a frame, what a script sees of the screen, the displays, the touches, the emulated
 // mouse, the accelerometer and the orientations, every GUI event it gets with the event's mouse
-// position, and the quit. The sample data's one scene script.
+// position and its first control ID, and the quit; in its first GUI pass the GUI colour and the
+// copy buffer after setting them. The sample data's one scene script.
 public class SampleProbe : MonoBehaviour
 {
     static string F(float value)
@@ -54,6 +55,8 @@ public class SampleProbe : MonoBehaviour
         Debug.Log(line.ToString());
     }
 
+    bool m_CheckedGUIState;
+
     void OnApplicationQuit()
     {
         Debug.Log("OnApplicationQuit frame=" + Time.frameCount);
@@ -64,5 +67,17 @@ public class SampleProbe : MonoBehaviour
         Event current = Event.current;
         Vector2 mouse = current.mousePosition;
         Debug.Log("gui frame=" + Time.frameCount + " type=" + current.type + " mouse=" + F(mouse.x) + "," + F(mouse.y));
+        // The first control ID of the script: the same in both passes of a frame and in every frame.
+        int id = GUIUtility.GetControlID(1234, FocusType.Passive);
+        if (current.type == EventType.Layout || current.type == EventType.Repaint)
+            Debug.Log("imgui frame=" + Time.frameCount + " type=" + current.type + " id=" + id);
+        if (!m_CheckedGUIState)
+        {
+            m_CheckedGUIState = true;
+            GUI.color = new Color(1.0f, 0.5f, 0.25f, 1.0f);
+            Debug.Log("imgui color=" + GUI.color);
+            GUIUtility.systemCopyBuffer = "abc";
+            Debug.Log("imgui copy buffer=" + GUIUtility.systemCopyBuffer);
+        }
     }
 }

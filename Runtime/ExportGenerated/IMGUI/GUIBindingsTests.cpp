@@ -1,0 +1,200 @@
+// The GUI classes' bindings through their managed tests, each check inside real GUI passes: the
+// test host queues an event to the GUI manager, which runs it through a driver behaviour's OnGUI
+// (a layout step, then the event) with the body a managed test hands over; drawing goes to the
+// recording device.
+#include <gtest/gtest.h>
+#include "Runtime/Camera/ColoredTexturedVertex.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIStyleDrawBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIWindowSet.h"
+#include "Runtime/IMGUI/IMGUIInstall.h"
+#include "Runtime/IMGUI/IMGUITestSupport.h"
+#include "Runtime/Misc/BuiltinResourceTable.h"
+#include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoBehaviourServices.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+
+using namespace ScriptingTests;
+
+namespace
+{
+// Added before the runtime starts.
+const bool s_Registered = (AddGUIBindingsRegistration(), AddGUILayoutUtilityBindingsRegistration(), AddGUIUtilityBindingsRegistration(),
+    AddGUISettingsBindingsRegistration(), AddGUIStyleDrawBindingsRegistration(), true);
+
+RecordingGfxDevice* s_Device = nullptr;
+
+MonoClassField* DriverField(const char* name, MonoVTable** vtable)
+{
+    MonoClass* driver = GetTestClass("KestoScripts", "GUIBindingsDriver");
+    if (driver == nullptr)
+        return nullptr;
+    *vtable = mono_class_vtable(mono_domain_get(), driver);
+    return mono_class_get_field_from_name(driver, name);
+}
+
+void SetDriverField(const char* name, MonoObject* value)
+{
+    MonoVTable* vtable = nullptr;
+    if (MonoClassField* field = DriverField(name, &vtable))
+        mono_field_static_set_value(vtable, field, value);
+}
+
+MonoObject* GetDriverField(const char* name)
+{
+    MonoVTable* vtable = nullptr;
+    MonoObject* value = nullptr;
+    if (MonoClassField* field = DriverField(name, &vtable))
+        mono_field_static_get_value(vtable, field, &value);
+    return value;
+}
+
+// A repaint takes the last event's pointer: a mouse move only sets it.
+MonoObject* GUIPass_Dispatch(int type, float x, float y, MonoObject* body)
+{
+    SetDriverField("failure", nullptr);
+    SetDriverField("body", body);
+    InputEvent event;
+    event.type = type;
+    event.mousePosition = Vector2f(x, y);
+    GUIManager& manager = GetGUIManager();
+    if (type == kGUIEventRepaint)
+    {
+        event.type = kGUIEventMouseMove;
+        manager.QueueEvent(event);
+        manager.Repaint();
+    }
+    else
+    {
+        manager.QueueEvent(event);
+        manager.DispatchQueuedEvents();
+    }
+    SetDriverField("body", nullptr);
+    return GetDriverField("failure");
+}
+
+// For a style with a left border of one pixel, the width of the texture the last draw since the
+// last call used, from its vertices: the border's column starts at u = 1 / width. Empty when
+// nothing was drawn.
+MonoArray* GUIPass_TakeDrawnTextureWidths()
+{
+    std::vector<int> widths;
+    const dynamic_array<uint8_t>& bytes = s_Device->GetLastChunkVertices();
+    if (s_Device->CountCalls("DynamicVBO::DrawChunk") > 0 && bytes.size() >= 16 * sizeof(ColoredTexturedVertex))
+    {
+        const ColoredTexturedVertex* grid = reinterpret_cast<const ColoredTexturedVertex*>(bytes.data());
+        widths.push_back(grid[1].u > 0.0f ? int(1.0f / grid[1].u + 0.5f) : 0);
+    }
+    s_Device->ClearCalls();
+    MonoArray* result = mono_array_new(mono_domain_get(), mono_get_int32_class(), widths.size());
+    for (size_t i = 0; i < widths.size(); ++i)
+        mono_array_set(result, int32_t, i, widths[i]);
+    return result;
+}
+
+int GUIPass_FocusedWindow()
+{
+    GUIWindowSet* windows = GetGUIState().m_Windows;
+    return windows != nullptr ? windows->m_FocusedWindow : -2;
+}
+
+bool RegisterHostCalls()
+{
+    static const bool registered = RegisterInternalCall("KestoEngineTests.GUIPass::Dispatch", (const void*)&GUIPass_Dispatch)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::TakeDrawnTextureWidths", (const void*)&GUIPass_TakeDrawnTextureWidths)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow);
+    return registered;
+}
+
+// GUI drawing on the recording device, the GUI manager, a driver behaviour with OnGUI and the
+// game skin in the built-in resources.
+class GUIBindingsPasses : public IMGUITests::GUIDrawingTest
+{
+protected:
+    void SetUp() override
+    {
+        // The drawing classes and the script classes, registered together once per suite.
+        if (Object::FindClassInfo(114) == nullptr)
+            IMGUITests::InstallGUIDrawingClassImplementations();
+        ASSERT_TRUE(s_Registered);
+        ASSERT_TRUE(EnsureScriptComponentsReady());
+        GUIDrawingTest::SetUp();
+        ASSERT_TRUE(RegisterHostCalls());
+        s_Device = &m_Device;
+        InstallIMGUI();
+        CleanupGUIManager();
+        InitGUIManager();
+        GUIStyle::SetDefaultFont(m_Font);
+        GetGUIControlState() = GUIControlState();
+
+        m_Persistent = new PathNamePersistentManager(2);
+        BuiltinResourceTable& table = GetDefaultResourceTable();
+        table.Clear();
+        table.SetResourcePath("gui test resources");
+        table.SetEnabled(true);
+        table.RegisterResource(11000, "GameSkin/GameSkin.guiskin", 114);
+        table.Sort();
+        const BuiltinResourceTable::Resource* skin = table.Find(114, "GameSkin/GameSkin.guiskin");
+        ASSERT_NE(nullptr, skin);
+        MonoBehaviour* gameSkin = AddBehaviour(nullptr, Script("GUISkin", "KestoEngine", "KestoEngine.dll"), skin->instanceID);
+        ASSERT_NE(nullptr, gameSkin);
+        gameSkin->SetName("GameSkin");
+
+        Kesto::GameObject& driver = *Make<Kesto::GameObject>();
+        driver.SetName("GUI Bindings Driver");
+        driver.SetSelfActiveInternal(false);
+        driver.AwakeAfterLoad(4);
+        driver.Activate();
+        ASSERT_NE(nullptr, AddBehaviour(&driver, Script("GUIBindingsDriver", "KestoScripts", "KestoTestScripts.dll"), 0));
+        m_Device.ClearCalls();
+    }
+
+    void TearDown() override
+    {
+        CleanupGUIManager();
+        SetScriptGUIServices(ScriptGUIServices());
+        SetGUIClipDeviceHooks(nullptr);
+        s_Device = nullptr;
+        GUIDrawingTest::TearDown();
+        DestroyDefaultResourceTable();
+        delete m_Persistent;
+        m_Persistent = nullptr;
+    }
+
+    MonoScript* Script(const char* className, const char* nameSpace, const char* assembly)
+    {
+        MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(115, 0, kMemBaseObject, kRegisterNow));
+        script->SetNames(className, nameSpace, assembly);
+        script->SetName(className);
+        script->AwakeAfterLoad(4);
+        m_Made.push_back(script->GetInstanceID());
+        return script;
+    }
+
+    // A script component of the game object, or a loose one (a script object) without one.
+    MonoBehaviour* AddBehaviour(Kesto::GameObject* gameObject, MonoScript* script, int32_t instanceID)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(114, instanceID, kMemBaseObject, kRegisterNow));
+        behaviour->Reset();
+        m_Made.push_back(behaviour->GetInstanceID());
+        if (gameObject != nullptr)
+            gameObject->AddComponentInternal(behaviour);
+        behaviour->SetScript(PPtr<MonoScript>(script));
+        behaviour->AwakeAfterLoad(4);
+        return behaviour->GetInstance() != nullptr ? behaviour : nullptr;
+    }
+
+    PathNamePersistentManager* m_Persistent = nullptr;
+};
+} // namespace
+
+TEST_F(GUIBindingsPasses, ManagedGUIBindingsTests)
+{
+    RunManagedTestClass("GUIBindingsTests");
+}
