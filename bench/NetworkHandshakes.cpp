@@ -1,0 +1,124 @@
+// links: KestoPlatformNetworkKit
+// Handshakes over loopback: fresh clients connect to one server and are accepted, plain and with
+// a password on a secured server (the production cost of deriving the password's key). Then a
+// burst of clients with a wrong password at once: the server's longest single service call while
+// it refuses them, against its longest call while plain clients join. Prints handshakes per
+// second and the ratios password / plain (time per handshake, above 1 is slower).
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+#include "Platform/NetworkKit/Peer.h"
+
+using namespace NetworkKit;
+
+namespace
+{
+    const int kPlainHandshakes = 200;
+    const int kPasswordHandshakes = 20;
+    const int kBurst = 16;
+    const char kPassword[] = "BenchHarbor-5521";
+
+    double Seconds(std::chrono::steady_clock::time_point start)
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    Peer* MakeServer(const char* password)
+    {
+        Peer* server = Peer::Create();
+        server->Startup(kBurst + 4, 0, 0);
+        server->SetMaximumIncomingConnections(kBurst + 4);
+        if (password != nullptr)
+        {
+            server->InitializeSecurity();
+            server->SetIncomingPassword(password, int(strlen(password)));
+        }
+        return server;
+    }
+
+    // Services the server once and answers how long the call took.
+    double ServiceOnce(Peer& server, int& joined)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (std::unique_ptr<Packet> packet = server.Receive())
+            joined += packet->bytes[0] == kIDNewIncomingConnection ? 1 : 0;
+        return Seconds(start);
+    }
+
+    // One client after another connects and is accepted; answers the seconds taken.
+    double Sequential(int count, const char* password)
+    {
+        Peer* server = MakeServer(password);
+        const int length = password != nullptr ? int(strlen(password)) : 0;
+        int joined = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i)
+        {
+            Peer* client = Peer::Create();
+            client->Startup(2, 0, 0);
+            client->Connect("127.0.0.1", server->GetBoundPort(), password != nullptr ? password : "", length, 10, 100);
+            for (bool done = false; !done;)
+            {
+                if (std::unique_ptr<Packet> packet = client->Receive())
+                    done = packet->bytes[0] != kIDConnectedPing;
+                ServiceOnce(*server, joined);
+            }
+            client->Shutdown(0);
+            Peer::Destroy(client);
+        }
+        const double seconds = Seconds(start);
+        Peer::Destroy(server);
+        return seconds;
+    }
+
+    // Many clients at once; answers the server's longest single service call until every client
+    // has its outcome.
+    double Burst(const char* serverPassword, const char* clientPassword)
+    {
+        Peer* server = MakeServer(serverPassword);
+        std::vector<Peer*> clients;
+        std::vector<bool> done(kBurst, false);
+        for (int i = 0; i < kBurst; ++i)
+        {
+            clients.push_back(Peer::Create());
+            clients.back()->Startup(2, 0, 0);
+            clients.back()->Connect("127.0.0.1", server->GetBoundPort(), clientPassword, int(strlen(clientPassword)), 10, 100);
+        }
+        double longest = 0;
+        int joined = 0;
+        for (int outcomes = 0; outcomes < kBurst;)
+        {
+            for (int i = 0; i < kBurst; ++i)
+                while (std::unique_ptr<Packet> packet = clients[size_t(i)]->Receive())
+                    if (!done[size_t(i)] && packet->bytes[0] != kIDConnectedPing)
+                    {
+                        done[size_t(i)] = true;
+                        ++outcomes;
+                    }
+            const double call = ServiceOnce(*server, joined);
+            longest = call > longest ? call : longest;
+        }
+        for (Peer* client : clients)
+            Peer::Destroy(client);
+        Peer::Destroy(server);
+        return longest;
+    }
+}
+
+int main()
+{
+    const double plain = Sequential(kPlainHandshakes, nullptr);
+    const double password = Sequential(kPasswordHandshakes, kPassword);
+    const double plainRate = kPlainHandshakes / plain;
+    const double passwordRate = kPasswordHandshakes / password;
+    printf("plain handshakes: %d in %.3f s (%.0f per second)\n", kPlainHandshakes, plain, plainRate);
+    printf("password handshakes (secured server): %d in %.3f s (%.1f per second): password / plain %.1f\n", kPasswordHandshakes,
+        password, passwordRate, plainRate / passwordRate);
+    const double plainFrame = Burst(nullptr, "");
+    const double refusedFrame = Burst(kPassword, "BenchHarbor-0000");
+    printf("longest server service call: %d plain clients joining %.2f ms, %d wrong passwords refused %.2f ms: refused / plain %.1f\n",
+        kBurst, plainFrame * 1000, kBurst, refusedFrame * 1000, refusedFrame / (plainFrame > 0 ? plainFrame : 1e-9));
+    return 0;
+}
