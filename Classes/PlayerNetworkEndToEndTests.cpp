@@ -398,6 +398,11 @@ namespace
     }
 
     size_t Find(const std::string& log, const std::string& text) { return log.find(text); }
+
+    bool Contains(const std::vector<uint8_t>& datagram, const std::string& text)
+    {
+        return std::search(datagram.begin(), datagram.end(), text.begin(), text.end()) != datagram.end();
+    }
 }
 
 // The role a spawned child plays; skipped when run by hand or in the whole program's run.
@@ -429,6 +434,28 @@ TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
     // The client's own quit tells its script that it left.
     EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnDisconnectedFromServer reason=19")) << run.clientLog;
     EXPECT_EQ(std::string::npos, Find(run.clientLog, "network OnFailedToConnect"));
+    // Without a password or security the link stays plain: the call's name is on the wire.
+    EXPECT_TRUE(std::any_of(run.wire.begin(), run.wire.end(), [](const std::vector<uint8_t>& datagram) { return Contains(datagram, "SampleCall"); }));
+}
+
+TEST(PlayerNetworkEndToEnd, TheRightPasswordJoinsOverASealedLink)
+{
+    const std::string password = "HarborLantern-2290";
+    const PairRun run = RunPair("e2e-network-sealed", password, password);
+    EXPECT_EQ(0, run.clientCode) << run.clientLog;
+    EXPECT_EQ(0, run.serverCode) << run.serverLog;
+    EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnPlayerConnected player=1")) << run.serverLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnConnectedToServer")) << run.clientLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "network RPC SampleCall hello 42")) << run.clientLog;
+    // A password seals the link by itself: neither it nor the call's name crosses in the clear.
+    ASSERT_FALSE(run.wire.empty());
+    for (const std::vector<uint8_t>& datagram : run.wire)
+    {
+        EXPECT_FALSE(Contains(datagram, password));
+        EXPECT_FALSE(Contains(datagram, "SampleCall"));
+    }
+    for (const std::string* log : { &run.serverLog, &run.clientLog })
+        EXPECT_EQ(std::string::npos, Find(*log, "HarborLantern"));
 }
 
 TEST(PlayerNetworkEndToEnd, AWrongPasswordIsRefusedAndNoPasswordByteIsOnTheWire)
