@@ -1,14 +1,17 @@
 // links: KestoPlatformNetworkKit
 // Handshakes over loopback: fresh clients connect to one server and are accepted, plain and with
-// a password on a secured server (the production cost of deriving the password's key). Then a
-// burst of clients with a wrong password at once: the server's longest single service call while
-// it refuses them, against its longest call while plain clients join. Prints handshakes per
-// second and the ratios password / plain (time per handshake, above 1 is slower).
+// a password on a secured server (the production cost of deriving the password's key, once per
+// connect on the client; one derivation alone is timed beside it). Then a burst of clients with
+// a wrong password at once: the server's longest single service call while it refuses them,
+// against its longest call while plain clients join (the burst's clients derive at the least
+// cost, so that their threads do not take the server's cores). Prints handshakes per second and
+// the ratios password / plain (time per handshake, above 1 is slower).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "Platform/NetworkKit/PasswordKey.h"
 #include "Platform/NetworkKit/Peer.h"
 
 using namespace NetworkKit;
@@ -25,6 +28,16 @@ namespace
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
+    double OneDerivation()
+    {
+        const uint8_t salt[kPasswordSaltBytes] = { 1 };
+        const auto start = std::chrono::steady_clock::now();
+        PasswordKeyDerivation key(kPassword, salt, PasswordHashCost::Interactive());
+        while (!key.IsDone())
+            SleepMs(0);
+        return Seconds(start);
+    }
+
     Peer* MakeServer(const char* password)
     {
         Peer* server = Peer::Create();
@@ -39,11 +52,12 @@ namespace
     }
 
     // Services the server once and answers how long the call took.
-    double ServiceOnce(Peer& server, int& joined)
+    double ServiceOnce(Peer& server)
     {
         const auto start = std::chrono::steady_clock::now();
         while (std::unique_ptr<Packet> packet = server.Receive())
-            joined += packet->bytes[0] == kIDNewIncomingConnection ? 1 : 0;
+        {
+        }
         return Seconds(start);
     }
 
@@ -52,7 +66,6 @@ namespace
     {
         Peer* server = MakeServer(password);
         const int length = password != nullptr ? int(strlen(password)) : 0;
-        int joined = 0;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < count; ++i)
         {
@@ -63,7 +76,7 @@ namespace
             {
                 if (std::unique_ptr<Packet> packet = client->Receive())
                     done = packet->bytes[0] != kIDConnectedPing;
-                ServiceOnce(*server, joined);
+                ServiceOnce(*server);
             }
             client->Shutdown(0);
             Peer::Destroy(client);
@@ -83,11 +96,11 @@ namespace
         for (int i = 0; i < kBurst; ++i)
         {
             clients.push_back(Peer::Create());
+            clients.back()->SetPasswordHashCost(PasswordHashCost::Minimum());
             clients.back()->Startup(2, 0, 0);
             clients.back()->Connect("127.0.0.1", server->GetBoundPort(), clientPassword, int(strlen(clientPassword)), 10, 100);
         }
         double longest = 0;
-        int joined = 0;
         for (int outcomes = 0; outcomes < kBurst;)
         {
             for (int i = 0; i < kBurst; ++i)
@@ -97,7 +110,7 @@ namespace
                         done[size_t(i)] = true;
                         ++outcomes;
                     }
-            const double call = ServiceOnce(*server, joined);
+            const double call = ServiceOnce(*server);
             longest = call > longest ? call : longest;
         }
         for (Peer* client : clients)
@@ -109,10 +122,12 @@ namespace
 
 int main()
 {
+    const double derivation = OneDerivation();
     const double plain = Sequential(kPlainHandshakes, nullptr);
     const double password = Sequential(kPasswordHandshakes, kPassword);
     const double plainRate = kPlainHandshakes / plain;
     const double passwordRate = kPasswordHandshakes / password;
+    printf("one password key at the interactive limits: %.1f ms\n", derivation * 1000);
     printf("plain handshakes: %d in %.3f s (%.0f per second)\n", kPlainHandshakes, plain, plainRate);
     printf("password handshakes (secured server): %d in %.3f s (%.1f per second): password / plain %.1f\n", kPasswordHandshakes,
         password, passwordRate, plainRate / passwordRate);
