@@ -52,6 +52,17 @@ namespace
         return false;
     }
 
+    // What a password proof is bound to, from the hello and the client's key.
+    HandshakeTranscript TranscriptOf(const HandshakeMessage& hello, const uint8_t clientKey[kHandshakeKeyBytes])
+    {
+        HandshakeTranscript transcript;
+        memcpy(transcript.serverKey, hello.publicKey, kHandshakeKeyBytes);
+        memcpy(transcript.clientKey, clientKey, kHandshakeKeyBytes);
+        memcpy(transcript.nonce, hello.nonce, kHandshakeNonceBytes);
+        memcpy(transcript.salt, hello.salt, kPasswordSaltBytes);
+        return transcript;
+    }
+
     std::vector<uint8_t> BytesOf(const HandshakeMessage& message)
     {
         BitStream out;
@@ -106,10 +117,7 @@ namespace
             ASSERT_TRUE(channel.DeriveAsClient(own, hello.publicKey));
             if (!hello.passwordRequired)
                 return;
-            memcpy(transcript.serverKey, hello.publicKey, kHandshakeKeyBytes);
-            memcpy(transcript.clientKey, own.publicKey, kHandshakeKeyBytes);
-            memcpy(transcript.nonce, hello.nonce, kHandshakeNonceBytes);
-            memcpy(transcript.salt, hello.salt, kPasswordSaltBytes);
+            transcript = TranscriptOf(hello, own.publicKey);
             PasswordKeyDerivation key(password, hello.salt, PasswordHashCost::Minimum());
             WaitFor(key);
             HandshakeMessage proof;
@@ -238,11 +246,7 @@ TEST(NetworkKitHostile, ACapturedPasswordHandshakeHoldsNoProofAndNoPasswordInThe
     ASSERT_TRUE(FindControlMessage(wire, kHandshakeHello, server->GetIdentity(), hello));
     ASSERT_TRUE(FindControlMessage(wire, kHandshakeAuth, client->GetIdentity(), auth));
     ASSERT_TRUE(hello.secured && hello.passwordRequired && auth.secured);
-    HandshakeTranscript transcript;
-    memcpy(transcript.serverKey, hello.publicKey, kHandshakeKeyBytes);
-    memcpy(transcript.clientKey, auth.publicKey, kHandshakeKeyBytes);
-    memcpy(transcript.nonce, hello.nonce, kHandshakeNonceBytes);
-    memcpy(transcript.salt, hello.salt, kPasswordSaltBytes);
+    const HandshakeTranscript transcript = TranscriptOf(hello, auth.publicKey);
     PasswordKeyDerivation key(password, hello.salt, PasswordHashCost::Minimum());
     WaitFor(key);
     uint8_t clientProof[kHandshakeProofBytes], serverProof[kHandshakeProofBytes];
