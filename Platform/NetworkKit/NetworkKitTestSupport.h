@@ -42,7 +42,7 @@ bool PumpUntil(std::vector<std::pair<Peer*, Inbox*> > peers, const std::function
 void PumpRounds(std::vector<std::pair<Peer*, Inbox*> > peers, int rounds, const std::vector<Pump>& extra = std::vector<Pump>());
 
 // A bare ENet host that speaks to the kit's peers by hand: a half-open attacker that never
-// answers, or a peer that runs the kit's handshake from its pieces.
+// answers, or a peer that runs the kit's handshake from its building blocks.
 class RawENetPeer
 {
 public:

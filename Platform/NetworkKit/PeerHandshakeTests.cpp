@@ -15,7 +15,7 @@
 using namespace NetworkKit;
 
 // The kit's handshake and sealed channel against peers that do not play by its rules: bare ENet
-// hosts that never answer, peers that run the handshake from the kit's own pieces to replay what
+// hosts that never answer, peers that run the handshake from the kit's own building blocks to replay what
 // they sealed or to pose as a server, and an eavesdropper with the whole capture.
 
 namespace
@@ -70,7 +70,7 @@ namespace
         return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
     }
 
-    // A client made of the kit's pieces over bare ENet: it answers the hello, proves the password
+    // A client made of the kit's building blocks over bare ENet: it answers the hello, proves the password
     // inside the sealed channel and then seals what the test gives it, sent however the test likes.
     struct HandMadeClient
     {
@@ -259,7 +259,7 @@ TEST(NetworkKitHostile, ACapturedPasswordHandshakeHoldsNoProofAndNoPasswordInThe
         EXPECT_FALSE(Contains(datagram, reinterpret_cast<const uint8_t*>(password.data()), password.size()));
     }
 
-    // That proof is the one the server takes: a client made of the kit's pieces gets in with it.
+    // That proof is the one the server takes: a client made of the kit's building blocks gets in with it.
     HandMadeClient handMade;
     handMade.password = password;
     ASSERT_TRUE(handMade.enet.Connect(server->GetBoundPort()));

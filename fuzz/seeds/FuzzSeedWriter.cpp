@@ -679,6 +679,22 @@ void NetworkSeeds()
     call.WriteUInt32(32);
     call.WriteUInt32(3);
     Put("NetworkMessageFuzzer", "call", bytesOf(0, call));
+    // Relayed to the server behind a proxy (role 3): a client's init with the server's password.
+    for (const char* password : { "FuzzGate", "wrong" })
+    {
+        BitStream relayed;
+        relayed.WriteUInt8(135);
+        NetworkKit::SystemAddress source;
+        NetworkKit::SystemAddress::FromDotted("10.0.0.9", 5000, source);
+        relayed.WriteAddress(source);
+        relayed.WriteUInt8(131);
+        relayed.WriteInt32(1);
+        relayed.WriteInt32(1);
+        relayed.WriteBit(true);
+        relayed.WriteInt32(int32_t(strlen(password)));
+        relayed.WriteBytes(password, strlen(password));
+        Put("NetworkMessageFuzzer", std::string("relayed-init-") + password, bytesOf(3, relayed));
+    }
     for (uint8_t id : { 15, 19, 20, 23, 28, 74 })
         Put("NetworkMessageFuzzer", "kit-" + std::to_string(id), { 1, id, 1 });
 
