@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <sodium.h>
+#include <thread>
 
 namespace NetworkKit
 {
@@ -25,34 +26,34 @@ PasswordHashCost PasswordHashCost::Minimum()
 }
 
 PasswordKeyDerivation::PasswordKeyDerivation(const std::string& password, const uint8_t salt[kPasswordSaltBytes], const PasswordHashCost& cost)
-    : m_Password(password)
+    : m_Job(std::make_shared<Job>())
 {
-    memcpy(m_Salt, salt, kPasswordSaltBytes);
+    m_Job->password = password;
+    memcpy(m_Job->salt, salt, kPasswordSaltBytes);
     try
     {
-        m_Thread = std::thread([this, cost] { Run(cost); });
+        std::thread([job = m_Job, cost] { Run(*job, cost); }).detach();
     }
     catch (...)
     {
         // No thread to be had: the key is made here, at the cost of one frame.
-        Run(cost);
+        Run(*m_Job, cost);
     }
 }
 
-PasswordKeyDerivation::~PasswordKeyDerivation()
+PasswordKeyDerivation::Job::~Job()
 {
-    if (m_Thread.joinable())
-        m_Thread.join();
-    sodium_memzero(m_Key, sizeof(m_Key));
+    WipePassword(password);
+    sodium_memzero(key, sizeof(key));
 }
 
-void PasswordKeyDerivation::Run(const PasswordHashCost& cost)
+void PasswordKeyDerivation::Run(Job& job, const PasswordHashCost& cost)
 {
     const bool derived = sodium_init() >= 0
-        && crypto_pwhash(m_Key, sizeof(m_Key), m_Password.data(), m_Password.size(), m_Salt, cost.opsLimit, cost.memLimit,
+        && crypto_pwhash(job.key, sizeof(job.key), job.password.data(), job.password.size(), job.salt, cost.opsLimit, cost.memLimit,
                crypto_pwhash_ALG_ARGON2ID13) == 0;
-    WipePassword(m_Password);
-    m_State.store(derived ? kDerived : kFailed, std::memory_order_release);
+    WipePassword(job.password);
+    job.state.store(derived ? kDerived : kFailed, std::memory_order_release);
 }
 
 void WipePassword(std::string& text)

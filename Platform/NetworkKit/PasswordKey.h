@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <thread>
 #include "Platform/NetworkKit/Handshake.h"
 
 namespace NetworkKit
@@ -25,30 +25,33 @@ struct PasswordHashCost
 };
 
 // The key a password stands for under a salt, derived on a thread of its own so that no frame
-// waits for it. The copy of the password is wiped once the key is made, the key when this is
-// destroyed (which waits for the thread).
+// waits for it, not even when this is destroyed first: the thread keeps what it works on. The copy
+// of the password is wiped once the key is made, the key once both are done with it.
 class PasswordKeyDerivation
 {
 public:
     PasswordKeyDerivation(const std::string& password, const uint8_t salt[kPasswordSaltBytes], const PasswordHashCost& cost);
-    ~PasswordKeyDerivation();
     PasswordKeyDerivation(const PasswordKeyDerivation&) = delete;
     PasswordKeyDerivation& operator=(const PasswordKeyDerivation&) = delete;
 
-    const uint8_t* GetSalt() const { return m_Salt; }
-    bool IsDone() const { return m_State.load(std::memory_order_acquire) != kRunning; }
+    const uint8_t* GetSalt() const { return m_Job->salt; }
+    bool IsDone() const { return m_Job->state.load(std::memory_order_acquire) != kRunning; }
     // The key once done; null while running or when the hash failed (out of memory).
-    const uint8_t* GetKey() const { return m_State.load(std::memory_order_acquire) == kDerived ? m_Key : nullptr; }
+    const uint8_t* GetKey() const { return m_Job->state.load(std::memory_order_acquire) == kDerived ? m_Job->key : nullptr; }
 
 private:
     enum State { kRunning, kDerived, kFailed };
-    void Run(const PasswordHashCost& cost);
+    struct Job
+    {
+        std::string password;
+        uint8_t salt[kPasswordSaltBytes] = {};
+        uint8_t key[kPasswordKeyBytes] = {};
+        std::atomic<int> state{ kRunning };
+        ~Job();
+    };
+    static void Run(Job& job, const PasswordHashCost& cost);
 
-    std::string m_Password;
-    uint8_t m_Salt[kPasswordSaltBytes] = {};
-    uint8_t m_Key[kPasswordKeyBytes] = {};
-    std::atomic<int> m_State{ kRunning };
-    std::thread m_Thread;
+    std::shared_ptr<Job> m_Job;
 };
 
 // What a password proof is bound to: the key exchange of one connection.
