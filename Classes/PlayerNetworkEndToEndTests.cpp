@@ -419,7 +419,9 @@ TEST(PlayerNetworkEndToEnd, RoleChild)
 
 TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
 {
-    const PairRun run = RunPair("e2e-network", "", "");
+    // The server keeps a password, which seals the link by itself; the client knows it.
+    const std::string password = "HarborLantern-2290";
+    const PairRun run = RunPair("e2e-network", password, password);
     EXPECT_EQ(0, run.clientCode) << run.clientLog;
     EXPECT_EQ(0, run.serverCode) << run.serverLog;
     const size_t initialized = Find(run.serverLog, "network OnServerInitialized player=0");
@@ -434,20 +436,9 @@ TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
     // The client's own quit tells its script that it left.
     EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnDisconnectedFromServer reason=19")) << run.clientLog;
     EXPECT_EQ(std::string::npos, Find(run.clientLog, "network OnFailedToConnect"));
-    // Without a password or security the link stays plain: the call's name is on the wire.
-    EXPECT_TRUE(std::any_of(run.wire.begin(), run.wire.end(), [](const std::vector<uint8_t>& datagram) { return Contains(datagram, "SampleCall"); }));
-}
-
-TEST(PlayerNetworkEndToEnd, TheRightPasswordJoinsOverASealedLink)
-{
-    const std::string password = "HarborLantern-2290";
-    const PairRun run = RunPair("e2e-network-sealed", password, password);
-    EXPECT_EQ(0, run.clientCode) << run.clientLog;
-    EXPECT_EQ(0, run.serverCode) << run.serverLog;
-    EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnPlayerConnected player=1")) << run.serverLog;
-    EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnConnectedToServer")) << run.clientLog;
+    // The call reached the client, yet neither the password nor the call's name crosses in the
+    // clear.
     EXPECT_NE(std::string::npos, Find(run.clientLog, "network RPC SampleCall hello 42")) << run.clientLog;
-    // A password seals the link by itself: neither it nor the call's name crosses in the clear.
     ASSERT_FALSE(run.wire.empty());
     for (const std::vector<uint8_t>& datagram : run.wire)
     {
@@ -482,6 +473,8 @@ TEST(PlayerNetworkEndToEnd, StatesInstantiationAndBufferedCallsReachEveryClient)
     const PairRun run = RunPair("e2e-network-views", "", "", true);
     EXPECT_EQ(0, run.clientCode) << run.clientLog;
     EXPECT_EQ(0, run.serverCode) << run.serverLog;
+    // Without a password or security the link stays plain: the call's name is on the wire.
+    EXPECT_TRUE(std::any_of(run.wire.begin(), run.wire.end(), [](const std::vector<uint8_t>& datagram) { return Contains(datagram, "SampleCall"); }));
     // The server moves the observed object by 0.25 a frame on y = 7; the client's copy follows.
     for (const std::string* log : { &run.clientLog, &run.laterClientLog })
     {
