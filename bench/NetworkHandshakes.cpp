@@ -4,7 +4,8 @@
 // connect on the client; one derivation alone is timed beside it). Then a burst of clients with
 // a wrong password at once: the server's longest single service call while it refuses them,
 // against its longest call while plain clients join (the burst's clients derive at the least
-// cost, so that their threads do not take the server's cores). Prints handshakes per second and
+// cost, and the server's one derivation is over before they come, so that no hashing thread takes
+// the server's cores). Prints handshakes per second and
 // the ratios password / plain (time per handshake, above 1 is slower).
 #include <chrono>
 #include <cstdio>
@@ -87,10 +88,13 @@ namespace
     }
 
     // Many clients at once; answers the server's longest single service call until every client
-    // has its outcome.
-    double Burst(const char* serverPassword, const char* clientPassword)
+    // has its outcome. The server's own key derivation (once, on its thread) is left to finish
+    // first: what is measured is the work of each attempt.
+    double Burst(const char* serverPassword, const char* clientPassword, double derivation)
     {
         Peer* server = MakeServer(serverPassword);
+        if (serverPassword != nullptr)
+            SleepMs(int(derivation * 3000) + 10);
         std::vector<Peer*> clients;
         std::vector<bool> done(kBurst, false);
         for (int i = 0; i < kBurst; ++i)
@@ -131,8 +135,8 @@ int main()
     printf("plain handshakes: %d in %.3f s (%.0f per second)\n", kPlainHandshakes, plain, plainRate);
     printf("password handshakes (secured server): %d in %.3f s (%.1f per second): password / plain %.1f\n", kPasswordHandshakes,
         password, passwordRate, plainRate / passwordRate);
-    const double plainFrame = Burst(nullptr, "");
-    const double refusedFrame = Burst(kPassword, "BenchHarbor-0000");
+    const double plainFrame = Burst(nullptr, "", derivation);
+    const double refusedFrame = Burst(kPassword, "BenchHarbor-0000", derivation);
     printf("longest server service call: %d plain clients joining %.2f ms, %d wrong passwords refused %.2f ms: refused / plain %.1f\n",
         kBurst, plainFrame * 1000, kBurst, refusedFrame * 1000, refusedFrame / (plainFrame > 0 ? plainFrame : 1e-9));
     return 0;
