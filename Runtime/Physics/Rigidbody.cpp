@@ -392,6 +392,18 @@ Vector3f Rigidbody::GetInertiaTensor() const
     return m_Actor != nullptr ? FromKit(m_Actor->getMassSpaceInertiaTensor()) : Vector3f::zero;
 }
 
+void Rigidbody::SetInertiaTensorRotation(const Quaternionf& rotation)
+{
+    m_AutomaticMassDistribution = false;
+    if (m_Actor != nullptr)
+        m_Actor->setCMassOffsetLocalOrientation(PhysicsKit::Mat33::FromQuat(ToKit(rotation)));
+}
+
+Quaternionf Rigidbody::GetInertiaTensorRotation() const
+{
+    return m_Actor != nullptr ? FromKit(m_Actor->getCMassLocalOrientation().ToQuat()) : Quaternionf::identity();
+}
+
 void Rigidbody::SetDensity(float density)
 {
     if (m_Actor != nullptr)
@@ -607,6 +619,48 @@ void Rigidbody::SetAngularVelocity(const Vector3f& velocity)
     if (m_Actor != nullptr && IsFiniteVector(velocity))
         m_Actor->setAngularVelocity(ToKit(velocity));
 }
+Vector3f Rigidbody::GetPointVelocity(const Vector3f& worldPoint) const
+{
+    return m_Actor != nullptr ? FromKit(m_Actor->getPointVelocity(ToKit(worldPoint))) : Vector3f::zero;
+}
+
+Vector3f Rigidbody::GetRelativePointVelocity(const Vector3f& localPoint) const
+{
+    return m_Actor != nullptr ? FromKit(m_Actor->getLocalPointVelocity(ToKit(localPoint))) : Vector3f::zero;
+}
+
+void Rigidbody::SetMaxAngularVelocity(float velocity)
+{
+    if (m_Actor != nullptr)
+        m_Actor->setMaxAngularVelocity(velocity);
+}
+
+float Rigidbody::GetMaxAngularVelocity() const { return m_Actor != nullptr ? m_Actor->getMaxAngularVelocity() : 0.0f; }
+
+void Rigidbody::SetSolverIterationCount(int count)
+{
+    if (m_Actor != nullptr)
+        m_Actor->setSolverIterationCount(uint32_t(count));
+}
+
+int Rigidbody::GetSolverIterationCount() const { return m_Actor != nullptr ? int(m_Actor->getSolverIterationCount()) : 0; }
+
+void Rigidbody::SetSleepVelocity(float velocity)
+{
+    if (m_Actor != nullptr)
+        m_Actor->setSleepLinearVelocity(velocity);
+}
+
+float Rigidbody::GetSleepVelocity() const { return m_Actor != nullptr ? m_Actor->getSleepLinearVelocity() : 0.0f; }
+
+void Rigidbody::SetSleepAngularVelocity(float velocity)
+{
+    if (m_Actor != nullptr)
+        m_Actor->setSleepAngularVelocity(velocity);
+}
+
+float Rigidbody::GetSleepAngularVelocity() const { return m_Actor != nullptr ? m_Actor->getSleepAngularVelocity() : 0.0f; }
+
 bool Rigidbody::IsSleeping() const { return m_Actor == nullptr || m_Actor->isSleeping(); }
 void Rigidbody::Sleep()
 {
@@ -632,6 +686,21 @@ void Rigidbody::SetDetectCollisions(bool detect)
 bool Rigidbody::GetDetectCollisions() const
 {
     return m_Actor == nullptr || !m_Actor->readActorFlag(PhysicsKit::kActorDisableCollision);
+}
+
+void Rigidbody::SetUseConeFriction(bool use)
+{
+    if (m_Actor == nullptr)
+        return;
+    if (use)
+        m_Actor->clearActorFlag(PhysicsKit::kActorForceConeFriction);
+    else
+        m_Actor->raiseActorFlag(PhysicsKit::kActorForceConeFriction);
+}
+
+bool Rigidbody::GetUseConeFriction() const
+{
+    return m_Actor == nullptr || !m_Actor->readActorFlag(PhysicsKit::kActorForceConeFriction);
 }
 
 Vector3f Rigidbody::ClosestPointOnBounds(const Vector3f& position, float* sqrDistance) const

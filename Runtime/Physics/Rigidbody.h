@@ -58,6 +58,9 @@ public:
     Vector3f GetWorldCenterOfMass() const;
     void SetInertiaTensor(const Vector3f& tensor);
     Vector3f GetInertiaTensor() const;
+    // The orientation of the mass frame (the inertia tensor's axes).
+    void SetInertiaTensorRotation(const Quaternionf& rotation);
+    Quaternionf GetInertiaTensorRotation() const;
     void SetDensity(float density);
 
     Vector3f GetPosition() const;
@@ -83,11 +86,27 @@ public:
     void SetVelocity(const Vector3f& velocity);
     Vector3f GetAngularVelocity() const;
     void SetAngularVelocity(const Vector3f& velocity);
+    // The velocity of a point of the body, given in world space or in the body's space.
+    Vector3f GetPointVelocity(const Vector3f& worldPoint) const;
+    Vector3f GetRelativePointVelocity(const Vector3f& localPoint) const;
+    void SetMaxAngularVelocity(float velocity);
+    float GetMaxAngularVelocity() const;
     bool IsSleeping() const;
     void Sleep();
     void WakeUp();
     void SetDetectCollisions(bool detect);
     bool GetDetectCollisions() const;
+    // Held as the actor flag 32, true while it is clear (like detectCollisions).
+    void SetUseConeFriction(bool use);
+    bool GetUseConeFriction() const;
+
+    // The actor's own solver and sleep settings; a new actor takes the manager's.
+    void SetSolverIterationCount(int count);
+    int GetSolverIterationCount() const;
+    void SetSleepVelocity(float velocity);
+    float GetSleepVelocity() const;
+    void SetSleepAngularVelocity(float velocity);
+    float GetSleepAngularVelocity() const;
 
     Vector3f ClosestPointOnBounds(const Vector3f& position, float* sqrDistance = nullptr) const;
     bool SweepTest(const Vector3f& direction, RaycastHit& hit, float distance);

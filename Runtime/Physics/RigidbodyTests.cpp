@@ -174,3 +174,90 @@ TEST_F(RigidbodyTest, RootMotionMovesTheBodyOnceAndWeighsGravity)
         }
     }
 }
+
+TEST_F(RigidbodyTest, TheMassFrameRotationReadsBackAndOutlastsAMassChange)
+{
+    Rigidbody& body = NewFallingBox(Vector3f(0, 5, 0));
+    EXPECT_TRUE(CompareApproximately(Quaternionf::identity(), body.GetInertiaTensorRotation(), 1e-6f));
+    const Quaternionf cases[] = {
+        AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f),
+        AxisAngleToQuaternion(Normalize(Vector3f(1, 2, 3)), 0.7f),
+        Quaternionf::identity(),
+    };
+    for (const Quaternionf& rotation : cases)
+    {
+        body.SetInertiaTensorRotation(rotation);
+        const Quaternionf read = body.GetInertiaTensorRotation();
+        // q and -q are one rotation.
+        EXPECT_NEAR(1.0f, std::fabs(Dot(rotation, read)), 1e-5f) << rotation.x << " " << rotation.y << " " << rotation.z;
+    }
+    // Set by hand, the mass frame is no longer recomputed from the colliders.
+    const Quaternionf turned = AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5f);
+    body.SetInertiaTensorRotation(turned);
+    body.SetMass(4);
+    EXPECT_FLOAT_EQ(4, body.GetMass());
+    EXPECT_NEAR(1.0f, std::fabs(Dot(turned, body.GetInertiaTensorRotation())), 1e-5f);
+}
+
+TEST_F(RigidbodyTest, PointVelocitiesAddTheSpinAboutTheCentreOfMass)
+{
+    // v + w x (p - centre of mass), the point given in world space or in the body's space.
+    const struct { Vector3f velocity, spin, point; bool local; Quaternionf rotation; Vector3f expected; } cases[] = {
+        { Vector3f(0, 0, 0), Vector3f(0, 2, 0), Vector3f(0.5f, 5, 0), false, Quaternionf::identity(), Vector3f(0, 0, -1) },
+        { Vector3f(1, 0, 0), Vector3f(0, 0, 0), Vector3f(7, 7, 7), false, Quaternionf::identity(), Vector3f(1, 0, 0) },
+        { Vector3f(0, 1, 0), Vector3f(0, 0, 3), Vector3f(0, 6, 0), false, Quaternionf::identity(), Vector3f(-3, 1, 0) },
+        // The body turned 90 degrees about y: its local +x is world -z.
+        { Vector3f(0, 0, 0), Vector3f(0, 2, 0), Vector3f(0.5f, 0, 0), true, AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f),
+          Vector3f(-1, 0, 0) },
+        { Vector3f(0, 0, 0), Vector3f(0, 2, 0), Vector3f(0.5f, 0, 0), true, Quaternionf::identity(), Vector3f(0, 0, -1) },
+    };
+    for (const auto& c : cases)
+    {
+        Rigidbody& body = NewFallingBox(Vector3f(0, 5, 0));
+        body.SetRotation(c.rotation);
+        body.SetVelocity(c.velocity);
+        body.SetAngularVelocity(c.spin);
+        const Vector3f v = c.local ? body.GetRelativePointVelocity(c.point) : body.GetPointVelocity(c.point);
+        EXPECT_NEAR(c.expected.x, v.x, 1e-4f) << c.point.x << " local " << c.local;
+        EXPECT_NEAR(c.expected.y, v.y, 1e-4f) << c.point.x << " local " << c.local;
+        EXPECT_NEAR(c.expected.z, v.z, 1e-4f) << c.point.x << " local " << c.local;
+        body.GetGameObject().Deactivate();
+    }
+}
+
+TEST_F(RigidbodyTest, TheBodysOwnSolverSleepSpinAndFrictionSettingsReadBack)
+{
+    m_Manager->SetSolverIterationCount(9);
+    Rigidbody& body = NewFallingBox(Vector3f(0, 5, 0));
+    EXPECT_EQ(9, body.GetSolverIterationCount()) << "a new body takes the manager's count";
+    EXPECT_TRUE(body.GetUseConeFriction());
+
+    body.SetSolverIterationCount(20);
+    body.SetSleepVelocity(0.25f);
+    body.SetSleepAngularVelocity(0.75f);
+    body.SetMaxAngularVelocity(5);
+    body.SetUseConeFriction(false);
+    EXPECT_EQ(20, body.GetSolverIterationCount());
+    EXPECT_FLOAT_EQ(0.25f, body.GetSleepVelocity());
+    EXPECT_FLOAT_EQ(0.75f, body.GetSleepAngularVelocity());
+    EXPECT_FLOAT_EQ(5, body.GetMaxAngularVelocity());
+    EXPECT_FALSE(body.GetUseConeFriction());
+    EXPECT_TRUE(body.GetActor()->readActorFlag(PhysicsKit::kActorForceConeFriction));
+    EXPECT_EQ(9, m_Manager->GetSolverIterationCount()) << "the manager keeps its own";
+    // The spin limit holds in the step.
+    body.SetUseGravity(false);
+    body.SetAngularVelocity(Vector3f(0, 50, 0));
+    Step(1);
+    EXPECT_LE(Magnitude(body.GetAngularVelocity()), 5.0f + 1e-3f);
+    body.SetUseConeFriction(true);
+    EXPECT_TRUE(body.GetUseConeFriction());
+
+    // Without an actor nothing is stored and the getters answer their neutral values.
+    body.ReleaseActor(false);
+    body.SetSolverIterationCount(3);
+    body.SetUseConeFriction(false);
+    EXPECT_TRUE(body.GetUseConeFriction());
+    EXPECT_EQ(0, body.GetSolverIterationCount());
+    EXPECT_EQ(Vector3f(0, 0, 0), body.GetPointVelocity(Vector3f(1, 1, 1)));
+    EXPECT_TRUE(CompareApproximately(Quaternionf::identity(), body.GetInertiaTensorRotation(), 1e-6f));
+}

@@ -7,16 +7,16 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Shaders/Material.h"
 #include "tools/sample-data/SampleSceneObjects.h"
+#include "tools/sample-data/SampleScripts.h"
+#include "tools/sample-data/SampleSkinning.h"
 
 namespace
 {
@@ -25,6 +25,9 @@ namespace
     const float kFloorX = -1.5f;
     const Vector3f kRampPosition(14.0f, 0.0f, -20.0f);
     const int32_t kFirstClothLocalID = 2200;
+    const int32_t kFirstPhysicsBindingsLocalID = 2250;
+    // The controller's own floor, out of every camera's view: its top at y = 0.
+    const Vector3f kControllerFloorPosition(30.0f, -0.1f, -20.0f);
 
     template<class T>
     T* Component(Kesto::GameObject& go)
@@ -90,36 +93,6 @@ namespace
         mesh->RecalculateBounds();
         return mesh;
     }
-
-    MonoScript* MakeScript(const char* className)
-    {
-        MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-        if (script == nullptr)
-            return nullptr;
-        script->Reset();
-        script->SetName(className);
-        script->SetNames(EngineString(className), EngineString(""), EngineString("KestoSampleScripts.dll"));
-        return script;
-    }
-
-    // A behaviour of the sample assembly's class on the game object.
-    void AttachScript(Kesto::GameObject& go, const char* className, int32_t& localID, std::vector<TestObjectToWrite>& objects,
-        MonoManager& scripting)
-    {
-        MonoScript* script = MakeScript(className);
-        if (script == nullptr)
-            return;
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
-            Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-        if (behaviour != nullptr)
-        {
-            behaviour->Reset();
-            go.AddComponentInternal(behaviour);
-            behaviour->SetScript(PPtr<MonoScript>(script));
-        }
-        objects.push_back({ script, localID++ });
-        scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
-    }
 }
 
 void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
@@ -146,7 +119,7 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
     }
     // Added once the cube is there, the collider fits itself to the cube's bounds.
     AddComponentsByName(box, "BoxCollider", nullptr);
-    AttachScript(box, "SampleFallingBox", localID, objects, scripting);
+    AddSampleScript(box, "SampleFallingBox", scripting, objects, localID);
     AddObject(box, localID, objects);
 
     // A box held to the world by a joint too weak for its weight: it breaks in the first step.
@@ -157,7 +130,7 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
         transform->SetPosition(Vector3f(3.0f, 3.5f, 0.0f));
     if (Kesto::FixedJoint* joint = Component<Kesto::FixedJoint>(held))
         joint->SetBreakForce(1.0f);
-    AttachScript(held, "SampleHeldBox", localID, objects, scripting);
+    AddSampleScript(held, "SampleHeldBox", scripting, objects, localID);
     AddObject(held, localID, objects);
 
     // The ramp: a static mesh collider over the mesh above, and a sphere dropped just above its
@@ -180,7 +153,7 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
         transform->SetPosition(kRampPosition + Vector3f(-1.5f, 1.35f, 0.0f));
     if (SphereCollider* collider = Component<SphereCollider>(sphere))
         collider->SetRadius(0.5f);
-    AttachScript(sphere, "SampleRollingSphere", localID, objects, scripting);
+    AddSampleScript(sphere, "SampleRollingSphere", scripting, objects, localID);
     AddObject(sphere, localID, objects);
 
     // A free cloth far from the camera with no renderer: it falls under gravity in the fixed
@@ -199,4 +172,37 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
         component->SetSelfCollision(true);
     }
     AddObject(cloth, localID, objects);
+}
+
+void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+{
+    int32_t localID = kFirstPhysicsBindingsLocalID;
+    Kesto::GameObject& floor = CreateGameObjectWithComponents("Sample Controller Floor", "Transform", "BoxCollider", nullptr);
+    if (Transform* transform = Component<Transform>(floor))
+        transform->SetPosition(kControllerFloorPosition);
+    if (BoxCollider* collider = Component<BoxCollider>(floor))
+        collider->SetSize(Vector3f(6.0f, 0.2f, 6.0f));
+    AddObject(floor, localID, objects);
+
+    // The native defaults (height 2, radius 0.3, centred; a controller added to an object without
+    // a renderer fits itself to no bounds otherwise): the foot 0.1 above the floor.
+    Kesto::GameObject& controller = CreateGameObjectWithComponents(kSampleControllerName, "Transform", "CharacterController", nullptr);
+    if (Transform* transform = Component<Transform>(controller))
+        transform->SetPosition(Vector3f(kControllerFloorPosition.x, 1.1f, kControllerFloorPosition.z));
+    if (CharacterController* component = Component<CharacterController>(controller))
+    {
+        component->SetRadius(0.3f);
+        component->SetHeight(2.0f);
+    }
+    AddSampleScript(controller, "SamplePhysicsBindings", scripting, objects, localID);
+    AddObject(controller, localID, objects);
+
+    // The skinned bar behind the camera gets a cloth over its mesh; never drawn, never skinned.
+    if (Kesto::GameObject* bar = FindNamedSampleObject<Kesto::GameObject>(objects, kSampleSkinnedBarOutOfViewName))
+    {
+        const int before = bar->GetComponentCount();
+        AddComponentsByName(*bar, "SkinnedCloth", nullptr);
+        for (int i = before; i < bar->GetComponentCount(); ++i)
+            objects.push_back({ &bar->GetComponentAtIndex(i), localID++ });
+    }
 }

@@ -21,3 +21,10 @@ const char* const kSampleClothMeshName = "Sample Cloth Mesh";
 const int kSampleClothSide = 5;
 const Vector3f kSampleClothPosition(-24.0f, 8.0f, -30.0f);
 void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+
+// Out of view (local IDs from 2250): "Sample Controller Floor", a static box whose top is at
+// y = 0 at x = 30, z = -20, and "Sample Controller", a character controller with the native
+// defaults whose foot is 0.1 above it, running the SamplePhysicsBindings script. The skinned bar
+// behind the camera gets a skinned cloth.
+const char* const kSampleControllerName = "Sample Controller";
+void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);

@@ -1,0 +1,53 @@
+using System.Runtime.CompilerServices;
+
+namespace KestoEngine
+{
+    // Adds the same forces and torques to its game object's body at every fixed step (mode
+    // Force), the relative ones in the body's space.
+    public partial class ConstantForce : Behaviour
+    {
+        public Vector3 force
+        {
+            get { Vector3 value; INTERNAL_get_force(out value); return value; }
+            set { INTERNAL_set_force(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_force(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_force(ref Vector3 value);
+
+        public Vector3 relativeForce
+        {
+            get { Vector3 value; INTERNAL_get_relativeForce(out value); return value; }
+            set { INTERNAL_set_relativeForce(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_relativeForce(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_relativeForce(ref Vector3 value);
+
+        public Vector3 torque
+        {
+            get { Vector3 value; INTERNAL_get_torque(out value); return value; }
+            set { INTERNAL_set_torque(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_torque(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_torque(ref Vector3 value);
+
+        public Vector3 relativeTorque
+        {
+            get { Vector3 value; INTERNAL_get_relativeTorque(out value); return value; }
+            set { INTERNAL_set_relativeTorque(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_relativeTorque(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_relativeTorque(ref Vector3 value);
+    }
+}

@@ -1,0 +1,97 @@
+using System.Runtime.CompilerServices;
+
+namespace KestoEngine
+{
+    // A cloth made from a mesh that collides with the scene, can be pushed, hung from colliders
+    // and torn.
+    public partial class InteractiveCloth : Cloth
+    {
+        // Another mesh makes the cloth again.
+        public extern Mesh mesh
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float friction
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float density
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float pressure
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float collisionResponse
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float tearFactor
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float attachmentTearFactor
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float attachmentResponse
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern bool isTeared
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Pushes the vertices within the radius of the position.
+        public void AddForceAtPosition(Vector3 force, Vector3 position, float radius, ForceMode mode)
+        {
+            INTERNAL_CALL_AddForceAtPosition(this, ref force, ref position, radius, mode);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_AddForceAtPosition(InteractiveCloth self, ref Vector3 force, ref Vector3 position, float radius,
+            ForceMode mode);
+
+        // A null or gone collider is ignored.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void AttachToCollider(Collider collider, bool tearable, bool twoWayInteraction);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void DetachFromCollider(Collider collider);
+    }
+}

@@ -1,0 +1,127 @@
+// links: KestoShell
+// In one run: Physics.Raycast from managed code through its binding against
+// PhysicsManager::Raycast called from C++, the same rays onto 100 boxes; and one RaycastAll
+// through a column of 100 boxes against 100 Physics.Raycast calls, one onto each box.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/ExportGenerated/Physics/PhysicsBindings.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "bench/EngineBench.h"
+
+namespace
+{
+const int kBoxes = 100;
+
+const char kSource[] =
+    "using KestoEngine;\n"
+    "public static class BenchPhysics {\n"
+    // Rays straight down onto the boxes of the grid, one box after the other.
+    "  public static int Rays(int n) { int hits = 0; RaycastHit hit;\n"
+    "    for (int i = 0; i < n; i++) { int b = i % 100;\n"
+    "      if (Physics.Raycast(new Vector3(b % 10 * 3, 10, b / 10 * 3), Vector3.down, out hit, float.PositiveInfinity, 1)) hits++; }\n"
+    "    return hits; }\n"
+    // The column of 100 boxes along +x at z = 100: all of them in one call, or one at a time.
+    "  public static int All(int n) { int hits = 0;\n"
+    "    for (int i = 0; i < n; i++) hits += Physics.RaycastAll(new Vector3(-10, 0, 100), Vector3.right, float.PositiveInfinity, 2).Length;\n"
+    "    return hits; }\n"
+    "  public static int OneByOne(int n) { int hits = 0; RaycastHit hit;\n"
+    "    for (int i = 0; i < n; i++) for (int b = 0; b < 100; b++)\n"
+    "      if (Physics.Raycast(new Vector3(b * 3, 10, 100), Vector3.down, out hit, float.PositiveInfinity, 2)) hits++;\n"
+    "    return hits; }\n"
+    "}\n";
+
+double Run(MonoMethod* method, int count, int* result)
+{
+    void* arguments[] = { &count };
+    MonoObject* exception = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    MonoObject* boxed = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    const double seconds = Seconds(start);
+    if (exception != nullptr)
+        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
+    *result = boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1;
+    return seconds;
+}
+
+void NewBox(const Vector3f& position, int layer)
+{
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Bench Box", "Transform", "BoxCollider", nullptr);
+    go.SetLayer(layer);
+    static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()))->SetPosition(position);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rays = argc > 1 ? atoi(argv[1]) : 200000;
+    InstallPhysicsClassImplementations();
+    AddPhysicsBindingsRegistration();
+    MonoClass* klass = LoadEngineBenchClass("physics", kSource, "BenchPhysics");
+    if (klass == nullptr)
+        return 1;
+    InstallComponentRequirementHooks();
+    PhysicsManager* manager = static_cast<PhysicsManager*>(Object::CreateByClassID(PhysicsManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kPhysicsManager, manager);
+    manager->Reset();
+    manager->AwakeAfterLoad(0);
+    // The grid on layer 0, the column on layer 1.
+    for (int b = 0; b < kBoxes; ++b)
+        NewBox(Vector3f(float(b % 10 * 3), 0, float(b / 10 * 3)), 0);
+    for (int b = 0; b < kBoxes; ++b)
+        NewBox(Vector3f(float(b * 3), 0, 100), 1);
+
+    MonoMethod* managedRays = mono_class_get_method_from_name(klass, "Rays", 1);
+    MonoMethod* all = mono_class_get_method_from_name(klass, "All", 1);
+    MonoMethod* oneByOne = mono_class_get_method_from_name(klass, "OneByOne", 1);
+    if (managedRays == nullptr || all == nullptr || oneByOne == nullptr)
+        return 1;
+    int hits = 0;
+    Run(managedRays, 1000, &hits);
+    Run(all, 10, &hits);
+    Run(oneByOne, 10, &hits);
+
+    double managed = 1e9, native = 1e9;
+    int managedHits = 0, nativeHits = 0;
+    for (int round = 0; round < 3; ++round)
+    {
+        managed = std::min(managed, Run(managedRays, rays, &managedHits));
+        const auto start = std::chrono::steady_clock::now();
+        nativeHits = 0;
+        RaycastHit hit;
+        for (int i = 0; i < rays; ++i)
+        {
+            const int b = i % kBoxes;
+            if (manager->Raycast(Ray(Vector3f(float(b % 10 * 3), 10, float(b / 10 * 3)), Vector3f(0, -1, 0)),
+                    std::numeric_limits<float>::infinity(), hit, 1u))
+                ++nativeHits;
+        }
+        native = std::min(native, Seconds(start));
+    }
+    if (managedHits != rays || nativeHits != rays)
+        fprintf(stderr, "the rays missed: %d and %d of %d\n", managedHits, nativeHits, rays);
+    printf("Physics.Raycast through the binding %8.1f ns, PhysicsManager::Raycast %8.1f ns, ratio %6.2f\n", managed * 1e9 / rays,
+        native * 1e9 / rays, managed / native);
+    fflush(stdout);
+
+    const int sweeps = std::max(1, rays / 200);
+    double whole = 1e9, single = 1e9;
+    int wholeHits = 0, singleHits = 0;
+    for (int round = 0; round < 3; ++round)
+    {
+        whole = std::min(whole, Run(all, sweeps, &wholeHits));
+        single = std::min(single, Run(oneByOne, sweeps, &singleHits));
+    }
+    if (wholeHits != sweeps * kBoxes || singleHits != sweeps * kBoxes)
+        fprintf(stderr, "the column was not hit whole: %d and %d of %d\n", wholeHits, singleHits, sweeps * kBoxes);
+    printf("RaycastAll of 100 hits %8.1f us, 100 Physics.Raycast calls %8.1f us, ratio %6.2f\n", whole * 1e6 / sweeps,
+        single * 1e6 / sweeps, whole / single);
+    fflush(stdout);
+    _Exit(0);
+}
