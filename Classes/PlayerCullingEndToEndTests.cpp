@@ -76,12 +76,14 @@ namespace
             // sample particles and their sparks, two particle renderers of one material, in one
             // particle batch: 3 x 2 more. Each camera also draws the sample text and the graphics
             // script's text mesh, both in the built-in font's material, as one dynamic batch: 3 x 2 more.
-            if (s_LastFrame.dynamicBatches != 4 + 3 || s_LastFrame.staticBatches != 3)
+            // The main and the script camera draw the four cubes a script makes at run time as one
+            // dynamic batch more each: 2 x 4 meshes.
+            if (s_LastFrame.dynamicBatches != 4 + 3 + 2 || s_LastFrame.staticBatches != 3)
                 return "the frame had " + std::to_string(s_LastFrame.dynamicBatches) + " dynamic and " +
                     std::to_string(s_LastFrame.staticBatches) + " static batches of " + std::to_string(s_LastFrame.batchedMeshes) +
-                    " meshes, expected 7 and 3";
-            if (s_LastFrame.batchedMeshes != 2 * (8 + 2) + 3 * 2 + 3 * 2 + 3 * 2)
-                return "the batches held " + std::to_string(s_LastFrame.batchedMeshes) + " meshes, expected 38";
+                    " meshes, expected 9 and 3";
+            if (s_LastFrame.batchedMeshes != 2 * (8 + 2) + 3 * 2 + 3 * 2 + 3 * 2 + 2 * 4)
+                return "the batches held " + std::to_string(s_LastFrame.batchedMeshes) + " meshes, expected 46";
         }
         if (frame == 5)
         {

@@ -484,7 +484,7 @@ namespace
         bool defaultMade = false;
         for (int32_t id : ids)
             if (const Shader* s = dynamic_cast<const Shader*>(Object::FindByInstanceID(id)))
-                defaultMade |= s->GetHideFlags() == 13 && s->GetShaderLabShader() == Shader::GetDefaultParsedShader();
+                defaultMade |= s->GetHideFlags() == 13 && s->GetShaderLangShader() == Shader::GetDefaultParsedShader();
         if (!defaultMade)
             return "the start-up did not make the default shader object";
         ScriptMapper* mapper = GetScriptMapperPtr();
@@ -500,11 +500,11 @@ namespace
             return combiners ? "the unlit sample shader is not supported on this device"
                              : "the unlit sample shader is supported without texture combiners";
         if (!combiners)
-            return unlit->GetShaderLabShader() == Shader::GetDefaultParsedShader() ? "" : "the unsupported shader does not draw magenta";
+            return unlit->GetShaderLangShader() == Shader::GetDefaultParsedShader() ? "" : "the unsupported shader does not draw magenta";
         if (unlit->GetDeclaredName() != "Sample/Unlit Color")
             return "the unlit sample shader has another name";
         // Its one pass's constant colour is its colour property.
-        ShaderLang::Pass& pass = *unlit->GetShaderLabShader()->GetSubShader(0).GetPasses()[0];
+        ShaderLang::Pass& pass = *unlit->GetShaderLangShader()->GetSubShader(0).GetPasses()[0];
         const dynamic_array<ShaderLang::PassTextureStages>& stages = pass.GetTextureStages();
         if (stages.size() != 1 || !stages[0].hasConstantColor || stages[0].constantColor.vectorName != ShaderPropertyID("_Color").index)
             return "the unlit sample shader's constant colour is not its _Color property";
@@ -552,11 +552,11 @@ namespace
             const bool combiners = DeviceMakesCombinersFor(Shader::GetDefaultParsedShader());
             if (sample == nullptr || !sample->IsSupported())
                 s_Problem = "the sample shader was not loaded and parsed";
-            else if (sample->GetShaderLabShader()->GetSubShaders().size() != (combiners ? 2u : 1u))
+            else if (sample->GetShaderLangShader()->GetSubShaders().size() != (combiners ? 2u : 1u))
                 s_Problem = "the sample shader does not have the subshaders the device runs";
             else
             {
-                ShaderLang::SubShader& transparent = *sample->GetShaderLabShader()->GetSubShaders()[0];
+                ShaderLang::SubShader& transparent = *sample->GetShaderLangShader()->GetSubShaders()[0];
                 const ShaderLang::ShaderTagMap& tags = transparent.GetTags();
                 ShaderLang::ShaderTagMap::const_iterator queue = tags.find(ShaderLang::GetTagID("Queue"));
                 if (queue == tags.end() || ShaderLang::GetTagName(queue->second) != "Transparent")

@@ -45,10 +45,12 @@ namespace
             return "the render settings class made no light manager";
         Light* sun = FindLoadedObject<Light>("Sample Directional Light");
         Light* lamp = FindLoadedObject<Light>("Sample Point Light");
-        if (sun == nullptr || lamp == nullptr)
+        // The flare's light lights nothing (culling mask 0) but is a light of the scene too.
+        Light* flareLight = FindLoadedObject<Light>("Sample Flare Light");
+        if (sun == nullptr || lamp == nullptr || flareLight == nullptr)
             return "the sample lights were not loaded";
-        if (!sun->GetListNode().IsInList() || !lamp->GetListNode().IsInList() || manager->GetLights().size_slow() != 2)
-            return "the light manager does not hold the two sample lights";
+        if (!sun->GetListNode().IsInList() || !lamp->GetListNode().IsInList() || manager->GetLights().size_slow() != 3)
+            return "the light manager does not hold the three sample lights";
         if (manager->GetMainLight() != sun)
             return "the directional light is not the main light";
         if (sun->GetType() != kLightDirectional || lamp->GetType() != kLightPoint || lamp->GetRange() != 6.0f)
@@ -70,9 +72,13 @@ namespace
         manager->BeginLightCulling(params, true);
         manager->WaitForLightCulling();
         bool lampVisible = false;
+        size_t reaching = 0;
         for (const ActiveLight& active : manager->GetActiveLights())
+        {
             lampVisible |= active.light == lamp && active.visible;
-        lampVisible &= manager->GetActiveLights().size() == 2;
+            reaching += active.light != flareLight;
+        }
+        lampVisible &= reaching == 2;
         manager->EndLightCulling();
         if (!lampVisible)
             return "the light culling did not keep both sample lights";

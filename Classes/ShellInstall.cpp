@@ -14,6 +14,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/LightingClasses.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/IMGUI/IMGUIInstall.h"
 #include "Runtime/Graphics/LegacyParticles/LegacyParticlesInstall.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
@@ -63,6 +64,9 @@ namespace
         hooks.createErrorShader = &CreateErrorShader;
         hooks.cleanupShaderSystem = &CleanupShaders;
         SetPlayerHooks(&hooks);
+        GfxDeviceServices gfx = {};
+        gfx.rebuildAllShaderPrograms = &RebuildAllShaderPrograms;
+        SetGfxDeviceServices(gfx);
     }
 
     // Materials and compute shaders: their classes, every material's clean-up at quit and the

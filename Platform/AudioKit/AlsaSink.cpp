@@ -1,4 +1,5 @@
 #include "Platform/AudioKit/OutputSink.h"
+#include "Platform/AudioKit/PcmLayout.h"
 
 #include <alsa/asoundlib.h>
 #include <algorithm>
@@ -74,7 +75,7 @@ namespace AudioKit
                     return kErrUninitialized;
                 m_Samples.resize(size_t(count) * m_Channels);
                 for (size_t i = 0; i < m_Samples.size(); ++i)
-                    m_Samples[i] = int16_t(std::clamp(frames[i] * 32768.0f, -32768.0f, 32767.0f));
+                    m_Samples[i] = int16_t(ScaledPcmSample(frames[i], 32768.0, -32768.0, 32767.0));
                 snd_pcm_sframes_t written = snd_pcm_writei(m_Pcm, m_Samples.data(), count);
                 if (written < 0)
                     written = snd_pcm_recover(m_Pcm, int(written), 1);

@@ -57,6 +57,17 @@ namespace AudioKitTests
             std::fclose(f);
             return out;
         }
+
+        // The samples as a float WAV played by the system, all to the left.
+        bool PlayFloatWavLeft(System& system, const std::vector<float>& samples)
+        {
+            const Bytes wav = MakeWav(samples, 1, kRate, 0);
+            CreateSoundExInfo info = MemoryInfo(wav);
+            Sound* sound = nullptr;
+            Channel* channel = nullptr;
+            return system.createSound(reinterpret_cast<const char*>(wav.data()), kModeOpenMemory, &info, &sound) == kOK &&
+                system.playSound(-1, sound, false, &channel) == kOK && channel->setPan(-1.0f) == kOK;
+        }
     }
 
     TEST(AudioKitSink, WavSinkFileReadsBackAsTheMixedSamples)
@@ -79,13 +90,7 @@ namespace AudioKitTests
             ASSERT_EQ(system->setSoftwareFormat(kRate, kFormatPCMFloat, 0, 0, 0), kOK);
             ASSERT_EQ(system->init(100, kInitNormal, nullptr), kOK);
             const std::vector<float> sine = Sine(int(kBlock) * 3, 1000.0, kRate, 0.5f);
-            const Bytes wav = MakeWav(sine, 1, kRate, 0);
-            CreateSoundExInfo info = MemoryInfo(wav);
-            Sound* sound = nullptr;
-            ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(wav.data()), kModeOpenMemory, &info, &sound), kOK);
-            Channel* channel = nullptr;
-            ASSERT_EQ(system->playSound(-1, sound, false, &channel), kOK);
-            ASSERT_EQ(channel->setPan(-1.0f), kOK);
+            ASSERT_TRUE(PlayFloatWavLeft(*system, sine));
             // Not real time: each update writes one block, so every run gives the same file.
             for (int i = 0; i < 4; ++i)
                 ASSERT_EQ(system->update(), kOK);
@@ -122,6 +127,35 @@ namespace AudioKitTests
                     ASSERT_EQ(left / 32768.0f, expected[i]) << "the same file on every run";
             }
             ASSERT_EQ(reader->release(), kOK);
+        }
+        std::remove(path.c_str());
+    }
+
+    TEST(AudioKitSink, WavSinkWritesSamplesThatAreNotNumbersAsSilence)
+    {
+        // Float data from outside may hold any bit pattern: each sample reaches the file clamped,
+        // and one that is not a number as 0.
+        const std::string path = TempPath("nan.wav");
+        System* system = nullptr;
+        ASSERT_EQ(System_Create(&system), kOK);
+        ASSERT_EQ(system->setOutput(kOutputWavWriter), kOK);
+        ASSERT_EQ(system->setOutputFile(path.c_str()), kOK);
+        ASSERT_EQ(system->setDSPBufferSize(kBlock, 4), kOK);
+        ASSERT_EQ(system->setSoftwareFormat(kRate, kFormatPCMFloat, 0, 0, 0), kOK);
+        ASSERT_EQ(system->init(4, kInitNormal, nullptr), kOK);
+        const float nan = std::nanf("");
+        const std::vector<float> samples = { nan, INFINITY, -INFINITY, 2.0f, 0.25f, nan };
+        ASSERT_TRUE(PlayFloatWavLeft(*system, samples));
+        ASSERT_EQ(system->update(), kOK);
+        ASSERT_EQ(system->release(), kOK);
+        const Bytes file = ReadFile(path);
+        ASSERT_GE(file.size(), 44 + samples.size() * 4);
+        const int16_t expected[] = { 0, 32767, -32768, 32767, 8192, 0 };
+        for (size_t i = 0; i < samples.size(); ++i)
+        {
+            int16_t left;
+            std::memcpy(&left, file.data() + 44 + i * 4, 2);
+            EXPECT_EQ(expected[i], left) << "sample " << i;
         }
         std::remove(path.c_str());
     }

@@ -3,6 +3,7 @@
 
 #include "Platform/AudioKit/AudioKitTypes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +34,15 @@ namespace AudioKit
     void ToNativePcm(unsigned char* bytes, size_t size, const PcmLayout& layout);
     // Stored (native) PCM into floats.
     void NativePcmToFloat(const unsigned char* bytes, size_t samples, SoundFormat format, float* out);
+
+    // A float sample scaled and clamped into an integer range; not a number gives 0 (casting it
+    // is undefined).
+    inline int32_t ScaledPcmSample(float v, double scale, double low, double high)
+    {
+        if (v != v)
+            return 0;
+        return int32_t(std::clamp(double(v) * scale, low, high));
+    }
 
     // One stored sample as a float.
     inline float NativeSample(const unsigned char* p, size_t index, SoundFormat format)

@@ -20,22 +20,22 @@ namespace AudioKit
             v = std::clamp(v, -1.0f, 1.0f);
             switch (format)
             {
-                case kFormatPCM8: *reinterpret_cast<int8_t*>(p) = int8_t(std::clamp(v * 128.0f, -128.0f, 127.0f)); break;
+                case kFormatPCM8: *reinterpret_cast<int8_t*>(p) = int8_t(ScaledPcmSample(v, 128.0, -128.0, 127.0)); break;
                 case kFormatPCM16:
                 {
-                    const int16_t s = int16_t(std::clamp(v * 32768.0f, -32768.0f, 32767.0f));
+                    const int16_t s = int16_t(ScaledPcmSample(v, 32768.0, -32768.0, 32767.0));
                     std::memcpy(p, &s, 2);
                     break;
                 }
                 case kFormatPCM24:
                 {
-                    const int32_t s = int32_t(std::clamp(double(v) * 8388608.0, -8388608.0, 8388607.0));
+                    const int32_t s = ScaledPcmSample(v, 8388608.0, -8388608.0, 8388607.0);
                     p[0] = uint8_t(s), p[1] = uint8_t(s >> 8), p[2] = uint8_t(s >> 16);
                     break;
                 }
                 case kFormatPCM32:
                 {
-                    const int32_t s = int32_t(std::clamp(double(v) * 2147483648.0, -2147483648.0, 2147483647.0));
+                    const int32_t s = ScaledPcmSample(v, 2147483648.0, -2147483648.0, 2147483647.0);
                     std::memcpy(p, &s, 4);
                     break;
                 }

@@ -323,8 +323,7 @@ namespace AudioKit
                 pcm.resize(at + size_t(got) * channels * 2);
                 for (size_t i = 0; i < size_t(got) * channels; ++i)
                 {
-                    const float v = std::clamp(block[i] * 32768.0f, -32768.0f, 32767.0f);
-                    const int16_t s = int16_t(v);
+                    const int16_t s = int16_t(ScaledPcmSample(block[i], 32768.0, -32768.0, 32767.0));
                     std::memcpy(pcm.data() + at + i * 2, &s, 2);
                 }
                 if (result == kErrFileEOF || (result == kOK && got == 0))

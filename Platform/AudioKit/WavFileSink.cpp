@@ -1,4 +1,5 @@
 #include "Platform/AudioKit/OutputSink.h"
+#include "Platform/AudioKit/PcmLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,8 +50,7 @@ namespace AudioKit
                 m_Pcm.resize(samples * 2);
                 for (size_t i = 0; i < samples; ++i)
                 {
-                    const float v = std::clamp(frames[i] * 32768.0f, -32768.0f, 32767.0f);
-                    Put16(m_Pcm.data() + i * 2, uint16_t(int16_t(v)));
+                    Put16(m_Pcm.data() + i * 2, uint16_t(int16_t(ScaledPcmSample(frames[i], 32768.0, -32768.0, 32767.0))));
                 }
                 if (std::fwrite(m_Pcm.data(), 1, m_Pcm.size(), m_File) != m_Pcm.size())
                     return kErrFileBad;

@@ -299,8 +299,10 @@ namespace PhysicsKit
         }
         else if (auto* d6c = owner->getType() == kJointD6 ? static_cast<btGeneric6DofSpring2Constraint*>(constraint) : nullptr)
             d6c->setFrames(BodyFrame(desc, 1, false), BodyFrame(desc, 0, false));
+        // The solver clamps each row at its breaking threshold, which would report the limit
+        // instead of the impulse: the constraint gets all it needs and Broke measures it.
         if (constraint != nullptr)
-            constraint->setBreakingImpulseThreshold(desc.maxForce >= kUnbreakable || dt <= 0 ? SIMD_INFINITY : desc.maxForce * dt);
+            constraint->setBreakingImpulseThreshold(SIMD_INFINITY);
         breakImpulse = 0;
         if (owner->getType() != kJointDistance || dt <= 0)
             return;
@@ -360,10 +362,11 @@ namespace PhysicsKit
             impulse = breakImpulse;
             return desc.maxForce < kUnbreakable && breakImpulse > desc.maxForce * dt;
         }
-        if (!constraint->isEnabled())
+        // The feedback sums the rows' impulses (over the step, as forces).
+        const float force = btMax(feedback.m_appliedForceBodyA.length(), feedback.m_appliedForceBodyB.length());
+        if (desc.maxForce < kUnbreakable && force > desc.maxForce)
         {
-            // Bullet keeps the impulse of one row; the feedback sums them all.
-            impulse = btMax(btFabs(constraint->getAppliedImpulse()), feedback.m_appliedForceBodyB.length() * dt);
+            impulse = force * dt;
             return true;
         }
         const float torque = feedback.m_appliedTorqueBodyB.length();

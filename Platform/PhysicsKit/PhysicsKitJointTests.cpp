@@ -80,12 +80,13 @@ namespace PhysicsKitTests
         EXPECT_NEAR(2.0f, held->getGlobalPosition().y, 0.01f);
         EXPECT_TRUE(recorder.joints.empty());
 
-        // A limit of 1 (an impulse of 0.02 per step) cannot hold 1 kg against gravity.
+        // A limit of 1 (an impulse of 0.02 per step) cannot hold 1 kg against gravity; the notify
+        // hears the impulse the joint took, m g dt, not the limit.
         joint->setBreakable(1, kUnbreakable);
         Step(1);
         ASSERT_EQ(1u, recorder.joints.size());
         EXPECT_EQ(joint, recorder.joints[0]);
-        EXPECT_GE(recorder.impulses[0], 0.0199f);
+        EXPECT_NEAR(9.81f * 0.02f, recorder.impulses[0], 0.002f);
         EXPECT_TRUE(joint->isReleased());
         EXPECT_EQ(0u, scene->getNbJoints());
         Step(25);

@@ -190,6 +190,76 @@ TEST_F(AnimationEvents, ALoopFiresToTheEndOfTheRangeThenFromItsStart)
     EXPECT_EQ("at 0.30;at 0.50;at 0.95;at 1.00;at 0.10;at 0.20;at 0.30;at 0.50;at 0.95;at 1.00;at 0.10;at 0.20;", TakeLog());
 }
 
+TEST_F(AnimationEvents, AHandlerThatStopsTurnsOrMovesTheStateLeavesItsTimeWhereTheEventWas)
+{
+    // A clip of range 0..1 with one event; the state runs from `from` for `advance` seconds at
+    // speed 1, the handler acts, then the state runs on for 0.05 s at `resume` speed.
+    struct Case
+    {
+        const char* name;
+        int wrapMode;
+        const char* handler;
+        float eventTime;
+        double from, advance;
+        double time;     // after the update that fired the event
+        float wrapped;
+        float resume;
+        double timeAfter;
+        float wrappedAfter;
+    };
+    const Case cases[] = {
+        { "once, stopped", kScriptingWrapOnce, "StopHere", 0.5f, 0.4, 0.3, 0.5, 0.5f, 1, 0.55, 0.55f },
+        { "clamp, stopped", kScriptingWrapClampForever, "StopHere", 0.5f, 0.4, 0.3, 0.5, 0.5f, 1, 0.55, 0.55f },
+        { "loop, stopped", kScriptingWrapLoop, "StopHere", 0.5f, 0.4, 0.3, 0.5, 0.5f, 1, 0.55, 0.55f },
+        // 1.9 plays 0.9 .. 1 then 0 .. 0.2: the event at 0.1 is passed at time 2.1.
+        { "loop over its end, stopped", kScriptingWrapLoop, "StopHere", 0.1f, 1.9, 0.3, 2.1, 0.1f, 1, 2.15, 0.15f },
+        // 1.05 plays back from 0.95 to 0.75: the event at 0.85 is passed at time 1.15.
+        { "ping-pong going back, stopped", kScriptingWrapPingPong, "StopHere", 0.85f, 1.05, 0.2, 1.15, 0.85f, 1, 1.2, 0.8f },
+        // 0.8 plays up to 1 and back to 0.9: the event at 0.93 is passed on the way up at 0.93.
+        { "ping-pong over its end, stopped", kScriptingWrapPingPong, "StopHere", 0.93f, 0.8, 0.3, 0.93, 0.93f, 1, 0.98, 0.98f },
+        { "once, turned", kScriptingWrapOnce, "TurnRound", 0.5f, 0.4, 0.3, 0.5, 0.5f, -1, 0.45, 0.45f },
+        { "loop over its end, turned", kScriptingWrapLoop, "TurnRound", 0.1f, 1.9, 0.3, 2.1, 0.1f, -1, 2.05, 0.05f },
+        { "ping-pong going back, turned", kScriptingWrapPingPong, "TurnRound", 0.85f, 1.05, 0.2, 1.15, 0.85f, -1, 1.1, 0.9f },
+        // Moved back before the event: the state plays on from there.
+        { "once, moved", kScriptingWrapOnce, "MoveTo", 0.5f, 0.4, 0.3, 0.3, 0.3f, 1, 0.35, 0.35f },
+        { "loop, moved", kScriptingWrapLoop, "MoveTo", 0.5f, 0.4, 0.3, 0.3, 0.3f, 1, 0.35, 0.35f },
+        { "ping-pong, moved", kScriptingWrapPingPong, "MoveTo", 0.85f, 1.05, 0.2, 0.3, 0.3f, 1, 0.35, 0.35f },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Kesto::GameObject& go = Probed();
+        AnimationClip* clip = static_cast<AnimationClip*>(Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
+        m_Made.push_back(clip->GetInstanceID());
+        clip->SetName("Acted");
+        clip->SetWrapMode(c.wrapMode);
+        AnimationCurve curve;
+        Keyframe keys[2] = { Keyframe(0, 0), Keyframe(1, 1) };
+        curve.SetKeys(keys, 2);
+        clip->SetCurve(EngineString(""), 4, PPtr<MonoScript>(), EngineString("m_LocalPosition.x"), &curve);
+        AnimationEvent event = Event(c.handler, c.eventTime);
+        event.floatParameter = 0.3f;
+        clip->AddEvent(event);
+        Animation& animation = AnimationOf(go);
+        animation.AddClip(*clip);
+        AnimationState* state = animation.GetState(EngineString("Acted"));
+        ASSERT_NE(nullptr, state);
+        state->SetEnabled(true);
+        state->SetTime(c.from);
+        const double start = state->GetLastGlobalTime();
+        state->UpdateAnimationState(start + c.advance, &animation);
+        const std::string handler = c.handler;
+        EXPECT_EQ(handler == "StopHere" ? "stop;" : handler == "TurnRound" ? "turn;" : "move;", TakeLog());
+        EXPECT_NEAR(c.time, state->GetTimeDouble(), 1e-5);
+        EXPECT_NEAR(c.wrapped, state->GetWrappedTime(), 1e-5f);
+        state->SetSpeed(c.resume);
+        state->UpdateAnimationState(start + c.advance + 0.05, &animation);
+        EXPECT_EQ("", TakeLog()) << "the event does not fire again";
+        EXPECT_NEAR(c.timeAfter, state->GetTimeDouble(), 1e-5);
+        EXPECT_NEAR(c.wrappedAfter, state->GetWrappedTime(), 1e-5f);
+    }
+}
+
 TEST_F(AnimationEvents, CurvesAnimateScriptFieldsAndBehaviourFlags)
 {
     Kesto::GameObject& go = Probed();

@@ -283,7 +283,7 @@ void AnimationState::CleanupUnstoppedState()
     m_Flags &= ~kEnabled;
 }
 
-bool AnimationState::FireEvents(float to, bool forward, Animation* animation)
+bool AnimationState::FireEvents(float to, bool forward, Animation* animation, float remaining, bool unwrapped)
 {
     if (m_Clip == nullptr)
         return true;
@@ -328,8 +328,13 @@ bool AnimationState::FireEvents(float to, bool forward, Animation* animation)
             if (Sign(m_SyncedSpeed) == startSign || m_WrappedTime != startWrapped)
                 return false;
             // The handler turned the speed round or stopped it without moving the time: the
-            // state stays at the event.
+            // state stays at the event, its time where the update passed it (the time ran by the
+            // old speed's sign over the clip time played after the event).
             m_WrappedTime = eventTime;
+            if (unwrapped)
+                m_Time = eventTime;
+            else
+                m_Time -= double(startSign) * double((forward ? to - eventTime : eventTime - to) + remaining);
             m_Flags &= ~kCursorMask;
             if (m_SyncedSpeed == 0.0f)
                 m_Flags |= kCursorStoppedAtEvent;
@@ -361,13 +366,13 @@ bool AnimationState::UpdateAnimationState(double globalTime, Animation* animatio
         case kScriptingWrapDefault:
             wrapped = w1;
             if (events)
-                FireEvents(w1, advance > 0.0f, animation);
+                FireEvents(w1, advance > 0.0f, animation, 0.0f, true);
             break;
         case kScriptingWrapOnce:
         case kScriptingWrapClampForever:
             wrapped = std::min(std::max(float(m_Time), start), stop);
             if (events)
-                FireEvents(float(m_Time), advance > 0.0f, animation);
+                FireEvents(float(m_Time), advance > 0.0f, animation, 0.0f, true);
             break;
         case kScriptingWrapLoop:
             wrapped = WrapAnimationTime(float(m_Time), start, stop, kScriptingWrapLoop);
@@ -381,7 +386,7 @@ bool AnimationState::UpdateAnimationState(double globalTime, Animation* animatio
             {
                 if (w1 >= stop)
                 {
-                    if (FireEvents(stop, true, animation) && m_Clip != nullptr)
+                    if (FireEvents(stop, true, animation, wrapped - start) && m_Clip != nullptr)
                     {
                         m_EventCursor = 0;
                         m_Flags &= ~kCursorMask;
@@ -394,7 +399,7 @@ bool AnimationState::UpdateAnimationState(double globalTime, Animation* animatio
                 }
                 else if (w1 < start)
                 {
-                    if (FireEvents(start, false, animation) && m_Clip != nullptr)
+                    if (FireEvents(start, false, animation, stop - wrapped) && m_Clip != nullptr)
                     {
                         m_EventCursor = int(m_Clip->GetEvents().size()) - 1;
                         m_Flags &= ~kCursorMask;
@@ -424,7 +429,7 @@ bool AnimationState::UpdateAnimationState(double globalTime, Animation* animatio
                     FireEvents(wrapped, forward, animation);
                 else if (forward)
                 {
-                    if (FireEvents(start, false, animation) && m_Clip != nullptr)
+                    if (FireEvents(start, false, animation, wrapped - start) && m_Clip != nullptr)
                     {
                         const AnimationClip::Events& list = m_Clip->GetEvents();
                         m_EventCursor = !list.empty() && list.front().time == start ? 1 : 0;
@@ -432,7 +437,7 @@ bool AnimationState::UpdateAnimationState(double globalTime, Animation* animatio
                         FireEvents(wrapped, true, animation);
                     }
                 }
-                else if (FireEvents(stop, true, animation) && m_Clip != nullptr)
+                else if (FireEvents(stop, true, animation, stop - wrapped) && m_Clip != nullptr)
                 {
                     const AnimationClip::Events& list = m_Clip->GetEvents();
                     const int last = int(list.size()) - 1;

@@ -139,7 +139,9 @@ private:
     void SetCursorResync();
     void RecomputeStopTime();
     // Fires the events from the wrapped time up or down to `to`; true when the span completed.
-    bool FireEvents(float to, bool forward, Animation* animation);
+    // `remaining` is the clip time the update still plays after the span (a wrap's second span);
+    // spans without a wrap pass their events at their clip times (`unwrapped`).
+    bool FireEvents(float to, bool forward, Animation* animation, float remaining = 0.0f, bool unwrapped = false);
 
     BoundCurves* m_Curves;
     float m_Weight;

@@ -57,10 +57,10 @@ void AnimatorRecorder::RecordFrame(float deltaTime, const tarvel::AvatarMemory& 
     uint32_t size = 0;
     // The writer only reads the tree; its interface takes it unqualified.
     tarvel::AvatarMemory* snapshot = tarvel::CopyBlob(const_cast<tarvel::AvatarMemory&>(memory), *m_Snapshots, &size);
-    StoreFrame(deltaTime, snapshot, size);
+    StoreFrame(deltaTime, snapshot, size, 0);
 }
 
-void AnimatorRecorder::RecordFrame(float deltaTime, const tarvel::AvatarMemory& block, uint32_t blockSize)
+void AnimatorRecorder::RecordFrame(float deltaTime, const tarvel::AvatarMemory& block, uint32_t blockSize, uint32_t layout)
 {
     if (m_FrameCount == -1)
     {
@@ -71,10 +71,10 @@ void AnimatorRecorder::RecordFrame(float deltaTime, const tarvel::AvatarMemory& 
     void* snapshot = blockSize != 0 ? m_Snapshots->Allocate(blockSize, 16) : nullptr;
     if (snapshot != nullptr)
         memcpy(snapshot, &block, blockSize);
-    StoreFrame(deltaTime, static_cast<tarvel::AvatarMemory*>(snapshot), blockSize);
+    StoreFrame(deltaTime, static_cast<tarvel::AvatarMemory*>(snapshot), blockSize, layout);
 }
 
-void AnimatorRecorder::StoreFrame(float deltaTime, tarvel::AvatarMemory* snapshot, uint32_t size)
+void AnimatorRecorder::StoreFrame(float deltaTime, tarvel::AvatarMemory* snapshot, uint32_t size, uint32_t layout)
 {
     // A failed allocation loses this frame only.
     if (snapshot == nullptr)
@@ -103,6 +103,7 @@ void AnimatorRecorder::StoreFrame(float deltaTime, tarvel::AvatarMemory* snapsho
     frame.m_Snapshot = snapshot;
     frame.m_Time = time;
     frame.m_Size = size;
+    frame.m_Layout = layout;
 }
 
 const tarvel::AvatarMemory* AnimatorRecorder::GetFrame(float time, float& frameTime)
@@ -112,6 +113,12 @@ const tarvel::AvatarMemory* AnimatorRecorder::GetFrame(float time, float& frameT
 }
 
 const tarvel::AvatarMemory* AnimatorRecorder::GetFrame(float time, float& frameTime, uint32_t& size)
+{
+    uint32_t layout = 0;
+    return GetFrame(time, frameTime, size, layout);
+}
+
+const tarvel::AvatarMemory* AnimatorRecorder::GetFrame(float time, float& frameTime, uint32_t& size, uint32_t& layout)
 {
     if (m_Start == -1)
         return nullptr;
@@ -133,6 +140,7 @@ const tarvel::AvatarMemory* AnimatorRecorder::GetFrame(float time, float& frameT
     m_Cursor = result;
     frameTime = m_Frames[size_t(result)].m_Time;
     size = m_Frames[size_t(result)].m_Size;
+    layout = m_Frames[size_t(result)].m_Layout;
     return m_Frames[size_t(result)].m_Snapshot;
 }
 

@@ -26,6 +26,9 @@ struct RecorderFrame
     float m_Time = 0;
     // The snapshot's byte size.
     uint32_t m_Size = 0;
+    // The layout the snapshot was taken in, as its recorder's user names it (an animator's
+    // binding): a snapshot applies only over memory of the same layout, whatever its size.
+    uint32_t m_Layout = 0;
 };
 
 class AnimatorRecorder
@@ -50,12 +53,13 @@ public:
     void RecordFrame(float deltaTime, const tarvel::AvatarMemory& memory);
     // The same for a memory that already is one blob of blockSize bytes (an animator's memory
     // block): the snapshot is a byte copy of the block.
-    void RecordFrame(float deltaTime, const tarvel::AvatarMemory& block, uint32_t blockSize);
+    void RecordFrame(float deltaTime, const tarvel::AvatarMemory& block, uint32_t blockSize, uint32_t layout = 0);
     // The last frame whose time is at most time (the first when time lies before it); moves
     // the cursor there. Null, and nothing changes, while nothing is recorded.
     const tarvel::AvatarMemory* GetFrame(float time, float& frameTime);
-    // The same with the snapshot's byte size.
+    // The same with the snapshot's byte size and layout.
     const tarvel::AvatarMemory* GetFrame(float time, float& frameTime, uint32_t& size);
+    const tarvel::AvatarMemory* GetFrame(float time, float& frameTime, uint32_t& size, uint32_t& layout);
 
     // Times of the cursor, oldest and newest frame; -1 while nothing is recorded.
     float GetCurrentTime() const;
@@ -70,7 +74,7 @@ public:
     const RecorderFrame& GetSlot(size_t slot) const { return m_Frames[slot]; }
 
 private:
-    void StoreFrame(float deltaTime, tarvel::AvatarMemory* snapshot, uint32_t size);
+    void StoreFrame(float deltaTime, tarvel::AvatarMemory* snapshot, uint32_t size, uint32_t layout);
     float TimeOf(int32_t slot) const { return slot < 0 ? -1.0f : m_Frames[size_t(slot)].m_Time; }
     int32_t Next(int32_t slot) const { return m_FrameCount > 0 ? (slot + 1) % m_FrameCount : slot + 1; }
 

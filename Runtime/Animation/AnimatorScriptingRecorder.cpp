@@ -57,7 +57,7 @@ void Animator::RecordFrame(float deltaTime)
         return;
     // A bound animator's memory is one block; anything else is laid out by the blob writer.
     if (m_MemorySize != 0)
-        m_Recorder.RecordFrame(deltaTime * m_Speed, *m_AvatarMemory, m_MemorySize);
+        m_Recorder.RecordFrame(deltaTime * m_Speed, *m_AvatarMemory, m_MemorySize, m_BindingGeneration);
     else
         m_Recorder.RecordFrame(deltaTime * m_Speed, *m_AvatarMemory);
 }
@@ -66,7 +66,8 @@ void Animator::PlaybackRecordedFrame(float time)
 {
     float frameTime = 0;
     uint32_t size = 0;
-    const tarvel::AvatarMemory* frame = m_Recorder.GetFrame(time, frameTime, size);
+    uint32_t layout = 0;
+    const tarvel::AvatarMemory* frame = m_Recorder.GetFrame(time, frameTime, size, layout);
     if (frame == nullptr)
     {
         LogWarning("Can't playback from recorder, no recorded data found");
@@ -75,12 +76,18 @@ void Animator::PlaybackRecordedFrame(float time)
         return;
     }
     m_PlaybackTime = time;
-    // A frame recorded before the animator was bound again may have another layout: it is
-    // not applied.
+    // A frame recorded before the animator was bound again may have another layout, of the
+    // same size or not: it is not applied.
     if (m_AvatarMemory == nullptr || size != m_MemorySize)
     {
         LogWarning(FormatString("Can't playback recorded frame of %u bytes over an Animator memory of %u bytes", unsigned(size),
                                 unsigned(m_AvatarMemory != nullptr ? m_MemorySize : 0u)).c_str());
+        m_PendingPlaybackDelta = 0;
+        return;
+    }
+    if (layout != m_BindingGeneration)
+    {
+        LogWarning("Can't playback recorded frame: the Animator was bound again since it was recorded");
         m_PendingPlaybackDelta = 0;
         return;
     }

@@ -615,29 +615,44 @@ TEST_F(AnimatorOperations, ANegativeSpeedScrubsBackThroughTheRecording)
 
 TEST_F(AnimatorOperations, AFrameOfAnotherLayoutIsNotApplied)
 {
-    Animator& animator = BoundGeneric();
-    animator.StartRecording(0);
-    SetMark(animator, 4);
-    animator.RecordFrame(0.1f);
-    animator.StopRecording();
-    // Bound again to an avatar of another skeleton: the recorder keeps its frames.
-    uint32_t recorded = animator.GetMemorySize();
-    animator.SetAvatar(&Humanoid());
-    ASSERT_TRUE(animator.IsPrepared());
-    uint32_t size = animator.GetMemorySize();
-    ASSERT_NE(size, recorded);
-    SetMark(animator, 1);
+    // Bound again after the recording, to an avatar of another skeleton (another size) or of one
+    // of the same size: the recorder keeps its frames, and none is applied over the new memory.
+    const struct
+    {
+        const char* name;
+        bool humanoid;
+        const char* warning;
+    } cases[] = {
+        { "another size", true, "bytes" },
+        { "the same size", false, "bound again" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Animator& animator = BoundGeneric();
+        animator.StartRecording(0);
+        SetMark(animator, 4);
+        animator.RecordFrame(0.1f);
+        animator.StopRecording();
+        const uint32_t recorded = animator.GetMemorySize();
+        animator.SetAvatar(c.humanoid ? &Humanoid() : &Chain("Other Chain"));
+        ASSERT_TRUE(animator.IsPrepared());
+        const uint32_t size = animator.GetMemorySize();
+        EXPECT_EQ(!c.humanoid, size == recorded);
+        SetMark(animator, 1);
 
-    animator.StartPlayback();
-    LogEntries log;
-    animator.SetPlaybackTime(0.0f);
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_NE(log.entries()[0].text.find("bytes"), std::string::npos);
-    EXPECT_EQ(log.entries()[0].type, kLogTypeWarning);
-    EXPECT_EQ(animator.GetMemorySize(), size);
-    EXPECT_EQ(Mark(animator), 1.0f);
-    animator.SetupAvatarInput(0.5f);
-    EXPECT_EQ(animator.GetAvatarInput()->m_DeltaTime, 0.0f);
+        animator.StartPlayback();
+        LogEntries log;
+        animator.SetPlaybackTime(0.0f);
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_NE(log.entries()[0].text.find(c.warning), std::string::npos) << log.entries()[0].text;
+        EXPECT_EQ(log.entries()[0].type, kLogTypeWarning);
+        EXPECT_EQ(animator.GetMemorySize(), size);
+        EXPECT_EQ(Mark(animator), 1.0f);
+        animator.SetupAvatarInput(0.5f);
+        EXPECT_EQ(animator.GetAvatarInput()->m_DeltaTime, 0.0f);
+        animator.StopPlayback();
+    }
 }
 
 TEST_F(AnimatorOperations, ClipStatesNameTheLayersClipsWithTheirWeights)

@@ -568,6 +568,11 @@ size_t AudioClip::GetClipMemorySize() const
     }
 }
 
+size_t AudioClip::GetRuntimeMemorySize() const
+{
+    return NamedObject::GetRuntimeMemorySize() + GetClipMemorySize();
+}
+
 KESTO_IMPLEMENT_OBJECT_CLASS(AudioClip)
 namespace
 {

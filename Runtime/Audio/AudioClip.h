@@ -67,6 +67,7 @@ public:
     void GetData(float* floats, int frames, int offsetFrames);
     void SetData(const float* floats, int frames, int offsetFrames);
     size_t GetClipMemorySize() const;
+    size_t GetRuntimeMemorySize() const override;
 
     AudioKit::Mode GetSoundMode() const;
     AudioKit::CreateSoundExInfo BuildCreationInfo() const;

@@ -68,6 +68,17 @@ TEST_F(AudioClipTest, ALoadedWavClipReadsItsFormatAndLength)
     EXPECT_FALSE(clip.IsStream());
 }
 
+TEST_F(AudioClipTest, ItsRuntimeMemoryIsWhatItsSoundHolds)
+{
+    AudioClip& clip = NewClip(std::vector<float>(72000, 0.0f));
+    ASSERT_NE(nullptr, clip.GetSound());
+    unsigned used = 0;
+    ASSERT_EQ(kOK, clip.GetSound()->getMemoryInfo(0xffffffffu, 0xffffffffu, &used, nullptr));
+    const Object& object = clip;
+    EXPECT_EQ(size_t(used), object.GetRuntimeMemorySize()) << "the object's own size is 0";
+    EXPECT_GE(object.GetRuntimeMemorySize(), 72000u * 2) << "the samples at 16 bits";
+}
+
 TEST_F(AudioClipTest, SetDataClampsConvertsAndWrapsIntoTheSecondRegion)
 {
     struct Case

@@ -14,7 +14,7 @@
 using namespace AudioKit;
 
 AudioCustomFilter::AudioCustomFilter(MonoBehaviour* behaviour)
-    : m_Domain(nullptr), m_DSP(nullptr), m_Behaviour(behaviour), m_InCallback(false), m_PlayingSource(nullptr)
+    : m_Domain(nullptr), m_DSP(nullptr), m_Behaviour(behaviour), m_InCallback(false), m_Enabled(false), m_PlayingSource(nullptr)
 {
     Init();
 }
@@ -38,9 +38,16 @@ void AudioCustomFilter::Init()
             ErrorString((AudioKit::ErrorString)(result));
         m_DSP = dsp;
         if (m_DSP != nullptr)
-            m_DSP->setBypass(true);
+            m_DSP->setBypass(!IsEnabled());
     }
     m_Domain = mono_domain_get();
+}
+
+void AudioCustomFilter::SetEnabled(bool enabled)
+{
+    m_Enabled.store(enabled, std::memory_order_release);
+    if (m_DSP != nullptr)
+        m_DSP->setBypass(!enabled);
 }
 
 DSP* AudioCustomFilter::GetOrCreateDSP()
@@ -69,9 +76,9 @@ Result CustomFilterRead(DSPState* state, float* in, float* out, unsigned int len
         return kOK;
     AudioCustomFilter* filter = static_cast<AudioCustomFilter*>(user);
     MonoBehaviour* behaviour = filter->GetBehaviour();
-    if (behaviour == nullptr || !behaviour->GetEnabled())
+    if (behaviour == nullptr || !filter->IsEnabled())
         return kOK;
-    filter->m_InCallback = true;
+    filter->m_InCallback.store(true, std::memory_order_release);
     {
         AudioScriptCallScope scope(filter->m_Domain);
         AudioManager* manager = GetAudioManagerPtr();
@@ -97,7 +104,7 @@ Result CustomFilterRead(DSPState* state, float* in, float* out, unsigned int len
                 memcpy(out, data, size_t(count) * sizeof(float));
         }
     }
-    filter->m_InCallback = false;
+    filter->m_InCallback.store(false, std::memory_order_release);
     return kOK;
 }
 
@@ -107,7 +114,7 @@ namespace
     void DestroyCustomFilter(AudioCustomFilter* filter) { delete filter; }
     void* GetOrCreateDSP(AudioCustomFilter* filter) { return filter->GetOrCreateDSP(); }
     void* GetDSP(AudioCustomFilter* filter) { return filter->GetDSP(); }
-    void SetBypass(void* dsp, bool bypass) { static_cast<DSP*>(dsp)->setBypass(bypass); }
+    void SetEnabled(AudioCustomFilter* filter, bool enabled) { filter->SetEnabled(enabled); }
 }
 
 void InstallScriptAudioServices()
@@ -117,6 +124,6 @@ void InstallScriptAudioServices()
     services.destroyCustomFilter = &DestroyCustomFilter;
     services.getOrCreateDSP = &GetOrCreateDSP;
     services.getDSP = &GetDSP;
-    services.setBypass = &SetBypass;
+    services.setEnabled = &SetEnabled;
     SetScriptAudioServices(services);
 }

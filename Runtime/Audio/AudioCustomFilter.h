@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 
@@ -19,12 +20,17 @@ struct AudioCustomFilter
     MonoBehaviour* GetBehaviour() const { return m_Behaviour; }
     void SetPlayingSource(AudioSource* source) { m_PlayingSource = source; }
     AudioSource* GetPlayingSource() const { return m_PlayingSource; }
-    bool InCallback() const { return m_InCallback; }
+    bool InCallback() const { return m_InCallback.load(std::memory_order_acquire); }
+    // The behaviour's enabled state as the mixer thread sees it: set on the main thread (never
+    // read from the behaviour there), with the unit bypassed while it is off.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return m_Enabled.load(std::memory_order_acquire); }
 
     MonoDomain* m_Domain;
     AudioKit::DSP* m_DSP;
     MonoBehaviour* m_Behaviour;
-    bool m_InCallback;
+    std::atomic<bool> m_InCallback;
+    std::atomic<bool> m_Enabled;
     AudioSource* m_PlayingSource;
 };
 

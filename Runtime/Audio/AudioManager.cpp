@@ -242,8 +242,8 @@ void AudioManager::RestartAudioSystem()
     CreateScriptBuffers();
     ForEachObject<AudioClip>([](AudioClip& clip) { clip.Reload(); });
     ForEachObject<MonoBehaviour>([](MonoBehaviour& behaviour) {
-        if (void* dsp = behaviour.GetAudioCustomFilterDSP())
-            static_cast<DSP*>(dsp)->setBypass(!behaviour.GetEnabled());
+        if (AudioCustomFilter* filter = behaviour.GetAudioCustomFilter())
+            filter->SetEnabled(behaviour.GetEnabled());
     });
     ForEachObject<AudioSource>([](AudioSource& source) { source.AwakeAfterLoad(0); });
     m_Listeners.ForEach([](ListNode<AudioListener>& node) { node.GetData()->ApplyFilters(); });

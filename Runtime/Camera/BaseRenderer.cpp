@@ -13,7 +13,7 @@ bool BaseRenderer::ApplyCustomProperties(Kesto::Material& material, Shader* shad
 {
     if (m_CustomProperties == nullptr)
         return false;
-    ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
+    ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLangShader() : nullptr;
     if (parsed == nullptr || subShaderIndex < 0 || subShaderIndex >= int(parsed->GetSubShaders().size()))
         return true;
     const ShaderLang::SubShaderPropertyIDs& used = parsed->GetSubShader(subShaderIndex).GetPropertyIDs();

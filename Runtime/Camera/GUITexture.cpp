@@ -197,7 +197,7 @@ void GUITexture::DrawInRect(const Rectf& r)
 {
     InitGUITextureMaterial();
     Texture* texture = GetTexture();
-    if (texture == nullptr || s_GUIShader == nullptr || s_GUIShader->GetShaderLabShader() == nullptr)
+    if (texture == nullptr || s_GUIShader == nullptr || s_GUIShader->GetShaderLangShader() == nullptr)
         return;
     const ColorRGBA32 color(m_Color);
     const float tw = float(texture->GetDataWidth()), th = float(texture->GetDataHeight());
@@ -217,7 +217,7 @@ void GUITexture::DrawInRect(const Rectf& r)
     WriteNineCellIndices(static_cast<uint16_t*>(indices));
     vbo.SubmitChunk(16, 54);
 
-    ShaderLang::IntShader& parsed = *s_GUIShader->GetShaderLabShader();
+    ShaderLang::IntShader& parsed = *s_GUIShader->GetShaderLangShader();
     const int passCount = parsed.GetSubShader(parsed.GetActiveSubShaderIndex()).GetPassCount();
     for (int pass = 0; pass < passCount; ++pass)
         if (const ChannelAssigns* channels = s_GUIShader->SetPass(0, pass, m_Sheet))

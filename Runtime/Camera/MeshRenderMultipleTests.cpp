@@ -161,3 +161,46 @@ TEST_F(RenderMultipleTest, DynamicBatchingTakesSmallUncompressedMeshesWithIndice
     mesh->GetIndexBuffer().clear();
     EXPECT_FALSE(CanBatchDynamically(*mesh, two, 24)) << "no indices in memory";
 }
+
+TEST_F(RenderMultipleTest, ADynamicBatchCarriesOnlyTheChannelsTheMeshesHave)
+{
+    // Positions only, under a shader that also reads the first uv (the unlit colour's texture
+    // stage): the device buffers were asked for uv too. The batch's vertices are the positions
+    // transformed, packed at the stride of the channels the meshes have.
+    Mesh* mesh = Made(static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow)));
+    const Vector3f corners[4] = { Vector3f(-0.1f, -0.1f, 0), Vector3f(0.1f, -0.1f, 0), Vector3f(0.1f, 0.1f, 0), Vector3f(-0.1f, 0.1f, 0) };
+    mesh->SetVertices(corners, 4);
+    const uint16_t quad[6] = { 0, 2, 1, 0, 3, 2 };
+    mesh->SetTriangles(quad, 6, 0, kPrimitiveTriangles, kIndicesAre16Bit);
+    ChannelAssigns unlit;
+    unlit.Bind(kShaderChannelVertex, kVertexCompVertex);
+    unlit.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    for (int i = 0; i < 4; ++i)
+    {
+        BatchRendererEntry entry;
+        entry.worldMatrix.SetScale(Vector3f(1.2f, 1.2f, 1.2f));
+        entry.worldMatrix.SetPosition(Vector3f(float(i), 2, 0));
+        entry.renderer = &NewRenderer(Vector3f(0, 0, 0), mesh);
+        entry.transformType = kUniformScaleTransformBit;
+        m_Instances.push_back(entry);
+    }
+    m_Device.ResetFrameStats();
+    MeshRenderer::RenderMultiple(m_Instances.data(), m_Instances.size(), unlit);
+    m_Instances.clear();
+    ASSERT_EQ(1, Stats().dynamicBatches);
+    EXPECT_EQ(4, Stats().batchedMeshes);
+    const DynamicVBO& chunk = m_Device.GetDynamicVBO();
+    EXPECT_EQ(1u << kShaderChannelVertex, chunk.GetLastChunkChannelMask()) << "no uv the meshes lack";
+    ASSERT_EQ(12u, chunk.GetLastChunkStride());
+    const dynamic_array<uint8_t>& bytes = m_Device.GetLastChunkVertices();
+    ASSERT_GE(bytes.size(), size_t(16 * 12));
+    for (int i = 0; i < 4; ++i)
+        for (int v = 0; v < 4; ++v)
+        {
+            float p[3];
+            memcpy(p, bytes.data() + size_t(i * 4 + v) * 12, sizeof(p));
+            EXPECT_NEAR(float(i) + 1.2f * corners[v].x, p[0], 1e-5f) << "cube " << i << " corner " << v;
+            EXPECT_NEAR(2 + 1.2f * corners[v].y, p[1], 1e-5f) << "cube " << i << " corner " << v;
+            EXPECT_NEAR(0, p[2], 1e-5f);
+        }
+}

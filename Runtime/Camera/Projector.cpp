@@ -49,7 +49,7 @@ bool SlotReceivesProjection(BaseRenderer& renderer, int slot)
 {
     Kesto::Material* material = renderer.GetMaterial(slot);
     Shader* shader = material != nullptr ? material->GetShader() : nullptr;
-    ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
+    ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLangShader() : nullptr;
     return parsed == nullptr || !parsed->GetIgnoreProjector();
 }
 
@@ -195,7 +195,7 @@ void Projector::Render(int renderStage)
     context.clip = copyZ * Scale(invRange, invRange, invRange) * Translate(-m_NearClipPlane, -m_NearClipPlane, -m_NearClipPlane) * worldToLocal;
     context.material = material;
     context.shader = material->GetShader();
-    ShaderLang::IntShader* parsed = context.shader != nullptr ? context.shader->GetShaderLabShader() : nullptr;
+    ShaderLang::IntShader* parsed = context.shader != nullptr ? context.shader->GetShaderLangShader() : nullptr;
     context.passCount = parsed != nullptr && !parsed->GetSubShaders().empty() ? int(parsed->GetSubShader(0).GetPassCount()) : 0;
     ExtractProjectionPlanes(projection * Scale(1, 1, -1) * worldToLocal, context.frustum);
 

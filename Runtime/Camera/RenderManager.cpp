@@ -234,9 +234,9 @@ bool CheckShouldRenderPass(int passIndex, Kesto::Material& material)
     Shader* shader = material.GetShader();
     if (shader == nullptr)
         shader = Shader::GetDefault();
-    if (shader == nullptr || shader->GetShaderLabShader() == nullptr)
+    if (shader == nullptr || shader->GetShaderLangShader() == nullptr)
         return false;
-    ShaderLang::IntShader& parsed = *shader->GetShaderLabShader();
+    ShaderLang::IntShader& parsed = *shader->GetShaderLangShader();
     const int active = parsed.GetActiveSubShaderIndex();
     if (active < 0 || active >= int(parsed.GetSubShaders().size()))
         return false;

@@ -68,7 +68,7 @@ void WarmupAllShaders()
     for (int32_t id : ids)
     {
         Shader* shader = static_cast<Shader*>(Object::FindByInstanceID(id));
-        ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
+        ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLangShader() : nullptr;
         if (parsed == nullptr)
             continue;
         const ShaderKeywordSet keywords = GlobalShaderKeywords();

@@ -118,7 +118,7 @@ namespace
                 subShader = tagged ? FindReplacementSubShader(*replacement, shader, tag) : 0;
                 shader = replacement;
             }
-            else if (ShaderLang::IntShader* parsed = shader->GetShaderLabShader())
+            else if (ShaderLang::IntShader* parsed = shader->GetShaderLangShader())
                 subShader = parsed->GetActiveSubShaderIndex();
             if (subShader < 0 || !shader->HasShadowCasterPass(subShader))
                 continue;

@@ -52,7 +52,7 @@ void RenderSkybox(Kesto::Material* material, Camera& camera)
     if (material == nullptr || !HasGfxDevice())
         return;
     Shader* shader = material->GetShader();
-    ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
+    ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLangShader() : nullptr;
     if (parsed == nullptr || parsed->GetSubShaders().empty())
         return;
     GfxDevice& device = GetGfxDevice();

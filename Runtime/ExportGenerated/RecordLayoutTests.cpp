@@ -343,7 +343,8 @@ TEST(RecordLayout, LegacyParticleRecordsKeepTheirSizes)
 }
 
 // The physics records: the hits end in a reference (48 and 72 bytes on this 64-bit runtime,
-// the collider at 40 and 64), the settings records are plain words.
+// the collider at 40 and 64), a contact in two (40 bytes, at 24 and 32), the settings records
+// are plain words.
 TEST(RecordLayout, PhysicsRecordsMatchTheNativeOnes)
 {
     ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
@@ -357,6 +358,8 @@ TEST(RecordLayout, PhysicsRecordsMatchTheNativeOnes)
             { "m_ForwardDir", offsetof(WheelHit, forwardDir) }, { "m_SidewaysDir", offsetof(WheelHit, sidewaysDir) },
             { "m_Force", offsetof(WheelHit, force) }, { "m_ForwardSlip", offsetof(WheelHit, forwardSlip) },
             { "m_SidewaysSlip", offsetof(WheelHit, sidewaysSlip) }, { "m_Collider", 64 } } },
+        { "ContactPoint", 40,
+          { { "m_Point", 0 }, { "m_Normal", 12 }, { "m_ThisCollider", 24 }, { "m_OtherCollider", 32 } } },
         { "WheelFrictionCurve", sizeof(WheelFrictionCurve),
           { { "m_ExtremumSlip", offsetof(WheelFrictionCurve, extremumSlip) }, { "m_ExtremumValue", offsetof(WheelFrictionCurve, extremumValue) },
             { "m_AsymptoteSlip", offsetof(WheelFrictionCurve, asymptoteSlip) },

@@ -199,6 +199,8 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
         data = AllocateTextureBlock(total + Slack(format));
         if (data == nullptr)
             return false;
+        // A new texture is black and transparent until written: never what the heap held.
+        memset(data, 0, size_t(total + Slack(format)));
     }
     // The old block always goes (nothing else owns it); bit 2 keeps the GPU textures.
     FreeImageData();

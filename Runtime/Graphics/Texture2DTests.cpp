@@ -182,6 +182,28 @@ TEST(Texture2D, StoredTexturesWhoseSizesDisagreeStayEmpty)
     DestroySingleObject(texture);
 }
 
+TEST(Texture2D, ANewTextureIsClearedWhateverTheHeapHeld)
+{
+    // A texture's block written over and freed, then a texture of the same size made: its block
+    // (likely the same memory) reads zero in every format, slack pixel included.
+    for (int format : { kTexFormatARGB32, kTexFormatRGB24, kTexFormatAlpha8, kTexFormatDXT1 })
+    {
+        Texture2D* used = NewTexture();
+        ASSERT_TRUE(used->InitTexture(64, 64, format, 0, 1, 0));
+        memset(used->GetRawImageData(), 0xA5, size_t(used->GetImageDataSize()));
+        DestroySingleObject(used);
+        Texture2D* texture = NewTexture();
+        ASSERT_TRUE(texture->InitTexture(64, 64, format, 0, 1, 0));
+        const uint8_t* data = texture->GetRawImageData();
+        ASSERT_NE(nullptr, data);
+        int nonZero = 0;
+        for (int i = 0; i < texture->GetImageDataSize(); ++i)
+            nonZero += data[i] != 0;
+        EXPECT_EQ(0, nonZero) << "format " << format;
+        DestroySingleObject(texture);
+    }
+}
+
 TEST(Texture2D, InitTextureChecksSizeAndFormat)
 {
     Texture2D* texture = NewTexture();

@@ -11,23 +11,6 @@ namespace
 PreloadManager* s_PreloadManager = nullptr;
 PreloadManagerHooks s_Hooks = {};
 
-// The loading thread waits outside the scripting runtime for the scope's life.
-class LoadingThreadWait
-{
-public:
-    LoadingThreadWait() : m_Cookie(s_Hooks.beginWait ? s_Hooks.beginWait() : nullptr) {}
-    ~LoadingThreadWait()
-    {
-        if (s_Hooks.endWait)
-            s_Hooks.endWait(m_Cookie);
-    }
-    LoadingThreadWait(const LoadingThreadWait&) = delete;
-    LoadingThreadWait& operator=(const LoadingThreadWait&) = delete;
-
-private:
-    void* m_Cookie;
-};
-
 enum { kStartPriority = kBelowNormalPriority };
 }
 
@@ -101,7 +84,8 @@ void PreloadManager::Run()
         if (m_Queue.empty())
         {
             m_QueueMutex.Unlock();
-            LoadingThreadWait wait;
+            // The engine's waits (this sleep, the locks, the semaphore, the persistent
+            // manager's) let a collection the main thread starts run meanwhile.
             Thread::Sleep(0.1);
             continue;
         }
@@ -115,17 +99,13 @@ void PreloadManager::Run()
         m_Queue.erase(m_Queue.begin() + best);
         m_QueueMutex.Unlock();
 
-        {
-            LoadingThreadWait wait;
-            m_IntegrationMutex.Lock();
-        }
+        m_IntegrationMutex.Lock();
         m_Running.store(true, std::memory_order_release);
         operation->Perform();
         if (operation->HasIntegrateMainThread())
         {
             m_WaitingForMainThread.store(operation, std::memory_order_seq_cst);
             m_IntegrationMutex.Unlock();
-            LoadingThreadWait wait;
             m_Semaphore.WaitForSignal();
             m_IntegrationMutex.Lock();
         }
@@ -319,8 +299,6 @@ namespace
         KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, getCurrentDomain);
         KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, attachThread);
         KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, detachThread);
-        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, beginWait);
-        KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, endWait);
         KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, uploadQueuedTextures);
         KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, substanceIsIdle);
         KESTO_HOOK_AT_DEFAULT(out, s_Hooks, defaults, substanceUpdateMainThread);

@@ -79,11 +79,6 @@ struct PreloadManagerHooks
     // Loading thread: attach to / detach from the scripting runtime.
     void (*attachThread)(void* domain);
     void (*detachThread)();
-    // Loading thread: around each of its waits (for work, for the integration lock, for the main
-    // thread), so that a collection the main thread starts meanwhile does not wait for it.
-    // beginWait answers what endWait takes.
-    void* (*beginWait)();
-    void (*endWait)(void* cookie);
     // Main thread: upload the textures the loading thread queued.
     void (*uploadQueuedTextures)();
     // The procedural-material system, when it exists.

@@ -378,11 +378,8 @@ void MonoBehaviour::AddToManager()
             s_Camera.addImageFilter(*camera, record);
         }
     }
-    if (void* dsp = GetOrCreateAudioCustomFilter())
-    {
-        if (s_Audio.setBypass != nullptr)
-            s_Audio.setBypass(dsp, false);
-    }
+    if (GetOrCreateAudioCustomFilter() != nullptr && s_Audio.setEnabled != nullptr)
+        s_Audio.setEnabled(m_AudioCustomFilter, true);
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -419,11 +416,8 @@ void MonoBehaviour::RemoveFromManager()
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
             calls->CancelCallDelayed(instanceID, &CallStartOnceCallback, nullptr, nullptr);
     }
-    if (m_AudioCustomFilter != nullptr && s_Audio.getDSP != nullptr && s_Audio.setBypass != nullptr)
-    {
-        if (void* dsp = s_Audio.getDSP(m_AudioCustomFilter))
-            s_Audio.setBypass(dsp, true);
-    }
+    if (m_AudioCustomFilter != nullptr && s_Audio.setEnabled != nullptr)
+        s_Audio.setEnabled(m_AudioCustomFilter, false);
 }
 
 void MonoBehaviour::WillDestroyComponent()
@@ -973,7 +967,7 @@ namespace
         KESTO_HOOK_AT_DEFAULT(out, s_Audio, defaults, destroyCustomFilter);
         KESTO_HOOK_AT_DEFAULT(out, s_Audio, defaults, getOrCreateDSP);
         KESTO_HOOK_AT_DEFAULT(out, s_Audio, defaults, getDSP);
-        KESTO_HOOK_AT_DEFAULT(out, s_Audio, defaults, setBypass);
+        KESTO_HOOK_AT_DEFAULT(out, s_Audio, defaults, setEnabled);
     }
     KESTO_REGISTER_HOOK_TABLE(ScriptAudioServices, ListScriptAudioServicesAtDefault);
 }

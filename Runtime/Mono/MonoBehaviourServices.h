@@ -39,7 +39,8 @@ struct ScriptAudioServices
     // The filter's DSP unit, created on first request; the existing one or null.
     void* (*getOrCreateDSP)(AudioCustomFilter* filter) = nullptr;
     void* (*getDSP)(AudioCustomFilter* filter) = nullptr;
-    void (*setBypass)(void* dsp, bool bypass) = nullptr;
+    // The behaviour was enabled or disabled: the filter (and its unit's bypass) follows.
+    void (*setEnabled)(AudioCustomFilter* filter, bool enabled) = nullptr;
 };
 void SetScriptAudioServices(const ScriptAudioServices& services);
 const ScriptAudioServices& GetScriptAudioServices();

@@ -4,6 +4,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Scripting/ScriptingThreadAttach.h"
+#include "Runtime/Threads/BlockingWait.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include "Runtime/Misc/RegisterAllClasses.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptManager.h"
+#include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingMethod.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -158,23 +160,26 @@ void PreloadDetachThread()
     DetachScriptingThread();
 }
 
-// A thread attached with mono_thread_attach runs in the runtime's GC-unsafe state, and a
-// collection waits for every such thread to reach a safe point: one asleep in native code never
-// does, so the loading thread waits in the safe state.
-void* PreloadBeginWait()
+// A collection waits for every attached thread in the runtime's GC-unsafe state to reach a safe
+// point, which one blocked in native code never does: the engine's waits put such a thread in
+// the safe state while they block. A thread may already be in it (the runtime switches before
+// an internal call, and an embedder thread rests there between runtime calls), and entering it
+// twice is fatal: the unsafe state is taken first (nothing when the thread is in it already),
+// the safe one from there, and both are left in reverse order.
+// state: 0 the unsafe region's cookie, 1 its stack data, 2 the safe region's cookie, 3 its stack data.
+bool BeginBlockingWait(void* state[4])
 {
-    if (!IsScriptingThreadAttached())
-        return nullptr;
-    void* stackdata = nullptr;
-    return mono_threads_enter_gc_safe_region_unbalanced(&stackdata);
+    if (!IsScriptingRuntimeStarted() || !IsScriptingThreadAttached())
+        return false;
+    state[0] = mono_threads_enter_gc_unsafe_region(&state[1]);
+    state[2] = mono_threads_enter_gc_safe_region_unbalanced(&state[3]);
+    return true;
 }
 
-void PreloadEndWait(void* cookie)
+void EndBlockingWait(void* state[4])
 {
-    if (cookie == nullptr)
-        return;
-    void* stackdata = nullptr;
-    mono_threads_exit_gc_safe_region_unbalanced(cookie, &stackdata);
+    mono_threads_exit_gc_safe_region_unbalanced(state[2], &state[3]);
+    mono_threads_exit_gc_unsafe_region(state[0], &state[1]);
 }
 
 void DisableBehaviourBeforeUnload(Object& object)
@@ -204,9 +209,12 @@ void InstallScriptComponentHooks()
     preload.getCurrentDomain = &PreloadCurrentDomain;
     preload.attachThread = &PreloadAttachThread;
     preload.detachThread = &PreloadDetachThread;
-    preload.beginWait = &PreloadBeginWait;
-    preload.endWait = &PreloadEndWait;
     SetPreloadManagerHooks(preload);
+
+    BlockingWaitHooks waits;
+    waits.begin = &BeginBlockingWait;
+    waits.end = &EndBlockingWait;
+    SetBlockingWaitHooks(waits);
 
     GarbageCollectorScriptingHooks collector = GetGarbageCollectorScriptingHooks();
     collector.disableBehaviourBeforeUnload = &DisableBehaviourBeforeUnload;

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -14,7 +15,8 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 
 static dynamic_array<EngineString>* s_RuntimeDirectories = nullptr;
-static MonoDomain* s_RootDomain = nullptr;
+// Read by any thread (the engine's waits ask whether the runtime runs).
+static std::atomic<MonoDomain*> s_RootDomain { nullptr };
 
 static const char kRuntimeConfig[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -38,7 +40,7 @@ const dynamic_array<EngineString>& GetScriptingRuntimeDirectories()
 
 bool IsScriptingRuntimeStarted()
 {
-    return s_RootDomain != nullptr;
+    return s_RootDomain.load(std::memory_order_acquire) != nullptr;
 }
 
 static bool CoreLibraryIsPresent(const dynamic_array<EngineString>& directories)
@@ -131,8 +133,8 @@ void StopScriptingRuntime()
         return;
     UninstallScriptingObjectBinding();
     mono_runtime_set_shutting_down();
-    mono_jit_cleanup(s_RootDomain);
-    s_RootDomain = nullptr;
+    mono_jit_cleanup(s_RootDomain.load());
+    s_RootDomain.store(nullptr, std::memory_order_release);
     KESTO_DELETE(s_RuntimeDirectories, kMemMono);
 }
 

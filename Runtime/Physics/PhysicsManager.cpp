@@ -215,8 +215,7 @@ void PhysicsManager::AddRigidbodyToDepthList(int depth, RigidbodyOrderingEntry& 
 {
     if (depth >= kMaxDepth - 1)
     {
-        if (depth > kMaxDepth - 1)
-            ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
+        ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
         depth = kMaxDepth - 1;
     }
     if (depth < 0)

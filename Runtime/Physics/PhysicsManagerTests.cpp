@@ -86,11 +86,15 @@ TEST_F(PhysicsManagerTest, TooDeepHierarchiesGoToTheLastListWithTheError)
 {
     NewFloor();
     Rigidbody& body = NewFallingBox(Vector3f(0, 2, 0));
-    LogCapture log;
-    m_Manager->AddRigidbodyToDepthList(62, body.GetOrderingEntry());
-    EXPECT_TRUE(log.entries().empty());
-    m_Manager->AddRigidbodyToDepthList(70, body.GetOrderingEntry());
-    EXPECT_EQ(1, log.Count("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"));
+    // The last list, 63, is the one for depth 63 and deeper: reaching it is already too deep.
+    const struct { int depth; int errors; } cases[] = { { 62, 0 }, { 63, 1 }, { 64, 1 }, { 70, 1 } };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        m_Manager->AddRigidbodyToDepthList(c.depth, body.GetOrderingEntry());
+        EXPECT_EQ(c.errors, log.Count("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"))
+            << "depth " << c.depth;
+    }
     Step(1);
     EXPECT_LT(TransformOf(body.GetGameObject()).GetPosition().y, 2.0f);
 }

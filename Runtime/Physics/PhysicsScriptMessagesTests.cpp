@@ -1,5 +1,7 @@
 #include <regex>
 #include <string>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -122,9 +124,17 @@ TEST_F(PhysicsScriptMessages, ABrokenJointTellsItsScriptAndIsDestroyed)
     Kesto::FixedJoint* joint = static_cast<Kesto::FixedJoint*>(held.QueryComponentDerivedFrom(Kesto::FixedJoint::GetClassIDStatic()));
     ASSERT_NE(nullptr, joint);
     ASSERT_NE(nullptr, joint->GetKitJoint());
+    // Held at rest first; then a limit of 1 cannot hold the body of 1 kg against gravity: the
+    // joint breaks in the next step, and the script reads the impulse it took, 1 x 9.81 x 0.02,
+    // not the limit's 0.02.
+    for (int i = 0; i < 100; ++i)
+        m_Manager->PhysicsFixedStep();
+    ASSERT_EQ("", TakeLog());
     joint->SetBreakForce(1);
     const int id = joint->GetInstanceID();
     m_Manager->PhysicsFixedStep();
-    EXPECT_EQ("jointbreak Held positive=yes;", TakeLog());
+    const std::string log = TakeLog();
+    ASSERT_EQ(0u, log.find("jointbreak Held impulse=")) << log;
+    EXPECT_NEAR(9.81f * 0.02f, strtof(log.c_str() + strlen("jointbreak Held impulse="), nullptr), 0.003f) << log;
     EXPECT_EQ(nullptr, Object::FindByInstanceID(id));
 }

@@ -157,12 +157,12 @@ namespace ShaderLang
         if (m_FallbackName.empty())
             return;
         Shader* fallback = FindShaderForParse(m_FallbackName.c_str(), dependencies, baked);
-        if (fallback == nullptr || fallback->GetShaderLabShader() == nullptr)
+        if (fallback == nullptr || fallback->GetShaderLangShader() == nullptr)
         {
             PrintConsole("Shader '%s': fallback shader '%s' not found\n", GetLastParsedShaderName().c_str(), m_FallbackName.c_str());
             return;
         }
-        const IntShader& other = *fallback->GetShaderLabShader();
+        const IntShader& other = *fallback->GetShaderLangShader();
         for (const SubShader* sub : other.m_SubShaders)
             m_SubShaders.push_back(new SubShader(*sub));
     }

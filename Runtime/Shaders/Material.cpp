@@ -156,7 +156,7 @@ namespace Kesto
         // A shader loaded with this material may not have had its own awake yet.
         if (shader != nullptr && shader->IsParsePending())
             shader->EnsureParsed();
-        if (shader == nullptr || shader->GetShaderLabShader() == nullptr)
+        if (shader == nullptr || shader->GetShaderLangShader() == nullptr)
             return;
         if ((uint32_t(m_RenderQueue) & kScriptQueueBit) == 0)
             m_RenderQueue = int32_t(uint32_t(shader->GetRenderQueue()) & ~kScriptQueueBit);
@@ -220,9 +220,9 @@ namespace Kesto
 
     void Material::AddShaderDefaults(Shader* shader)
     {
-        if (shader == nullptr || shader->GetShaderLabShader() == nullptr)
+        if (shader == nullptr || shader->GetShaderLangShader() == nullptr)
             return;
-        const ShaderLang::PropertySheet* defaults = shader->GetShaderLabShader()->GetDefaultProperties();
+        const ShaderLang::PropertySheet* defaults = shader->GetShaderLangShader()->GetDefaultProperties();
         if (defaults == nullptr)
             return;
         for (const auto& entry : defaults->GetFloats())
@@ -361,7 +361,7 @@ namespace Kesto
     int Material::GetPassCount()
     {
         Shader* shader = GetShaderOrDefault();
-        ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
+        ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLangShader() : nullptr;
         if (parsed == nullptr)
             return 0;
         const int active = parsed->GetActiveSubShaderIndex();
@@ -373,9 +373,9 @@ namespace Kesto
     EngineString Material::GetTag(const EngineString& tag, bool activeSubShaderOnly, const EngineString& defaultValue)
     {
         Shader* shader = m_Shader;
-        if (shader == nullptr || shader->GetShaderLabShader() == nullptr)
+        if (shader == nullptr || shader->GetShaderLangShader() == nullptr)
             return defaultValue;
-        const int value = shader->GetShaderLabShader()->GetTag(ShaderLang::GetTagID(tag), activeSubShaderOnly);
+        const int value = shader->GetShaderLangShader()->GetTag(ShaderLang::GetTagID(tag), activeSubShaderOnly);
         return value >= 0 ? ShaderLang::GetTagName(value) : defaultValue;
     }
 
@@ -387,7 +387,7 @@ namespace Kesto
             ClearPassCaches();
         EnsurePropertiesBuilt();
         const ChannelAssigns* channels = nullptr;
-        ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
+        ShaderLang::IntShader* parsed = shader != nullptr ? shader->GetShaderLangShader() : nullptr;
         // Indices outside the shader set nothing up.
         const bool validSubShader = parsed != nullptr && subShaderIndex >= 0 && size_t(subShaderIndex) < parsed->GetSubShaders().size();
         if (validSubShader && m_Properties != nullptr)

@@ -58,7 +58,7 @@ namespace
         if (shader == nullptr)
             return nullptr;
         shader->EnsureParsed();
-        return shader->IsBeingParsed() || shader->GetShaderLabShader() == nullptr ? nullptr : shader;
+        return shader->IsBeingParsed() || shader->GetShaderLangShader() == nullptr ? nullptr : shader;
     }
 }
 

@@ -388,6 +388,11 @@ void CleanupShaders()
     ShaderLang::CleanupShaderLang();
 }
 
+void RebuildAllShaderPrograms()
+{
+    Shader::ReloadAll();
+}
+
 void InstallShaderClassImplementation()
 {
     InstallEngineClassImplementation(Shader::GetClassIDStatic(), &RegisterClass_Shader, &Shader::RegisterClassStatic);

@@ -34,7 +34,7 @@ public:
     // True while this shader's own text is being parsed.
     bool IsBeingParsed() const { return m_BeingParsed; }
     bool IsSupported() const;
-    ShaderLang::IntShader* GetShaderLabShader() const { return m_Shader; }
+    ShaderLang::IntShader* GetShaderLangShader() const { return m_Shader; }
     int GetActiveSubShaderIndex() const;
     const EngineString& GetDeclaredName() const { return m_DeclaredName; }
     ShaderLang::Pass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
@@ -94,6 +94,9 @@ void RegisterClass_Shader();
 // The shader asset's, the GPU program text's and the script mapper's classes replace the
 // registry's entries (before the classes register).
 void InstallShaderClassImplementation();
+// Every loaded shader parsed again, so its GPU programs are made anew (the device's resources
+// were recreated: the old programs' names died with the context).
+void RebuildAllShaderPrograms();
 // At shutdown: the default parsed shader goes, then the shader language's globals.
 void CleanupShaders();
 // The first pass, in subshader then pass order, whose LIGHTMODE tag names that light mode.

@@ -32,7 +32,7 @@ namespace ShaderLang
         const GrabPassServices* s_GrabServices = nullptr;
         Texture* s_DefaultGrabTexture = nullptr;
         struct NamedGrab { int name; Texture* texture; };
-        dynamic_array<NamedGrab> s_NamedGrabs(MemoryLabel(52));
+        dynamic_array<NamedGrab> s_NamedGrabs(kMemDynamicArray);
 
         void ReleaseGrabTexture(Texture* texture)
         {

@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -106,7 +107,7 @@ TEST_F(ShaderAssetTest, TheDefaultShaderIsOneMagentaPassSharedByShadersWithoutAS
     Shader* shader = NewShader("Shader \"Test/Broken\" { SubShader { } ", false);
     EXPECT_FALSE(log.Contains("Default Shader has errors"));
     EXPECT_FALSE(shader->IsSupported());
-    EXPECT_EQ(shader->GetShaderLabShader(), Shader::GetDefaultParsedShader());
+    EXPECT_EQ(shader->GetShaderLangShader(), Shader::GetDefaultParsedShader());
     EXPECT_NE(s_Console.find("Unsupported: "), std::string::npos);
     ShaderLang::IntShader& magenta = *Shader::GetDefaultParsedShader();
     ASSERT_EQ(magenta.GetSubShaders().size(), 1u);
@@ -153,14 +154,14 @@ TEST_F(ShaderAssetTest, QueuesAndTheProjectorFlagComeFromTheActiveSubShader)
         Shader* shader = NewShader(WithSubShaders("Q", std::string("SubShader { Tags { ") + c.tags + " } Pass { } }"), false);
         EXPECT_EQ(shader->GetRenderQueue(), c.queue) << c.tags;
         EXPECT_EQ(log.Contains("Undefined Queue: '"), c.undefined) << c.tags;
-        EXPECT_EQ(shader->GetShaderLabShader()->GetIgnoreProjector(), c.ignoreProjector) << c.tags;
+        EXPECT_EQ(shader->GetShaderLangShader()->GetIgnoreProjector(), c.ignoreProjector) << c.tags;
     }
 }
 
 TEST_F(ShaderAssetTest, TheLevelOfDetailChoosesTheActiveSubShaderAndThePaths)
 {
     Shader* shader = NewShader(WithSubShaders("LOD", "SubShader { LOD 300 Pass { } } SubShader { LOD 200 Pass { } } SubShader { LOD 100 Pass { } }"));
-    ShaderLang::IntShader& parsed = *shader->GetShaderLabShader();
+    ShaderLang::IntShader& parsed = *shader->GetShaderLangShader();
     EXPECT_EQ(parsed.GetActiveSubShaderIndex(), 0);
     shader->SetMaximumLOD(150);
     EXPECT_EQ(parsed.GetActiveSubShaderIndex(), 2);
@@ -184,13 +185,13 @@ TEST_F(ShaderAssetTest, TheLevelOfDetailChoosesTheActiveSubShaderAndThePaths)
     Shader* paths = NewShader(WithSubShaders("Paths",
         "SubShader { Pass { Tags { \"LightMode\"=\"Vertex\" } } } SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } } }"
         " SubShader { Pass { Tags { \"LightMode\"=\"VertexLM\" } } }"));
-    ShaderLang::IntShader& p = *paths->GetShaderLabShader();
+    ShaderLang::IntShader& p = *paths->GetShaderLangShader();
     EXPECT_EQ(p.GetSubShaderIndexForPath(ShaderLang::IntShader::kPathVertexLit), 0);
     EXPECT_EQ(p.GetSubShaderIndexForPath(ShaderLang::IntShader::kPathLightmappedVertex), 2) << "lightmapped vertex-lit is exempt";
     EXPECT_EQ(p.GetSubShaderIndexForPath(ShaderLang::IntShader::kPathForward), -1);
     Shader* forward = NewShader(WithSubShaders("Forward",
         "SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } } Pass { Tags { \"LightMode\"=\"Vertex\" } } }"));
-    EXPECT_EQ(forward->GetShaderLabShader()->GetSubShaderIndexForPath(ShaderLang::IntShader::kPathForward), 0);
+    EXPECT_EQ(forward->GetShaderLangShader()->GetSubShaderIndexForPath(ShaderLang::IntShader::kPathForward), 0);
 }
 
 namespace
@@ -238,12 +239,28 @@ TEST_F(ShaderAssetTest, ALevelOfDetailChangeHandsTheQueueToItsUsers)
     EXPECT_EQ(follows.queue, 4000);
 }
 
+TEST_F(ShaderAssetTest, AReloadOfTheDevicesResourcesParsesEveryShaderAgain)
+{
+    // After a context loss the device reloads its resources: every shader is parsed again from
+    // its text (its programs made anew), and its materials drop their cached passes.
+    Shader* shader = NewShader(WithSubShaders("Rebuilt", "SubShader { Pass { } }"));
+    QueueUser user(2000);
+    shader->AddMaterialUser(user.node);
+    const GfxDeviceServices saved = GetGfxDeviceServices();
+    GetGfxDeviceServices().rebuildAllShaderPrograms = &RebuildAllShaderPrograms;
+    ReloadDeviceResources(2);
+    GetGfxDeviceServices() = saved;
+    EXPECT_EQ(1, user.cleared);
+    EXPECT_TRUE(shader->IsSupported());
+    EXPECT_STREQ(shader->GetName(), "Rebuilt");
+}
+
 TEST_F(ShaderAssetTest, FallbackChainsFlattenAndMissingOnesAreReported)
 {
     NewShader(WithSubShaders("C", "SubShader { Tags { \"Which\"=\"C\" } Pass { } }"));
     Shader* b = NewShader(WithSubShaders("B", "SubShader { Tags { \"Which\"=\"B\" } Pass { } }", "C"));
     Shader* a = NewShader(WithSubShaders("A", "SubShader { Tags { \"Which\"=\"A\" } Pass { } }", "B"));
-    ASSERT_EQ(a->GetShaderLabShader()->GetSubShaders().size(), 3u);
+    ASSERT_EQ(a->GetShaderLangShader()->GetSubShaders().size(), 3u);
     const int which = ShaderLang::GetTagID("Which");
     EXPECT_EQ(a->GetSubShaderWithTagValue(which, ShaderLang::GetTagID("A")), 0);
     EXPECT_EQ(a->GetSubShaderWithTagValue(which, ShaderLang::GetTagID("B")), 1);
@@ -254,15 +271,15 @@ TEST_F(ShaderAssetTest, FallbackChainsFlattenAndMissingOnesAreReported)
 
     s_Console.clear();
     Shader* lone = NewShader(WithSubShaders("Lone", "SubShader { Pass { } }", "Nowhere"));
-    EXPECT_EQ(lone->GetShaderLabShader()->GetSubShaders().size(), 1u);
+    EXPECT_EQ(lone->GetShaderLangShader()->GetSubShaders().size(), 1u);
     EXPECT_NE(s_Console.find("Shader 'Lone': fallback shader 'Nowhere' not found\n"), std::string::npos) << s_Console;
 
     // A fallback whose parse ended with the default lends the magenta subshader.
     Shader* broken = NewShader("Shader \"Broken\" { SubShader { ", false);
     m_Mapper->AddShader(broken, EngineString("Broken"));
     Shader* lent = NewShader(WithSubShaders("Lent", "SubShader { Pass { } }", "Broken"));
-    ASSERT_EQ(lent->GetShaderLabShader()->GetSubShaders().size(), 2u);
-    EXPECT_EQ(lent->GetShaderLabShader()->GetSubShader(1).GetPasses()[0], Shader::GetDefaultParsedShader()->GetSubShader(0).GetPasses()[0]);
+    ASSERT_EQ(lent->GetShaderLangShader()->GetSubShaders().size(), 2u);
+    EXPECT_EQ(lent->GetShaderLangShader()->GetSubShader(1).GetPasses()[0], Shader::GetDefaultParsedShader()->GetSubShader(0).GetPasses()[0]);
 }
 
 TEST_F(ShaderAssetTest, CyclesOfShadersParsedOnDemandEndAsNotFound)
@@ -270,12 +287,12 @@ TEST_F(ShaderAssetTest, CyclesOfShadersParsedOnDemandEndAsNotFound)
     // Both are read but not awake: the first parse reaches the other, whose fallback leads back.
     Shader* a = NewPendingShader(WithSubShaders("Cycle/A", "SubShader { Pass { } }", "Cycle/B"), "Cycle/A");
     Shader* b = NewPendingShader(WithSubShaders("Cycle/B", "SubShader { Pass { } }", "Cycle/A"), "Cycle/B");
-    EXPECT_EQ(a->GetShaderLabShader(), nullptr);
+    EXPECT_EQ(a->GetShaderLangShader(), nullptr);
     a->AwakeAfterLoad(0);
     EXPECT_FALSE(b->IsParsePending());
     EXPECT_NE(s_Console.find("Shader 'Cycle/B': fallback shader 'Cycle/A' not found\n"), std::string::npos) << s_Console;
-    EXPECT_EQ(b->GetShaderLabShader()->GetSubShaders().size(), 1u);
-    EXPECT_EQ(a->GetShaderLabShader()->GetSubShaders().size(), 2u);
+    EXPECT_EQ(b->GetShaderLangShader()->GetSubShaders().size(), 1u);
+    EXPECT_EQ(a->GetShaderLangShader()->GetSubShaders().size(), 2u);
     EXPECT_STREQ(a->GetName(), "Cycle/A");
 
     // A shader naming itself as a dependency.
@@ -332,13 +349,13 @@ TEST_F(ShaderAssetTest, BakedShadersLookOnlyAtTheirDependencies)
     baked->SetShaderIsBaked(true);
     baked->GetDependencies().push_back(PPtr<Shader>(specular));
     baked->SetScriptText(EngineString(text.c_str()));
-    EXPECT_EQ(baked->GetShaderLabShader()->GetSubShaders().size(), 2u) << "the old name finds the new one";
+    EXPECT_EQ(baked->GetShaderLangShader()->GetSubShaders().size(), 2u) << "the old name finds the new one";
     EXPECT_EQ(baked->GetDependencies().size(), 1u);
 
     // Known to the script mapper but not a dependency: not found.
     s_Console.clear();
     baked->SetScriptText(EngineString(WithSubShaders("Baked", "SubShader { Pass { } }", "Listed").c_str()));
-    EXPECT_EQ(baked->GetShaderLabShader()->GetSubShaders().size(), 1u);
+    EXPECT_EQ(baked->GetShaderLangShader()->GetSubShaders().size(), 1u);
     EXPECT_NE(s_Console.find("fallback shader 'Listed' not found"), std::string::npos);
 
     // Not baked: found through the mapper and recorded once however often it is named.
@@ -356,7 +373,7 @@ TEST_F(ShaderAssetTest, ShadowPassesAreFoundAndASubShaderLeftWithOnlyThemDrawsMa
         " Pass { Tags { \"LightMode\"=\"ShadowCollector\" } } }"));
     ASSERT_NE(shader->GetShadowCasterPass(), nullptr);
     ASSERT_NE(shader->GetShadowCollectorPass(), nullptr);
-    EXPECT_EQ(shader->GetShadowCasterPass(), shader->GetShaderLabShader()->GetSubShader(0).GetPasses()[1]);
+    EXPECT_EQ(shader->GetShadowCasterPass(), shader->GetShaderLangShader()->GetSubShader(0).GetPasses()[1]);
     EXPECT_TRUE(shader->HasShadowCasterPass(0));
     EXPECT_TRUE(shader->HasShadowCasterPass(-1));
     Shader* none = NewShader(WithSubShaders("NoShadows", "SubShader { Tags { \"ForceNoShadowCasting\"=\"True\" } Pass { } }"));
@@ -369,7 +386,7 @@ TEST_F(ShaderAssetTest, ShadowPassesAreFoundAndASubShaderLeftWithOnlyThemDrawsMa
     Shader* magenta = NewShader(WithSubShaders("OnlyShadows", "SubShader { Pass { } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } } }"));
     EXPECT_NE(s_Console.find("Unsupported: OnlyShadows\n"), std::string::npos) << s_Console;
     ASSERT_TRUE(magenta->IsSupported());
-    const ShaderLang::SubShader& sub = magenta->GetShaderLabShader()->GetSubShader(0);
+    const ShaderLang::SubShader& sub = magenta->GetShaderLangShader()->GetSubShader(0);
     ASSERT_GE(sub.GetPasses().size(), 2u);
     EXPECT_EQ(sub.GetPasses()[0], Shader::GetDefaultParsedShader()->GetSubShader(0).GetPasses()[0]);
     EXPECT_NE(magenta->GetShadowCasterPass(), nullptr);
@@ -427,7 +444,7 @@ TEST_F(ShaderAssetTest, DamagedStoredShadersAndMappersReadWithoutHarm)
         ReadObjectFromVector(shader, bytes);
         shader->AwakeOnLoadingThread();
         shader->AwakeAfterLoad(0);
-        EXPECT_NE(shader->GetShaderLabShader(), nullptr) << cut;
+        EXPECT_NE(shader->GetShaderLangShader(), nullptr) << cut;
     }
     EXPECT_TRUE(m_Shaders.back()->IsSupported()) << "read whole";
 

@@ -1,5 +1,6 @@
 #include "Runtime/Threads/Mutex.h"
 
+#include "Runtime/Threads/BlockingWait.h"
 #include "Runtime/Threads/ThreadSanitizer.h"
 
 Mutex::Mutex()
@@ -34,6 +35,9 @@ Mutex::~Mutex()
 
 void Mutex::Lock()
 {
+    if (pthread_mutex_trylock(&m_Mutex) == 0)
+        return;
+    BlockingWaitScope wait;
     pthread_mutex_lock(&m_Mutex);
 }
 

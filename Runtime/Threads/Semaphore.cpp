@@ -1,4 +1,5 @@
 #include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Threads/BlockingWait.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +28,9 @@ void Semaphore::WaitForSignal()
 {
     if (!m_Valid)
         return;
+    if (sem_trywait(&m_Semaphore) == 0)
+        return;
+    BlockingWaitScope wait;
     int result;
     do
         result = sem_wait(&m_Semaphore);

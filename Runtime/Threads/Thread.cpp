@@ -1,4 +1,5 @@
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/BlockingWait.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include <cerrno>
@@ -206,6 +207,7 @@ void Thread::Sleep(double seconds)
         return;
     if (seconds > 1e9)
         seconds = 1e9;
+    BlockingWaitScope wait;
     double whole = std::floor(seconds);
     timespec request;
     request.tv_sec = static_cast<time_t>(whole);

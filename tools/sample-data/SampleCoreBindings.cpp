@@ -43,6 +43,8 @@ void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager&
     AddScriptedObject("Sample Camera Bindings", "SampleCameraBindings", localID, objects, scripting);
     AddScriptedObject("Sample Media Bindings", "SampleMediaBindings", localID, objects, scripting);
     AddScriptedObject("Sample Graphics Bindings", "SampleGraphicsBindings", localID, objects, scripting);
+    AddScriptedObject("Sample Runtime Batch", "SampleRuntimeBatch", localID, objects, scripting);
+    AddScriptedObject("Sample Many Components Maker", "SampleManyComponents", localID, objects, scripting);
     localID = kFirstDeviceBindingsLocalID;
     AddScriptedObject("Sample Device Bindings", "SampleDeviceBindings", localID, objects, scripting);
 }

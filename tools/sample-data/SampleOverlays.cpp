@@ -1,8 +1,11 @@
 #include "tools/sample-data/SampleOverlays.h"
 
+#include <cstring>
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "tools/sample-data/SampleSceneObjects.h"
@@ -17,6 +20,55 @@ namespace
     {
         if (Kesto::Component* component = AddComponentByNameLogged(go, className))
             objects.push_back({ component, localID++ });
+    }
+
+    // A light far up the main camera's upper left corner (30 units ahead, seen at (60, 40))
+    // lighting nothing, with a flare of two sprites on a white texture: a wide one at full
+    // colour and a small one that fades with the flare.
+    void AddSampleFlare(std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    {
+        Object* made = Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow);
+        Texture2D* white = made != nullptr ? static_cast<Texture2D*>(made) : nullptr;
+        Flare* flare = static_cast<Flare*>(Object::CreateByClassID(Flare::GetClassIDStatic(), 0, kMemRenderer, kRegisterNow));
+        if (white == nullptr || flare == nullptr || !white->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0))
+            return;
+        white->SetName("Sample Flare Texture");
+        memset(white->GetRawImageData(), 255, size_t(white->GetImageDataSize()));
+        objects.push_back({ white, localID++ });
+
+        flare->Reset();
+        flare->SetName("Sample Flare");
+        flare->m_FlareTexture = PPtr<Texture>(white);
+        flare->m_TextureLayout = 2;
+        flare->m_UseFog = true;
+        FlareElement wide;
+        wide.m_Size = 3.0f;
+        wide.m_Color = ColorRGBA(0.2f, 0.1f, 0.3f, 1.0f);
+        wide.m_Zoom = false;
+        wide.m_Fade = false;
+        FlareElement core;
+        core.m_Size = 1.2f;
+        core.m_Color = ColorRGBA(0.6f, 0.3f, 0.2f, 1.0f);
+        core.m_Zoom = false;
+        flare->m_Elements.clear();
+        flare->m_Elements.push_back(wide);
+        flare->m_Elements.push_back(core);
+        objects.push_back({ flare, localID++ });
+
+        Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Flare Light", "Transform", "Light", nullptr);
+        Light* light = static_cast<Light*>(go.QueryComponentExactClass(Light::GetClassIDStatic()));
+        if (Transform* transform = QueryTransform(go))
+            transform->SetPosition(Vector3f(-9.3819f, 15.8771f, 20.0f));
+        if (light != nullptr)
+        {
+            light->SetType(kLightPoint);
+            light->SetRange(0.5f);
+            light->SetCullingMask(0);
+            light->SetFlareInstanceID(flare->GetInstanceID());
+        }
+        objects.push_back({ &go, localID++ });
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+            objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
     }
 }
 
@@ -59,4 +111,6 @@ void AddSampleOverlays(const std::vector<TestObjectToWrite>& sharedAssets, MonoM
             halo->SetSize(0.6f);
             objects.push_back({ halo, localID++ });
         }
+
+    AddSampleFlare(objects, localID);
 }

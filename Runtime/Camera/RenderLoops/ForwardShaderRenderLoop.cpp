@@ -71,7 +71,7 @@ int ChooseSubShader(const RenderItem& item, bool lightmapped, bool& vertexLitMod
     vertexLitMode = false;
     if (item.subShaderIndex >= 0)
         return item.subShaderIndex;
-    ShaderLang::IntShader* parsed = item.shader->GetShaderLabShader();
+    ShaderLang::IntShader* parsed = item.shader->GetShaderLangShader();
     if (parsed == nullptr)
         return -1;
     const int forward = parsed->GetSubShaderIndexForPath(ShaderLang::IntShader::kPathForward);
@@ -260,7 +260,7 @@ void RenderForward(ForwardLoopState& state, RenderLoopContext& context, RenderIt
         const bool lightmapped = item.lightmapIndex < 254;
         bool vertexLitMode = false;
         const int subShaderIndex = ChooseSubShader(item, lightmapped, vertexLitMode);
-        ShaderLang::IntShader* parsed = item.shader->GetShaderLabShader();
+        ShaderLang::IntShader* parsed = item.shader->GetShaderLangShader();
         if (subShaderIndex < 0 || parsed == nullptr || subShaderIndex >= int(parsed->GetSubShaders().size()))
             continue;
         ShaderLang::SubShader& subShader = parsed->GetSubShader(subShaderIndex);

@@ -95,13 +95,13 @@ int SubShaderForPrePass(const RenderItem& item)
 {
     if (item.subShaderIndex >= 0)
         return item.subShaderIndex;
-    ShaderLang::IntShader* parsed = item.shader != nullptr ? item.shader->GetShaderLabShader() : nullptr;
+    ShaderLang::IntShader* parsed = item.shader != nullptr ? item.shader->GetShaderLangShader() : nullptr;
     return parsed != nullptr ? parsed->GetSubShaderIndexForPath(ShaderLang::IntShader::kPathDeferred) : -1;
 }
 
 bool HasForwardSubShader(const RenderItem& item)
 {
-    ShaderLang::IntShader* parsed = item.shader != nullptr ? item.shader->GetShaderLabShader() : nullptr;
+    ShaderLang::IntShader* parsed = item.shader != nullptr ? item.shader->GetShaderLangShader() : nullptr;
     return parsed != nullptr && parsed->GetSubShaderIndexForPath(ShaderLang::IntShader::kPathForward) >= 0;
 }
 
@@ -183,7 +183,7 @@ RenderTexture* RenderPrePassBase(PrePassLoopState& state, PrePassRun& run, Rende
         const AABB& box = item.node->transformInfo.worldAABB;
         const float reach = Dot(absView, box.GetExtent());
         const bool inRange = item.viewDepth <= run.shadowDistance || item.viewDepth - reach <= run.shadowDistance;
-        ShaderLang::IntShader* parsed = item.shader->GetShaderLabShader();
+        ShaderLang::IntShader* parsed = item.shader->GetShaderLangShader();
         if (sub < 0 || parsed == nullptr || sub >= int(parsed->GetSubShaders().size()))
         {
             if (inRange && renderer.GetReceiveShadows())
@@ -531,7 +531,7 @@ void RenderPrePassFinal(PrePassLoopState& state, PrePassRun& run, RenderItems& i
     for (RenderItem& item : items)
     {
         const int sub = SubShaderForPrePass(item);
-        ShaderLang::IntShader* parsed = item.shader->GetShaderLabShader();
+        ShaderLang::IntShader* parsed = item.shader->GetShaderLangShader();
         if (sub < 0 || parsed == nullptr || sub >= int(parsed->GetSubShaders().size()))
             continue;
         bool join = previous != nullptr && channels != nullptr && previous->lightmapIndex == item.lightmapIndex &&

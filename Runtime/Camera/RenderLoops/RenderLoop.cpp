@@ -23,12 +23,12 @@
 // The subshader of the replacement shader for the material's value of the tag; -1 when none.
 int FindReplacementSubShader(Shader& replacement, Shader* materialShader, int tagID)
 {
-    if (materialShader == nullptr || materialShader->GetShaderLabShader() == nullptr || replacement.GetShaderLabShader() == nullptr)
+    if (materialShader == nullptr || materialShader->GetShaderLangShader() == nullptr || replacement.GetShaderLangShader() == nullptr)
         return -1;
-    const int value = materialShader->GetShaderLabShader()->GetTag(tagID, true);
+    const int value = materialShader->GetShaderLangShader()->GetTag(tagID, true);
     if (value < 0)
         return -1;
-    const ShaderLang::IntShader& parsed = *replacement.GetShaderLabShader();
+    const ShaderLang::IntShader& parsed = *replacement.GetShaderLangShader();
     for (size_t i = 0; i < parsed.GetSubShaders().size(); ++i)
     {
         const ShaderLang::ShaderTagMap& tags = parsed.GetSubShader(int(i)).GetTags();
@@ -76,10 +76,10 @@ void BuildRenderItems(const RenderLoopContext& context, const VisibleNodes& node
                 continue;
 
             int queue = material->GetActualRenderQueue();
-            if (replacementShader != nullptr && (uint32_t(material->GetRenderQueueWord()) & Kesto::Material::kScriptQueueBit) == 0 && shader->GetShaderLabShader() != nullptr)
+            if (replacementShader != nullptr && (uint32_t(material->GetRenderQueueWord()) & Kesto::Material::kScriptQueueBit) == 0 && shader->GetShaderLangShader() != nullptr)
             {
-                const int own = shader->GetShaderLabShader()->GetSubShaderRenderQueue(subShader);
-                queue = own >= 0 ? own : shader->GetShaderLabShader()->GetRenderQueue();
+                const int own = shader->GetShaderLangShader()->GetSubShaderRenderQueue(subShader);
+                queue = own >= 0 ? own : shader->GetShaderLangShader()->GetRenderQueue();
             }
 
             RenderItem item;

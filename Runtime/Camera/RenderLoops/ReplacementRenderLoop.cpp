@@ -66,7 +66,7 @@ void DrawReplacements(ReplacementDraws& draws, const Matrix4x4f& worldToCamera)
     device.SetViewMatrix(worldToCamera.GetPtr());
     for (const ReplacementDraw& draw : draws)
     {
-        ShaderLang::IntShader* parsed = draw.shader->GetShaderLabShader();
+        ShaderLang::IntShader* parsed = draw.shader->GetShaderLangShader();
         if (parsed == nullptr || draw.subShader >= int(parsed->GetSubShaders().size()))
             continue;
         BaseRenderer& renderer = *draw.node->renderer;

@@ -197,7 +197,7 @@ RenderTexture* CollectScreenSpaceShadows(ForwardLoopState& state, RenderLoopCont
     for (int index : state.objectsInShadowRange)
     {
         const RenderItem& item = items[index];
-        ShaderLang::IntShader* parsed = item.shader != nullptr ? item.shader->GetShaderLabShader() : nullptr;
+        ShaderLang::IntShader* parsed = item.shader != nullptr ? item.shader->GetShaderLangShader() : nullptr;
         const int sub = state.objects[index].subShaderIndex;
         if (parsed == nullptr || sub < 0 || sub >= int(parsed->GetSubShaders().size()) ||
             parsed->GetSubShader(sub).GetShadowCollectorPass() == nullptr)

@@ -127,7 +127,7 @@ void RenderVertexLit(VertexLitLoopState& state, RenderLoopContext& context, Rend
         // Lightmapped only with a lightmap to sample.
         const TextureID* lightmapIDs = lightmaps != nullptr ? lightmaps->GetCachedTextureIDs(item.lightmapIndex) : nullptr;
         const bool lightmapped = item.lightmapIndex < 254 && lightmapIDs != nullptr && lightmapIDs[0] != 0;
-        ShaderLang::IntShader* parsed = item.shader->GetShaderLabShader();
+        ShaderLang::IntShader* parsed = item.shader->GetShaderLangShader();
         if (parsed == nullptr)
             continue;
         const int subShaderIndex = item.subShaderIndex >= 0 ? item.subShaderIndex

@@ -92,6 +92,19 @@ Mesh* MeshOf(const BatchRendererEntry& instance)
     return static_cast<MeshRenderer*>(instance.renderer)->GetMeshUsedForRendering();
 }
 
+// The channels a dynamic batch carries for a mesh: those of its vertices that the shader reads.
+// Its device buffer was asked for every channel the shader reads and fills the missing ones with
+// defaults; the batch's vertices hold only what the transform writes, or the chunk's stride and
+// the written vertices disagree. A shader's second uv reads the first when the mesh has only that.
+uint32_t DynamicBatchChannels(const Mesh& mesh, uint32_t shaderMask)
+{
+    const uint32_t uv0 = 1u << kShaderChannelTexCoord0, uv1 = 1u << kShaderChannelTexCoord1;
+    uint32_t present = mesh.GetAvailableChannels();
+    if ((present & uv0) != 0 && (present & uv1) == 0)
+        present |= uv1;
+    return present & shaderMask;
+}
+
 // One draw of an instance's sub-mesh with its own matrix.
 void DrawSingle(const BatchRendererEntry& instance, const ChannelAssigns& channels, uint32_t shaderMask, float inverseScale)
 {
@@ -282,6 +295,7 @@ void MeshRenderer::RenderMultiple(const BatchRendererEntry* instances, size_t co
             BatchIndexCount(*sub, true) < kDynamicBatchingMaxIndices &&
             (topology == kPrimitiveTriangles || topology == kPrimitiveTriangleStrip))
         {
+            const uint32_t batchChannels = DynamicBatchChannels(*mesh, shaderMask);
             uint32_t vertices = sub->vertexCount;
             uint32_t indices = BatchIndexCount(*sub, true);
             for (; end < count; ++end)
@@ -295,7 +309,7 @@ void MeshRenderer::RenderMultiple(const BatchRendererEntry* instances, size_t co
                 const uint32_t addedIndices = BatchIndexCount(*nextSub, false);
                 if (vertices + nextSub->vertexCount > kDynamicBatchingMaxBatchVertices ||
                     indices + addedIndices > kDynamicBatchingMaxIndices || nextMesh->GetDrawBuffer(shaderMask) == nullptr ||
-                    (nextMesh->GetUploadedChannels() & shaderMask) != available)
+                    DynamicBatchChannels(*nextMesh, shaderMask) != batchChannels)
                     break;
                 vertices += nextSub->vertexCount;
                 indices += addedIndices;
@@ -310,7 +324,7 @@ void MeshRenderer::RenderMultiple(const BatchRendererEntry* instances, size_t co
             if (end - cursor >= 2 && !tangentsBlocked)
             {
                 const uint32_t fence = device.GetNextCPUFence();
-                if (device.BeginDynamicBatching(channels, available, vertices, indices, GfxPrimitiveType(topology)))
+                if (device.BeginDynamicBatching(channels, batchChannels, vertices, indices, GfxPrimitiveType(topology)))
                 {
                     for (size_t i = cursor; i < end; ++i)
                     {
@@ -319,7 +333,7 @@ void MeshRenderer::RenderMultiple(const BatchRendererEntry* instances, size_t co
                             continue;
                         const SubMesh* s = GetSubMeshForBatching(*m, instances[i].subsetIndex);
                         VertexUploadInfo vertexInfo;
-                        m->GetVertexUploadInfo(vertexInfo, available);
+                        m->GetVertexUploadInfo(vertexInfo, batchChannels);
                         IndexUploadInfo indexInfo;
                         m->GetIndexUploadInfo(indexInfo);
                         m->SetReaderFence(fence);

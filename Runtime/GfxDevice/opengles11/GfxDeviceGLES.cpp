@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/opengles11/DynamicGLESVBO.h"
 #include "Runtime/GfxDevice/opengles11/GLESVBO.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
+#include "Runtime/GfxDevice/opengles20/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
@@ -766,6 +767,14 @@ void GfxDeviceGLES::SetShaders(GpuProgram* const programs[kShaderTypeCount], con
 {
     if (programs != nullptr && (programs[kShaderVertex] != nullptr || programs[kShaderFragment] != nullptr))
         ErrorString("Shaders are not supported by OpenGLES!");
+}
+
+// The kinds are sorted as on the ES 2.0 device: this renderer runs none of them, so broken and
+// unknown texts report their errors and the subshader falls back.
+GpuProgram* GfxDeviceGLES::CreateGpuProgram(ShaderLang::SubProgram& owner, const char* source, ShaderLang::ShaderErrors& errors,
+    GpuProgramUsedProperties* usedProperties)
+{
+    return ::CreateGpuProgram(owner, source, errors, usedProperties);
 }
 
 void GfxDeviceGLES::DestroySubProgram(GpuProgram* program)

@@ -130,6 +130,8 @@ public:
     void SetMaterialProperties(const void*) override {}
     void SetShaders(GpuProgram* const programs[kShaderTypeCount], const ShaderLang::PropertySheet* props) override;
     bool IsShaderActive(ShaderType) const override { return false; }
+    GpuProgram* CreateGpuProgram(ShaderLang::SubProgram& owner, const char* source, ShaderLang::ShaderErrors& errors,
+        GpuProgramUsedProperties* usedProperties) override;
     void DestroySubProgram(GpuProgram* program) override;
     void DisableLights(int startLight) override;
     void SetLight(int light, const GfxVertexLight& data) override;

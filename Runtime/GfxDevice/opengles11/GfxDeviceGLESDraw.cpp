@@ -96,13 +96,14 @@ void GfxDeviceGLES::SetupClientArrays(const ChannelAssigns& channels, const void
     }
     m_State.clientArrays = wanted;
 
-    // Texture-coordinate generation fed from positions or normals.
-    const uint32_t sources = channels.GetSourceMap();
+    // Texture-coordinate generation fed from positions or normals. A buffer's pointers are byte
+    // offsets (the position's is 0): whether the channel exists is what counts.
+    const uint32_t present = channels.GetSourceMap() & ~missing;
     const struct { uint32_t mask; int channel; } feeds[2] = {
         { m_State.positionTexGenMask, kShaderChannelVertex }, { m_State.normalTexGenMask, kShaderChannelNormal } };
     for (const auto& feed : feeds)
     {
-        if (feed.mask == 0 || (sources & (1u << feed.channel)) == 0 || pointers[feed.channel] == nullptr)
+        if (feed.mask == 0 || (present & (1u << feed.channel)) == 0)
             continue;
         for (int u = 0; u < MaxUnits(); ++u)
         {

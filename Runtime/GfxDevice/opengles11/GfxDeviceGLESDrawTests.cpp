@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles11/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles11/GLESVBO.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/Graphics/Image.h"
@@ -360,4 +361,49 @@ TEST_F(GfxDeviceGLESDraw, UploadsDecompressAndConvertWhatTheDeviceLacks)
     EXPECT_NE(std::string::npos, errors.find("Cube textures are not supported by OpenGLES!"));
     device->DeleteTexture(dxt);
     EXPECT_EQ(0u, device->GetNativeTexturePointer(dxt));
+}
+
+TEST_F(GfxDeviceGLESDraw, ObjectLinearCoordinatesOfABufferedMeshComeFromItsPositions)
+{
+    // A red and a green texel side by side; object-linear generation maps x -1..1 to u 0..1. The
+    // mesh keeps its vertices in a GL buffer (the positions at byte offset 0), and its own uv all
+    // point at the green texel: a generation that skipped the positions shows green everywhere.
+    const uint8_t texels[8] = { 255, 0, 0, 255, 0, 255, 0, 255 };
+    const TextureID texture = device->CreateTextureID();
+    device->UploadTexture2D(texture, kTexDim2D, texels, 8, 2, 1, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    device->SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
+    UseStage(texture, 0x00010000u);
+    const float objectToUV[16] = { 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1 };
+
+    struct Vertex { float position[3]; float uv[2]; };
+    static Vertex vertices[4] = { { { -1, -1, 0 }, { 0.75f, 0.5f } }, { { 1, -1, 0 }, { 0.75f, 0.5f } },
+        { { 1, 1, 0 }, { 0.75f, 0.5f } }, { { -1, 1, 0 }, { 0.75f, 0.5f } } };
+    static uint16_t indices[6] = { 0, 1, 2, 0, 2, 3 };
+    GLESVBO* vbo = static_cast<GLESVBO*>(device->CreateVBO());
+    VertexUploadInfo data = {};
+    data.channels[kShaderChannelVertex] = ChannelInfo { 0, 0, kChannelFormatFloat, 3 };
+    data.channels[kShaderChannelTexCoord0] = ChannelInfo { 0, 12, kChannelFormatFloat, 2 };
+    data.streams[0] = StreamInfo { (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0), 0, 0, 20, 0 };
+    data.buffer = reinterpret_cast<uint8_t*>(vertices);
+    data.bufferSize = sizeof(vertices);
+    data.vertexCount = 4;
+    vbo->SetVertexData(data);
+    vbo->SetIndexData(IndexUploadInfo { indices, 6, 1u << kPrimitiveTriangles });
+    ASSERT_TRUE(vbo->ShouldKeepGLBuffer());
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+
+    for (const TexGenMode mode : { kTexGenObject, kTexGenEyeLinear })
+    {
+        SCOPED_TRACE(mode == kTexGenObject ? "object linear" : "eye linear (view and world are the identity)");
+        const float black[4] = { 0, 0, 0, 0 };
+        device->Clear(1, black, 1.0f, 0);
+        device->SetTextureTransform(0, kTexDim2D, mode, false, objectToUV);
+        vbo->DrawRange(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+        ExpectNear({ 255, 0, 0, 255 }, At(8, 16), "the left half samples u < 0.5");
+        ExpectNear({ 0, 255, 0, 255 }, At(24, 16), "the right half samples u > 0.5");
+    }
+    device->SetTextureTransform(0, kTexDim2D, kTexGenDisabled, true, kIdentity);
+    device->DeleteVBO(vbo);
 }

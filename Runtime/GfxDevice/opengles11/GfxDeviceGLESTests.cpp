@@ -5,6 +5,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/SubProgram.h"
+#include "External/shaderlang/Library/ShaderErrors.h"
 #include "Platform/GL/GLES1Functions.h"
 #include "Platform/GL/GLESCallRecorder.h"
 #include "Runtime/Utilities/MemoryManager.h"
@@ -471,4 +473,44 @@ TEST(GfxDeviceGLES, UploadLevelsStartAtGLLevelZero)
                 levels.push_back({ call.args[1], call.args[3] });
         EXPECT_EQ(c.levels, levels) << c.name;
     }
+}
+
+TEST(GfxDeviceGLES, ProgramTextsAreSortedAsOnTheES2DeviceAndNoneRuns)
+{
+    // No text makes a program here; broken and unknown ones say why, so the subshader falls back.
+    RecordedDevice rd;
+    SetGfxDevice(rd.device.get());
+    const struct
+    {
+        const char* text;
+        const char* error;
+        const char* console;
+    } cases[] = {
+        { "", "Empty program string", nullptr },
+        { "abc", "Unrecognized program string: abc ...", nullptr },
+        { "0123456789abcdef", "Unrecognized program string: 0123456789 ...", nullptr },
+        { "!!error", nullptr, "Shader had programs with errors, disabling subshader\n" },
+        { "!!ATIfs1.0", nullptr, "@TODO: found ATIfs1.0 shader; those are not supported anymore\n" },
+        { "!!GLES\n#ifdef VERTEX\nvoid main() {}\n#endif\n", nullptr, nullptr },
+        { "!!ARBfp1.0 MOV", nullptr, nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        ShaderLang::ShaderErrors errors;
+        testing::internal::CaptureStdout();
+        ShaderLang::SubProgram sub(c.text, errors);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(nullptr, sub.GetGpuProgram()) << c.text;
+        if (c.error != nullptr)
+        {
+            ASSERT_EQ(1u, errors.size()) << c.text;
+            EXPECT_EQ(c.error, std::string(errors.GetErrors().begin()->message.c_str()));
+            EXPECT_EQ(-1, errors.GetErrors().begin()->line);
+        }
+        else
+            EXPECT_TRUE(errors.empty()) << c.text;
+        if (c.console != nullptr)
+            EXPECT_NE(std::string::npos, out.find(c.console)) << c.text;
+    }
+    SetGfxDevice(nullptr);
 }

@@ -637,6 +637,7 @@ void GfxDeviceGLES20::InvalidateState()
     SetViewMatrix(kIdentity);
     ResetGLStateCache();
     ResetFixedFunctionState();
+    ResetImmediateMode(false);
 }
 
 void GfxDeviceGLES20::ResetGLStateCache()
@@ -711,5 +712,6 @@ void GfxDeviceGLES20::ReloadResources()
     ClearFramebufferCacheGLES20(false);
     m_Framebuffer = 0;
     m_HelperFramebuffer = 0;
+    ResetImmediateMode(true);
     InvalidateState();
 }

@@ -227,6 +227,9 @@ private:
 
     void ResetFixedFunctionState();
     ImmediateModeGLES20& GetImmediate();
+    // Empties immediate mode and lets its quad index buffer go: deleted while the context lives,
+    // forgotten after it was lost (its name may belong to a new buffer by now).
+    void ResetImmediateMode(bool contextLost);
     void UpdateTexGenMasks(int unit);
     void UploadPerDrawBuiltins(const BuiltinShaderParamIndices& indices, UniformValueCache& cache);
     void UploadPerDrawProperties(GpuProgramParameters& params, UniformValueCache& cache);

@@ -58,6 +58,22 @@ ImmediateModeGLES20& GfxDeviceGLES20::GetImmediate()
     return *m_Immediate;
 }
 
+void GfxDeviceGLES20::ResetImmediateMode(bool contextLost)
+{
+    if (m_Immediate == nullptr)
+        return;
+    ImmediateModeGLES20& imm = *m_Immediate;
+    if (imm.quadIndexBuffer != 0)
+    {
+        UNREGISTER_GPU_MEMORY(uintptr_t(uint32_t(imm.quadIndexBuffer) | 0xC0000000u));
+        if (!contextLost)
+            g_GLES2.DeleteBuffers(1, &imm.quadIndexBuffer);
+        imm.quadIndexBuffer = 0;
+    }
+    imm.vertices.resize_uninitialized(0);
+    memset(&imm.current, 0, sizeof(imm.current));
+}
+
 void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z)
 {
     ImmediateVertexData& v = GetImmediate().current;

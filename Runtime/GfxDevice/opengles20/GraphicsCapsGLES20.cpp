@@ -144,7 +144,7 @@ void InitGraphicsCapsIdentification()
     if (extensions != nullptr)
         PrintLongMessageInLines(extensions);
     else
-        PrintConsole("glGetString(GL_EXTENSIONS) - failure");
+        PrintConsole("glGetString(GL_EXTENSIONS) - failure\n");
 
     const GfxDeviceServices& services = GetGfxDeviceServices();
     // Unreadable physical memory keeps the default.

@@ -204,7 +204,7 @@ TEST_F(CapsTest, RendererNamesVendorExtensionsAndLimitsFromAFakeDriver)
         SCOPED_TRACE(c.name);
         c.check(GetGraphicsCaps());
         if (c.driver.extensions == nullptr)
-            EXPECT_NE(std::string::npos, out.find("glGetString(GL_EXTENSIONS) - failure"));
+            EXPECT_NE(std::string::npos, out.find("glGetString(GL_EXTENSIONS) - failure\n")) << "the line ends as the others do";
     }
     s_MissingEntry = nullptr;
 }

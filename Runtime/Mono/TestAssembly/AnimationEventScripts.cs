@@ -77,6 +77,10 @@ namespace KestoScripts
             KestoEngine.Object.DestroyImmediate(target, true);
         }
         void At(string where) { ScriptLog.Add("at " + where); }
+        // Handlers that stop the state, turn it round, or move it to the event's float.
+        void StopHere(AnimationEvent e) { e.animationState.speed = 0; ScriptLog.Add("stop"); }
+        void TurnRound(AnimationEvent e) { e.animationState.speed = -e.animationState.speed; ScriptLog.Add("turn"); }
+        void MoveTo(AnimationEvent e) { e.animationState.time = e.floatParameter; ScriptLog.Add("move"); }
         IEnumerator Later()
         {
             ScriptLog.Add("coroutine began");

@@ -34,7 +34,7 @@ namespace KestoScripts
 
         void OnJointBreak(float breakForce)
         {
-            ScriptLog.Add("jointbreak " + gameObject.name + " positive=" + (breakForce > 0 ? "yes" : "no"));
+            ScriptLog.Add("jointbreak " + gameObject.name + " impulse=" + breakForce.ToString("0.000", CultureInfo.InvariantCulture));
         }
 
         void OnControllerColliderHit(ControllerColliderHit hit)

@@ -205,7 +205,7 @@ namespace ShaderLang
                 const EngineString passName = name.substr(slash + 1);
                 const size_t before = sub->GetPasses().size();
                 Shader* found = FindShaderForParse(shaderName.c_str(), shaders, shaderIsBaked);
-                IntShader* other = found != nullptr ? found->GetShaderLabShader() : nullptr;
+                IntShader* other = found != nullptr ? found->GetShaderLangShader() : nullptr;
                 if (other != nullptr && !other->GetSubShaders().empty())
                     other->GetSubShader(0).AppendPassesByName(passName, *sub);
                 const size_t added = sub->GetPasses().size() - before;

@@ -119,7 +119,7 @@ TEST_F(ShaderBuilderTest, UsePassNamesAreExact)
     Shader* asset = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
     ASSERT_NE(asset, nullptr);
     asset->SetScriptText(EngineString("Shader \"Lib/Base\" { SubShader { Pass { Name \"Base\" Cull Front } Pass { Name \"Other\" } } }"));
-    IntShader* library = asset->GetShaderLabShader();
+    IntShader* library = asset->GetShaderLangShader();
     ASSERT_TRUE(asset->IsSupported());
     m_Lookup.push_back(PPtr<Shader>(asset));
     std::unique_ptr<IntShader> user = Parse("Shader \"User\" { SubShader { UsePass \"Lib/Base/BASE\" Pass { } } }");
