@@ -407,6 +407,11 @@ namespace
     }
 
     size_t Find(const std::string& log, const std::string& text) { return log.find(text); }
+
+    bool Contains(const std::vector<uint8_t>& datagram, const std::string& text)
+    {
+        return std::search(datagram.begin(), datagram.end(), text.begin(), text.end()) != datagram.end();
+    }
 }
 
 // The role a spawned child plays; skipped when run by hand or in the whole program's run.
@@ -423,7 +428,9 @@ TEST(PlayerNetworkEndToEnd, RoleChild)
 
 TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
 {
-    const PairRun run = RunPair("e2e-network", "", "");
+    // The server keeps a password, which seals the link by itself; the client knows it.
+    const std::string password = "HarborLantern-2290";
+    const PairRun run = RunPair("e2e-network", password, password);
     EXPECT_EQ(0, run.clientCode) << run.clientLog;
     EXPECT_EQ(0, run.serverCode) << run.serverLog;
     const size_t initialized = Find(run.serverLog, "network OnServerInitialized player=0");
@@ -444,6 +451,17 @@ TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
     // The client's own quit tells its script that it left.
     EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnDisconnectedFromServer reason=19")) << run.clientLog;
     EXPECT_EQ(std::string::npos, Find(run.clientLog, "network OnFailedToConnect"));
+    // The call reached the client, yet neither the password nor the call's name crosses in the
+    // clear.
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "network RPC SampleCall hello 42")) << run.clientLog;
+    ASSERT_FALSE(run.wire.empty());
+    for (const std::vector<uint8_t>& datagram : run.wire)
+    {
+        EXPECT_FALSE(Contains(datagram, password));
+        EXPECT_FALSE(Contains(datagram, "SampleCall"));
+    }
+    for (const std::string* log : { &run.serverLog, &run.clientLog })
+        EXPECT_EQ(std::string::npos, Find(*log, "HarborLantern"));
 }
 
 TEST(PlayerNetworkEndToEnd, AWrongPasswordIsRefusedAndNoPasswordByteIsOnTheWire)
@@ -470,6 +488,8 @@ TEST(PlayerNetworkEndToEnd, StatesInstantiationAndBufferedCallsReachEveryClient)
     const PairRun run = RunPair("e2e-network-views", "", "", true);
     EXPECT_EQ(0, run.clientCode) << run.clientLog;
     EXPECT_EQ(0, run.serverCode) << run.serverLog;
+    // Without a password or security the link stays plain: the call's name is on the wire.
+    EXPECT_TRUE(std::any_of(run.wire.begin(), run.wire.end(), [](const std::vector<uint8_t>& datagram) { return Contains(datagram, "SampleCall"); }));
     // The server moves the observed object by 0.25 a frame on y = 7; the client's copy follows.
     for (const std::string* log : { &run.clientLog, &run.laterClientLog })
     {

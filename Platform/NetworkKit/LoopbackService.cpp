@@ -31,6 +31,12 @@ void LoopbackService::Stop()
     m_Port = 0;
 }
 
+void LoopbackService::SetPasswordHashCost(const PasswordHashCost& cost)
+{
+    if (m_Peer != nullptr)
+        m_Peer->SetPasswordHashCost(cost);
+}
+
 void LoopbackService::Update()
 {
     if (m_Peer == nullptr || !m_Peer->IsActive())
@@ -38,6 +44,7 @@ void LoopbackService::Update()
     while (std::unique_ptr<Packet> packet = m_Peer->Receive())
         if (packet->length() > 0)
             OnMessage(*packet);
+    OnUpdate();
     m_Peer->Flush();
 }
 } // namespace NetworkKit

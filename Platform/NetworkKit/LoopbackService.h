@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include "Platform/NetworkKit/PasswordKey.h"
 
 namespace NetworkKit
 {
@@ -23,11 +24,15 @@ public:
     uint16_t Start(int maximumConnections = 32, const std::string& password = std::string(), bool secured = false);
     void Stop();
     uint16_t GetPort() const { return m_Port; }
+    // What deriving the password's key costs; set before Start, the same as the clients'.
+    void SetPasswordHashCost(const PasswordHashCost& cost);
     // Takes every waiting message and answers it.
     void Update();
 
 protected:
     virtual void OnMessage(const Packet& packet) = 0;
+    // After the messages of an update.
+    virtual void OnUpdate() {}
     Peer& GetPeer() { return *m_Peer; }
 
 private:

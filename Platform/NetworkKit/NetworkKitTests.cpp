@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "Platform/NetworkKit/NetworkKitTestSupport.h"
 #include "Platform/NetworkKit/Peer.h"
 #include "Platform/NetworkKit/SecureChannel.h"
 
@@ -13,52 +14,7 @@ using namespace NetworkKit;
 
 namespace
 {
-    struct PeerDeleter
-    {
-        void operator()(Peer* peer) const { Peer::Destroy(peer); }
-    };
-    typedef std::unique_ptr<Peer, PeerDeleter> PeerPtr;
-
-    PeerPtr MakePeer() { return PeerPtr(Peer::Create()); }
-
-    struct Inbox
-    {
-        std::vector<std::unique_ptr<Packet> > packets;
-        bool Has(uint8_t id) const
-        {
-            return std::any_of(packets.begin(), packets.end(), [id](const std::unique_ptr<Packet>& p) { return p->bytes[0] == id; });
-        }
-        const Packet* First(uint8_t id) const
-        {
-            for (const auto& p : packets)
-                if (p->bytes[0] == id)
-                    return p.get();
-            return nullptr;
-        }
-    };
-
-    // Pumps the peers until the condition holds, for at most five seconds.
-    bool PumpUntil(std::vector<std::pair<Peer*, Inbox*> > peers, const std::function<bool()>& done)
-    {
-        const uint64_t end = GetTimeMs() + 5000;
-        while (GetTimeMs() < end)
-        {
-            for (auto& entry : peers)
-                while (std::unique_ptr<Packet> packet = entry.first->Receive())
-                    entry.second->packets.push_back(std::move(packet));
-            if (done())
-                return true;
-            SleepMs(1);
-        }
-        return false;
-    }
-
-    SystemAddress Loopback(uint16_t port)
-    {
-        SystemAddress address;
-        SystemAddress::FromDotted("127.0.0.1", port, address);
-        return address;
-    }
+    PeerPtr MakePeer() { return MakeTestPeer(); }
 }
 
 TEST(NetworkKitBitStream, ValuesRoundTripInNetworkOrderAndPackedFields)
@@ -331,7 +287,10 @@ TEST(NetworkKitSecurity, PresetKeysAndPasswordsDecideTheOutcomeOfASecuredConnect
         { true, kServerKey, "Harbor!7", "Harbor!8", kIDInvalidPassword, "secured with a wrong password" },
         { true, kOtherKey, "", "", kIDSecurityKeyMismatch, "another key preset" },
         { false, kOtherKey, "", "", kIDSecurityKeyMismatch, "a key preset for a server without security" },
-        { false, kNoPreset, "Harbor!7", "Harbor!7", kIDConnectionRequestAccepted, "plain with the right password" },
+        { false, kNoPreset, "Harbor!7", "Harbor!7", kIDConnectionRequestAccepted, "a password without security, right" },
+        { false, kNoPreset, "Harbor!7", "Harbor!8", kIDInvalidPassword, "a password without security, wrong" },
+        { false, kNoPreset, "Harbor!7", "", kIDInvalidPassword, "a password without security, none given" },
+        { false, kNoPreset, "", "Harbor!7", kIDConnectionRequestAccepted, "a password given to a server without one" },
     };
     for (const Case& test : cases)
     {
@@ -349,6 +308,11 @@ TEST(NetworkKitSecurity, PresetKeysAndPasswordsDecideTheOutcomeOfASecuredConnect
         EXPECT_TRUE(PumpUntil(pair.Both(), [&] { return pair.s.Has(kIDNewIncomingConnection) == accepted; })) << test.what;
         if (!accepted)
             continue;
+        // A password secures the link by itself, and proves each end to the other; a preset key
+        // proves the server.
+        const bool password = strlen(test.serverPassword) > 0;
+        EXPECT_EQ(test.secured || password, pair.client->IsConnectionSealed(pair.Server())) << test.what;
+        EXPECT_EQ(password || test.preset == kServerKey, pair.client->IsConnectionAuthenticated(pair.Server())) << test.what;
         // Messages flow both ways over the connection.
         ASSERT_TRUE(pair.client->Send(StreamOf(Payload(16, 'a')), kHighPriority, kReliableOrdered, 0, pair.Server(), false));
         ASSERT_TRUE(pair.server->Send(StreamOf(Payload(16, 'b')), kHighPriority, kReliableOrdered, 0, kUnassignedAddress, true));
@@ -419,7 +383,7 @@ TEST(NetworkKitSecurity, ATamperedPacketIsDroppedAsModifiedAndTheConnectionGoesO
     EXPECT_EQ(1, pair.server->GetConnectionCount());
 }
 
-TEST(NetworkKitSecurity, SealedBytesOpenOnlyWholeAndWithTheOtherSidesKeys)
+TEST(NetworkKitSecurity, SealedBytesOpenOnceWholeAndWithTheOtherSidesKeys)
 {
     KeyPair server, client, stranger;
     ASSERT_TRUE(server.Generate() && client.Generate() && stranger.Generate());
@@ -427,22 +391,57 @@ TEST(NetworkKitSecurity, SealedBytesOpenOnlyWholeAndWithTheOtherSidesKeys)
     ASSERT_TRUE(serverSide.DeriveAsServer(server, client.publicKey));
     ASSERT_TRUE(clientSide.DeriveAsClient(client, server.publicKey));
     ASSERT_TRUE(strangerSide.DeriveAsClient(stranger, server.publicKey));
+    const int lane = SecureChannel::Lane(0, kLaneReliable);
     const std::vector<uint8_t> plain = Payload(24, 'p');
-    std::vector<uint8_t> sealed, opened;
-    clientSide.Seal(plain.data(), plain.size(), sealed);
+    std::vector<uint8_t> sealed, foreign, opened;
+    clientSide.Seal(lane, plain.data(), plain.size(), sealed);
+    strangerSide.Seal(lane, plain.data(), plain.size(), foreign);
     ASSERT_EQ(plain.size() + SecureChannel::kOverhead, sealed.size());
-    ASSERT_TRUE(serverSide.Open(sealed.data(), sealed.size(), opened));
+
+    // Its own seal, a stranger's, a cut one, an empty seal, and a lane or counter changed on the
+    // way do not open: the lane and the counter are part of what is authenticated.
+    std::vector<uint8_t> otherLane = sealed, otherCounter = sealed;
+    otherLane[0] = uint8_t(SecureChannel::Lane(0, kLaneUnsequenced));
+    otherCounter[8] ^= 2;
+    EXPECT_EQ(SecureChannel::kDamaged, clientSide.Open(sealed.data(), sealed.size(), opened));
+    EXPECT_EQ(SecureChannel::kDamaged, serverSide.Open(foreign.data(), foreign.size(), opened));
+    EXPECT_EQ(SecureChannel::kDamaged, serverSide.Open(sealed.data(), sealed.size() - 1, opened));
+    EXPECT_EQ(SecureChannel::kDamaged, serverSide.Open(sealed.data(), SecureChannel::kOverhead, opened));
+    EXPECT_EQ(SecureChannel::kDamaged, serverSide.Open(otherLane.data(), otherLane.size(), opened));
+    EXPECT_EQ(SecureChannel::kDamaged, serverSide.Open(otherCounter.data(), otherCounter.size(), opened));
+
+    // Whole and with the right keys it opens, once.
+    ASSERT_EQ(SecureChannel::kOpened, serverSide.Open(sealed.data(), sealed.size(), opened));
     EXPECT_EQ(plain, opened);
-    // Its own seal, a stranger's, a cut one and an empty seal do not open.
-    EXPECT_FALSE(clientSide.Open(sealed.data(), sealed.size(), opened));
-    std::vector<uint8_t> foreign;
-    strangerSide.Seal(plain.data(), plain.size(), foreign);
-    EXPECT_FALSE(serverSide.Open(foreign.data(), foreign.size(), opened));
-    EXPECT_FALSE(serverSide.Open(sealed.data(), sealed.size() - 1, opened));
-    EXPECT_FALSE(serverSide.Open(sealed.data(), SecureChannel::kOverhead, opened));
+    EXPECT_EQ(SecureChannel::kReplayed, serverSide.Open(sealed.data(), sealed.size(), opened));
+
     // A key that is no valid point is refused.
     const uint8_t zero[kHandshakeKeyBytes] = {};
     EXPECT_FALSE(clientSide.DeriveAsClient(client, zero));
+}
+
+TEST(NetworkKitSecurity, ReplayWindowsTakeEachCounterOnceOrderedLanesOnlyRising)
+{
+    struct Step { uint64_t counter; bool fresh; };
+    struct Case { bool ordered; std::vector<Step> steps; const char* what; };
+    const uint64_t w = ReplayWindow::kWindow;
+    const Case cases[] = {
+        { true, { { 1, true }, { 2, true }, { 2, false }, { 1, false }, { 7, true }, { 3, false }, { 0, false } }, "ordered" },
+        { false, { { 5, true }, { 3, true }, { 4, true }, { 5, false }, { 3, false }, { 0, false } }, "unordered, late ones taken once" },
+        { false, { { 10, true }, { 10 + w, true }, { 10, false }, { 11, true }, { 11, false }, { 10 + w + 1, true } },
+            "unordered, the window's oldest slot and beyond" },
+        { false, { { 2, true }, { 2 + 5 * w, true }, { 3, false }, { 1 + 5 * w, true } }, "unordered, a jump clears the window" },
+    };
+    for (const Case& c : cases)
+    {
+        ReplayWindow window(c.ordered);
+        for (const Step& step : c.steps)
+        {
+            EXPECT_EQ(step.fresh, window.IsFresh(step.counter)) << c.what << ", counter " << step.counter;
+            if (step.fresh)
+                window.Mark(step.counter);
+        }
+    }
 }
 
 TEST(NetworkKitPeer, ARelayedCallCarriesTheRelayNumberAndFinalTargetAheadOfTheCall)

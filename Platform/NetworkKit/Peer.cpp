@@ -1,6 +1,7 @@
 #include "Platform/NetworkKit/Peer.h"
 
 #include "Platform/NetworkKit/Handshake.h"
+#include "Platform/NetworkKit/PeerConnection.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -10,17 +11,15 @@
 #include <sodium.h>
 #include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace NetworkKit
 {
 namespace
 {
-    const uint8_t kControlChannel = 1;
-    const uint8_t kDataChannel = 0;
-    const size_t kNonceBytes = kHandshakeProofBytes;
-    const size_t kKeyBytes = 32;
-    const char kPingTag[4] = { 'K', 'P', 'N', 'G' };
-    const char kPongTag[4] = { 'K', 'P', 'O', 'N' };
+    const uint32_t kPingTag = MakeDatagramTag('K', 'P', 'N', 'G');
+    const uint32_t kPongTag = MakeDatagramTag('K', 'P', 'O', 'N');
+    const size_t kTagBytes = 4;
     const uint32_t kDisconnectNotice = kIDDisconnectionNotification;
 
     thread_local Peer* t_ServicingPeer = nullptr;
@@ -31,41 +30,12 @@ namespace
         return ok;
     }
 
-    SystemAddress FromENet(const ENetAddress& address)
-    {
-        SystemAddress result;
-        result.binaryAddress = address.host;
-        result.port = address.port;
-        return result;
-    }
-
     ENetAddress ToENet(const SystemAddress& address)
     {
         ENetAddress result;
         result.host = address.binaryAddress;
         result.port = address.port;
         return result;
-    }
-
-    // The key a password stands for; the empty password has one too.
-    void DeriveKey(const char* password, size_t length, uint8_t key[kKeyBytes])
-    {
-        static const uint8_t kContext[] = "kesto network password key";
-        crypto_generichash(key, kKeyBytes, reinterpret_cast<const uint8_t*>(password), length, kContext, sizeof(kContext) - 1);
-    }
-
-    // The keyed hash of the nonce; on a secured connection it covers the client's public key too,
-    // so the answer cannot be replayed with another key.
-    void Answer(const uint8_t nonce[kNonceBytes], const uint8_t* clientPublicKey, const uint8_t key[kKeyBytes],
-        uint8_t answer[crypto_generichash_BYTES])
-    {
-        crypto_generichash_state state;
-        crypto_generichash_init(&state, key, kKeyBytes, crypto_generichash_BYTES);
-        crypto_generichash_update(&state, nonce, kNonceBytes);
-        if (clientPublicKey != nullptr)
-            crypto_generichash_update(&state, clientPublicKey, kHandshakeKeyBytes);
-        crypto_generichash_final(&state, answer, crypto_generichash_BYTES);
-        sodium_memzero(&state, sizeof(state));
     }
 
     int ENetFlags(PacketReliability reliability)
@@ -79,6 +49,25 @@ namespace
         }
     }
 
+    LaneOrder LaneOrderOf(int flags)
+    {
+        if (flags & ENET_PACKET_FLAG_RELIABLE)
+            return kLaneReliable;
+        return flags & ENET_PACKET_FLAG_UNSEQUENCED ? kLaneUnsequenced : kLaneSequenced;
+    }
+
+    // A datagram that asks ENet for a new connection: no peer ID yet, a connect command first.
+    bool IsConnectRequest(const uint8_t* data, size_t length)
+    {
+        if (length < 2)
+            return false;
+        const uint16_t header = uint16_t((data[0] << 8) | data[1]);
+        const uint16_t peerID = header & ~uint16_t(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+        const size_t headerBytes = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+        return peerID == ENET_PROTOCOL_MAXIMUM_PEER_ID && length > headerBytes
+            && (data[headerBytes] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+    }
+
     int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*)
     {
         Peer* peer = t_ServicingPeer;
@@ -90,24 +79,11 @@ namespace
     }
 }
 
-struct Peer::Connection
+Peer::Connection::~Connection()
 {
-    enum State { kAwaitingHello, kAwaitingAuth, kAwaitingAccept, kConnected, kRefused };
-    ENetPeer* peer = nullptr;
-    SystemAddress address;
-    uint64_t identity = 0;
-    bool incoming = false;
-    State state = kAwaitingHello;
-    uint8_t nonce[kNonceBytes] = {};
-    uint8_t key[kKeyBytes] = {};
-    int64_t timeOffset = 0; // local time minus the remote peer's
-    SystemAddress seenAs;   // our address as the remote peer sees it
-    SecureChannel channel;
-    bool presetKey = false; // the client named the server key it expects
-    uint8_t expectedKey[kHandshakeKeyBytes] = {};
-
-    ~Connection() { sodium_memzero(key, sizeof(key)); }
-};
+    WipePassword(password);
+    sodium_memzero(receivedProof, sizeof(receivedProof));
+}
 
 uint64_t GetTimeMs()
 {
@@ -167,7 +143,8 @@ bool Peer::Startup(int maximumConnections, int, uint16_t localPort)
     ENetAddress address;
     address.host = ENET_HOST_ANY;
     address.port = localPort;
-    m_Host = enet_host_create(&address, size_t(maximumConnections), 2, 0, 0);
+    // Room for the half-open connections besides the established ones.
+    m_Host = enet_host_create(&address, size_t(maximumConnections + m_MaximumHalfOpen), 2, 0, 0);
     if (m_Host == nullptr)
         return false;
     m_Host->intercept = &Intercept;
@@ -229,18 +206,50 @@ int Peer::GetConnectionCount() const
     return count;
 }
 
-int Peer::IncomingCount() const
+int Peer::EstablishedIncomingCount() const
 {
     int count = 0;
     for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
         if (const Connection* c = static_cast<const Connection*>(m_Host->peers[i].data))
-            count += c->incoming && (c->state == Connection::kConnected || c->state == Connection::kAwaitingAuth) ? 1 : 0;
+            count += c->incoming && c->state == Connection::kConnected ? 1 : 0;
+    return count;
+}
+
+int Peer::GetHalfOpenConnectionCount() const
+{
+    int count = 0;
+    for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
+    {
+        const ENetPeer& peer = m_Host->peers[i];
+        const Connection* c = static_cast<const Connection*>(peer.data);
+        count += c != nullptr ? (c->IsHalfOpen() ? 1 : 0) : (peer.state != ENET_PEER_STATE_DISCONNECTED ? 1 : 0);
+    }
     return count;
 }
 
 void Peer::SetIncomingPassword(const char* bytes, int length)
 {
-    m_IncomingPassword.assign(bytes != nullptr && length > 0 ? bytes : "", bytes != nullptr && length > 0 ? size_t(length) : 0);
+    const std::string password(bytes != nullptr && length > 0 ? bytes : "", bytes != nullptr && length > 0 ? size_t(length) : 0);
+    if (password == m_IncomingPassword && (password.empty() || m_PasswordKey != nullptr))
+        return;
+    m_IncomingPassword = password;
+    m_PasswordKey.reset();
+    if (password.empty())
+        return;
+    uint8_t salt[kPasswordSaltBytes];
+    randombytes_buf(salt, sizeof(salt));
+    m_PasswordKey.reset(new PasswordKeyDerivation(password, salt, m_PasswordHashCost));
+}
+
+void Peer::SetPasswordHashCost(const PasswordHashCost& cost)
+{
+    if (cost.opsLimit == m_PasswordHashCost.opsLimit && cost.memLimit == m_PasswordHashCost.memLimit)
+        return;
+    m_PasswordHashCost = cost;
+    const std::string password = m_IncomingPassword;
+    m_IncomingPassword.clear();
+    m_PasswordKey.reset();
+    SetIncomingPassword(password.data(), int(password.size()));
 }
 
 Peer::Connection* Peer::Find(const SystemAddress& address) const
@@ -284,7 +293,8 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
     Connection* connection = new Connection();
     connection->peer = peer;
     connection->address = target;
-    DeriveKey(password != nullptr ? password : "", password != nullptr && passwordLength > 0 ? size_t(passwordLength) : 0, connection->key);
+    if (password != nullptr && passwordLength > 0)
+        connection->password.assign(password, size_t(passwordLength));
     if (serverPublicKey != nullptr)
     {
         connection->presetKey = true;
@@ -314,6 +324,18 @@ void Peer::CloseConnection(const SystemAddress& address, bool notify)
     enet_peer_reset(peer);
 }
 
+void Peer::Drop(Connection& connection, bool notify)
+{
+    ENetPeer* peer = connection.peer;
+    delete &connection;
+    peer->data = nullptr;
+    // Inside ENet's own receive nothing may be sent: the peer is only forgotten.
+    if (notify)
+        enet_peer_disconnect_now(peer, 0);
+    else
+        enet_peer_reset(peer);
+}
+
 SystemAddress Peer::FindConnectionByIdentity(uint64_t identity) const
 {
     for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
@@ -327,6 +349,18 @@ bool Peer::IsConnected(const SystemAddress& address) const
 {
     const Connection* connection = Find(address);
     return connection != nullptr && connection->state == Connection::kConnected;
+}
+
+bool Peer::IsConnectionSealed(const SystemAddress& address) const
+{
+    const Connection* connection = Find(address);
+    return connection != nullptr && connection->state == Connection::kConnected && connection->channel.IsActive();
+}
+
+bool Peer::IsConnectionAuthenticated(const SystemAddress& address) const
+{
+    const Connection* connection = Find(address);
+    return connection != nullptr && connection->state == Connection::kConnected && connection->authenticated;
 }
 
 bool Peer::Send(const BitStream& stream, PacketPriority, PacketReliability reliability, int, const SystemAddress& address, bool broadcast)
@@ -351,7 +385,7 @@ bool Peer::SendSealed(Connection& connection, uint8_t channel, const uint8_t* da
     std::vector<uint8_t> sealed;
     if (connection.channel.IsActive())
     {
-        connection.channel.Seal(data, length, sealed);
+        connection.channel.Seal(SecureChannel::Lane(channel, LaneOrderOf(flags)), data, length, sealed);
         data = sealed.data();
         length = sealed.size();
     }
@@ -408,46 +442,79 @@ void Peer::Service()
     }
     t_ServicingPeer = nullptr;
     if (m_Host != nullptr)
-        enet_host_flush(m_Host);
-}
-
-void Peer::OnConnect(ENetPeer* peer)
-{
-    Connection* connection = static_cast<Connection*>(peer->data);
-    if (connection != nullptr)
-        return; // ours: the server speaks first
-    connection = new Connection();
-    connection->peer = peer;
-    connection->address = FromENet(peer->address);
-    connection->incoming = true;
-    peer->data = connection;
-    if (IncomingCount() >= m_MaximumIncoming)
     {
-        Refuse(*connection, kIDNoFreeIncomingConnections);
-        return;
+        Progress();
+        enet_host_flush(m_Host);
     }
-    connection->state = Connection::kAwaitingAuth;
-    HandshakeMessage hello;
-    hello.kind = kHandshakeHello;
-    hello.identity = m_Identity;
-    randombytes_buf(connection->nonce, kNonceBytes);
-    memcpy(hello.proof, connection->nonce, kNonceBytes);
-    hello.peerAddress = connection->address;
-    hello.time = GetTimeMs();
-    hello.secured = m_KeyPair.valid;
-    if (hello.secured)
-        memcpy(hello.publicKey, m_KeyPair.publicKey, kHandshakeKeyBytes);
-    SendControl(*connection, hello);
 }
 
-void Peer::Refuse(Connection& connection, uint8_t reason)
+void Peer::TrackIncoming()
 {
-    connection.state = Connection::kRefused;
-    HandshakeMessage reject;
-    reject.kind = kHandshakeReject;
-    reject.reason = reason;
-    SendControl(connection, reject);
-    enet_peer_disconnect_later(connection.peer, 0);
+    // A peer without a record is one ENet is still accepting: ours all have one from the start.
+    for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
+    {
+        ENetPeer& peer = m_Host->peers[i];
+        if (peer.data != nullptr || peer.state == ENET_PEER_STATE_DISCONNECTED)
+            continue;
+        Connection* connection = new Connection();
+        connection->peer = &peer;
+        connection->address = FromENet(peer.address);
+        connection->incoming = true;
+        connection->state = Connection::kAwaitingConnect;
+        connection->startedMs = Now();
+        peer.data = connection;
+    }
+}
+
+void Peer::Progress()
+{
+    TrackIncoming();
+    const uint64_t now = Now();
+    for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
+    {
+        Connection* c = static_cast<Connection*>(m_Host->peers[i].data);
+        if (c == nullptr)
+            continue;
+        if (c->state == Connection::kDeriving && c->derivation->IsDone())
+            SendProof(*c);
+        else if (c->state == Connection::kVerifying && (m_PasswordKey == nullptr || m_PasswordKey->IsDone()))
+            Verify(*c);
+        const bool handshaking = c->incoming ? c->state != Connection::kConnected
+                                             : c->startedMs != 0 && c->state != Connection::kConnected && c->state != Connection::kRefused;
+        if (!handshaking || now - c->startedMs < m_Timeouts.handshakeMs)
+            continue;
+        if (!c->incoming)
+            PushID(c->address, c->identity, kIDConnectionAttemptFailed);
+        Drop(*c, true);
+    }
+    // Beyond the cap the oldest half-open connections go first.
+    while (GetHalfOpenConnectionCount() > m_MaximumHalfOpen)
+    {
+        Connection* oldest = nullptr;
+        for (size_t i = 0; i < m_Host->peerCount; ++i)
+            if (Connection* c = static_cast<Connection*>(m_Host->peers[i].data))
+                if (c->IsHalfOpen() && (oldest == nullptr || c->startedMs < oldest->startedMs))
+                    oldest = c;
+        if (oldest == nullptr)
+            break;
+        Drop(*oldest, true);
+    }
+}
+
+void Peer::MakeRoomForNewcomer(const SystemAddress& from)
+{
+    if (Find(from) != nullptr)
+        return; // a repeated request, or one ENet answers on its own
+    TrackIncoming();
+    if (GetHalfOpenConnectionCount() < m_MaximumHalfOpen)
+        return;
+    Connection* oldest = nullptr;
+    for (size_t i = 0; i < m_Host->peerCount; ++i)
+        if (Connection* c = static_cast<Connection*>(m_Host->peers[i].data))
+            if (c->IsHalfOpen() && (oldest == nullptr || c->startedMs < oldest->startedMs))
+                oldest = c;
+    if (oldest != nullptr)
+        Drop(*oldest, false);
 }
 
 void Peer::OnReceive(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length)
@@ -456,19 +523,22 @@ void Peer::OnReceive(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_
     if (connection == nullptr || length == 0 || connection->state == Connection::kRefused)
         return;
     std::vector<uint8_t> bytes;
-    if (connection->channel.IsActive())
+    const bool sealed = connection->channel.IsActive();
+    if (sealed)
     {
-        if (!connection->channel.Open(data, length, bytes))
+        const SecureChannel::OpenResult opened = connection->channel.Open(data, length, bytes);
+        if (opened != SecureChannel::kOpened)
         {
-            // Damaged in transit or not sent by the other end of the key exchange.
             if (connection->state == Connection::kConnected)
-                PushID(connection->address, connection->identity, kIDModifiedPacket);
-            else if (!connection->incoming)
             {
-                connection->state = Connection::kRefused;
-                PushID(connection->address, connection->identity, kIDSecurityKeyMismatch);
-                enet_peer_disconnect(peer, 0);
+                // Damaged in transit or not sent by the other end of the key exchange; a copy of
+                // a packet already taken is reported once per connection.
+                if (opened == SecureChannel::kDamaged || !connection->replayReported)
+                    PushID(connection->address, connection->identity, kIDModifiedPacket);
+                connection->replayReported = connection->replayReported || opened == SecureChannel::kReplayed;
             }
+            else if (!connection->incoming)
+                FailOutgoing(*connection, kIDSecurityKeyMismatch);
             return;
         }
     }
@@ -476,7 +546,7 @@ void Peer::OnReceive(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_
         bytes.assign(data, data + length);
     if (channel == kControlChannel)
     {
-        OnControl(*connection, bytes.data(), bytes.size());
+        OnControl(*connection, bytes.data(), bytes.size(), sealed);
         return;
     }
     if (connection->state != Connection::kConnected)
@@ -491,101 +561,6 @@ void Peer::OnReceive(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_
             bytes[1 + i] = uint8_t(local >> (56 - 8 * i));
     }
     Push(connection, connection->address, std::move(bytes));
-}
-
-void Peer::OnControl(Connection& connection, const uint8_t* data, size_t length)
-{
-    HandshakeMessage message;
-    if (!message.Read(data, length))
-        return;
-    if (message.kind == kHandshakeHello && !connection.incoming && connection.state == Connection::kAwaitingHello)
-        OnHello(connection, message);
-    else if (message.kind == kHandshakeAuth && connection.incoming && connection.state == Connection::kAwaitingAuth)
-        OnAuth(connection, message);
-    else if (message.kind == kHandshakeAccept && !connection.incoming && connection.state == Connection::kAwaitingAccept)
-    {
-        connection.state = Connection::kConnected;
-        enet_peer_timeout(connection.peer, 0, m_Timeouts.connectionLostMs, m_Timeouts.connectionLostMs);
-        PushID(connection.address, connection.identity, kIDConnectionRequestAccepted);
-    }
-    else if (message.kind == kHandshakeReject && !connection.incoming && connection.state != Connection::kConnected)
-    {
-        const uint8_t reason = message.reason == kIDInvalidPassword || message.reason == kIDNoFreeIncomingConnections
-            || message.reason == kIDSecurityKeyMismatch ? message.reason : uint8_t(kIDConnectionAttemptFailed);
-        connection.state = Connection::kRefused;
-        PushID(connection.address, connection.identity, reason);
-    }
-}
-
-void Peer::OnHello(Connection& connection, const HandshakeMessage& hello)
-{
-    connection.identity = hello.identity;
-    if (connection.presetKey && (!hello.secured || sodium_memcmp(connection.expectedKey, hello.publicKey, kHandshakeKeyBytes) != 0))
-    {
-        connection.state = Connection::kRefused;
-        PushID(connection.address, connection.identity, kIDSecurityKeyMismatch);
-        enet_peer_disconnect(connection.peer, 0);
-        return;
-    }
-    memcpy(connection.nonce, hello.proof, kNonceBytes);
-    connection.seenAs = hello.peerAddress;
-    connection.timeOffset = int64_t(GetTimeMs()) - int64_t(hello.time);
-    HandshakeMessage auth;
-    auth.kind = kHandshakeAuth;
-    auth.identity = m_Identity;
-    auth.peerAddress = connection.address;
-    auth.time = GetTimeMs();
-    KeyPair own;
-    if (hello.secured && own.Generate())
-    {
-        auth.secured = true;
-        memcpy(auth.publicKey, own.publicKey, kHandshakeKeyBytes);
-    }
-    Answer(connection.nonce, auth.secured ? auth.publicKey : nullptr, connection.key, auth.proof);
-    sodium_memzero(connection.key, kKeyBytes);
-    // The answer goes out plain (the server needs the key in it); everything after it is sealed.
-    SendControl(connection, auth);
-    if (hello.secured && !connection.channel.DeriveAsClient(own, hello.publicKey))
-    {
-        connection.state = Connection::kRefused;
-        PushID(connection.address, connection.identity, kIDSecurityKeyMismatch);
-        enet_peer_disconnect(connection.peer, 0);
-        return;
-    }
-    connection.state = Connection::kAwaitingAccept;
-}
-
-void Peer::OnAuth(Connection& connection, const HandshakeMessage& auth)
-{
-    connection.identity = auth.identity;
-    connection.seenAs = auth.peerAddress;
-    connection.timeOffset = int64_t(GetTimeMs()) - int64_t(auth.time);
-    if (auth.secured != m_KeyPair.valid || (auth.secured && !connection.channel.DeriveAsServer(m_KeyPair, auth.publicKey)))
-    {
-        Refuse(connection, kIDSecurityKeyMismatch);
-        return;
-    }
-    if (!m_IncomingPassword.empty())
-    {
-        uint8_t key[kKeyBytes];
-        uint8_t expected[crypto_generichash_BYTES];
-        DeriveKey(m_IncomingPassword.data(), m_IncomingPassword.size(), key);
-        Answer(connection.nonce, auth.secured ? auth.publicKey : nullptr, key, expected);
-        sodium_memzero(key, sizeof(key));
-        const bool match = crypto_verify_32(expected, auth.proof) == 0;
-        sodium_memzero(expected, sizeof(expected));
-        if (!match)
-        {
-            Refuse(connection, kIDInvalidPassword);
-            return;
-        }
-    }
-    connection.state = Connection::kConnected;
-    enet_peer_timeout(connection.peer, 0, m_Timeouts.connectionLostMs, m_Timeouts.connectionLostMs);
-    HandshakeMessage accept;
-    accept.kind = kHandshakeAccept;
-    SendControl(connection, accept);
-    PushID(connection.address, connection.identity, kIDNewIncomingConnection);
 }
 
 void Peer::OnDisconnect(ENetPeer* peer, uint32_t reason)
@@ -612,11 +587,40 @@ void Peer::Push(const Connection* connection, const SystemAddress& from, std::ve
 
 void Peer::PushID(const SystemAddress& from, uint64_t identity, uint8_t id)
 {
+    PostLocal(from, identity, std::vector<uint8_t>(1, id));
+}
+
+void Peer::PostLocal(const SystemAddress& from, uint64_t identity, std::vector<uint8_t> bytes)
+{
     std::unique_ptr<Packet> packet(new Packet());
     packet->systemAddress = from;
     packet->identity = identity;
-    packet->bytes.push_back(id);
+    packet->bytes = std::move(bytes);
     m_Received.push_back(std::move(packet));
+}
+
+void Peer::SetOutOfBandHandler(uint32_t tag, OutOfBandHandler handler)
+{
+    if (handler)
+        m_OutOfBand[tag] = std::move(handler);
+    else
+        m_OutOfBand.erase(tag);
+}
+
+bool Peer::SendOutOfBand(const SystemAddress& to, uint32_t tag, const uint8_t* payload, size_t length)
+{
+    if (m_Host == nullptr || length > kMaxOutOfBandPayload || !to.IsAssigned())
+        return false;
+    uint8_t datagram[kTagBytes + kMaxOutOfBandPayload];
+    for (size_t i = 0; i < kTagBytes; ++i)
+        datagram[i] = uint8_t(tag >> (24 - 8 * i));
+    if (length > 0)
+        memcpy(datagram + kTagBytes, payload, length);
+    ENetAddress address = ToENet(to);
+    ENetBuffer buffer;
+    buffer.data = datagram;
+    buffer.dataLength = kTagBytes + length;
+    return enet_socket_send(m_Host->socket, &address, &buffer, 1) > 0;
 }
 
 bool Peer::Ping(const char* host, uint16_t port)
@@ -624,36 +628,39 @@ bool Peer::Ping(const char* host, uint16_t port)
     SystemAddress target;
     if (m_Host == nullptr || !ResolveHost(host, port, target))
         return false;
-    BitStream ping;
-    ping.WriteBytes(kPingTag, sizeof(kPingTag));
-    ping.WriteUInt64(GetTimeMs());
-    ENetAddress address = ToENet(target);
-    ENetBuffer buffer;
-    buffer.data = const_cast<uint8_t*>(ping.GetData());
-    buffer.dataLength = ping.GetNumberOfBytesUsed();
-    return enet_socket_send(m_Host->socket, &address, &buffer, 1) > 0;
+    BitStream time;
+    time.WriteUInt64(GetTimeMs());
+    return SendOutOfBand(target, kPingTag, time.GetData(), time.GetNumberOfBytesUsed());
 }
 
 bool Peer::InterceptDatagram(const uint8_t* data, size_t length, const SystemAddress& from)
 {
-    if (length != 12 || (memcmp(data, kPingTag, 4) != 0 && memcmp(data, kPongTag, 4) != 0))
-        return false;
-    if (memcmp(data, kPingTag, 4) == 0)
+    if (IsConnectRequest(data, length))
     {
-        uint8_t pong[12];
-        memcpy(pong, kPongTag, 4);
-        memcpy(pong + 4, data + 4, 8);
-        ENetAddress address = ToENet(from);
-        ENetBuffer buffer;
-        buffer.data = pong;
-        buffer.dataLength = sizeof(pong);
-        enet_socket_send(m_Host->socket, &address, &buffer, 1);
+        MakeRoomForNewcomer(from);
+        return false;
+    }
+    if (length < kTagBytes || length > kTagBytes + kMaxOutOfBandPayload)
+        return false;
+    const uint32_t tag = (uint32_t(data[0]) << 24) | (uint32_t(data[1]) << 16) | (uint32_t(data[2]) << 8) | uint32_t(data[3]);
+    const uint8_t* payload = data + kTagBytes;
+    const size_t payloadBytes = length - kTagBytes;
+    if ((tag == kPingTag || tag == kPongTag) && payloadBytes == 8)
+    {
+        if (tag == kPingTag)
+            SendOutOfBand(from, kPongTag, payload, payloadBytes);
+        else
+        {
+            std::vector<uint8_t> bytes(1 + payloadBytes, kIDPong);
+            memcpy(bytes.data() + 1, payload, payloadBytes);
+            Push(nullptr, from, std::move(bytes));
+        }
         return true;
     }
-    std::vector<uint8_t> bytes;
-    bytes.push_back(kIDPong);
-    bytes.insert(bytes.end(), data + 4, data + 12);
-    Push(nullptr, from, std::move(bytes));
+    const auto handler = m_OutOfBand.find(tag);
+    if (handler == m_OutOfBand.end())
+        return false;
+    handler->second(from, payload, payloadBytes);
     return true;
 }
 
@@ -661,6 +668,26 @@ void Peer::ObserveWire(uint8_t* data, size_t length) const
 {
     if (m_WireObserver)
         m_WireObserver(data, length);
+}
+
+SystemAddress Peer::GetLocalAddressToward(const SystemAddress& target) const
+{
+    SystemAddress local;
+    local.port = m_BoundPort;
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+        return local;
+    sockaddr_in remote = {};
+    remote.sin_family = AF_INET;
+    remote.sin_addr.s_addr = target.binaryAddress;
+    remote.sin_port = htons(target.port != 0 ? target.port : 9);
+    sockaddr_in own = {};
+    socklen_t size = sizeof(own);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof(remote)) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&own), &size) == 0)
+        local.binaryAddress = own.sin_addr.s_addr;
+    close(fd);
+    return local;
 }
 
 int Peer::GetLastPing(const SystemAddress& address) const

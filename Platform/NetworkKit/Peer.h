@@ -9,6 +9,7 @@
 #include <vector>
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/MessageIdentifiers.h"
+#include "Platform/NetworkKit/PasswordKey.h"
 #include "Platform/NetworkKit/SecureChannel.h"
 
 struct _ENetHost;
@@ -44,17 +45,34 @@ struct PeerTimeouts
 {
     // Milliseconds without an answer after which an established connection counts as lost.
     uint32_t connectionLostMs = 10000;
+    // Milliseconds a connection may take from its first packet to the end of the handshake;
+    // one that takes longer is dropped (an outgoing one ends in 15).
+    uint32_t handshakeMs = 5000;
 };
+
+// The four bytes that open an out-of-band datagram of the kit (pings, punches, probes).
+constexpr uint32_t MakeDatagramTag(char a, char b, char c, char d)
+{
+    return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) | (uint32_t(uint8_t(c)) << 8) | uint32_t(uint8_t(d));
+}
 
 // One peer of the kit over ENet. Every connection starts with a handshake of its own: the server
 // sends a random nonce, its identity and the client's address as it sees it; the client answers
-// with its identity and a keyed hash of the nonce under a key derived from its password, so no
-// password byte crosses the wire. Only then are the connection's messages delivered. A secured
-// server also sends its public key; the client answers with a key of its own for the connection,
-// and every later packet of that connection is sealed with the keys both sides derive.
+// with its identity. A secured server also sends its public key and the client a key of its own
+// for the connection; every later packet of that connection is sealed with the keys both sides
+// derive, each with a counter of its lane that the receiver takes once. A server that keeps a
+// password always secures the link and sends the salt of its password's key (a memory-hard hash
+// of the password); the client proves the key inside the sealed channel with a keyed hash of the
+// key exchange, and the server answers with a proof of its own, so the password authenticates
+// both ends and nothing on the wire lets an eavesdropper test a guess. Only then are the
+// connection's messages delivered. Connections still in their handshake have a cap of their own
+// and a time-out: they never take the slots of established ones.
 class Peer
 {
 public:
+    static const int kDefaultMaximumHalfOpen = 8;
+    static const size_t kMaxOutOfBandPayload = 56;
+
     static Peer* Create();
     static void Destroy(Peer* peer);
     ~Peer();
@@ -69,23 +87,38 @@ public:
     int GetMaximumNumberOfPeers() const { return m_MaximumPeers; }
     void SetMaximumIncomingConnections(int count) { m_MaximumIncoming = count; }
     int GetMaximumIncomingConnections() const { return m_MaximumIncoming; }
+    // Connections in their handshake at once; the oldest is dropped for a newcomer beyond it.
+    // Applies from the next start.
+    void SetMaximumHalfOpenConnections(int count) { m_MaximumHalfOpen = count > 0 ? count : 1; }
+    int GetHalfOpenConnectionCount() const;
+    // Setting a password (other than the current one) makes a fresh salt and derives its key off
+    // the main thread.
     void SetIncomingPassword(const char* bytes, int length);
     std::string GetIncomingPassword() const { return m_IncomingPassword; }
+    // What deriving a password's key costs, on both ends (interactive limits by default).
+    void SetPasswordHashCost(const PasswordHashCost& cost);
 
     // Gives the peer a fresh key pair: connections it accepts from then on are secured.
     bool InitializeSecurity();
-    // Connections made from then on are plain; secured ones keep their keys.
+    // Connections made from then on are plain unless a password secures them; secured ones keep
+    // their keys.
     void DisableSecurity() { m_KeyPair.Clear(); }
     bool IsSecurityOn() const { return m_KeyPair.valid; }
     // The public key a client may preset; false without security.
     bool GetPublicKey(uint8_t out[kHandshakeKeyBytes]) const;
 
     // The request went out; the outcome arrives as a message (14, 15, 16, 18, 21, 23). With a
-    // preset server key, a server that is not secured with that key gives 21.
+    // preset server key, a server that is not secured with that key gives 21; so does a server
+    // that cannot prove the password on a password link.
     bool Connect(const char* host, uint16_t port, const char* password, int passwordLength, int attempts, int intervalMs,
         const uint8_t* serverPublicKey = nullptr);
     void CloseConnection(const SystemAddress& address, bool notify);
     bool IsConnected(const SystemAddress& address) const;
+    // An established connection whose packets are sealed.
+    bool IsConnectionSealed(const SystemAddress& address) const;
+    // An established connection whose far end proved who it is: the preset key matched, or it
+    // proved the password.
+    bool IsConnectionAuthenticated(const SystemAddress& address) const;
     // The address of the established connection with that identity; unassigned when none.
     SystemAddress FindConnectionByIdentity(uint64_t identity) const;
 
@@ -96,6 +129,8 @@ public:
 
     // The next message, or null; delivered without running the call dispatch.
     std::unique_ptr<Packet> Receive();
+    // Queues a message as though it had arrived: plug-ins report their outcomes this way.
+    void PostLocal(const SystemAddress& from, uint64_t identity, std::vector<uint8_t> bytes);
 
     void RegisterCall(const std::string& name, CallHandler handler);
     bool Call(const std::string& name, const BitStream& arguments, PacketPriority priority, PacketReliability reliability,
@@ -114,12 +149,24 @@ public:
     int GetLastPing(const SystemAddress& address) const;
     void SetOccasionalPing(bool on) { m_OccasionalPing = on; }
 
+    // Out-of-band datagrams: a tag and a short payload outside any connection. A handler sees
+    // the payloads of its tag (during Receive); datagrams of other tags go to ENet.
+    typedef std::function<void(const SystemAddress& from, const uint8_t* payload, size_t length)> OutOfBandHandler;
+    void SetOutOfBandHandler(uint32_t tag, OutOfBandHandler handler);
+    bool SendOutOfBand(const SystemAddress& to, uint32_t tag, const uint8_t* payload, size_t length);
+
     uint16_t GetBoundPort() const { return m_BoundPort; }
+    // This peer's address on the interface that reaches the target, with its bound port.
+    SystemAddress GetLocalAddressToward(const SystemAddress& target) const;
     SystemAddress GetExternalID(const SystemAddress& target) const;
     uint64_t GetIdentity() const { return m_Identity; }
     std::string GetIdentityText() const { return std::to_string(m_Identity); }
 
     void SetTimeouts(const PeerTimeouts& timeouts) { m_Timeouts = timeouts; }
+    const PeerTimeouts& GetTimeouts() const { return m_Timeouts; }
+    // The clock of the handshake time-outs (the kit's own by default); tests step their own.
+    typedef uint64_t Clock();
+    void SetClock(Clock* clock) { m_Clock = clock != nullptr ? clock : &GetTimeMs; }
 
     // Sees each datagram the socket receives before the kit reads it: tests look for secrets in
     // them or damage one.
@@ -127,18 +174,28 @@ public:
     void SetWireObserver(WireObserver observer) { m_WireObserver = std::move(observer); }
 
     struct Connection;
-    // Used by the socket hook.
+    // Used by the socket hook: answers true when the datagram was the kit's own.
     bool InterceptDatagram(const uint8_t* data, size_t length, const SystemAddress& from);
     void ObserveWire(uint8_t* data, size_t length) const;
 
 private:
     Peer();
     void Service();
+    void Progress();
+    void TrackIncoming();
+    void MakeRoomForNewcomer(const SystemAddress& from);
+    void Drop(Connection& connection, bool notify);
     void OnConnect(_ENetPeer* peer);
     void OnReceive(_ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length);
-    void OnControl(Connection& connection, const uint8_t* data, size_t length);
+    void OnControl(Connection& connection, const uint8_t* data, size_t length, bool sealed);
     void OnHello(Connection& connection, const HandshakeMessage& hello);
     void OnAuth(Connection& connection, const HandshakeMessage& auth);
+    void OnProof(Connection& connection, const HandshakeMessage& proof);
+    void OnAccept(Connection& connection, const HandshakeMessage& accept);
+    void SendProof(Connection& connection);
+    void Verify(Connection& connection);
+    void Accept(Connection& connection, const uint8_t* serverProof);
+    void FailOutgoing(Connection& connection, uint8_t reason);
     bool SendSealed(Connection& connection, uint8_t channel, const uint8_t* data, size_t length, int flags);
     void OnDisconnect(_ENetPeer* peer, uint32_t reason);
     void SendControl(Connection& connection, const HandshakeMessage& message);
@@ -147,19 +204,25 @@ private:
     void Push(const Connection* connection, const SystemAddress& from, std::vector<uint8_t> bytes);
     void PushID(const SystemAddress& from, uint64_t identity, uint8_t id);
     Connection* Find(const SystemAddress& address) const;
-    int IncomingCount() const;
+    int EstablishedIncomingCount() const;
+    uint64_t Now() const { return m_Clock(); }
 
     _ENetHost* m_Host = nullptr;
     int m_MaximumPeers = 0;
     int m_MaximumIncoming = 0;
+    int m_MaximumHalfOpen = kDefaultMaximumHalfOpen;
     uint16_t m_BoundPort = 0;
     uint64_t m_Identity = 0;
     bool m_OccasionalPing = false;
     std::string m_IncomingPassword;
+    std::unique_ptr<PasswordKeyDerivation> m_PasswordKey;
+    PasswordHashCost m_PasswordHashCost = PasswordHashCost::Interactive();
     KeyPair m_KeyPair;
     PeerTimeouts m_Timeouts;
+    Clock* m_Clock = &GetTimeMs;
     std::deque<std::unique_ptr<Packet> > m_Received;
     std::map<std::string, CallHandler> m_Calls;
+    std::map<uint32_t, OutOfBandHandler> m_OutOfBand;
     WireObserver m_WireObserver;
 };
 } // namespace NetworkKit

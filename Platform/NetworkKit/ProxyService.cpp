@@ -65,21 +65,37 @@ void ProxyService::OnClientInit(const Packet& packet)
     int32_t version = 0, passwordLength = 0, last = 0;
     SystemAddress server;
     bool hasPassword = false, nat = false;
+    std::string password;
     if (!in.ReadInt32(version) || !in.ReadAddress(server) || !in.ReadBit(hasPassword))
         return;
-    if (hasPassword && (!in.ReadInt32(passwordLength) || passwordLength < 0 || uint32_t(passwordLength) > kMaxPasswordBytes
-                           || !in.IgnoreBits(size_t(passwordLength) * 8)))
-        return;
+    if (hasPassword)
+    {
+        if (!in.ReadInt32(passwordLength) || passwordLength < 0 || uint32_t(passwordLength) > kMaxPasswordBytes
+            || size_t(passwordLength) * 8 > in.GetNumberOfUnreadBits())
+            return;
+        password.resize(size_t(passwordLength));
+        in.ReadBytes(password.data(), password.size());
+    }
     if (!in.ReadBit(nat) || !in.ReadInt32(last) || m_Servers.count(Key(server)) == 0)
         return;
     m_Clients[Key(packet.systemAddress)] = server;
+    // The server checks the password itself, as it does for a direct client; it travels on the
+    // server's sealed link only.
     BitStream relayed;
     relayed.WriteUInt8(kIDRelayedByProxy);
     relayed.WriteAddress(packet.systemAddress);
     relayed.WriteUInt8(kIDClientInit);
     relayed.WriteInt32(kProxyVersion);
     relayed.WriteInt32(version);
-    GetPeer().Send(relayed, kHighPriority, kReliableOrdered, 0, server, false);
+    relayed.WriteBit(hasPassword);
+    if (hasPassword)
+    {
+        relayed.WriteInt32(passwordLength);
+        relayed.WriteBytes(password.data(), password.size());
+    }
+    WipePassword(password);
+    if (GetPeer().IsConnectionSealed(server))
+        GetPeer().Send(relayed, kHighPriority, kReliableOrdered, 0, server, false);
 }
 
 void ProxyService::OnFromClient(const Packet& packet)
@@ -115,6 +131,9 @@ void ProxyService::OnFromServer(const Packet& packet)
     if (known == m_Clients.end() || known->second != packet.systemAddress)
         return;
     SendBytes(GetPeer(), nullptr, 0, packet.data() + 1 + kAddressBytes, packet.length() - 1 - kAddressBytes, client);
+    // A client the server refused is no longer its client.
+    if (packet.data()[1 + kAddressBytes] == kIDInvalidPassword)
+        m_Clients.erase(known);
 }
 
 void ProxyService::Forget(const SystemAddress& address)

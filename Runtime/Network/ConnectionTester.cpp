@@ -26,6 +26,7 @@ ConnectionTester::ConnectionTester(const NetworkKit::SystemAddress& address, Wal
 
 ConnectionTester::~ConnectionTester()
 {
+    m_Detection.Detach();
     NetworkKit::Peer::Destroy(m_Peer);
 }
 
@@ -125,6 +126,8 @@ int ConnectionTester::Update()
         std::unique_ptr<Packet> packet = m_Peer->Receive();
         if (!packet)
             break;
+        if (m_Detection.TakeMessage(*packet))
+            continue;
         const int number = packet->length() > 0 ? packet->data()[0] : -1;
         switch (number)
         {

@@ -363,10 +363,11 @@ void NetworkManager::SetMaxConnections(int connections)
 
 void NetworkManager::SetConnectionLostTime(uint32_t milliseconds)
 {
-    NetworkKit::PeerTimeouts timeouts;
+    if (m_Peer == nullptr)
+        return;
+    NetworkKit::PeerTimeouts timeouts = m_Peer->GetTimeouts();
     timeouts.connectionLostMs = milliseconds;
-    if (m_Peer != nullptr)
-        m_Peer->SetTimeouts(timeouts);
+    m_Peer->SetTimeouts(timeouts);
 }
 
 ConnectedPlayer* NetworkManager::FindPlayer(const SystemAddress& address)

@@ -249,6 +249,8 @@ private:
     void OnProxyAccepted(const NetworkKit::Packet& packet);
     void OnRelayService(const NetworkKit::Packet& packet);
     void OnRelayedMessage(const NetworkKit::Packet& packet);
+    // Reads the password a relayed client init carries and checks it against the incoming one.
+    bool RelayedPasswordMatches(NetworkKit::BitStream& body) const;
     void OnServerInitReply(const NetworkKit::Packet& packet);
     void OnConnectionClosed(const NetworkKit::Packet& packet, int messageID);
     void OnPong(const NetworkKit::Packet& packet);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include "Platform/NetworkKit/ConnectionTesterService.h"
 #include "Platform/NetworkKit/FacilitatorService.h"
@@ -302,9 +303,38 @@ TEST_F(NetworkManagerTest, PunchThroughReachesAServerByIdentityAndAnUnknownIdent
     EXPECT_TRUE(log.Contains("Unhandled message 69 from 127.0.0.1|9"));
 }
 
+namespace
+{
+    // A connection tester that answers every NAT type request with the type it is given.
+    struct ScriptedTester
+    {
+        NetworkKit::Peer* peer = NetworkKit::Peer::Create();
+        uint8_t natType = 0;
+
+        ~ScriptedTester() { NetworkKit::Peer::Destroy(peer); }
+        uint16_t Start()
+        {
+            peer->Startup(4, 1, 0);
+            peer->SetMaximumIncomingConnections(4);
+            return peer->GetBoundPort();
+        }
+        void Update()
+        {
+            while (std::unique_ptr<Packet> packet = peer->Receive())
+                if (packet->bytes[0] == NetworkKit::kIDNatTypeDetectionRequest)
+                {
+                    BitStream answer;
+                    answer.WriteUInt8(NetworkKit::kIDNatTypeDetected);
+                    answer.WriteUInt8(natType);
+                    peer->Send(answer, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, packet->systemAddress, false);
+                }
+        }
+    };
+}
+
 TEST_F(NetworkManagerTest, TheConnectionTesterMapsKitNatTypesAndWaitsAMinuteAfterAnError)
 {
-    NetworkKit::ConnectionTesterService tester;
+    ScriptedTester tester;
     const uint16_t port = tester.Start();
     ASSERT_NE(0, port);
     NetworkKit::SystemAddress address;
@@ -324,7 +354,7 @@ TEST_F(NetworkManagerTest, TheConnectionTesterMapsKitNatTypesAndWaitsAMinuteAfte
     for (const Case& c : cases)
     {
         s_Clock += 61; // past the retry wait of an earlier error
-        tester.SetAnsweredNatType(c.natType);
+        tester.natType = c.natType;
         EXPECT_EQ(-1, manager.TestConnection(true, true)) << int(c.natType);
         EXPECT_EQ(c.result, finish()) << int(c.natType);
     }
@@ -336,7 +366,7 @@ TEST_F(NetworkManagerTest, TheConnectionTesterMapsKitNatTypesAndWaitsAMinuteAfte
 
     // A test without answer times out after a minute.
     s_Clock += 31;
-    tester.SetAnsweredNatType(0);
+    tester.natType = 0;
     EXPECT_EQ(-1, manager.TestConnection(true, true));
     s_Clock += 61;
     manager.NetworkUpdate();
@@ -344,32 +374,68 @@ TEST_F(NetworkManagerTest, TheConnectionTesterMapsKitNatTypesAndWaitsAMinuteAfte
     EXPECT_EQ(-2, manager.TestConnection(true, false));
 }
 
-TEST_F(NetworkManagerTest, AProxiedServerGetsARelayPortAndItsClientsComeThroughTheProxy)
+TEST_F(NetworkManagerTest, TheLoopbackTesterFindsNoTranslationOnLoopback)
 {
-    NetworkKit::ProxyService proxy;
-    const uint16_t port = proxy.Start("ProxyGate-19");
+    NetworkKit::ConnectionTesterService tester;
+    const uint16_t port = tester.Start();
     ASSERT_NE(0, port);
     NetworkKit::SystemAddress address;
     NetworkKit::SystemAddress::FromDotted("127.0.0.1", port, address);
+    NetworkManager& manager = Make();
+    manager.SetConnectionTesterAddress(address);
+    EXPECT_EQ(-1, manager.TestConnection(true, true));
+    ASSERT_TRUE(PumpUntil([&] {
+        tester.Update();
+        return manager.GetConnectionTester()->GetTestKind() == 0;
+    }));
+    EXPECT_EQ(2, manager.TestConnection(true, false)); // kit NAT type 0: a public address
+}
+
+namespace
+{
+    // A proxy with a password, at the least password-hash cost like the test managers.
+    struct ProxiedServer
+    {
+        NetworkKit::ProxyService proxy;
+        NetworkKit::SystemAddress address;
+
+        uint16_t Start()
+        {
+            proxy.SetPasswordHashCost(NetworkKit::PasswordHashCost::Minimum());
+            const uint16_t port = proxy.Start("ProxyGate-19");
+            NetworkKit::SystemAddress::FromDotted("127.0.0.1", port, address);
+            return port;
+        }
+        void UseFor(NetworkManager& manager) const
+        {
+            manager.SetUseProxy(true);
+            manager.SetProxyAddress(address);
+            manager.SetProxyPassword("ProxyGate-19");
+        }
+    };
+}
+
+TEST_F(NetworkManagerTest, AProxiedServerGetsARelayPortAndItsClientsComeThroughTheProxy)
+{
+    ProxiedServer relay;
+    const uint16_t port = relay.Start();
+    ASSERT_NE(0, port);
+    const NetworkKit::SystemAddress address = relay.address;
     const auto pump = [&](const std::function<bool()>& done) {
         return PumpUntil([&] {
-            proxy.Update();
+            relay.proxy.Update();
             return done();
         });
     };
     LogCapture log;
     NetworkManager& server = Make();
-    server.SetUseProxy(true);
-    server.SetProxyAddress(address);
-    server.SetProxyPassword("ProxyGate-19");
+    relay.UseFor(server);
     ASSERT_EQ(0, server.InitializeServer(4, 0, false));
     ASSERT_TRUE(pump([&] { return server.GetRelayPort() != 0; }));
     EXPECT_TRUE(log.Contains("Successfully initialized relay service from proxy server. Using port 30000."));
 
     NetworkManager& client = Make();
-    client.SetUseProxy(true);
-    client.SetProxyAddress(address);
-    client.SetProxyPassword("ProxyGate-19");
+    relay.UseFor(client);
     ASSERT_EQ(0, client.Connect("127.0.0.1", server.GetLocalPort(), 0, ""));
     ASSERT_TRUE(pump([&] { return client.IsClient(); }));
     ASSERT_EQ(1u, server.GetConnections().size());
@@ -406,4 +472,79 @@ TEST_F(NetworkManagerTest, AProxiedServerGetsARelayPortAndItsClientsComeThroughT
     refused.SetProxyPassword("wrong");
     ASSERT_EQ(0, refused.Connect("127.0.0.1", server.GetLocalPort(), 0, ""));
     EXPECT_TRUE(pump([&] { return log.Contains("The proxy server is using a password and has refused our connection because we did not set it correctly."); }));
+}
+
+TEST_F(NetworkManagerTest, AProxiedClientPassesTheServersPasswordCheckBeforeItIsRegistered)
+{
+    ProxiedServer relay;
+    ASSERT_NE(0, relay.Start());
+    const auto pump = [&](const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            relay.proxy.Update();
+            return done();
+        });
+    };
+    NetworkManager& server = Make();
+    relay.UseFor(server);
+    server.SetIncomingPassword("Sesame");
+    ASSERT_EQ(0, server.InitializeServer(4, 0, false));
+    ASSERT_TRUE(pump([&] { return server.GetRelayPort() != 0; }));
+
+    struct Case { const char* password; bool joins; };
+    const Case cases[] = { { "sesame", false }, { "", false }, { "Sesame", true } };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        NetworkManager& client = Make();
+        relay.UseFor(client);
+        ASSERT_EQ(0, client.Connect("127.0.0.1", server.GetLocalPort(), 0, c.password)) << c.password;
+        if (c.joins)
+        {
+            ASSERT_TRUE(pump([&] { return client.IsClient() && server.GetConnections().size() == 1; })) << c.password;
+            EXPECT_TRUE(server.GetPlayer(client.GetPlayerID())->relayed);
+            continue;
+        }
+        EXPECT_TRUE(pump([&] {
+            return log.Contains("The remote system is using a password and has refused our connection because we did not set the correct password.");
+        })) << c.password;
+        EXPECT_TRUE(log.Contains("Refused proxied client 127.0.0.1|" + std::to_string(client.GetLocalPort()))) << c.password;
+        EXPECT_FALSE(client.IsClient()) << c.password;
+        EXPECT_TRUE(server.GetConnections().empty()) << c.password;
+        EXPECT_EQ(0u, relay.proxy.GetClientCount()) << c.password; // the proxy forgot the refused client
+    }
+}
+
+TEST_F(NetworkManagerTest, TheServerPasswordGoesToNoProxyWhoseLinkIsNotSealedAndAuthenticated)
+{
+    const std::string password = "CedarVault-42";
+    struct Case { bool secured; const char* what; };
+    for (const Case& c : { Case{ false, "a plain link" }, Case{ true, "a sealed link to a proxy that proved nothing" } })
+    {
+        // A proxy that offers no password to prove itself with, and keeps all it receives.
+        NetworkKit::Peer* fake = NetworkKit::Peer::Create();
+        ASSERT_TRUE((!c.secured || fake->InitializeSecurity()) && fake->Startup(4, 1, 0)) << c.what;
+        fake->SetMaximumIncomingConnections(4);
+        std::vector<std::vector<uint8_t> > wire;
+        fake->SetWireObserver([&](const uint8_t* data, size_t length) { wire.emplace_back(data, data + length); });
+        std::vector<std::unique_ptr<Packet> > received;
+        NetworkKit::SystemAddress address;
+        NetworkKit::SystemAddress::FromDotted("127.0.0.1", fake->GetBoundPort(), address);
+
+        LogCapture log;
+        NetworkManager& client = Make();
+        client.SetUseProxy(true);
+        client.SetProxyAddress(address);
+        ASSERT_EQ(0, client.Connect("127.0.0.1", 9, 0, password)) << c.what;
+        EXPECT_TRUE(PumpUntil([&] {
+            while (std::unique_ptr<Packet> packet = fake->Receive())
+                received.push_back(std::move(packet));
+            return log.Contains("The server password was not sent to the proxy at 127.0.0.1|" + std::to_string(fake->GetBoundPort()));
+        })) << c.what;
+        for (const auto& packet : received)
+            EXPECT_NE(kClientInitThroughProxy, packet->bytes[0]) << c.what;
+        for (const std::vector<uint8_t>& datagram : wire)
+            EXPECT_EQ(datagram.end(), std::search(datagram.begin(), datagram.end(), password.begin(), password.end())) << c.what;
+        EXPECT_FALSE(client.IsClient()) << c.what;
+        NetworkKit::Peer::Destroy(fake);
+    }
 }

@@ -132,12 +132,16 @@ void NetworkManager::NetworkUpdate()
         m_CachedTestResult = m_ConnectionTester->Update();
     RunPingQueue();
 
+    m_NatClient.Update();
+
     MasterServerInterface* master = GetMasterServerInterfacePtr();
     while (packet)
     {
-        if (m_NatClient.IsAttached() && packet->systemAddress == m_FacilitatorAddress)
-            m_NatClient.TranslateMessage(*packet);
-        if (master != nullptr && master->GetMasterServerAddress().binaryAddress != 0 && packet->systemAddress == master->GetMasterServerAddress())
+        if (m_NatClient.IsAttached() && packet->systemAddress == m_FacilitatorAddress && m_NatClient.TakeRoute(*packet))
+        {
+            // The facilitator's routes are the punch-through plug-in's: its outcome follows later.
+        }
+        else if (master != nullptr && master->GetMasterServerAddress().binaryAddress != 0 && packet->systemAddress == master->GetMasterServerAddress())
             master->ProcessMessage(*packet);
         else
             ProcessMessage(*packet);
@@ -244,6 +248,14 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         FailedToConnect(number);
         break;
     case NetworkKit::kIDInvalidPassword:
+        // Once the proxy took this client, a refusal through it is the server's.
+        if (m_UseProxy && packet.systemAddress == m_ProxyAddress && m_Peer->IsConnected(packet.systemAddress))
+        {
+            ErrorString("The remote system is using a password and has refused our connection because we did not set the correct password.");
+            m_Peer->CloseConnection(packet.systemAddress, true);
+            FailedToConnect(number);
+            break;
+        }
         if (m_UseProxy && packet.systemAddress == m_ProxyAddress)
         {
             ErrorString("The proxy server is using a password and has refused our connection because we did not set it correctly.");

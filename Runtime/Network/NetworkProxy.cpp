@@ -28,7 +28,15 @@ void NetworkManager::OnProxyAccepted(const Packet& packet)
             LogString("Failed to send server init to proxy server.");
         return;
     }
-    // The link to the proxy is secured, so the server password in 132 never crosses in the clear.
+    // The server password goes only to a proxy on a sealed link that proved who it is.
+    if (!m_ServerPassword.empty() && !(m_Peer->IsConnectionSealed(packet.systemAddress) && m_Peer->IsConnectionAuthenticated(packet.systemAddress)))
+    {
+        ErrorString(("The server password was not sent to the proxy at " + proxy
+            + ": the link to it is not secured, or the proxy did not prove who it is (give it a password or a preset key).").c_str());
+        m_Peer->CloseConnection(packet.systemAddress, true);
+        FailedToConnect(NetworkKit::kIDSecurityKeyMismatch);
+        return;
+    }
     BitStream init;
     init.WriteUInt8(kClientInitThroughProxy);
     init.WriteInt32(kProtocolVersion);
@@ -44,6 +52,24 @@ void NetworkManager::OnProxyAccepted(const Packet& packet)
     InfoLog("Sending init req. to " + m_ServerAddress.ToString() + ", relayed through proxy " + proxy);
     if (!m_Peer->Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, packet.systemAddress, false))
         ErrorString("Failed to send client init to server.");
+}
+
+bool NetworkManager::RelayedPasswordMatches(BitStream& body) const
+{
+    // The password the client gave the proxy follows the versions; a proxy that sends none
+    // gives no password.
+    const std::string expected = GetIncomingPassword();
+    bool given = false;
+    int32_t length = 0;
+    std::string password;
+    if (body.ReadBit(given) && given && body.ReadInt32(length) && length > 0 && size_t(length) * 8 <= body.GetNumberOfUnreadBits())
+    {
+        password.resize(size_t(length));
+        body.ReadBytes(password.data(), password.size());
+    }
+    const bool match = expected.empty() || NetworkKit::PasswordsMatch(expected, password);
+    NetworkKit::WipePassword(password);
+    return match;
 }
 
 void NetworkManager::OnRelayService(const Packet& packet)
@@ -137,6 +163,16 @@ void NetworkManager::OnRelayedMessage(const Packet& packet)
             break;
         }
         DetailLog("Proxy version " + std::to_string(proxyVersion));
+        if (!RelayedPasswordMatches(body))
+        {
+            InfoLog("Refused proxied client " + source.ToString() + ": it did not give the correct password.");
+            BitStream refusal;
+            refusal.WriteUInt8(kRelayToClient);
+            refusal.WriteAddress(source);
+            refusal.WriteUInt8(NetworkKit::kIDInvalidPassword);
+            m_Peer->Send(refusal, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ProxyAddress, false);
+            break;
+        }
         RegisterClient(source, std::to_string(packet.identity), true, version);
         break;
     }

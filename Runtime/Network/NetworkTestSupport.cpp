@@ -33,5 +33,7 @@ NetworkManager& MakeTestNetworkManager(double (*clock)())
     manager->SetDebugLevel(2);
     manager->SetWallClock(clock);
     manager->SetConnectRetry(4, 100);
+    // The password hash at its least cost: tests derive many keys.
+    manager->GetPeer()->SetPasswordHashCost(NetworkKit::PasswordHashCost::Minimum());
     return *manager;
 }

@@ -6,5 +6,6 @@ class NetworkManager;
 // again whenever a test before has cleared them; then builds fresh message tables.
 void PrepareNetworkTest();
 
-// A network manager with detail logging, the given wall clock and short connect retries.
+// A network manager with detail logging, the given wall clock, short connect retries and the
+// least password-hash cost.
 NetworkManager& MakeTestNetworkManager(double (*clock)());

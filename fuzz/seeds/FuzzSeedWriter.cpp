@@ -25,6 +25,8 @@
 #include "Runtime/Shaders/Substance/SubstanceInstall.h"
 #include "Platform/NetworkKit/BitStream.h"
 #include "Platform/NetworkKit/Handshake.h"
+#include "Platform/NetworkKit/NatPunchthrough.h"
+#include "Platform/NetworkKit/NatTypeDetection.h"
 #include "Platform/NetworkKit/TableClient.h"
 #include "fuzz/seeds/NavMeshSeeds.h"
 #include "Runtime/NavMesh/Library/NavMeshTestSupport.h"
@@ -677,6 +679,22 @@ void NetworkSeeds()
     call.WriteUInt32(32);
     call.WriteUInt32(3);
     Put("NetworkMessageFuzzer", "call", bytesOf(0, call));
+    // Relayed to the server behind a proxy (role 3): a client's init with the server's password.
+    for (const char* password : { "FuzzGate", "wrong" })
+    {
+        BitStream relayed;
+        relayed.WriteUInt8(135);
+        NetworkKit::SystemAddress source;
+        NetworkKit::SystemAddress::FromDotted("10.0.0.9", 5000, source);
+        relayed.WriteAddress(source);
+        relayed.WriteUInt8(131);
+        relayed.WriteInt32(1);
+        relayed.WriteInt32(1);
+        relayed.WriteBit(true);
+        relayed.WriteInt32(int32_t(strlen(password)));
+        relayed.WriteBytes(password, strlen(password));
+        Put("NetworkMessageFuzzer", std::string("relayed-init-") + password, bytesOf(3, relayed));
+    }
     for (uint8_t id : { 15, 19, 20, 23, 28, 74 })
         Put("NetworkMessageFuzzer", "kit-" + std::to_string(id), { 1, id, 1 });
 
@@ -702,30 +720,44 @@ void NetworkSeeds()
     packer.SerializeBytes(bytes);
     Put("NetworkMessageFuzzer", "state-plain", bytesOf(0, state));
     Put("StatePackerFuzzer", "plain", bytesOf(0, state));
+    // Handshake seeds lead with the mode byte of the target: 0 a control message, 1 a sealed
+    // packet, 2 a run of counters, 3 a plug-in's message or datagram.
     NetworkKit::HandshakeMessage hello;
     hello.kind = NetworkKit::kHandshakeHello;
     hello.identity = 0x1122334455667788ull;
-    hello.proof[0] = 9;
+    hello.nonce[0] = 9;
     NetworkKit::SystemAddress::FromDotted("127.0.0.1", 4000, hello.peerAddress);
     hello.time = 12345;
     const auto handshake = [&](const std::string& name, const NetworkKit::HandshakeMessage& message, size_t cut) {
         BitStream out;
         message.Write(out);
-        Put("NetworkHandshakeFuzzer", name, std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed() - cut));
+        Put("NetworkHandshakeFuzzer", name, bytesOf(0, out));
+        if (cut > 0)
+        {
+            std::vector<uint8_t> shorter = bytesOf(0, out);
+            shorter.resize(shorter.size() - cut);
+            Put("NetworkHandshakeFuzzer", name + "-cut", shorter);
+        }
     };
-    handshake("hello", hello, 0);
-    handshake("hello-cut", hello, 10);
+    handshake("hello", hello, 10);
     NetworkKit::HandshakeMessage auth = hello;
     auth.kind = NetworkKit::kHandshakeAuth;
     handshake("auth", auth, 0);
     NetworkKit::HandshakeMessage securedHello = hello;
     securedHello.secured = true;
     securedHello.publicKey[0] = 0x5A;
-    handshake("hello-secured", securedHello, 0);
-    handshake("hello-secured-cut", securedHello, 8);
+    handshake("hello-secured", securedHello, 8);
+    NetworkKit::HandshakeMessage passwordHello = securedHello;
+    passwordHello.passwordRequired = true;
+    passwordHello.salt[0] = 0x33;
+    handshake("hello-password", passwordHello, 4);
     NetworkKit::HandshakeMessage securedAuth = securedHello;
     securedAuth.kind = NetworkKit::kHandshakeAuth;
     handshake("auth-secured", securedAuth, 0);
+    NetworkKit::HandshakeMessage proof;
+    proof.kind = NetworkKit::kHandshakeProof;
+    proof.proof[0] = 0x77;
+    handshake("proof", proof, 1);
     NetworkKit::HandshakeMessage reject;
     reject.kind = NetworkKit::kHandshakeReject;
     reject.reason = 23;
@@ -733,6 +765,28 @@ void NetworkSeeds()
     NetworkKit::HandshakeMessage accept;
     accept.kind = NetworkKit::kHandshakeAccept;
     handshake("accept", accept, 0);
+    accept.hasProof = true;
+    accept.proof[31] = 0x11;
+    handshake("accept-proof", accept, 2);
+
+    std::vector<uint8_t> sealed = { 1, 0, 0, 0, 0, 0, 0, 0, 0, 5 };
+    sealed.resize(sealed.size() + 16 + 8, 0xAB);
+    Put("NetworkHandshakeFuzzer", "sealed", sealed);
+    Put("NetworkHandshakeFuzzer", "counters", { 2, 1, 0, 9, 1, 0, 3, 1, 0, 9, 0, 0, 1, 0, 0, 1, 1, 0, 200, 1, 0, 5 });
+    BitStream route;
+    route.WriteUInt8(NetworkKit::kIDPunchthroughRoute);
+    route.WriteAddress(hello.peerAddress);
+    route.WriteUInt64(42);
+    route.WriteBit(true);
+    Put("NetworkHandshakeFuzzer", "route", bytesOf(3, route));
+    BitStream probeRequest;
+    probeRequest.WriteUInt8(NetworkKit::kIDNatProbeRequest);
+    probeRequest.WriteUInt16(4001);
+    probeRequest.WriteUInt64(7);
+    Put("NetworkHandshakeFuzzer", "probe-request", bytesOf(3, probeRequest));
+    Put("NetworkHandshakeFuzzer", "punch", { 3, 'K', 'P', 'C', 'H', 0, 0, 0, 0, 0, 0, 0, 42 });
+    Put("NetworkHandshakeFuzzer", "probe", { 3, 'K', 'P', 'R', 'B', 1, 0, 0, 0, 0, 0, 0, 0, 7 });
+    Put("NetworkHandshakeFuzzer", "connect-request", { 3, 0x8F, 0xFF, 0, 0, 0x82, 0xFF, 0, 1 });
 
     std::vector<uint8_t> half = bytesOf(9, state);
     half.resize(half.size() / 2);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <enet/enet.h>
+#include <memory>
+#include <string>
+#include "Platform/NetworkKit/Peer.h"
+
+namespace NetworkKit
+{
+// The kit's inner view of one connection: shared by the peer and its handshake.
+const uint8_t kControlChannel = 1;
+const uint8_t kDataChannel = 0;
+
+inline SystemAddress FromENet(const ENetAddress& address)
+{
+    SystemAddress result;
+    result.binaryAddress = address.host;
+    result.port = address.port;
+    return result;
+}
+
+struct Peer::Connection
+{
+    enum State
+    {
+        kAwaitingConnect, // incoming, ENet's own handshake still running
+        kAwaitingHello,
+        kAwaitingAuth,
+        kDeriving,        // client: its password's key is being derived
+        kAwaitingProof,
+        kVerifying,       // server: the proof waits for the server's key
+        kAwaitingAccept,
+        kConnected,
+        kRefused,
+    };
+    ENetPeer* peer = nullptr;
+    SystemAddress address;
+    uint64_t identity = 0;
+    bool incoming = false;
+    State state = kAwaitingHello;
+    uint64_t startedMs = 0;    // incoming: first seen; outgoing: when ENet connected (0 before)
+    int64_t timeOffset = 0;    // local time minus the remote peer's
+    SystemAddress seenAs;      // our address as the remote peer sees it
+    KeyPair ownKey;            // this connection's own key pair, wiped once the channel is made
+    SecureChannel channel;
+    HandshakeTranscript transcript;
+    bool passwordLink = false; // the hello asked for a password
+    std::string password;      // client: until its key derivation starts
+    std::unique_ptr<PasswordKeyDerivation> derivation; // client: the password's key
+    uint8_t receivedProof[kHandshakeProofBytes] = {};   // server: while the key is being derived
+    bool presetKey = false;    // the client named the server key it expects
+    uint8_t expectedKey[kHandshakeKeyBytes] = {};
+    bool authenticated = false;
+    bool replayReported = false;
+
+    ~Connection();
+    bool IsHalfOpen() const { return incoming && state != kConnected; }
+};
+} // namespace NetworkKit
