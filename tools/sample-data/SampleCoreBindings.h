@@ -11,5 +11,7 @@ class MonoManager;
 // "Sample Media Bindings" after them, whose script builds a textured quad left of the main
 // camera's centre and logs a "media" line each frame; and
 // "Sample Device Bindings" (local IDs from 8000), whose script checks the device calls on the
-// two-screen device of SampleDevice.plist and logs a "device" line for each.
+// two-screen device of SampleDevice.plist and logs a "device" line for each; and "Sample
+// Rendering Api" (local IDs from 8050), whose script builds three quads right of the media quad
+// through the rendering calls and logs a "rendering" line for each check.
 void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
