@@ -1,4 +1,5 @@
 #include "Classes/DisplayServices.h"
+#include "Classes/DesktopWindowShell.h"
 #include "Classes/ActivityIndicator.h"
 #include "Classes/ActivityIndicatorBindings.h"
 #include "Classes/AdBannerBindings.h"
@@ -131,6 +132,8 @@ namespace
         if (GetShellGameView()->GetSuperview() != window)
             window->AddSubview(GetShellGameView());
         window->BringSubviewToFront(GetShellGameView());
+        // On a desktop the game view shows in a window from now on.
+        ShowGameViewInDesktopWindow(*GetShellGameView());
     }
 
     void SetAnimationsEnabled(bool enabled) { s_AnimationsEnabled = enabled; }
@@ -271,6 +274,7 @@ void UninstallDisplayServices()
     ResetShellServices();
     SetDisplaySurfaceLookup(nullptr);
     SetDisplayBuffersReleasedHook(nullptr);
+    CloseDesktopWindow();
     HideActivityIndicator();
     ResetSplashScreenState();
     DisplayManager::Destroy();

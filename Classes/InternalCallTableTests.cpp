@@ -62,22 +62,13 @@ std::map<std::string, int> RegisteredInternalCalls()
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Registered ahead of their managed members: the component accessors wait for their component
-// classes, and the property-block and buffer calls for the managed MaterialPropertyBlock and
+// Registered ahead of their managed members: the buffer calls wait for the managed
 // ComputeBuffer. Entries only leave this list.
 const std::set<std::string>& AwaitingDeclaration()
 {
-    static const std::set<std::string> names = [] {
-        std::set<std::string> all {"KestoEngine.Shader::SetGlobalBuffer",
-            "KestoEngine.Material::SetBuffer", "KestoEngine.Graphics::DrawProceduralIndirect",
-            "KestoEngine.Graphics::Internal_SetRandomWriteTargetBuffer"};
-        for (const char* accessor : {"networkView", "particleSystem"})
-        {
-            all.insert(std::string("KestoEngine.Component::get_") + accessor);
-            all.insert(std::string("KestoEngine.GameObject::get_") + accessor);
-        }
-        return all;
-    }();
+    static const std::set<std::string> names {"KestoEngine.Shader::SetGlobalBuffer",
+        "KestoEngine.Material::SetBuffer", "KestoEngine.Graphics::DrawProceduralIndirect",
+        "KestoEngine.Graphics::Internal_SetRandomWriteTargetBuffer"};
     return names;
 }
 

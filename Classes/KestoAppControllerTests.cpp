@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
 
 using Strings = std::vector<std::string>;
 
@@ -109,6 +111,28 @@ TEST_F(AppControllerTest, TickOrderAndTrackingInputFirst)
     EXPECT_TRUE(Trace().empty()) << "interval 2: no tick one refresh later";
     RunMainLoopFor(1.0 / 60.0);
     EXPECT_EQ(kTick, Trace());
+}
+
+TEST_F(AppControllerTest, WindowInputHeldAheadOfItsSocketArrivesBeforeTheTick)
+{
+    // A desktop window's connection may have read events into its own queue while the frame
+    // presented: the socket shows nothing, and the tick's input step still delivers them first.
+    testing::internal::CaptureStdout();
+    LaunchAndStart();
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    int queued = 1;
+    Platform::RunLoopSourceID source = Platform::RunLoop::Main().AddReadableSource(fds[0], Platform::kRunLoopCommonModes,
+        [&] { --queued; Trace().push_back("window input"); }, [&] { return queued > 0; });
+    Trace().clear();
+    RunMainLoopFor(2.0 / 60.0 + 1e-6);
+    testing::internal::GetCapturedStdout();
+    Platform::RunLoop::Main().RemoveSource(source);
+    close(fds[0]);
+    close(fds[1]);
+    ASSERT_FALSE(Trace().empty());
+    EXPECT_EQ("window input", Trace().front());
+    EXPECT_EQ(1, (int)std::count(Trace().begin(), Trace().end(), "playerLoop"));
 }
 
 TEST_F(AppControllerTest, PauseAndResumeFollowTheLifeCycle)

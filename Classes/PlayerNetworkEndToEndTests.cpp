@@ -30,9 +30,10 @@
 #include <vector>
 
 // Two players on the sample data, each its own process through the real entry: a server and a
-// client on 127.0.0.1. Each makes natively the first calls a script would make (start a server,
-// connect, instantiate the network prefab, call the scene view's remote method); the sample
-// scene's network scripts log what the scene receives.
+// client on 127.0.0.1. The server's sample network script starts the server (asked through
+// KESTO_SAMPLE_NETWORK=server); the rest of the first calls a script would make (connect,
+// instantiate the network prefab, call the scene view's remote method) are made natively; the
+// sample scene's network scripts log what the scene receives.
 
 extern char** environ;
 
@@ -66,6 +67,8 @@ namespace
     }
 
     const int kChildFrames = 3000;
+    // The frames the server's script has to start it.
+    const int kServerStartFrames = 30;
 
     size_t Count(const std::string& text, const std::string& what)
     {
@@ -102,11 +105,15 @@ namespace
             NetworkManager* network = GetNetworkManagerPtr();
             if (network == nullptr)
                 return;
+            // The sample network script starts the server at its start; its port is told once
+            // the manager serves.
+            static bool announced = false;
             if (frame == 1)
-            {
                 network->SetIncomingPassword(password);
-                const int result = network->InitializeServer(4, 0, false);
-                WriteFileAtomically(folder + "/server-port", result == 0 ? std::to_string(network->GetLocalPort()) : "failed");
+            if (!announced && (network->IsServer() || frame >= kServerStartFrames))
+            {
+                announced = true;
+                WriteFileAtomically(folder + "/server-port", network->IsServer() ? std::to_string(network->GetLocalPort()) : "failed");
                 MasterServerInterface* master = GetMasterServerInterfacePtr();
                 const int masterPort = atoi(Env("KESTO_NET_MASTER").c_str());
                 if (master != nullptr && masterPort != 0)
@@ -284,8 +291,10 @@ namespace
             "KESTO_NET_MASTER=" + std::to_string(master) };
         if (first)
             environment.push_back("KESTO_NET_FIRST=1");
+        if (strcmp(role, "server") == 0)
+            environment.push_back("KESTO_SAMPLE_NETWORK=server");
         for (char** e = environ; *e != nullptr; ++e)
-            if (strncmp(*e, "KESTO_NET_", 10) != 0)
+            if (strncmp(*e, "KESTO_NET_", 10) != 0 && strncmp(*e, "KESTO_SAMPLE_NETWORK=", 21) != 0)
                 environment.push_back(*e);
         std::vector<char*> envp;
         for (std::string& e : environment)
@@ -425,6 +434,12 @@ TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
     ASSERT_NE(std::string::npos, left) << run.serverLog;
     EXPECT_LT(initialized, joined);
     EXPECT_LT(joined, left);
+    // The server's script started it, and counted its one connection when the client came in.
+    const size_t started = Find(run.serverLog, "network InitializeServer result=0 Network.isServer=True");
+    ASSERT_NE(std::string::npos, started) << run.serverLog;
+    EXPECT_LT(started, joined);
+    EXPECT_NE(std::string::npos, Find(run.serverLog.substr(joined), "network Network.connections.Length=1")) << run.serverLog;
+    EXPECT_EQ(std::string::npos, Find(run.clientLog, "network InitializeServer")) << run.clientLog;
     EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnConnectedToServer")) << run.clientLog;
     // The client's own quit tells its script that it left.
     EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnDisconnectedFromServer reason=19")) << run.clientLog;

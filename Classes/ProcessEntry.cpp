@@ -51,6 +51,12 @@
 #include "Runtime/ExportGenerated/Physics/RigidbodyBindings.h"
 #include "Runtime/ExportGenerated/Physics/WheelColliderBindings.h"
 #include "Runtime/ExportGenerated/Network/MasterServerBindings.h"
+#include "Runtime/ExportGenerated/Network/NetworkBindings.h"
+#include "Runtime/ExportGenerated/Network/NetworkViewBindings.h"
+#include "Runtime/ExportGenerated/Terrain/TerrainDataBindings.h"
+#include "Runtime/ExportGenerated/Terrain/TerrainRendererBindings.h"
+#include "Runtime/ExportGenerated/ParticleSystem/ParticleSystemBindings.h"
+#include "Classes/DesktopWindowShell.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/PlayerCommandLine.h"
 #include "Classes/ShellInstall.h"
@@ -186,6 +192,11 @@ void AddShellInternalCallRegistrations()
     AddJointBindingsRegistration();
     AddCharacterControllerBindingsRegistration();
     AddClothBindingsRegistration();
+    AddNetworkBindingsRegistration();
+    AddNetworkViewBindingsRegistration();
+    AddTerrainDataBindingsRegistration();
+    AddTerrainRendererBindingsRegistration();
+    AddParticleSystemBindingsRegistration();
 }
 
 void RegisterAOTModules()
@@ -208,7 +219,10 @@ int KestoMain(int argc, char** argv)
 {
     // The player's own options first: the log file, the data folder, the frame count. A bad one
     // is reported and the player still starts with the rest.
-    ApplyPlayerCommandLine(ParsePlayerCommandLine(argc, argv));
+    PlayerCommandLine options = ParsePlayerCommandLine(argc, argv);
+    ApplyPlayerCommandLine(options);
+    // A window when a display answers, unless in batch mode (which never opens one).
+    OpenDesktopDisplay(options.batchMode);
     InstallShellLayer();
     InitShellEnvironment();
     InitEngineProcess(argc, argv);

@@ -64,6 +64,13 @@ namespace KestoEngine
             get;
         }
 
+        // The game object's network view, or null.
+        public extern NetworkView networkView
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The game object's first collider (any collider class), or null.
         public extern Collider collider
         {
@@ -80,6 +87,13 @@ namespace KestoEngine
 
         // The game object's hinge joint, or null.
         public extern HingeJoint hingeJoint
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The game object's particle system, or null.
+        public extern ParticleSystem particleSystem
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

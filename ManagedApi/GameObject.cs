@@ -104,6 +104,13 @@ namespace KestoEngine
             get;
         }
 
+        // Its network view, or null.
+        public extern NetworkView networkView
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // Its first collider (any collider class), or null.
         public extern Collider collider
         {
@@ -120,6 +127,13 @@ namespace KestoEngine
 
         // Its hinge joint, or null.
         public extern HingeJoint hingeJoint
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Its particle system, or null.
+        public extern ParticleSystem particleSystem
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

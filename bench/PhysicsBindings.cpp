@@ -1,7 +1,10 @@
 // links: KestoShell
 // In one run: Physics.Raycast from managed code through its binding against
-// PhysicsManager::Raycast called from C++, the same rays onto 100 boxes; and one RaycastAll
-// through a column of 100 boxes against 100 Physics.Raycast calls, one onto each box.
+// PhysicsManager::Raycast called from C++, the same rays onto 100 boxes; one RaycastAll
+// through a column of 100 boxes against 100 Physics.Raycast calls, one onto each box; the
+// shorter Physics.Raycast(Ray, out hit) and SphereCast(Ray, r) through their overload chains
+// against their full forms, the same rays; and foreach over an engine-made Collision of 20
+// contacts against an index loop over its contacts.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +16,8 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsMessages.h"
+#include "Runtime/Physics/ScriptCollision.h"
 #include "bench/EngineBench.h"
 
 namespace
@@ -35,11 +40,36 @@ const char kSource[] =
     "    for (int i = 0; i < n; i++) for (int b = 0; b < 100; b++)\n"
     "      if (Physics.Raycast(new Vector3(b * 3, 10, 100), Vector3.down, out hit, float.PositiveInfinity, 2)) hits++;\n"
     "    return hits; }\n"
+    // The grid's rays as rays: the shorter forms and the full forms they end in.
+    "  static Ray GridRay(int i) { int b = i % 100; return new Ray(new Vector3(b % 10 * 3, 10, b / 10 * 3), Vector3.down); }\n"
+    "  public static int RayShort(int n) { int hits = 0; RaycastHit hit;\n"
+    "    for (int i = 0; i < n; i++) if (Physics.Raycast(GridRay(i), out hit)) hits++;\n"
+    "    return hits; }\n"
+    "  public static int RayFull(int n) { int hits = 0; RaycastHit hit;\n"
+    "    for (int i = 0; i < n; i++) { Ray r = GridRay(i);\n"
+    "      if (Physics.Raycast(r.origin, r.direction, out hit, float.PositiveInfinity, -5)) hits++; }\n"
+    "    return hits; }\n"
+    "  public static int SphereShort(int n) { int hits = 0;\n"
+    "    for (int i = 0; i < n; i++) if (Physics.SphereCast(GridRay(i), 0.25f)) hits++;\n"
+    "    return hits; }\n"
+    "  public static int SphereFull(int n) { int hits = 0;\n"
+    "    for (int i = 0; i < n; i++) if (Physics.SphereCast(GridRay(i), 0.25f, float.PositiveInfinity, -5)) hits++;\n"
+    "    return hits; }\n"
+    // A collision's contacts, n times over: enumerated, or indexed in its array.
+    "  public static int Enumerated(Collision c, int n) { int count = 0;\n"
+    "    for (int i = 0; i < n; i++) foreach (ContactPoint p in c) if (p.point.x >= 0) count++;\n"
+    "    return count; }\n"
+    "  public static int Indexed(Collision c, int n) { int count = 0;\n"
+    "    for (int i = 0; i < n; i++) { ContactPoint[] contacts = c.contacts;\n"
+    "      for (int j = 0; j < contacts.Length; j++) if (contacts[j].point.x >= 0) count++; }\n"
+    "    return count; }\n"
     "}\n";
 
-double Run(MonoMethod* method, int count, int* result)
+double Run(MonoMethod* method, int count, int* result, MonoObject* object = nullptr)
 {
-    void* arguments[] = { &count };
+    void* countOnly[] = { &count };
+    void* objectAndCount[] = { object, &count };
+    void** arguments = object != nullptr ? objectAndCount : countOnly;
     MonoObject* exception = nullptr;
     const auto start = std::chrono::steady_clock::now();
     MonoObject* boxed = mono_runtime_invoke(method, nullptr, arguments, &exception);
@@ -48,6 +78,26 @@ double Run(MonoMethod* method, int count, int* result)
         fprintf(stderr, "%s raised\n", mono_method_get_name(method));
     *result = boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1;
     return seconds;
+}
+
+// The fastest of three runs of each method, alternating; false when a result is not expected.
+bool Compare(MonoMethod* a, MonoMethod* b, int count, int expected, double& first, double& second, MonoObject* object = nullptr)
+{
+    int resultA = 0, resultB = 0;
+    Run(a, count / 10 + 1, &resultA, object);
+    Run(b, count / 10 + 1, &resultB, object);
+    first = second = 1e9;
+    for (int round = 0; round < 3; ++round)
+    {
+        first = std::min(first, Run(a, count, &resultA, object));
+        second = std::min(second, Run(b, count, &resultB, object));
+    }
+    if (resultA != expected || resultB != expected)
+    {
+        fprintf(stderr, "%s and %s gave %d and %d, not %d\n", mono_method_get_name(a), mono_method_get_name(b), resultA, resultB, expected);
+        return false;
+    }
+    return true;
 }
 
 void NewBox(const Vector3f& position, int layer)
@@ -122,6 +172,49 @@ int main(int argc, char** argv)
         fprintf(stderr, "the column was not hit whole: %d and %d of %d\n", wholeHits, singleHits, sweeps * kBoxes);
     printf("RaycastAll of 100 hits %8.1f us, 100 Physics.Raycast calls %8.1f us, ratio %6.2f\n", whole * 1e6 / sweeps,
         single * 1e6 / sweeps, whole / single);
+    fflush(stdout);
+
+    MonoMethod* rayShort = mono_class_get_method_from_name(klass, "RayShort", 1);
+    MonoMethod* rayFull = mono_class_get_method_from_name(klass, "RayFull", 1);
+    MonoMethod* sphereShort = mono_class_get_method_from_name(klass, "SphereShort", 1);
+    MonoMethod* sphereFull = mono_class_get_method_from_name(klass, "SphereFull", 1);
+    MonoMethod* enumerated = mono_class_get_method_from_name(klass, "Enumerated", 2);
+    MonoMethod* indexed = mono_class_get_method_from_name(klass, "Indexed", 2);
+    if (rayShort == nullptr || rayFull == nullptr || sphereShort == nullptr || sphereFull == nullptr || enumerated == nullptr ||
+        indexed == nullptr)
+    {
+        fprintf(stderr, "the benchmark's query and contact methods are missing\n");
+        return 1;
+    }
+    double shorter = 0, full = 0;
+    if (Compare(rayShort, rayFull, rays, rays, shorter, full))
+        printf("Physics.Raycast(Ray, out hit) %8.1f ns, its full form %8.1f ns, ratio %6.2f\n", shorter * 1e9 / rays, full * 1e9 / rays,
+            shorter / full);
+    const int spheres = std::max(1, rays / 4);
+    if (Compare(sphereShort, sphereFull, spheres, spheres, shorter, full))
+        printf("Physics.SphereCast(Ray, r) %8.1f ns, its full form %8.1f ns, ratio %6.2f\n", shorter * 1e9 / spheres, full * 1e9 / spheres,
+            shorter / full);
+    fflush(stdout);
+
+    // A collision message's record as the engine makes it, 20 contacts on the +x side.
+    const int kContacts = 20;
+    Collision record = {};
+    record.contacts = dynamic_array<ContactRecord>(kMemTempAlloc);
+    for (int c = 0; c < kContacts; ++c)
+        record.contacts.push_back({ nullptr, nullptr, Vector3f(float(c), 0, 0), Vector3f(0, 1, 0) });
+    MonoObject* collision = static_cast<MonoObject*>(CreateScriptCollision(record));
+    if (collision == nullptr)
+    {
+        fprintf(stderr, "the engine made no Collision\n");
+        return 1;
+    }
+    const uint32_t handle = mono_gchandle_new(collision, true);
+    const int walks = std::max(1, rays / 10);
+    double walked = 0, looped = 0;
+    if (Compare(enumerated, indexed, walks, walks * kContacts, walked, looped, collision))
+        printf("foreach over a Collision of 20 contacts %8.1f ns, an index loop over its contacts %8.1f ns, ratio %6.2f\n",
+            walked * 1e9 / walks, looped * 1e9 / walks, walked / looped);
+    mono_gchandle_free(handle);
     fflush(stdout);
     _Exit(0);
 }

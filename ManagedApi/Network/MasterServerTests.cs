@@ -37,6 +37,17 @@ namespace KestoEngineTests
             MasterServer.port = 23466;
             Check.Equal("127.0.0.9", MasterServer.ipAddress);
             Check.Equal(23466, MasterServer.port);
+            MasterServer.ipAddress = "localhost:23467";
+            Check.Equal("127.0.0.1", MasterServer.ipAddress, "localhost with a port");
+            Check.Equal(23467, MasterServer.port);
+            foreach (string text in new[] { "1" + new string('0', 40), "127.0.0.1:" + new string('5', 20), null })
+            {
+                LogProbe.Clear();
+                MasterServer.ipAddress = text;
+                Check.Equal("127.0.0.1", MasterServer.ipAddress, "a text past its bounds changes nothing");
+                Check.Equal(23467, MasterServer.port);
+                Check.Equal(1, LogProbe.Count("Cannot resolve master server address"), "refused like an unknown host");
+            }
             MasterServer.ipAddress = address;
             MasterServer.port = port;
             Check.Equal(10, MasterServer.updateRate, "the default rate");

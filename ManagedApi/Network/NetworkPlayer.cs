@@ -1,13 +1,51 @@
+using System.Runtime.CompilerServices;
+
 namespace KestoEngine
 {
     // A connected peer by its player index: 0 is the server, -1 no player.
-    public struct NetworkPlayer
+    public partial struct NetworkPlayer
     {
         internal int index;
 
         public NetworkPlayer(int index) { this.index = index; }
 
         public static NetworkPlayer unassigned { get { return new NetworkPlayer(-1); } }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern string Internal_GetIPAddress(int index);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int Internal_GetPort(int index);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern string Internal_GetGUID(int index);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern string Internal_GetExternalIP();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int Internal_GetExternalPort();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern string Internal_GetLocalIP();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int Internal_GetLocalPort();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int Internal_GetPlayerIndex();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern string Internal_GetLocalGUID();
+
+        // This peer's own values when the player is this peer, the connection's otherwise.
+        bool IsSelf { get { return index == Internal_GetPlayerIndex(); } }
+
+        public string ipAddress { get { return IsSelf ? Internal_GetLocalIP() : Internal_GetIPAddress(index); } }
+        public int port { get { return IsSelf ? Internal_GetLocalPort() : Internal_GetPort(index); } }
+        public string guid { get { return IsSelf ? Internal_GetLocalGUID() : Internal_GetGUID(index); } }
+        public string externalIP { get { return Internal_GetExternalIP(); } }
+        public int externalPort { get { return Internal_GetExternalPort(); } }
 
         public static bool operator ==(NetworkPlayer lhs, NetworkPlayer rhs) { return lhs.index == rhs.index; }
         public static bool operator !=(NetworkPlayer lhs, NetworkPlayer rhs) { return lhs.index != rhs.index; }

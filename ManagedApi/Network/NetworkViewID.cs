@@ -1,10 +1,50 @@
+using System.Runtime.CompilerServices;
+
 namespace KestoEngine
 {
     // The identity of a network view: level prefix, ID and kind (1 scene ID, 0 allocated ID).
-    public struct NetworkViewID
+    public partial struct NetworkViewID
     {
         internal uint m_LevelPrefix;
         internal uint m_ID;
         internal uint m_Type;
+
+        // The all-zero id that stands for none.
+        public static extern NetworkViewID unassigned
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_Internal_IsMine(ref NetworkViewID value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_GetOwner(ref NetworkViewID value, out NetworkPlayer player);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern string INTERNAL_CALL_Internal_GetString(ref NetworkViewID value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_Internal_Compare(ref NetworkViewID lhs, ref NetworkViewID rhs);
+
+        public bool isMine { get { return INTERNAL_CALL_Internal_IsMine(ref this); } }
+
+        public NetworkPlayer owner
+        {
+            get
+            {
+                NetworkPlayer player;
+                INTERNAL_CALL_Internal_GetOwner(ref this, out player);
+                return player;
+            }
+        }
+
+        public override string ToString() { return INTERNAL_CALL_Internal_GetString(ref this); }
+
+        public static bool operator ==(NetworkViewID lhs, NetworkViewID rhs) { return INTERNAL_CALL_Internal_Compare(ref lhs, ref rhs); }
+        public static bool operator !=(NetworkViewID lhs, NetworkViewID rhs) { return !INTERNAL_CALL_Internal_Compare(ref lhs, ref rhs); }
+        public override bool Equals(object other) { return other is NetworkViewID && this == (NetworkViewID)other; }
+        public override int GetHashCode() { return (int)(m_ID ^ m_LevelPrefix ^ (m_Type << 31)); }
     }
 }

@@ -26,5 +26,12 @@ namespace KestoEngine
         extern void INTERNAL_get_size(out Vector3 value);
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void INTERNAL_set_size(ref Vector3 value);
+
+        // Half the size.
+        public Vector3 extents
+        {
+            get { return size * 0.5f; }
+            set { size = value * 2.0f; }
+        }
     }
 }

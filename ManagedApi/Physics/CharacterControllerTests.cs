@@ -69,5 +69,26 @@ namespace KestoEngineTests
                 Check.Equal("", Check.Throws<NullReferenceException>(() => { bool g = controller.isGrounded; }).Message, "isGrounded");
             }
         }
+
+        // SimpleMove walks on x and z only: a speed with y 100 moves a twin exactly as y 0.
+        public static void TestSimpleMoveIgnoresTheVerticalSpeed()
+        {
+            using (PhysicsScene scene = new PhysicsScene())
+            {
+                CharacterController up = NewController(scene, 200), level = NewController(scene, 300);
+                up.Move(Vector3.down);
+                level.Move(Vector3.down);
+                Vector3 upStart = up.transform.position, levelStart = level.transform.position;
+                for (int i = 0; i < 10; ++i)
+                {
+                    Check.True(up.SimpleMove(new Vector3(1, 100, 0.5f)), "on ground");
+                    Check.True(level.SimpleMove(new Vector3(1, 0, 0.5f)), "on ground");
+                }
+                Vector3 upMoved = up.transform.position - upStart, levelMoved = level.transform.position - levelStart;
+                Check.True(levelMoved.x > 0.05f, "walked: " + levelMoved);
+                Check.True(Vector3.Distance(levelMoved, upMoved) < 1e-3f, upMoved.ToString("F6") + " against " + levelMoved.ToString("F6"));
+                Check.Near(0, upMoved.y, 1e-3, "still on the floor");
+            }
+        }
     }
 }

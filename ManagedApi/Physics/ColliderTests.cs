@@ -248,5 +248,49 @@ namespace KestoEngineTests
                     Check.Equal("", Check.Throws<NullReferenceException>(calls[i], "call " + i).Message, "call " + i);
             }
         }
+
+        // The second names read and write what their first names hold.
+        public static void TestSecondNamesAndHalfSizes()
+        {
+            using (PhysicsScene scene = new PhysicsScene())
+            {
+                BoxCollider box = scene.Box("Extents Box", new Vector3(0, 360, 0), Vector3.one);
+                // extents set, size read, extents read back
+                Vector3[][] boxes =
+                {
+                    new[] { new Vector3(1, 2, 3), new Vector3(2, 4, 6), new Vector3(1, 2, 3) },
+                    new[] { new Vector3(0.25f, 0.5f, 0), new Vector3(0.5f, 1, 0), new Vector3(0.25f, 0.5f, 0) },
+                };
+                foreach (Vector3[] c in boxes)
+                {
+                    box.extents = c[0];
+                    Check.Equal(c[1], box.size, "size after extents " + c[0]);
+                    Check.Equal(c[2], box.extents, "extents " + c[0]);
+                }
+                box.size = new Vector3(3, 3, 1);
+                Check.Equal(new Vector3(1.5f, 1.5f, 0.5f), box.extents, "half of a size set");
+                Check.Near(1.5, box.bounds.extents.x, 1e-4, "the shape took it");
+
+                Mesh mesh = scene.Own(new Mesh());
+                mesh.vertices = new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(0, 0, 1) };
+                mesh.triangles = new[] { 0, 2, 1 };
+                MeshCollider meshCollider = scene.Add<MeshCollider>("Alias Mesh", new Vector3(0, 362, 0));
+                meshCollider.mesh = mesh;
+                Check.True(object.ReferenceEquals(mesh, meshCollider.sharedMesh), "mesh sets sharedMesh");
+                meshCollider.sharedMesh = null;
+                Check.True(meshCollider.mesh == null, "mesh reads sharedMesh");
+
+                PhysicMaterial material = scene.Own(new PhysicMaterial());
+                Check.Equal("", material.name, "no name");
+                material.bounce = 0.5f;
+                Check.Equal(0.5f, material.bounciness, "bounce sets bounciness");
+                material.bounciness = 0.25f;
+                Check.Equal(0.25f, material.bounce, "bounce reads bounciness");
+                material.frictionDirection = new Vector3(0, 2, 0);
+                Check.Equal(new Vector3(0, 2, 0), material.frictionDirection2, "frictionDirection sets frictionDirection2");
+                material.frictionDirection2 = new Vector3(0.05f, 0, 0);
+                Check.Equal(new Vector3(0.05f, 0, 0), material.frictionDirection, "and reads it");
+            }
+        }
     }
 }

@@ -18,14 +18,16 @@ namespace KestoEngine
         public Rigidbody rigidbody { get { return m_Rigidbody; } }
         public Collider collider { get { return m_Collider; } }
 
+        // The other party's body when it has a live one, else its collider; raise when that is
+        // null.
         public Transform transform
         {
-            get { return rigidbody != null ? rigidbody.transform : (collider != null ? collider.transform : null); }
+            get { return m_Rigidbody != null ? m_Rigidbody.transform : m_Collider.transform; }
         }
 
         public GameObject gameObject
         {
-            get { return m_Rigidbody != null ? m_Rigidbody.gameObject : (m_Collider != null ? m_Collider.gameObject : null); }
+            get { return m_Rigidbody != null ? m_Rigidbody.gameObject : m_Collider.gameObject; }
         }
 
         public ContactPoint[] contacts { get { return m_Contacts; } }

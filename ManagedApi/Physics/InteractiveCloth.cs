@@ -83,6 +83,11 @@ namespace KestoEngine
             INTERNAL_CALL_AddForceAtPosition(this, ref force, ref position, radius, mode);
         }
 
+        public void AddForceAtPosition(Vector3 force, Vector3 position, float radius)
+        {
+            AddForceAtPosition(force, position, radius, ForceMode.Force);
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_AddForceAtPosition(InteractiveCloth self, ref Vector3 force, ref Vector3 position, float radius,
             ForceMode mode);
@@ -90,6 +95,17 @@ namespace KestoEngine
         // A null or gone collider is ignored.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void AttachToCollider(Collider collider, bool tearable, bool twoWayInteraction);
+
+        // One-way.
+        public void AttachToCollider(Collider collider, bool tearable)
+        {
+            AttachToCollider(collider, tearable, false);
+        }
+
+        public void AttachToCollider(Collider collider)
+        {
+            AttachToCollider(collider, false, false);
+        }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void DetachFromCollider(Collider collider);

@@ -10,5 +10,14 @@ namespace KestoEngine
         internal float m_PositionSpring;
         internal float m_PositionDamper;
         internal float m_MaximumForce;
+
+        public JointDriveMode mode { get { return m_Mode; } set { m_Mode = value; } }
+
+        public float positionSpring { get { return m_PositionSpring; } set { m_PositionSpring = value; } }
+
+        public float positionDamper { get { return m_PositionDamper; } set { m_PositionDamper = value; } }
+
+        // 0 in a script's new drive: such a drive applies no force until it is set.
+        public float maximumForce { get { return m_MaximumForce; } set { m_MaximumForce = value; } }
     }
 }

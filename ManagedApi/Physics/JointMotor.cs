@@ -10,5 +10,12 @@ namespace KestoEngine
         internal float m_TargetVelocity;
         internal float m_Force;
         internal int m_FreeSpin;
+
+        public float targetVelocity { get { return m_TargetVelocity; } set { m_TargetVelocity = value; } }
+
+        public float force { get { return m_Force; } set { m_Force = value; } }
+
+        // Stored as 1 or 0; read from the word's lowest byte.
+        public bool freeSpin { get { return (m_FreeSpin & 0xff) != 0; } set { m_FreeSpin = value ? 1 : 0; } }
     }
 }

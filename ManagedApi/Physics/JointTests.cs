@@ -205,5 +205,55 @@ namespace KestoEngineTests
                     Check.Equal("", Check.Throws<NullReferenceException>(calls[i], "call " + i).Message, "call " + i);
             }
         }
+
+        // The records through their accessors: free spin reaches the joint as the word 1, a copy
+        // changed after reading leaves the joint alone, bouncyness is bounciness.
+        public static void TestRecordsThroughTheirAccessors()
+        {
+            using (PhysicsScene scene = new PhysicsScene())
+            {
+                HingeJoint hinge = NewJoint<HingeJoint>(scene, "Accessor Hinge", new Vector3(0, 450, 0));
+                JointMotor motor = new JointMotor();
+                motor.targetVelocity = 90;
+                motor.force = 10;
+                motor.freeSpin = true;
+                hinge.motor = motor;
+                JointMotor read = hinge.motor;
+                Check.Equal(1, (int)RecordFields.Read(read, "m_FreeSpin"), "free spin reaches the joint as 1");
+                Check.True(read.freeSpin, "and reads true");
+                Check.Equal(90.0f, read.targetVelocity, "targetVelocity");
+                Check.Equal(10.0f, read.force, "force");
+                read.targetVelocity = 5;
+                Check.Equal(90.0f, hinge.motor.targetVelocity, "a changed copy leaves the hinge alone");
+                motor.freeSpin = false;
+                hinge.motor = motor;
+                Check.Equal(0, (int)RecordFields.Read(hinge.motor, "m_FreeSpin"), "false as 0");
+
+                JointLimits limits = hinge.limits;
+                limits.min = -10;
+                limits.max = 50;
+                Check.Equal(0.0f, hinge.limits.max, "not assigned back: unchanged");
+                hinge.limits = limits;
+                Check.Equal(50.0f, hinge.limits.max, "assigned back");
+
+                CharacterJoint joint = NewJoint<CharacterJoint>(scene, "Accessor Character", new Vector3(0, 455, 0));
+                SoftJointLimit swing = new SoftJointLimit();
+                swing.limit = 40;
+                swing.bouncyness = 0.3f;
+                swing.spring = 2;
+                swing.damper = 1;
+                joint.swing1Limit = swing;
+                SoftJointLimit back = joint.swing1Limit;
+                Check.Equal(0.3f, back.bounciness, "bouncyness written, bounciness read");
+                Check.Equal(back.bounciness, back.bouncyness, "one field");
+                Check.Equal(40.0f, back.limit, "limit");
+                JointDrive drive = new JointDrive();
+                drive.mode = JointDriveMode.PositionAndVelocity;
+                drive.positionSpring = 4;
+                joint.rotationDrive = drive;
+                Check.Equal(0.0f, joint.rotationDrive.maximumForce, "a script's drive keeps maximumForce 0");
+                Check.Equal(JointDriveMode.PositionAndVelocity, joint.rotationDrive.mode, "mode");
+            }
+        }
     }
 }

@@ -14,6 +14,13 @@ namespace KestoEngine
             set;
         }
 
+        // A second name for sharedMesh.
+        public Mesh mesh
+        {
+            get { return sharedMesh; }
+            set { sharedMesh = value; }
+        }
+
         public extern bool convex
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -44,6 +44,13 @@ namespace KestoEngine
             set;
         }
 
+        // A second name for bounciness.
+        public float bounce
+        {
+            get { return bounciness; }
+            set { bounciness = value; }
+        }
+
         // The anisotropic friction direction in the shape's space; off while shorter than 0.1.
         public Vector3 frictionDirection2
         {
@@ -55,6 +62,13 @@ namespace KestoEngine
         extern void INTERNAL_get_frictionDirection2(out Vector3 value);
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void INTERNAL_set_frictionDirection2(ref Vector3 value);
+
+        // A second name for frictionDirection2.
+        public Vector3 frictionDirection
+        {
+            get { return frictionDirection2; }
+            set { frictionDirection2 = value; }
+        }
 
         public extern float dynamicFriction2
         {

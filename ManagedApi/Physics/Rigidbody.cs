@@ -229,15 +229,47 @@ namespace KestoEngine
             INTERNAL_CALL_SetDensity(this, density);
         }
 
-        // The force calls do nothing on a kinematic body and wake any other.
+        // The force calls do nothing on a kinematic body and wake any other. Without a mode a
+        // force is a plain force; the three numbers are the vector's x, y and z.
         public void AddForce(Vector3 force, ForceMode mode)
         {
             INTERNAL_CALL_AddForce(this, ref force, mode);
         }
 
+        public void AddForce(Vector3 force)
+        {
+            AddForce(force, ForceMode.Force);
+        }
+
+        public void AddForce(float x, float y, float z, ForceMode mode)
+        {
+            AddForce(new Vector3(x, y, z), mode);
+        }
+
+        public void AddForce(float x, float y, float z)
+        {
+            AddForce(x, y, z, ForceMode.Force);
+        }
+
+        // In the body's own space.
         public void AddRelativeForce(Vector3 force, ForceMode mode)
         {
             INTERNAL_CALL_AddRelativeForce(this, ref force, mode);
+        }
+
+        public void AddRelativeForce(Vector3 force)
+        {
+            AddRelativeForce(force, ForceMode.Force);
+        }
+
+        public void AddRelativeForce(float x, float y, float z, ForceMode mode)
+        {
+            AddRelativeForce(new Vector3(x, y, z), mode);
+        }
+
+        public void AddRelativeForce(float x, float y, float z)
+        {
+            AddRelativeForce(x, y, z, ForceMode.Force);
         }
 
         public void AddTorque(Vector3 torque, ForceMode mode)
@@ -245,9 +277,40 @@ namespace KestoEngine
             INTERNAL_CALL_AddTorque(this, ref torque, mode);
         }
 
+        public void AddTorque(Vector3 torque)
+        {
+            AddTorque(torque, ForceMode.Force);
+        }
+
+        public void AddTorque(float x, float y, float z, ForceMode mode)
+        {
+            AddTorque(new Vector3(x, y, z), mode);
+        }
+
+        public void AddTorque(float x, float y, float z)
+        {
+            AddTorque(x, y, z, ForceMode.Force);
+        }
+
+        // In the body's own space.
         public void AddRelativeTorque(Vector3 torque, ForceMode mode)
         {
             INTERNAL_CALL_AddRelativeTorque(this, ref torque, mode);
+        }
+
+        public void AddRelativeTorque(Vector3 torque)
+        {
+            AddRelativeTorque(torque, ForceMode.Force);
+        }
+
+        public void AddRelativeTorque(float x, float y, float z, ForceMode mode)
+        {
+            AddRelativeTorque(new Vector3(x, y, z), mode);
+        }
+
+        public void AddRelativeTorque(float x, float y, float z)
+        {
+            AddRelativeTorque(x, y, z, ForceMode.Force);
         }
 
         public void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode)
@@ -255,10 +318,25 @@ namespace KestoEngine
             INTERNAL_CALL_AddForceAtPosition(this, ref force, ref position, mode);
         }
 
+        public void AddForceAtPosition(Vector3 force, Vector3 position)
+        {
+            AddForceAtPosition(force, position, ForceMode.Force);
+        }
+
         public void AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius, float upwardsModifier,
             ForceMode mode)
         {
             INTERNAL_CALL_AddExplosionForce(this, explosionForce, ref explosionPosition, explosionRadius, upwardsModifier, mode);
+        }
+
+        public void AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius, float upwardsModifier)
+        {
+            AddExplosionForce(explosionForce, explosionPosition, explosionRadius, upwardsModifier, ForceMode.Force);
+        }
+
+        public void AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius)
+        {
+            AddExplosionForce(explosionForce, explosionPosition, explosionRadius, 0.0f, ForceMode.Force);
         }
 
         // The point of the colliders' world bounds nearest to the position.
@@ -311,10 +389,25 @@ namespace KestoEngine
             return INTERNAL_CALL_SweepTest(this, ref direction, out hitInfo, distance);
         }
 
+        public bool SweepTest(Vector3 direction, out RaycastHit hitInfo)
+        {
+            return SweepTest(direction, out hitInfo, float.PositiveInfinity);
+        }
+
         // Every hit of the sweep (at most 128).
         public RaycastHit[] SweepTestAll(Vector3 direction, float distance)
         {
             return INTERNAL_CALL_SweepTestAll(this, ref direction, distance);
+        }
+
+        public RaycastHit[] SweepTestAll(Vector3 direction)
+        {
+            return SweepTestAll(direction, float.PositiveInfinity);
+        }
+
+        public void SetMaxAngularVelocity(float limit)
+        {
+            maxAngularVelocity = limit;
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

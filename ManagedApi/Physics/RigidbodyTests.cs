@@ -176,5 +176,99 @@ namespace KestoEngineTests
                 Check.True(push.constantForce == push, "the component's accessor");
             }
         }
+
+        // Twin bodies, one pushed through a shorter overload and one through its full form, move
+        // alike after a step; without a mode a force is a plain force (scaled by mass and step).
+        public static void TestShorterForceOverloadsBehaveAsTheirFullForms()
+        {
+            Vector3 v = new Vector3(1, 2, 3);
+            // label, shorter form, full form (the explosion below and beside the body)
+            object[][] cases =
+            {
+                new object[] { "AddForce(x, y, z)", (Action<Rigidbody>)(b => b.AddForce(1, 2, 3)), (Action<Rigidbody>)(b => b.AddForce(v, ForceMode.Force)) },
+                new object[] { "AddForce(x, y, z, mode)", (Action<Rigidbody>)(b => b.AddForce(1, 2, 3, ForceMode.Impulse)),
+                    (Action<Rigidbody>)(b => b.AddForce(v, ForceMode.Impulse)) },
+                new object[] { "AddForce(v)", (Action<Rigidbody>)(b => b.AddForce(v)), (Action<Rigidbody>)(b => b.AddForce(v, ForceMode.Force)) },
+                new object[] { "AddRelativeForce(x, y, z)", (Action<Rigidbody>)(b => b.AddRelativeForce(1, 2, 3)),
+                    (Action<Rigidbody>)(b => b.AddRelativeForce(v, ForceMode.Force)) },
+                new object[] { "AddRelativeForce(x, y, z, mode)", (Action<Rigidbody>)(b => b.AddRelativeForce(1, 2, 3, ForceMode.Impulse)),
+                    (Action<Rigidbody>)(b => b.AddRelativeForce(v, ForceMode.Impulse)) },
+                new object[] { "AddRelativeForce(v)", (Action<Rigidbody>)(b => b.AddRelativeForce(v)),
+                    (Action<Rigidbody>)(b => b.AddRelativeForce(v, ForceMode.Force)) },
+                new object[] { "AddTorque(x, y, z)", (Action<Rigidbody>)(b => b.AddTorque(1, 2, 3)), (Action<Rigidbody>)(b => b.AddTorque(v, ForceMode.Force)) },
+                new object[] { "AddTorque(x, y, z, mode)", (Action<Rigidbody>)(b => b.AddTorque(1, 2, 3, ForceMode.Impulse)),
+                    (Action<Rigidbody>)(b => b.AddTorque(v, ForceMode.Impulse)) },
+                new object[] { "AddTorque(v)", (Action<Rigidbody>)(b => b.AddTorque(v)), (Action<Rigidbody>)(b => b.AddTorque(v, ForceMode.Force)) },
+                new object[] { "AddRelativeTorque(x, y, z)", (Action<Rigidbody>)(b => b.AddRelativeTorque(1, 2, 3)),
+                    (Action<Rigidbody>)(b => b.AddRelativeTorque(v, ForceMode.Force)) },
+                new object[] { "AddRelativeTorque(x, y, z, mode)", (Action<Rigidbody>)(b => b.AddRelativeTorque(1, 2, 3, ForceMode.Impulse)),
+                    (Action<Rigidbody>)(b => b.AddRelativeTorque(v, ForceMode.Impulse)) },
+                new object[] { "AddRelativeTorque(v)", (Action<Rigidbody>)(b => b.AddRelativeTorque(v)),
+                    (Action<Rigidbody>)(b => b.AddRelativeTorque(v, ForceMode.Force)) },
+                new object[] { "AddForceAtPosition(f, p)", (Action<Rigidbody>)(b => b.AddForceAtPosition(v, b.position + new Vector3(0.5f, 0, 0))),
+                    (Action<Rigidbody>)(b => b.AddForceAtPosition(v, b.position + new Vector3(0.5f, 0, 0), ForceMode.Force)) },
+                new object[] { "AddExplosionForce(f, p, r)", (Action<Rigidbody>)(b => b.AddExplosionForce(200, b.position + new Vector3(2, -1, 0.5f), 5)),
+                    (Action<Rigidbody>)(b => b.AddExplosionForce(200, b.position + new Vector3(2, -1, 0.5f), 5, 0.0f, ForceMode.Force)) },
+                new object[] { "AddExplosionForce(f, p, r, u)",
+                    (Action<Rigidbody>)(b => b.AddExplosionForce(200, b.position + new Vector3(2, -1, 0.5f), 5, 1)),
+                    (Action<Rigidbody>)(b => b.AddExplosionForce(200, b.position + new Vector3(2, -1, 0.5f), 5, 1, ForceMode.Force)) },
+            };
+            using (PhysicsScene scene = new PhysicsScene())
+            {
+                for (int i = 0; i < cases.Length; ++i)
+                {
+                    string label = (string)cases[i][0];
+                    Rigidbody[] twins = new Rigidbody[2];
+                    for (int t = 0; t < 2; ++t)
+                    {
+                        twins[t] = NewBody(scene, label + " " + t, new Vector3(10 * t, 270, 10 * i));
+                        twins[t].useGravity = false;
+                        twins[t].mass = 2;
+                        twins[t].rotation = Quaternion.Euler(0, 0, 30);
+                    }
+                    ((Action<Rigidbody>)cases[i][1])(twins[0]);
+                    ((Action<Rigidbody>)cases[i][2])(twins[1]);
+                    PhysicsProbe.Step(1);
+                    Check.True(twins[0].velocity.sqrMagnitude + twins[0].angularVelocity.sqrMagnitude > 1e-8f, label + ": moved");
+                    Check.True(Vector3.Distance(twins[1].velocity, twins[0].velocity) < 1e-5f, label + ": velocity " + twins[0].velocity);
+                    Check.True(Vector3.Distance(twins[1].angularVelocity, twins[0].angularVelocity) < 1e-5f,
+                        label + ": angular velocity " + twins[0].angularVelocity);
+                }
+                // (1, 2, 3) on 2 kg for one step of 0.02 s.
+                Rigidbody plain = NewBody(scene, "Plain Force", new Vector3(0, 275, -10));
+                plain.useGravity = false;
+                plain.mass = 2;
+                plain.AddForce(1, 2, 3);
+                PhysicsProbe.Step(1);
+                Check.True(Vector3.Distance(new Vector3(0.01f, 0.02f, 0.03f), plain.velocity) < 1e-5f, "a plain force: " + plain.velocity);
+            }
+        }
+
+        // The sweeps without a distance reach as far as sweeps go (1,000,000), the spin limit's
+        // method is its property.
+        public static void TestSweepDefaultsAndTheSpinLimit()
+        {
+            using (PhysicsScene scene = new PhysicsScene())
+            {
+                BoxCollider wall = scene.Box("Distant Wall", new Vector3(500000, 280, 0), new Vector3(1, 10, 10));
+                Rigidbody body = NewBody(scene, "Distant Sweeper", new Vector3(0, 280, 0));
+                body.useGravity = false;
+                RaycastHit hit, full;
+                Check.True(body.SweepTest(Vector3.right * 2, out hit), "the wall half a million away");
+                Check.True(body.SweepTest(Vector3.right * 2, out full, float.PositiveInfinity), "the full form");
+                Check.True(hit.collider == wall && full.collider == wall, "the wall both times");
+                Check.Equal(full.distance, hit.distance, "the same distance");
+                Check.False(body.SweepTest(Vector3.right, out hit, 1000), "out of a finite reach");
+                RaycastHit[] all = body.SweepTestAll(Vector3.right);
+                Check.Equal(1, all.Length, "every hit without a distance");
+                Check.Equal(body.SweepTestAll(Vector3.right, float.PositiveInfinity).Length, all.Length, "as the full form");
+                Check.Equal(0, body.SweepTestAll(Vector3.zero).Length, "a zero direction: an empty array");
+                body.SetMaxAngularVelocity(5);
+                Check.Equal(5.0f, body.maxAngularVelocity, "SetMaxAngularVelocity");
+                body.angularVelocity = new Vector3(0, 50, 0);
+                PhysicsProbe.Step(1);
+                Check.True(body.angularVelocity.magnitude <= 5.001f, "spinning no faster: " + body.angularVelocity);
+            }
+        }
     }
 }

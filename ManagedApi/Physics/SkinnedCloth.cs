@@ -33,5 +33,11 @@ namespace KestoEngine
         // Fades the simulation in or out over the time in seconds.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void SetEnabledFading(bool enabled, float interpolationTime);
+
+        // Over half a second.
+        public void SetEnabledFading(bool enabled)
+        {
+            SetEnabledFading(enabled, 0.5f);
+        }
     }
 }

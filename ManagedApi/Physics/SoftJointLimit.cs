@@ -11,5 +11,16 @@ namespace KestoEngine
         internal float m_Bounciness;
         internal float m_Spring;
         internal float m_Damper;
+
+        public float limit { get { return m_Limit; } set { m_Limit = value; } }
+
+        public float spring { get { return m_Spring; } set { m_Spring = value; } }
+
+        public float damper { get { return m_Damper; } set { m_Damper = value; } }
+
+        public float bounciness { get { return m_Bounciness; } set { m_Bounciness = value; } }
+
+        // A second name for bounciness.
+        public float bouncyness { get { return m_Bounciness; } set { m_Bounciness = value; } }
     }
 }

@@ -58,7 +58,7 @@ bool GLLayer::PresentRenderbuffer()
     if ((unsigned)bound != m_Storage)
         return false;
     ++m_PresentCount;
-    if (!m_Capture)
+    if (!m_Capture && !m_Receiver)
     {
         glFlush();
         return true;
@@ -74,7 +74,9 @@ bool GLLayer::PresentRenderbuffer()
     gen(1, &fb);
     bind(GL_FRAMEBUFFER, fb);
     attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Storage);
-    std::vector<unsigned char> rows((size_t)m_StorageWidth * m_StorageHeight * 4);
+    // Kept between frames: a window reads every frame back.
+    std::vector<unsigned char>& rows = m_Rows;
+    rows.resize((size_t)m_StorageWidth * m_StorageHeight * 4);
     if (!rows.empty())
         glReadPixels(0, 0, m_StorageWidth, m_StorageHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     bind(GL_FRAMEBUFFER, (GLuint)previous);
@@ -86,6 +88,8 @@ bool GLLayer::PresentRenderbuffer()
         memcpy(&m_LastFrame[(size_t)y * stride], &rows[(size_t)(m_StorageHeight - 1 - y) * stride], stride);
     m_LastWidth = m_StorageWidth;
     m_LastHeight = m_StorageHeight;
+    if (m_Receiver && !m_LastFrame.empty())
+        m_Receiver(m_LastFrame.data(), m_LastWidth, m_LastHeight);
     return true;
 }
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "Platform/Shell/View.h"
+#include <functional>
 #include <vector>
 
 namespace PlatformGL
 {
     class GLESContext;
 
-    // The drawable layer of a GL view. Headless there is no window: the layer's storage is a
-    // renderbuffer of the layer's pixel size, and presenting counts the frame and, when asked,
-    // reads it back.
+    // The drawable layer of a GL view. Its storage is a renderbuffer of the layer's pixel size,
+    // and presenting counts the frame and, when asked, reads it back. Headless there is no window;
+    // a layer shown in a desktop window hands each presented frame to the window.
     class GLLayer : public Platform::ViewLayer
     {
     public:
@@ -38,6 +39,12 @@ namespace PlatformGL
         int GetLastFrameWidth() const { return m_LastWidth; }
         int GetLastFrameHeight() const { return m_LastHeight; }
 
+        // Where each presented frame goes as well (RGBA8, top row first): the window showing the
+        // layer. Presenting then reads every frame back. An empty function: none.
+        typedef std::function<void(const unsigned char* rgba, int width, int height)> FrameReceiver;
+        void SetFrameReceiver(FrameReceiver receiver) { m_Receiver = std::move(receiver); }
+        bool HasFrameReceiver() const { return (bool)m_Receiver; }
+
     private:
         unsigned m_Storage = 0;
         int m_StorageWidth = 0;
@@ -45,7 +52,9 @@ namespace PlatformGL
         unsigned long long m_PresentCount = 0;
         bool m_Capture = false;
         std::vector<unsigned char> m_LastFrame;
+        std::vector<unsigned char> m_Rows;
         int m_LastWidth = 0;
         int m_LastHeight = 0;
+        FrameReceiver m_Receiver;
     };
 }

@@ -1,4 +1,5 @@
 #include "Platform/Shell/PropertyList.h"
+#include "Platform/Shell/TextEncoding.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -164,30 +165,6 @@ namespace
             }
             ++m_Pos;
             return true;
-        }
-
-        static void AppendUTF8(std::string& out, unsigned long cp)
-        {
-            if (cp < 0x80)
-                out += (char)cp;
-            else if (cp < 0x800)
-            {
-                out += (char)(0xC0 | (cp >> 6));
-                out += (char)(0x80 | (cp & 0x3F));
-            }
-            else if (cp < 0x10000)
-            {
-                out += (char)(0xE0 | (cp >> 12));
-                out += (char)(0x80 | ((cp >> 6) & 0x3F));
-                out += (char)(0x80 | (cp & 0x3F));
-            }
-            else
-            {
-                out += (char)(0xF0 | (cp >> 18));
-                out += (char)(0x80 | ((cp >> 12) & 0x3F));
-                out += (char)(0x80 | ((cp >> 6) & 0x3F));
-                out += (char)(0x80 | (cp & 0x3F));
-            }
         }
 
         // Character data up to the next tag, with entities decoded. Comments are skipped, CDATA kept.

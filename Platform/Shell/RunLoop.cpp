@@ -40,9 +40,10 @@ RunLoopSourceID RunLoop::AddTimer(double fireTime, double interval, unsigned mod
     return m_Timers.back().id;
 }
 
-RunLoopSourceID RunLoop::AddReadableSource(int fd, unsigned modes, std::function<void()> callback)
+RunLoopSourceID RunLoop::AddReadableSource(int fd, unsigned modes, std::function<void()> callback,
+    std::function<bool()> hasPending)
 {
-    FdSource source { m_NextID++, fd, modes, false, std::move(callback) };
+    FdSource source { m_NextID++, fd, modes, false, std::move(callback), std::move(hasPending) };
     m_FdSources.push_back(std::move(source));
     return m_FdSources.back().id;
 }
@@ -267,17 +268,35 @@ bool RunLoop::WaitForSources(unsigned mode, double untilTime)
         if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
             continue;
         RunLoopSourceID id = ids[i - first];
-        auto it = std::find_if(m_FdSources.begin(), m_FdSources.end(), [id](const FdSource& s) { return s.id == id; });
-        if (it == m_FdSources.end())
+        if (std::none_of(m_FdSources.begin(), m_FdSources.end(), [id](const FdSource& s) { return s.id == id; }))
             continue;
-        it->firing = true;
-        std::function<void()> callback = it->callback;
-        callback();
-        it = std::find_if(m_FdSources.begin(), m_FdSources.end(), [id](const FdSource& s) { return s.id == id; });
-        if (it != m_FdSources.end())
-            it->firing = false;
+        FireFdSource(id);
         return true;
     }
+    return false;
+}
+
+void RunLoop::FireFdSource(RunLoopSourceID id)
+{
+    auto it = std::find_if(m_FdSources.begin(), m_FdSources.end(), [id](const FdSource& s) { return s.id == id; });
+    if (it == m_FdSources.end())
+        return;
+    it->firing = true;
+    std::function<void()> callback = it->callback;
+    callback();
+    it = std::find_if(m_FdSources.begin(), m_FdSources.end(), [id](const FdSource& s) { return s.id == id; });
+    if (it != m_FdSources.end())
+        it->firing = false;
+}
+
+bool RunLoop::FirePendingSource(unsigned mode)
+{
+    for (const FdSource& s : m_FdSources)
+        if ((s.modes & mode) && !s.firing && s.hasPending && s.hasPending())
+        {
+            FireFdSource(s.id);
+            return true;
+        }
     return false;
 }
 
@@ -296,6 +315,8 @@ RunLoopResult RunLoop::RunInMode(unsigned mode, double timeoutSeconds, bool retu
         }
 
         bool handled = RunQueuedWork();
+        if (!handled)
+            handled = FirePendingSource(mode);
         if (!handled)
             handled = FireDueTimer(mode);
         if (!handled)

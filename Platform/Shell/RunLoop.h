@@ -51,8 +51,11 @@ namespace Platform
         void SetTimerInterval(RunLoopSourceID id, double interval);
         void SetTimerModes(RunLoopSourceID id, unsigned modes);
 
-        // Calls back on the run loop's thread when fd becomes readable.
-        RunLoopSourceID AddReadableSource(int fd, unsigned modes, std::function<void()> callback);
+        // Calls back on the run loop's thread when fd becomes readable, or when hasPending answers
+        // true: a connection whose library reads ahead keeps input in its own queue, which the fd
+        // no longer shows.
+        RunLoopSourceID AddReadableSource(int fd, unsigned modes, std::function<void()> callback,
+            std::function<bool()> hasPending = nullptr);
 
         // Runs the callback after the delay, from the default mode (a delayed perform). A delay of 0
         // runs it on the next turn of the loop.
@@ -93,10 +96,13 @@ namespace Platform
             unsigned modes;
             bool firing;
             std::function<void()> callback;
+            std::function<bool()> hasPending;
         };
 
         bool FireDueTimer(unsigned mode);
         bool RunQueuedWork();
+        bool FirePendingSource(unsigned mode);
+        void FireFdSource(RunLoopSourceID id);
         bool WaitForSources(unsigned mode, double untilTime);
         bool ModeHasSources(unsigned mode) const;
         double NextFireTime(unsigned mode) const;

@@ -166,3 +166,21 @@ TEST_F(ManualClockTest, DisplayLinkFiresOncePerFrameIntervalAndKeepsPhaseWhenRes
     link.Invalidate();
     EXPECT_EQ(0u, loop.GetSourceCount());
 }
+
+TEST_F(ManualClockTest, AReadableSourceWithInputQueuedAheadFiresWithoutItsDescriptorInItsModesOnly)
+{
+    RunLoop loop;
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    int queued = 2, fired = 0;
+    loop.AddReadableSource(fds[0], kRunLoopTrackingMode, [&] { ++fired; --queued; }, [&] { return queued > 0; });
+    while (loop.RunInMode(kRunLoopTrackingMode, 0.001, true) == RunLoopResult::kHandledSource) {}
+    EXPECT_EQ(2, fired);
+    queued = 1;
+    EXPECT_EQ(RunLoopResult::kFinished, loop.RunInMode(kRunLoopDefaultMode, 0.0, true));
+    EXPECT_EQ(2, fired);
+    EXPECT_EQ(RunLoopResult::kHandledSource, loop.RunInMode(kRunLoopTrackingMode, 0.0, true));
+    EXPECT_EQ(3, fired);
+    close(fds[0]);
+    close(fds[1]);
+}

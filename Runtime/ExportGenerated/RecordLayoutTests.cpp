@@ -4,7 +4,9 @@
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Animation/Animator.h"
 #include <cstring>
+#include <string>
 #include "Runtime/ExportGenerated/HumanDescriptionRecords.h"
+#include "Runtime/ExportGenerated/ParticleSystem/ParticleSystemBindings.h"
 #include "Runtime/ExportGenerated/Rendering/FontBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
@@ -26,6 +28,9 @@
 #include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/WheelCollider.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/Terrain/TreeDatabase.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 namespace
 {
@@ -42,10 +47,19 @@ struct RecordLayout
     std::vector<FieldLayout> fields;
 };
 
+// "Outer/Inner" names a nested class.
 MonoClass* EngineClass(const char* name)
 {
     MonoImage* image = mono_image_loaded("KestoEngine");
-    return image != nullptr ? mono_class_from_name(image, "KestoEngine", name) : nullptr;
+    const char* slash = strchr(name, '/');
+    if (image == nullptr || slash == nullptr)
+        return image != nullptr ? mono_class_from_name(image, "KestoEngine", name) : nullptr;
+    MonoClass* outer = mono_class_from_name(image, "KestoEngine", std::string(name, slash).c_str());
+    void* iterator = nullptr;
+    while (MonoClass* nested = outer != nullptr ? mono_class_get_nested_types(outer, &iterator) : nullptr)
+        if (strcmp(mono_class_get_name(nested), slash + 1) == 0)
+            return nested;
+    return nullptr;
 }
 
 // The layout of a value type without the object header that a boxed one carries.
@@ -329,7 +343,8 @@ TEST(RecordLayout, LegacyParticleRecordsKeepTheirSizes)
 }
 
 // The physics records: the hits end in a reference (48 and 72 bytes on this 64-bit runtime,
-// the collider at 40 and 64), the settings records are plain words.
+// the collider at 40 and 64), a contact in two (40 bytes, at 24 and 32), the settings records
+// are plain words.
 TEST(RecordLayout, PhysicsRecordsMatchTheNativeOnes)
 {
     ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
@@ -343,6 +358,8 @@ TEST(RecordLayout, PhysicsRecordsMatchTheNativeOnes)
             { "m_ForwardDir", offsetof(WheelHit, forwardDir) }, { "m_SidewaysDir", offsetof(WheelHit, sidewaysDir) },
             { "m_Force", offsetof(WheelHit, force) }, { "m_ForwardSlip", offsetof(WheelHit, forwardSlip) },
             { "m_SidewaysSlip", offsetof(WheelHit, sidewaysSlip) }, { "m_Collider", 64 } } },
+        { "ContactPoint", 40,
+          { { "m_Point", 0 }, { "m_Normal", 12 }, { "m_ThisCollider", 24 }, { "m_OtherCollider", 32 } } },
         { "WheelFrictionCurve", sizeof(WheelFrictionCurve),
           { { "m_ExtremumSlip", offsetof(WheelFrictionCurve, extremumSlip) }, { "m_ExtremumValue", offsetof(WheelFrictionCurve, extremumValue) },
             { "m_AsymptoteSlip", offsetof(WheelFrictionCurve, asymptoteSlip) },
@@ -369,6 +386,37 @@ TEST(RecordLayout, PhysicsRecordsMatchTheNativeOnes)
             { "maxDistanceBias", offsetof(Kesto::ClothConstrainCoefficients, maxDistanceBias) },
             { "collisionSphereRadius", offsetof(Kesto::ClothConstrainCoefficients, collisionSphereRadius) },
             { "collisionSphereDistance", offsetof(Kesto::ClothConstrainCoefficients, collisionSphereDistance) } } },
+    };
+    for (const RecordLayout& record : records)
+        ExpectLayout(record);
+}
+
+// The module particle system's particle and collision event, the terrain's tree instance and the
+// tree renderer's arguments.
+TEST(RecordLayout, ParticleSystemAndTerrainRecordsMatchTheNativeOnes)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    typedef ScriptParticleSystemParticle P;
+    typedef ScriptParticleCollisionEvent E;
+    const RecordLayout records[] = {
+        { "ParticleSystem/Particle", 84,
+          { { "m_Position", offsetof(P, position) }, { "m_Velocity", offsetof(P, velocity) }, { "m_AnimatedVelocity", offsetof(P, animatedVelocity) },
+            { "m_AxisOfRotation", offsetof(P, axisOfRotation) }, { "m_Color", offsetof(P, color) }, { "m_RandomSeed", offsetof(P, randomSeed) },
+            { "m_Size", offsetof(P, size) }, { "m_Rotation", offsetof(P, rotation) }, { "m_AngularVelocity", offsetof(P, angularVelocity) },
+            { "m_Lifetime", offsetof(P, lifetime) }, { "m_StartLifetime", offsetof(P, startLifetime) },
+            { "m_EmitAccumulator0", offsetof(P, emitAccumulator) }, { "m_EmitAccumulator1", offsetof(P, emitAccumulator) + 4 } } },
+        { "ParticleSystem/CollisionEvent", 40,
+          { { "m_Intersection", offsetof(E, intersection) }, { "m_Normal", offsetof(E, normal) }, { "m_Velocity", offsetof(E, velocity) },
+            { "m_ColliderInstanceID", offsetof(E, colliderInstanceID) } } },
+        { "TreeInstance", 36,
+          { { "position", offsetof(TreeInstance, position) }, { "widthScale", offsetof(TreeInstance, widthScale) },
+            { "heightScale", offsetof(TreeInstance, heightScale) }, { "color", offsetof(TreeInstance, color) },
+            { "lightmapColor", offsetof(TreeInstance, lightmapColor) }, { "prototypeIndex", offsetof(TreeInstance, index) },
+            { "temporaryDistance", offsetof(TreeInstance, temporaryDistance) } } },
+        { "RenderArguments", sizeof(TreeRenderArguments),
+          { { "billboardStart", offsetof(TreeRenderArguments, billboardStartDistance) }, { "drawDistance", offsetof(TreeRenderArguments, treeDistance) },
+            { "crossFadeWidth", offsetof(TreeRenderArguments, crossFadeLength) }, { "fullDetailLimit", offsetof(TreeRenderArguments, maxMeshTrees) },
+            { "layer", offsetof(TreeRenderArguments, layer) } } },
     };
     for (const RecordLayout& record : records)
         ExpectLayout(record);

@@ -30,53 +30,6 @@ namespace
             PumpUntil([end] { return NetworkKit::GetTimeMs() >= end; });
         }
     };
-
-    TableCell Cell(const char* column, uint8_t type, bool present = true)
-    {
-        TableCell cell;
-        cell.column = column;
-        cell.type = type;
-        cell.present = present;
-        return cell;
-    }
-
-    // A well-formed answer row: the master's four cells, the host's eight and the identity.
-    TableRow HostRow(const std::string& name, size_t addressBytes, double port)
-    {
-        TableRow row;
-        for (int i = 0; i < 4; ++i)
-            row.cells.push_back(Cell("own", NetworkKit::kCellNumber, false));
-        row.cells.push_back(Cell("NAT", NetworkKit::kCellNumber));
-        TableCell game = Cell("Game name", NetworkKit::kCellText, !name.empty());
-        game.text = name;
-        row.cells.push_back(game);
-        TableCell players = Cell("Connected players", NetworkKit::kCellNumber);
-        players.number = 2;
-        row.cells.push_back(players);
-        row.cells.push_back(Cell("Player limit", NetworkKit::kCellNumber));
-        row.cells.push_back(Cell("Password protected", NetworkKit::kCellNumber));
-        TableCell ip = Cell("IP address", NetworkKit::kCellBytes);
-        ip.bytes.assign(addressBytes, 0);
-        const char* first = "10.0.0.7";
-        if (addressBytes >= 16)
-            memcpy(ip.bytes.data(), first, strlen(first));
-        row.cells.push_back(ip);
-        TableCell portCell = Cell("Port", NetworkKit::kCellNumber);
-        portCell.number = port;
-        row.cells.push_back(portCell);
-        row.cells.push_back(Cell("Comment", NetworkKit::kCellText, false));
-        TableCell guid = Cell("Identity", NetworkKit::kCellText);
-        guid.text = "77";
-        row.cells.push_back(guid);
-        return row;
-    }
-
-    Packet Message(const BitStream& stream)
-    {
-        Packet packet;
-        packet.bytes.assign(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
-        return packet;
-    }
 }
 
 TEST_F(MasterServerTest, AServerRegistersOnceWithinTheDebounceAndAClientListsIt)
@@ -148,8 +101,8 @@ TEST(MasterServerRows, MalformedRowsAreSkippedAndBadAddressCellsGiveNoAddresses)
 {
     LogCapture log;
     Table table;
-    table.rows = { HostRow("Good", 32, 4000), HostRow("", 16, 4000), HostRow("No address", 0, 4000), HostRow("No port", 16, 0),
-        HostRow("Odd address", 20, 4001) };
+    table.rows = { MakeTestHostRow("Good", 32, 4000), MakeTestHostRow("", 16, 4000), MakeTestHostRow("No address", 0, 4000), MakeTestHostRow("No port", 16, 0),
+        MakeTestHostRow("Odd address", 20, 4001) };
     const std::vector<HostData> hosts = ReadHostRows(table, "Type");
     ASSERT_EQ(2u, hosts.size());
     EXPECT_EQ("Good", hosts[0].gameName);
@@ -166,8 +119,8 @@ TEST(MasterServerRows, TablesWithCountsBeyondTheirBytesAreRefused)
 {
     Table table;
     table.name = "Type";
-    table.columns = HostRow("Good", 16, 4000).cells;
-    table.rows = { HostRow("Good", 16, 4000) };
+    table.columns = MakeTestHostRow("Good", 16, 4000).cells;
+    table.rows = { MakeTestHostRow("Good", 16, 4000) };
     BitStream good;
     NetworkKit::WriteTable(good, table);
     Table read;
@@ -205,7 +158,7 @@ TEST_F(MasterServerTest, TextMessagesAreBoundedByTheirBytes)
         message.WriteUInt8(202);
         message.WriteInt32(c.length);
         message.WriteBytes(c.text, strlen(c.text));
-        m_Master->ProcessMessage(Message(message));
+        m_Master->ProcessMessage(MakeTestPacket(message));
         EXPECT_EQ(c.logged, log.Contains("Message from master server: hello")) << c.length;
         EXPECT_EQ(c.length < 0 || c.length == 400, log.Contains("Unknown message from master server")) << c.length;
     }

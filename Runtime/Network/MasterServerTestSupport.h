@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <functional>
 #include "Platform/NetworkKit/MasterServerService.h"
+#include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"
@@ -65,3 +68,53 @@ protected:
     NetworkKit::MasterServerService m_Service;
     uint16_t m_Port = 0;
 };
+
+// A cell of a master-server table.
+inline NetworkKit::TableCell MakeTestTableCell(const char* column, uint8_t type, bool present = true)
+{
+    NetworkKit::TableCell cell;
+    cell.column = column;
+    cell.type = type;
+    cell.present = present;
+    return cell;
+}
+
+// A host-list answer row: the master's four cells, the host's eight and the identity "77"; the
+// address cell holds "10.0.0.7" when it has room for it (16 bytes or more).
+inline NetworkKit::TableRow MakeTestHostRow(const std::string& name, size_t addressBytes, double port)
+{
+    NetworkKit::TableRow row;
+    for (int i = 0; i < 4; ++i)
+        row.cells.push_back(MakeTestTableCell("own", NetworkKit::kCellNumber, false));
+    row.cells.push_back(MakeTestTableCell("NAT", NetworkKit::kCellNumber));
+    NetworkKit::TableCell game = MakeTestTableCell("Game name", NetworkKit::kCellText, !name.empty());
+    game.text = name;
+    row.cells.push_back(game);
+    NetworkKit::TableCell players = MakeTestTableCell("Connected players", NetworkKit::kCellNumber);
+    players.number = 2;
+    row.cells.push_back(players);
+    row.cells.push_back(MakeTestTableCell("Player limit", NetworkKit::kCellNumber));
+    row.cells.push_back(MakeTestTableCell("Password protected", NetworkKit::kCellNumber));
+    NetworkKit::TableCell ip = MakeTestTableCell("IP address", NetworkKit::kCellBytes);
+    ip.bytes.assign(addressBytes, 0);
+    const char* first = "10.0.0.7";
+    if (addressBytes >= 16)
+        memcpy(ip.bytes.data(), first, strlen(first));
+    row.cells.push_back(ip);
+    NetworkKit::TableCell portCell = MakeTestTableCell("Port", NetworkKit::kCellNumber);
+    portCell.number = port;
+    row.cells.push_back(portCell);
+    row.cells.push_back(MakeTestTableCell("Comment", NetworkKit::kCellText, false));
+    NetworkKit::TableCell guid = MakeTestTableCell("Identity", NetworkKit::kCellText);
+    guid.text = "77";
+    row.cells.push_back(guid);
+    return row;
+}
+
+// A packet of the stream's bytes.
+inline NetworkKit::Packet MakeTestPacket(const NetworkKit::BitStream& stream)
+{
+    NetworkKit::Packet packet;
+    packet.bytes.assign(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    return packet;
+}

@@ -66,8 +66,8 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
 
 NetworkManager::~NetworkManager()
 {
-    if (m_PingThread.IsRunning())
-        m_PingThread.WaitForExit(false);
+    // Joined whether it still runs or is done: a finished thread keeps its handle until then.
+    m_PingThread.WaitForExit(false);
     for (PingTime* ping : m_PingQueue)
         ping->Release();
     NetworkKit::Peer::Destroy(m_Peer);

@@ -224,6 +224,7 @@ public:
     void SetUseProxy(bool use) { m_UseProxy = use; }
     void SetProxyAddress(const NetworkKit::SystemAddress& address) { m_ProxyAddress = address; }
     void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
     int GetRelayPort() const { return m_RelayPort; }
     void SetFacilitatorAddress(const NetworkKit::SystemAddress& address) { m_FacilitatorAddress = address; }
 

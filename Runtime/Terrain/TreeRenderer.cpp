@@ -11,11 +11,13 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -419,6 +421,81 @@ void TreeRenderer::Render(Camera& camera, const dynamic_array<Light*>& lights, c
             m_Properties.AddVector(windName.index, wind);
             DrawMeshTree(*mesh, matrix, p->materials[i].Get(), args.layer, camera, int(i), fade >= 1, ws, hs);
         }
+    }
+}
+
+// Trees outside the camera's view whose shadows can still fall into it, queued as shadow-only
+// mesh draws; trees in view cast theirs through their own mesh draws.
+void TreeRenderer::RenderShadowCasters(Light& light, Camera& camera, float shadowDistance, int maxCount, int layer)
+{
+    if (m_Database == nullptr || m_Partition == nullptr)
+        return;
+    m_MeshDistanceSqr = shadowDistance * shadowDistance;
+    m_CameraPosition = camera.GetPosition();
+    ShadowCullData data;
+    SetupShadowCullData(camera, m_CameraPosition, data);
+    ShadowCasterCullPlanes casterPlanes;
+    SetupShadowCasterCullPlanes(data.cullingPlanes, data.clipToWorld, data.cameraPosition, 1.0f, data.shadowRangeFraction, light.GetType(),
+        light.GetLocalToWorldMatrixNoScale(), casterPlanes);
+    m_MeshTrees.clear();
+    CullShadowCasters(m_Partition, data.cullingPlanes, casterPlanes);
+    SortFarthestFirst(m_MeshTrees);
+    if (maxCount >= 0 && m_MeshTrees.size() > size_t(maxCount))
+        m_MeshTrees.erase(m_MeshTrees.begin(), m_MeshTrees.begin() + (m_MeshTrees.size() - size_t(maxCount)));
+
+    const TimeManager* timeManager = GetTimeManagerPtr();
+    const float time = timeManager != nullptr ? float(timeManager->GetTimeSinceLevelLoad()) : 0.0f;
+    const FastPropertyName bendName = ShaderPropertyID("_TerrainEngineBendTree"), cutoffName = ShaderPropertyID("_Cutoff"),
+        scaleName = ShaderPropertyID("_Scale"), squashNormalName = ShaderPropertyID("_SquashPlaneNormal"),
+        squashAmountName = ShaderPropertyID("_SquashAmount"), windName = ShaderPropertyID("_Wind");
+    for (const TreeInstance& tree : m_MeshTrees)
+    {
+        const TreeDatabase::Prototype* p = PrototypeOf(tree);
+        Mesh* mesh = p != nullptr ? static_cast<Mesh*>(p->mesh) : nullptr;
+        if (mesh == nullptr)
+            continue;
+        TreeWind wind;
+        const Matrix4x4f bend = ComputeTreeBend(ComputeTreeBox(tree, *p, m_Position, m_Size), p->bendFactor, time, wind);
+        const float ws = tree.widthScale, hs = tree.heightScale;
+        Matrix4x4f matrix;
+        matrix.SetTranslate(TreeRoot(tree, m_Position, m_Size));
+        const size_t subMeshes = std::min(p->materials.size(), size_t(mesh->GetSubMeshCount()));
+        for (size_t i = 0; i < subMeshes; ++i)
+        {
+            m_Properties.Clear();
+            m_Properties.AddMatrix(bendName.index, bend);
+            m_Properties.AddFloat(cutoffName.index, 0.525f);
+            m_Properties.AddVector(scaleName.index, Vector4f(ws, hs, ws, 1));
+            m_Properties.AddVector(squashNormalName.index, Vector4f(0, 0, 0, 0));
+            m_Properties.AddFloat(squashAmountName.index, 1.0f);
+            m_Properties.AddVector(windName.index, wind);
+            DrawMeshTree(*mesh, matrix, p->materials[i].Get(), layer, camera, int(i), true, ws, hs);
+        }
+    }
+}
+
+void TreeRenderer::CullShadowCasters(TreePartitionNode* node, const Plane cameraPlanes[6], const ShadowCasterCullPlanes& casterPlanes)
+{
+    if (node == nullptr || SqrHorizontalDistance(node->bounds, m_CameraPosition) > m_MeshDistanceSqr ||
+        CalculateSqrDistance(m_CameraPosition, node->bounds) > m_TreeDistanceSqr)
+        return;
+    if (node->instances.empty())
+    {
+        const bool positiveFirst = !(Dot(node->splitNormal, m_CameraPosition) + node->splitDistance > 0);
+        CullShadowCasters(positiveFirst ? node->positiveChild : node->negativeChild, cameraPlanes, casterPlanes);
+        CullShadowCasters(positiveFirst ? node->negativeChild : node->positiveChild, cameraPlanes, casterPlanes);
+        return;
+    }
+    for (TreeInstance& tree : node->instances)
+    {
+        const Vector3f root = TreeRoot(tree, m_Position, m_Size);
+        const float d = (root.x - m_CameraPosition.x) * (root.x - m_CameraPosition.x) + (root.z - m_CameraPosition.z) * (root.z - m_CameraPosition.z);
+        SetDistance(tree, d);
+        if (!(d < m_TreeDistanceSqr))
+            continue;
+        const AABB box = TreeInstanceBox(tree, PrototypeOf(tree), m_Position, m_Size);
+        if (IntersectAABBPlanes(box, casterPlanes.planes, casterPlanes.count) && !IntersectAABBPlanes(box, cameraPlanes, 6))
+            m_MeshTrees.push_back(tree);
     }
 }
 

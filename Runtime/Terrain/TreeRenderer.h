@@ -15,6 +15,7 @@ class Camera;
 class Light;
 class Mesh;
 class TreeImposterTexture;
+struct ShadowCasterCullPlanes;
 namespace Kesto { class Material; }
 
 // What the terrain component asks of a tree render.
@@ -42,6 +43,8 @@ public:
     TreeRenderer& operator=(const TreeRenderer&) = delete;
 
     void Render(Camera& camera, const dynamic_array<Light*>& lights, const TreeRenderArguments& args);
+    // The trees outside the camera's view that cast shadows into it, for the light.
+    void RenderShadowCasters(Light& light, Camera& camera, float shadowDistance, int maxCount, int layer);
     void InjectTree(const TreeInstance& tree);
     void RemoveTrees(const Vector3f& position, float radius, int prototype);
     void ReloadTrees();
@@ -73,6 +76,7 @@ private:
     const TreeDatabase::Prototype* PrototypeOf(const TreeInstance& tree) const;
     bool HasBillboard(const TreeInstance& tree) const;
     void CullTrees(TreePartitionNode* node);
+    void CullShadowCasters(TreePartitionNode* node, const Plane cameraPlanes[6], const ShadowCasterCullPlanes& casterPlanes);
     void GetLeafBillboardMesh(TreePartitionNode& leaf);
     void RebuildPartition();
     void ReleaseBillboardMeshes();

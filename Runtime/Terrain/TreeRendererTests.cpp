@@ -8,6 +8,8 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -366,4 +368,64 @@ TEST_F(TreeRendererTest, BillboardListsBeyondSixteenBitIndexesSplitIntoMeshes)
     EXPECT_EQ(nullptr, Object::FindByInstanceID(spare));
     for (OwnedObject<Mesh>& mesh : meshes)
         mesh.Destroy();
+}
+
+// Shadows of trees out of view for a directional light shining forward and down from behind the
+// camera, with the quality level's shadows on out to 50: the trees behind the camera cast, the
+// tree in view does not (its own mesh draw casts).
+TEST_F(TreeRendererTest, TreesOutOfViewCastShadowsIntoIt)
+{
+    Object* previousQuality = GetManagerByIndex(kQualitySettings);
+    QualitySettings* quality = static_cast<QualitySettings*>(Object::CreateByClassID(QualitySettings::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    Track(*quality);
+    quality->GetLevelsForEditing().assign(1, QualitySettings::MakeDefaultLevel(5));
+    quality->GetLevelsForEditing()[0].shadows = 2;
+    quality->GetLevelsForEditing()[0].shadowDistance = 50.0f;
+    quality->SetCurrentLevel(0, false);
+    SetManagerByIndex(kQualitySettings, quality);
+
+    PlantAt(-8);
+    PlantAt(20);
+    PlantAt(-150);
+    TreeRenderer& renderer = NewRenderer(-1);
+    Camera& camera = Viewer();
+    Kesto::GameObject& lightObject = NewObject("Sun", Vector3f(500, 20, 480), "Light");
+    Light& light = Get<Light>(lightObject);
+    light.SetType(kLightDirectional);
+    TransformOf(lightObject).SetRotation(Quaternionf(0.38268343f, 0, 0, 0.92387953f)); // 45 degrees down
+
+    // Before any render the tree distance is 0: nothing casts.
+    renderer.RenderShadowCasters(light, camera, 50, 10, 6);
+    EXPECT_TRUE(Queued(camera).empty());
+
+    TreeRenderArguments args;
+    args.treeDistance = 1000;
+    renderer.Render(camera, dynamic_array<Light*>(kMemTempAlloc), args);
+    ClearIntermediateRenderers(camera.GetIntermediateRenderers());
+    renderer.RenderShadowCasters(light, camera, 50, 10, 6);
+    EXPECT_FLOAT_EQ(2500, renderer.GetMeshDistanceSqr());
+    std::vector<IntermediateRenderer*> queued = Queued(camera);
+    // Both trees behind the camera, farthest first; the one in view is not among them.
+    ASSERT_EQ(2u, queued.size());
+    EXPECT_EQ(Vector3f(500, 0, 350), queued[0]->GetTransformInfo().worldMatrix.GetPosition());
+    IntermediateRenderer& caster = *queued[1];
+    EXPECT_EQ(Vector3f(500, 0, 492), caster.GetTransformInfo().worldMatrix.GetPosition());
+    EXPECT_TRUE(caster.GetCastShadows());
+    EXPECT_EQ(6, caster.GetLayer());
+    EXPECT_FLOAT_EQ(0.525f, Property(caster, "_Cutoff")[0]);
+    EXPECT_FLOAT_EQ(1, Property(caster, "_SquashAmount")[0]);
+    const float* squash = Property(caster, "_SquashPlaneNormal");
+    EXPECT_EQ(Vector4f(0, 0, 0, 0), Vector4f(squash[0], squash[1], squash[2], squash[3]));
+    EXPECT_EQ(nullptr, Property(caster, "_Color"));
+
+    // One caster allowed: the nearest; none allowed: nothing.
+    ClearIntermediateRenderers(camera.GetIntermediateRenderers());
+    renderer.RenderShadowCasters(light, camera, 50, 1, 6);
+    queued = Queued(camera);
+    ASSERT_EQ(1u, queued.size());
+    EXPECT_EQ(Vector3f(500, 0, 492), queued[0]->GetTransformInfo().worldMatrix.GetPosition());
+    ClearIntermediateRenderers(camera.GetIntermediateRenderers());
+    renderer.RenderShadowCasters(light, camera, 50, 0, 6);
+    EXPECT_TRUE(Queued(camera).empty());
+    SetManagerByIndex(kQualitySettings, previousQuality);
 }

@@ -86,6 +86,7 @@
 #include "tools/sample-data/SampleParticles.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "tools/sample-data/SampleTerrain.h"
+#include "tools/sample-data/SampleParticleBindings.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
@@ -345,6 +346,8 @@ int main(int argc, char** argv)
         {
             // Auto-rotation within all four orientations: the device's turns reach the scripts.
             PlayerSettings& player = *static_cast<PlayerSettings*>(manager);
+            // The desktop window's title.
+            player.productName = "Kesto Sample";
             player.defaultScreenOrientation = 4;
             player.allowedAutorotateToPortrait = true;
             player.allowedAutorotateToPortraitUpsideDown = true;
@@ -418,6 +421,8 @@ int main(int argc, char** argv)
     if (scripting != nullptr)
         AddSampleAudioBindings(mainData, *scripting);
     AddSampleParticles(KESTO_SAMPLE_SOURCE_DIR, mainData);
+    if (scripting != nullptr)
+        AddSampleParticleBindings(mainData, *scripting);
     if (scripting != nullptr)
         AddSampleLegacyRain(mainData, *scripting);
     if (scripting != nullptr)

@@ -9,10 +9,16 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/SpringJoint.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Shaders/Material.h"
 #include "tools/sample-data/SampleSceneObjects.h"
 #include "tools/sample-data/SampleScripts.h"
@@ -28,6 +34,16 @@ namespace
     const int32_t kFirstPhysicsBindingsLocalID = 2250;
     // The controller's own floor, out of every camera's view: its top at y = 0.
     const Vector3f kControllerFloorPosition(30.0f, -0.1f, -20.0f);
+    const int32_t kFirstRigLocalID = 9150;
+    // The joints' bodies in a row behind the cameras, 3 m apart, each joined to the world.
+    const Vector3f kFirstJointPosition(40.0f, 5.0f, -30.0f);
+    // The cart's own floor, behind the cameras, its top at y = 0; the cart faces +x.
+    const Vector3f kCartFloorPosition(60.0f, -0.5f, -20.0f);
+    const Vector3f kCartPosition(50.0f, 0.5f, -20.0f);
+    // A kinematic body 2 m short of a trigger zone along +x, and a button-like box, behind the
+    // cameras.
+    const Vector3f kMoverPosition(40.0f, 1.0f, -36.0f);
+    const Vector3f kButtonPosition(50.0f, 1.0f, -36.0f);
 
     template<class T>
     T* Component(Kesto::GameObject& go)
@@ -93,6 +109,130 @@ namespace
         mesh->RecalculateBounds();
         return mesh;
     }
+
+    // A 1 m box body, the index-th of the row, with the joint (joined to the world).
+    template<class T>
+    T& AddJointBody(const char* name, const char* joint, int index, Kesto::GameObject*& go)
+    {
+        go = &CreateGameObjectWithComponents(name, "Transform", "Rigidbody", "BoxCollider", joint, nullptr);
+        if (Transform* transform = Component<Transform>(*go))
+            transform->SetPosition(kFirstJointPosition + Vector3f(3.0f * float(index), 0, 0));
+        return *Component<T>(*go);
+    }
+
+    // The hinge turns about y (gravity does not turn it); the slider may only move along x;
+    // the weight hangs at most 0.5 below where it starts; the character joint stays in place.
+    // The sample script gives the hinge its motor and limits and the slider its limit.
+    void AddSampleJoints(std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    {
+        Kesto::GameObject* go = nullptr;
+        Kesto::HingeJoint& hinge = AddJointBody<Kesto::HingeJoint>(kSampleHingeName, "HingeJoint", 0, go);
+        hinge.SetAxis(Vector3f(0, 1, 0));
+        hinge.SetAnchor(Vector3f(-0.5f, 0, 0));
+        AddObject(*go, localID, objects);
+
+        Kesto::ConfigurableJoint& slider = AddJointBody<Kesto::ConfigurableJoint>(kSampleSliderName, "ConfigurableJoint", 1, go);
+        const int kLocked = 0, kLimited = 1;
+        slider.SetMotion(0, kLimited);
+        for (int axis = 1; axis < 6; ++axis)
+            slider.SetMotion(axis, kLocked);
+        AddObject(*go, localID, objects);
+
+        Kesto::SpringJoint& spring = AddJointBody<Kesto::SpringJoint>(kSampleSpringWeightName, "SpringJoint", 2, go);
+        spring.SetSpring(1000.0f);
+        spring.SetDamper(60.0f);
+        spring.SetMinDistance(0.0f);
+        spring.SetMaxDistance(0.5f);
+        AddObject(*go, localID, objects);
+
+        AddJointBody<Kesto::CharacterJoint>(kSampleCharacterJointName, "CharacterJoint", 3, go);
+        AddObject(*go, localID, objects);
+    }
+
+    // A 1000 kg box 2 x 0.5 x 4 m on four wheels near its corners (the rear two at -1.5 along
+    // its length), settled on its springs at its height on a floor of its own.
+    void AddSampleCart(std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    {
+        Kesto::GameObject& floor = CreateGameObjectWithComponents(kSampleCartFloorName, "Transform", "BoxCollider", nullptr);
+        if (Transform* transform = Component<Transform>(floor))
+            transform->SetPosition(kCartFloorPosition);
+        if (BoxCollider* collider = Component<BoxCollider>(floor))
+            collider->SetSize(Vector3f(40.0f, 1.0f, 10.0f));
+        AddObject(floor, localID, objects);
+
+        Kesto::GameObject& cart = CreateGameObjectWithComponents(kSampleCartName, "Transform", "Rigidbody", "BoxCollider", nullptr);
+        Transform* cartTransform = Component<Transform>(cart);
+        if (cartTransform == nullptr)
+            return;
+        cartTransform->SetPosition(kCartPosition);
+        // A quarter turn about y: the cart's length along world x.
+        cartTransform->SetRotation(Quaternionf(0, 0.70710678f, 0, 0.70710678f));
+        if (BoxCollider* collider = Component<BoxCollider>(cart))
+            collider->SetSize(Vector3f(2.0f, 0.5f, 4.0f));
+        if (Rigidbody* body = Component<Rigidbody>(cart))
+            body->SetMass(1000.0f);
+        AddObject(cart, localID, objects);
+
+        const struct { const char* name; Vector3f corner; } wheels[] = {
+            { "Sample Cart Wheel Front Left", Vector3f(-0.9f, 0, 1.5f) }, { "Sample Cart Wheel Front Right", Vector3f(0.9f, 0, 1.5f) },
+            { kSampleCartRearLeftWheelName, Vector3f(-0.9f, 0, -1.5f) }, { kSampleCartRearRightWheelName, Vector3f(0.9f, 0, -1.5f) },
+        };
+        for (const auto& w : wheels)
+        {
+            Kesto::GameObject& go = CreateGameObjectWithComponents(w.name, "Transform", "WheelCollider", nullptr);
+            if (Transform* transform = Component<Transform>(go))
+            {
+                transform->SetParent(cartTransform, kWorldValuesStay);
+                transform->SetLocalPosition(w.corner);
+                transform->SetLocalRotation(Quaternionf::identity());
+            }
+            if (WheelCollider* wheel = Component<WheelCollider>(go))
+            {
+                wheel->SetRadius(0.4f);
+                wheel->SetSuspensionDistance(0.3f);
+                JointSpring spring;
+                spring.spring = 35000;
+                spring.damper = 4500;
+                spring.targetPosition = 0.5f;
+                wheel->SetSuspensionSpring(spring);
+            }
+            AddObject(go, localID, objects);
+        }
+    }
+}
+
+namespace
+{
+// The moves and messages the UI kit and the game use: "Sample Mover", a body the
+// SamplePhysicsMover script makes kinematic and moves into "Sample Trigger Zone", a static
+// trigger box; and "Sample Button", a static box on layer 5 that the physics-bindings script
+// resizes and casts rays at.
+void AddSampleTriggerAndButton(std::vector<TestObjectToWrite>& objects, MonoManager& scripting, int32_t& localID)
+{
+    Kesto::GameObject& zone = CreateGameObjectWithComponents(kSampleTriggerZoneName, "Transform", "BoxCollider", nullptr);
+    if (Transform* transform = Component<Transform>(zone))
+        transform->SetPosition(kMoverPosition + Vector3f(2.5f, 0, 0));
+    if (BoxCollider* collider = Component<BoxCollider>(zone))
+    {
+        collider->SetSize(Vector3f(1.0f, 2.0f, 2.0f));
+        collider->SetIsTrigger(true);
+    }
+    AddObject(zone, localID, objects);
+
+    Kesto::GameObject& mover = CreateGameObjectWithComponents(kSampleMoverName, "Transform", "Rigidbody", "BoxCollider", nullptr);
+    if (Transform* transform = Component<Transform>(mover))
+        transform->SetPosition(kMoverPosition);
+    if (Rigidbody* body = Component<Rigidbody>(mover))
+        body->SetUseGravity(false);
+    AddSampleScript(mover, "SamplePhysicsMover", scripting, objects, localID);
+    AddObject(mover, localID, objects);
+
+    Kesto::GameObject& button = CreateGameObjectWithComponents(kSampleButtonName, "Transform", "BoxCollider", nullptr);
+    button.SetLayer(5);
+    if (Transform* transform = Component<Transform>(button))
+        transform->SetPosition(kButtonPosition);
+    AddObject(button, localID, objects);
+}
 }
 
 void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
@@ -197,6 +337,24 @@ void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManag
     AddSampleScript(controller, "SamplePhysicsBindings", scripting, objects, localID);
     AddObject(controller, localID, objects);
 
+    // A wall across the controller's walk along +x, its face 1 m ahead of where it starts.
+    Kesto::GameObject& wall = CreateGameObjectWithComponents(kSampleControllerWallName, "Transform", "BoxCollider", nullptr);
+    if (Transform* transform = Component<Transform>(wall))
+        transform->SetPosition(Vector3f(kControllerFloorPosition.x + 1.5f, 1.0f, kControllerFloorPosition.z));
+    if (BoxCollider* collider = Component<BoxCollider>(wall))
+        collider->SetSize(Vector3f(1.0f, 2.0f, 4.0f));
+    AddObject(wall, localID, objects);
+
+    // A static sphere on layer 2 ("Ignore Raycast") beside the controller's floor, more than 1 m
+    // from anything else.
+    Kesto::GameObject& ignored = CreateGameObjectWithComponents(kSampleIgnoredSphereName, "Transform", "SphereCollider", nullptr);
+    ignored.SetLayer(2);
+    if (Transform* transform = Component<Transform>(ignored))
+        transform->SetPosition(kSampleIgnoredSpherePosition);
+    if (SphereCollider* collider = Component<SphereCollider>(ignored))
+        collider->SetRadius(0.25f);
+    AddObject(ignored, localID, objects);
+
     // The skinned bar behind the camera gets a cloth over its mesh; never drawn, never skinned.
     if (Kesto::GameObject* bar = FindNamedSampleObject<Kesto::GameObject>(objects, kSampleSkinnedBarOutOfViewName))
     {
@@ -205,4 +363,9 @@ void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManag
         for (int i = before; i < bar->GetComponentCount(); ++i)
             objects.push_back({ &bar->GetComponentAtIndex(i), localID++ });
     }
+
+    localID = kFirstRigLocalID;
+    AddSampleJoints(objects, localID);
+    AddSampleCart(objects, localID);
+    AddSampleTriggerAndButton(objects, scripting, localID);
 }

@@ -30,6 +30,7 @@ namespace
     const int32_t kFirstShaderLocalID = 6404;
     const int32_t kTerrainObjectLocalID = 6410;
     const int32_t kTerrainScriptLocalID = 6415;
+    const int32_t kTerrainBindingsScriptLocalID = 6420;
     const int32_t kGrassBladeLocalID = 6416;
     const int32_t kTreeMeshLocalID = 6430;
     const int32_t kTreeMaterialLocalID = 6431;
@@ -261,8 +262,12 @@ void AddSampleTerrain(const char* sourceFolder, std::vector<TestObjectToWrite>& 
     if (TerrainCollider* collider = static_cast<TerrainCollider*>(go.QueryComponentExactClass(TerrainCollider::GetClassIDStatic())))
         collider->SetTerrainData(PPtr<TerrainData>(terrain));
     int32_t scriptLocalID = kTerrainScriptLocalID;
+    int32_t bindingsScriptLocalID = kTerrainBindingsScriptLocalID;
     if (scripting != nullptr)
+    {
         AddSampleScript(go, "SampleTerrainWind", *scripting, objects, scriptLocalID);
+        AddSampleScript(go, "SampleTerrainBindings", *scripting, objects, bindingsScriptLocalID);
+    }
     int32_t localID = kTerrainObjectLocalID;
     objects.push_back({ &go, localID++ });
     for (int i = 0; i < go.GetComponentCount(); ++i)

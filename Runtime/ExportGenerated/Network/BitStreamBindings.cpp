@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include "Runtime/ExportGenerated/NativeRecordHolder.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -15,38 +16,22 @@ namespace
 // Texts cross as their first 4095 bytes at most (cut before a partial character).
 const size_t kLongestText = 4095;
 
-MonoClassField* NativeStreamField(MonoObject* self)
-{
-    static MonoClass* s_Class = nullptr;
-    static MonoClassField* s_Field = nullptr;
-    MonoClass* klass = mono_object_get_class(self);
-    if (klass != s_Class)
-    {
-        s_Class = klass;
-        s_Field = mono_class_get_field_from_name(klass, "nativeStream");
-    }
-    return s_Field;
-}
+// The packer's address is the stream's first field, "nativeStream".
+NativeRecordFieldCache s_StreamField;
 
 void SetNativeStream(MonoObject* self, StatePacker* packer)
 {
-    if (MonoClassField* field = self != nullptr ? NativeStreamField(self) : nullptr)
-    {
-        void* value = packer;
-        mono_field_set_value(self, field, &value);
-    }
+    if (void** slot = GetNativeRecordSlot(self, s_StreamField))
+        *slot = packer;
 }
 
 // The packer of the receiver; raises a null reference with an empty message when it has none.
 StatePacker* PackerChecked(MonoObject* self)
 {
-    MonoClassField* field = self != nullptr ? NativeStreamField(self) : nullptr;
-    void* value = nullptr;
-    if (field != nullptr)
-        mono_field_get_value(self, field, &value);
-    if (value == nullptr)
+    StatePacker* packer = GetNativeRecord<StatePacker>(self, s_StreamField);
+    if (packer == nullptr)
         RaiseNullReferenceExceptionNoMessage();
-    return static_cast<StatePacker*>(value);
+    return packer;
 }
 
 MonoBoolean BitStream_get_isReading(MonoObject* self)

@@ -1,36 +1,37 @@
 #include "Runtime/ExportGenerated/Network/MasterServerBindings.h"
 
 #include <string>
+#include "Runtime/ExportGenerated/Network/NetworkAddressText.h"
+#include "Runtime/ExportGenerated/Network/NetworkBindingStrings.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
-#include "Runtime/Scripting/ScriptingStrings.h"
 
 namespace
 {
-std::string ToText(MonoString* text)
-{
-    const EngineString converted = ScriptingStringToStdString(text);
-    return std::string(converted.c_str(), converted.size());
-}
-
-MonoString* ToManaged(const std::string& text)
-{
-    return CreateScriptingStringWithLength(text.data(), text.size());
-}
-
 MonoString* MasterServer_get_ipAddress()
 {
     MasterServerInterface* master = GetMasterServerInterfacePtr();
-    return ToManaged(master != nullptr ? master->GetAddress() : std::string("0.0.0.0"));
+    return NetworkTextToScripting(master != nullptr ? master->GetAddress() : std::string("0.0.0.0"));
 }
 
+// The text is read as the other endpoint texts are, within bounds; one that names no address is
+// refused as the client refuses a host it cannot resolve.
 void MasterServer_set_ipAddress(MonoString* address)
 {
-    if (MasterServerInterface* master = GetMasterServerInterfacePtr())
-        master->SetAddress(ToText(address));
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
+    if (master == nullptr)
+        return;
+    NetworkKit::SystemAddress parsed = master->GetMasterServerAddress();
+    if (!ParseNetworkAddressText(NetworkTextFromScripting(address).c_str(), parsed))
+    {
+        master->SetAddress(std::string());
+        return;
+    }
+    master->SetAddress(parsed.ToString(false));
+    master->SetPort(parsed.port);
 }
 
 int MasterServer_get_port()
@@ -48,13 +49,13 @@ void MasterServer_set_port(int port)
 void MasterServer_RequestHostList(MonoString* gameType)
 {
     if (MasterServerInterface* master = GetMasterServerInterfacePtr())
-        master->RequestHostList(ToText(gameType));
+        master->RequestHostList(NetworkTextFromScripting(gameType));
 }
 
 void MasterServer_RegisterHost(MonoString* gameType, MonoString* gameName, MonoString* comment)
 {
     if (MasterServerInterface* master = GetMasterServerInterfacePtr())
-        master->RegisterHost(ToText(gameType), ToText(gameName), ToText(comment));
+        master->RegisterHost(NetworkTextFromScripting(gameType), NetworkTextFromScripting(gameName), NetworkTextFromScripting(comment));
 }
 
 void MasterServer_UnregisterHost()
@@ -138,18 +139,18 @@ MonoObject* NewHostData(MonoDomain* domain, MonoClass* klass, const HostDataFiel
     if (record == nullptr)
         return nullptr;
     SetInt(record, fields.nat, host.useNat != 0 ? 1 : 0);
-    SetReference(record, fields.gameType, ToManaged(host.gameType));
-    SetReference(record, fields.gameName, ToManaged(host.gameName));
+    SetReference(record, fields.gameType, NetworkTextToScripting(host.gameType));
+    SetReference(record, fields.gameName, NetworkTextToScripting(host.gameName));
     SetInt(record, fields.connectedPlayers, host.connectedPlayers);
     SetInt(record, fields.playerLimit, host.playerLimit);
     MonoArray* addresses = mono_array_new(domain, mono_get_string_class(), host.IP.size());
     for (size_t i = 0; addresses != nullptr && i < host.IP.size(); ++i)
-        mono_array_setref(addresses, i, ToManaged(host.IP[i]));
+        mono_array_setref(addresses, i, NetworkTextToScripting(host.IP[i]));
     SetReference(record, fields.ip, addresses);
     SetInt(record, fields.port, host.port);
     SetInt(record, fields.passwordProtected, host.passwordProtected ? 1 : 0);
-    SetReference(record, fields.comment, ToManaged(host.comment));
-    SetReference(record, fields.guid, ToManaged(host.guid));
+    SetReference(record, fields.comment, NetworkTextToScripting(host.comment));
+    SetReference(record, fields.guid, NetworkTextToScripting(host.guid));
     return record;
 }
 

@@ -69,3 +69,19 @@ TEST_F(MasterServerBindings, AScriptRegistersItsServerAndReadsTheHostListAsRecor
     EXPECT_GE(m_Master->PollHostList()[0].IP.size(), 1u);
     m_Network->Disconnect(100, true);
 }
+
+// A query answer with one good row and one without its game name: the script reads the good
+// row's fields and nothing of the other.
+TEST_F(MasterServerBindings, AHostListWithAMalformedRowReachesTheScriptAsItsGoodRows)
+{
+    NetworkKit::Table table;
+    table.name = "Kesto Test";
+    table.columns = MakeTestHostRow("Good", 16, 4000).cells;
+    table.rows = { MakeTestHostRow("Good", 16, 4000), MakeTestHostRow("", 16, 4001) };
+    NetworkKit::BitStream answer;
+    answer.WriteUInt8(NetworkKit::kIDTableQueryReply);
+    NetworkKit::WriteTable(answer, table);
+    m_Master->ProcessMessage(MakeTestPacket(answer));
+    ASSERT_EQ(1u, m_Master->PollHostList().size());
+    EXPECT_EQ("|Good|2/0|port 4000|nat False|password False|comment ''|addresses 1|guid 77;", Call("Describe"));
+}

@@ -99,3 +99,18 @@ TEST_F(PhysicsBindings, ManagedClothTests)
 {
     ScriptingTests::RunManagedTestClass("ClothBindingTests");
 }
+
+TEST_F(PhysicsBindings, ManagedPhysicsOverloadTests)
+{
+    ScriptingTests::RunManagedTestClass("PhysicsOverloadTests");
+}
+
+TEST_F(PhysicsBindings, ManagedRaycastHitTests)
+{
+    ScriptingTests::RunManagedTestClass("RaycastHitTests");
+}
+
+TEST_F(PhysicsBindings, ManagedPhysicsRecordTests)
+{
+    ScriptingTests::RunManagedTestClass("PhysicsRecordTests");
+}

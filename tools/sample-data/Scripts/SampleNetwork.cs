@@ -3,13 +3,23 @@ using KestoEngine;
 // Logs the network messages the sample scene receives, one line each. Once serving, it moves its
 // own object, which the scene's network view observes; once connected, it logs where its copy is.
 // A second view observes this script: the server counts frames, the clients log each count that
-// arrives.
+// arrives. Asked through KESTO_SAMPLE_NETWORK=server, it starts a server of four connections on
+// any port at its start.
 public class SampleNetwork : MonoBehaviour
 {
     bool serving;
     bool connected;
     int beat;
     Vector3 lastLogged = new Vector3(-1000, -1000, -1000);
+
+    void Start()
+    {
+        Debug.Log("network Network.peerType=" + (int)Network.peerType + " Network.connections.Length=" + Network.connections.Length);
+        if (System.Environment.GetEnvironmentVariable("KESTO_SAMPLE_NETWORK") != "server")
+            return;
+        NetworkConnectionError result = Network.InitializeServer(4, 0, false);
+        Debug.Log("network InitializeServer result=" + (int)result + " Network.isServer=" + Network.isServer);
+    }
 
     void OnServerInitialized(NetworkPlayer player)
     {
@@ -20,6 +30,7 @@ public class SampleNetwork : MonoBehaviour
     void OnPlayerConnected(NetworkPlayer player)
     {
         Debug.Log("network OnPlayerConnected player=" + player);
+        Debug.Log("network Network.connections.Length=" + Network.connections.Length);
     }
 
     void OnConnectedToServer()

@@ -3,8 +3,8 @@ using System.Text;
 using KestoEngine;
 
 // Logs, once a frame, what a script sees of the screen, the displays, the touches, the emulated
-// mouse, the accelerometer and the orientations, and every GUI event it gets with the event's
-// mouse position. The sample data's one scene script.
+// mouse, the accelerometer and the orientations, every GUI event it gets with the event's mouse
+// position, and the quit. The sample data's one scene script.
 public class SampleProbe : MonoBehaviour
 {
     static string F(float value)
@@ -44,7 +44,19 @@ public class SampleProbe : MonoBehaviour
         line.Append(" accel=").Append(F(acceleration.x)).Append(',').Append(F(acceleration.y)).Append(',').Append(F(acceleration.z));
         line.Append(" device=").Append(Input.deviceOrientation);
         line.Append(" orientation=").Append((int)Screen.orientation);
+        // The other fingers, when there are two or more.
+        for (int i = 1; i < touches; ++i)
+        {
+            Touch touch = Input.GetTouch(i);
+            line.Append(" touch").Append(i).Append('=').Append(touch.fingerId).Append(':').Append(touch.phase)
+                .Append('@').Append(F(touch.position.x)).Append(',').Append(F(touch.position.y));
+        }
         Debug.Log(line.ToString());
+    }
+
+    void OnApplicationQuit()
+    {
+        Debug.Log("OnApplicationQuit frame=" + Time.frameCount);
     }
 
     void OnGUI()
