@@ -201,11 +201,11 @@ namespace KestoEngineTests
         public static void TestShorterOverloadsReachTheirFullFormWithTheDefaults()
         {
             var cases = new[] {
-                new { name = "SetPixels(colors) is level 0", shorter = (Action<Texture2D>)(t => t.SetPixels(Ramp(64))), full = (Action<Texture2D>)(t => t.SetPixels(0, 0, 8, 8, Ramp(64), 0)) },
-                new { name = "SetPixels of a block is level 0", shorter = (Action<Texture2D>)(t => t.SetPixels(1, 2, 3, 2, Ramp(6))), full = (Action<Texture2D>)(t => t.SetPixels(1, 2, 3, 2, Ramp(6), 0)) },
-                new { name = "SetPixels32(colors) is level 0", shorter = (Action<Texture2D>)(t => t.SetPixels32(new Color32[64])), full = (Action<Texture2D>)(t => t.SetPixels32(new Color32[64], 0)) },
-                new { name = "Apply() rebuilds the mip maps and stays readable", shorter = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(); }), full = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(true, false); }) },
-                new { name = "Apply(false) stays readable", shorter = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(false); }), full = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(false, false); }) },
+                new { name = "SetPixels(colors) is level 0", shorter = (Action<Texture2D>)(t => t.SetPixels(Ramp(64))), full = (Action<Texture2D>)(t => t.SetPixels(0, 0, 8, 8, Ramp(64), 0)), levels = 1 },
+                new { name = "SetPixels of a block is level 0", shorter = (Action<Texture2D>)(t => { t.SetPixels(new Color[64]); t.SetPixels(1, 2, 3, 2, Ramp(6)); }), full = (Action<Texture2D>)(t => { t.SetPixels(new Color[64]); t.SetPixels(1, 2, 3, 2, Ramp(6), 0); }), levels = 1 },
+                new { name = "SetPixels32(colors) is level 0", shorter = (Action<Texture2D>)(t => t.SetPixels32(new Color32[64])), full = (Action<Texture2D>)(t => t.SetPixels32(new Color32[64], 0)), levels = 1 },
+                new { name = "Apply() rebuilds the mip maps and stays readable", shorter = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(); }), full = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(true, false); }), levels = 4 },
+                new { name = "Apply(false) stays readable", shorter = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(false); }), full = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(false, false); }), levels = 1 },
             };
             foreach (var c in cases)
             {
@@ -213,7 +213,8 @@ namespace KestoEngineTests
                 var b = new Texture2D(8, 8);
                 c.shorter(a);
                 c.full(b);
-                for (int level = 0; level < 4; ++level)
+                // Levels above 0 hold what they held until Apply rebuilds them.
+                for (int level = 0; level < c.levels; ++level)
                     Check.True(SameColors(b.GetPixels(level), a.GetPixels(level)), c.name + ", level " + level);
             }
             var read = new Texture2D(8, 8);
@@ -244,8 +245,11 @@ namespace KestoEngineTests
 
             var cube = new Cubemap(8, TextureFormat.ARGB32, true);
             var spelledCube = new Cubemap(8, TextureFormat.ARGB32, true);
-            cube.SetPixels(Ramp(64), CubemapFace.NegativeY);
-            spelledCube.SetPixels(Ramp(64), CubemapFace.NegativeY, 0);
+            foreach (CubemapFace face in Enum.GetValues(typeof(CubemapFace)))
+            {
+                cube.SetPixels(Ramp(64), face);
+                spelledCube.SetPixels(Ramp(64), face, 0);
+            }
             cube.Apply();
             spelledCube.Apply(true, false);
             Check.True(SameColors(spelledCube.GetPixels(CubemapFace.NegativeY, 1), cube.GetPixels(CubemapFace.NegativeY, 1)), "cubemap SetPixels and Apply");
