@@ -219,6 +219,9 @@ void InstallDisplayServices()
 {
     SetMainGameViewProvider([] { return static_cast<Platform::View*>(GetShellGameView()); });
     AddDisplayBindingsRegistration();
+    // Scripts' render buffers may name the displays' surfaces, for as long as they exist.
+    SetDisplaySurfaceLookup(&LookUpDisplaySurface);
+    SetDisplayBuffersReleasedHook([](RenderSurfaceES2* color, RenderSurfaceES2* depth) { ReleaseDisplayRenderBuffers(color, depth); });
     InstallAdServices();
     AddActivityIndicatorBindingsRegistration();
     ShellServices s {};
@@ -269,6 +272,8 @@ void InstallDisplayServices()
 void UninstallDisplayServices()
 {
     ResetShellServices();
+    SetDisplaySurfaceLookup(nullptr);
+    SetDisplayBuffersReleasedHook(nullptr);
     CloseDesktopWindow();
     HideActivityIndicator();
     ResetSplashScreenState();

@@ -376,9 +376,8 @@ namespace
             // The platform layer has no animation transactions and no status-bar geometry.
             "OrientationServices.beginTransaction", "OrientationServices.commitTransaction",
             "AdHostServices.statusBarFrame",
-            // The cameras that would take the released display buffers over, and the networked
-            // views, are not built yet.
-            "DisplaySlots.buffersReleased", "RemoteCallSlots.remoteCallRegistration",
+            // The networked views are not built yet.
+            "RemoteCallSlots.remoteCallRegistration",
             // The managed dialog script that would answer a user-authorization request is not built.
             "UserAuthorizationSlots.dialog",
             // Set by the player only when a script asks for log callbacks, and the console hook

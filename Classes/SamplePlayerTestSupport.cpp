@@ -127,12 +127,13 @@ void RunCheckedSamplePlayer(const SamplePlayerCheck& check)
     s_Check = check;
     s_OnFrame = RunTheDueStep;
     AddFrameHook();
-    std::vector<std::string> extraArgs;
+    std::vector<std::string> extraArgs = s_Check.extraArgs;
     if (s_Check.checkScreenshot)
     {
         const std::string screenshot = SamplePlayerScreenshotPath(s_Check.name);
         remove(screenshot.c_str());
-        extraArgs = { "-screenshot", screenshot };
+        extraArgs.push_back("-screenshot");
+        extraArgs.push_back(screenshot);
     }
     RunPlayer(SamplePlayerLogPath(s_Check.name), s_Check.frames, extraArgs, ExitWithTheCheck);
 }

@@ -42,6 +42,8 @@ struct SamplePlayerCheck
     std::string name {};
     // The player quits after these.
     int frames = 0;
+    // Further player arguments.
+    std::vector<std::string> extraArgs {};
     // In the order of their frames.
     std::vector<SamplePlayerStep> steps {};
     // Each of these, when given, runs once the player has quit cleanly and answers a problem

@@ -31,6 +31,12 @@ namespace KestoEngine
             [MethodImpl(MethodImplOptions.InternalCall)] get;
         }
 
+        // The older name of resolutions.
+        public static Resolution[] legacyResolutions
+        {
+            get { return resolutions; }
+        }
+
         public static extern Resolution currentResolution
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;

@@ -53,5 +53,11 @@ namespace KestoEngineTests
             Screen.SetResolution(320, 240, true);
             Check.NotEqual(240, Screen.height, "a resolution request waits for the frame");
         }
+
+        public static void TestTheOlderNameOfResolutions()
+        {
+            Resolution[] older = Screen.legacyResolutions;
+            Check.True(older != null && older.Length == Screen.resolutions.Length, "the same list");
+        }
     }
 }

@@ -50,6 +50,23 @@ void Display_GetRenderingBuffersImpl(void* screen, ScriptingRenderBuffer* colorB
         depthBuffer->bufferPtr = depth;
 }
 
+DisplaySurfaceKind LookUpDisplaySurface(RenderSurfaceHandle handle, bool color)
+{
+    DisplayManager* manager = DisplayManager::InstancePtr();
+    if (manager == nullptr || handle == nullptr)
+        return DisplaySurfaceKind::kNone;
+    for (ScreenHandle screen : manager->GetAvailableScreens())
+    {
+        DisplayConnection* connection = manager->Display(screen);
+        if (connection == nullptr)
+            continue;
+        const KestoRenderingSurface& surface = connection->GetSurface();
+        if (handle == (color ? (void*)surface.kestoColorBuffer : (void*)surface.kestoDepthBuffer))
+            return connection->IsMain() ? DisplaySurfaceKind::kMainDisplay : DisplaySurfaceKind::kOtherDisplay;
+    }
+    return DisplaySurfaceKind::kNone;
+}
+
 void Display_SetRenderingResolutionImpl(void* screen, int width, int height)
 {
     DisplayConnection* connection = FindConnection(screen);

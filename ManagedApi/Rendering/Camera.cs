@@ -55,6 +55,18 @@ namespace KestoEngine
             set { farClipPlane = value; }
         }
 
+        // Older names of orthographic and main.
+        public bool legacyOrthographic
+        {
+            get { return orthographic; }
+            set { orthographic = value; }
+        }
+
+        public static Camera legacyMain
+        {
+            get { return main; }
+        }
+
         // Vertical, in degrees.
         public extern float fieldOfView
         {
@@ -426,14 +438,16 @@ namespace KestoEngine
             get;
         }
 
+        // The screen's size in pixels, whatever the camera.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern float GetScreenWidth();
+        public extern float GetScreenWidth();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern float GetScreenHeight();
+        public extern float GetScreenHeight();
 
+        // Clears the camera's target now, as its clear flags say.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal extern void DoClear();
+        public extern void DoClear();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void Render();
@@ -453,9 +467,10 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetupCurrent(Camera cur);
 
+        // All six faces.
         public bool RenderToCubemap(Cubemap cubemap)
         {
-            return Internal_RenderToCubemapTexture(cubemap, 63);
+            return RenderToCubemap(cubemap, 63);
         }
 
         public bool RenderToCubemap(Cubemap cubemap, int faceMask)
@@ -465,7 +480,7 @@ namespace KestoEngine
 
         public bool RenderToCubemap(RenderTexture cubemap)
         {
-            return Internal_RenderToCubemapRT(cubemap, 63);
+            return RenderToCubemap(cubemap, 63);
         }
 
         public bool RenderToCubemap(RenderTexture cubemap, int faceMask)
@@ -490,7 +505,8 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void SetTargetBuffersImpl(ref RenderBuffer color, ref RenderBuffer depth);
 
+        // Always true here.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern bool IsFiltered(GameObject go);
+        public extern bool IsFiltered(GameObject go);
     }
 }

@@ -171,5 +171,37 @@ namespace KestoEngineTests
                 Check.Equal("", e.Message, "its message");
             }
         }
+
+        public static void TestTheOlderNamesOfOrthographicAndMain()
+        {
+            Camera camera = NewCamera("Older Names");
+            camera.legacyOrthographic = true;
+            Check.True(camera.orthographic, "legacyOrthographic sets orthographic");
+            camera.orthographic = false;
+            Check.False(camera.legacyOrthographic, "and reads it");
+            Check.True(Camera.legacyMain == Camera.main, "legacyMain is main");
+            Gone(camera);
+        }
+
+        // With no camera the list is an empty array; the screen size needs a live camera only.
+        public static void TestCallsThatNeedOnlyALiveCamera()
+        {
+            Camera[] none = Camera.allCameras;
+            Check.True(none != null && none.Length == 0, "no camera: an empty array");
+            Check.False(ReferenceEquals(none, Camera.allCameras), "a new array on every read");
+            Camera camera = NewCamera("Screen Size");
+            // This fixture's screen manager has no size.
+            Check.Equal(0.0f, camera.GetScreenWidth() + camera.GetScreenHeight(), "the screen's size");
+            Check.True(camera.IsFiltered(null) && camera.IsFiltered(camera.gameObject), "never filtered");
+            LogProbe.Clear();
+            Check.False(camera.RenderToCubemap((Cubemap)null), "all faces of no cubemap");
+            Check.Equal(1, LogProbe.Count("Cubemap must not be null"), "logged as the full form does");
+            camera.DoClear();
+            Gone(camera);
+            Check.Equal("", Check.Throws<NullReferenceException>(() => camera.GetScreenWidth(), "destroyed").Message, "empty message");
+            Camera nothing = null;
+            Check.Throws<NullReferenceException>(() => nothing.GetScreenHeight(), "a null camera");
+            Check.Throws<NullReferenceException>(() => nothing.IsFiltered(null), "a null camera's filter");
+        }
     }
 }

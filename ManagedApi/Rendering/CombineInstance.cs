@@ -19,6 +19,6 @@ namespace KestoEngine
         public Matrix4x4 transform { get { return m_Transform; } set { m_Transform = value; } }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Mesh InternalGetMesh(int instanceID);
+        extern Mesh InternalGetMesh(int instanceID);
     }
 }

@@ -1,10 +1,17 @@
 using System;
+using System.Runtime.CompilerServices;
 using System.Reflection;
 using System.Runtime.Serialization;
 using KestoEngine;
 
 namespace KestoEngineTests
 {
+    // The native count of property blocks the finalizers freed (registered by the native test).
+    public static class PropertyBlockProbe
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern long FreedBlocks();
+    }
+
     // Run over the recording device with no current camera and no material pass set.
     public class GraphicsTests
     {
@@ -100,6 +107,26 @@ namespace KestoEngineTests
             var never = (MaterialPropertyBlock)FormatterServices.GetUninitializedObject(typeof(MaterialPropertyBlock));
             destroy.Invoke(never, null);
             GC.SuppressFinalize(never);
+        }
+
+        // Blocks nothing refers to any more are freed by their finalizer, each once.
+        public static void TestUnreferencedBlocksAreFreedByTheirFinalizers()
+        {
+            long before = PropertyBlockProbe.FreedBlocks();
+            MakeBlocks(20);
+            for (int i = 0; i < 10 && PropertyBlockProbe.FreedBlocks() - before < 20; ++i)
+            {
+                GC.Collect();
+                GC.WaitForPendingFinalizers();
+            }
+            Check.Equal(20L, PropertyBlockProbe.FreedBlocks() - before, "twenty blocks freed");
+        }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static void MakeBlocks(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                new MaterialPropertyBlock().AddFloat(1, i);
         }
 
         // The native test reads the camera's queue: one draw with the block as it was when queued.

@@ -57,6 +57,13 @@ namespace KestoEngine
             set { m_Lightmap = value; }
         }
 
+        // The main map under a second name.
+        public Texture2D lightmap
+        {
+            get { return m_Lightmap; }
+            set { m_Lightmap = value; }
+        }
+
         public Texture2D lightmapNear
         {
             get { return m_IndirectLightmap; }

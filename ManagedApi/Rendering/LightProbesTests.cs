@@ -41,6 +41,9 @@ namespace KestoEngineTests
             LightmapData[] read = LightmapSettings.lightmaps;
             Check.Equal(1, read.Length, "one lightmap");
             Check.True(read[0].lightmapFar == far && read[0].lightmapNear == null, "the far map");
+            Check.True(read[0].lightmap == far, "under its second name too");
+            data.lightmap = null;
+            Check.True(data.lightmapFar == null, "which is the same field");
             Check.False(ReferenceEquals(read[0], LightmapSettings.lightmaps[0]), "new objects on every read");
             var wrong = new LightmapData();
             typeof(LightmapData).GetField("m_Lightmap", BindingFlags.NonPublic | BindingFlags.Instance).SetValue(wrong, null);

@@ -22,6 +22,12 @@ namespace KestoEngine
             Internal_CreateWithMaterial(this, source);
         }
 
+        // The same as the string constructor.
+        public static Material Create(string scriptContents)
+        {
+            return new Material(scriptContents);
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Internal_CreateWithString(Material mono, string contents);
 
@@ -40,7 +46,7 @@ namespace KestoEngine
         public Color color
         {
             get { return GetColor("_Color"); }
-            set { SetColor("_Color", value); }
+            set { INTERNAL_CALL_SetColor(this, "_Color", ref value); }
         }
 
         public Texture mainTexture

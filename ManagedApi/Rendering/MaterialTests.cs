@@ -103,5 +103,25 @@ namespace KestoEngineTests
                 Check.Equal("", e.Message, "the message of call " + i);
             }
         }
+
+        public static void TestCreateAndTheMainColourTakeTheFixedNames()
+        {
+            Material made = Material.Create(kShaderText);
+            Check.True(made, "Create compiles the text");
+            Check.Equal("Test/Script Material", made.shader.name, "into its own shader");
+            made.color = new Color(0.5f, 0.25f, 1.0f, 1.0f);
+            Check.Equal(new Color(0.5f, 0.25f, 1.0f, 1.0f), made.GetColor("_Color"), "color is _Color, unconverted in gamma space");
+            made.SetVector("_Color", new Vector4(0.1f, 0.2f, 0.3f, 0.4f));
+            Check.Equal(new Vector4(0.1f, 0.2f, 0.3f, 0.4f), made.GetVector("_Color"), "a vector through the colour");
+            var texture = new Texture2D(2, 2);
+            made.mainTexture = texture;
+            made.mainTextureScale = new Vector2(2, 2);
+            made.mainTextureOffset = new Vector2(0.5f, 0);
+            Check.True(made.GetTexture("_MainTex") == texture, "mainTexture is _MainTex");
+            Check.Equal(new Vector2(2, 2), made.GetTextureScale("_MainTex"), "mainTextureScale");
+            Check.Equal(new Vector2(0.5f, 0), made.GetTextureOffset("_MainTex"), "mainTextureOffset");
+            Check.Equal("", made.GetTag("RenderType", false), "GetTag's default is empty");
+            Check.Equal(made.GetTag("RenderType", true, ""), made.GetTag("RenderType", true), "two arguments");
+        }
     }
 }

@@ -6,6 +6,7 @@ namespace KestoEngine
     public enum MeshTopology
     {
         Triangles = 0,
+        TriangleStrip = 1,
         Quads = 2,
         Lines = 3,
         LineStrip = 4,
@@ -69,6 +70,13 @@ namespace KestoEngine
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
             [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        // Another name of the second texture-coordinate channel.
+        public Vector2[] secondaryUv
+        {
+            get { return uv2; }
+            set { uv2 = value; }
         }
 
         public extern Color[] colors

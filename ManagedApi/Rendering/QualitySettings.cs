@@ -22,6 +22,17 @@ namespace KestoEngine
         FourBones = 4,
     }
 
+    // An index into the quality levels, named after the default levels.
+    public enum QualityLevel
+    {
+        Fastest = 0,
+        Fast = 1,
+        Simple = 2,
+        Good = 3,
+        Beautiful = 4,
+        Fantastic = 5,
+    }
+
     // The project's quality levels; every setting below is the current level's.
     public sealed partial class QualitySettings : Object
     {
@@ -42,7 +53,8 @@ namespace KestoEngine
             SetQualityLevel(index, true);
         }
 
-        public static extern int currentLevel
+        // Setting it switches with the expensive changes applied.
+        public static extern QualityLevel currentLevel
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
             [MethodImpl(MethodImplOptions.InternalCall)] set;

@@ -14,14 +14,23 @@ namespace KestoEngineTests
             QualitySettings.DecreaseLevel();
             Check.Equal(0, QualitySettings.GetQualityLevel(), "no level below 0");
             QualitySettings.SetQualityLevel(99, false);
-            Check.Equal(5, QualitySettings.currentLevel, "99 is the last level");
+            Check.Equal(QualityLevel.Fantastic, QualitySettings.currentLevel, "99 is the last level");
             Check.Equal(5, PlayerPrefs.GetInt("KestoGraphicsQuality", -1), "kept in the preferences");
             QualitySettings.IncreaseLevel();
-            Check.Equal(5, QualitySettings.currentLevel, "no level above the last");
-            QualitySettings.currentLevel = -3;
+            Check.Equal(QualityLevel.Fantastic, QualitySettings.currentLevel, "no level above the last");
+            QualitySettings.currentLevel = (QualityLevel)(-3);
             Check.Equal(0, QualitySettings.GetQualityLevel(), "negative is 0");
             QualitySettings.IncreaseLevel(false);
-            Check.Equal(1, QualitySettings.currentLevel, "one up");
+            Check.Equal(QualityLevel.Fast, QualitySettings.currentLevel, "one up");
+            // index asked, level chosen and kept in the preferences
+            foreach (int[] c in new[] { new[] { -3, 0 }, new[] { 1000, 5 }, new[] { 2, 2 }, new[] { int.MinValue, 0 } })
+            {
+                PlayerPrefs.SetInt("KestoGraphicsQuality", -1);
+                QualitySettings.SetQualityLevel(c[0]);
+                Check.Equal(c[1], QualitySettings.GetQualityLevel(), "SetQualityLevel(" + c[0] + ")");
+                Check.Equal((QualityLevel)c[1], QualitySettings.currentLevel, "currentLevel after " + c[0]);
+                Check.Equal(c[1], PlayerPrefs.GetInt("KestoGraphicsQuality", -1), "saved after " + c[0]);
+            }
             QualitySettings.SetQualityLevel(0);
         }
 

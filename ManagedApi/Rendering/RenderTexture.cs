@@ -14,6 +14,11 @@ namespace KestoEngine
     // texture has no device surfaces (before Create or first use).
     public partial class RenderTexture : Texture
     {
+        // Unbound: no engine render texture behind it.
+        public RenderTexture()
+        {
+        }
+
         public RenderTexture(int width, int height, int depth, RenderTextureFormat format, RenderTextureReadWrite readWrite)
         {
             Internal_CreateRenderTexture(this);
@@ -21,8 +26,12 @@ namespace KestoEngine
             this.height = height;
             this.depth = depth;
             this.format = format;
-            // The engine keeps sRGB only in linear colour space.
-            Internal_SetSRGBReadWrite(this, readWrite != RenderTextureReadWrite.Linear);
+            // Default follows the project's colour space; the engine keeps sRGB only in linear space.
+            bool sRGB = readWrite == RenderTextureReadWrite.sRGB;
+            if (readWrite == RenderTextureReadWrite.Default)
+                sRGB = QualitySettings.activeColorSpace == ColorSpace.Linear;
+            Internal_SetSRGBReadWrite(this, sRGB);
+            isPowerOfTwo = Mathf.IsPowerOfTwo(width) && Mathf.IsPowerOfTwo(height);
         }
 
         public RenderTexture(int width, int height, int depth, RenderTextureFormat format)

@@ -194,5 +194,53 @@ namespace KestoEngineTests
                 Check.Equal("", Check.Throws<NullReferenceException>(call).Message, "empty message");
             Check.True(RenderTexture.SupportsStencil(null) == RenderTexture.SupportsStencil(null), "null is the back buffer");
         }
+
+        // The constructors' colour-space choice and power-of-two flag in a gamma project, and the
+        // shorter constructors against the five-argument one.
+        public static void TestConstructorsChooseTheColourSpaceAndThePowerOfTwoFlag()
+        {
+            var cases = new[] {
+                new { texture = new RenderTexture(300, 256, 0, RenderTextureFormat.ARGB32, RenderTextureReadWrite.sRGB), pot = false, format = RenderTextureFormat.ARGB32 },
+                new { texture = new RenderTexture(256, 256, 24), pot = true, format = RenderTextureFormat.ARGB32 },
+                new { texture = new RenderTexture(64, 32, 16, RenderTextureFormat.RGB565), pot = true, format = RenderTextureFormat.RGB565 },
+                new { texture = new RenderTexture(64, 48, 0, RenderTextureFormat.Default, RenderTextureReadWrite.Linear), pot = false, format = RenderTextureFormat.ARGB32 },
+            };
+            foreach (var c in cases)
+            {
+                string name = c.texture.width + "x" + c.texture.height + " " + c.format;
+                Check.Equal(c.pot, c.texture.isPowerOfTwo, name + ": power of two");
+                Check.False(c.texture.sRGB, name + ": gamma space keeps no sRGB");
+                Check.Equal(c.format, c.texture.format, name + ": format");
+                KestoEngine.Object.DestroyImmediate(c.texture);
+            }
+            var unbound = new RenderTexture();
+            Check.False(unbound, "the empty constructor binds nothing");
+            Check.Equal("", Check.Throws<NullReferenceException>(() => { int w = unbound.width; }, "unbound").Message, "empty message");
+        }
+
+        // Each shorter GetTemporary asks for the same pooled texture as the full form with the
+        // defaults spelled out: released, it is handed out again.
+        public static void TestTemporaryOverloadsAreTheFullRequestWithTheDefaults()
+        {
+            var cases = new[] {
+                new { name = "(64, 64)", shorter = (Func<RenderTexture>)(() => RenderTexture.GetTemporary(64, 64)) },
+                new { name = "(64, 64, 0)", shorter = (Func<RenderTexture>)(() => RenderTexture.GetTemporary(64, 64, 0)) },
+                new { name = "(64, 64, 0, Default)", shorter = (Func<RenderTexture>)(() => RenderTexture.GetTemporary(64, 64, 0, RenderTextureFormat.Default)) },
+                new { name = "(64, 64, 0, Default, Default)", shorter = (Func<RenderTexture>)(() => RenderTexture.GetTemporary(64, 64, 0, RenderTextureFormat.Default, RenderTextureReadWrite.Default)) },
+            };
+            foreach (var c in cases)
+            {
+                RenderTexture full = RenderTexture.GetTemporary(64, 64, 0, RenderTextureFormat.Default, RenderTextureReadWrite.Default, 1);
+                RenderTexture.ReleaseTemporary(full);
+                RenderTexture shorter = c.shorter();
+                Check.True(shorter == full, c.name + " is the full request");
+                RenderTexture.ReleaseTemporary(shorter);
+            }
+            RenderTexture deep = RenderTexture.GetTemporary(64, 64, 16);
+            RenderTexture.ReleaseTemporary(deep);
+            RenderTexture shallow = RenderTexture.GetTemporary(64, 64);
+            Check.False(shallow == deep, "another depth is another request");
+            RenderTexture.ReleaseTemporary(shallow);
+        }
     }
 }

@@ -2,6 +2,15 @@ using System.Runtime.CompilerServices;
 
 namespace KestoEngine
 {
+    // Bones per vertex of a skinned renderer; Auto takes the quality level's blend weights.
+    public enum SkinQuality
+    {
+        Auto = 0,
+        Bone1 = 1,
+        Bone2 = 2,
+        Bone4 = 4,
+    }
+
     // The renderer of a mesh deformed by bones: its mesh, bones and bounds.
     public partial class SkinnedMeshRenderer : Renderer
     {
@@ -17,8 +26,7 @@ namespace KestoEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
-        // Bones per vertex: 0 follows the quality level, else 1, 2 or 4.
-        public extern int quality
+        public extern SkinQuality quality
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
             [MethodImpl(MethodImplOptions.InternalCall)] set;
@@ -28,6 +36,13 @@ namespace KestoEngine
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
             [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        // Kept for older scripts: always true, and setting it does nothing.
+        public bool retiredFlag
+        {
+            get { return true; }
+            set { }
         }
 
         public extern bool updateWhenOffscreen

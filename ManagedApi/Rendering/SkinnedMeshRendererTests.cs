@@ -33,8 +33,12 @@ namespace KestoEngineTests
         public static void TestSettingsMeshAndLocalBounds()
         {
             SkinnedMeshRenderer renderer = NewRenderer();
-            renderer.quality = 2;
-            Check.Equal(2, renderer.quality, "quality");
+            renderer.quality = SkinQuality.Bone2;
+            Check.Equal(SkinQuality.Bone2, renderer.quality, "quality");
+            renderer.quality = (SkinQuality)3;
+            Check.Equal((SkinQuality)3, renderer.quality, "any other value is kept as it is");
+            renderer.retiredFlag = false;
+            Check.True(renderer.retiredFlag, "the retired flag reads true after being set false");
             var mesh = new Mesh();
             renderer.sharedMesh = mesh;
             Check.True(renderer.sharedMesh == mesh, "the shared mesh");
@@ -56,7 +60,7 @@ namespace KestoEngineTests
             SkinnedMeshRenderer renderer = NewRenderer();
             Check.Throws<NullReferenceException>(() => renderer.BakeMesh(null), "baking into no mesh");
             KestoEngine.Object.DestroyImmediate(renderer.gameObject);
-            NullReferenceException e = Check.Throws<NullReferenceException>(() => renderer.quality = 1, "a destroyed renderer");
+            NullReferenceException e = Check.Throws<NullReferenceException>(() => renderer.quality = SkinQuality.Bone1, "a destroyed renderer");
             Check.Equal("", e.Message, "with an empty message");
         }
     }

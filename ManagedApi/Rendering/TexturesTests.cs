@@ -177,5 +177,129 @@ namespace KestoEngineTests
                     Check.Throws<KestoException>(() => new Texture3D(size[0], size[1], size[2], TextureFormat.ARGB32, false), "size " + size[0]).Message,
                     "size " + size[0]);
         }
+
+        static bool SameColors(Color[] a, Color[] b)
+        {
+            if (a.Length != b.Length)
+                return false;
+            for (int i = 0; i < a.Length; ++i)
+                if (a[i] != b[i])
+                    return false;
+            return true;
+        }
+
+        static Color[] Ramp(int count)
+        {
+            var colors = new Color[count];
+            for (int i = 0; i < count; ++i)
+                colors[i] = new Color((i % 7) / 7.0f, (i % 5) / 5.0f, (i % 3) / 3.0f, 1);
+            return colors;
+        }
+
+        // Each shorter overload against its full form with the default spelled out: the same
+        // texture state after both.
+        public static void TestShorterOverloadsReachTheirFullFormWithTheDefaults()
+        {
+            var cases = new[] {
+                new { name = "SetPixels(colors) is level 0", shorter = (Action<Texture2D>)(t => t.SetPixels(Ramp(64))), full = (Action<Texture2D>)(t => t.SetPixels(0, 0, 8, 8, Ramp(64), 0)), levels = 1 },
+                new { name = "SetPixels of a block is level 0", shorter = (Action<Texture2D>)(t => { t.SetPixels(new Color[64]); t.SetPixels(1, 2, 3, 2, Ramp(6)); }), full = (Action<Texture2D>)(t => { t.SetPixels(new Color[64]); t.SetPixels(1, 2, 3, 2, Ramp(6), 0); }), levels = 1 },
+                new { name = "SetPixels32(colors) is level 0", shorter = (Action<Texture2D>)(t => t.SetPixels32(new Color32[64])), full = (Action<Texture2D>)(t => t.SetPixels32(new Color32[64], 0)), levels = 1 },
+                new { name = "Apply() rebuilds the mip maps and stays readable", shorter = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(); }), full = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(true, false); }), levels = 4 },
+                new { name = "Apply(false) stays readable", shorter = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(false); }), full = (Action<Texture2D>)(t => { t.SetPixels(Ramp(64)); t.Apply(false, false); }), levels = 1 },
+            };
+            foreach (var c in cases)
+            {
+                var a = new Texture2D(8, 8);
+                var b = new Texture2D(8, 8);
+                c.shorter(a);
+                c.full(b);
+                // Levels above 0 hold what they held until Apply rebuilds them.
+                for (int level = 0; level < c.levels; ++level)
+                    Check.True(SameColors(b.GetPixels(level), a.GetPixels(level)), c.name + ", level " + level);
+            }
+            var read = new Texture2D(8, 8);
+            read.SetPixels(Ramp(64));
+            read.Apply();
+            Check.True(SameColors(read.GetPixels(0, 0, 8, 8, 0), read.GetPixels()), "GetPixels() is level 0");
+            Check.True(SameColors(read.GetPixels(2, 1, 3, 4, 0), read.GetPixels(2, 1, 3, 4)), "GetPixels of a block is level 0");
+            Check.Equal<Color32>(read.GetPixels32(0)[9], read.GetPixels32()[9], "GetPixels32() is level 0");
+            Check.False(SameColors(read.GetPixels(0), read.GetPixels(1)), "the levels differ");
+
+            var defaults = new Texture2D(8, 8);
+            var spelled = new Texture2D(8, 8, TextureFormat.ARGB32, true, false, IntPtr.Zero);
+            Check.True(defaults.format == spelled.format && defaults.mipmapCount == spelled.mipmapCount, "Texture2D(8, 8)");
+            var linear = new Texture2D(8, 8, TextureFormat.RGB24, false, true);
+            Check.True(linear.format == TextureFormat.RGB24 && linear.mipmapCount == 1, "five arguments");
+
+            // Packing: at most 2048 on a side and the textures left readable.
+            var wide = new Texture2D(3000, 4, TextureFormat.ARGB32, false);
+            var atlas = new Texture2D(4, 4);
+            var spelledAtlas = new Texture2D(4, 4);
+            Rect[] rects = atlas.PackTextures(new[] { wide }, 2);
+            Rect[] spelledRects = spelledAtlas.PackTextures(new[] { wide }, 2, 2048, false);
+            Check.Equal(spelledRects[0], rects[0], "PackTextures(textures, padding)");
+            Check.True(atlas.width <= 2048 && atlas.width == spelledAtlas.width, "at most 2048 wide: " + atlas.width);
+            atlas.GetPixel(0, 0);
+            wide.GetPixel(0, 0);
+            Check.Equal(spelledRects[0], new Texture2D(4, 4).PackTextures(new[] { wide }, 2, 2048)[0], "three arguments");
+
+            var cube = new Cubemap(8, TextureFormat.ARGB32, true);
+            var spelledCube = new Cubemap(8, TextureFormat.ARGB32, true);
+            foreach (CubemapFace face in Enum.GetValues(typeof(CubemapFace)))
+            {
+                cube.SetPixels(Ramp(64), face);
+                spelledCube.SetPixels(Ramp(64), face, 0);
+            }
+            cube.Apply();
+            spelledCube.Apply(true, false);
+            Check.True(SameColors(spelledCube.GetPixels(CubemapFace.NegativeY, 1), cube.GetPixels(CubemapFace.NegativeY, 1)), "cubemap SetPixels and Apply");
+            Check.True(SameColors(cube.GetPixels(CubemapFace.NegativeY, 0), cube.GetPixels(CubemapFace.NegativeY)), "cubemap GetPixels(face)");
+            cube.SmoothEdges();
+            spelledCube.SmoothEdges(1);
+            foreach (CubemapFace face in Enum.GetValues(typeof(CubemapFace)))
+                Check.True(SameColors(spelledCube.GetPixels(face), cube.GetPixels(face)), "SmoothEdges() is one pixel: " + face);
+
+            var volume = new Texture3D(4, 4, 4, TextureFormat.ARGB32, true);
+            volume.SetPixels(Ramp(64));
+            volume.Apply();
+            Check.True(SameColors(volume.GetPixels(0), volume.GetPixels()), "Texture3D levels 0");
+            Check.False(SameColors(new Color[8], volume.GetPixels(1)), "Apply() rebuilt the volume's mip maps");
+        }
+
+        // The whole-level overloads size the block by the level's low five bits and leave the
+        // level itself to the engine.
+        public static void TestWholeLevelsAreSizedByTheLowFiveBits()
+        {
+            var texture = new Texture2D(256, 64);
+            // level, elements, whether the engine refuses the level
+            var cases = new[] { new { level = 7, elements = 2, refused = false }, new { level = 8, elements = 1, refused = false },
+                new { level = 9, elements = 1, refused = true }, new { level = 33, elements = 128 * 32, refused = true } };
+            foreach (var c in cases)
+            {
+                LogProbe.Clear();
+                Check.Equal(c.elements, texture.GetPixels(c.level).Length, "GetPixels(" + c.level + ")");
+                Check.Equal(c.refused ? 1 : 0, LogProbe.Count("Invalid mip level"), "refused at " + c.level);
+                LogProbe.Clear();
+                texture.SetPixels(new Color[c.elements], c.level);
+                Check.Equal(c.refused ? 1 : 0, LogProbe.Count("Invalid mip level"), "SetPixels refused at " + c.level);
+            }
+        }
+
+        public static void TestBytesThatAreNoImageLoadTheErrorImageAndAnswerFalse()
+        {
+            var texture = new Texture2D(4, 4, TextureFormat.ARGB32, false);
+            foreach (byte[] bytes in new[] { new byte[] { 1, 2, 3, 4, 5 }, new byte[0], new byte[] { 0x89, (byte)'P', (byte)'N', (byte)'G' } })
+            {
+                Check.False(texture.LoadImage(bytes), bytes.Length + " bytes");
+                Check.Equal(8, texture.width, "the error image's width");
+                Check.Equal(8, texture.height, "the error image's height");
+                Check.Equal(TextureFormat.RGB24, texture.format, "the error image's format");
+            }
+            var image = new Texture2D(2, 1, TextureFormat.ARGB32, false);
+            image.SetPixel(1, 0, Color.red);
+            Check.True(texture.LoadImage(image.EncodeToPNG()), "a PNG loads");
+            Check.Equal(2, texture.width, "the PNG's width");
+            Check.Equal(Color.red, texture.GetPixel(1, 0), "the PNG's pixel");
+        }
     }
 }

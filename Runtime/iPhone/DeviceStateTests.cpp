@@ -124,7 +124,9 @@ TEST_F(DeviceStateTest, ReachabilityScreenDimmingOrientationAndClock)
     double second = GetTimeSinceStartup();
     EXPECT_GE(first, 0.0);
     EXPECT_GT(second, first);
-    EXPECT_LT(second, 1000.0);
+    // Seconds since this process started, not since an epoch; the whole test program may run
+    // for more than 1,000 s on a loaded machine.
+    EXPECT_LT(second, 1.0e6);
 }
 
 TEST_F(DeviceStateTest, FoldersAreCreatedUnderTheUserHomes)

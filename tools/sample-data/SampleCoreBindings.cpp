@@ -9,6 +9,7 @@ namespace
 {
     const int32_t kFirstCoreBindingsLocalID = 7400;
     const int32_t kFirstDeviceBindingsLocalID = 8000;
+    const int32_t kFirstRenderingApiLocalID = 8050;
 
     // A game object with one script component running the class.
     void AddScriptedObject(const char* name, const char* className, int32_t& localID, std::vector<TestObjectToWrite>& objects,
@@ -49,4 +50,6 @@ void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager&
     AddScriptedObject("Sample Procedural Bindings", "SampleProceduralBindings", localID, objects, scripting);
     localID = kFirstDeviceBindingsLocalID;
     AddScriptedObject("Sample Device Bindings", "SampleDeviceBindings", localID, objects, scripting);
+    localID = kFirstRenderingApiLocalID;
+    AddScriptedObject("Sample Rendering Api", "SampleRenderingApi", localID, objects, scripting);
 }

@@ -13,5 +13,7 @@ class MonoManager;
 // Compute Bindings" and "Sample Procedural Bindings", whose scripts drive the sample compute
 // shader and procedural material and log "compute" and "procedural" lines; and
 // "Sample Device Bindings" (local IDs from 8000), whose script checks the device calls on the
-// two-screen device of SampleDevice.plist and logs a "device" line for each.
+// two-screen device of SampleDevice.plist and logs a "device" line for each; and "Sample
+// Rendering Api" (local IDs from 8050), whose script builds three quads right of the media quad
+// through the rendering calls and logs a "rendering" line for each check.
 void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);

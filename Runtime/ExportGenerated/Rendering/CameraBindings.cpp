@@ -462,14 +462,15 @@ MonoArray* Camera_get_allCameras()
     return ObjectsToScriptingArray(ClassIDToScriptingClass(Camera::GetClassIDStatic()), cameras.data(), cameras.size());
 }
 
-float Camera_GetScreenWidth()
+// The camera is only resolved: a dead one raises, a live one answers the screen's size.
+float Camera_GetScreenWidth(MonoObject* self)
 {
-    return float(GetScreenManager().GetWidth());
+    return Self(self) != nullptr ? float(GetScreenManager().GetWidth()) : 0.0f;
 }
 
-float Camera_GetScreenHeight()
+float Camera_GetScreenHeight(MonoObject* self)
 {
-    return float(GetScreenManager().GetHeight());
+    return Self(self) != nullptr ? float(GetScreenManager().GetHeight()) : 0.0f;
 }
 
 void Camera_DoClear(MonoObject* self)
@@ -557,64 +558,42 @@ void Camera_CopyFrom(MonoObject* self, MonoObject* other)
     camera->CopyFrom(*source);
 }
 
-// A buffer of a render texture is taken only when the texture is alive and owns the handle; a
-// buffer of the screen names the screen itself. Nothing else is looked at, so no handle that
-// scripts pass in reaches the device unchecked.
-bool ResolveBuffer(const ScriptingRenderBuffer& buffer, bool color, RenderTexture*& texture, RenderSurfaceHandle& handle)
-{
-    texture = nullptr;
-    handle = nullptr;
-    if (buffer.renderTextureInstanceID == 0)
-        return true;
-    texture = dynamic_cast<RenderTexture*>(Object::FindByInstanceID(buffer.renderTextureInstanceID));
-    if (texture == nullptr || buffer.bufferPtr == nullptr)
-        return false;
-    handle = color ? texture->GetColorSurfaceHandle() : texture->GetDepthSurfaceHandle();
-    return handle == buffer.bufferPtr;
-}
-
 void Camera_SetTargetBuffersImpl(MonoObject* self, const ScriptingRenderBuffer* color, const ScriptingRenderBuffer* depth)
 {
     Camera* camera = Self(self);
     if (camera == nullptr)
         return;
-    RenderTexture* colorTexture = nullptr;
-    RenderTexture* depthTexture = nullptr;
-    RenderSurfaceHandle colorSurface = nullptr;
-    RenderSurfaceHandle depthSurface = nullptr;
-    const bool known = ResolveBuffer(*color, true, colorTexture, colorSurface) && ResolveBuffer(*depth, false, depthTexture, depthSurface);
-    if (!known)
-    {
-        ErrorString("Camera.SetTargetBuffers can only accept RenderBuffers with same ext.");
+    ResolvedRenderBuffer colorBuffer, depthBuffer;
+    if (!ResolveScriptingRenderBuffer(*color, true, colorBuffer) || !ResolveScriptingRenderBuffer(*depth, false, depthBuffer))
         return;
-    }
-    if (colorTexture != nullptr && depthTexture == nullptr)
+    if (colorBuffer.texture != nullptr && depthBuffer.texture == nullptr)
     {
         ErrorString("You're trying to set color buffer from the RenderTexture and depth buffer from the screen.");
         return;
     }
-    if (colorTexture == nullptr && depthTexture != nullptr)
+    if (colorBuffer.texture == nullptr && depthBuffer.texture != nullptr)
     {
         ErrorString("You're trying to set color buffer from the screen and depth buffer from the RenderTexture.");
         return;
     }
-    if (colorTexture == nullptr)
+    if (colorBuffer.surface == nullptr && depthBuffer.surface == nullptr)
     {
         camera->SetTargetBuffers(nullptr, nullptr, nullptr, nullptr);
         return;
     }
+    // The main screen has no device size: a display's surface paired with it is refused here.
     int colorWidth = 0, colorHeight = 0, depthWidth = 0, depthHeight = 0;
-    GetGfxDevice().GetRenderSurfaceSize(colorSurface, &colorWidth, &colorHeight);
-    GetGfxDevice().GetRenderSurfaceSize(depthSurface, &depthWidth, &depthHeight);
-    if (colorWidth != depthWidth || colorHeight != depthHeight)
+    GetGfxDevice().GetRenderSurfaceSize(colorBuffer.surface, &colorWidth, &colorHeight);
+    GetGfxDevice().GetRenderSurfaceSize(depthBuffer.surface, &depthWidth, &depthHeight);
+    if (colorBuffer.surface == nullptr || depthBuffer.surface == nullptr || colorWidth != depthWidth || colorHeight != depthHeight)
     {
         ErrorString("Camera.SetTargetBuffers can only accept RenderBuffers with same ext.");
         return;
     }
-    camera->SetTargetBuffers(nullptr, colorSurface, depthSurface, colorTexture);
+    camera->SetTargetBuffers(nullptr, colorBuffer.surface, depthBuffer.surface, colorBuffer.texture);
 }
 
-MonoBoolean Camera_IsFiltered(MonoObject*)
+MonoBoolean Camera_IsFiltered(MonoObject*, MonoObject*)
 {
     return 1;
 }

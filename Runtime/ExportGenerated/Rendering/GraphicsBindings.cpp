@@ -1,5 +1,6 @@
 #include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
 
+#include <atomic>
 #include <vector>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/DrawMesh.h"
@@ -38,6 +39,8 @@ enum { kMaxColorBuffers = 4 };
 // managed object holds the native block (queued draws and renderers copy it), so the block's one
 // reference is the managed object's: DestroyBlock, from the finalizer, deletes it.
 NativeRecordFieldCache s_BlockField;
+// Written on the finalizer thread.
+std::atomic<uint64_t> s_FreedBlocks { 0 };
 
 void** BlockSlot(MonoObject* self)
 {
@@ -78,6 +81,7 @@ void MaterialPropertyBlock_DestroyBlock(MonoObject* self)
     MaterialPropertyBlock* block = static_cast<MaterialPropertyBlock*>(*slot);
     *slot = nullptr;
     KESTO_DELETE(block, kMemDynamicArray);
+    s_FreedBlocks.fetch_add(1, std::memory_order_relaxed);
 }
 
 void MaterialPropertyBlock_AddFloat(MonoObject* self, int name, float value)
@@ -232,33 +236,22 @@ void Graphics_Internal_SetRT(MonoObject* texture)
     RenderTexture::SetActive(ScriptingObjectToObject<RenderTexture>(texture), -1, 0);
 }
 
-// The texture of a buffer by its instance ID; the handle is taken only when it is one of that
-// texture's own surfaces, so no handle from a script reaches the device unchecked.
-RenderTexture* LookUpBuffer(const ScriptingRenderBuffer& buffer, RenderSurfaceHandle& handle)
+// Both from render textures, both the screen, or both one display's; a mix is refused.
+bool CheckBufferPair(const ResolvedRenderBuffer& color, const ResolvedRenderBuffer& depth)
 {
-    handle = nullptr;
-    if (buffer.renderTextureInstanceID == 0)
-        return nullptr;
-    RenderTexture* texture = dynamic_cast<RenderTexture*>(Object::FindByInstanceID(buffer.renderTextureInstanceID));
-    if (texture == nullptr)
-        return nullptr;
-    if (buffer.bufferPtr != nullptr && (buffer.bufferPtr == texture->GetColorSurfaceHandle()
-        || buffer.bufferPtr == texture->GetResolveSurfaceHandle() || buffer.bufferPtr == texture->GetDepthSurfaceHandle()))
-        handle = buffer.bufferPtr;
-    return texture;
-}
-
-// Both from render textures, or the screen; a mix is refused.
-bool CheckBufferPair(RenderTexture* color, RenderTexture* depth)
-{
-    if (color != nullptr && depth == nullptr)
+    if (color.texture != nullptr && depth.texture == nullptr)
     {
         ErrorString("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set depth buffer from the screen.");
         return false;
     }
-    if (color == nullptr && depth != nullptr)
+    if (color.texture == nullptr && depth.texture != nullptr)
     {
         ErrorString("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set color buffer from the screen.");
+        return false;
+    }
+    if (color.texture == nullptr && (color.surface == nullptr) != (depth.surface == nullptr))
+    {
+        ErrorString("SetRenderTarget can only take the color & depth buffers of one display.");
         return false;
     }
     return true;
@@ -266,20 +259,34 @@ bool CheckBufferPair(RenderTexture* color, RenderTexture* depth)
 
 void SetBuffers(int count, const ScriptingRenderBuffer* colors, const ScriptingRenderBuffer* depth)
 {
-    RenderSurfaceHandle colorHandles[kMaxColorBuffers] = {};
-    RenderTexture* first = LookUpBuffer(colors[0], colorHandles[0]);
-    RenderSurfaceHandle depthHandle = nullptr;
-    RenderTexture* depthTexture = LookUpBuffer(*depth, depthHandle);
-    if (!CheckBufferPair(first, depthTexture))
+    ResolvedRenderBuffer resolved[kMaxColorBuffers];
+    ResolvedRenderBuffer depthBuffer;
+    for (int i = 0; i < count; ++i)
+        if (!ResolveScriptingRenderBuffer(colors[i], true, resolved[i]))
+            return;
+    if (!ResolveScriptingRenderBuffer(*depth, false, depthBuffer) || !CheckBufferPair(resolved[0], depthBuffer))
         return;
-    if (first == nullptr)
+    if (resolved[0].surface == nullptr)
     {
         RenderTexture::SetActive(nullptr, -1, 0);
         return;
     }
-    for (int i = 1; i < count; ++i)
-        LookUpBuffer(colors[i], colorHandles[i]);
-    RenderTexture::SetActiveSurfaces(count, colorHandles, depthHandle, first, first->GetWidth(), first->GetHeight(), -1, 0);
+    RenderSurfaceHandle colorHandles[kMaxColorBuffers] = {};
+    for (int i = 0; i < count; ++i)
+        colorHandles[i] = resolved[i].surface;
+    RenderTexture* first = resolved[0].texture;
+    int width = 0, height = 0;
+    if (first != nullptr)
+    {
+        width = first->GetWidth();
+        height = first->GetHeight();
+    }
+    else
+        GetGfxDevice().GetRenderSurfaceSize(colorHandles[0], &width, &height);
+    // A display's surfaces take their own size as the viewport, as a texture's do.
+    if (RenderTexture::SetActiveSurfaces(count, colorHandles, depthBuffer.surface, first, width, height, -1,
+            first != nullptr ? 0 : RenderTexture::kFlagDontSetViewport) && first == nullptr)
+        GetGfxDevice().SetViewport(0, 0, width, height);
 }
 
 void Graphics_Internal_SetRTBuffer(const ScriptingRenderBuffer* color, const ScriptingRenderBuffer* depth)
@@ -399,4 +406,9 @@ void AddGraphicsBindingsRegistration()
         s_Added = true;
         AddInternalCallRegistration(RegisterGraphicsBindings);
     }
+}
+
+uint64_t GetFreedMaterialPropertyBlockCount()
+{
+    return s_FreedBlocks.load(std::memory_order_relaxed);
 }

@@ -13,6 +13,9 @@
 // of shader property overrides that queued draws and renderers copy).
 void AddGraphicsBindingsRegistration();
 
+// Native blocks freed by DestroyBlock (the finalizer's call) since start-up.
+uint64_t GetFreedMaterialPropertyBlockCount();
+
 // KestoEngine.Internal_DrawMeshTRArguments.
 struct ScriptingDrawMeshTRArguments
 {

@@ -473,7 +473,8 @@ void MeshFilter_set_sharedMesh(MonoObject* self, MonoObject* mesh)
         filter->SetSharedMesh(PPtr<Mesh>::FromInstanceID(GetInstanceIDOfScriptingObject(mesh)));
 }
 
-MonoObject* CombineInstance_InternalGetMesh(int instanceID)
+// An instance call of the record: its address comes first.
+MonoObject* CombineInstance_InternalGetMesh(const void*, int instanceID)
 {
     if (instanceID == 0)
         return nullptr;

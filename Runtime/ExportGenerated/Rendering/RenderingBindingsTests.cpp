@@ -13,6 +13,7 @@
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RenderTextureBindings.h"
+#include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
 #include "Runtime/ExportGenerated/Rendering/GLBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RenderSettingsBindings.h"
@@ -56,8 +57,18 @@
 
 namespace
 {
+int64_t Probe_FreedBlocks()
+{
+    return int64_t(GetFreedMaterialPropertyBlockCount());
+}
+
+bool RegisterPropertyBlockProbe()
+{
+    return RegisterInternalCall("KestoEngineTests.PropertyBlockProbe::FreedBlocks", (const void*)&Probe_FreedBlocks);
+}
+
 // Added before the runtime starts.
-const bool s_Registered = (AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
+const bool s_Registered = (AddInternalCallRegistration(RegisterPropertyBlockProbe), AddLightBindingsRegistration(), AddCameraBindingsRegistration(), AddShaderBindingsRegistration(),
     AddMaterialBindingsRegistration(), AddMeshBindingsRegistration(), AddRendererBindingsRegistration(),
     AddSkinnedMeshRendererBindingsRegistration(), AddRenderTextureBindingsRegistration(), AddGLBindingsRegistration(), AddGraphicsBindingsRegistration(), AddRenderSettingsBindingsRegistration(), AddLODGroupBindingsRegistration(),
     AddLineTrailProjectorBindingsRegistration(), AddLightProbesBindingsRegistration(), AddGUIElementBindingsRegistration(),
@@ -160,6 +171,110 @@ TEST_F(RenderingBindings, ManagedRenderTextureTests)
     if (ownPool)
         DeleteRenderBufferManager();
     GetGraphicsCaps() = saved;
+}
+
+namespace
+{
+// Stand-ins for the shell's display surfaces: the main display's and a second display's.
+int s_MainColor, s_MainDepth, s_SecondColor, s_SecondDepth;
+
+DisplaySurfaceKind FakeDisplaySurfaces(RenderSurfaceHandle handle, bool color)
+{
+    if (handle == (color ? (void*)&s_MainColor : (void*)&s_MainDepth))
+        return DisplaySurfaceKind::kMainDisplay;
+    if (handle == (color ? (void*)&s_SecondColor : (void*)&s_SecondDepth))
+        return DisplaySurfaceKind::kOtherDisplay;
+    return DisplaySurfaceKind::kNone;
+}
+
+RenderTexture* CreatedRenderTexture(std::vector<int>& made)
+{
+    RenderTexture* texture = static_cast<RenderTexture*>(
+        Object::CreateByClassID(RenderTexture::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    made.push_back(texture->GetInstanceID());
+    texture->SetWidth(16);
+    texture->SetHeight(16);
+    texture->SetDepthFormat(kDepthFormat16);
+    texture->Create();
+    return texture;
+}
+} // namespace
+
+TEST_F(RenderingBindings, AScriptRenderBufferReachesTheDeviceOnlyAsASurfaceTheEngineMade)
+{
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GetGraphicsCaps().hasRenderToTexture = true;
+    GetGraphicsCaps().renderTextureFormatSupported[kRTFormatARGB32] = true;
+    RenderTexture* texture = CreatedRenderTexture(m_Made);
+    RenderTexture* other = CreatedRenderTexture(m_Made);
+    RenderTexture* gone = CreatedRenderTexture(m_Made);
+    const int goneID = gone->GetInstanceID();
+    void* goneColor = gone->GetColorSurfaceHandle();
+    DestroySingleObject(gone);
+    ASSERT_NE(nullptr, texture->GetColorSurfaceHandle());
+    ASSERT_NE(nullptr, texture->GetDepthSurfaceHandle());
+    const int id = texture->GetInstanceID();
+    void* madeUp = reinterpret_cast<void*>(uintptr_t(0x1234));
+    struct Case
+    {
+        const char* name;
+        ScriptingRenderBuffer buffer;
+        bool color;
+        bool taken;
+        RenderTexture* texture;
+        RenderSurfaceHandle surface;
+    };
+    const Case cases[] = {
+        { "the screen", { 0, nullptr }, true, true, nullptr, nullptr },
+        { "the main display's colour", { 0, &s_MainColor }, true, true, nullptr, nullptr },
+        { "the main display's depth", { 0, &s_MainDepth }, false, true, nullptr, nullptr },
+        { "the second display's colour", { 0, &s_SecondColor }, true, true, nullptr, &s_SecondColor },
+        { "the second display's depth", { 0, &s_SecondDepth }, false, true, nullptr, &s_SecondDepth },
+        { "a display's colour given as depth", { 0, &s_SecondColor }, false, false, nullptr, nullptr },
+        { "a made-up handle", { 0, madeUp }, true, false, nullptr, nullptr },
+        { "the texture's colour", { id, texture->GetColorSurfaceHandle() }, true, true, texture, texture->GetColorSurfaceHandle() },
+        { "the texture's depth", { id, texture->GetDepthSurfaceHandle() }, false, true, texture, texture->GetDepthSurfaceHandle() },
+        { "the texture's colour given as depth", { id, texture->GetColorSurfaceHandle() }, false, false, nullptr, nullptr },
+        { "another texture's handle", { id, other->GetColorSurfaceHandle() }, true, false, nullptr, nullptr },
+        { "a texture without its handle", { id, nullptr }, true, false, nullptr, nullptr },
+        { "a made-up handle on the texture", { id, madeUp }, true, false, nullptr, nullptr },
+        { "a destroyed texture", { goneID, goneColor }, true, false, nullptr, nullptr },
+        { "a display handle on a texture", { id, &s_SecondColor }, true, false, nullptr, nullptr },
+    };
+    SetDisplaySurfaceLookup(&FakeDisplaySurfaces);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        ResolvedRenderBuffer resolved;
+        resolved.surface = madeUp;
+        EXPECT_EQ(c.taken, ResolveScriptingRenderBuffer(c.buffer, c.color, resolved));
+        EXPECT_EQ(c.texture, resolved.texture);
+        EXPECT_EQ(c.surface, resolved.surface);
+        EXPECT_EQ(c.taken ? 0 : 1, log.Count("RenderBuffer is not a surface of a render texture or a display."));
+    }
+    SetDisplaySurfaceLookup(nullptr);
+    ResolvedRenderBuffer resolved;
+    EXPECT_FALSE(ResolveScriptingRenderBuffer({ 0, &s_SecondColor }, true, resolved)) << "no display is known without the shell";
+    GetGraphicsCaps() = saved;
+}
+
+TEST_F(RenderingBindings, CamerasOnAReleasedDisplayDrawOnTheMainScreenAgain)
+{
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Display Camera", "Transform", "Camera", nullptr);
+    m_Made.push_back(go.GetInstanceID());
+    Camera* onDisplay = static_cast<Camera*>(go.QueryComponentExactClass(Camera::GetClassIDStatic()));
+    Kesto::GameObject& other = CreateGameObjectWithComponents("Other Display Camera", "Transform", "Camera", nullptr);
+    m_Made.push_back(other.GetInstanceID());
+    Camera* elsewhere = static_cast<Camera*>(other.QueryComponentExactClass(Camera::GetClassIDStatic()));
+    ASSERT_TRUE(onDisplay != nullptr && elsewhere != nullptr);
+    onDisplay->SetTargetBuffers(nullptr, &s_SecondColor, &s_SecondDepth, nullptr);
+    elsewhere->SetTargetBuffers(nullptr, &s_MainColor, &s_MainDepth, nullptr);
+
+    ReleaseDisplayRenderBuffers(&s_SecondColor, &s_SecondDepth);
+    EXPECT_EQ(nullptr, onDisplay->GetTargetColorBuffer());
+    EXPECT_EQ(nullptr, onDisplay->GetTargetDepthBuffer());
+    EXPECT_EQ(&s_MainColor, elsewhere->GetTargetColorBuffer()) << "another display's camera keeps its buffers";
 }
 
 namespace

@@ -36,6 +36,16 @@ public class SampleDeviceBindings : MonoBehaviour
         Gizmos.color = Color.red;
         Debug.Log("device gizmo colour after red: " + Gizmos.color);
 
+        // A camera of its own draws into the second screen's buffers; it sees nothing but its
+        // clear colour, which its probe reads back after the camera's first render.
+        Display second = Display.displays[1];
+        var holder = new GameObject("Sample Display Camera", typeof(Camera), typeof(SampleDisplayProbe));
+        Camera camera = holder.GetComponent<Camera>();
+        camera.clearFlags = CameraClearFlags.SolidColor;
+        camera.backgroundColor = SampleDisplayProbe.kClear;
+        camera.cullingMask = 0;
+        camera.SetTargetBuffers(second.colorBuffer, second.depthBuffer);
+        Debug.Log("device display camera pixel size: " + camera.pixelWidth + "x" + camera.pixelHeight);
     }
 
     // The start-up runs its first frames back to back; from the third on, each frame follows a
@@ -58,5 +68,27 @@ public class SampleDeviceBindings : MonoBehaviour
             Debug.Log("device orientation in the next frame: " + (int)iPhoneSettings.screenOrientation);
             Debug.Log("device local notifications in a later frame: " + NotificationServices.localNotificationCount);
         }
+    }
+}
+
+// On the camera that draws into the second screen: after its first render, selects that screen's
+// buffers with Graphics.SetRenderTarget and reads its lower left pixel back.
+public class SampleDisplayProbe : MonoBehaviour
+{
+    public static readonly Color kClear = new Color(0.8f, 0.6f, 0.2f, 1);
+    bool read;
+
+    void OnPostRender()
+    {
+        if (read)
+            return;
+        read = true;
+        RenderBuffer color = Graphics.activeColorBuffer, depth = Graphics.activeDepthBuffer;
+        Display second = Display.displays[1];
+        Graphics.SetRenderTarget(second.colorBuffer, second.depthBuffer);
+        var pixel = new Texture2D(1, 1, TextureFormat.ARGB32, false);
+        pixel.ReadPixels(new Rect(0, 0, 1, 1), 0, 0);
+        Graphics.SetRenderTarget(color, depth);
+        Debug.Log("device second screen read back: " + pixel.GetPixel(0, 0));
     }
 }

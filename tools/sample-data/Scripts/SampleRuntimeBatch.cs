@@ -2,7 +2,7 @@ using KestoEngine;
 
 // Four cubes made at run time over one script-made mesh of eight corners (positions only, 0.2
 // across), each scaled by 1.2, sharing one unlit colour material: the forward cameras draw them
-// as one dynamic batch. They stand in a row in the main camera's left column, 1.44 units up.
+// as one dynamic batch. They stand in a row below the middle of the main camera's view, 3.42 units down.
 public class SampleRuntimeBatch : MonoBehaviour
 {
     public static readonly Color CubeColor = new Color(0.6f, 0.2f, 0.8f, 1.0f);
@@ -28,7 +28,7 @@ public class SampleRuntimeBatch : MonoBehaviour
             var cube = new GameObject("Sample Runtime Batch Cube " + i);
             cube.AddComponent<MeshFilter>().sharedMesh = mesh;
             cube.AddComponent<MeshRenderer>().sharedMaterial = material;
-            cube.transform.position = new Vector3(-1.8042f + 0.421f * i, 1.4434f, 0.0f);
+            cube.transform.position = new Vector3(0.421f + 0.421f * i, -3.4159f, 0.0f);
             cube.transform.localScale = new Vector3(1.2f, 1.2f, 1.2f);
         }
         Debug.Log("runtime batch: 4 cubes over a mesh of " + mesh.vertexCount + " vertices");
