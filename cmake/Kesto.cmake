@@ -93,10 +93,12 @@ function(kesto_add_test_executable name)
   string(REPLACE ";" "|" environment "${KESTO_TEST_ENVIRONMENT}")
   set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp TARGET_DIRECTORY ${name}
     PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\";KESTO_TSAN_OPTIONS=\"${KESTO_TSAN_OPTIONS}\"")
+  # A test's cap is a hang guard: the player runs start up to three players, which take minutes
+  # on a loaded machine.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${KESTO_TEST_TMP}
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 300)
   # The whole program once more, in one process, so that no test leans on running alone. Its
   # temporary folders are its own: it runs beside the single tests.
   set(whole ${KESTO_TEST_TMP}/whole/${name})
