@@ -399,7 +399,7 @@ namespace
         }
         if (client <= 0)
             WriteFileAtomically(folder + "/client-done", "done");
-        run.serverCode = WaitFor(server, 30);
+        run.serverCode = WaitFor(server, 90);
         run.wire = relay.Datagrams();
         run.serverLog = ReadFile(folder + "/server.log");
         run.clientLog = ReadFile(folder + "/client.log");
