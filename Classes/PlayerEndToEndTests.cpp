@@ -1023,6 +1023,21 @@ namespace
         return true;
     }
 
+    // The audio-features script plays sounds of its own from its third frame: switched off here
+    // (in the first frames) where the output is compared with the two known sources alone.
+    bool SwitchOffTheAudioFeatures()
+    {
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindAllDerivedObjectPointers(Kesto::GameObject::GetClassIDStatic(), &objects, true);
+        for (Object* object : objects)
+            if (strcmp(object->GetName(), "Sample Audio Features") == 0)
+            {
+                static_cast<Kesto::GameObject*>(object)->Deactivate();
+                return true;
+            }
+        return false;
+    }
+
     // The sample source's tone in the player's WAV output: from the first block that holds sound,
     // the clip's samples times the source's volume and the pan law at the centre (cos 45 degrees)
     // on both channels, with the audio-bindings script's looped tone, which starts in one of the
@@ -1034,7 +1049,13 @@ namespace
         static float s_Volume = 0.0f, s_ScriptVolume = 0.0f;
         static const std::string s_Path = ::testing::TempDir() + "e2e-audio-output.wav";
         remove(s_Path.c_str());
-        s_Harness.onTick = [](unsigned long long) {
+        static bool s_FeaturesOff = false, s_FeaturesLate = false;
+        s_Harness.onTick = [](unsigned long long tick) {
+            if (!s_FeaturesOff)
+            {
+                s_FeaturesOff = SwitchOffTheAudioFeatures();
+                s_FeaturesLate = s_FeaturesLate || (!s_FeaturesOff && tick >= 2);
+            }
             if (s_Problem.empty())
                 return;
             if (ReadSourceClip("Sample Audio Source", s_Clip, s_Volume) &&
@@ -1044,6 +1065,8 @@ namespace
         s_Harness.onExit = [](const std::string& log) {
             if (!s_Problem.empty())
                 return Fail(s_Problem, log);
+            if (s_FeaturesLate || !s_FeaturesOff)
+                return Fail("the audio-features object was not switched off in its first frames", log);
             // Closing the kit writes the file's header.
             if (AudioManager* manager = GetAudioManagerPtr())
                 manager->ShutdownAudioSystem();
