@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <lame/lame.h>
 #include <vorbis/vorbisenc.h>

@@ -1,6 +1,7 @@
 // The managed audio classes' calls, run from the managed test assembly on the audio kit's manual
 // output: the tests move the DSP clock by mixing blocks, never by waiting.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 #include "Runtime/Audio/AudioClasses.h"
@@ -75,14 +76,24 @@ float Probe_PresetDecayTime(int preset)
     return FindReverbPreset(preset) != nullptr ? FindReverbPreset(preset)->decayTime : 0.0f;
 }
 
-// The game clock moved on by the seconds, then the delayed calls that are due.
+// The game clock moved on by the seconds (in frames of a hundredth of a second of real time,
+// scaled by the time scale), with the due delayed calls after each frame.
 void Probe_AdvanceGameTime(double seconds)
 {
     TimeManager* time = GetTimeManagerPtr();
     DelayedCallManager* calls = GetDelayedCallManagerPtr();
-    if (time == nullptr || calls == nullptr)
+    if (time == nullptr || calls == nullptr || time->GetTimeScale() <= 0.0f)
         return;
-    time->SetTime(time->GetCurTime() + seconds);
+    const int rate = 100;
+    const int frames = int(std::lround(seconds * rate / time->GetTimeScale()));
+    const int savedRate = time->GetCaptureFramerate();
+    time->SetCaptureFramerate(rate);
+    for (int i = 0; i < frames; ++i)
+    {
+        time->Update();
+        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    }
+    time->SetCaptureFramerate(savedRate);
     calls->Update(DelayedCallManager::kRunDynamicFrameRate);
 }
 
