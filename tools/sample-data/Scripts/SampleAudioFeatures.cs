@@ -77,6 +77,8 @@ public class SampleAudioFeatures : MonoBehaviour
         Debug.Log("features microphone clip=" + (recording == null ? "null" : recording.name));
 
         readerClip = AudioClip.Create("Sample Streamed Sine", kRate / 10, 1, kRate, false, true, ReadSine);
+        // The kit keeps the last samples of the mix (and of a channel) once they are first asked for.
+        AudioListener.GetSpectrumData(kBins, 0, FFTWindow.BlackmanHarris);
         StartCrossFade();
     }
 
@@ -107,7 +109,7 @@ public class SampleAudioFeatures : MonoBehaviour
         }
         if (frame == kFilterOffFrame || frame == kFilterEndFrame)
             ReadFilteredTone();
-        if (frame == kTailFrame)
+        if (frame == kFilterFrame + 3 || frame == kTailFrame)
             ReadReverbTail();
         if (frame > kPlayFrame && !clipAtPositionGone && clipAtPosition == null)
         {
@@ -120,8 +122,12 @@ public class SampleAudioFeatures : MonoBehaviour
     void PlayDecoded()
     {
         foreach (AudioSource source in decoded)
-            if (source != null)
-                source.Play();
+        {
+            if (source == null)
+                continue;
+            source.Play();
+            source.GetSpectrumData(kBins, 0, FFTWindow.BlackmanHarris);
+        }
         AudioSource oneShots = gameObject.AddComponent<AudioSource>();
         oneShots.bypassReverbZones = true;
         oneShots.PlayOneShot(readerClip, 0.5f);
@@ -226,7 +232,7 @@ public class SampleAudioFeatures : MonoBehaviour
         for (int d = 12; d <= 24; ++d, count += 2)
             floor += spectrum[centre - d] + spectrum[centre + d];
         floor /= count;
-        Debug.Log("features zone tail frame=" + frame + " bin=" + F(tail, "0.000000E+00") + " floor=" + F(floor, "0.000000E+00") +
+        Debug.Log("features zone " + (frame == kTailFrame ? "tail" : "burst") + " frame=" + frame + " bin=" + F(tail, "0.000000E+00") + " floor=" + F(floor, "0.000000E+00") +
             " above=" + (tail > 4.0f * floor));
     }
 
