@@ -11,6 +11,7 @@
 #include <vector>
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
 
 namespace
 {
@@ -101,9 +102,24 @@ std::string CheckTheLines()
         return "the script's clip line is missing";
     return "";
 }
+// The audio-features script's sounds (from its third frame) would stand beside the tone: its
+// object is switched off in the first frames.
+bool s_FeaturesOff = false;
+
+void SwitchOffTheAudioFeatures(unsigned long long)
+{
+    if (s_FeaturesOff)
+        return;
+    if (Kesto::GameObject* features = FindLoadedObject<Kesto::GameObject>("Sample Audio Features"))
+    {
+        features->Deactivate();
+        s_FeaturesOff = true;
+    }
+}
+
 int CheckAtExit()
 {
-    std::string problem = CheckTheLines();
+    std::string problem = s_FeaturesOff ? CheckTheLines() : "the audio-features object was never switched off";
     if (problem.empty())
         problem = CheckTheTone();
     if (!problem.empty())
@@ -120,6 +136,7 @@ TEST(PlayerEndToEnd, TheAudioBindingsScriptPlaysItsScriptMadeToneIntoTheOutputFi
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     remove(OutputPath().c_str());
-    EXPECT_EXIT(RunSamplePlayerAndExit("e2e-audio-bindings", kFrames, nullptr, { "-audiooutputfile", OutputPath() }, &CheckAtExit),
+    EXPECT_EXIT(RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath("e2e-audio-bindings"), kFrames, &SwitchOffTheAudioFeatures,
+                    { "-audiooutputfile", OutputPath() }, &CheckAtExit),
         ::testing::ExitedWithCode(0), "e2e: the script's 880 Hz tone is in the output file");
 }

@@ -957,6 +957,22 @@ TEST(PlayerEndToEnd, ThePlayerQuitsCleanlyWhileAProceduralComputationRuns)
 
 namespace
 {
+    // The audio-features script plays sounds of its own from its third frame: switched off (in the
+    // first frames) where the output or the playing channels are checked against the two known
+    // sources alone.
+    bool SwitchOffTheAudioFeatures()
+    {
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindAllDerivedObjectPointers(Kesto::GameObject::GetClassIDStatic(), &objects, true);
+        for (Object* object : objects)
+            if (strcmp(object->GetName(), "Sample Audio Features") == 0)
+            {
+                static_cast<Kesto::GameObject*>(object)->Deactivate();
+                return true;
+            }
+        return false;
+    }
+
     // The kit mixes in real time: on a busy machine the one-second tone may be over already.
     bool ToneHasEnded(AudioKit::System& system)
     {
@@ -971,7 +987,10 @@ namespace
     void RunAndCheckTheAudioManager()
     {
         static std::string s_Problem = "the check never ran";
+        static bool s_FeaturesOff = false;
         s_Harness.onTick = [](unsigned long long tick) {
+            if (!s_FeaturesOff)
+                s_FeaturesOff = SwitchOffTheAudioFeatures();
             if (tick != 3)
                 return;
             AudioManager* manager = dynamic_cast<AudioManager*>(GetManagerByIndex(kAudioManager));
@@ -988,6 +1007,8 @@ namespace
                 position.x != 0.0f || position.y != 0.0f || position.z != -10.0f || forward.z != 1.0f || up.y != 1.0f)
                 s_Problem = "the audio update did not hand the kit the camera's listener";
             // The sample tone and the audio-bindings script's looped tone.
+            else if (!s_FeaturesOff)
+                s_Problem = "the audio-features object was not switched off in its first frames";
             else if (manager->GetKitSystem()->getChannelsPlaying(&playing) != AudioKit::kOK || playing > 2 ||
                 (playing < 2 && !ToneHasEnded(*manager->GetKitSystem())))
                 s_Problem = "the sample source plays " + std::to_string(playing) + " channels";
@@ -1034,7 +1055,13 @@ namespace
         static float s_Volume = 0.0f, s_ScriptVolume = 0.0f;
         static const std::string s_Path = ::testing::TempDir() + "e2e-audio-output.wav";
         remove(s_Path.c_str());
-        s_Harness.onTick = [](unsigned long long) {
+        static bool s_FeaturesOff = false, s_FeaturesLate = false;
+        s_Harness.onTick = [](unsigned long long tick) {
+            if (!s_FeaturesOff)
+            {
+                s_FeaturesOff = SwitchOffTheAudioFeatures();
+                s_FeaturesLate = s_FeaturesLate || (!s_FeaturesOff && tick >= 2);
+            }
             if (s_Problem.empty())
                 return;
             if (ReadSourceClip("Sample Audio Source", s_Clip, s_Volume) &&
@@ -1044,6 +1071,8 @@ namespace
         s_Harness.onExit = [](const std::string& log) {
             if (!s_Problem.empty())
                 return Fail(s_Problem, log);
+            if (s_FeaturesLate || !s_FeaturesOff)
+                return Fail("the audio-features object was not switched off in its first frames", log);
             // Closing the kit writes the file's header.
             if (AudioManager* manager = GetAudioManagerPtr())
                 manager->ShutdownAudioSystem();

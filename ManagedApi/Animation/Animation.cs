@@ -104,6 +104,18 @@ namespace KestoEngine
             return Play(animation, PlayMode.StopSameLayer);
         }
 
+        // The play mode as a plain value, passed on unchanged: 1 queues the clip after the
+        // playing ones.
+        public bool PlayWithMode(AnimationPlayMode mode)
+        {
+            return PlayDefaultAnimation((PlayMode)mode);
+        }
+
+        public bool PlayWithMode(string animation, AnimationPlayMode mode)
+        {
+            return Play(animation, (PlayMode)mode);
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void CrossFade(string animation, float fadeLength, PlayMode mode);
 
@@ -214,6 +226,15 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal extern int GetStateCount();
 
+        // The clip of the state of that name; null without one.
+        public AnimationClip GetClip(string name)
+        {
+            AnimationState state = GetState(name);
+            if (state)
+                return state.clip;
+            return null;
+        }
+
         public extern bool animatePhysics
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
@@ -269,8 +290,9 @@ namespace KestoEngine
 
             public bool MoveNext()
             {
+                int count = m_Outer.GetStateCount();
                 m_CurrentIndex++;
-                return m_CurrentIndex < m_Outer.GetStateCount();
+                return m_CurrentIndex < count;
             }
 
             public void Reset()

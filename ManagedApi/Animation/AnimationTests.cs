@@ -153,6 +153,70 @@ namespace KestoEngineTests
             KestoEngine.Object.DestroyImmediate(go);
         }
 
+        static bool HasState(Animation animation, string name)
+        {
+            foreach (AnimationState state in animation)
+                if (state.name == name)
+                    return true;
+            return false;
+        }
+
+        public static void TestGetClipAnswersTheStatesClipOrNull()
+        {
+            GameObject go;
+            Animation animation = Mover(out go);
+            AnimationClip clip = animation["move"].clip;
+            Check.True(clip != null && ReferenceEquals(clip, animation.GetClip("move")), "the state's clip");
+            LogProbe.Clear();
+            Check.True(animation.GetClip("missing") == null, "no state, no clip");
+            Check.True(animation.GetClip(null) == null, "no name");
+            Check.Equal(0, LogProbe.Count("missing"), "nothing logged");
+            KestoEngine.Object.DestroyImmediate(go);
+            Check.Throws<NullReferenceException>(() => animation.GetClip("move"), "a destroyed component");
+        }
+
+        // The plain-value play mode goes through unchanged: 0 plays at once, 1 queues.
+        public static void TestPlayWithModePassesTheModeThrough()
+        {
+            object[][] cases =
+            {
+                // by name, mode, whether a queued copy appears
+                new object[] { true, AnimationPlayMode.Stop, false },
+                new object[] { true, AnimationPlayMode.Queue, true },
+                new object[] { false, AnimationPlayMode.Stop, false },
+                new object[] { false, AnimationPlayMode.Queue, true },
+            };
+            foreach (object[] c in cases)
+            {
+                GameObject go;
+                Animation animation = Mover(out go);
+                animation.clip = animation["move"].clip;
+                animation.Play("move");
+                bool byName = (bool)c[0];
+                AnimationPlayMode mode = (AnimationPlayMode)c[1];
+                string what = (byName ? "by name " : "default ") + mode;
+                Check.True(byName ? animation.PlayWithMode("move", mode) : animation.PlayWithMode(mode), what + " answers true");
+                Check.Equal((bool)c[2], HasState(animation, "move - Queued Clone"), what + " queues");
+                Check.True(animation.IsPlaying("move"), what + " plays");
+                KestoEngine.Object.DestroyImmediate(go);
+            }
+            Check.Equal(1, (int)AnimationPlayMode.Queue, "the queued value");
+        }
+
+        // The enumerator asks for the count before it steps: a failed step leaves it in place.
+        public static void TestTheEnumeratorReadsTheCountBeforeItSteps()
+        {
+            GameObject go;
+            Animation animation = Mover(out go);
+            System.Collections.IEnumerator walk = animation.GetEnumerator();
+            FieldInfo index = walk.GetType().GetField("m_CurrentIndex", kMembers);
+            Check.True(walk.MoveNext() && !walk.MoveNext(), "one state");
+            walk.Reset();
+            KestoEngine.Object.DestroyImmediate(go);
+            Check.Throws<NullReferenceException>(() => walk.MoveNext(), "a destroyed component");
+            Check.Equal(-1, (int)index.GetValue(walk), "the index did not move");
+        }
+
         public static void TestRequiredArgumentsAndGoneStatesRaise()
         {
             GameObject go;

@@ -81,6 +81,17 @@ namespace KestoEngineTests
             Check.Throws<NullReferenceException>(() => listener.velocityUpdateMode = AudioVelocityUpdateMode.Auto, "a destroyed listener");
         }
 
+        // Without an input device a start fails on the caps with the kit's own text for it.
+        public static void TestWithoutAnInputDeviceStartFailsOnTheCaps()
+        {
+            AudioProbe.RemoveRecordDevices();
+            Check.Equal(0, Microphone.devices.Length, "no devices");
+            LogProbe.Clear();
+            Check.True(Microphone.Start(null, false, 1, 44100) == null, "no clip");
+            Check.Equal(1, LogProbe.Count("Failed to get record driver caps. result=67 (No input device exists at that index: there is nothing to record from.)"), "one error");
+            Check.Equal(0, LogProbe.Count("out of range or not valid"), "not the generic text");
+        }
+
         public static void TestMicrophonesAreFoundByName()
         {
             AudioProbe.AddRecordDevices();

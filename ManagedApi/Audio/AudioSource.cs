@@ -1,3 +1,4 @@
+using System;
 using System.Runtime.CompilerServices;
 
 namespace KestoEngine
@@ -100,6 +101,38 @@ namespace KestoEngine
         // A null clip plays nothing.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void PlayOneShot(AudioClip clip, float volumeScale);
+
+        // The name of the game object PlayClipAtPosition makes.
+        internal const string kClipAtPositionName = "Audio Clip At Position";
+
+        public static void PlayClipAtPosition(AudioClip clip, Vector3 position)
+        {
+            PlayClipAtPosition(clip, position, 1.0f);
+        }
+
+        // Plays the clip once on a game object of its own at the position; the object goes after
+        // the clip's length in real time (so scaled by the time scale, which scales its delay).
+        public static void PlayClipAtPosition(AudioClip clip, Vector3 position, float volume)
+        {
+            GameObject go = new GameObject(kClipAtPositionName);
+            go.transform.position = position;
+            AudioSource source = (AudioSource)go.AddComponent(typeof(AudioSource));
+            source.clip = clip;
+            source.volume = volume;
+            source.Play();
+            float length;
+            try
+            {
+                length = clip.length;
+            }
+            catch (NullReferenceException)
+            {
+                // No clip: the silent object would otherwise stay for good.
+                Destroy(go);
+                throw;
+            }
+            Destroy(go, (float)((double)length * (double)Time.timeScale));
+        }
 
         public extern bool loop
         {

@@ -15,6 +15,9 @@ namespace KestoEngineTests
         public static extern void AddRecordDevices();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RemoveRecordDevices();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int PresetRoom(int preset);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -22,6 +25,10 @@ namespace KestoEngineTests
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern float PresetDecayTime(int preset);
+
+        // Moves the game clock on and runs the delayed calls (delayed destroys among them).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void AdvanceGameTime(double seconds);
     }
 
     public class AudioSourceTests
@@ -207,6 +214,63 @@ namespace KestoEngineTests
             Check.False(source.isPlaying, "nothing plays");
             Gone(source);
             source.PlayOneShot(null, 1.0f);
+        }
+
+        static GameObject FindClipAtPositionObject()
+        {
+            GameObject found = GameObject.Find("Audio Clip At Position");
+            return found != null ? found : null;
+        }
+
+        // The temporary object lives for the clip's length in real time: at time scale 0.5 a
+        // 2 s clip's object goes after 1 s of game time.
+        public static void TestPlayClipAtPositionDestroysItsObjectAfterTheClipsLength()
+        {
+            float savedScale = Time.timeScale;
+            object[][] cases =
+            {
+                // time scale, volume given (or the default), game seconds it still stands, gone by
+                new object[] { 0.5f, 0.25f, 0.9, 1.1 },
+                new object[] { 1.0f, -1.0f, 1.9, 2.1 },
+            };
+            foreach (object[] c in cases)
+            {
+                Time.timeScale = (float)c[0];
+                float volume = (float)c[1];
+                AudioClip tone = NewTone();
+                if (volume < 0)
+                    AudioSource.PlayClipAtPosition(tone, new Vector3(1, 2, 3));
+                else
+                    AudioSource.PlayClipAtPosition(tone, new Vector3(1, 2, 3), volume);
+                string what = "time scale " + c[0];
+                GameObject go = FindClipAtPositionObject();
+                Check.True(go != null, what + ": the object is made");
+                Check.Equal(new Vector3(1, 2, 3), go.transform.position, what + ": at the position");
+                AudioSource source = go.audio;
+                Check.True(source != null && source.clip == tone && source.isPlaying, what + ": playing the clip");
+                Check.Near(volume < 0 ? 1.0 : volume, source.volume, 1e-6, what + ": volume");
+                AudioProbe.AdvanceGameTime((double)c[2]);
+                Check.True(go != null, what + ": still there");
+                AudioProbe.AdvanceGameTime((double)c[3] - (double)c[2]);
+                Check.True(go == null, what + ": gone after the clip's length");
+            }
+            Time.timeScale = savedScale;
+        }
+
+        // Without a clip the silent object is destroyed before the null reference is raised.
+        public static void TestPlayClipAtPositionWithoutAClipRaisesAfterDestroyingItsObject()
+        {
+            AudioClip gone = NewTone();
+            KestoEngine.Object.DestroyImmediate(gone);
+            foreach (AudioClip clip in new AudioClip[] { null, gone })
+            {
+                Check.Throws<NullReferenceException>(() => AudioSource.PlayClipAtPosition(clip, Vector3.zero), "no clip");
+                GameObject go = FindClipAtPositionObject();
+                Check.True(go != null, "made first");
+                AudioProbe.AdvanceGameTime(0.0);
+                Check.True(go == null, "destroyed at the delayed calls");
+                Check.True(FindClipAtPositionObject() == null, "none left");
+            }
         }
 
         public static void TestTheWithdrawnMembersLogAndNeverLookAtTheSource()

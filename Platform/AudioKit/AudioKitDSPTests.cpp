@@ -224,6 +224,17 @@ namespace AudioKitTests
         properties.room = -500;
         ASSERT_EQ(reverb->setProperties(&properties), kOK);
         EXPECT_GT(tailOf(), 0.1);
+        // The master's wave data is the final mix: the tail is in it after the burst has ended.
+        ChannelGroup* master = nullptr;
+        ASSERT_EQ(system->getMasterChannelGroup(&master), kOK);
+        std::vector<float> wave(512);
+        ASSERT_EQ(master->getWaveData(wave.data(), int(wave.size()), 0), kOK);
+        Through(nullptr, burst, 8);
+        ASSERT_EQ(master->getWaveData(wave.data(), int(wave.size()), 0), kOK);
+        double heard = 0;
+        for (float v : wave)
+            heard += std::fabs(v);
+        EXPECT_GT(heard, 1e-3) << "the master's history holds the reverb's tail";
         // Outside its maximum distance, or inactive, a reverb adds nothing.
         const Vector far = {0, 0, 20};
         ASSERT_EQ(system->set3DListenerAttributes(0, &far, nullptr, nullptr, nullptr), kOK);

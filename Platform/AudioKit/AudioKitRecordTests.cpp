@@ -63,7 +63,7 @@ namespace AudioKitTests
         EXPECT_EQ(caps, unsigned(kCapsOutputFormatPCM8));
         EXPECT_EQ(low, 8000);
         EXPECT_EQ(high, 48000);
-        EXPECT_EQ(system->getRecordDriverCaps(3, &caps, &low, &high), kErrInvalidParam);
+        EXPECT_EQ(system->getRecordDriverCaps(3, &caps, &low, &high), kErrRecordDeviceMissing);
         EXPECT_EQ(system->getRecordDriverInfo(-1, name, sizeof(name)), kErrInvalidParam);
     }
 
@@ -122,6 +122,6 @@ namespace AudioKitTests
         ASSERT_EQ(sound->release(), kOK);
         ASSERT_EQ(system->isRecording(0, &recording), kOK);
         EXPECT_FALSE(recording);
-        EXPECT_EQ(system->recordStart(5, sound, true), kErrInvalidParam);
+        EXPECT_EQ(system->recordStart(5, sound, true), kErrRecordDeviceMissing);
     }
 }

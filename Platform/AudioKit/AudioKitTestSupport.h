@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures of the audio kit tests: a manual-mode system and writers of the formats it reads.
 
+#include "Platform/AudioKit/AudioEncodingTestSupport.h"
 #include "Platform/AudioKit/AudioKit.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 namespace AudioKitTests
 {
     using namespace AudioKit;
-    typedef std::vector<unsigned char> Bytes;
 
     const int kRate = 48000;
     const unsigned int kBlock = 256;
@@ -32,13 +32,8 @@ namespace AudioKitTests
     // PCM files: `bits` 8, 16, 24 or 32 (integer), or 0 for 32-bit float.
     Bytes MakeWav(const std::vector<float>& samples, int channels, int rate, int bits);
     Bytes MakeAiff(const std::vector<float>& samples, int channels, int rate, int bits, bool littleEndianAifc = false);
-    Bytes EncodeVorbis(const std::vector<float>& samples, int channels, int rate);
-    Bytes EncodeMpeg(const std::vector<float>& samples, int channels, int rate);
-    // A four-channel module playing one square-wave note.
-    Bytes MakeMod();
     // The value a sample holds after storing at `bits` (0: float).
     float Quantized(float value, int bits);
-    std::vector<float> Sine(int frames, double frequency, double rate, float amplitude = 0.5f, int channels = 1);
     CreateSoundExInfo MemoryInfo(const Bytes& bytes);
     std::string TempPath(const char* name);
 }

@@ -31,6 +31,7 @@ namespace AudioKit
         kErrNotReady = 54,
         kErrOutputInit = 60,
         kErrRecord = 66,
+        kErrRecordDeviceMissing = 67,
         kErrUninitialized = 80,
         kErrUnsupported = 81,
     };

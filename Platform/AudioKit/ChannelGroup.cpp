@@ -228,7 +228,8 @@ namespace AudioKit
         if (volume != 1.0f)
             for (float& v : m_Buffer)
                 v *= volume;
-        if (m_History.Wanted())
+        // The master's history is the final mix, taken once the 3-D reverbs are added to it.
+        if (m_History.Wanted() && this != m_System->m_Master)
             m_History.Push(m_Buffer.data(), frames, channels);
         if (m_Head && !m_Head->m_OutputConnected)
             return;

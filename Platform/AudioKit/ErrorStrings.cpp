@@ -21,6 +21,7 @@ namespace AudioKit
             case kErrNotReady: return "The data is not there yet; try again later.";
             case kErrOutputInit: return "The output could not be started.";
             case kErrRecord: return "Recording from the input device failed.";
+            case kErrRecordDeviceMissing: return "No input device exists at that index: there is nothing to record from.";
             case kErrUninitialized: return "The system is not initialized.";
             case kErrUnsupported: return "This is not supported.";
             default: return "Unknown error.";

@@ -45,6 +45,14 @@ namespace AudioKit
         }
     }
 
+    // A negative index is a bad argument; one past the drivers names a device that is not there.
+    Result System::RecordDriverIndexResultLocked(int id) const
+    {
+        if (id < 0)
+            return kErrInvalidParam;
+        return id < int(m_RecordDrivers.size()) ? kOK : kErrRecordDeviceMissing;
+    }
+
     Result System::setSimulatedRecordDrivers(const SimulatedRecordDriver* drivers, int count)
     {
         KitLock lock(this);
@@ -73,8 +81,10 @@ namespace AudioKit
     Result System::getRecordDriverInfo(int id, char* name, int length)
     {
         KitLock lock(this);
-        if (id < 0 || id >= int(m_RecordDrivers.size()) || name == nullptr || length <= 0)
+        if (name == nullptr || length <= 0)
             return kErrInvalidParam;
+        if (const Result r = RecordDriverIndexResultLocked(id))
+            return r;
         std::strncpy(name, m_RecordDrivers[size_t(id)].settings.name, size_t(length) - 1);
         name[length - 1] = 0;
         return kOK;
@@ -83,8 +93,8 @@ namespace AudioKit
     Result System::getRecordDriverCaps(int id, unsigned int* caps, int* minFrequency, int* maxFrequency)
     {
         KitLock lock(this);
-        if (id < 0 || id >= int(m_RecordDrivers.size()))
-            return kErrInvalidParam;
+        if (const Result r = RecordDriverIndexResultLocked(id))
+            return r;
         const SimulatedRecordDriver& s = m_RecordDrivers[size_t(id)].settings;
         if (caps)
             *caps = s.caps;
@@ -100,8 +110,10 @@ namespace AudioKit
         KitLock lock(this);
         if (!m_Initialized)
             return kErrUninitialized;
-        if (id < 0 || id >= int(m_RecordDrivers.size()) || sound == nullptr)
+        if (sound == nullptr)
             return kErrInvalidParam;
+        if (const Result r = RecordDriverIndexResultLocked(id))
+            return r;
         if (!sound->IsPCMSample() || sound->m_Point || sound->m_LengthFrames == 0)
             return kErrInvalidParam;
         RecordDriver& driver = m_RecordDrivers[size_t(id)];
@@ -117,8 +129,8 @@ namespace AudioKit
     Result System::recordStop(int id)
     {
         KitLock lock(this);
-        if (id < 0 || id >= int(m_RecordDrivers.size()))
-            return kErrInvalidParam;
+        if (const Result r = RecordDriverIndexResultLocked(id))
+            return r;
         m_RecordDrivers[size_t(id)].recording = false;
         return kOK;
     }
@@ -126,8 +138,10 @@ namespace AudioKit
     Result System::getRecordPosition(int id, unsigned int* position)
     {
         KitLock lock(this);
-        if (id < 0 || id >= int(m_RecordDrivers.size()) || position == nullptr)
+        if (position == nullptr)
             return kErrInvalidParam;
+        if (const Result r = RecordDriverIndexResultLocked(id))
+            return r;
         *position = unsigned(m_RecordDrivers[size_t(id)].position);
         return kOK;
     }
@@ -135,8 +149,10 @@ namespace AudioKit
     Result System::isRecording(int id, bool* recording)
     {
         KitLock lock(this);
-        if (id < 0 || id >= int(m_RecordDrivers.size()) || recording == nullptr)
+        if (recording == nullptr)
             return kErrInvalidParam;
+        if (const Result r = RecordDriverIndexResultLocked(id))
+            return r;
         *recording = m_RecordDrivers[size_t(id)].recording;
         return kOK;
     }

@@ -93,6 +93,7 @@ namespace AudioKit
         void MixerThread();
         void StopThread();
         void AdvanceRecordingLocked(unsigned int frames);
+        Result RecordDriverIndexResultLocked(int id) const;
         Channel* AllocateChannelLocked(int index, int priority, Result* result);
         void RetireChannelLocked(Channel* channel);
         void ForgetSoundLocked(Sound* sound);

@@ -27,6 +27,8 @@ namespace AudioKit
                     reverb->m_Engine.Process(m_ReverbIn.data(), out, m_BufferLength, OutputChannels(), m_SampleRate, weight);
             }
         }
+        if (!m_Master->m_Paused && m_Master->m_History.Wanted())
+            m_Master->m_History.Push(out, m_BufferLength, OutputChannels());
         AdvanceRecordingLocked(m_BufferLength);
         m_Clock += m_BufferLength;
         ++m_MixedBlocks;

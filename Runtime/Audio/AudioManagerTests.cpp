@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include "Runtime/Audio/AudioFilters.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
@@ -193,6 +196,33 @@ TEST_F(AudioManagerTest, ARestartReleasesAndRecreatesEveryKitObject)
     // The clip plays again on the new system.
     Get<AudioSource>(source).Play();
     ASSERT_NE(nullptr, Get<AudioSource>(source).GetMainChannel());
+}
+
+// With the WAV output each audio update mixes one block; a zone enabled between two updates adds
+// none of its own.
+TEST_F(AudioManagerTest, EnablingAReverbZoneMixesNoBlockIntoTheOutputFile)
+{
+    const std::string path = ::testing::TempDir() + "audio-manager-zone-" + std::to_string(getpid()) + ".wav";
+    m_Manager->ShutdownAudioSystem();
+    AudioManager::SetOutputFileForNextStart(path.c_str());
+    AudioManager::SetManualMixForNextStart(false);
+    ASSERT_TRUE(m_Manager->StartAudioSystem());
+    AudioManager::SetOutputFileForNextStart(nullptr);
+    AudioManager::SetManualMixForNextStart(true);
+    System* system = m_Manager->GetKitSystem();
+    ASSERT_NE(nullptr, system);
+    uint64_t before = 0, after = 0;
+    ASSERT_EQ(kOK, system->getMixedBlockCount(&before));
+    Kesto::GameObject& zone = NewObject("Zone", "AudioReverbZone");
+    ASSERT_NE(nullptr, Get<AudioReverbZone>(zone).GetKitReverb());
+    ASSERT_EQ(kOK, system->getMixedBlockCount(&after));
+    EXPECT_EQ(before, after);
+    m_Manager->Update();
+    ASSERT_EQ(kOK, system->getMixedBlockCount(&after));
+    EXPECT_EQ(before + 1, after);
+    m_Manager->ShutdownAudioSystem();
+    remove(path.c_str());
+    EXPECT_TRUE(m_Manager->StartAudioSystem());
 }
 
 TEST_F(AudioManagerTest, TheSpeakerModeIsAskedOfTheDriverOnlyDownwardsExceptMatrixStereo)

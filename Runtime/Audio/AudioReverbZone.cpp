@@ -112,7 +112,9 @@ void AudioReverbZone::ActivateReverb()
     if (m_KitReverb != nullptr)
         m_KitReverb->setActive(true);
     UpdateReverb();
-    manager->GetKitSystem()->update();
+    // No kit update here: the kit applies the reverb at once, and an update of the non-real-time
+    // WAV output mixes a block, so a zone enabled during a frame would put one more block into
+    // the file than the frames account for.
 }
 
 void AudioReverbZone::UpdateReverb()

@@ -68,6 +68,7 @@
 #include "tools/sample-data/SampleOcclusion.h"
 #include "Runtime/Shaders/Substance/SubstanceInstall.h"
 #include "tools/sample-data/SampleAudio.h"
+#include "tools/sample-data/SampleAudioFeatures.h"
 #include "tools/sample-data/SampleLegacyParticles.h"
 #include "tools/sample-data/SamplePhysics.h"
 #include "tools/sample-data/SampleCoreBindings.h"
@@ -420,6 +421,8 @@ int main(int argc, char** argv)
     AddSampleAudio(mainData);
     if (scripting != nullptr)
         AddSampleAudioBindings(mainData, *scripting);
+    if (scripting != nullptr)
+        AddSampleAudioFeatures(mainData, *scripting);
     AddSampleParticles(KESTO_SAMPLE_SOURCE_DIR, mainData);
     if (scripting != nullptr)
         AddSampleParticleBindings(mainData, *scripting);

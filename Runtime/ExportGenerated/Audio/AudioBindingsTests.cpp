@@ -1,11 +1,14 @@
 // The managed audio classes' calls, run from the managed test assembly on the audio kit's manual
 // output: the tests move the DSP clock by mixing blocks, never by waiting.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Audio/ReverbPresets.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/ExportGenerated/Audio/AudioBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioFilterBindings.h"
 #include "Runtime/ExportGenerated/Audio/AudioSourceBindings.h"
@@ -50,6 +53,13 @@ void Probe_AddRecordDevices()
     manager->GetKitSystem()->setSimulatedRecordDrivers(drivers.data(), int(drivers.size()));
 }
 
+void Probe_RemoveRecordDevices()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager != nullptr && manager->GetKitSystem() != nullptr)
+        manager->GetKitSystem()->setSimulatedRecordDrivers(nullptr, 0);
+}
+
 // Values of the built-in reverb presets: room, roomHF and decay time.
 int Probe_PresetRoom(int preset)
 {
@@ -66,6 +76,27 @@ float Probe_PresetDecayTime(int preset)
     return FindReverbPreset(preset) != nullptr ? FindReverbPreset(preset)->decayTime : 0.0f;
 }
 
+// The game clock moved on by the seconds (in frames of a hundredth of a second of real time,
+// scaled by the time scale), with the due delayed calls after each frame.
+void Probe_AdvanceGameTime(double seconds)
+{
+    TimeManager* time = GetTimeManagerPtr();
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    if (time == nullptr || calls == nullptr || time->GetTimeScale() <= 0.0f)
+        return;
+    const int rate = 100;
+    const int frames = int(std::lround(seconds * rate / time->GetTimeScale()));
+    const int savedRate = time->GetCaptureFramerate();
+    time->SetCaptureFramerate(rate);
+    for (int i = 0; i < frames; ++i)
+    {
+        time->Update();
+        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    }
+    time->SetCaptureFramerate(savedRate);
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+}
+
 class AudioBindings : public ::testing::Test
 {
 protected:
@@ -76,15 +107,25 @@ protected:
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         RegisterInternalCall("KestoEngineTests.AudioProbe::Mix", (const void*)&Probe_Mix);
         RegisterInternalCall("KestoEngineTests.AudioProbe::AddRecordDevices", (const void*)&Probe_AddRecordDevices);
+        RegisterInternalCall("KestoEngineTests.AudioProbe::RemoveRecordDevices", (const void*)&Probe_RemoveRecordDevices);
         RegisterInternalCall("KestoEngineTests.AudioProbe::PresetRoom", (const void*)&Probe_PresetRoom);
         RegisterInternalCall("KestoEngineTests.AudioProbe::PresetRoomHF", (const void*)&Probe_PresetRoomHF);
         RegisterInternalCall("KestoEngineTests.AudioProbe::PresetDecayTime", (const void*)&Probe_PresetDecayTime);
+        RegisterInternalCall("KestoEngineTests.AudioProbe::AdvanceGameTime", (const void*)&Probe_AdvanceGameTime);
         m_Manager = CreateTestAudioManager();
         ASSERT_NE(nullptr, m_Manager);
+        m_Calls = static_cast<DelayedCallManager*>(Object::CreateByClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        SetManagerByIndex(kDelayedCallManager, m_Calls);
     }
-    void TearDown() override { DestroyTestAudioManager(m_Manager); }
+    void TearDown() override
+    {
+        SetManagerByIndex(kDelayedCallManager, nullptr);
+        DestroySingleObject(m_Calls);
+        DestroyTestAudioManager(m_Manager);
+    }
 
     AudioManager* m_Manager = nullptr;
+    DelayedCallManager* m_Calls = nullptr;
 };
 } // namespace
 

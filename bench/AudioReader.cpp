@@ -1,0 +1,81 @@
+// links: KestoShell
+// In one run: the audio kit's request for 4,096 values (16 KB) of a script-made streamed clip,
+// served through the managed reader callback on the shared reader array, against a 16 KB copy;
+// and the collections the runtime ran over 10,000 such requests (the path allocates nothing).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/ExportGenerated/Audio/AudioBindings.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "bench/EngineBench.h"
+
+static const char kSource[] =
+    "using KestoEngine;\n"
+    "public static class BenchReader {\n"
+    "  static float s_Phase;\n"
+    "  static void Read(float[] data) { float p = s_Phase; for (int i = 0; i < data.Length; i++) { data[i] = p; p += 0.001f; } s_Phase = p - (int)p; }\n"
+    "  public static AudioClip Make() { return AudioClip.Create(\"Bench Reader\", 48000, 1, 48000, false, true, Read); }\n"
+    "}\n";
+
+int main(int argc, char** argv)
+{
+    int requests = argc > 1 ? atoi(argv[1]) : 10000;
+    InstallPhysicsClassImplementations();
+    InstallAudioClassImplementations();
+    AddAudioBindingsRegistration();
+    MonoClass* klass = LoadEngineBenchClass("reader", kSource, "BenchReader");
+    if (klass == nullptr)
+        return 1;
+    Object* time = Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow);
+    time->Reset();
+    SetManagerByIndex(kTimeManager, time);
+    AudioManager* manager = static_cast<AudioManager*>(Object::CreateByClassID(AudioManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kAudioManager, manager);
+    manager->Reset();
+    AudioManager::SetManualMixForNextStart(true);
+    manager->AwakeAfterLoad(0);
+    MonoMethod* make = mono_class_get_method_from_name(klass, "Make", 0);
+    MonoObject* exception = nullptr;
+    MonoObject* managedClip = make != nullptr ? mono_runtime_invoke(make, nullptr, nullptr, &exception) : nullptr;
+    AudioClip* clip = managedClip != nullptr && exception == nullptr ? ScriptingObjectToObject<AudioClip>(managedClip) : nullptr;
+    if (manager->GetKitSystem() == nullptr || clip == nullptr || clip->GetSound() == nullptr)
+    {
+        fprintf(stderr, "the audio kit or the script-made clip is missing\n");
+        return 1;
+    }
+    const unsigned kBytes = 4096 * sizeof(float);
+    std::vector<float> out(4096), copy(4096, 0.5f);
+    for (int i = 0; i < 100; i++)
+        ClipPCMReadCallback(clip->GetSound(), out.data(), kBytes);
+    int collected = 0;
+    double read = 1e9, copied = 1e9;
+    for (int round = 0; round < 3; round++)
+    {
+        const int collections = mono_gc_collection_count(0);
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < requests; i++)
+            ClipPCMReadCallback(clip->GetSound(), out.data(), kBytes);
+        read = std::min(read, Seconds(start));
+        if (round == 0)
+            collected = mono_gc_collection_count(0) - collections;
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < requests; i++)
+        {
+            copy[size_t(i) & 4095] += 1.0f;
+            memcpy(out.data(), copy.data(), kBytes);
+        }
+        copied = std::min(copied, Seconds(start));
+    }
+    printf("reader request of 4096 values %8.1f ns, 16 KB copy %8.1f ns, ratio %7.2f; collections over %d requests: %d\n",
+        read * 1e9 / requests, copied * 1e9 / requests, read / copied, requests, collected);
+    fflush(stdout);
+    _Exit(0);
+}
