@@ -1,0 +1,123 @@
+// The UI kit's managed tests (Scripts/UIKit/*Tests.cs) over the engine's real internal calls: the
+// kit's assembly loaded beside the engine's, the UI shaders of the sample data in the script
+// mapper, and the real-time clock under the tests' control.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include "Classes/ProcessEntry.h"
+#include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Mono/ManagedTestSupport.h"
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Physics/PhysicsTestSupport.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+
+namespace
+{
+double s_Now = 100.0;
+double ManualClock() { return s_Now; }
+void Clock_Advance(double seconds) { s_Now += seconds; }
+
+bool RegisterClock()
+{
+    return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance);
+}
+
+// Every binding the player registers, before the runtime starts.
+const bool s_Registered = (AddShellInternalCallRegistrations(), AddInternalCallRegistration(RegisterClock), true);
+
+const char* const kShaders[][2] = {
+    { "VertexColor.shader", "Kesto UI/Vertex Color" },
+    { "VertexColorAlphaClip.shader", "Kesto UI/Vertex Color (AlphaClip)" },
+    { "VertexColorSoftClip.shader", "Kesto UI/Vertex Color (SoftClip)" },
+    { "Depth.shader", "Kesto UI/Depth" },
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::string text;
+    if (FILE* file = fopen(path.c_str(), "rb"))
+    {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            text.append(buffer, n);
+        fclose(file);
+    }
+    return text;
+}
+
+class UIKit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Registered);
+        InstallPhysicsClassImplementations();
+        InstallMeshClassImplementation();
+        InstallMaterialClassImplementation();
+        InstallShaderClassImplementation();
+        InstallRendererClassImplementations();
+        InstallAudioClassImplementations();
+        ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
+        InstallComponentRequirementHooks();
+        // The kit's assembly first: the test assembly refers to it.
+        std::string kit = ScriptingTests::GetManagedFolder() + "/Assembly-CSharp-firstpass.dll";
+        ASSERT_NE(nullptr, mono_domain_assembly_open(mono_domain_get(), kit.c_str())) << kit;
+        m_Physics = CreateTestPhysicsManager();
+        ASSERT_NE(nullptr, m_Physics);
+        TimeManager::SetRealTimeFunction(&ManualClock);
+        m_PreviousMapper = GetManagerByIndex(kScriptMapper);
+        m_Mapper = static_cast<ScriptMapper*>(Object::CreateByClassID(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        ASSERT_NE(nullptr, m_Mapper);
+        m_Mapper->Reset();
+        SetManagerByIndex(kScriptMapper, m_Mapper);
+        for (const auto& entry : kShaders)
+        {
+            Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+            ASSERT_NE(nullptr, shader);
+            shader->Reset();
+            shader->SetName(entry[1]);
+            std::string text = ReadText(std::string(KESTO_UI_SHADER_DIR) + "/" + entry[0]);
+            ASSERT_FALSE(text.empty()) << entry[0];
+            shader->SetScript(EngineString(text.c_str(), text.size()), false);
+            m_Mapper->AddShader(shader, EngineString(entry[1]));
+        }
+    }
+
+    void TearDown() override
+    {
+        dynamic_array<Object*> left(kMemTempAlloc);
+        Object::FindAllDerivedObjectPointers(Kesto::GameObject::GetClassIDStatic(), &left, true);
+        std::vector<int> ids;
+        for (Object* go : left)
+            ids.push_back(go->GetInstanceID());
+        for (int id : ids)
+            if (Object* go = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(go);
+        SetManagerByIndex(kScriptMapper, m_PreviousMapper);
+        TimeManager::SetRealTimeFunction(nullptr);
+        DestroyTestPhysicsManager(m_Physics);
+    }
+
+    PhysicsManager* m_Physics = nullptr;
+    Object* m_PreviousMapper = nullptr;
+    ScriptMapper* m_Mapper = nullptr;
+};
+} // namespace
+
+TEST_F(UIKit, ListTests) { ScriptingTests::RunManagedTestClass("UIListTests"); }
+TEST_F(UIKit, WidgetGeometryTests) { ScriptingTests::RunManagedTestClass("UIWidgetGeometryTests"); }
+TEST_F(UIKit, WidgetTests) { ScriptingTests::RunManagedTestClass("UIWidgetTests"); }
+TEST_F(UIKit, MathTests) { ScriptingTests::RunManagedTestClass("UIMathTests"); }
+TEST_F(UIKit, ToolsTests) { ScriptingTests::RunManagedTestClass("UIToolsTests"); }
+TEST_F(UIKit, DrawBatchTests) { ScriptingTests::RunManagedTestClass("UIDrawBatchTests"); }
+TEST_F(UIKit, DebugLogTests) { ScriptingTests::RunManagedTestClass("UIDebugLogTests"); }
+TEST_F(UIKit, RealTimeBehaviourTests) { ScriptingTests::RunManagedTestClass("RealTimeBehaviourTests"); }
