@@ -73,7 +73,12 @@ protected:
         ASSERT_NE(nullptr, mono_domain_assembly_open(mono_domain_get(), kit.c_str())) << kit;
         m_Physics = CreateTestPhysicsManager();
         ASSERT_NE(nullptr, m_Physics);
+        // A time manager of its own on the manual clock: real time starts at 0.
         TimeManager::SetRealTimeFunction(&ManualClock);
+        m_PreviousTime = GetManagerByIndex(kTimeManager);
+        m_Time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        ASSERT_NE(nullptr, m_Time);
+        SetManagerByIndex(kTimeManager, m_Time);
         m_PreviousMapper = GetManagerByIndex(kScriptMapper);
         m_Mapper = static_cast<ScriptMapper*>(Object::CreateByClassID(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         ASSERT_NE(nullptr, m_Mapper);
@@ -103,11 +108,15 @@ protected:
             if (Object* go = Object::FindByInstanceID(id))
                 DestroyObjectImmediate(go);
         SetManagerByIndex(kScriptMapper, m_PreviousMapper);
+        SetManagerByIndex(kTimeManager, m_PreviousTime);
+        DestroySingleObject(m_Time);
         TimeManager::SetRealTimeFunction(nullptr);
         DestroyTestPhysicsManager(m_Physics);
     }
 
     PhysicsManager* m_Physics = nullptr;
+    Object* m_PreviousTime = nullptr;
+    TimeManager* m_Time = nullptr;
     Object* m_PreviousMapper = nullptr;
     ScriptMapper* m_Mapper = nullptr;
 };
