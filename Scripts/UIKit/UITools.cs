@@ -313,14 +313,13 @@ public static class UITools
         BoxCollider box = existing as BoxCollider;
         if (box == null)
         {
+            // At once, also while playing: an object holds one collider, so the box could not
+            // be added beside one waiting for the end of the frame.
             if (existing != null)
-            {
-                if (Application.isPlaying)
-                    KestoEngine.Object.Destroy(existing);
-                else
-                    KestoEngine.Object.DestroyImmediate(existing);
-            }
+                KestoEngine.Object.DestroyImmediate(existing);
             box = go.AddComponent<BoxCollider>();
+            if (box == null)
+                return null;
         }
         int depth = NextFreeDepth(go);
         Bounds b = UIMath.WidgetBoundsIn(go.transform);

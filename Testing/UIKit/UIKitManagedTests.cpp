@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/Input/TimeManager.h"
@@ -66,6 +67,7 @@ protected:
         InstallShaderClassImplementation();
         InstallRendererClassImplementations();
         InstallAudioClassImplementations();
+        InstallCameraClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
         // The kit's assembly first: the test assembly refers to it.
