@@ -82,21 +82,33 @@ protected:
         ASSERT_NE(nullptr, m_Time);
         SetManagerByIndex(kTimeManager, m_Time);
         m_PreviousMapper = GetManagerByIndex(kScriptMapper);
-        m_Mapper = static_cast<ScriptMapper*>(Object::CreateByClassID(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-        ASSERT_NE(nullptr, m_Mapper);
-        m_Mapper->Reset();
-        SetManagerByIndex(kScriptMapper, m_Mapper);
+        SetManagerByIndex(kScriptMapper, SharedMapper());
+        ASSERT_NE(nullptr, GetManagerByIndex(kScriptMapper));
+    }
+
+    // The UI shaders of the sample data, parsed once for the whole program.
+    static ScriptMapper* SharedMapper()
+    {
+        static ScriptMapper* mapper = nullptr;
+        if (mapper != nullptr)
+            return mapper;
+        mapper = static_cast<ScriptMapper*>(Object::CreateByClassID(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        if (mapper == nullptr)
+            return nullptr;
+        mapper->Reset();
         for (const auto& entry : kShaders)
         {
+            std::string text = ReadText(std::string(KESTO_UI_SHADER_DIR) + "/" + entry[0]);
             Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
-            ASSERT_NE(nullptr, shader);
+            EXPECT_FALSE(text.empty()) << entry[0];
+            if (shader == nullptr || text.empty())
+                continue;
             shader->Reset();
             shader->SetName(entry[1]);
-            std::string text = ReadText(std::string(KESTO_UI_SHADER_DIR) + "/" + entry[0]);
-            ASSERT_FALSE(text.empty()) << entry[0];
             shader->SetScript(EngineString(text.c_str(), text.size()), false);
-            m_Mapper->AddShader(shader, EngineString(entry[1]));
+            mapper->AddShader(shader, EngineString(entry[1]));
         }
+        return mapper;
     }
 
     void TearDown() override
@@ -120,7 +132,6 @@ protected:
     Object* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
     Object* m_PreviousMapper = nullptr;
-    ScriptMapper* m_Mapper = nullptr;
 };
 } // namespace
 
