@@ -145,6 +145,33 @@ namespace KestoEngineTests
             }
         }
 
+        public static void TestLayersCamerasAndBranchSnapping()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                Camera cam = scene.Make("Camera").AddComponent<Camera>();
+                cam.cullingMask = 1 << 9;
+                Check.True(UITools.CameraForLayer(9) == cam);
+                Check.True(UITools.CameraForLayer(41) == cam, "layer mod 32");
+                Check.True(UITools.CameraForLayer(3) == null);
+                Check.Equal(1, UITools.FindAllOfType<Camera>().Length);
+
+                GameObject root = scene.Make("Root");
+                root.transform.localPosition = new Vector3(1.4f, 2.6f, 0.5f);
+                root.transform.localScale = new Vector3(1.6f, 1f, 1f);
+                GameObject plain = UITools.CreateChild(root);
+                plain.transform.localPosition = new Vector3(0.4f, 0f, 0f);
+                TestQuadWidget w = UITools.CreateWidget<TestQuadWidget>(plain);
+                w.transform.localScale = new Vector3(31f, 20f, 1f);
+                w.transform.localPosition = new Vector3(10.2f, 0f, 0f);
+                UITools.SnapBranchToPixels(root.transform);
+                Check.Equal(new Vector3(1, 3, 0), root.transform.localPosition);
+                Check.Equal(new Vector3(2, 1, 1), root.transform.localScale);
+                Check.Equal(new Vector3(0, 0, 0), plain.transform.localPosition);
+                Check.Equal(new Vector3(10.5f, 0, 0), w.transform.localPosition, "the widget snaps itself");
+            }
+        }
+
         public static void TestSafeDestroyDetachesAtOnce()
         {
             using (var scene = new UIKitTestScene())
