@@ -58,6 +58,14 @@ public class UIWidgetPanel : MonoBehaviour
             mChangedMaterials.Add(material);
     }
 
+    // Whether a depth re-sort was asked for since the last call; the panel's update takes it.
+    internal bool TakeResortRequest()
+    {
+        bool requested = mResort;
+        mResort = false;
+        return requested;
+    }
+
     public void RegisterWidget(UIWidget widget)
     {
         if (widget == null || mWidgets.Contains(widget))

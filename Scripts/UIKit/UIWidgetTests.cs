@@ -111,6 +111,21 @@ namespace KestoEngineTests
             }
         }
 
+        public static void TestADepthChangeAsksForOneResort()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UIWidgetPanel panel = scene.MakePanel("Panel");
+                TestQuadWidget w = scene.MakeWidget<TestQuadWidget>(panel, new Vector3(10, 10, 1));
+                Check.True(panel.TakeResortRequest(), "registering asks for one");
+                w.depth = 7;
+                Check.True(panel.TakeResortRequest());
+                w.depth = 7;
+                Check.False(panel.TakeResortRequest(), "the same depth again asks nothing");
+                Check.Equal(7, w.depth);
+            }
+        }
+
         public static void TestMaterialChangesMoveTheWidgetBetweenPanels()
         {
             using (var scene = new UIKitTestScene())
