@@ -217,6 +217,22 @@ namespace KestoEngineTests
             }
         }
 
+        public static void TestDownloadsStart()
+        {
+            using (new UIKitTestScene())
+            {
+                string path = Application.persistentDataPath + "/ui-download.txt";
+                File.WriteAllText(path, "data");
+                WWW download = UITools.StartDownload("file://" + path);
+                Check.True(download != null);
+                download.Dispose();
+                WWW posted = UITools.StartDownload("file://" + path, null);
+                Check.True(posted != null, "a null form downloads plainly");
+                posted.Dispose();
+                File.Delete(path);
+            }
+        }
+
         public static void TestTheEffectsVolumeIsAPreference()
         {
             using (new UIKitTestScene())
