@@ -1,3 +1,4 @@
+// What the kit's tests share; named like a test file so that it joins the test assembly.
 using System;
 using System.Collections.Generic;
 using System.Runtime.CompilerServices;
