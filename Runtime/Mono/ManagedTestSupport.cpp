@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+// A test program whose managed tests live in another assembly of build/ManagedTests defines this
+// before it compiles this file.
+#ifndef KESTO_MANAGED_TEST_ASSEMBLY
+#define KESTO_MANAGED_TEST_ASSEMBLY "KestoEngineTests"
+#endif
+
 namespace ScriptingTests
 {
 static ScriptingLogCapture* s_Probe = nullptr;
@@ -33,7 +39,7 @@ MonoImage* GetManagedTestImage()
     loaded = true;
     RegisterInternalCall("KestoEngineTests.LogProbe::Count", (const void*)&LogProbeCount);
     RegisterInternalCall("KestoEngineTests.LogProbe::Clear", (const void*)&LogProbeClear);
-    std::string path = GetBuildFolder() + "/ManagedTests/KestoEngineTests.dll";
+    std::string path = GetBuildFolder() + "/ManagedTests/" KESTO_MANAGED_TEST_ASSEMBLY ".dll";
     MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), path.c_str());
     if (assembly != nullptr)
         image = mono_assembly_get_image(assembly);
@@ -77,7 +83,7 @@ static bool IsTestMethod(MonoMethod* method)
 void RunManagedTestClass(const char* className)
 {
     MonoImage* image = GetManagedTestImage();
-    ASSERT_NE(nullptr, image) << "KestoEngineTests.dll could not be loaded from " << GetBuildFolder() << "/ManagedTests";
+    ASSERT_NE(nullptr, image) << KESTO_MANAGED_TEST_ASSEMBLY ".dll could not be loaded from " << GetBuildFolder() << "/ManagedTests";
     MonoClass* klass = mono_class_from_name(image, "KestoEngineTests", className);
     ASSERT_NE(nullptr, klass) << "no class KestoEngineTests." << className;
 

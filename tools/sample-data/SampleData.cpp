@@ -4,7 +4,9 @@
 // Options write the broken variants the start-up tests use.
 //
 //   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N]
-//                   [-appvariant CLASS]
+//                   [-appvariant CLASS] [-uiscene]
+//
+// With -uiscene it writes the UI sample scene instead (SampleUIScene.h).
 
 #include <map>
 #include <cstdio>
@@ -87,6 +89,7 @@
 #include "tools/sample-data/SampleParticles.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "tools/sample-data/SampleTerrain.h"
+#include "tools/sample-data/SampleUIScene.h"
 #include "tools/sample-data/SampleParticleBindings.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Filters/Misc/Font.h"
@@ -103,6 +106,7 @@ namespace
         bool corruptLevel = false;  // "level0" is cut short
         int targetGlesGraphics = -1; // the player settings' graphics API, when given
         std::string appVariant;     // a sample script class run by one more scene object
+        bool uiScene = false;       // the UI sample scene instead of the main one
     };
 
     bool ParseOptions(int argc, char** argv, Options& options)
@@ -126,6 +130,8 @@ namespace
                 options.appVariant = argv[++i];
             else if (arg == "-corruptlevel")
                 options.corruptLevel = true;
+            else if (arg == "-uiscene")
+                options.uiScene = true;
             else
                 return false;
         }
@@ -261,7 +267,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS]\n");
+        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene]\n");
         return 2;
     }
     if (!CreateDirectoryRecursive(EngineString(options.folder.c_str())))
@@ -370,6 +376,14 @@ int main(int argc, char** argv)
     for (int slot = kGlobalManagerCount; slot < kManagerCount; ++slot)
         if (Object* manager = MakeManager(context.m_ManagerClassIDs[slot]))
             mainData.push_back({ manager, nextLocalID++ });
+    if (options.uiScene)
+    {
+        if (!WriteSampleUIScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
+            return 1;
+        printf("KestoSampleData: wrote %s\n", options.folder.c_str());
+        fflush(stdout);
+        _Exit(0);
+    }
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
     Shader* tint = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR);
     if (tint != nullptr)

@@ -1,0 +1,54 @@
+using System.Collections.Generic;
+using KestoEngine;
+
+// The most recent debug lines, shown on screen while playing by an overlay object that survives
+// level loads; outside play mode the text goes to the console.
+public class UIDebugLog : MonoBehaviour
+{
+    const string kOverlayName = "UI Debug Log";
+    const int kMaxLines = 21;
+
+    static List<string> mRecentLines = new List<string>();
+    static UIDebugLog mOverlay;
+
+    public static void AddLine(string text)
+    {
+        if (!Application.isPlaying)
+        {
+            Debug.Log(text);
+            return;
+        }
+        if (mRecentLines.Count >= kMaxLines)
+            mRecentLines.RemoveAt(0);
+        mRecentLines.Add(text);
+        if (mOverlay == null)
+        {
+            GameObject go = new GameObject(kOverlayName);
+            mOverlay = go.AddComponent<UIDebugLog>();
+            DontDestroyOnLoad(go);
+        }
+    }
+
+    // The collected lines, oldest first.
+    public static string[] recentLines { get { return mRecentLines.ToArray(); } }
+
+    internal static UIDebugLog overlay { get { return mOverlay; } }
+
+    // The static state as the class starts with it (tests start from it too).
+    internal static void ResetState()
+    {
+        mRecentLines = new List<string>();
+        mOverlay = null;
+    }
+
+    public static void DrawBox(Bounds b)
+    {
+        Vector3 c = b.center;
+        Vector3 min = b.center - b.extents;
+        Vector3 max = b.center + b.extents;
+        Debug.DrawLine(new Vector3(min.x, min.y, c.z), new Vector3(max.x, min.y, c.z), Color.red);
+        Debug.DrawLine(new Vector3(min.x, min.y, c.z), new Vector3(min.x, max.y, c.z), Color.red);
+        Debug.DrawLine(new Vector3(max.x, min.y, c.z), new Vector3(max.x, max.y, c.z), Color.red);
+        Debug.DrawLine(new Vector3(min.x, max.y, c.z), new Vector3(max.x, max.y, c.z), Color.red);
+    }
+}

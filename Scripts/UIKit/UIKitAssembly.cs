@@ -1,0 +1,4 @@
+using System.Runtime.CompilerServices;
+
+// The kit's tests reset its static state between cases.
+[assembly: InternalsVisibleTo("KestoUIKitTests")]

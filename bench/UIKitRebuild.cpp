@@ -1,0 +1,174 @@
+// links: KestoRendering
+// In one run: a frame of the UI kit's panel work (every widget's Rebuild, then the quads of the
+// changed ones appended and uploaded to one draw batch) over 1,000 unchanged widgets against the
+// same 1,000 widgets all moved; and the managed bytes allocated by 100 unchanged frames.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
+#include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
+#include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
+#include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "bench/ManagedBench.h"
+
+static const char kSource[] =
+    "using KestoEngine;\n"
+    "public class BenchQuad : UIWidget {\n"
+    "  public override void FillQuads(UIList<Vector3> v, UIList<Vector2> uv, UIList<Color32> c) {\n"
+    "    v.Add(new Vector3(0, 0, 0)); v.Add(new Vector3(1, 0, 0)); v.Add(new Vector3(1, -1, 0)); v.Add(new Vector3(0, -1, 0));\n"
+    "    Color32 tint = color; for (int i = 0; i < 4; i++) { uv.Add(Vector2.zero); c.Add(tint); }\n"
+    "  }\n"
+    "}\n"
+    "public static class BenchUIKit {\n"
+    "  static UIWidgetPanel s_Panel; static BenchQuad[] s_Widgets; static Transform[] s_Transforms; static UIDrawBatch s_Batch;\n"
+    "  static UIList<Vector3> s_Verts = new UIList<Vector3>(); static UIList<Vector2> s_UVs = new UIList<Vector2>();\n"
+    "  static UIList<Color32> s_Colors = new UIList<Color32>(); static float s_Step = 1f;\n"
+    "  public static void Setup(int count) {\n"
+    "    var root = new GameObject(\"Bench Root\"); s_Panel = root.AddComponent<UIWidgetPanel>();\n"
+    "    var material = new Material(\"Shader \\\"Bench UI\\\" { SubShader { Pass { } } }\");\n"
+    "    s_Widgets = new BenchQuad[count]; s_Transforms = new Transform[count];\n"
+    "    for (int i = 0; i < count; i++) {\n"
+    "      BenchQuad w = UITools.CreateWidget<BenchQuad>(root); w.material = material;\n"
+    "      w.transform.localPosition = new Vector3(i % 40 * 10, i / 40 * 10, 0); w.transform.localScale = new Vector3(8, 8, 1);\n"
+    "      s_Widgets[i] = w; s_Transforms[i] = w.transform;\n"
+    "    }\n"
+    "    s_Batch = new GameObject(\"Bench Batch\").AddComponent<UIDrawBatch>(); s_Batch.material = material;\n"
+    "    Frames(1, false);\n"
+    "  }\n"
+    "  public static int Frames(int frames, bool move) {\n"
+    "    int uploads = 0;\n"
+    "    for (int f = 0; f < frames; f++) {\n"
+    "      if (move) { s_Step = -s_Step; for (int i = 0; i < s_Transforms.Length; i++) { Transform t = s_Transforms[i]; Vector3 p = t.localPosition; p.x += s_Step; t.localPosition = p; } }\n"
+    "      bool changed = false;\n"
+    "      for (int i = 0; i < s_Widgets.Length; i++) if (s_Widgets[i].Rebuild(s_Panel, true)) changed = true;\n"
+    "      if (!changed) continue;\n"
+    "      for (int i = 0; i < s_Widgets.Length; i++) s_Widgets[i].AppendTo(s_Verts, s_UVs, s_Colors, null, null);\n"
+    "      s_Batch.Upload(s_Verts, null, null, s_UVs, s_Colors); s_Verts.Clear(); s_UVs.Clear(); s_Colors.Clear(); uploads++;\n"
+    "    }\n"
+    "    return uploads;\n"
+    "  }\n"
+    "  public static long UnchangedBytes(int frames) {\n"
+    "    long before = System.GC.GetTotalMemory(false); Frames(frames, false); return System.GC.GetTotalMemory(false) - before;\n"
+    "  }\n"
+    "}\n";
+
+// The engine, the UI kit and the source compiled against both, loaded by a scripting manager.
+static MonoClass* LoadUIKitBenchClass()
+{
+    const std::string managed = ManagedFolder();
+    const char* temporary = getenv("TMPDIR");
+    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-uikit-" + std::to_string(getpid());
+    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
+    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
+        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
+        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
+        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
+        + "/KestoEngine.dll' -r:'" + kit + "' '" + project + "/Bench.cs'";
+    setenv("KESTO_BENCH_SOURCE", kSource, 1);
+    if (system(command.c_str()) != 0)
+    {
+        fprintf(stderr, "mcs failed\n");
+        return nullptr;
+    }
+    dynamic_array<EngineString> directories;
+    directories.push_back(EngineString(managed.c_str()));
+    if (!StartScriptingRuntime(directories, directories[0]))
+        return nullptr;
+    InstallScriptClassImplementations();
+    InstallScriptComponentHooks();
+    InitializeMessageHandler();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClasses();
+    BuildMessageHandlerTables();
+
+    SetApplicationFolder(EngineString(project.c_str()));
+    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
+    manager->GetAssemblyNames().push_back("KestoEngine.dll");
+    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
+    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
+    manager->GetAssemblyNames().push_back("BenchScripts.dll");
+    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
+    MonoImage* image = loaded ? manager->GetAssemblyImage(3) : nullptr;
+    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchUIKit") : nullptr;
+    if (system(("rm -rf '" + project + "'").c_str()) != 0)
+        fprintf(stderr, "could not remove %s\n", project.c_str());
+    if (klass == nullptr)
+        fprintf(stderr, "the benchmark class BenchUIKit could not be loaded\n");
+    return klass;
+}
+
+static MonoObject* Call(MonoMethod* method, void** arguments)
+{
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    if (exception != nullptr)
+        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
+    return result;
+}
+
+static double Frames(MonoMethod* frames, int count, bool move)
+{
+    MonoBoolean moving = move ? 1 : 0;
+    void* arguments[] = { &count, &moving };
+    const auto start = std::chrono::steady_clock::now();
+    Call(frames, arguments);
+    return Seconds(start) / count;
+}
+
+int main(int argc, char** argv)
+{
+    const int frames = argc > 1 ? atoi(argv[1]) : 50;
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    InstallShaderClassImplementation();
+    InstallMaterialClassImplementation();
+    InstallMeshClassImplementation();
+    InstallRendererClassImplementations();
+    AddShaderBindingsRegistration();
+    AddMaterialBindingsRegistration();
+    AddMeshBindingsRegistration();
+    AddRendererBindingsRegistration();
+    MonoClass* klass = LoadUIKitBenchClass();
+    if (klass == nullptr)
+        return 1;
+    MonoMethod* setup = mono_class_get_method_from_name(klass, "Setup", 1);
+    MonoMethod* run = mono_class_get_method_from_name(klass, "Frames", 2);
+    MonoMethod* bytes = mono_class_get_method_from_name(klass, "UnchangedBytes", 1);
+    if (setup == nullptr || run == nullptr || bytes == nullptr)
+        return 1;
+    int count = 1000;
+    void* setupArguments[] = { &count };
+    Call(setup, setupArguments);
+    Frames(run, 5, false);
+    Frames(run, 5, true);
+
+    double unchanged = 1e9, moved = 1e9;
+    for (int round = 0; round < 3; round++)
+    {
+        unchanged = std::min(unchanged, Frames(run, frames, false));
+        moved = std::min(moved, Frames(run, frames, true));
+    }
+    int hundred = 100;
+    void* byteArguments[] = { &hundred };
+    MonoObject* allocated = Call(bytes, byteArguments);
+    const long long allocatedBytes = allocated != nullptr ? *static_cast<long long*>(mono_object_unbox(allocated)) : -1;
+    printf("1,000 widgets: unchanged frame %8.1f us, moved frame (rebuild and upload) %8.1f us, ratio %6.2f\n",
+        unchanged * 1e6, moved * 1e6, moved / unchanged);
+    printf("managed bytes allocated by 100 unchanged frames: %lld\n", allocatedBytes);
+    fflush(stdout);
+    SetGfxDevice(nullptr);
+    _Exit(0);
+}

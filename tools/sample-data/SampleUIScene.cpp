@@ -1,0 +1,144 @@
+#include "tools/sample-data/SampleUIScene.h"
+
+#include <cstdio>
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Shader.h"
+#include "tools/sample-data/SampleBuiltinShaders.h"
+#include "tools/sample-data/SampleFonts.h"
+#include "tools/sample-data/SampleShaders.h"
+
+namespace
+{
+    const char* const kUIKitAssembly = "Assembly-CSharp-firstpass.dll";
+    const char* const kUIScriptsAssembly = "KestoSampleUIScripts.dll";
+    const int32_t kFirstUIShaderLocalID = 1200;
+
+    struct UIShader
+    {
+        const char* file;
+        const char* name;
+    };
+    const UIShader kUIShaders[] = {
+        { "UI/VertexColor.shader", "Kesto UI/Vertex Color" },
+        { "UI/VertexColorAlphaClip.shader", "Kesto UI/Vertex Color (AlphaClip)" },
+        { "UI/VertexColorSoftClip.shader", "Kesto UI/Vertex Color (SoftClip)" },
+        { "UI/Depth.shader", "Kesto UI/Depth" },
+    };
+
+    template<class T>
+    T* Find(std::vector<TestObjectToWrite>& objects)
+    {
+        for (const TestObjectToWrite& entry : objects)
+            if (entry.object != nullptr && entry.object->GetClassID() == T::GetClassIDStatic())
+                return static_cast<T*>(entry.object);
+        return nullptr;
+    }
+
+    void AddGameObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    {
+        objects.push_back({ &go, localID++ });
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+            objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
+    }
+
+    Camera* MakeCamera(const char* name)
+    {
+        Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", "Camera", nullptr);
+        if (Transform* transform = static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic())))
+            transform->SetPosition(Vector3f(0, 0, -10));
+        return static_cast<Camera*>(go.QueryComponentExactClass(Camera::GetClassIDStatic()));
+    }
+
+    bool Write(const std::string& folder, const char* name, const std::vector<TestObjectToWrite>& objects)
+    {
+        TestSerializedFile file = objects.empty() ? TestSerializedFile()
+                                                  : MakeTestSerializedFileFromObjects(GetPersistentManager(), name, objects);
+        std::string path = folder + "/" + name;
+        if (!WriteTestSerializedFile(path, file))
+        {
+            fprintf(stderr, "KestoSampleData: cannot write %s\n", path.c_str());
+            return false;
+        }
+        return true;
+    }
+}
+
+bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
+    int32_t nextLocalID)
+{
+    MonoManager* scripting = Find<MonoManager>(mainData);
+    BuildSettings* build = Find<BuildSettings>(mainData);
+    if (scripting == nullptr || build == nullptr)
+    {
+        fprintf(stderr, "KestoSampleData: the UI scene needs the scripting manager and the build settings\n");
+        return false;
+    }
+    build->levels.clear();
+    build->levels.push_back(EngineString("Assets/Scenes/UI.kesto"));
+    build->usesOnMouseEvents = false;
+
+    // Index 1 is never loaded by the player; the kit comes before the scripts that use it.
+    dynamic_array<EngineString>& assemblies = scripting->GetAssemblyNames();
+    assemblies.clear();
+    assemblies.push_back(EngineString("KestoEngine.dll"));
+    assemblies.push_back(EngineString("KestoEditor.dll"));
+    assemblies.push_back(EngineString(kUIKitAssembly));
+    assemblies.push_back(EngineString(kUIScriptsAssembly));
+    scripting->GetScripts().clear();
+
+    int32_t shaderLocalID = kFirstUIShaderLocalID;
+    for (const UIShader& entry : kUIShaders)
+    {
+        Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/" + entry.file, entry.name);
+        if (shader == nullptr)
+            return false;
+        mainData.push_back({ shader, shaderLocalID++ });
+        AddSampleShaderToMapper(shader, entry.name, mainData);
+    }
+
+    Camera* main = MakeCamera("Main Camera");
+    Camera* ui = MakeCamera("UI Camera");
+    if (main == nullptr || ui == nullptr)
+        return false;
+    main->SetClearFlags(kCameraClearSolidColor);
+    main->SetBackgroundColor(ColorRGBA(0.2f, 0.2f, 0.6f, 1.0f));
+    main->SetCullingMask(~(1u << kSampleUILayer));
+    main->GetGameObject().SetTag(kMainCameraTag);
+    AddGameObject(main->GetGameObject(), nextLocalID, mainData);
+    ui->SetClearFlags(kCameraClearDepth);
+    ui->SetDepth(1.0f);
+    ui->SetOrthographic(true);
+    // Half the 960-pixel screen height: one unit is one pixel, the origin at the centre.
+    ui->SetOrthographicSize(480.0f);
+    ui->SetCullingMask(1u << kSampleUILayer);
+    ui->GetGameObject().SetLayer(kSampleUILayer);
+    AddGameObject(ui->GetGameObject(), nextLocalID, mainData);
+
+    MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    if (script == nullptr || behaviour == nullptr)
+        return false;
+    script->Reset();
+    script->SetName("SampleUIFrame");
+    script->SetNames(EngineString("SampleUIFrame"), EngineString(""), EngineString(kUIScriptsAssembly));
+    scripting->GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
+    mainData.push_back({ script, nextLocalID++ });
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Sample UI", "Transform", nullptr);
+    behaviour->Reset();
+    go.AddComponentInternal(behaviour);
+    behaviour->SetScript(PPtr<MonoScript>(script));
+    AddGameObject(go, nextLocalID, mainData);
+
+    std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
+    return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
+        WriteSampleBuiltinResources(folder, sourceFolder, builtin);
+}

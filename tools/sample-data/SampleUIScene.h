@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+
+// The UI sample scene (the data folder SampleDataUI): the global and scene managers already made
+// in mainData are given the UI kit's assemblies, one level and the UI shaders; the scene holds a
+// main camera clearing to (0.2, 0.2, 0.6), an orthographic "UI Camera" (depth 1, depth-only clear,
+// one unit a pixel) that sees only kSampleUILayer, and "Sample UI", whose script builds the
+// widgets in its Start. Writes mainData, the shared assets and the built-in resources.
+const int kSampleUILayer = 8;
+bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
+    int32_t nextLocalID);
