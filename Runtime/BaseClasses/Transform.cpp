@@ -275,7 +275,9 @@ void Transform::CheckConsistency()
 bool Transform::CutHierarchyLoops()
 {
     bool cut = false;
-    // Parents not loaded yet make the same check when they load.
+    // Loading the parent (on demand) awakes it first, and so its own parents: the chain is
+    // then checked over what is loaded.
+    m_Father.Resolve();
     if (ParentChainLoopsBack(false))
     {
         ErrorStringWithInstanceID("Transform parent chain leads back to itself: the link to the parent is cut", GetInstanceID());
@@ -283,29 +285,47 @@ bool Transform::CutHierarchyLoops()
         m_Father.SetPointer(nullptr);
         cut = true;
     }
-    // Down the subtree without recursion: a listed child must name its holder as parent and be
-    // reached once.
-    dynamic_array<Transform*> pending(kMemTempAlloc);
-    std::unordered_set<const Transform*> reached;
-    pending.push_back(this);
-    reached.insert(this);
-    while (!pending.empty())
+
+    // The children are loaded before any is checked: loading one awakes it, and its own check
+    // may change this list.
+    for (size_t i = 0; i < m_Children.size(); ++i)
     {
-        Transform* node = pending.back();
-        pending.pop_back();
-        for (size_t i = 0; i < node->m_Children.size();)
+        LazyTransformPPtr link = m_Children[i];
+        link.Resolve();
+    }
+    // A listed child must name this transform as its parent, and be listed once. Each
+    // transform checks its own links, so together they leave a forest.
+    const bool fewChildren = m_Children.size() <= 16;
+    std::unordered_set<const Transform*> listed;
+    auto listedBefore = [&](const Transform* child, size_t index) {
+        if (!fewChildren)
+            return !listed.insert(child).second;
+        for (size_t j = 0; j < index; ++j)
+            if (m_Children[j].Refers(child))
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        Transform* child = m_Children[i].ResolveLoaded();
+        if (child != nullptr && (!child->m_Father.Refers(this) || listedBefore(child, i)))
         {
-            Transform* child = node->m_Children[i].Resolve();
-            if (child != nullptr && (!child->m_Father.Refers(node) || !reached.insert(child).second))
-            {
-                ErrorStringWithInstanceID("Transform child list names a transform that is not its child: the link is cut", node->GetInstanceID());
-                node->m_Children.erase(node->m_Children.begin() + i);
-                cut = true;
-                continue;
-            }
-            if (child != nullptr)
-                pending.push_back(child);
-            ++i;
+            ErrorStringWithInstanceID("Transform child list names a transform that is not its child: the link is cut", GetInstanceID());
+            m_Children.erase(m_Children.begin() + i);
+            cut = true;
+            continue;
+        }
+        ++i;
+    }
+
+    // A parent whose list leaves this transform out takes it back.
+    if (Transform* parent = m_Father.ResolveLoaded())
+    {
+        if (parent->FindChild(this) == parent->end())
+        {
+            ErrorStringWithInstanceID("Transform parent does not list it as a child: the link is added", GetInstanceID());
+            parent->m_Children.push_back(LazyTransformPPtr(this));
+            cut = true;
         }
     }
     return cut;
