@@ -274,58 +274,85 @@ void Transform::CheckConsistency()
 
 bool Transform::CutHierarchyLoops()
 {
-    bool cut = false;
-    // Loading the parent (on demand) awakes it first, and so its own parents: the chain is
-    // then checked over what is loaded.
-    m_Father.Resolve();
-    if (ParentChainLoopsBack(false))
+    // The check of one transform's own links: its parent chain, its child list and its place in
+    // its parent's list. It loads the parent and the children first.
+    auto cutOwnLinks = [](Transform* t) -> bool
     {
-        ErrorStringWithInstanceID("Transform parent chain leads back to itself: the link to the parent is cut", GetInstanceID());
-        RemoveFromParent();
-        m_Father.SetPointer(nullptr);
-        cut = true;
-    }
-
-    // The children are loaded before any is checked: loading one awakes it, and its own check
-    // may change this list.
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        LazyTransformPPtr link = m_Children[i];
-        link.Resolve();
-    }
-    // A listed child must name this transform as its parent, and be listed once. Each
-    // transform checks its own links, so together they leave a forest.
-    const bool fewChildren = m_Children.size() <= 16;
-    std::unordered_set<const Transform*> listed;
-    auto listedBefore = [&](const Transform* child, size_t index) {
-        if (!fewChildren)
-            return !listed.insert(child).second;
-        for (size_t j = 0; j < index; ++j)
-            if (m_Children[j].Refers(child))
-                return true;
-        return false;
-    };
-    for (size_t i = 0; i < m_Children.size();)
-    {
-        Transform* child = m_Children[i].ResolveLoaded();
-        if (child != nullptr && (!child->m_Father.Refers(this) || listedBefore(child, i)))
+        bool cut = false;
+        // Loading the parent (on demand) awakes it first, and so its own parents: the chain is
+        // then checked over what is loaded.
+        t->m_Father.Resolve();
+        if (t->ParentChainLoopsBack(false))
         {
-            ErrorStringWithInstanceID("Transform child list names a transform that is not its child: the link is cut", GetInstanceID());
-            m_Children.erase(m_Children.begin() + i);
+            ErrorStringWithInstanceID("Transform parent chain leads back to itself: the link to the parent is cut", t->GetInstanceID());
+            t->RemoveFromParent();
+            t->m_Father.SetPointer(nullptr);
             cut = true;
-            continue;
         }
-        ++i;
-    }
 
-    // A parent whose list leaves this transform out takes it back.
-    if (Transform* parent = m_Father.ResolveLoaded())
-    {
-        if (parent->FindChild(this) == parent->end())
+        // The children are loaded before any is checked: loading one awakes it, and its own check
+        // may change this list.
+        for (size_t i = 0; i < t->m_Children.size(); ++i)
         {
-            ErrorStringWithInstanceID("Transform parent does not list it as a child: the link is added", GetInstanceID());
-            parent->m_Children.push_back(LazyTransformPPtr(this));
+            LazyTransformPPtr link = t->m_Children[i];
+            link.Resolve();
+        }
+        // A listed child must name the transform as its parent, and be listed once. Each
+        // transform checks its own links, so together they leave a forest.
+        const bool fewChildren = t->m_Children.size() <= 16;
+        std::unordered_set<const Transform*> listed;
+        auto listedBefore = [&](const Transform* child, size_t index) {
+            if (!fewChildren)
+                return !listed.insert(child).second;
+            for (size_t j = 0; j < index; ++j)
+                if (t->m_Children[j].Refers(child))
+                    return true;
+            return false;
+        };
+        for (size_t i = 0; i < t->m_Children.size();)
+        {
+            Transform* child = t->m_Children[i].ResolveLoaded();
+            if (child != nullptr && (!child->m_Father.Refers(t) || listedBefore(child, i)))
+            {
+                ErrorStringWithInstanceID("Transform child list names a transform that is not its child: the link is cut", t->GetInstanceID());
+                t->m_Children.erase(t->m_Children.begin() + i);
+                cut = true;
+                continue;
+            }
+            ++i;
+        }
+
+        // A parent whose list leaves the transform out takes it back.
+        if (Transform* parent = t->m_Father.ResolveLoaded())
+        {
+            if (parent->FindChild(t) == parent->end())
+            {
+                ErrorStringWithInstanceID("Transform parent does not list it as a child: the link is added", t->GetInstanceID());
+                parent->m_Children.push_back(LazyTransformPPtr(t));
+                cut = true;
+            }
+        }
+        return cut;
+    };
+
+    // This transform's links, then those of every transform below it once (a transform that
+    // loaded earlier and was not checked yet would make the walks below this one endless).
+    bool cut = cutOwnLinks(this);
+    dynamic_array<Transform*> pending(kMemTempAlloc);
+    std::unordered_set<const Transform*> reached;
+    pending.push_back(this);
+    reached.insert(this);
+    while (!pending.empty())
+    {
+        Transform* node = pending.back();
+        pending.pop_back();
+        if (node != this && cutOwnLinks(node))
             cut = true;
+        for (size_t i = 0; i < node->m_Children.size(); ++i)
+        {
+            Transform* child = node->m_Children[i].ResolveLoaded();
+            if (child != nullptr && reached.insert(child).second)
+                pending.push_back(child);
         }
     }
     return cut;

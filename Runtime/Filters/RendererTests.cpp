@@ -442,7 +442,9 @@ TEST_F(RendererTest, ARendererWithoutATransformIsNotPlaced)
     Renderer::FlushPendingSceneUpdates();
     EXPECT_FALSE(renderer.IsInScene());
     EXPECT_EQ(log.Count("has no Transform"), 1);
-    EXPECT_EQ(renderer.GetLocalToWorldMatrix(), Matrix4x4f::identity);
+    const Matrix4x4f matrix = renderer.GetLocalToWorldMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(matrix[i], Matrix4x4f::identity[i]) << i;
     EXPECT_TRUE(Cull().empty());
 
     for (Kesto::GameObject::ComponentPair& pair : components)
