@@ -284,9 +284,26 @@ bool Transform::CutHierarchyLoops()
         t->m_Father.Resolve();
         if (t->ParentChainLoopsBack(false))
         {
-            ErrorStringWithInstanceID("Transform parent chain leads back to itself: the link to the parent is cut", t->GetInstanceID());
-            t->RemoveFromParent();
-            t->m_Father.SetPointer(nullptr);
+            // The loop runs through t. The link cut is the first one whose parent does not list
+            // its child (stored data that says so twice keeps that link), else t's own.
+            Transform* member = t;
+            for (Transform* m = t;;)
+            {
+                Transform* parent = m->m_Father.ResolveLoaded();
+                if (parent == nullptr)
+                    break;
+                if (parent->FindChild(m) == parent->end())
+                {
+                    member = m;
+                    break;
+                }
+                m = parent;
+                if (m == t)
+                    break;
+            }
+            ErrorStringWithInstanceID("Transform parent chain leads back to itself: the link to the parent is cut", member->GetInstanceID());
+            member->RemoveFromParent();
+            member->m_Father.SetPointer(nullptr);
             cut = true;
         }
 
