@@ -655,8 +655,9 @@ TEST_F(ParticleSystemTest, RunawaySpeedsAndTimesStepABoundedAmount)
              s.Play(); }, 0 },
         { "simulate far ahead", [](ParticleSystem& s) { s.Simulate(1e30f, false); }, 1 },
         { "simulate by no number", [](ParticleSystem& s) { s.Simulate(NAN, true); s.Simulate(INFINITY, false); }, 2 },
-        { "prewarm of many particles", [](ParticleSystem& s) {
+        { "prewarm of many particles, stepped one by one", [](ParticleSystem& s) {
              s.GetReadOnlyState().prewarm = true;
+             s.GetState().supportsProcedural = false;
              s.GetInitialModule().SetMaxNumParticles(30000);
              s.GetEmissionModule().GetRate().SetScalar(1e6f);
              s.GetInitialModule().GetLifeTimeCurve().SetScalar(150.0f);

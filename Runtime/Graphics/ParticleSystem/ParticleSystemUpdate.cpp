@@ -13,10 +13,10 @@
 #include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
