@@ -108,8 +108,13 @@ Transform* LazyTransformPPtr::Resolve()
     int32_t instanceID = GetInstanceID();
     Object* object = Object::FindByInstanceID(instanceID);
     if (object == nullptr)
+    {
+        // Loading awakes the transform, whose hierarchy check may change this link or the list
+        // that holds it: the link is left as it is (its next use finds the transform loaded).
         object = Object::LoadByInstanceID(instanceID);
-    if (object == nullptr || !object->IsDerivedFrom(Transform::GetClassIDStatic()))
+        return object != nullptr && object->IsDerivedFrom(Transform::GetClassIDStatic()) ? static_cast<Transform*>(object) : nullptr;
+    }
+    if (!object->IsDerivedFrom(Transform::GetClassIDStatic()))
         return nullptr;
     Transform* transform = static_cast<Transform*>(object);
     m_Word = reinterpret_cast<uintptr_t>(transform);
