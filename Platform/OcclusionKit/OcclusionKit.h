@@ -26,7 +26,7 @@
 //   hidden table, hiddenCount x 4 bytes:
 //     uint32   objectIndex     an object (index into the objects) that the gate hides
 //
-// totalSize is exactly the sum of these parts. A closed gate hides, from a camera inside its
+// totalSize is exactly the sum of these parts. Gates' ranges may overlap. A closed gate hides, from a camera inside its
 // view box, the objects its entries list and any box that lies wholly inside its hidden box.
 // Data that is cut, inconsistent or made for another kit is refused by LoadVisibilityData.
 #include <cstddef>
@@ -76,6 +76,26 @@ struct GateRecord
     std::vector<uint32_t> hiddenObjects;
 };
 
+// A loaded gate: its range of the hidden table (gates may share entries).
+struct LoadedGate
+{
+    uint32_t userIndex;
+    Box viewBox;
+    Box hiddenBox;
+    uint32_t firstHidden;
+    uint32_t hiddenCount;
+};
+
+// The objects one gate hides, a range of the loaded hidden table.
+struct HiddenObjects
+{
+    const uint32_t* first;
+    const uint32_t* last;
+    const uint32_t* begin() const { return first; }
+    const uint32_t* end() const { return last; }
+    size_t size() const { return size_t(last - first); }
+};
+
 // Loaded visibility data: no pointers, only what the checked bytes held.
 class VisibilityData
 {
@@ -86,7 +106,12 @@ public:
     const Box& GetObjectBox(uint32_t object) const { return m_Objects[object].box; }
     uint32_t GetGateCount() const { return uint32_t(m_Gates.size()); }
     uint32_t GetGateUserIndex(uint32_t gate) const { return m_Gates[gate].userIndex; }
-    const GateRecord& GetGate(uint32_t gate) const { return m_Gates[gate]; }
+    const LoadedGate& GetGate(uint32_t gate) const { return m_Gates[gate]; }
+    HiddenObjects GetGateHiddenObjects(uint32_t gate) const
+    {
+        const uint32_t* table = m_Hidden.data();
+        return { table + m_Gates[gate].firstHidden, table + m_Gates[gate].firstHidden + m_Gates[gate].hiddenCount };
+    }
     // The bytes of the data as they were loaded.
     const std::vector<uint8_t>& GetBytes() const { return m_Bytes; }
 
@@ -94,7 +119,8 @@ private:
     friend VisibilityData* LoadVisibilityData(const void*, size_t, std::string*);
     std::vector<uint8_t> m_Bytes;
     std::vector<ObjectRecord> m_Objects;
-    std::vector<GateRecord> m_Gates;
+    std::vector<LoadedGate> m_Gates;
+    std::vector<uint32_t> m_Hidden;
     uint32_t m_ByteSize = 0;
 };
 

@@ -129,7 +129,8 @@ TEST(OcclusionKitData, WrittenDataLoadsWithItsObjectsAndGates)
     EXPECT_FLOAT_EQ(7.5f, data->GetObjectBox(1).min[2]);
     ASSERT_EQ(1u, data->GetGateCount());
     EXPECT_EQ(7u, data->GetGateUserIndex(0));
-    EXPECT_EQ(std::vector<uint32_t>{ 1 }, data->GetGate(0).hiddenObjects);
+    const HiddenObjects hidden = data->GetGateHiddenObjects(0);
+    EXPECT_EQ(std::vector<uint32_t>{ 1 }, std::vector<uint32_t>(hidden.begin(), hidden.end()));
     EXPECT_EQ(bytes, data->GetBytes());
     ReleaseVisibilityData(data);
 }
@@ -174,6 +175,38 @@ TEST(OcclusionKitData, InconsistentDataIsRefusedWithItsReason)
         EXPECT_NE(std::string::npos, error.find(c.reason)) << c.what << ": " << error;
     }
     EXPECT_EQ(nullptr, LoadVisibilityData(nullptr, 64));
+}
+
+// Gates' ranges of the hidden table may overlap: many gates naming the same large range load
+// with the table once, not a copy per gate. An entry no gate names is never looked at.
+TEST(OcclusionKitData, OverlappingGatesShareTheHiddenTable)
+{
+    const uint32_t gates = 500, hidden = 1000000;
+    std::vector<uint8_t> bytes(kHeaderSize + kObjectRecordSize + size_t(gates) * kGateRecordSize + size_t(hidden) * kHiddenRecordSize, 0);
+    memcpy(bytes.data(), "KOCC", 4);
+    PutU32(bytes, 4, kFormatVersion);
+    PutU32(bytes, 8, uint32_t(bytes.size()));
+    PutU32(bytes, 12, 1);
+    PutU32(bytes, 16, gates);
+    PutU32(bytes, 20, hidden);
+    const size_t gate0 = kHeaderSize + kObjectRecordSize;
+    const size_t table = gate0 + size_t(gates) * kGateRecordSize;
+    for (uint32_t g = 0; g < gates; ++g)
+        PutU32(bytes, gate0 + size_t(g) * kGateRecordSize + 56, hidden - 1);
+    PutU32(bytes, table + size_t(hidden - 1) * kHiddenRecordSize, 5); // names no object, and no gate names it
+
+    std::string error;
+    VisibilityData* data = LoadVisibilityData(bytes.data(), bytes.size(), &error);
+    ASSERT_NE(nullptr, data) << error;
+    ASSERT_EQ(gates, data->GetGateCount());
+    EXPECT_EQ(size_t(hidden - 1), data->GetGateHiddenObjects(0).size());
+    EXPECT_EQ(data->GetGateHiddenObjects(0).begin(), data->GetGateHiddenObjects(gates - 1).begin());
+    ReleaseVisibilityData(data);
+
+    // The last gate's range reaching the bad entry refuses the data.
+    PutU32(bytes, gate0 + size_t(gates - 1) * kGateRecordSize + 56, hidden);
+    EXPECT_EQ(nullptr, LoadVisibilityData(bytes.data(), bytes.size(), &error));
+    EXPECT_NE(std::string::npos, error.find("does not hold")) << error;
 }
 
 TEST(OcclusionKitGates, GateBitsFillWholeWords)

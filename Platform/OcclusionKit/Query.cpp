@@ -142,7 +142,7 @@ int Query::QueryVisibility(uint32_t mode, uint32_t* indices, uint32_t capacity, 
     memset(hidden, 0, (objectCount + 7) / 8);
     for (uint32_t g = 0; g < m_Data.GetGateCount(); ++g)
         if (IsGateBlocking(g, camera.position))
-            for (uint32_t object : m_Data.GetGate(g).hiddenObjects)
+            for (uint32_t object : m_Data.GetGateHiddenObjects(g))
                 hidden[object >> 3] |= uint8_t(1u << (object & 7));
 
     const bool frustum = (mode & kQueryModeFrustum) != 0;

@@ -101,11 +101,21 @@ VisibilityData* LoadVisibilityData(const void* bytes, size_t size, std::string* 
             return Refuse(error, "an object's box is not finite or is inside out");
         }
     }
+    // The hidden table is read once; each gate keeps its range of it. badBefore[i] counts the
+    // entries before i that name no object, so a gate's range is checked in one step.
     const uint8_t* hiddenTable = cursor + size_t(gateCount) * kGateRecordSize;
+    data->m_Hidden.resize(hiddenCount);
+    std::vector<uint32_t> badBefore(size_t(hiddenCount) + 1, 0);
+    for (uint32_t i = 0; i < hiddenCount; ++i)
+    {
+        const uint32_t object = ReadU32(hiddenTable + size_t(i) * kHiddenRecordSize);
+        data->m_Hidden[i] = object;
+        badBefore[i + 1] = badBefore[i] + (object >= objectCount ? 1u : 0u);
+    }
     data->m_Gates.resize(gateCount);
     for (uint32_t g = 0; g < gateCount; ++g, cursor += kGateRecordSize)
     {
-        GateRecord& gate = data->m_Gates[g];
+        LoadedGate& gate = data->m_Gates[g];
         gate.userIndex = ReadU32(cursor);
         const uint32_t first = ReadU32(cursor + 52);
         const uint32_t count = ReadU32(cursor + 56);
@@ -119,17 +129,13 @@ VisibilityData* LoadVisibilityData(const void* bytes, size_t size, std::string* 
             delete data;
             return Refuse(error, "a gate's hidden objects lie outside the hidden table");
         }
-        gate.hiddenObjects.resize(count);
-        for (uint32_t k = 0; k < count; ++k)
+        if (badBefore[size_t(first) + count] != badBefore[first])
         {
-            const uint32_t object = ReadU32(hiddenTable + size_t(first + k) * kHiddenRecordSize);
-            if (object >= objectCount)
-            {
-                delete data;
-                return Refuse(error, "a gate hides an object the data does not hold");
-            }
-            gate.hiddenObjects[k] = object;
+            delete data;
+            return Refuse(error, "a gate hides an object the data does not hold");
         }
+        gate.firstHidden = first;
+        gate.hiddenCount = count;
     }
     data->m_Bytes.assign(p, p + size);
     data->m_ByteSize = totalSize;

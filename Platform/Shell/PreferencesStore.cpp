@@ -1,4 +1,5 @@
 #include "Platform/Shell/PreferencesStore.h"
+#include "Platform/Shell/AtomicFile.h"
 #include "Platform/Shell/UserFolders.h"
 #include <cerrno>
 #include <charconv>
@@ -67,23 +68,6 @@ namespace
         fclose(file);
         return ok;
     }
-
-    bool WriteAll(int fd, const char* data, size_t size)
-    {
-        while (size > 0)
-        {
-            ssize_t written = write(fd, data, size);
-            if (written < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            data += written;
-            size -= (size_t)written;
-        }
-        return true;
-    }
 }
 
 PreferencesStore::PreferencesStore(const std::string& path) : m_Path(path) {}
@@ -94,6 +78,8 @@ void PreferencesStore::LoadIfNeeded()
         return;
     m_Loaded = true;
     m_Values.clear();
+    if (!m_Path.empty())
+        Platform::RemoveStaleTemporaries(m_Path);
     std::string text;
     if (!ReadWholeFile(m_Path, text))
         return;
@@ -302,16 +288,8 @@ bool PreferencesStore::WriteFile()
         text += '\n';
     }
 
-    std::string temporary = m_Path + ".tmp" + std::to_string((long)getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temporary.c_str(), m_Path.c_str()) == 0)
-        return true;
-    unlink(temporary.c_str());
-    return false;
+    std::string error;
+    return Platform::WriteFileAtomically(m_Path, text, error);
 }
 
 PreferencesStore& GetPlayerPreferencesStore()

@@ -610,46 +610,4 @@ bool ReadPropertyListFile(const std::string& path, PlatformValue& out, std::stri
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error)
-{
-    std::string temporary = path + ".tmp-XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0)
-    {
-        error = "cannot create a temporary file beside " + path + ": " + strerror(errno);
-        return false;
-    }
-    const char* data = contents.data();
-    size_t left = contents.size();
-    bool ok = true;
-    while (left > 0)
-    {
-        ssize_t written = write(fd, data, left);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        data += written;
-        left -= (size_t)written;
-    }
-    if (ok && fsync(fd) != 0)
-        ok = false;
-    int savedErrno = errno;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok)
-        chmod(temporary.c_str(), 0644);
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        if (ok)
-            savedErrno = errno;
-        unlink(temporary.c_str());
-        error = "cannot write " + path + ": " + strerror(savedErrno);
-        return false;
-    }
-    return true;
-}
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Shell/AtomicFile.h"
 #include "Platform/Shell/PlatformValue.h"
 #include <string>
 
@@ -13,7 +14,4 @@ namespace Platform
 
     // Reads a property-list file; false (with the reason) when the file is missing or broken.
     bool ReadPropertyListFile(const std::string& path, PlatformValue& out, std::string& error);
-    // Writes through a temporary file beside the target, flushed and renamed over it, so the old
-    // file stays intact when anything fails.
-    bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error);
 }

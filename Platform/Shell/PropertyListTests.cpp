@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
+#include <algorithm>
+#include <dirent.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace Platform;
 
@@ -89,6 +93,58 @@ TEST(PropertyList, AtomicWriteReplacesWholeFilesAndLeavesTheOldOneOnFailure)
 
     EXPECT_FALSE(WriteFileAtomically(dir + "/missing-folder/file.plist", "x", error));
     EXPECT_NE(std::string::npos, error.find("missing-folder"));
+}
+
+namespace
+{
+std::vector<std::string> FolderNames(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str()))
+    {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Touch(const std::string& path)
+{
+    std::ofstream(path) << "x";
+}
+}
+
+// A write that fails leaves no temporary file; the temporaries a killed writer left are removed
+// at the next start, those of running processes and other files stay.
+TEST(PropertyList, AtomicWritesLeaveNoTemporaries)
+{
+    std::string dir = ::testing::TempDir() + "plist-temporaries";
+    mkdir(dir.c_str(), 0755);
+    for (const std::string& name : FolderNames(dir))
+        unlink((dir + "/" + name).c_str());
+    std::string error;
+    mkdir((dir + "/taken").c_str(), 0755); // renaming a file over a folder fails
+    EXPECT_FALSE(WriteFileAtomically(dir + "/taken", "x", error));
+    EXPECT_EQ(std::vector<std::string>{ "taken" }, FolderNames(dir));
+    rmdir((dir + "/taken").c_str());
+
+    const std::string path = dir + "/prefs";
+    Touch(path);
+    const std::string self = std::to_string(long(getpid()));
+    const char* left[] = { "prefs.tmp-999999999-AbC123", "prefs.tmp-Xy12Zq", "prefs.tmp999999999" };
+    const std::string kept[] = { "prefs.tmp-" + self + "-QwErTy", "prefs.tmp-1-AbCdEf", "prefs.tmpnotours", "other.tmp-999999999-AbC123" };
+    for (const char* name : left)
+        Touch(dir + "/" + name);
+    for (const std::string& name : kept)
+        Touch(dir + "/" + name);
+    RemoveStaleTemporaries(path);
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.push_back("prefs");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, FolderNames(dir));
 }
 
 TEST(VersionCompare, NumericRunsCompareAsNumbers)

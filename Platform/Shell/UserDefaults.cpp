@@ -50,6 +50,7 @@ void UserDefaults::LoadIfNeeded()
     m_Loaded = true;
     m_Dirty = false;
     m_Application = PlatformValue::MakeDictionary();
+    RemoveStaleTemporaries(m_Path);
     struct stat st;
     if (stat(m_Path.c_str(), &st) != 0)
         return;

@@ -108,8 +108,13 @@ Transform* LazyTransformPPtr::Resolve()
     int32_t instanceID = GetInstanceID();
     Object* object = Object::FindByInstanceID(instanceID);
     if (object == nullptr)
+    {
+        // Loading awakes the transform, whose hierarchy check may change this link or the list
+        // that holds it: the link is left as it is (its next use finds the transform loaded).
         object = Object::LoadByInstanceID(instanceID);
-    if (object == nullptr || !object->IsDerivedFrom(Transform::GetClassIDStatic()))
+        return object != nullptr && object->IsDerivedFrom(Transform::GetClassIDStatic()) ? static_cast<Transform*>(object) : nullptr;
+    }
+    if (!object->IsDerivedFrom(Transform::GetClassIDStatic()))
         return nullptr;
     Transform* transform = static_cast<Transform*>(object);
     m_Word = reinterpret_cast<uintptr_t>(transform);
@@ -274,17 +279,87 @@ void Transform::CheckConsistency()
 
 bool Transform::CutHierarchyLoops()
 {
-    bool cut = false;
-    // Parents not loaded yet make the same check when they load.
-    if (ParentChainLoopsBack(false))
+    // The check of one transform's own links: its parent chain, its child list and its place in
+    // its parent's list. It loads the parent and the children first.
+    auto cutOwnLinks = [](Transform* t) -> bool
     {
-        ErrorStringWithInstanceID("Transform parent chain leads back to itself: the link to the parent is cut", GetInstanceID());
-        RemoveFromParent();
-        m_Father.SetPointer(nullptr);
-        cut = true;
-    }
-    // Down the subtree without recursion: a listed child must name its holder as parent and be
-    // reached once.
+        bool cut = false;
+        // Loading the parent (on demand) awakes it first, and so its own parents: the chain is
+        // then checked over what is loaded.
+        t->m_Father.Resolve();
+        if (t->ParentChainLoopsBack(false))
+        {
+            // The loop runs through t. The link cut is the first one whose parent does not list
+            // its child (stored data that says so twice keeps that link), else t's own.
+            Transform* member = t;
+            for (Transform* m = t;;)
+            {
+                Transform* parent = m->m_Father.ResolveLoaded();
+                if (parent == nullptr)
+                    break;
+                if (parent->FindChild(m) == parent->end())
+                {
+                    member = m;
+                    break;
+                }
+                m = parent;
+                if (m == t)
+                    break;
+            }
+            ErrorStringWithInstanceID("Transform parent chain leads back to itself: the link to the parent is cut", member->GetInstanceID());
+            member->RemoveFromParent();
+            member->m_Father.SetPointer(nullptr);
+            cut = true;
+        }
+
+        // The children are loaded before any is checked: loading one awakes it, and its own check
+        // may change this list.
+        for (size_t i = 0; i < t->m_Children.size(); ++i)
+        {
+            LazyTransformPPtr link = t->m_Children[i];
+            link.Resolve();
+        }
+        // A listed child must name the transform as its parent, and be listed once. Each
+        // transform checks its own links, so together they leave a forest.
+        const bool fewChildren = t->m_Children.size() <= 16;
+        std::unordered_set<const Transform*> listed;
+        auto listedBefore = [&](const Transform* child, size_t index) {
+            if (!fewChildren)
+                return !listed.insert(child).second;
+            for (size_t j = 0; j < index; ++j)
+                if (t->m_Children[j].Refers(child))
+                    return true;
+            return false;
+        };
+        for (size_t i = 0; i < t->m_Children.size();)
+        {
+            Transform* child = t->m_Children[i].ResolveLoaded();
+            if (child != nullptr && (!child->m_Father.Refers(t) || listedBefore(child, i)))
+            {
+                ErrorStringWithInstanceID("Transform child list names a transform that is not its child: the link is cut", t->GetInstanceID());
+                t->m_Children.erase(t->m_Children.begin() + i);
+                cut = true;
+                continue;
+            }
+            ++i;
+        }
+
+        // A parent whose list leaves the transform out takes it back.
+        if (Transform* parent = t->m_Father.ResolveLoaded())
+        {
+            if (parent->FindChild(t) == parent->end())
+            {
+                ErrorStringWithInstanceID("Transform parent does not list it as a child: the link is added", t->GetInstanceID());
+                parent->m_Children.push_back(LazyTransformPPtr(t));
+                cut = true;
+            }
+        }
+        return cut;
+    };
+
+    // This transform's links, then those of every transform below it once (a transform that
+    // loaded earlier and was not checked yet would make the walks below this one endless).
+    bool cut = cutOwnLinks(this);
     dynamic_array<Transform*> pending(kMemTempAlloc);
     std::unordered_set<const Transform*> reached;
     pending.push_back(this);
@@ -293,19 +368,13 @@ bool Transform::CutHierarchyLoops()
     {
         Transform* node = pending.back();
         pending.pop_back();
-        for (size_t i = 0; i < node->m_Children.size();)
+        if (node != this && cutOwnLinks(node))
+            cut = true;
+        for (size_t i = 0; i < node->m_Children.size(); ++i)
         {
-            Transform* child = node->m_Children[i].Resolve();
-            if (child != nullptr && (!child->m_Father.Refers(node) || !reached.insert(child).second))
-            {
-                ErrorStringWithInstanceID("Transform child list names a transform that is not its child: the link is cut", node->GetInstanceID());
-                node->m_Children.erase(node->m_Children.begin() + i);
-                cut = true;
-                continue;
-            }
-            if (child != nullptr)
+            Transform* child = node->m_Children[i].ResolveLoaded();
+            if (child != nullptr && reached.insert(child).second)
                 pending.push_back(child);
-            ++i;
         }
     }
     return cut;

@@ -808,18 +808,29 @@ TEST_F(TransformFixture, ConsistencyCheckBreaksParentLoops)
 // endless or overflow the stack).
 TEST_F(TransformFixture, AwakeCutsStoredHierarchyLoops)
 {
-    enum Shape { kParentLoop, kSelfParent, kSelfChild, kChildNamesParent, kChildListedTwice };
-    for (Shape shape : { kParentLoop, kSelfParent, kSelfChild, kChildNamesParent, kChildListedTwice })
+    enum Shape { kParentLoop, kParentsOnly, kThreeLoop, kSelfParent, kSelfChild, kChildNamesParent, kChildListedTwice, kParentOmitsChild };
+    // Each shape and the links it has to cut (or add back), one error each.
+    const std::pair<Shape, int> shapes[] = { { kParentLoop, 1 }, { kParentsOnly, 1 }, { kThreeLoop, 1 }, { kSelfParent, 2 },
+        { kSelfChild, 1 }, { kChildNamesParent, 1 }, { kChildListedTwice, 1 }, { kParentOmitsChild, 1 } };
+    for (const auto& [shape, links] : shapes)
     {
         Transform* p = Node("p");
         Transform* a = Node("a", p);
+        Transform* b = Node("b", a);
         switch (shape)
         {
         case kParentLoop: // p and a are each other's parent and child
             p->GetParentPtrInternal().SetPointer(a);
             a->GetChildrenInternal().push_back(LazyTransformPPtr(p));
             break;
-        case kSelfParent:
+        case kParentsOnly: // the same through the parents alone: a does not list p
+            p->GetParentPtrInternal().SetPointer(a);
+            break;
+        case kThreeLoop:
+            p->GetParentPtrInternal().SetPointer(b);
+            b->GetChildrenInternal().push_back(LazyTransformPPtr(p));
+            break;
+        case kSelfParent: // p's list still names a, whose parent is now itself
             a->GetParentPtrInternal().SetPointer(a);
             break;
         case kSelfChild:
@@ -831,16 +842,29 @@ TEST_F(TransformFixture, AwakeCutsStoredHierarchyLoops)
         case kChildListedTwice:
             p->GetChildrenInternal().push_back(LazyTransformPPtr(a));
             break;
+        case kParentOmitsChild:
+            p->GetChildrenInternal().clear();
+            break;
         }
         LogCapture log;
-        p->AwakeAfterLoad(0);
-        a->AwakeAfterLoad(0);
-        EXPECT_GE(log.Count("the link"), 1) << int(shape);
-        EXPECT_FALSE(p->CutHierarchyLoops()) << int(shape);
-        EXPECT_FALSE(a->CutHierarchyLoops()) << int(shape);
-        // Every walk ends.
-        for (Transform* t : { p, a })
+        for (Transform* t : { p, a, b })
+            t->AwakeAfterLoad(0);
+        EXPECT_EQ(log.Count("the link"), links) << int(shape);
+        for (Transform* t : { p, a, b })
+            EXPECT_FALSE(t->CutHierarchyLoops()) << int(shape);
+        // A forest: every parent lists its child once, every listed child names its holder, and
+        // every walk up ends.
+        for (Transform* t : { p, a, b })
         {
+            if (Transform* parent = t->GetParent())
+            {
+                int listed = 0;
+                for (int i = 0; i < parent->GetChildrenCount(); ++i)
+                    listed += parent->GetChild(i) == t ? 1 : 0;
+                EXPECT_EQ(listed, 1) << int(shape);
+            }
+            for (int i = 0; i < t->GetChildrenCount(); ++i)
+                EXPECT_EQ(t->GetChild(i)->GetParent(), t) << int(shape);
             EXPECT_TRUE(std::isfinite(t->GetPosition().x));
             int depth = 0;
             for (Transform* up = t; up != nullptr && depth < 10; up = up->GetParent())

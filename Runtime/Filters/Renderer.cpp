@@ -34,7 +34,7 @@ bool IsFiniteBits(float value)
 Renderer::Renderer(RendererType type, MemoryLabel label, ObjectCreationMode mode)
     : Kesto::Component(label, mode), BaseRenderer(type), m_SceneHandle(kInvalidSceneHandle), m_SceneUpdateNode(this),
       m_Materials(kMemRenderer), m_SubsetIndices(kMemRenderer), m_LODGroup(nullptr), m_Enabled(1), m_IsRenderable(1),
-      m_UseLightProbes(0), m_LastLightProbeTetIndex(-1)
+      m_UseLightProbes(0), m_ReportedNoTransform(0), m_LastLightProbeTetIndex(-1)
 {
 }
 
@@ -113,7 +113,17 @@ bool Renderer::ShouldBeInScene()
     if (!m_Enabled || !m_IsRenderable)
         return false;
     Kesto::GameObject* go = GetGameObjectPtr();
-    return go != nullptr && go->IsActive();
+    if (go == nullptr || !go->IsActive())
+        return false;
+    // Stored data can name a transform that does not load: nothing places the renderer.
+    if (QueryTransform(*go) == nullptr)
+    {
+        if (!m_ReportedNoTransform)
+            ErrorStringWithInstanceID("Renderer's game object has no Transform: the renderer is not drawn", GetInstanceID());
+        m_ReportedNoTransform = 1;
+        return false;
+    }
+    return true;
 }
 
 void Renderer::SetRenderable(bool renderable)
@@ -356,8 +366,9 @@ Transform& Renderer::GetTransform()
         if (s_IdentityTransform != nullptr)
             return *s_IdentityTransform;
     }
-    Kesto::GameObject& go = GetGameObject();
-    return *static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()));
+    Kesto::GameObject* go = GetGameObjectPtr();
+    Transform* own = go != nullptr ? QueryTransform(*go) : nullptr;
+    return own != nullptr ? *own : *s_IdentityTransform;
 }
 
 Matrix4x4f Renderer::GetLocalToWorldMatrix()

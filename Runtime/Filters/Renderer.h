@@ -88,7 +88,8 @@ public:
     const PPtr<Transform>& GetStaticBatchRoot() const { return m_StaticBatchRoot; }
 
     // The transform the renderer draws with: its own, or the static batch root (the hidden
-    // identity transform when the root is gone).
+    // identity transform when the root is gone, or when stored data left the game object
+    // without a transform).
     Transform& GetTransform();
     Matrix4x4f GetLocalToWorldMatrix();
     Matrix4x4f GetWorldToLocalMatrix();
@@ -129,6 +130,7 @@ private:
     uint8_t m_Enabled;
     uint8_t m_IsRenderable;
     uint8_t m_UseLightProbes;
+    uint8_t m_ReportedNoTransform;
     PPtr<Transform> m_LightProbeAnchor;
     int m_LastLightProbeTetIndex;
 };

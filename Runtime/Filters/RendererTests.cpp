@@ -419,3 +419,35 @@ TEST_F(RendererTest, LightProbePositionOfANonFiniteBoxIsTheOrigin)
     TransformOf(renderer.GetGameObject()).SetPosition(Vector3f(INFINITY, 0, 0));
     EXPECT_EQ(Vector3f(0, 0, 0), renderer.GetLightProbeInterpolationPosition());
 }
+
+// Stored data can leave a game object without a loadable transform (a dangling or self-naming
+// component reference): its renderer stays out of the scene with one error, and still answers
+// for its matrices.
+TEST_F(RendererTest, ARendererWithoutATransformIsNotPlaced)
+{
+    MeshRenderer& renderer = NewRenderer(Vector3f(0, 0, -5), NewCube());
+    Kesto::GameObject& go = renderer.GetGameObject();
+    Transform& own = TransformOf(go);
+    Kesto::GameObject::Container& components = go.GetComponentContainerInternal();
+    for (Kesto::GameObject::ComponentPair& pair : components)
+        if (pair.classID == Transform::GetClassIDStatic())
+            pair.component.SetInstanceID(123456780); // names nothing
+    ASSERT_EQ(go.QueryComponentExactClass(Transform::GetClassIDStatic()), nullptr);
+
+    LogCapture log;
+    Renderer::FlushPendingSceneUpdates();
+    EXPECT_FALSE(renderer.IsInScene());
+    renderer.SetEnabled(false);
+    renderer.SetEnabled(true);
+    Renderer::FlushPendingSceneUpdates();
+    EXPECT_FALSE(renderer.IsInScene());
+    EXPECT_EQ(log.Count("has no Transform"), 1);
+    const Matrix4x4f matrix = renderer.GetLocalToWorldMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(matrix[i], Matrix4x4f::identity[i]) << i;
+    EXPECT_TRUE(Cull().empty());
+
+    for (Kesto::GameObject::ComponentPair& pair : components)
+        if (pair.classID == Transform::GetClassIDStatic())
+            pair.component.SetPointer(&own);
+}

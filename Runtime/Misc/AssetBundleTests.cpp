@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
 #include "PlatformDependent/CommonWebPlugin/WebBundleTestSupport.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleTestSupport.h"
 #include "Runtime/Misc/AssetBundleCreateRequest.h"
@@ -328,5 +330,100 @@ TEST(AssetBundle, PrefabComponentsThatCannotLoadAreSkipped)
     EXPECT_TRUE(log.Contains("has a component that could not be loaded"));
     UnloadAssetBundle(loaded, true);
     stream->Release();
+    DeletePreloadManager();
+}
+
+// Stored hierarchy links that loop or disagree, loaded on demand from a bundle (each transform
+// loads when something first reaches it): every shape loads in bounded time, one error per link
+// cut or added, and leaves a forest that keeps every object.
+TEST(AssetBundle, HierarchyLoopsLoadedOnDemandBecomeAForest)
+{
+    SetUpBundleEngine();
+    enum Shape { kRootParentIsItsChild, kTwoLoop, kThreeLoop, kSelfParent, kSelfChild, kChildNamesParent, kChildListedTwice, kParentOmitsChild };
+    const std::pair<Shape, int> shapes[] = { { kRootParentIsItsChild, 1 }, { kTwoLoop, 1 }, { kThreeLoop, 1 }, { kSelfParent, 2 },
+        { kSelfChild, 1 }, { kChildNamesParent, 1 }, { kChildListedTwice, 1 }, { kParentOmitsChild, 1 } };
+    for (const auto& [shape, links] : shapes)
+    {
+        SCOPED_TRACE(int(shape));
+        Kesto::GameObject* objects[3] = { &NewTestGameObject("Root"), &NewTestGameObject("Child"), &NewTestGameObject("Grandchild") };
+        Transform* t[3];
+        for (int i = 0; i < 3; ++i)
+            t[i] = static_cast<Transform*>(objects[i]->QueryComponentExactClass(Transform::GetClassIDStatic()));
+        SetTestParent(*objects[1], *objects[0]);
+        SetTestParent(*objects[2], *objects[1]);
+        switch (shape)
+        {
+        case kRootParentIsItsChild: t[0]->GetParentPtrInternal().SetPointer(t[1]); break;
+        case kTwoLoop:
+            t[0]->GetParentPtrInternal().SetPointer(t[1]);
+            t[1]->GetChildrenInternal().push_back(LazyTransformPPtr(t[0]));
+            break;
+        case kThreeLoop:
+            t[0]->GetParentPtrInternal().SetPointer(t[2]);
+            t[2]->GetChildrenInternal().push_back(LazyTransformPPtr(t[0]));
+            break;
+        case kSelfParent: t[1]->GetParentPtrInternal().SetPointer(t[1]); break;
+        case kSelfChild: t[1]->GetChildrenInternal().push_back(LazyTransformPPtr(t[1])); break;
+        case kChildNamesParent: t[1]->GetChildrenInternal().push_back(LazyTransformPPtr(t[0])); break;
+        case kChildListedTwice: t[0]->GetChildrenInternal().push_back(LazyTransformPPtr(t[1])); break;
+        case kParentOmitsChild: t[0]->GetChildrenInternal().clear(); break;
+        }
+        AssetBundle* bundle = NewLoadingTestObject<AssetBundle>();
+        AssetInfo info;
+        info.preloadIndex = 0;
+        info.preloadSize = 0;
+        info.asset = PPtr<Object>(objects[0]);
+        bundle->m_Container.insert(AssetBundle::Container::value_type("assets/root.prefab", info));
+        bundle->m_MainAsset = info;
+        bundle->m_RuntimeCompatibility = 1;
+        TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), "CAB-loops",
+            { { bundle, 1 }, { objects[0], 2 }, { t[0], 3 }, { objects[1], 4 }, { t[1], 5 }, { objects[2], 6 }, { t[2], 7 } });
+        Bytes bytes = BuildTestSerializedFile(file);
+        GetPersistentManager().RemoveObjectsFromPath("CAB-loops");
+        // The live copies get plain links back before they go.
+        for (Transform* each : t)
+        {
+            each->GetChildrenInternal().clear();
+            each->GetParentPtrInternal().SetPointer(nullptr);
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            DestroySingleObject(t[i]);
+            DestroySingleObject(objects[i]);
+        }
+        DestroySingleObject(bundle);
+
+        KestoWebStream* stream = UnpackedStream(BuildWebBundle({ { "CAB-loops", bytes } }));
+        AssetBundle* loaded = LoadAssetBundleFromWebStream(stream, "loops", false);
+        ASSERT_NE(loaded, nullptr);
+        LogCapture log;
+        Transform* back[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            back[i] = dynamic_cast<Transform*>(Object::LoadByInstanceID(GetPersistentManager().GetInstanceIDForPath("CAB-loops", 3 + 2 * i)));
+            ASSERT_NE(back[i], nullptr);
+        }
+        EXPECT_EQ(log.Count("the link"), links);
+        for (Transform* each : back)
+        {
+            EXPECT_NE(each->GetGameObjectPtr(), nullptr);
+            if (Transform* parent = each->GetParent())
+            {
+                int listed = 0;
+                for (int i = 0; i < parent->GetChildrenCount(); ++i)
+                    listed += parent->GetChild(i) == each ? 1 : 0;
+                EXPECT_EQ(listed, 1);
+            }
+            for (int i = 0; i < each->GetChildrenCount(); ++i)
+                EXPECT_EQ(each->GetChild(i)->GetParent(), each);
+            int depth = 0;
+            for (Transform* up = each; up != nullptr && depth < 10; up = up->GetParent())
+                ++depth;
+            EXPECT_LT(depth, 10);
+            EXPECT_TRUE(std::isfinite(each->GetPosition().x));
+        }
+        UnloadAssetBundle(loaded, true);
+        stream->Release();
+    }
     DeletePreloadManager();
 }

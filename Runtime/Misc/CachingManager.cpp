@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include "Platform/Shell/AtomicFile.h"
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamCacheServices.h"
 #include "Runtime/Misc/CacheSHA1.h"
@@ -56,13 +57,11 @@ bool ParseInt64(const EngineString& text, int64_t& out)
     return true;
 }
 
+// Through a temporary file renamed over the old one: a write cut short leaves the old file.
 bool WriteTextFile(const EngineString& path, const EngineString& text)
 {
-    File file;
-    if (!file.Open(path, kWritePermission, kRetryFileFlag | kSilentFileFlag))
-        return false;
-    bool ok = file.Write(text.data(), text.size());
-    return file.Close() && ok;
+    std::string error;
+    return Platform::WriteFileAtomically(std::string(path.c_str()), std::string(text.data(), text.size()), error);
 }
 
 int32_t VersionFromFolderName(const EngineString& path)
@@ -156,6 +155,7 @@ bool ReadCachedFolderInfo(const EngineString& folder, int64_t& time, std::vector
     names.clear();
     time = 0;
     EngineString text;
+    Platform::RemoveStaleTemporaries(std::string((folder + "/" + kInfoFileName).c_str()));
     if (!ReadStringFromFile(&text, folder + "/" + kInfoFileName))
         return false;
     std::vector<EngineString> lines = SplitLines(text);
@@ -408,6 +408,7 @@ bool Cache::WriteInfo(bool resetExpiration)
 bool Cache::ReadInfo()
 {
     EngineString text;
+    Platform::RemoveStaleTemporaries(std::string((GetFolder(false) + "/" + kInfoFileName).c_str()));
     if (!ReadStringFromFile(&text, GetFolder(false) + "/" + kInfoFileName))
         return false;
     std::vector<EngineString> lines = SplitLines(text);

@@ -113,6 +113,23 @@ TEST_F(CacheTest, FolderInfoFilesReadOnlyWhenComplete)
     }
 }
 
+// The info file is replaced whole through a temporary file; one a killed writer left is
+// removed when the folder is read again.
+TEST_F(CacheTest, FolderInfoIsReplacedWholeAndStaleTemporariesGo)
+{
+    EngineString folder = GetCachePath("Shared/g", true);
+    ASSERT_FALSE(folder.empty());
+    ASSERT_GT(WriteCachedFolderInfo(folder, { "CAB-a", "CAB-b", "CAB-c" }, 5), 0u);
+    ASSERT_GT(WriteCachedFolderInfo(folder, { "CAB-a" }, 6), 0u);
+    const EngineString stale = folder + "/__info.tmp-999999999-AbCdEf";
+    WriteBytesToFile("x", 1, stale);
+    int64_t time;
+    std::vector<EngineString> names;
+    ASSERT_TRUE(ReadCachedFolderInfo(folder, time, names));
+    EXPECT_EQ(names, (std::vector<EngineString>{ "CAB-a" }));
+    EXPECT_FALSE(IsFileCreated(stale));
+}
+
 TEST_F(CacheTest, ExpirationDelayIsClampedAndWritten)
 {
     Cache& cache = ReadyCache();

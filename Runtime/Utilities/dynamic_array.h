@@ -181,9 +181,17 @@ public:
         std::rotate(m_Data + index, m_Data + m_Size - 1, m_Data + m_Size);
         return m_Data + index;
     }
-    iterator erase(iterator where) { return erase(where, where + 1); }
+    iterator erase(iterator where) { return where < m_Data || where >= end() ? end() : erase(where, where + 1); }
+    // A range outside the elements is clipped to them: an empty range, or any erase on an empty
+    // array, changes nothing and the size never wraps.
     iterator erase(iterator first, iterator last)
     {
+        if (first < m_Data)
+            first = m_Data;
+        if (last > end())
+            last = end();
+        if (first >= last)
+            return first > end() ? end() : first;
         size_t index = size_t(first - m_Data);
         size_t count = size_t(last - first);
         for (T* p = first; p + count < end(); ++p)

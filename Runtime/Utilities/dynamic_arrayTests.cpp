@@ -21,6 +21,29 @@ TEST(DynamicArray, GrowsKeepsOrderAndLabel)
     EXPECT_EQ(a[1], 0);
 }
 
+// Erasing nothing, or from an empty array, leaves the array as it was.
+TEST(DynamicArray, EraseOutsideTheElementsChangesNothing)
+{
+    dynamic_array<EngineString> empty;
+    empty.erase(empty.begin());
+    empty.erase(empty.begin(), empty.end());
+    EXPECT_EQ(empty.size(), 0u);
+
+    dynamic_array<EngineString> a;
+    a.emplace_back("one");
+    a.emplace_back("two");
+    a.erase(a.begin() + 1, a.begin() + 1);
+    a.erase(a.end());
+    EXPECT_EQ(a.size(), 2u);
+    a.erase(a.begin() + 1, a.end());
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0], "one");
+    a.erase(a.begin());
+    a.erase(a.begin());
+    EXPECT_EQ(a.size(), 0u);
+    EXPECT_TRUE(a.empty());
+}
+
 TEST(DynamicArray, PushBackOfOwnElementSurvivesGrowth)
 {
     dynamic_array<std::string> a;

@@ -477,11 +477,14 @@ void NavigationTransferSeeds()
 
 // A bundle whose "Assets/Prefab.prefab" is a game object with a transform, a child and a
 // component that was never stored (it loads as missing).
-TestSerializedFile BundleFile(const char* path, bool missingComponent)
+// craft, when given, changes the prefab's and the child's stored links before the file is written.
+TestSerializedFile BundleFile(const char* path, bool missingComponent, void (*craft)(Transform& prefab, Transform& child) = nullptr)
 {
     Kesto::GameObject& prefab = CreateGameObjectWithComponents("Prefab", "Transform", nullptr);
     Kesto::GameObject& child = CreateGameObjectWithComponents("Child", "Transform", nullptr);
     TransformOf(child).SetParent(&TransformOf(prefab));
+    if (craft != nullptr)
+        craft(TransformOf(prefab), TransformOf(child));
     Object* lost = nullptr;
     if (missingComponent)
     {
@@ -514,6 +517,14 @@ TestSerializedFile BundleFile(const char* path, bool missingComponent)
         prefab.GetComponentContainerInternal().pop_back();
         DestroySingleObject(lost);
     }
+    if (craft != nullptr)
+    {
+        // Plain links again, so that the live copies can go.
+        TransformOf(prefab).GetParentPtrInternal().SetPointer(nullptr);
+        TransformOf(prefab).GetChildrenInternal().clear();
+        TransformOf(child).GetChildrenInternal().clear();
+        TransformOf(child).SetParent(&TransformOf(prefab));
+    }
     DestroyGameObjectHierarchy(prefab);
     DestroySingleObject(text);
     DestroySingleObject(bundle);
@@ -528,6 +539,20 @@ void BundleSeeds()
     Put("AssetBundleFuzzer", "prefab-missing-component", missing);
     Put("AssetBundleFuzzer", "prefab-cut", Cut(plain, plain.size() * 2 / 3));
     Put("AssetBundleFuzzer", "prefab-damaged", Damage(plain, 30, 0xFF));
+    // Stored hierarchy links that loop or disagree, loaded from the bundle.
+    struct Shape { const char* name; void (*craft)(Transform& prefab, Transform& child); };
+    const Shape shapes[] = {
+        { "hierarchy-root-parent-is-its-child", [](Transform& p, Transform& c) { p.GetParentPtrInternal().SetPointer(&c); } },
+        { "hierarchy-two-loop", [](Transform& p, Transform& c) {
+             p.GetParentPtrInternal().SetPointer(&c);
+             c.GetChildrenInternal().push_back(LazyTransformPPtr(&p)); } },
+        { "hierarchy-self-parent", [](Transform&, Transform& c) { c.GetParentPtrInternal().SetPointer(&c); } },
+        { "hierarchy-self-child", [](Transform&, Transform& c) { c.GetChildrenInternal().push_back(LazyTransformPPtr(&c)); } },
+        { "hierarchy-child-listed-twice", [](Transform& p, Transform& c) { p.GetChildrenInternal().push_back(LazyTransformPPtr(&c)); } },
+        { "hierarchy-parent-omits-child", [](Transform& p, Transform&) { p.GetChildrenInternal().clear(); } },
+    };
+    for (const Shape& shape : shapes)
+        Put("AssetBundleFuzzer", shape.name, BuildTestSerializedFile(BundleFile("CAB-fuzz", false, shape.craft)));
 
     WebBundleOptions compressed;
     compressed.compressed = true;
@@ -1042,6 +1067,21 @@ void ParticleSeeds()
     plain.GetUVModule().SetCycles(1e30f);
     plain.GetInitialModule().SetMaxNumParticles(5000);
     Put("ParticleSystemFuzzer", "counts-past-their-ranges", seed(plain, renderer));
+    // Playback speeds no update can step: huge (the carried time would never shrink), denormal
+    // (a step cap divided by it overflows) on a prewarm, and a long prewarm of many particles.
+    plain.GetEmissionModule().GetRate().SetScalar(400.0f);
+    plain.GetUVModule().SetNumTiles(4, 4);
+    plain.GetUVModule().SetCycles(1.0f);
+    plain.GetReadOnlyState().looping = true;
+    plain.GetReadOnlyState().speed = 1e30f;
+    Put("ParticleSystemFuzzer", "runaway-speed", seed(plain, renderer));
+    plain.GetReadOnlyState().speed = 1e-40f;
+    Put("ParticleSystemFuzzer", "denormal-speed-prewarm", seed(plain, renderer));
+    plain.GetReadOnlyState().speed = 1.0f;
+    plain.GetInitialModule().SetMaxNumParticles(100000);
+    plain.GetEmissionModule().GetRate().SetScalar(1e6f);
+    plain.GetInitialModule().GetLifeTimeCurve().SetScalar(200.0f);
+    Put("ParticleSystemFuzzer", "prewarm-many-particles", seed(plain, renderer));
     DestroyObjectImmediate(mesh);
     DestroyObjectImmediate(&go);
 }

@@ -67,4 +67,20 @@ void WriteNavMeshSeeds(NavMeshSeedSink sink)
 
     Blob(blob, {});
     sink("empty", blob.data(), blob.size());
+
+    // A header alone that claims a tile and four million tile slots (the record is not there),
+    // and a real tile under that capacity (legal: only its slot is made).
+    const dtTiledMeshParams wide = { { 0.0f, 0.0f, 0.0f }, 4.0f, 4.0f, 1 << 20, 4 };
+    NavMeshBlobWriter lone(wide);
+    lone.Write(blob);
+    const int32_t oneTile = 1;
+    std::memcpy(blob.data() + 8, &oneTile, 4);
+    sink("oversized-header", blob.data(), blob.size());
+    NavMeshTileWriter square = Grid(0, 1, 1, 0.0f, 0.0f);
+    dynamic_array<uint8_t> data(kMemNavigation);
+    square.Write(data);
+    NavMeshBlobWriter wideWriter(wide);
+    wideWriter.AddTile((1u << 22) | (5u << 2), data);
+    wideWriter.Write(blob);
+    sink("wide-capacity-one-tile", blob.data(), blob.size());
 }

@@ -58,4 +58,22 @@ void OcclusionSeeds(void (*put)(const std::string& name, const std::vector<uint8
     std::vector<uint8_t> stored = StoredSettings(room, 2, 1);
     stored.resize(stored.size() - 6);
     put("cut-settings", stored);
+
+    // Gates whose ranges overlap: each of 20 names the same 500 entries of the hidden table
+    // (they share the table when loaded).
+    std::vector<OcclusionKit::GateRecord> gates(1, door);
+    gates[0].hiddenObjects.assign(500, 1);
+    std::vector<uint8_t> shared = OcclusionKit::WriteVisibilityData(objects, gates);
+    const size_t gateAt = OcclusionKit::kHeaderSize + objects.size() * OcclusionKit::kObjectRecordSize;
+    std::vector<uint8_t> overlapping(shared.begin(), shared.begin() + gateAt);
+    for (int g = 0; g < 20; ++g)
+        overlapping.insert(overlapping.end(), shared.begin() + gateAt, shared.begin() + gateAt + OcclusionKit::kGateRecordSize);
+    overlapping.insert(overlapping.end(), shared.begin() + gateAt + OcclusionKit::kGateRecordSize, shared.end());
+    const uint32_t total = uint32_t(overlapping.size()), gateCount = 20;
+    for (int i = 0; i < 4; ++i)
+    {
+        overlapping[8 + i] = uint8_t(total >> (8 * i));
+        overlapping[16 + i] = uint8_t(gateCount >> (8 * i));
+    }
+    put("overlapping-gates", StoredSettings(overlapping, 2, 20));
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
@@ -35,11 +36,20 @@ namespace
     }
 }
 
-void ParticleSystemReadOnlyState::CheckConsistency()
+bool ParticleSystemReadOnlyState::CheckConsistency()
 {
+    // Infinite values from a file become the defaults.
+    const bool infinite = std::isinf(lengthInSec) || std::isinf(startDelay) || std::isinf(speed);
+    if (std::isinf(lengthInSec))
+        lengthInSec = 5.0f;
+    if (std::isinf(startDelay))
+        startDelay = 0.0f;
+    if (std::isinf(speed))
+        speed = 1.0f;
     lengthInSec = !(lengthInSec >= 0.1f) ? 0.1f : lengthInSec;
     startDelay = !(startDelay >= 0.0f) ? 0.0f : startDelay;
     speed = !(speed >= 0.0f) ? 0.0f : speed;
+    return !infinite;
 }
 
 ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
@@ -81,7 +91,8 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     m_ReadOnlyState->Transfer(transfer);
-    m_ReadOnlyState->CheckConsistency();
+    if (!m_ReadOnlyState->CheckConsistency() && transfer.IsReading())
+        WarningStringWithInstanceID("Particle system duration, start delay or playback speed is infinite: the default is used", GetInstanceID());
     transfer.Transfer(m_InitialModule, "InitialModule");
     m_InitialModule.CheckConsistency();
     transfer.Transfer(m_ShapeModule, "ShapeModule");

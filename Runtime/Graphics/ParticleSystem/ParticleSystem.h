@@ -118,8 +118,10 @@ public:
     void ReleaseSubEmitterData();
     // The most triggers one parent records in one frame.
     enum { kMaxSubEmitterCommands = 1024 };
-    // The most fixed steps one immediate update runs (200 s at the default fixed step).
+    // The most steps one update runs (200 s at the default fixed step), and the most particle
+    // steps (steps times particles) it runs: time beyond either is dropped.
     enum { kMaxSimulationSteps = 10000 };
+    static constexpr double kMaxParticleSteps = 3e7;
 
     ParticleSystemReadOnlyState& GetReadOnlyState() { return *m_ReadOnlyState; }
     const ParticleSystemReadOnlyState& GetReadOnlyState() const { return *m_ReadOnlyState; }

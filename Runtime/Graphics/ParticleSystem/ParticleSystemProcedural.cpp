@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -33,6 +34,11 @@ namespace
 
 void ParticleSystem::Simulate(float t, bool restart)
 {
+    if (!std::isfinite(t))
+    {
+        WarningStringWithInstanceID("ParticleSystem.Simulate was given a time that is not a finite number: nothing is simulated", GetInstanceID());
+        return;
+    }
     SyncJobs();
     ParticleSystemState& state = *m_State;
     if (restart)
@@ -77,12 +83,10 @@ void ParticleSystem::Prewarm()
 
 void ParticleSystem::UpdateImmediate(float dt, bool fixedTimeStep, bool useProcedural, int rayBudget)
 {
-    // A simulation never runs more than this many steps: a lifetime or a time of 1e8 s from a
-    // file would otherwise step for hours.
-    const float step = GetStepDeltaTime(fixedTimeStep, std::max(0.0f, m_ReadOnlyState->speed) * dt);
-    const float speed = std::max(0.0f, m_ReadOnlyState->speed);
-    if (speed > 0.0f && step > 0.0f && !(speed * dt <= step * float(kMaxSimulationSteps)))
-        dt = step * float(kMaxSimulationSteps) / speed;
+    // The update bounds its steps (a lifetime or a time of 1e8 s from a file would otherwise
+    // step for hours); a time that is not a number steps nothing.
+    if (!(dt >= 0.0f))
+        dt = 0.0f;
     m_State->inJob = false;
     PrepareUpdate(dt, fixedTimeStep);
     Update(m_Particles, dt, fixedTimeStep, useProcedural, rayBudget);
@@ -96,9 +100,17 @@ bool ParticleSystem::ComputeSimulationStart(float T, float& duration)
     const float fixed = FixedDeltaTime();
     const float lMax = m_InitialModule.GetLifeTimeCurve().FindMinMax().maximum;
     const float L = roState.lengthInSec;
+    if (!(fixed > 0.0f) || !std::isfinite(T) || !(L > 0.0f))
+        return false;
     if (!roState.looping && lMax + L < T)
         return false;
-    const float D = std::max(lMax, m_SubModule->GetEnabled() ? GetMaxSubEmitterLifetime(lMax) : 0.0f);
+    // Lifetimes beyond what an update can step (or not numbers) count as that much.
+    const float maxDuration = fixed * float(kMaxSimulationSteps);
+    float D = std::max(lMax, m_SubModule->GetEnabled() ? GetMaxSubEmitterLifetime(lMax) : 0.0f);
+    if (!(D <= maxDuration))
+        D = maxDuration;
+    if (!(D >= 0.0f))
+        D = 0.0f;
     const float frac = std::fmod(T, fixed);
     duration = D + frac;
     float start = T - D - frac;
@@ -117,8 +129,9 @@ bool ParticleSystem::ComputeSimulationStart(float T, float& duration)
         // Whole cycles at once; a loop would take forever on a huge lifetime.
         if (start < 0.0f)
             start += std::ceil(-start / L) * L;
-        while (start < 0.0f)
-            start += L;
+        // Beyond float precision the whole cycles do not reach 0 exactly.
+        if (!(start >= 0.0f))
+            start = 0.0f;
         end = start + span;
     }
     state.t = std::fmod(start, L);

@@ -34,7 +34,8 @@ struct ParticleSystemReadOnlyState
         transfer.Transfer(moveWithTransform, "moveWithTransform");
     }
     // Files may hold any value: the cycle is at least 0.1 s, delay and speed not negative.
-    void CheckConsistency();
+    // False when a value was infinite (it becomes the default).
+    bool CheckConsistency();
 };
 
 // The continuous-emission bookkeeping: 1 / the last continuous amount, and the carried part.
@@ -126,6 +127,9 @@ struct ParticleSystemState
     bool supportsProcedural = true;
     bool invalidateProcedural = false;
     bool culled = false;
+    // Set by an update that dropped time it could not step (the step bounds), reported once.
+    bool droppedTime = false;
+    bool reportedDroppedTime = false;
     double cullTime = 0.0;
     int numLoops = 0;
     Matrix4x4f localToWorld;

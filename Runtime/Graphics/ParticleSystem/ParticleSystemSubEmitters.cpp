@@ -64,6 +64,8 @@ int ParticleSystem::EstimateSubEmitterTriggers(float dt, bool fixedTimeStep)
         ParticleSystemEmissionState estimate;
         float remaining = dt;
         float from = state.t;
+        // As many steps as an update runs at most (a huge dt would not shrink by a step).
+        int steps = 0;
         do
         {
             remaining -= step;
@@ -85,7 +87,7 @@ int ParticleSystem::EstimateSubEmitterTriggers(float dt, bool fixedTimeStep)
             n = std::min<int64_t>(n + count, INT32_MAX);
             sum = std::min<int64_t>(sum + n, INT32_MAX);
             from = to;
-        } while (remaining >= step);
+        } while (remaining >= step && ++steps < int(kMaxSimulationSteps));
     }
     state.emissionState = saved;
     return int(std::min<int64_t>(n + sum + 5, INT32_MAX));

@@ -633,3 +633,47 @@ TEST_F(ParticleSystemTest, ASystemDestroyedWhileItsFrameRunsWaitsForTheJobs)
     EXPECT_GT(systems[0]->GetParticles().GetParticleCount(), 200);
     DestroyJobScheduler();
 }
+
+// Speeds and times no update can step (from a file or a script) end in bounded time: the time
+// beyond the step bounds is dropped with one warning, and nothing becomes infinite.
+TEST_F(ParticleSystemTest, RunawaySpeedsAndTimesStepABoundedAmount)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ParticleSystem&)> run;
+        int warnings;
+    };
+    const Case cases[] = {
+        { "huge speed, two frames", [this](ParticleSystem& s) { s.GetReadOnlyState().speed = 1e30f; Frame(0.02f); Frame(0.02f); }, 1 },
+        { "denormal speed, prewarm of a huge lifetime", [](ParticleSystem& s) {
+             s.GetReadOnlyState().speed = 1e-40f;
+             s.GetReadOnlyState().prewarm = true;
+             s.GetInitialModule().GetLifeTimeCurve().SetScalar(1e8f);
+             s.Stop();
+             s.Clear(true);
+             s.Play(); }, 0 },
+        { "simulate far ahead", [](ParticleSystem& s) { s.Simulate(1e30f, false); }, 1 },
+        { "simulate by no number", [](ParticleSystem& s) { s.Simulate(NAN, true); s.Simulate(INFINITY, false); }, 2 },
+        { "prewarm of many particles, stepped one by one", [](ParticleSystem& s) {
+             s.GetReadOnlyState().prewarm = true;
+             s.GetState().supportsProcedural = false;
+             s.GetInitialModule().SetMaxNumParticles(30000);
+             s.GetEmissionModule().GetRate().SetScalar(1e6f);
+             s.GetInitialModule().GetLifeTimeCurve().SetScalar(150.0f);
+             s.Stop();
+             s.Clear(true);
+             s.Play(); }, 1 },
+    };
+    for (const Case& c : cases)
+    {
+        ParticleSystem& system = NewSystem();
+        system.GetReadOnlyState().looping = true;
+        LogCapture log;
+        c.run(system);
+        EXPECT_EQ(log.Count("too long to step") + log.Count("not a finite number"), c.warnings) << c.what;
+        EXPECT_TRUE(std::isfinite(system.GetState().t)) << c.what;
+        EXPECT_TRUE(std::isfinite(system.GetState().accumulatedDt)) << c.what;
+        EXPECT_LE(system.GetParticleCount(), std::max(0, system.GetInitialModule().GetMaxNumParticles())) << c.what;
+    }
+}

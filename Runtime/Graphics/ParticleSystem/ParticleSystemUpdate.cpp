@@ -16,6 +16,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -286,6 +287,12 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedTimeStep)
 
 void ParticleSystem::FinishUpdate()
 {
+    if (m_State->droppedTime && !m_State->reportedDroppedTime)
+    {
+        m_State->reportedDroppedTime = true;
+        WarningStringWithInstanceID("Particle system update was too long to step (playback speed or time out of range): the rest is skipped", GetInstanceID());
+    }
+    m_State->droppedTime = false;
     if (!m_State->subEmitterCommands.empty())
         PlaybackSubEmitterCommands();
     ReleaseSubEmitterData();
@@ -315,9 +322,18 @@ void ParticleSystem::Update(ParticleSystemParticles& ps, float dt, bool fixedTim
     ParticleSystemState& state = *m_State;
     const ParticleSystemReadOnlyState& roState = *m_ReadOnlyState;
     state.rayBudget = rayBudget;
-    const float scaled = std::max(0.0f, roState.speed) * dt;
+    // A speed or delta time that is not a finite positive number steps nothing; a product too
+    // large to step is cut to what the step bound allows.
+    float scaled = roState.speed > 0.0f && dt > 0.0f ? roState.speed * dt : 0.0f;
+    const float stepCap = fixedTimeStep ? GetStepDeltaTime(true, 0.0f) : kMaxStep;
+    const float maxScaled = stepCap * float(kMaxSimulationSteps);
+    if (!(scaled <= maxScaled))
+    {
+        state.droppedTime = true;
+        scaled = maxScaled;
+    }
     const float step = GetStepDeltaTime(fixedTimeStep, scaled);
-    if (!(step >= kMinStep))
+    if (!(step >= kMinStep) || !(step <= maxScaled))
         return;
     if (state.playing)
     {
@@ -363,12 +379,29 @@ void ParticleSystem::UpdateSteps(ParticleSystemParticles& ps, float step, bool u
         state.delayT = std::max(0.0f, remaining);
         state.accumulatedDt = remaining > 0.0f ? 0.0f : -remaining;
     }
+    // The time still to step is bounded, so that subtracting a step always changes it and the
+    // step count fits an int.
+    const float limit = step * float(kMaxSimulationSteps);
+    if (!(state.accumulatedDt <= limit))
+    {
+        state.droppedTime = true;
+        state.accumulatedDt = state.accumulatedDt > limit ? limit : 0.0f;
+    }
     if (state.accumulatedDt < step)
         return;
-    const int n = int(state.accumulatedDt / step) - 1;
+    const int n = std::min(int(state.accumulatedDt / step), int(kMaxSimulationSteps)) - 1;
     int k = 0;
+    double work = 0.0;
     while (state.accumulatedDt >= step)
     {
+        // Steps times particles: a large system stepped through a long time stops here.
+        work += std::max<double>(1.0, useProcedural ? double(state.emissionCommands.size()) : double(ps.GetParticleCount()));
+        if (k >= int(kMaxSimulationSteps) || (k > 0 && work > kMaxParticleSteps))
+        {
+            state.droppedTime = true;
+            state.accumulatedDt = 0.0f;
+            break;
+        }
         const float previous = state.t;
         AdvanceTime(step);
         if (!roState.looping && state.t >= roState.lengthInSec)

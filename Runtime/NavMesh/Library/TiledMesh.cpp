@@ -60,7 +60,7 @@ void dtTiledMesh::ForgetUsedCells()
     m_MaxCellX = m_MaxCellY = INT32_MIN;
 }
 
-dtResult dtTiledMesh::Init(const dtTiledMeshParams& params)
+dtResult dtTiledMesh::Init(const dtTiledMeshParams& params, int32_t slotCount)
 {
     Release();
     if (params.tileCapacity < 1 || params.tilePolygonCapacity < 1)
@@ -74,8 +74,8 @@ dtResult dtTiledMesh::Init(const dtTiledMeshParams& params)
     m_SaltBits = indexBits >= 32 ? 0 : dtMin(31u, 32u - indexBits);
     if (m_SaltBits < 10)
         return NAV_FAILURE | NAV_INVALID_PARAM;
-    m_TileCapacity = params.tileCapacity;
-    m_LookupSize = int32_t(dtNextPowerOfTwo(unsigned(dtMax(1, params.tileCapacity / 4))));
+    m_TileCapacity = slotCount >= 1 && slotCount < params.tileCapacity ? slotCount : params.tileCapacity;
+    m_LookupSize = int32_t(dtNextPowerOfTwo(unsigned(dtMax(1, m_TileCapacity / 4))));
     m_LookupMask = m_LookupSize - 1;
     m_Tiles = dtAllocateArray<dtTile>(size_t(m_TileCapacity));
     m_PositionLookup = dtAllocateArray<dtTile*>(size_t(m_LookupSize));
@@ -111,7 +111,32 @@ dtResult dtTiledMesh::InitFromBlob(const uint8_t* blob, size_t blobSize)
         m_TileCount = 0;
         return header.tileCount == 0 ? NAV_SUCCESS : (NAV_FAILURE | NAV_INVALID_PARAM);
     }
-    const dtResult status = Init(header.params);
+    // Every record is checked against the bytes before anything is made: a count or a
+    // capacity from the header alone never reserves memory. Only the slots up to the highest
+    // one a record names are made (nothing adds tiles to a mesh loaded from a blob).
+    if (uint64_t(header.tileCount) > (blobSize - sizeof(dtMeshBlobHeader)) / sizeof(dtMeshBlobTileHeader))
+        return NAV_FAILURE | NAV_INVALID_PARAM;
+    if (header.params.tileCapacity < 1 || header.params.tilePolygonCapacity < 1)
+        return NAV_FAILURE | NAV_INVALID_PARAM;
+    const uint32_t tileBits = dtLog2(dtNextPowerOfTwo(unsigned(header.params.tileCapacity)));
+    const uint32_t polyBits = dtLog2(dtNextPowerOfTwo(unsigned(header.params.tilePolygonCapacity)));
+    if (tileBits + polyBits >= 32)
+        return NAV_FAILURE | NAV_INVALID_PARAM;
+    int64_t slots = header.tileCount;
+    for (size_t t = 0, at = sizeof(dtMeshBlobHeader); t < size_t(header.tileCount); ++t)
+    {
+        if (blobSize - at < sizeof(dtMeshBlobTileHeader))
+            return NAV_FAILURE | NAV_INVALID_PARAM;
+        dtMeshBlobTileHeader record;
+        std::memcpy(&record, blob + at, sizeof(record));
+        at += sizeof(record);
+        if (record.dataSize < 0 || size_t(record.dataSize) > blobSize - at)
+            return NAV_FAILURE | NAV_INVALID_PARAM;
+        at += size_t(record.dataSize);
+        if (record.tileHandle != 0)
+            slots = dtMax<int64_t>(slots, int64_t((record.tileHandle >> polyBits) & ((1u << tileBits) - 1)) + 1);
+    }
+    const dtResult status = Init(header.params, int32_t(dtMin<int64_t>(slots, header.params.tileCapacity)));
     if (NavFailed(status))
         return status;
 

@@ -70,7 +70,9 @@ public:
     dtTiledMesh(const dtTiledMesh&) = delete;
     dtTiledMesh& operator=(const dtTiledMesh&) = delete;
 
-    dtResult Init(const dtTiledMeshParams& params);
+    // slotCount (when not -1) makes only that many of the capacity's tile slots: the handles
+    // keep the capacity's layout, and a slot past them is never handed out.
+    dtResult Init(const dtTiledMeshParams& params, int32_t slotCount = -1);
     dtResult InitFromBlob(const uint8_t* blob, size_t blobSize);
     dtResult AddTile(uint8_t* data, int32_t dataSize, int32_t flags, dtTileHandle wantedHandle, dtTileHandle* outHandle);
 

@@ -106,6 +106,38 @@ TEST(TiledMesh, BlobHeadersAreChecked)
     }
 }
 
+// A header's counts are checked against the bytes before any slot is made, and a large tile
+// capacity (legal: it sets the handles' layout) makes only the slots the records name.
+TEST(TiledMesh, BlobCountsAreBoundByItsBytes)
+{
+    const int32_t capacity = 1 << 20;
+    {
+        NavMeshBlobWriter writer(Params(capacity, 4));
+        dynamic_array<uint8_t> blob(kMemNavigation);
+        writer.Write(blob);
+        ASSERT_EQ(sizeof(dtMeshBlobHeader), blob.size());
+        const int32_t tiles = 1; // a record the 40 bytes do not hold
+        std::memcpy(blob.data() + 8, &tiles, 4);
+        dtTiledMesh mesh;
+        EXPECT_EQ(NAV_FAILURE | NAV_INVALID_PARAM, mesh.InitFromBlob(blob.data(), blob.size()));
+        EXPECT_EQ(0, mesh.GetTileCapacity());
+    }
+    NavMeshTileWriter square = GridTile(0, 0, 1, 1, 1.0f, 0.0f, 0.0f, "#");
+    dynamic_array<uint8_t> data(kMemNavigation);
+    square.Write(data);
+    NavMeshBlobWriter writer(Params(capacity, 4));
+    writer.AddTile((1u << 22) | (2u << 2), data); // slot 2 of the capacity's layout
+    dynamic_array<uint8_t> blob(kMemNavigation);
+    writer.Write(blob);
+    dtTiledMesh mesh;
+    ASSERT_EQ(NAV_SUCCESS, mesh.InitFromBlob(blob.data(), blob.size()));
+    EXPECT_EQ(1, mesh.GetTileCount());
+    EXPECT_EQ(3, mesh.GetTileCapacity());
+    EXPECT_EQ(20u, mesh.GetTileBits());
+    EXPECT_NE(nullptr, mesh.GetTileAt(0, 0, 0));
+    EXPECT_TRUE(mesh.IsValidPolyHandle(mesh.EncodePolyHandle(1, 2, 0)));
+}
+
 TEST(TiledMesh, EmptyBlobLoadsWithZeroWidths)
 {
     dtTiledMeshParams params = Params(16, 16);
