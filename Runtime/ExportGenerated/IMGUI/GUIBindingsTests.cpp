@@ -198,3 +198,8 @@ TEST_F(GUIBindingsPasses, ManagedGUIBindingsTests)
 {
     RunManagedTestClass("GUIBindingsTests");
 }
+
+TEST_F(GUIBindingsPasses, ManagedGUICoreTests)
+{
+    RunManagedTestClass("GUICoreTests");
+}
