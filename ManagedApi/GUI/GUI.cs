@@ -22,7 +22,9 @@ namespace KestoEngine
             ScaleToFit = 2,
         }
 
-        // Initialised in this order, before any member runs.
+        // Initialised in this order, before any member runs. Some serve the text fields,
+        // sliders, scroll views, groups and windows only.
+#pragma warning disable 169, 414
         static float s_ScrollStepSize = 10f;
         static int s_HotTextField = -1;
         static readonly int s_BoxHash = Hint("Box");
@@ -38,6 +40,7 @@ namespace KestoEngine
         static int s_ScrollTroughSide;
         static GUISkin s_Skin;
         static Rect s_ToolTipRect;
+#pragma warning restore 169, 414
 
         static GUI()
         {

@@ -10,10 +10,15 @@ namespace KestoEngineTests
     {
         const BindingFlags kStatic = BindingFlags.Static | BindingFlags.NonPublic | BindingFlags.Public;
 
-        static GUIContent Temp(object argument, Type type)
+        static object TempOf(object argument, Type type)
         {
             MethodInfo method = typeof(GUIContent).GetMethod("Temp", kStatic, null, new[] { type }, null);
-            return (GUIContent)method.Invoke(null, new[] { argument });
+            return method.Invoke(null, new[] { argument });
+        }
+
+        static GUIContent Temp(object argument, Type type)
+        {
+            return (GUIContent)TempOf(argument, type);
         }
 
         static int Hash(GUIContent content)
@@ -89,9 +94,9 @@ namespace KestoEngineTests
             GUIContent image = Temp(texture, typeof(Texture));
             Check.True(!ReferenceEquals(image, a), "the image content is another");
             Check.True(ReferenceEquals(image, Temp(null, typeof(Texture))), "one image content");
-            GUIContent[] none = (GUIContent[])Temp(new string[0], typeof(string[]));
+            GUIContent[] none = (GUIContent[])TempOf(new string[0], typeof(string[]));
             Check.Equal(0, none.Length, "an empty array");
-            GUIContent[] two = (GUIContent[])Temp(new[] { "x", "y" }, typeof(string[]));
+            GUIContent[] two = (GUIContent[])TempOf(new[] { "x", "y" }, typeof(string[]));
             Check.True(two.Length == 2 && !ReferenceEquals(two[0], a) && two[1].text == "y", "fresh contents");
         }
 
@@ -116,7 +121,7 @@ namespace KestoEngineTests
             var rows = new[] {
                 new { exception = (Exception)null, left = false },
                 new { exception = (Exception)new ExitGUIException(), left = true },
-                new { exception = new TargetInvocationException(new ExitGUIException()), left = true },
+                new { exception = (Exception)new TargetInvocationException(new ExitGUIException()), left = true },
                 new { exception = new Exception("other"), left = false },
                 new { exception = new Exception("other", new ArgumentException()), left = false },
             };
