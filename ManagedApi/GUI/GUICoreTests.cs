@@ -133,8 +133,8 @@ namespace KestoEngineTests
         {
             Check.Throws<ArgumentException>(() => GUIPass.Call(typeof(GUIUtility), "CheckOnGUI"), "the check");
             Check.Throws<ArgumentException>(() => { GUISkin s = GUI.skin; }, "the skin");
-            Check.Throws<ArgumentException>(() => GUI.Box(new Rect(0, 0, 10, 10), "box"), "a box");
-            Check.Throws<ArgumentException>(() => GUI.RepeatButton(new Rect(0, 0, 10, 10), "again"), "a repeat button");
+            Check.Throws<ArgumentException>(() => GUI.Box(new Rect(0, 0, 10, 10), GUIContent.none, GUIStyle.none), "a box");
+            Check.Throws<ArgumentException>(() => GUI.RepeatButton(new Rect(0, 0, 10, 10), GUIContent.none, GUIStyle.none), "a repeat button");
         }
 
         public static void TestTheSkinFallsBackToTheBuiltinOneAndFindsStylesIgnoringCase()

@@ -139,17 +139,16 @@ namespace KestoEngine
         internal void Apply()
         {
             if (m_CustomStyles == null)
-                Debug.Log("The GUI skin " + name + " has no custom styles array.");
+                Debug.Log("The GUI skin has no custom styles array.");
             BuildStyleCache();
         }
 
-        static GUIStyle Enter(Dictionary<string, GUIStyle> styles, string key, ref GUIStyle field)
+        static void Enter(Dictionary<string, GUIStyle> styles, string key, ref GUIStyle field)
         {
             if (field == null)
                 field = new GUIStyle();
             field.name = key;
             styles[key] = field;
-            return field;
         }
 
         void BuildStyleCache()
@@ -208,7 +207,9 @@ namespace KestoEngine
             GUIStyle style = FindStyle(styleName);
             if (style != null)
                 return style;
-            Debug.LogWarning("The GUI style " + styleName + " is not in the skin " + name + " (event " + Event.current.type + ").");
+            string skinName = this != null ? name : "(destroyed)";
+            string eventType = Event.current != null ? Event.current.type.ToString() : "none";
+            Debug.LogWarning("The GUI style " + styleName + " is not in the skin " + skinName + " (event " + eventType + ").");
             return error;
         }
 
