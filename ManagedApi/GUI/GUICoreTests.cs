@@ -228,7 +228,8 @@ namespace KestoEngineTests
             style.normal.background = background;
             style.font = null;
             Check.True(style.font == null, "no font of its own");
-            GUIPass.Call(typeof(GUIStyle), "CacheObjectReferences", new object[0]);
+            typeof(GUIStyle).GetMethod("CacheObjectReferences", BindingFlags.Instance | BindingFlags.NonPublic).Invoke(style, null);
+            Check.True(ReferenceEquals(background, style.normal.background) || style.normal.background == background, "the background kept");
 
             var rows = new[] {
                 new { set = float.NaN, read = 2.0f, text = "NaN" },
