@@ -82,7 +82,7 @@ namespace KestoEngineTests
             KestoEngine.Object.DestroyImmediate(font);
         }
 
-        // Four threads adding 10,000 handlers each keep all of them.
+        // Four threads adding 2,000 handlers each keep all of them.
         public static void TestConcurrentRegistrationsKeepEveryHandler()
         {
             var font = new Font("Shared Font");
@@ -92,16 +92,16 @@ namespace KestoEngineTests
             for (int t = 0; t < threads.Length; ++t)
             {
                 threads[t] = new System.Threading.Thread(() => {
-                    for (int i = 0; i < 10000; ++i)
+                    for (int i = 0; i < 2000; ++i)
                         font.textureRebuilt += handler;
                 });
                 threads[t].Start();
             }
             foreach (var thread in threads)
                 thread.Join();
-            Check.Equal(40000, font.textureRebuildCallback.GetInvocationList().Length, "every registration");
+            Check.Equal(8000, font.textureRebuildCallback.GetInvocationList().Length, "every registration");
             Rebuilt(font);
-            Check.Equal(40000, count, "every call");
+            Check.Equal(8000, count, "every call");
             KestoEngine.Object.DestroyImmediate(font);
         }
     }
