@@ -7,6 +7,8 @@
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/Device.h"
 #include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/InputSession.h"
+#include "Platform/Shell/PlatformSettings.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/Screen.h"
 #include <cstdio>
@@ -22,8 +24,27 @@ namespace
         MainDisplay* mainDisplay = nullptr;
         unsigned trackingMode = 0;
         Platform::DisplayLink* displayLink = nullptr;
+        Platform::InputSessionPlayer* inputSession = nullptr;
+        unsigned long long inputSessionFrame = 0;
     };
     ControllerState s_Controller;
+
+    // The device settings' input session, played on the main run loop before each display-link
+    // frame, where a harness presses the simulated touch screen. Once per run.
+    void StartInputSession()
+    {
+        const std::vector<Platform::InputStep>& steps = Platform::GetPlatformSettings().inputSession;
+        if (steps.empty() || s_Controller.inputSession != nullptr)
+            return;
+        s_Controller.inputSession = new Platform::InputSessionPlayer(steps);
+        Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
+            Platform::DisplayLink* link = s_Controller.displayLink;
+            if (link == nullptr || link->GetFireCount() == s_Controller.inputSessionFrame)
+                return;
+            s_Controller.inputSessionFrame = link->GetFireCount();
+            s_Controller.inputSession->PlayFrame(s_Controller.inputSessionFrame);
+        });
+    }
 
     // One line on standard output, flushed so it keeps its place among the console lines.
     void PrintLine(const char* text)
@@ -223,6 +244,7 @@ void KestoAppController::StartKesto()
     s_Controller.displayLink = new Platform::DisplayLink([this] { RepaintDisplayLink(); });
     s_Controller.displayLink->SetFrameInterval(interval);
     s_Controller.displayLink->AddToRunLoop(Platform::RunLoop::Main(), Platform::kRunLoopCommonModes);
+    StartInputSession();
 }
 
 void KestoAppController::RepaintDisplayLink()

@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using System.Runtime.CompilerServices;
 
 namespace KestoEngine
@@ -9,6 +10,403 @@ namespace KestoEngine
     {
         // The code of a window, run with the window's ID inside the window's clip.
         public delegate void WindowFunction(int id);
+
+        // How DrawTexture fits a texture into its rectangle.
+        public enum ScaleMode
+        {
+            // The whole texture over the whole rectangle.
+            StretchToFill = 0,
+            // Covers the rectangle with the aspect kept, the excess cropped.
+            ScaleAndCrop = 1,
+            // Inside the rectangle with the aspect kept.
+            ScaleToFit = 2,
+        }
+
+        // Initialised in this order, before any member runs. Some serve the text fields,
+        // sliders, scroll views, groups and windows only.
+#pragma warning disable 169, 414
+        static float s_ScrollStepSize = 10f;
+        static int s_HotTextField = -1;
+        static readonly int s_BoxHash = Hint("Box");
+        static readonly int s_RepeatButtonHash = Hint("repeatButton");
+        static readonly int s_ToggleHash = Hint("Toggle");
+        static readonly int s_ButtonGridHash = Hint("ButtonGrid");
+        static readonly int s_SliderHash = Hint("Slider");
+        static readonly int s_BeginGroupHash = Hint("BeginGroup");
+        static readonly int s_ScrollviewHash = Hint("scrollView");
+        static Stack s_ScrollViewStates = new Stack();
+        static DateTime s_NextScrollStepTime = DateTime.Now;
+        static int s_ScrollControlId;
+        static int s_ScrollTroughSide;
+        static GUISkin s_Skin;
+        static Rect s_ToolTipRect;
+#pragma warning restore 169, 414
+
+        static GUI()
+        {
+        }
+
+        // A control kind's ID hint: h = h * 31 + unit over the name's UTF-16 units, whatever the
+        // runtime's own string hash is.
+        static int Hint(string name)
+        {
+            int h = 0;
+            unchecked
+            {
+                foreach (char unit in name)
+                    h = h * 31 + unit;
+            }
+            return h;
+        }
+
+        // The skin the controls draw with; a null or destroyed skin selects the built-in one.
+        public static GUISkin skin
+        {
+            get
+            {
+                GUIUtility.CheckOnGUI();
+                return s_Skin;
+            }
+            set
+            {
+                GUIUtility.CheckOnGUI();
+                if (!value)
+                    value = GUIUtility.GetDefaultSkin();
+                s_Skin = value;
+                // Without the built-in skin in the data there is nothing to make current.
+                if (value != null)
+                    value.MakeCurrent();
+            }
+        }
+
+        // The transform of everything the GUI draws.
+        public static Matrix4x4 matrix
+        {
+            get { return GUIClip.GetMatrix(); }
+            set { GUIClip.SetMatrix(value); }
+        }
+
+        public static Rect tooltipRect
+        {
+            get { return s_ToolTipRect; }
+            set { s_ToolTipRect = value; }
+        }
+
+        // When a held scrollbar arrow may step next, and the side of the thumb its trough was
+        // pressed on.
+        internal static DateTime nextScrollStepTime
+        {
+            get { return s_NextScrollStepTime; }
+            set { s_NextScrollStepTime = value; }
+        }
+
+        internal static int scrollTroughSide
+        {
+            get { return s_ScrollTroughSide; }
+            set { s_ScrollTroughSide = value; }
+        }
+
+        public static void Label(Rect position, string text)
+        {
+            Label(position, GUIContent.Temp(text), s_Skin.label);
+        }
+
+        public static void Label(Rect position, Texture image)
+        {
+            Label(position, GUIContent.Temp(image), s_Skin.label);
+        }
+
+        public static void Label(Rect position, GUIContent content)
+        {
+            Label(position, content, s_Skin.label);
+        }
+
+        public static void Label(Rect position, string text, GUIStyle style)
+        {
+            Label(position, GUIContent.Temp(text), style);
+        }
+
+        public static void Label(Rect position, Texture image, GUIStyle style)
+        {
+            Label(position, GUIContent.Temp(image), style);
+        }
+
+        public static void Label(Rect position, GUIContent content, GUIStyle style)
+        {
+            DoLabel(position, content, style.m_Ptr);
+        }
+
+        public static void DrawTexture(Rect position, Texture image)
+        {
+            DrawTexture(position, image, ScaleMode.StretchToFill);
+        }
+
+        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode)
+        {
+            DrawTexture(position, image, scaleMode, true);
+        }
+
+        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode, bool alphaBlend)
+        {
+            DrawTexture(position, image, scaleMode, alphaBlend, 0);
+        }
+
+        // On repaint: the texture fitted into the rectangle by the scale mode, tinted by color.
+        // imageAspect 0 takes the texture's own.
+        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode, bool alphaBlend, float imageAspect)
+        {
+            InternalDrawTextureArguments arguments = new InternalDrawTextureArguments();
+            if (Event.current.type != EventType.Repaint)
+                return;
+            if (image == null)
+            {
+                Debug.LogWarning("GUI.DrawTexture: the texture is null.");
+                return;
+            }
+            if (imageAspect == 0)
+                imageAspect = (float)image.width / image.height;
+            Material material = alphaBlend ? blendMaterial : blitMaterial;
+            float destAspect = position.width / position.height;
+            arguments.texture = image;
+            arguments.leftBorder = 0;
+            arguments.rightBorder = 0;
+            arguments.topBorder = 0;
+            arguments.bottomBorder = 0;
+            arguments.color = color;
+            arguments.mat = material;
+            if (!ScaledTextureRects(position, scaleMode, imageAspect, destAspect, out arguments.screenRect, out arguments.sourceRect))
+                return;
+            Graphics.DrawTexture(ref arguments);
+        }
+
+        // The screen and source rectangles DrawTexture uses for an image of that aspect; false
+        // (nothing written) for a scale mode it does not know.
+        public static bool CalculateScaledTextureRects(Rect position, ScaleMode scaleMode, float imageAspect, ref Rect outScreenRect,
+            ref Rect outSourceRect)
+        {
+            Rect screen, source;
+            if (!ScaledTextureRects(position, scaleMode, imageAspect, position.width / position.height, out screen, out source))
+                return false;
+            outScreenRect = screen;
+            outSourceRect = source;
+            return true;
+        }
+
+        static bool ScaledTextureRects(Rect position, ScaleMode scaleMode, float imageAspect, float destAspect, out Rect screen, out Rect source)
+        {
+            switch (scaleMode)
+            {
+            case ScaleMode.StretchToFill:
+                screen = position;
+                source = new Rect(0, 0, 1, 1);
+                return true;
+            case ScaleMode.ScaleAndCrop:
+                screen = position;
+                if (imageAspect < destAspect)
+                {
+                    float f = imageAspect / destAspect;
+                    source = new Rect(0, (1 - f) * 0.5f, 1, f);
+                }
+                else
+                {
+                    float f = destAspect / imageAspect;
+                    source = new Rect(0.5f - f * 0.5f, 0, f, 1);
+                }
+                return true;
+            case ScaleMode.ScaleToFit:
+                source = new Rect(0, 0, 1, 1);
+                if (imageAspect < destAspect)
+                {
+                    float f = imageAspect / destAspect;
+                    screen = new Rect(position.xMin + position.width * (1 - f) * 0.5f, position.yMin, f * position.width, position.height);
+                }
+                else
+                {
+                    float f = destAspect / imageAspect;
+                    screen = new Rect(position.xMin, position.yMin + position.height * (1 - f) * 0.5f, position.width, f * position.height);
+                }
+                return true;
+            default:
+                screen = new Rect();
+                source = new Rect();
+                return false;
+            }
+        }
+
+        public static void DrawTextureWithTexCoords(Rect position, Texture image, Rect texCoords)
+        {
+            DrawTextureWithTexCoords(position, image, texCoords, true);
+        }
+
+        // On repaint: that part of the texture over the rectangle.
+        public static void DrawTextureWithTexCoords(Rect position, Texture image, Rect texCoords, bool alphaBlend)
+        {
+            if (Event.current.type != EventType.Repaint)
+                return;
+            InternalDrawTextureArguments arguments = new InternalDrawTextureArguments();
+            arguments.screenRect = position;
+            arguments.texture = image;
+            arguments.sourceRect = texCoords;
+            arguments.color = color;
+            arguments.mat = alphaBlend ? blendMaterial : blitMaterial;
+            Graphics.DrawTexture(ref arguments);
+        }
+
+        public static void Box(Rect position, string text)
+        {
+            Box(position, GUIContent.Temp(text), s_Skin.box);
+        }
+
+        public static void Box(Rect position, Texture image)
+        {
+            Box(position, GUIContent.Temp(image), s_Skin.box);
+        }
+
+        public static void Box(Rect position, GUIContent content)
+        {
+            Box(position, content, s_Skin.box);
+        }
+
+        public static void Box(Rect position, string text, GUIStyle style)
+        {
+            Box(position, GUIContent.Temp(text), style);
+        }
+
+        public static void Box(Rect position, Texture image, GUIStyle style)
+        {
+            Box(position, GUIContent.Temp(image), style);
+        }
+
+        // Drawn on repaint; takes no input.
+        public static void Box(Rect position, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_BoxHash, FocusType.Passive);
+            if (Event.current.type == EventType.Repaint)
+                style.Draw(position, content, id);
+        }
+
+        public static bool Button(Rect position, string text)
+        {
+            return DoButton(position, GUIContent.Temp(text), s_Skin.button.m_Ptr);
+        }
+
+        public static bool Button(Rect position, Texture image)
+        {
+            return DoButton(position, GUIContent.Temp(image), s_Skin.button.m_Ptr);
+        }
+
+        public static bool Button(Rect position, GUIContent content)
+        {
+            return DoButton(position, content, s_Skin.button.m_Ptr);
+        }
+
+        public static bool Button(Rect position, string text, GUIStyle style)
+        {
+            return DoButton(position, GUIContent.Temp(text), style.m_Ptr);
+        }
+
+        public static bool Button(Rect position, Texture image, GUIStyle style)
+        {
+            return DoButton(position, GUIContent.Temp(image), style.m_Ptr);
+        }
+
+        // True in the event that releases the pointer over the button, or presses space on it.
+        public static bool Button(Rect position, GUIContent content, GUIStyle style)
+        {
+            return DoButton(position, content, style.m_Ptr);
+        }
+
+        public static bool RepeatButton(Rect position, string text)
+        {
+            return DoRepeatButton(position, GUIContent.Temp(text), s_Skin.button, FocusType.Standard);
+        }
+
+        public static bool RepeatButton(Rect position, Texture image)
+        {
+            return DoRepeatButton(position, GUIContent.Temp(image), s_Skin.button, FocusType.Standard);
+        }
+
+        public static bool RepeatButton(Rect position, GUIContent content)
+        {
+            return DoRepeatButton(position, content, s_Skin.button, FocusType.Standard);
+        }
+
+        public static bool RepeatButton(Rect position, string text, GUIStyle style)
+        {
+            return DoRepeatButton(position, GUIContent.Temp(text), style, FocusType.Standard);
+        }
+
+        public static bool RepeatButton(Rect position, Texture image, GUIStyle style)
+        {
+            return DoRepeatButton(position, GUIContent.Temp(image), style, FocusType.Standard);
+        }
+
+        // True on every repaint while it is held with the pointer over it, and on a release over it.
+        public static bool RepeatButton(Rect position, GUIContent content, GUIStyle style)
+        {
+            return DoRepeatButton(position, content, style, FocusType.Standard);
+        }
+
+        static bool DoRepeatButton(Rect position, GUIContent content, GUIStyle style, FocusType focusType)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_RepeatButtonHash, focusType, position);
+            Event e = Event.current;
+            switch (e.GetTypeForControl(id))
+            {
+            case EventType.MouseDown:
+                if (position.Contains(e.mousePosition))
+                {
+                    GUIUtility.hotControl = id;
+                    e.Use();
+                }
+                return false;
+            case EventType.MouseUp:
+                if (GUIUtility.hotControl != id)
+                    return false;
+                GUIUtility.hotControl = 0;
+                e.Use();
+                return position.Contains(e.mousePosition);
+            case EventType.Repaint:
+                style.Draw(position, content, id);
+                return GUIUtility.hotControl == id && position.Contains(e.mousePosition);
+            default:
+                return false;
+            }
+        }
+
+        public static bool Toggle(Rect position, bool value, string text)
+        {
+            return Toggle(position, value, GUIContent.Temp(text), s_Skin.toggle);
+        }
+
+        public static bool Toggle(Rect position, bool value, Texture image)
+        {
+            return Toggle(position, value, GUIContent.Temp(image), s_Skin.toggle);
+        }
+
+        public static bool Toggle(Rect position, bool value, GUIContent content)
+        {
+            return Toggle(position, value, content, s_Skin.toggle);
+        }
+
+        public static bool Toggle(Rect position, bool value, string text, GUIStyle style)
+        {
+            return Toggle(position, value, GUIContent.Temp(text), style);
+        }
+
+        public static bool Toggle(Rect position, bool value, Texture image, GUIStyle style)
+        {
+            return Toggle(position, value, GUIContent.Temp(image), style);
+        }
+
+        // The value, flipped by a release over the toggle or a space press on it.
+        public static bool Toggle(Rect position, bool value, GUIContent content, GUIStyle style)
+        {
+            int id = GUIUtility.GetControlID(s_ToggleHash, FocusType.Standard, position);
+            return DoToggle(position, id, value, content, style.m_Ptr);
+        }
 
         // The tint of everything drawn.
         public static Color color

@@ -243,6 +243,8 @@ namespace KestoEngine
         RectOffset m_Padding;
         RectOffset m_Margin;
         RectOffset m_Overflow;
+        // Keeps the font's wrapper referenced; the getter reads the record.
+        Font m_FontInternal;
 
         // When false, controls never draw the keyboard-focus look.
         public static bool showKeyboardFocus = true;
@@ -441,20 +443,106 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal extern void SetFontInternal(Font font);
 
+        // The style's own font; null: the current skin's font.
+        public Font font
+        {
+            get { return GetFontInternal(); }
+            set
+            {
+                SetFontInternal(value);
+                m_FontInternal = value;
+            }
+        }
+
+        // The font's line spacing at the style's size, in whole pixels.
+        public float lineHeight
+        {
+            get { return Mathf.Round(Internal_GetLineHeight(m_Ptr)); }
+        }
+
         // The font of styles without a font of their own; null selects the built-in one.
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void SetDefaultFont(Font font);
 
         // Draws the background and the content in the state the flags select.
+        public void Draw(Rect position, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
+        {
+            Internal_Draw(m_Ptr, position, GUIContent.none, isHover, isActive, on, hasKeyboardFocus);
+        }
+
+        public void Draw(Rect position, string text, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
+        {
+            Internal_Draw(m_Ptr, position, GUIContent.Temp(text), isHover, isActive, on, hasKeyboardFocus);
+        }
+
+        public void Draw(Rect position, Texture image, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
+        {
+            Internal_Draw(m_Ptr, position, GUIContent.Temp(image), isHover, isActive, on, hasKeyboardFocus);
+        }
+
         public void Draw(Rect position, GUIContent content, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
         {
             Internal_Draw(m_Ptr, position, content, isHover, isActive, on, hasKeyboardFocus);
         }
 
         // Draws in the state the control's hover, press and keyboard focus select.
+        public void Draw(Rect position, GUIContent content, int controlID)
+        {
+            Draw(position, content, controlID, false);
+        }
+
         public void Draw(Rect position, GUIContent content, int controlID, bool on)
         {
+            if (content == null)
+            {
+                Debug.LogError("Style.Draw may not be called with GUIContent that is null.");
+                return;
+            }
             Internal_Draw2(m_Ptr, position, content, controlID, on);
+        }
+
+        // The text cursor's colour now: shown for the first half of each blink period.
+        static Color CursorColor()
+        {
+            GUISettings settings = GUI.skin.settings;
+            float speed = settings.cursorFlashSpeed;
+            if (speed == 0)
+                return settings.cursorColor;
+            double rel = ((double)Time.realtimeSinceStartup - Internal_GetCursorFlashOffset()) % speed / speed;
+            return rel < 0.5 ? settings.cursorColor : new Color(0, 0, 0, 0);
+        }
+
+        // Draws the text cursor before the character, on repaint.
+        public void DrawCursor(Rect position, GUIContent content, int controlID, int character)
+        {
+            if (Event.current.type != EventType.Repaint)
+                return;
+            Internal_DrawCursor(m_Ptr, position, content, character, CursorColor());
+        }
+
+        // Draws the content with the characters first..last selected and the cursor.
+        public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter, int lastSelectedCharacter)
+        {
+            DrawWithTextSelection(position, content, controlID, firstSelectedCharacter, lastSelectedCharacter, false);
+        }
+
+        internal void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter, int lastSelectedCharacter,
+            bool drawSelectionAsComposition)
+        {
+            Color cursorColor = CursorColor();
+            Internal_DrawWithTextSelectionArguments arguments = new Internal_DrawWithTextSelectionArguments();
+            arguments.target = m_Ptr;
+            arguments.position = position;
+            arguments.firstPos = firstSelectedCharacter;
+            arguments.lastPos = lastSelectedCharacter;
+            arguments.cursorColor = cursorColor;
+            arguments.selectionColor = GUI.skin.settings.selectionColor;
+            arguments.isHover = position.Contains(Event.current.mousePosition) ? 1 : 0;
+            arguments.isActive = controlID == GUIUtility.hotControl ? 1 : 0;
+            arguments.on = 0;
+            arguments.hasKeyboardFocus = controlID == GUIUtility.keyboardControl && showKeyboardFocus ? 1 : 0;
+            arguments.drawSelectionAsComposition = drawSelectionAsComposition ? 1 : 0;
+            Internal_DrawWithTextSelection(content, ref arguments);
         }
 
         internal static void Internal_Draw(IntPtr target, Rect position, GUIContent content, bool isHover, bool isActive, bool on,
@@ -559,6 +647,7 @@ namespace KestoEngine
         // backgrounds' wrappers again.
         internal void CacheObjectReferences()
         {
+            m_FontInternal = GetFontInternal();
             normal.RefreshBackground();
             hover.RefreshBackground();
             active.RefreshBackground();
@@ -592,6 +681,17 @@ namespace KestoEngine
                     s_None = new GUIStyle();
                 return s_None;
             }
+        }
+
+        // The current skin's style of that name; the error style without a current skin.
+        public static implicit operator GUIStyle(string str)
+        {
+            if (GUISkin.current == null)
+            {
+                Debug.LogError("No GUI skin is current to look the style \"" + str + "\" up in: GUIStyles are found by name inside OnGUI.");
+                return GUISkin.error;
+            }
+            return GUISkin.current.GetStyle(str);
         }
 
         public override string ToString()

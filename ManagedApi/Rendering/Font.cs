@@ -1,3 +1,4 @@
+using System;
 using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
@@ -20,6 +21,33 @@ namespace KestoEngine
     // A font asset: glyph texture, character table and, for dynamic fonts, the font names.
     public sealed partial class Font : Object
     {
+        // Called after the engine rebuilt a dynamic font's texture: every character moved.
+        public delegate void FontTextureRebuildCallback();
+
+        FontTextureRebuildCallback m_FontTextureRebuildCallback;
+
+        // Registrations from several threads keep every handler.
+        public event FontTextureRebuildCallback textureRebuilt
+        {
+            [MethodImpl(MethodImplOptions.Synchronized)]
+            add { m_FontTextureRebuildCallback = (FontTextureRebuildCallback)Delegate.Combine(m_FontTextureRebuildCallback, value); }
+            [MethodImpl(MethodImplOptions.Synchronized)]
+            remove { m_FontTextureRebuildCallback = (FontTextureRebuildCallback)Delegate.Remove(m_FontTextureRebuildCallback, value); }
+        }
+
+        public FontTextureRebuildCallback textureRebuildCallback
+        {
+            get { return m_FontTextureRebuildCallback; }
+            set { m_FontTextureRebuildCallback = value; }
+        }
+
+        // Called by the engine by name after a rebuild.
+        void InvokeFontTextureRebuildCallback_Internal()
+        {
+            if (m_FontTextureRebuildCallback != null)
+                m_FontTextureRebuildCallback();
+        }
+
         public Font()
         {
             Internal_CreateFont(this, null);

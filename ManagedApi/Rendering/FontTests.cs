@@ -54,5 +54,55 @@ namespace KestoEngineTests
             font.RequestCharactersInTexture("abc", 12, FontStyle.Italic);
             KestoEngine.Object.DestroyImmediate(font);
         }
+    
+        static void Rebuilt(Font font)
+        {
+            typeof(Font).GetMethod("InvokeFontTextureRebuildCallback_Internal", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic)
+                .Invoke(font, null);
+        }
+
+        public static void TestRebuildHandlersAreCalledOnceEachInOrder()
+        {
+            var font = new Font("Rebuilt Font");
+            Rebuilt(font);
+            string calls = "";
+            Font.FontTextureRebuildCallback first = () => calls += "1";
+            Font.FontTextureRebuildCallback second = () => calls += "2";
+            font.textureRebuilt += first;
+            font.textureRebuilt += second;
+            Rebuilt(font);
+            Check.Equal("12", calls, "each once, in order");
+            font.textureRebuilt -= first;
+            Rebuilt(font);
+            Check.Equal("122", calls, "the other is left");
+            Check.True(font.textureRebuildCallback == second, "the callback reads the field");
+            font.textureRebuildCallback = null;
+            Rebuilt(font);
+            Check.Equal("122", calls, "null removes all");
+            KestoEngine.Object.DestroyImmediate(font);
+        }
+
+        // Four threads adding 2,000 handlers each keep all of them.
+        public static void TestConcurrentRegistrationsKeepEveryHandler()
+        {
+            var font = new Font("Shared Font");
+            int count = 0;
+            Font.FontTextureRebuildCallback handler = () => ++count;
+            var threads = new System.Threading.Thread[4];
+            for (int t = 0; t < threads.Length; ++t)
+            {
+                threads[t] = new System.Threading.Thread(() => {
+                    for (int i = 0; i < 2000; ++i)
+                        font.textureRebuilt += handler;
+                });
+                threads[t].Start();
+            }
+            foreach (var thread in threads)
+                thread.Join();
+            Check.Equal(8000, font.textureRebuildCallback.GetInvocationList().Length, "every registration");
+            Rebuilt(font);
+            Check.Equal(8000, count, "every call");
+            KestoEngine.Object.DestroyImmediate(font);
+        }
     }
 }

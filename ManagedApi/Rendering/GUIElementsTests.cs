@@ -84,6 +84,8 @@ namespace KestoEngineTests
                 && mesh.richText, "settings");
             mesh.color = new Color(1.5f, -0.2f, 0.5f, 1.0f);
             Check.Equal(new Color(1.0f, 0.0f, 128.0f / 255.0f, 1.0f), mesh.color, "bytes");
+            mesh.color = new Color(0.2f, 0.4f, 0.6f, 1.0f);
+            Check.Equal(new Color(51.0f / 255.0f, 102.0f / 255.0f, 153.0f / 255.0f, 1.0f), mesh.color, "rounded to the nearest byte");
             mesh.font = null;
             KestoEngine.Object.DestroyImmediate(go);
             Check.Equal("", Check.Throws<NullReferenceException>(() => mesh.text = "x").Message, "gone text mesh");

@@ -138,6 +138,27 @@ namespace KestoEngine
             Internal_DrawMeshNow2(mesh, matrix, materialIndex);
         }
 
+        // The same as DrawMeshNow.
+        public static void DrawMeshImmediate(Mesh mesh, Vector3 position, Quaternion rotation)
+        {
+            Internal_DrawMeshNow1(mesh, position, rotation, -1);
+        }
+
+        public static void DrawMeshImmediate(Mesh mesh, Vector3 position, Quaternion rotation, int materialIndex)
+        {
+            Internal_DrawMeshNow1(mesh, position, rotation, materialIndex);
+        }
+
+        public static void DrawMeshImmediate(Mesh mesh, Matrix4x4 matrix)
+        {
+            Internal_DrawMeshNow2(mesh, matrix, -1);
+        }
+
+        public static void DrawMeshImmediate(Mesh mesh, Matrix4x4 matrix, int materialIndex)
+        {
+            Internal_DrawMeshNow2(mesh, matrix, materialIndex);
+        }
+
         static void Internal_DrawMeshNow1(Mesh mesh, Vector3 position, Quaternion rotation, int materialIndex)
         {
             INTERNAL_CALL_Internal_DrawMeshNow1(mesh, ref position, ref rotation, materialIndex);
@@ -153,6 +174,11 @@ namespace KestoEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_Internal_DrawMeshNow2(Mesh mesh, ref Matrix4x4 matrix, int materialIndex);
+
+        public static string deviceName { get { return SystemInfo.graphicsDeviceName; } }
+        public static string deviceVendor { get { return SystemInfo.graphicsDeviceVendor; } }
+        public static string deviceVersion { get { return SystemInfo.graphicsDeviceVersion; } }
+        public static bool supportsVertexProgram { get { return SystemInfo.supportsVertexPrograms; } }
 
         public static void DrawProcedural(MeshTopology topology, int vertexCount)
         {
@@ -195,11 +221,19 @@ namespace KestoEngine
         public static void DrawTexture(Rect screenRect, Texture texture, Rect sourceRect, int leftBorder, int rightBorder, int topBorder,
             int bottomBorder, Material mat)
         {
-            DrawTexture(screenRect, texture, sourceRect, leftBorder, rightBorder, topBorder, bottomBorder, new Color(0.5f, 0.5f, 0.5f, 0.5f), mat);
+            Internal_DrawTexture(screenRect, texture, sourceRect, leftBorder, rightBorder, topBorder, bottomBorder, new Color32(128, 128, 128, 128), mat);
         }
 
         public static void DrawTexture(Rect screenRect, Texture texture, Rect sourceRect, int leftBorder, int rightBorder, int topBorder,
             int bottomBorder, Color color, Material mat)
+        {
+            Internal_DrawTexture(screenRect, texture, sourceRect, leftBorder, rightBorder, topBorder, bottomBorder, color, mat);
+        }
+
+        // The untinted default is 128 in every channel, which no float converts to by truncation
+        // from 0.5.
+        static void Internal_DrawTexture(Rect screenRect, Texture texture, Rect sourceRect, int leftBorder, int rightBorder, int topBorder,
+            int bottomBorder, Color32 color, Material mat)
         {
             InternalDrawTextureArguments arguments = new InternalDrawTextureArguments();
             arguments.screenRect = screenRect;

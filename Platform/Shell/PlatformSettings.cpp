@@ -67,6 +67,8 @@ void ApplyPlatformSettings(const PlatformValue& dict, PlatformSettings& s)
         if (!screens.empty())
             s.screens = screens;
     }
+    if (const PlatformValue* v = dict.Find("InputSession"); v != nullptr && v->IsArray())
+        s.inputSession = ReadInputSession(*v);
     if (const PlatformValue* v = dict.Find("Capabilities"); v != nullptr && v->IsDictionary())
         for (const auto& entry : v->GetDictionary())
             if (entry.second.IsNumber())

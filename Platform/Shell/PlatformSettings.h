@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Shell/InputSession.h"
 #include "Platform/Shell/PlatformValue.h"
 #include <map>
 #include <string>
@@ -32,6 +33,7 @@ namespace Platform
         std::map<std::string, bool> capabilities;  // optional frameworks present ("GameKit", "iAd", ...)
         bool gyroscopeInUse = false;               // the motion services start the gyroscope only when set
         std::string bundlePath;                    // empty: the folder of the executable
+        std::vector<InputStep> inputSession;       // touches the shell plays, in frame order
     };
 
     // The settings in effect (defaults until loaded or changed).
@@ -41,7 +43,7 @@ namespace Platform
     // Reads a settings property list (a dictionary with the keys "Model", "SystemName",
     // "SystemVersion", "DeviceName", "Idiom", "VendorIdentifier", "AdvertisingIdentifier",
     // "ReachabilityFlags", "Languages", "Screens" (array of dictionaries "Width", "Height", "Scale"),
-    // "Capabilities", "GyroscopeInUse", "BundlePath"). Keys not given keep their defaults; a key of the
+    // "Capabilities", "GyroscopeInUse", "BundlePath", "InputSession" (see InputSession.h)). Keys not given keep their defaults; a key of the
     // wrong type is ignored. A missing or broken file leaves the defaults and gives one warning;
     // the result is false then.
     bool LoadPlatformSettings(const std::string& path);

@@ -3,7 +3,7 @@
 // KestoSampleScripts.dll), "level0" (a second scene) and the shared-assets files of both.
 // Options write the broken variants the start-up tests use.
 //
-//   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N]
+//   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-guisample]
 //                   [-appvariant CLASS] [-uiscene]
 //
 // With -uiscene it writes the UI sample scene instead (SampleUIScene.h).
@@ -29,6 +29,8 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -107,6 +109,7 @@ namespace
         int targetGlesGraphics = -1; // the player settings' graphics API, when given
         std::string appVariant;     // a sample script class run by one more scene object
         bool uiScene = false;       // the UI sample scene instead of the main one
+        bool guiSample = false;     // the GUI folder: one camera and the GUI sample script
     };
 
     bool ParseOptions(int argc, char** argv, Options& options)
@@ -132,6 +135,8 @@ namespace
                 options.corruptLevel = true;
             else if (arg == "-uiscene")
                 options.uiScene = true;
+            else if (arg == "-guisample")
+                options.guiSample = true;
             else
                 return false;
         }
@@ -260,6 +265,42 @@ namespace
         }
         return true;
     }
+
+    // The GUI folder: a camera with a plain background and the GUI sample script, which draws its
+    // controls on the built-in skin and a cube through Graphics.DrawMesh with "Sample/Unlit Texture".
+    bool WriteGUISample(const std::string& folder, MonoScript& script, int32_t nextLocalID, std::vector<TestObjectToWrite>& mainData)
+    {
+        Kesto::GameObject& cameraObject = CreateGameObjectWithComponents("GUI Camera", "Transform", "Camera", nullptr);
+        if (Transform* transform = static_cast<Transform*>(cameraObject.QueryComponentExactClass(Transform::GetClassIDStatic())))
+            transform->SetPosition(Vector3f(0, 0, -10));
+        if (Camera* camera = static_cast<Camera*>(cameraObject.QueryComponentExactClass(Camera::GetClassIDStatic())))
+        {
+            camera->SetClearFlags(kCameraClearSolidColor);
+            camera->SetBackgroundColor(ColorRGBA(0.3f, 0.3f, 0.35f, 1.0f));
+            cameraObject.SetTag(kMainCameraTag);
+        }
+        AddGameObject(cameraObject, nextLocalID, mainData);
+        Shader* unlit = MakeSampleShaderFromFile(std::string(KESTO_SAMPLE_SOURCE_DIR) + "/Shaders/UnlitTexture.shader", "Sample/Unlit Texture");
+        if (unlit == nullptr)
+            return false;
+        mainData.push_back({ unlit, nextLocalID++ });
+        AddSampleShaderToMapper(unlit, "Sample/Unlit Texture", mainData);
+        mainData.push_back({ &script, nextLocalID++ });
+        AddGameObject(MakeScriptedObject("Sample GUI", script), nextLocalID, mainData);
+        if (!WriteSampleBuiltinResources(folder, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
+            return false;
+        std::vector<TestObjectToWrite> level;
+        int32_t levelLocalID = 1;
+        AddGameObject(MakeSceneObject("Second Scene Object"), levelLocalID, level);
+        const bool ok = WriteSharedAssets(folder, "sharedassets0.assets") && WriteFile(folder, "mainData", mainData, false)
+            && WriteFile(folder, "level0", level, false) && WriteSharedAssets(folder, "sharedassets1.assets");
+        if (ok)
+        {
+            printf("KestoSampleData: wrote %s\n", folder.c_str());
+            fflush(stdout);
+        }
+        return ok;
+    }
 }
 
 int main(int argc, char** argv)
@@ -267,7 +308,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene]\n");
+        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene] [-guisample]\n");
         return 2;
     }
     if (!CreateDirectoryRecursive(EngineString(options.folder.c_str())))
@@ -314,6 +355,7 @@ int main(int argc, char** argv)
     MonoScript* probe = MakeSampleScript();
     MonoScript* network = MakeSampleScript("SampleNetwork");
     MonoScript* networkSpawn = MakeSampleScript("SampleNetworkSpawn");
+    MonoScript* gui = options.guiSample ? MakeSampleScript("SampleGUI") : nullptr;
     NetworkManager* networkManager = nullptr;
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
     {
@@ -348,6 +390,8 @@ int main(int argc, char** argv)
                 scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(network->GetInstanceID()));
             if (networkSpawn != nullptr)
                 scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(networkSpawn->GetInstanceID()));
+            if (gui != nullptr)
+                scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(gui->GetInstanceID()));
         }
         if (slot == kPlayerSettings && classID == PlayerSettings::GetClassIDStatic())
         {
@@ -384,6 +428,8 @@ int main(int argc, char** argv)
         fflush(stdout);
         _Exit(0);
     }
+    if (gui != nullptr)
+        _Exit(WriteGUISample(options.folder, *gui, nextLocalID, mainData) ? 0 : 1);
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
     Shader* tint = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR);
     if (tint != nullptr)

@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tools/sample-data/SampleGUISkin.h"
 
 namespace
 {
@@ -156,7 +157,10 @@ bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFo
         { material, 10100 }, { shader, 10101 }, { font, 10102 }, { texture, 10103 },
     };
     objects.insert(objects.end(), others.begin(), others.end());
+    AddSampleGUISkin(objects, font);
     TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), kBuiltinResourcesFileName, objects);
+    if (!AppendSampleGUISkinFields(file, kBuiltinResourcesFileName))
+        return false;
     const std::string path = folder + "/kesto default resources";
     if (!WriteTestSerializedFile(path, file))
     {

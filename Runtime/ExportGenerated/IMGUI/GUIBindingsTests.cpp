@@ -9,6 +9,7 @@
 #include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUIStyleDrawBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
+#include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIWindowSet.h"
 #include "Runtime/IMGUI/IMGUIInstall.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Mono/MonoBehaviourServices.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 
 using namespace ScriptingTests;
@@ -26,7 +28,7 @@ namespace
 {
 // Added before the runtime starts.
 const bool s_Registered = (AddGUIBindingsRegistration(), AddGUILayoutUtilityBindingsRegistration(), AddGUIUtilityBindingsRegistration(),
-    AddGUISettingsBindingsRegistration(), AddGUIStyleDrawBindingsRegistration(), true);
+    AddGUISettingsBindingsRegistration(), AddGUIStyleDrawBindingsRegistration(), AddGraphicsBindingsRegistration(), true);
 
 RecordingGfxDevice* s_Device = nullptr;
 
@@ -142,7 +144,10 @@ protected:
         table.Sort();
         const BuiltinResourceTable::Resource* skin = table.Find(114, "GameSkin/GameSkin.guiskin");
         ASSERT_NE(nullptr, skin);
-        MonoBehaviour* gameSkin = AddBehaviour(nullptr, Script("GUISkin", "KestoEngine", "KestoEngine.dll"), skin->instanceID);
+        MonoScript* skinScript = Script("GUISkin", "KestoEngine", "KestoEngine.dll");
+        // ScriptableObject.CreateInstance finds the skin class's script through the manager.
+        RegisterMonoScript(*skinScript);
+        MonoBehaviour* gameSkin = AddBehaviour(nullptr, skinScript, skin->instanceID);
         ASSERT_NE(nullptr, gameSkin);
         gameSkin->SetName("GameSkin");
 
@@ -197,4 +202,9 @@ protected:
 TEST_F(GUIBindingsPasses, ManagedGUIBindingsTests)
 {
     RunManagedTestClass("GUIBindingsTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUICoreTests)
+{
+    RunManagedTestClass("GUICoreTests");
 }

@@ -74,6 +74,10 @@ namespace KestoScripts
             {
                 body(Event.current.type);
             }
+            catch (ExitGUIException)
+            {
+                throw;
+            }
             catch (System.Exception exception)
             {
                 failure = exception;

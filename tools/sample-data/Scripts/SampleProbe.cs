@@ -56,6 +56,7 @@ public class SampleProbe : MonoBehaviour
     }
 
     bool m_CheckedGUIState;
+    bool m_LoggedSkin;
 
     void OnApplicationQuit()
     {
@@ -78,6 +79,16 @@ public class SampleProbe : MonoBehaviour
             Debug.Log("imgui color=" + GUI.color);
             GUIUtility.systemCopyBuffer = "abc";
             Debug.Log("imgui copy buffer=" + GUIUtility.systemCopyBuffer);
+        }
+        // The pass starts on the built-in game skin, read from the built-in resources.
+        if (!m_LoggedSkin && current.type == EventType.Repaint)
+        {
+            m_LoggedSkin = true;
+            GUISkin skin = GUI.skin;
+            Texture2D background = skin.button.normal.background;
+            Debug.Log("imgui skin=" + skin.name + " button=" + skin.FindStyle("Button").name + " background="
+                + (background != null ? background.name + " " + background.width + "x" + background.height : "none")
+                + " font=" + (skin.font != null ? skin.font.name : "none") + " flash=" + skin.settings.cursorFlashSpeed);
         }
     }
 }

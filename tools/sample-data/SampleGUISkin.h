@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+
+class Font;
+
+// The built-in game skin "GameSkin/GameSkin.guiskin": a script object of the class GUISkin with
+// its twenty styles over textures of its own ("GameSkin/..."), for the built-in resources file.
+// The writer has no runtime, so the script fields are laid out here in the order the script
+// field transfer reads them.
+void AddSampleGUISkin(std::vector<TestObjectToWrite>& objects, Font* font);
+// After the file was made from the objects: appends the skin's script fields to its data.
+bool AppendSampleGUISkinFields(TestSerializedFile& file, const char* pathName);
+
+// The colours of the skin's textures, for the checks of the GUI sample frame: a one-texel
+// frame around a flat centre.
+struct SampleSkinColours
+{
+    uint8_t frame[4];
+    uint8_t centre[4];
+};
+extern const SampleSkinColours kSampleBoxColours;
+extern const SampleSkinColours kSampleButtonColours;

@@ -1,0 +1,80 @@
+using KestoEngine;
+
+// The GUI sample folder's script: a box, a label and a button on the built-in game skin and a
+// 64 x 64 checker fitted into a wider rectangle (bands of the box left and right of it), over a
+// cube drawn each frame by Graphics.DrawMesh below them. A press and release on the button logs
+// "imgui button pressed frame=N" in the release's frame.
+public class SampleGUI : MonoBehaviour
+{
+    public static readonly Rect kBox = new Rect(40, 40, 560, 320);
+    public static readonly Rect kLabel = new Rect(60, 70, 300, 40);
+    public static readonly Rect kButton = new Rect(60, 160, 240, 100);
+    // The checker is square: fitted, it covers (360, 120, 200, 200).
+    public static readonly Rect kTexture = new Rect(340, 120, 240, 200);
+    static readonly Color kCellA = new Color(1.0f, 0.8f, 0.2f, 1);
+    static readonly Color kCellB = new Color(0.2f, 0.3f, 0.9f, 1);
+
+    Texture2D m_Checker;
+    Mesh m_Cube;
+    Material m_Material;
+
+    void Start()
+    {
+        // Four by four cells of 16 texels.
+        m_Checker = new Texture2D(64, 64, TextureFormat.ARGB32, false);
+        m_Checker.filterMode = FilterMode.Point;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                m_Checker.SetPixel(x, y, ((x / 16) + (y / 16)) % 2 == 0 ? kCellA : kCellB);
+        m_Checker.Apply();
+        m_Cube = Cube();
+        m_Material = new Material(Shader.Find("Sample/Unlit Texture"));
+        m_Material.mainTexture = m_Checker;
+        Debug.Log("imgui sample ready: checker " + m_Checker.width + "x" + m_Checker.height + ", cube " + m_Cube.vertexCount + " vertices");
+    }
+
+    void Update()
+    {
+        Quaternion turn = Quaternion.Euler(30, 45, 0);
+        Graphics.DrawMesh(m_Cube, new Vector3(0, -2.2f, 0), turn, m_Material, 0);
+    }
+
+    void OnGUI()
+    {
+        GUI.Box(kBox, "Kesto GUI");
+        GUI.Label(kLabel, "A label on the game skin");
+        if (GUI.Button(kButton, "Press"))
+            Debug.Log("imgui button pressed frame=" + Time.frameCount);
+        GUI.DrawTexture(kTexture, m_Checker, GUI.ScaleMode.ScaleToFit);
+    }
+
+    static Mesh Cube()
+    {
+        Vector3[] corners = {
+            new Vector3(-1, -1, -1), new Vector3(1, -1, -1), new Vector3(1, 1, -1), new Vector3(-1, 1, -1),
+            new Vector3(-1, -1, 1), new Vector3(1, -1, 1), new Vector3(1, 1, 1), new Vector3(-1, 1, 1),
+        };
+        int[][] faces = { new[] { 0, 3, 2, 1 }, new[] { 5, 6, 7, 4 }, new[] { 4, 7, 3, 0 }, new[] { 1, 2, 6, 5 }, new[] { 3, 7, 6, 2 }, new[] { 4, 0, 1, 5 } };
+        var vertices = new Vector3[24];
+        var uv = new Vector2[24];
+        var triangles = new int[36];
+        for (int f = 0; f < 6; ++f)
+        {
+            for (int k = 0; k < 4; ++k)
+                vertices[f * 4 + k] = corners[faces[f][k]] * 0.8f;
+            uv[f * 4] = new Vector2(0, 0);
+            uv[f * 4 + 1] = new Vector2(0, 1);
+            uv[f * 4 + 2] = new Vector2(1, 1);
+            uv[f * 4 + 3] = new Vector2(1, 0);
+            int[] quad = { 0, 1, 2, 0, 2, 3 };
+            for (int t = 0; t < 6; ++t)
+                triangles[f * 6 + t] = f * 4 + quad[t];
+        }
+        var mesh = new Mesh();
+        mesh.vertices = vertices;
+        mesh.uv = uv;
+        mesh.triangles = triangles;
+        mesh.RecalculateBounds();
+        return mesh;
+    }
+}
