@@ -87,6 +87,7 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "tools/sample-data/SampleTerrain.h"
 #include "tools/sample-data/SampleParticleBindings.h"
+#include "tools/sample-data/SampleSceneApi.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
@@ -423,6 +424,8 @@ int main(int argc, char** argv)
     AddSampleParticles(KESTO_SAMPLE_SOURCE_DIR, mainData);
     if (scripting != nullptr)
         AddSampleParticleBindings(mainData, *scripting);
+    if (scripting != nullptr)
+        AddSampleSceneApi(KESTO_SAMPLE_SOURCE_DIR, mainData, *scripting);
     if (scripting != nullptr)
         AddSampleLegacyRain(mainData, *scripting);
     if (scripting != nullptr)
