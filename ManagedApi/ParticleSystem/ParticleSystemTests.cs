@@ -253,8 +253,10 @@ namespace KestoEngineTests
             int once = tree[1].particleCount;
             a.Simulate(1, false);
             Check.Equal(once, tree[1].particleCount, "without children B stays");
+            // Without restart the particles B holds stay (a restart would clear them and emit 10).
+            tree[1].SetParticles(NewParticles(25), -1);
             a.Simulate(1, true, false);
-            Check.True(tree[1].particleCount > once, "without restart B goes on from where it was");
+            Check.True(tree[1].particleCount >= 25, "without restart B goes on from where it was");
             KestoEngine.Object.DestroyImmediate(root);
         }
 
