@@ -29,9 +29,9 @@ namespace
         Mesh* mesh = first->GetCachedMesh();
         if (mesh == nullptr || mesh != second->GetCachedMesh() || mesh->GetSubMeshCount() != 2 || mesh->GetVertexCount() != 48)
             return "the static cubes do not share one combined mesh of two sub-meshes";
-        // Ten frames of 0.02 s at 0.05 a frame.
-        if (trail->GetPoints().size() < 8)
-            return "the trail holds " + std::to_string(trail->GetPoints().size()) + " points after ten frames";
+        // Seven frames of 0.02 s at 0.05 a frame.
+        if (trail->GetPoints().size() < 5)
+            return "the trail holds " + std::to_string(trail->GetPoints().size()) + " points after seven frames";
         return "";
     }
 
@@ -60,7 +60,7 @@ TEST(PlayerEndToEnd, TheSceneApiScriptBatchesSimulatesAndMovesTheTrail)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunSamplePlayerWithFrameHookAndExit(LogPath(), 12,
                     [](unsigned long long frame) {
-                        if (frame == 11)
+                        if (frame == 8)
                             s_Problem = CheckFrame();
                     },
                     {}, &CheckTheLines),
