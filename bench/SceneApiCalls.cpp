@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include "Runtime/ExportGenerated/ParticleSystem/ParticleSystemBindings.h"
 #include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
+#include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ShaderBindings.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
     AddShaderBindingsRegistration();
     AddRendererBindingsRegistration();
     AddMeshBindingsRegistration();
+    AddMaterialBindingsRegistration();
     AddLightProbesBindingsRegistration();
     AddParticleSystemBindingsRegistration();
     MonoClass* klass = LoadEngineBenchClass("sceneapi", kSource, "BenchSceneApi");
