@@ -81,13 +81,14 @@ namespace
     std::string CheckLineAndTrail()
     {
         LineRenderer* line = FindLoadedObject<LineRenderer>(kSampleLineName);
-        TrailRenderer* trail = FindLoadedObject<TrailRenderer>("Sample Object");
+        TrailRenderer* trail = FindLoadedObject<TrailRenderer>("Sample Trail");
         if (line == nullptr || trail == nullptr)
             return "the line or the trail was not loaded";
         if (line->GetPositions().size() != 3 || !line->GetUseWorldSpace() || !line->IsInScene() || !line->IsVisibleInScene())
             return "the line is not a visible world-space line of three points";
-        if (trail->GetPoints().size() != 1)
-            return "the trail of the unmoving sample object holds " + std::to_string(trail->GetPoints().size()) + " points, not one";
+        // The scene-API script moves the trail's object 0.05 a frame, a point each frame.
+        if (trail->GetPoints().size() < 2 || !trail->IsVisibleInScene())
+            return "the moving trail holds " + std::to_string(trail->GetPoints().size()) + " points or is not visible";
         return "";
     }
 

@@ -34,14 +34,32 @@ namespace KestoEngine
 
             public Vector3 position { get { return m_Position; } set { m_Position = value; } }
             public Vector3 velocity { get { return m_Velocity; } set { m_Velocity = value; } }
-            public Vector3 axisOfRotation { get { return m_AxisOfRotation; } set { m_AxisOfRotation = value; } }
-            public Color32 color { get { return m_Color; } set { m_Color = value; } }
-            public uint randomSeed { get { return m_RandomSeed; } set { m_RandomSeed = value; } }
-            public float size { get { return m_Size; } set { m_Size = value; } }
-            public float rotation { get { return m_Rotation; } set { m_Rotation = value; } }
-            public float angularVelocity { get { return m_AngularVelocity; } set { m_AngularVelocity = value; } }
             public float lifetime { get { return m_Lifetime; } set { m_Lifetime = value; } }
             public float startLifetime { get { return m_StartLifetime; } set { m_StartLifetime = value; } }
+            public float size { get { return m_Size; } set { m_Size = value; } }
+            public Vector3 axisOfRotation { get { return m_AxisOfRotation; } set { m_AxisOfRotation = value; } }
+
+            // Degrees for scripts, radians in the engine.
+            public float rotation { get { return m_Rotation * 57.29578f; } set { m_Rotation = value * 0.017453292f; } }
+            public float angularVelocity
+            {
+                get { return m_AngularVelocity * 57.29578f; }
+                set { m_AngularVelocity = value * 0.017453292f; }
+            }
+
+            public Color32 color { get { return m_Color; } set { m_Color = value; } }
+
+            // The seed's 32 bits read as a float, not converted.
+            public float randomValue
+            {
+                get { return System.BitConverter.ToSingle(System.BitConverter.GetBytes(m_RandomSeed), 0); }
+                set { m_RandomSeed = System.BitConverter.ToUInt32(System.BitConverter.GetBytes(value), 0); }
+            }
+
+            public uint randomSeed { get { return m_RandomSeed; } set { m_RandomSeed = value; } }
+
+            // The seed the five-argument emit gives its particle.
+            internal void SetEmitSeed() { m_RandomSeed = 5; }
         }
 
         // One recorded collision: where, the surface normal, the particle's velocity and the
@@ -195,35 +213,139 @@ namespace KestoEngine
         extern void Internal_Simulate(float t, bool restart);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_CALL_Emit(int count);
+        static extern void INTERNAL_CALL_Emit(ParticleSystem self, int count);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void Internal_Emit(ref Particle particle);
 
-        public void Play() { Internal_Play(); }
-        public void Stop() { Internal_Stop(); }
-        public void Pause() { Internal_Pause(); }
-        public void Clear() { Internal_Clear(); }
-        public bool IsAlive() { return Internal_IsAlive(); }
-        public void Simulate(float t) { Internal_Simulate(t, true); }
-        public void Simulate(float t, bool restart) { Internal_Simulate(t, restart); }
-        public void Emit(int count) { INTERNAL_CALL_Emit(count); }
+        public void Simulate(float t, bool withChildren, bool restart)
+        {
+            if (!withChildren)
+            {
+                Internal_Simulate(t, restart);
+                return;
+            }
+            ParticleSystem[] systems = CollectParticleSystems(this);
+            for (int i = 0; i < systems.Length; i++)
+                systems[i].Internal_Simulate(t, restart);
+        }
+
+        public void Simulate(float t, bool withChildren) { Simulate(t, withChildren, true); }
+        public void Simulate(float t) { Simulate(t, true, true); }
+
+        public void Play(bool withChildren)
+        {
+            if (!withChildren)
+            {
+                Internal_Play();
+                return;
+            }
+            ParticleSystem[] systems = CollectParticleSystems(this);
+            for (int i = 0; i < systems.Length; i++)
+                systems[i].Internal_Play();
+        }
+
+        public void Play() { Play(true); }
+
+        public void Stop(bool withChildren)
+        {
+            if (!withChildren)
+            {
+                Internal_Stop();
+                return;
+            }
+            ParticleSystem[] systems = CollectParticleSystems(this);
+            for (int i = 0; i < systems.Length; i++)
+                systems[i].Internal_Stop();
+        }
+
+        public void Stop() { Stop(true); }
+
+        public void Pause(bool withChildren)
+        {
+            if (!withChildren)
+            {
+                Internal_Pause();
+                return;
+            }
+            ParticleSystem[] systems = CollectParticleSystems(this);
+            for (int i = 0; i < systems.Length; i++)
+                systems[i].Internal_Pause();
+        }
+
+        public void Pause() { Pause(true); }
+
+        public void Clear(bool withChildren)
+        {
+            if (!withChildren)
+            {
+                Internal_Clear();
+                return;
+            }
+            ParticleSystem[] systems = CollectParticleSystems(this);
+            for (int i = 0; i < systems.Length; i++)
+                systems[i].Internal_Clear();
+        }
+
+        public void Clear() { Clear(true); }
+
+        // With children: true at the first live system, the rest not asked.
+        public bool IsAlive(bool withChildren)
+        {
+            if (!withChildren)
+                return Internal_IsAlive();
+            ParticleSystem[] systems = CollectParticleSystems(this);
+            for (int i = 0; i < systems.Length; i++)
+                if (systems[i].Internal_IsAlive())
+                    return true;
+            return false;
+        }
+
+        public bool IsAlive() { return IsAlive(true); }
+
+        public void Emit(int count) { INTERNAL_CALL_Emit(this, count); }
 
         public void Emit(Vector3 position, Vector3 velocity, float size, float lifetime, Color32 color)
         {
             Particle particle = new Particle();
             particle.position = position;
             particle.velocity = velocity;
+            particle.size = size;
             particle.lifetime = lifetime;
             particle.startLifetime = lifetime;
-            particle.size = size;
             particle.rotation = 0;
             particle.angularVelocity = 0;
             particle.color = color;
+            particle.SetEmitSeed();
             Internal_Emit(ref particle);
         }
 
         public void Emit(Particle particle) { Internal_Emit(ref particle); }
+
+        // This system and the systems below it, depth first, parent before children; a child
+        // without a system is skipped with everything below it. Null when this system is gone.
+        static ParticleSystem[] CollectParticleSystems(ParticleSystem root)
+        {
+            if (!root)
+                return null;
+            System.Collections.Generic.List<ParticleSystem> systems = new System.Collections.Generic.List<ParticleSystem>();
+            systems.Add(root);
+            CollectChildParticleSystems(root.transform, systems);
+            return systems.ToArray();
+        }
+
+        static void CollectChildParticleSystems(Transform transform, System.Collections.Generic.List<ParticleSystem> systems)
+        {
+            foreach (Transform child in transform)
+            {
+                ParticleSystem system = child.gameObject.GetComponent<ParticleSystem>();
+                if (system != null)
+                {
+                    systems.Add(system);
+                    CollectChildParticleSystems(child, systems);
+                }
+            }
+        }
 
         // ---- Particles and collision events
 

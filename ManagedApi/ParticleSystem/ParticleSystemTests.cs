@@ -120,6 +120,8 @@ namespace KestoEngineTests
             Check.Equal(ParticleSystemSimulationSpace.World, system.simulationSpace);
             system.simulationSpace = ParticleSystemSimulationSpace.Local;
             Check.Equal(ParticleSystemSimulationSpace.Local, system.simulationSpace);
+            system.simulationSpace = (ParticleSystemSimulationSpace)7;
+            Check.Equal(ParticleSystemSimulationSpace.World, system.simulationSpace, "any other value stores World");
             var floats = new[] {
                 new { name = "emissionRate", set = (Action<float>)(v => system.emissionRate = v), get = (Func<float>)(() => system.emissionRate) },
                 new { name = "startSpeed", set = (Action<float>)(v => system.startSpeed = v), get = (Func<float>)(() => system.startSpeed) },
@@ -148,6 +150,116 @@ namespace KestoEngineTests
             KestoEngine.Object.DestroyImmediate(go);
         }
 
+        public static void TestParticleAnglesAndRandomValueConvert()
+        {
+            ParticleSystem.Particle p = new ParticleSystem.Particle();
+            p.rotation = 90;
+            FieldInfo radians = typeof(ParticleSystem.Particle).GetField("m_Rotation", BindingFlags.NonPublic | BindingFlags.Instance);
+            object boxed = p;
+            Check.Near(1.5707964, (float)radians.GetValue(boxed), 1e-6, "stored in radians");
+            Check.Near(90, p.rotation, 1e-4, "read in degrees");
+            p.angularVelocity = -180;
+            Check.Near(-180, p.angularVelocity, 1e-4, "angular velocity in degrees");
+            p.randomValue = 1.0f;
+            Check.Equal(1065353216u, p.randomSeed, "the float's bits");
+            p.randomSeed = 0x40000000u;
+            Check.Equal(2.0f, p.randomValue, "the seed's bits as a float");
+        }
+
+        public static void TestTheFiveArgumentEmitSeedsItsParticleWithFive()
+        {
+            GameObject go;
+            ParticleSystem system = NewSystem("Emit Seed", out go);
+            system.Emit(new Vector3(1, 2, 3), new Vector3(0, 1, 0), 0.5f, 2, new Color32(1, 2, 3, 4));
+            ParticleSystem.Particle[] back = new ParticleSystem.Particle[1];
+            Check.Equal(1, system.GetParticles(back));
+            Check.Equal(5u, back[0].randomSeed, "seed");
+            Check.Equal(2f, back[0].startLifetime, "start lifetime");
+            Check.Equal(0f, back[0].rotation, "rotation");
+            Check.Equal(new Vector3(1, 2, 3), back[0].position, "position");
+            KestoEngine.Object.DestroyImmediate(go);
+        }
+
+        // A has children B (a system) and C (none); B has D, C has E (both systems).
+        static ParticleSystem[] NewTree(out GameObject root)
+        {
+            GameObject a, b, d, e;
+            ParticleSystem sa = NewSystem("A", out a), sb = NewSystem("B", out b), sd = NewSystem("D", out d), se = NewSystem("E", out e);
+            GameObject c = new GameObject("C");
+            b.transform.parent = a.transform;
+            c.transform.parent = a.transform;
+            d.transform.parent = b.transform;
+            e.transform.parent = c.transform;
+            foreach (ParticleSystem system in new[] { sa, sb, sd, se })
+            {
+                system.Stop(false);
+                system.Clear(false);
+            }
+            root = a;
+            return new[] { sa, sb, sd, se };
+        }
+
+        static string Playing(ParticleSystem[] systems)
+        {
+            string result = "";
+            foreach (ParticleSystem system in systems)
+                result += system.isPlaying ? system.name : "-";
+            return result;
+        }
+
+        public static void TestOperationsWithChildrenWalkTheSystemsBelow()
+        {
+            GameObject root;
+            ParticleSystem[] tree = NewTree(out root);
+            ParticleSystem a = tree[0];
+            MethodInfo collect = typeof(ParticleSystem).GetMethod("CollectParticleSystems", BindingFlags.NonPublic | BindingFlags.Static);
+            ParticleSystem[] walked = (ParticleSystem[])collect.Invoke(null, new object[] { a });
+            string order = "";
+            foreach (ParticleSystem system in walked)
+                order += system.name;
+            Check.Equal("ABD", order, "depth first, a child without a system skipped with what is below it");
+            Check.True(collect.Invoke(null, new object[] { null }) == null, "no root, no array");
+
+            a.Play(false);
+            Check.Equal("A---", Playing(tree), "without children");
+            a.Stop(false);
+            a.Play();
+            Check.Equal("ABD-", Playing(tree), "with children E stays as it was");
+            a.Pause();
+            Check.Equal("----", Playing(tree), "paused with children");
+            Check.True(tree[1].isPaused && tree[2].isPaused && !tree[3].isPaused, "E is not paused");
+            a.Stop();
+            a.Clear();
+            Check.True(tree[1].isStopped && tree[2].isStopped, "stopped with children");
+
+            // Only the grandchild D has a live particle: alive through the chain of systems.
+            Check.False(a.IsAlive(), "nothing alive");
+            tree[3].SetParticles(NewParticles(1), -1);
+            Check.False(a.IsAlive(), "E is not reached");
+            tree[2].SetParticles(NewParticles(1), -1);
+            Check.True(a.IsAlive(), "the grandchild D is alive");
+            Check.False(a.IsAlive(false), "A alone is not");
+            a.Clear();
+            Check.Equal(0, tree[2].particleCount, "cleared with children");
+            Check.Equal(1, tree[3].particleCount, "E keeps its particle");
+
+            // Simulate's defaults: with children, from the start.
+            foreach (ParticleSystem system in tree)
+                system.emissionRate = 10;
+            a.Simulate(1);
+            Check.True(a.particleCount > 0 && tree[1].particleCount > 0 && tree[2].particleCount > 0, "simulated with children");
+            Check.Equal(1, tree[3].particleCount, "E not simulated");
+            Check.True(a.isPaused && tree[2].isPaused, "paused after simulating");
+            int once = tree[1].particleCount;
+            a.Simulate(1, false);
+            Check.Equal(once, tree[1].particleCount, "without children B stays");
+            // Without restart the particles B holds stay (a restart would clear them and emit 10).
+            tree[1].SetParticles(NewParticles(25), -1);
+            a.Simulate(1, true, false);
+            Check.True(tree[1].particleCount >= 25, "without restart B goes on from where it was");
+            KestoEngine.Object.DestroyImmediate(root);
+        }
+
         static Collider InstanceIDToCollider(int instanceID)
         {
             MethodInfo method = typeof(ParticleSystem).GetMethod("InstanceIDToCollider", BindingFlags.NonPublic | BindingFlags.Static);
@@ -171,8 +283,12 @@ namespace KestoEngineTests
             ParticleSystem system = NewSystem("Gone", out go);
             ParticleSystemRenderer renderer = go.GetComponent<ParticleSystemRenderer>();
             KestoEngine.Object.DestroyImmediate(go);
+            Check.Throws<NullReferenceException>(() => system.Play(), "the children walk of a gone system");
+            Check.Throws<NullReferenceException>(() => system.IsAlive(), "the children walk of a gone system");
             var calls = new Action[] {
-                () => system.Play(),
+                () => system.Play(false),
+                () => system.IsAlive(false),
+                () => system.Simulate(1, false),
                 () => system.Emit(3),
                 () => { var n = system.particleCount; },
                 () => system.SetParticles(new ParticleSystem.Particle[1], -1),

@@ -163,6 +163,25 @@ namespace KestoEngine
             set;
         }
 
+        // Retired settings kept so older scripts build: they read fixed values and store nothing.
+        public float shadowDepthOffset
+        {
+            get { return 0.0f; }
+            set { }
+        }
+
+        public float shadowSizeOffset
+        {
+            get { return 0.0f; }
+            set { }
+        }
+
+        public bool falloff
+        {
+            get { return true; }
+            set { }
+        }
+
         // The enabled lights of the type whose culling mask has the layer, in the light
         // manager's order; none for a layer outside 0 to 31.
         [MethodImpl(MethodImplOptions.InternalCall)]

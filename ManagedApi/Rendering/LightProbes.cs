@@ -133,35 +133,4 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern bool INTERNAL_CALL_TestPlanesAABB(Plane[] planes, ref Bounds bounds);
     }
-
-    internal sealed partial class MeshSubsetCombineUtility
-    {
-        [StructLayout(LayoutKind.Sequential)]
-        public struct MeshInstance
-        {
-            public int meshInstanceID;
-            public Matrix4x4 transform;
-            public Vector4 lightmapTilingOffset;
-        }
-
-        [StructLayout(LayoutKind.Sequential)]
-        public struct SubMeshInstance
-        {
-            public int meshInstanceID;
-            public int vertexOffset;
-            public int gameObjectInstanceID;
-            public int subMeshIndex;
-            public Matrix4x4 transform;
-        }
-    }
-
-    // Combines the meshes of a static batch into one mesh.
-    public sealed partial class StaticBatchingUtility
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern Mesh InternalCombineVertices(MeshSubsetCombineUtility.MeshInstance[] meshes, string meshName);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern void InternalCombineIndices(MeshSubsetCombineUtility.SubMeshInstance[] submeshes, Mesh combinedMesh);
-    }
 }

@@ -69,6 +69,21 @@ namespace KestoEngineTests
             Gone(light);
         }
 
+        public static void TestRetiredPropertiesReadFixedValues()
+        {
+            Light light = NewLight(LightType.Spot);
+            foreach (float value in new[] { 3.0f, -1.0f, 0.0f })
+            {
+                light.shadowDepthOffset = value;
+                light.shadowSizeOffset = value;
+                Check.Equal(0.0f, light.shadowDepthOffset, "depth offset after " + value);
+                Check.Equal(0.0f, light.shadowSizeOffset, "size offset after " + value);
+            }
+            light.falloff = false;
+            Check.True(light.falloff, "falloff after false");
+            Gone(light);
+        }
+
         public static void TestPlainValuesReadBackAsStored()
         {
             Light light = NewLight(LightType.Point);

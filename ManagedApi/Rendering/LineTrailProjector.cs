@@ -115,6 +115,19 @@ namespace KestoEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
+        // Older names of orthographic and orthographicSize.
+        public bool isOrthographic
+        {
+            get { return orthographic; }
+            set { orthographic = value; }
+        }
+
+        public float orthoSize
+        {
+            get { return orthographicSize; }
+            set { orthographicSize = value; }
+        }
+
         public extern int ignoreLayers
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;

@@ -89,6 +89,14 @@ namespace KestoEngineTests
             Check.True(projector.fieldOfView == -10.0f && projector.nearClipPlane == 50.0f && projector.farClipPlane == 5.0f
                 && projector.aspectRatio == 2.0f && projector.orthographic && projector.orthographicSize == 4.0f
                 && projector.ignoreLayers == -1, "projector");
+            projector.isOrthographic = false;
+            Check.False(projector.orthographic, "the bool alias writes orthographic");
+            projector.orthographic = true;
+            Check.True(projector.isOrthographic, "the bool alias reads orthographic");
+            projector.orthoSize = 7.5f;
+            Check.Equal(7.5f, projector.orthographicSize, "the float alias writes orthographicSize");
+            projector.orthographicSize = -3.0f;
+            Check.Equal(-3.0f, projector.orthoSize, "the float alias reads orthographicSize unchanged");
             projector.material = null;
             Check.True(projector.material == null, "no material");
             var skybox = go.GetComponent<Skybox>();

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/GrabPassInstall.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
@@ -100,4 +101,5 @@ void InstallCameraServices()
     scripts.addImageFilter = &AddImageFilter;
     scripts.removeImageFilter = &RemoveImageFilter;
     SetScriptCameraServices(scripts);
+    InstallGrabPassServices();
 }

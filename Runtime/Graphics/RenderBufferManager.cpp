@@ -4,11 +4,20 @@
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Utilities/FormatString.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
     RenderBufferManager* s_Manager = nullptr;
+    void (*s_PoolCleared)() = nullptr;
+
+    void ListRenderBufferHooksAtDefault(dynamic_array<const char*>& out)
+    {
+        if (s_PoolCleared == nullptr)
+            out.push_back("poolCleared");
+    }
+    KESTO_REGISTER_HOOK_TABLE(RenderBufferHooks, ListRenderBufferHooksAtDefault);
 
     bool IsPowerOfTwo(int value)
     {
@@ -166,6 +175,8 @@ void RenderBufferManager::GarbageCollectTempBuffers()
 
 void RenderBufferManager::Cleanup()
 {
+    if (s_PoolCleared != nullptr)
+        s_PoolCleared();
     TakenSet taken{ std::less<int32_t>(), RenderBufferPoolAllocator<int32_t>(&m_TakenPool) };
     taken.swap(m_TakenTextures);
     for (int32_t id : taken)
@@ -211,4 +222,9 @@ void ReleaseAllRenderBuffers()
 {
     if (s_Manager != nullptr)
         s_Manager->Cleanup();
+}
+
+void SetRenderBufferPoolClearedHook(void (*hook)())
+{
+    s_PoolCleared = hook;
 }

@@ -106,3 +106,5 @@ void DeleteRenderBufferManager();
 // The player loop's per-frame step.
 void ReleaseUnusedRenderBuffers();
 void ReleaseAllRenderBuffers();
+// Called when the pool is about to destroy every buffer (the grab passes forget theirs).
+void SetRenderBufferPoolClearedHook(void (*hook)());

@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/SubProgram.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MurmurHash.h"
 #include "Runtime/Utilities/Word.h"
@@ -58,6 +59,23 @@ namespace ShaderLang
             if (s_GrabServices->correctVerticalTexelSize != nullptr)
                 s_GrabServices->correctVerticalTexelSize(texture, false);
         }
+    }
+
+    namespace
+    {
+        void ListGrabPassServicesAtDefault(dynamic_array<const char*>& out)
+        {
+            const GrabPassServices defaults = {};
+            const GrabPassServices& table = s_GrabServices != nullptr ? *s_GrabServices : defaults;
+            KESTO_HOOK_AT_DEFAULT(out, table, defaults, getCurrentCamera);
+            KESTO_HOOK_AT_DEFAULT(out, table, defaults, getTempTexture);
+            KESTO_HOOK_AT_DEFAULT(out, table, defaults, releaseTempTexture);
+            KESTO_HOOK_AT_DEFAULT(out, table, defaults, grabPixels);
+            KESTO_HOOK_AT_DEFAULT(out, table, defaults, correctVerticalTexelSize);
+            KESTO_HOOK_AT_DEFAULT(out, table, defaults, setFilterMode);
+            KESTO_HOOK_AT_DEFAULT(out, table, defaults, setGlobalShaderProperty);
+        }
+        KESTO_REGISTER_HOOK_TABLE(GrabPassServices, ListGrabPassServicesAtDefault);
     }
 
     void SetGrabPassServices(const GrabPassServices* services)

@@ -93,6 +93,7 @@
 #include "tools/sample-data/SampleTerrain.h"
 #include "tools/sample-data/SampleUIScene.h"
 #include "tools/sample-data/SampleParticleBindings.h"
+#include "tools/sample-data/SampleSceneApi.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
@@ -486,6 +487,8 @@ int main(int argc, char** argv)
     AddSampleParticles(KESTO_SAMPLE_SOURCE_DIR, mainData);
     if (scripting != nullptr)
         AddSampleParticleBindings(mainData, *scripting);
+    if (scripting != nullptr)
+        AddSampleSceneApi(KESTO_SAMPLE_SOURCE_DIR, mainData, *scripting);
     if (scripting != nullptr)
         AddSampleLegacyRain(mainData, *scripting);
     if (scripting != nullptr)

@@ -89,56 +89,6 @@ namespace
             { center.x + half.x, center.y + half.y, center.z + half.z } };
     }
 
-    // The cube mesh's vertices once per box, moved by its matrix, one sub-mesh per box: what the
-    // static batching of two renderers draws from. (The engine's own mesh combining will take
-    // this over.)
-    Mesh* CombineCubes(const Mesh& cube, const Matrix4x4f* matrices, int count)
-    {
-        Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-        if (mesh == nullptr)
-            return nullptr;
-        mesh->Reset();
-        mesh->SetName("Sample Combined Cubes");
-        const VertexData& source = cube.GetVertexData();
-        const uint32_t vertexCount = source.GetVertexCount();
-        const uint32_t channels = source.GetChannelMask();
-        mesh->ResizeVerticesWithDefaultLayouts(vertexCount * uint32_t(count), channels);
-        VertexData& data = mesh->GetVertexData();
-        StrideIterator<Vector3f> position = data.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-        StrideIterator<Vector3f> normal = data.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
-        StrideIterator<Vector2f> uv = data.MakeStrideIterator<Vector2f>(kShaderChannelTexCoord0);
-        const StrideIterator<Vector3f> cubePosition = source.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-        const StrideIterator<Vector3f> cubeNormal = source.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
-        const StrideIterator<Vector2f> cubeUV = source.MakeStrideIterator<Vector2f>(kShaderChannelTexCoord0);
-        const uint16_t* cubeIndices = reinterpret_cast<const uint16_t*>(cube.GetIndexBuffer().data());
-        const uint32_t indexCount = uint32_t(cube.GetIndexBuffer().size() / 2);
-        mesh->SetSubMeshCount(uint32_t(count));
-        MinMaxAABB all;
-        for (int c = 0; c < count; ++c)
-        {
-            MinMaxAABB box;
-            for (uint32_t v = 0; v < vertexCount; ++v)
-            {
-                const uint32_t out = uint32_t(c) * vertexCount + v;
-                position[out] = matrices[c].MultiplyPoint3(cubePosition[v]);
-                box.Encapsulate(position[out]);
-                if (!normal.IsNull() && !cubeNormal.IsNull())
-                    normal[out] = Normalize(matrices[c].MultiplyVector3(cubeNormal[v]));
-                if (!uv.IsNull() && !cubeUV.IsNull())
-                    uv[out] = cubeUV[v];
-            }
-            dynamic_array<uint16_t> indices(kMemTempAlloc);
-            for (uint32_t i = 0; i < indexCount; ++i)
-                indices.push_back(uint16_t(cubeIndices[i] + c * int(vertexCount)));
-            mesh->SetTriangles(indices.data(), indexCount, uint32_t(c), kPrimitiveTriangles, kIndicesAre16Bit);
-            mesh->GetSubMeshes()[c].localAABB = AABB(box);
-            all.Encapsulate(box.GetMin());
-            all.Encapsulate(box.GetMax());
-        }
-        mesh->SetLocalAABB(AABB(all));
-        return mesh;
-    }
-
     // 8 x 8 texels: a white border (multiplied in, it leaves the ground as it is) around a
     // checker of dark blue (51, 51, 153) and white squares, clamped and unfiltered.
     Texture2D* MakePatternTexture()
@@ -224,29 +174,18 @@ void AddSampleOcclusion(const char* sourceFolder, std::vector<TestObjectToWrite>
         NewMeshObject(name, Vector3f(-1.7f + 0.4f * float(i), -5.3f, 0.0f), Vector3f(0.25f, 0.25f, 0.25f), cube, teal, objects, localID);
     }
 
-    // Two cubes drawn from one combined mesh as a static batch: (204, 204, 0).
+    // Two plain cubes under one root, which the sample scene-API script batches statically in its
+    // Start: drawn from one combined mesh as a static batch, (204, 204, 0).
     Kesto::Material* yellow = NewMaterial("Sample Static Batch Material", unlit, ColorRGBA(0.8f, 0.8f, 0.0f, 1.0f), objects, localID);
+    Kesto::GameObject& staticRoot = NewObject("Sample Static Batch Root", Vector3f(0, 0, 0), objects, localID);
     const Vector3f staticCenters[2] = { Vector3f(1.6f, -5.3f, 0.0f), Vector3f(2.1f, -5.3f, 0.0f) };
-    Matrix4x4f staticMatrices[2];
     for (int i = 0; i < 2; ++i)
     {
-        staticMatrices[i].SetScale(Vector3f(0.3f, 0.3f, 0.3f));
-        staticMatrices[i].SetPosition(staticCenters[i]);
-    }
-    if (Mesh* combined = CombineCubes(*cube, staticMatrices, 2))
-    {
-        objects.push_back({ combined, localID++ });
-        for (int i = 0; i < 2; ++i)
-        {
-            char name[64];
-            snprintf(name, sizeof(name), "Sample Static Cube %d", i);
-            // The combined vertices are in world space: the renderers draw with the identity.
-            if (MeshRenderer* renderer = NewMeshObject(name, staticCenters[i], Vector3f(1, 1, 1), combined, yellow, objects, localID))
-            {
-                renderer->ResizeSubsetIndices();
-                renderer->SetSubsetIndex(0, uint32_t(i));
-            }
-        }
+        char name[64];
+        snprintf(name, sizeof(name), "Sample Static Cube %d", i);
+        if (MeshRenderer* renderer = NewMeshObject(name, staticCenters[i], Vector3f(0.3f, 0.3f, 0.3f), cube, yellow, objects, localID))
+            if (Transform* transform = QueryTransform(renderer->GetGameObject()))
+                transform->SetParent(QueryTransform(staticRoot), kWorldValuesStay);
     }
 
     // A LOD group of two levels at (3.25, -0.4, 0): size 1 and heights 0.2 and 0.05 give the

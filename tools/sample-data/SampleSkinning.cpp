@@ -8,7 +8,6 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Misc/LineRenderer.h"
-#include "Runtime/Filters/Misc/TrailRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -191,20 +190,4 @@ void AddSampleSkinning(const char* sourceFolder, std::vector<TestObjectToWrite>&
         line->SetMaterial(PPtr<Kesto::Material>(lineMaterial), 0);
     }
     AddObject(lineObject, localID, objects);
-
-    if (Kesto::GameObject* sample = FindNamedSampleObject<Kesto::GameObject>(objects, "Sample Object"))
-    {
-        const int before = sample->GetComponentCount();
-        AddComponentsByName(*sample, "TrailRenderer", nullptr);
-        if (TrailRenderer* trail = static_cast<TrailRenderer*>(sample->QueryComponentExactClass(TrailRenderer::GetClassIDStatic())))
-        {
-            trail->SetTime(1.0f);
-            trail->SetStartWidth(0.2f);
-            trail->SetEndWidth(0.05f);
-            trail->SetMaterialCount(1);
-            trail->SetMaterial(PPtr<Kesto::Material>(lineMaterial), 0);
-        }
-        for (int i = before; i < sample->GetComponentCount(); ++i)
-            objects.push_back({ &sample->GetComponentAtIndex(i), localID++ });
-    }
 }

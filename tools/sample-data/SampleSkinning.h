@@ -12,7 +12,6 @@ class Matrix4x4f;
 // 1 sits at the middle (local (0, 2, 0) under bone 0) turned 45 degrees about -z, so the upper
 // half leans to the right. A second renderer of the same mesh lies behind the main camera.
 // "Sample Line": a world-space line of three points with start and end widths and colours.
-// "Sample Object" gets a trail renderer (it does not move, so its trail keeps one point).
 extern const char* const kSampleSkinnedBarName;
 extern const char* const kSampleSkinnedBarOutOfViewName;
 extern const char* const kSampleLineName;
@@ -28,5 +27,5 @@ float SampleBarUpperWeight(int ring);
 Vector3f SampleBarVertex(int ring, int corner);
 Vector3f SampleBarSkinnedWorldPosition(int ring, int corner, float bendDegrees);
 
-// Adds the bar, its bones, the out-of-view copy, the line and the trail (local IDs from 5200).
+// Adds the bar, its bones, the out-of-view copy, and the line (local IDs from 5200).
 void AddSampleSkinning(const char* sourceFolder, std::vector<TestObjectToWrite>& objects);

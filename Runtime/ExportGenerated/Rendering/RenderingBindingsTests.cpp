@@ -355,6 +355,12 @@ TEST_F(RenderingBindings, ManagedRendererTests)
     ScriptingTests::RunManagedTestClass("RendererTests");
 }
 
+TEST_F(RenderingBindings, ManagedStaticBatchingUtilityTests)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    ScriptingTests::RunManagedTestClass("StaticBatchingUtilityTests");
+}
+
 namespace
 {
 // Runs a static or instance method of an engine class with the arguments; false when it is
