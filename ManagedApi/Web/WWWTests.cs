@@ -120,6 +120,14 @@ namespace KestoEngineTests
             Check.Throws<ArgumentException>(() => Parse(null), "a null block");
         }
 
+        // Keys are upper-cased and the status prefix compared with the current culture's rules;
+        // under Turkish ones this runtime still gives the plain keys.
+        public static void TestResponseHeadersUnderATurkishCulture()
+        {
+            System.Threading.Thread.CurrentThread.CurrentCulture = new System.Globalization.CultureInfo("tr-TR");
+            Check.Equal("[STATUS]=[HTTP/1.1 200 OK],[X-FILE-ID]=[7]", Keys(Parse("HTTP/1.1 200 OK\r\nx-file-id: 7\r\n")));
+        }
+
         public static void TestAFinishedDownload()
         {
             using (WWW www = new WWW("test://plain"))
