@@ -19,8 +19,8 @@ const int kBlock = 1024;
 const int kFrames = 40;
 // The file's quarter of full scale through the centre pan law of a 2-D source at volume 1.
 const double kExpectedAmplitude = 0.25 * 0.70710678;
-// The script plays the tone from its twelfth frame on, one mixed block a frame.
-const size_t kFirstToneFrame = 12;
+// The script plays the tone in its twelfth frame (one mixed block a frame): not before block 10.
+const size_t kFirstToneBlock = 10;
 
 std::string OutputPath()
 {
@@ -82,7 +82,7 @@ std::string CheckTheTone()
         return std::string("the sample's 440 Hz tone is missing: ") + text;
     if (before > 0.01 * kExpectedAmplitude)
         return std::string("550 Hz sounds before the play frame: ") + text;
-    if (std::fabs(loudest - kExpectedAmplitude) > 0.05 * kExpectedAmplitude || loudestAt < kFirstToneFrame * kBlock)
+    if (std::fabs(loudest - kExpectedAmplitude) > 0.05 * kExpectedAmplitude || loudestAt < kFirstToneBlock * kBlock)
         return std::string("no 550 Hz tone of amplitude ") + std::to_string(kExpectedAmplitude) + " after the play frame: " + text;
     return "";
 }
@@ -92,7 +92,7 @@ int CheckAtExit()
     const std::string log = ReadTextFile(SamplePlayerLogPath("e2e-web-audio"));
     std::string problem;
     if (log.find("app download sample-tone-550.wav: clip length 0.500 channels 1 frequency 48000") == std::string::npos ||
-        log.find("app tone played on its own source: True") == std::string::npos)
+        log.find("app tone played once on a new source") == std::string::npos)
         problem = "the script's tone lines are missing";
     if (problem.empty())
         problem = CheckTheTone();

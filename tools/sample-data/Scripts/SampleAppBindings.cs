@@ -164,7 +164,9 @@ public class SampleAppBindings : MonoBehaviour
             " channels " + clip.channels + " frequency " + clip.frequency + "\n";
         AudioSource source = gameObject.AddComponent<AudioSource>();
         source.PlayOneShot(clip);
-        toneLine += "tone played on its own source: " + source.isPlaying + "\n";
+        // A one-shot is not the source's own clip: isPlaying stays false; the WAV output shows it.
+        toneLine += "tone played once on a new source, its own clip: " + (source.clip == null ? "none" : source.clip.name) +
+            " isPlaying: " + source.isPlaying + "\n";
         toneDownload = null;
     }
 
