@@ -52,8 +52,7 @@ namespace KestoEngineTests
             Check.Equal(clips, WWWAudioProbe.ClipCount(), "refused clips are destroyed");
         }
 
-        // A download clip is a stream, whose samples scripts never read; one of a download that
-        // failed the cross-domain check is refused as unreadable first.
+        // A clip of a download that failed the cross-domain check keeps its samples from scripts.
         public static void TestClipsOfForbiddenDownloadsAreUnreadable()
         {
             float[] samples = new float[4];
@@ -64,8 +63,10 @@ namespace KestoEngineTests
                 Check.Equal("4800 2-D", WWWAudioProbe.Describe(clip));
                 clip.GetData(samples, 0);
             }
-            Check.Equal(1, LogProbe.Count("Cannot get data from streamed sample"), "an allowed download's clip");
+            Check.Near(0.25, samples[0], 1e-3, "an allowed download's samples");
             Check.Equal(0, LogProbe.Count("whose download may not be read"));
+
+            samples = new float[4];
 
             LogProbe.Clear();
             using (WWW forbidden = new WWW("test://forbidden.wav"))
@@ -76,7 +77,6 @@ namespace KestoEngineTests
             }
             Check.Equal(0.0f, samples[0], "no samples reach the script");
             Check.Equal(1, LogProbe.Count("Cannot get data from an audio clip whose download may not be read"), "its error");
-            Check.Equal(0, LogProbe.Count("Cannot get data from streamed sample"));
         }
 
         public static void TestOggVorbisIsNotMadeOnThisPlatform()
