@@ -1047,7 +1047,8 @@ namespace
     // The sample source's tone in the player's WAV output: from the first block that holds sound,
     // the clip's samples times the source's volume and the pan law at the centre (cos 45 degrees)
     // on both channels, with the audio-bindings script's looped tone, which starts in one of the
-    // first blocks, added the same way.
+    // first blocks, and the app script's downloaded 550 Hz tone (the sample writer's samples, a
+    // one-shot at volume 1 from its twelfth frame on), added the same way.
     void RunAndCompareTheAudioOutput()
     {
         static std::string s_Problem = "the clip was never read";
@@ -1091,19 +1092,33 @@ namespace
             const size_t start = first / kBlock * kBlock;
             const float gain = s_Volume * 0.70710678f;
             const float scriptGain = s_ScriptVolume * 0.70710678f;
+            std::vector<float> tone(24000);
+            for (size_t i = 0; i < tone.size(); ++i)
+                tone[i] = float(std::lround(0.25 * 32767.0 * std::sin(2.0 * M_PI * 550.0 * double(i) / 48000.0))) / 32768.0f;
+            size_t toneStart = frames;
             auto expectedAt = [&](size_t i, size_t scriptStart) {
                 const float script = i >= scriptStart ? s_ScriptClip[(i - scriptStart) % s_ScriptClip.size()] * scriptGain : 0.0f;
-                return s_Clip[i - start] * gain + script;
+                const float download = i >= toneStart && i - toneStart < tone.size() ? tone[i - toneStart] * 0.70710678f : 0.0f;
+                return s_Clip[i - start] * gain + script + download;
             };
-            // The script's tone starts at a block boundary in the first frames.
+            auto matchesFrom = [&](size_t from, size_t count, size_t scriptStart) {
+                for (size_t i = from; i < from + count && i < frames; ++i)
+                    if (std::fabs(samples[i * 2] / 32768.0f - expectedAt(i, scriptStart)) > 1e-3f)
+                        return false;
+                return true;
+            };
+            // The script's tone starts at a block boundary in the first frames, the downloaded one
+            // at a later boundary.
             size_t scriptStart = start;
             for (size_t b = 0; b < 8; ++b, scriptStart += kBlock)
-            {
-                bool matches = true;
-                for (size_t i = start; i < start + 16 * kBlock && i < frames && matches; ++i)
-                    matches = std::fabs(samples[i * 2] / 32768.0f - expectedAt(i, scriptStart)) <= 1e-3f;
-                if (matches)
+                if (matchesFrom(start, 10 * kBlock, scriptStart))
                     break;
+            for (size_t b = 10; start + b * kBlock < frames; ++b)
+            {
+                toneStart = start + b * kBlock;
+                if (matchesFrom(toneStart, 2 * kBlock, scriptStart))
+                    break;
+                toneStart = frames;
             }
             size_t compared = 0;
             for (size_t i = start; i < frames && i - start < s_Clip.size(); ++i, ++compared)

@@ -4,8 +4,12 @@ using System.Runtime.CompilerServices;
 namespace KestoEngine
 {
     // Connects the application domain's unhandled-exception event to the engine.
-    public static class UnhandledExceptionHandler
+    public class UnhandledExceptionHandler
     {
+        public UnhandledExceptionHandler()
+        {
+        }
+
         // Called by the engine once the script assemblies are loaded; each call adds one subscription.
         static void RegisterUECatcher()
         {

@@ -104,6 +104,8 @@ namespace KestoEngineTests
 
             n.fireDate = new DateTime(2001, 1, 1, 0, 0, 0, DateTimeKind.Utc);
             Check.Equal(ReferenceTicks, n.fireDate.Ticks);
+            object seconds = typeof(LocalNotification).GetMethod("GetFireDate", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic).Invoke(n, null);
+            Check.Equal(0.0, (double)seconds, "the reference date itself is 0 s for the platform");
 
             DateTime later = new DateTime(2031, 7, 14, 9, 30, 15, 250, DateTimeKind.Utc);
             n.fireDate = later;

@@ -146,7 +146,10 @@ namespace KestoEngineTests
             try
             {
                 if (!DeviceProbe.AttributesSupported(path))
+                {
+                    Console.WriteLine("TestNoBackupFlag skipped: the file system of " + Path.GetTempPath() + " keeps no user extended attributes");
                     return;
+                }
                 iPhone.SetNoBackupFlag(path);
                 Check.True(DeviceProbe.HasNoBackupFlag(path));
                 iPhone.ResetNoBackupFlag(path);
@@ -307,6 +310,19 @@ namespace KestoEngineTests
 
             Check.True(Handheld.PlayFullScreenMovie(""), "true even for an empty path");
             Check.Equal("none", DeviceProbe.TakeMovie());
+
+            // Each component to a byte: NaN or not above 0 is 0, above 1 is 255, else c * 255 + 0.5 cut.
+            object[][] colours = {
+                new object[] { new Color(1.5f, -0.2f, 0.5f, 1.0f), "255,0,128,255 " },
+                new object[] { new Color(float.NaN, 0.0f, 1.0f, 0.002f), "0,0,255,1 " },
+                new object[] { new Color(0.001f, 0.998f, 0.25f, 0.0f), "0,254,64,0 " },
+            };
+            foreach (object[] c in colours)
+            {
+                Check.True(Handheld.PlayFullScreenMovie("intro.mp4", (Color)c[0]));
+                movie = DeviceProbe.TakeMovie();
+                Check.True(movie.StartsWith((string)c[1]), c[1] + "expected: " + movie);
+            }
 
             iPhoneUtils.PlayMovieURL("http://127.0.0.1:1/clip.mp4", Color.black, 2, 1);
             Check.True(DeviceProbe.TakeMovie().EndsWith(" 1"));

@@ -5,7 +5,8 @@ using KestoEngine;
 namespace KestoEngineTests
 {
     // The audio test runner's downloads: a URL with "wav" in it holds 4800 samples of WAV,
-    // "test://cached" is a cached download, any other URL bytes that are no sound.
+    // "test://cached" is a cached download, any other URL bytes that are no sound; one with
+    // "forbidden" in it fails the cross-domain check.
     public static class WWWAudioProbe
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -49,6 +50,33 @@ namespace KestoEngineTests
                 Check.Equal(1, LogProbe.Count(c.message), c.url + ": its error");
             }
             Check.Equal(clips, WWWAudioProbe.ClipCount(), "refused clips are destroyed");
+        }
+
+        // A clip of a download that failed the cross-domain check keeps its samples from scripts.
+        public static void TestClipsOfForbiddenDownloadsAreUnreadable()
+        {
+            float[] samples = new float[4];
+            LogProbe.Clear();
+            using (WWW allowed = new WWW("test://tone.wav"))
+            {
+                AudioClip clip = allowed.GetAudioClip(false);
+                Check.Equal("4800 2-D", WWWAudioProbe.Describe(clip));
+                clip.GetData(samples, 0);
+            }
+            Check.Near(0.25, samples[0], 1e-3, "an allowed download's samples");
+            Check.Equal(0, LogProbe.Count("whose download may not be read"));
+
+            samples = new float[4];
+
+            LogProbe.Clear();
+            using (WWW forbidden = new WWW("test://forbidden.wav"))
+            {
+                AudioClip clip = forbidden.GetAudioClip(false);
+                Check.Equal("4800 2-D", WWWAudioProbe.Describe(clip), "the clip still plays");
+                clip.GetData(samples, 0);
+            }
+            Check.Equal(0.0f, samples[0], "no samples reach the script");
+            Check.Equal(1, LogProbe.Count("Cannot get data from an audio clip whose download may not be read"), "its error");
         }
 
         public static void TestOggVorbisIsNotMadeOnThisPlatform()

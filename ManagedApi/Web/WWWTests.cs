@@ -120,6 +120,15 @@ namespace KestoEngineTests
             Check.Throws<ArgumentException>(() => Parse(null), "a null block");
         }
 
+        // Keys are upper-cased and the status prefix compared with the current culture's rules:
+        // Turkish ones give a dotted capital I; a key without an i is the same in every culture.
+        public static void TestResponseHeadersUnderATurkishCulture()
+        {
+            System.Threading.Thread.CurrentThread.CurrentCulture = new System.Globalization.CultureInfo("tr-TR");
+            Check.Equal("[CONTENT-TYPE]=[text/plain],[STATUS]=[HTTP/1.1 200 OK],[X-F\u0130LE-\u0130D]=[7]",
+                Keys(Parse("HTTP/1.1 200 OK\r\ncontent-type: text/plain\r\nx-file-id: 7\r\n")));
+        }
+
         public static void TestAFinishedDownload()
         {
             using (WWW www = new WWW("test://plain"))

@@ -30,7 +30,8 @@ namespace Platform
         long long reachabilityFlags = 2;
         std::vector<std::string> languages;        // empty: taken from LANG / LC_ALL
         std::vector<ScreenSettings> screens = { ScreenSettings() };  // the first is the main screen
-        std::map<std::string, bool> capabilities;  // optional frameworks present ("GameKit", "iAd", ...)
+        // Optional frameworks present ("GameKit", "iAd", ...): the phone has Game Center.
+        std::map<std::string, bool> capabilities = { { "GameKit", true } };
         bool gyroscopeInUse = false;               // the motion services start the gyroscope only when set
         std::string bundlePath;                    // empty: the folder of the executable
         std::vector<InputStep> inputSession;       // touches the shell plays, in frame order

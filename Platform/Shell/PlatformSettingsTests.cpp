@@ -50,7 +50,7 @@ TEST_F(SettingsTest, SettingsFileOverridesOnlyWhatItGivesAndDrivesScreens)
         "<plist><dict><key>Model</key><string>iPad2,5</string><key>SystemVersion</key><string>6.1</string>"
         "<key>Screens</key><array><dict><key>Width</key><integer>768</integer><key>Height</key><integer>1024</integer>"
         "<key>Scale</key><real>1</real></dict><dict><key>Width</key><integer>1280</integer><key>Height</key><integer>720</integer></dict></array>"
-        "<key>Capabilities</key><dict><key>GameKit</key><true/></dict><key>Idiom</key><string>wrong type</string>"
+        "<key>Capabilities</key><dict><key>GameKit</key><false/><key>iCloud</key><true/></dict><key>Idiom</key><string>wrong type</string>"
         "<key>GyroscopeInUse</key><true/></dict></plist>");
     ASSERT_TRUE(LoadPlatformSettings(path));
     EXPECT_EQ("iPad2,5", Device::Current().GetModel());
@@ -58,7 +58,8 @@ TEST_F(SettingsTest, SettingsFileOverridesOnlyWhatItGivesAndDrivesScreens)
     EXPECT_EQ("iPhone OS", Device::Current().GetSystemName());
     EXPECT_EQ(0, GetPlatformSettings().idiom);
     EXPECT_TRUE(GetPlatformSettings().gyroscopeInUse);
-    EXPECT_TRUE(HasCapability("GameKit"));
+    EXPECT_FALSE(HasCapability("GameKit")) << "the file turns the phone's Game Center off";
+    EXPECT_TRUE(HasCapability("iCloud"));
     EXPECT_FALSE(HasCapability("iAd"));
     ResetScreens();
     ASSERT_EQ(2u, GetScreens().size());

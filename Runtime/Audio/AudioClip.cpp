@@ -498,6 +498,11 @@ void AudioClip::SetData(const float* floats, int frames, int offset)
 
 void AudioClip::GetData(float* floats, int frames, int offset)
 {
+    if (!m_ReadAllowed)
+    {
+        ErrorStringWithInstanceID("Cannot get data from an audio clip whose download may not be read", GetInstanceID());
+        return;
+    }
     if (!CanAccessSamples("Cannot get data from streamed sample", frames, offset))
         return;
     const unsigned total = GetSampleCount();

@@ -78,6 +78,9 @@ public:
     ScriptingMethod* GetPositionMethod() const { return m_PositionMethod; }
     WWW* GetDownload() const { return m_Download; }
     bool StreamsWhileDownloading() const { return m_StreamWhileDownloading; }
+    // A clip of a download whose origin forbids handing its data to scripts: GetData refuses.
+    bool GetReadAllowed() const { return m_ReadAllowed; }
+    void SetReadAllowed(bool allowed) { m_ReadAllowed = allowed; }
 
 private:
     AudioKit::Sound* CreateSound();
@@ -119,6 +122,7 @@ private:
     ScriptingMethod* m_PositionMethod;
     std::vector<StreamInstance> m_StreamInstances;
     bool m_StreamWhileDownloading;
+    bool m_ReadAllowed = true;
 };
 
 void RegisterClass_AudioClip();

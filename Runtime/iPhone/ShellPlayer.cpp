@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 #include "Platform/Net/HTTPTransfer.h"
+#include "Platform/Shell/GameKitPlatform.h"
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Scripting/NativePluginMessages.h"
@@ -76,6 +77,16 @@ namespace
     }
     void ReleaseStatisticsRequest() { ReleaseStatsRequest(s_StatisticsRequest); }
 
+    // One queued Game Center result a frame; then the game service finishes what was asked of it
+    // during the frame, so its answers reach scripts in a later frame, as on a device.
+    void DeliverGameCenterFrame()
+    {
+        DispatchNextGameCenterCallback();
+        Platform::GameKitPlatform& service = Platform::GameKitPlatform::Get();
+        if (service.PendingCount() > 0)
+            service.RunCompletions();
+    }
+
     void InstallShellServices()
     {
         PlayerHooks hooks = GetPlayerHooks();
@@ -87,7 +98,7 @@ namespace
         hooks.pumpWebStreams = &PumpWebStreams;
         hooks.deliverQueuedSendMessages = &DeliverQueuedNativeMessages;
         hooks.doSendMouseEvents = &DoSendMouseEvents;
-        hooks.deliverOneGameCenterCallback = &DispatchNextGameCenterCallback;
+        hooks.deliverOneGameCenterCallback = &DeliverGameCenterFrame;
         hooks.startHardwareStatisticsReport = &StartStatisticsReport;
         hooks.releaseStatisticsRequest = &ReleaseStatisticsRequest;
         hooks.screenManagerUpdate = &UpdateScreenManager;

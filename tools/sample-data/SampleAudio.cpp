@@ -1,6 +1,7 @@
 #include "tools/sample-data/SampleAudio.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "tools/sample-data/SampleSceneObjects.h"
 #include "tools/sample-data/SampleScripts.h"
 
@@ -62,6 +64,18 @@ std::vector<int16_t> MakeSampleToneSamples()
     for (int i = 0; i < kSampleToneRate; ++i)
         samples[size_t(i)] = int16_t(std::lround(0.5 * 32767.0 * std::sin(2.0 * M_PI * kSampleToneFrequency * i / kSampleToneRate)));
     return samples;
+}
+
+bool WriteSampleDownloadTone(const std::string& path)
+{
+    std::vector<int16_t> samples(kSampleToneRate / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(std::lround(0.25 * 32767.0 * std::sin(2.0 * M_PI * kSampleDownloadToneFrequency * double(i) / kSampleToneRate)));
+    const std::vector<uint8_t> wav = MakeWav(samples);
+    if (WriteBytesToFile(wav.data(), wav.size(), EngineString(path.c_str())))
+        return true;
+    fprintf(stderr, "KestoSampleData: cannot write %s\n", path.c_str());
+    return false;
 }
 
 void AddSampleAudio(std::vector<TestObjectToWrite>& objects)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 
@@ -18,5 +19,9 @@ void AddSampleAudioBindings(std::vector<TestObjectToWrite>& objects, MonoManager
 enum { kSampleBindingsToneFrequency = 880 };
 
 enum { kSampleToneRate = 48000, kSampleToneFrequency = 440 };
+// The tone the app-bindings script downloads from the streaming assets: half a second of a
+// 550 Hz sine at a quarter of full scale, mono PCM16 at 48000 Hz, as a ".wav" file.
+enum { kSampleDownloadToneFrequency = 550 };
+bool WriteSampleDownloadTone(const std::string& path);
 // The tone's samples as the clip stores them.
 std::vector<int16_t> MakeSampleToneSamples();

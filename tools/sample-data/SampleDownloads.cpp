@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "tools/sample-data/SampleAudio.h"
 #include "tools/sample-data/SampleScripts.h"
 
 namespace
@@ -97,7 +98,7 @@ bool AddSampleDownloads(const std::string& dataFolder, const std::string& varian
         return false;
     // The PNG's first 40 bytes: its signature and header, cut before any image data.
     png.resize(40);
-    if (!WriteBytes(raw + "/sample-damaged.png", png.data(), png.size()))
+    if (!WriteBytes(raw + "/sample-damaged.png", png.data(), png.size()) || !WriteSampleDownloadTone(raw + "/sample-tone-550.wav"))
         return false;
 
     int32_t localID = kFirstDownloadsLocalID;

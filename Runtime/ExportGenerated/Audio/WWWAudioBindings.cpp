@@ -42,7 +42,7 @@ EngineString LastPathComponent(const char* url)
 }
 
 // A clip that takes its sound from the download; null (the clip destroyed) when the clip refuses
-// the download's type.
+// the download's type. Samples of a download scripts may not read stay out of their reach.
 MonoObject* WWW_GetAudioClip(MonoObject* self, MonoBoolean threeD, MonoBoolean stream, int audioType)
 {
     WWW* download = GetScriptDownload(self);
@@ -51,6 +51,8 @@ MonoObject* WWW_GetAudioClip(MonoObject* self, MonoBoolean threeD, MonoBoolean s
     AudioClip* clip = NewClip();
     if (clip == nullptr)
         return nullptr;
+    if (!download->HasCrossDomainAccess())
+        clip->SetReadAllowed(false);
     clip->Set3D(threeD != 0);
     if (!clip->InitWebStream(download, stream != 0, audioType))
     {

@@ -18,7 +18,7 @@ const bool s_Registered = (AddWWWAudioBindingsRegistration(), true);
 
 // Finished downloads chosen by URL for the managed tests of the download clips: a URL with "wav"
 // in it holds a tenth of a second of WAV, "test://cached" is a cached download, anything else
-// some bytes that are no sound.
+// some bytes that are no sound; one with "forbidden" in it fails the cross-domain check.
 class AudioDownload : public WWW
 {
 public:
@@ -38,6 +38,7 @@ public:
     bool IsDownloadingDone() override { return true; }
     void WaitForWebStream() override {}
     int GetType() override { return m_Url == "test://cached" ? kWWWTypeCached : kWWWTypePlain; }
+    bool HasCrossDomainAccess() override { return m_Url.find("forbidden") == std::string::npos; }
     bool IsDoneImpl() override { return true; }
 
     std::string m_Url;

@@ -1,14 +1,21 @@
+using System.Collections;
 using System.Collections.Generic;
 using System.IO;
 using KestoEngine;
+using KestoEngine.SocialPlatforms;
 
-// Runs the application, level-loading, log-handler, screenshot, download, caching and text-asset
-// calls through the player. Logs one "app" line a check, the run's own folders once as an
-// "app-paths" line (they differ between runs), and changes nothing that draws: the additive
-// level holds one empty object and the downloaded textures are drawn by no one.
+// Runs the application, level-loading, log-handler, screenshot, download, form, social, caching
+// and text-asset calls through the player. Logs one "app" line a check, the run's own folders once
+// as an "app-paths" line (they differ between runs), and changes nothing that draws: the additive
+// level holds one empty object and the downloaded textures are drawn by no one. The downloaded
+// 550 Hz tone plays once on a source of its own.
 public class SampleAppBindings : MonoBehaviour
 {
     static readonly string[] kImages = { "sample-gradient.png", "sample-grey.jpg", "sample-damaged.png" };
+    const string kTone = "sample-tone-550.wav";
+    // The tone starts after the first fifth of a second of sound, which the audio tests measure
+    // with the sample's own tones alone.
+    const int kFirstToneFrame = 12;
 
     int frame;
     AsyncOperation load;
@@ -18,8 +25,10 @@ public class SampleAppBindings : MonoBehaviour
     readonly List<LogType> handledTypes = new List<LogType>();
     string refusedScreenshot = "none";
     // The checks that finish in later frames, logged together in this order once all have.
-    string loadLines, downloadLines, cachingLine;
+    string loadLines, downloadLines, cachingLine, toneLine, socialLine;
     WWW[] downloads;
+    WWW toneDownload;
+    int authenticateFrame;
 
     static void Check(string what, object value)
     {
@@ -72,10 +81,40 @@ public class SampleAppBindings : MonoBehaviour
 
         downloads = new WWW[kImages.Length];
         for (int i = 0; i < kImages.Length; ++i)
-            downloads[i] = new WWW("file://" + Application.streamingAssetsPath + "/" + kImages[i]);
+            downloads[i] = new WWW(FileUrl(kImages[i]));
+
+        toneDownload = new WWW(FileUrl(kTone));
+        AudioClip ogg = toneDownload.oggVorbis;
+        Check("oggVorbis", ogg == null ? "null" : "a clip");
+        Form();
+        authenticateFrame = Time.frameCount;
+        SocialFacade.localPlayer.Authenticate(OnAuthenticated);
 
         Check("Caching.enabled", Caching.enabled);
         TextAssets();
+    }
+
+    static string FileUrl(string name)
+    {
+        return "file://" + Application.streamingAssetsPath + "/" + name;
+    }
+
+    // A seeded generator gives the form the same boundary in every run.
+    void Form()
+    {
+        Random.seed = 1;
+        WebForm form = new WebForm();
+        form.AddTextField("name", "Kesto");
+        form.AddFileField("data", new byte[] { 1, 2, 3, 4, 5 });
+        Hashtable headers = form.requestHeaders;
+        Check("form Content-Type", headers["Content-Type"]);
+        Check("form body length", form.body.Length);
+    }
+
+    void OnAuthenticated(bool success)
+    {
+        socialLine = "Game Center authenticated: " + success + " in a later frame: " + (Time.frameCount > authenticateFrame) +
+            " authenticated flag: " + SocialFacade.localPlayer.authenticated;
     }
 
     void OnLog(string message, string stackTrace, LogType type)
@@ -103,15 +142,32 @@ public class SampleAppBindings : MonoBehaviour
         ++frame;
         LevelLoad();
         Downloads();
+        Tone();
         if (cachingLine == null && Caching.ready)
             cachingLine = "Caching.ready within the run: True";
-        if (load == null && loadLines != null && downloadLines != null && cachingLine != null)
+        if (load == null && loadLines != null && downloadLines != null && cachingLine != null && toneLine != null && socialLine != null)
         {
-            foreach (string line in (loadLines + downloadLines + cachingLine).Split('\n'))
+            foreach (string line in (loadLines + downloadLines + toneLine + socialLine + "\n" + cachingLine).Split('\n'))
                 Debug.Log("app " + line);
-            loadLines = downloadLines = cachingLine = null;
+            loadLines = downloadLines = cachingLine = toneLine = socialLine = null;
             enabled = false;
         }
+    }
+
+    // The downloaded tone as a 2-D clip, played once on a new source.
+    void Tone()
+    {
+        if (toneDownload == null || !toneDownload.isDone || frame < kFirstToneFrame)
+            return;
+        AudioClip clip = toneDownload.GetAudioClip(false);
+        toneLine = "download " + kTone + ": clip length " + clip.length.ToString("0.000", System.Globalization.CultureInfo.InvariantCulture) +
+            " channels " + clip.channels + " frequency " + clip.frequency + "\n";
+        AudioSource source = gameObject.AddComponent<AudioSource>();
+        source.PlayOneShot(clip);
+        // A one-shot is not the source's own clip: isPlaying stays false; the WAV output shows it.
+        toneLine += "tone played once on a new source, its own clip: " + (source.clip == null ? "none" : source.clip.name) +
+            " isPlaying: " + source.isPlaying + "\n";
+        toneDownload = null;
     }
 
     void LevelLoad()
@@ -155,6 +211,11 @@ public class SampleAppBindings : MonoBehaviour
                 line += " pixel(20,5) " + Bytes(texture.GetPixel(20, 5));
             line += " bytes " + www.bytes.Length + " error " + (www.error == null ? "none" : www.error);
             lines += line + "\n";
+            if (i == 0)
+            {
+                Texture2D unreadable = www.unreadableTexture;
+                lines += "download " + kImages[i] + ": unreadableTexture " + unreadable.width + "x" + unreadable.height + "\n";
+            }
             www.Dispose();
         }
         downloads = null;

@@ -1,0 +1,3 @@
+#include "Runtime/Mono/ManagedTestSupport.h"
+
+KESTO_MANAGED_TEST_CLASS(UnhandledExceptionHandlerTests)
