@@ -166,6 +166,18 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern int INTERNAL_CALL_Internal_GetNextControlID2(int hint, FocusType focus, ref Rect rect);
 
+        // The control's state object of type t, made on first use.
+        public static object GetStateObject(Type t, int controlID)
+        {
+            return GUIStateCache.GetStateObject(t, controlID);
+        }
+
+        // The control's state object when it is a t; null otherwise.
+        public static object QueryStateObject(Type t, int controlID)
+        {
+            return GUIStateCache.QueryStateObject(t, controlID);
+        }
+
         // A fresh ID from the shared counter, whatever pass runs.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int GetPermanentControlID();
