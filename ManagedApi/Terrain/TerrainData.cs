@@ -47,7 +47,7 @@ namespace KestoEngine
         {
             get
             {
-                Vector3 value;
+                Vector3 value = Vector3.zero;
                 INTERNAL_get_size(out value);
                 return value;
             }
@@ -131,7 +131,7 @@ namespace KestoEngine
         {
             get
             {
-                Color value;
+                Color value = new Color();
                 INTERNAL_get_wavingGrassTint(out value);
                 return value;
             }
