@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Physics/TerrainCollider.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/FastPropertyName.h"

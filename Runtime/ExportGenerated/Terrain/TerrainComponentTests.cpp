@@ -118,6 +118,7 @@ TEST_F(TerrainComponent, EachCameraDrawsGrassAndTreesWithTheComponentDefaults)
     camera.SetFar(20000);
     CullAllTerrains(camera, -1);
 
+    int grassDraws = 0, treeDraws = 0, billboardDraws = 0;
     for (IntermediateRenderer* renderer : camera.GetIntermediateRenderers())
     {
         Kesto::Material* used = renderer->GetMaterial(0);
