@@ -31,9 +31,10 @@
 
 // Two players on the sample data, each its own process through the real entry: a server and a
 // client on 127.0.0.1. The server's sample network script starts the server (asked through
-// KESTO_SAMPLE_NETWORK=server); the rest of the first calls a script would make (connect,
-// instantiate the network prefab, call the scene view's remote method) are made natively; the
-// sample scene's network scripts log what the scene receives.
+// KESTO_SAMPLE_NETWORK=server) and registers it at the test's master server when there is one;
+// the rest of the first calls a script would make (connect, instantiate the network prefab,
+// call the scene view's remote method) are made natively; the sample scene's network scripts
+// log what the scene receives.
 
 extern char** environ;
 
@@ -114,14 +115,6 @@ namespace
             {
                 announced = true;
                 WriteFileAtomically(folder + "/server-port", network->IsServer() ? std::to_string(network->GetLocalPort()) : "failed");
-                MasterServerInterface* master = GetMasterServerInterfacePtr();
-                const int masterPort = atoi(Env("KESTO_NET_MASTER").c_str());
-                if (master != nullptr && masterPort != 0)
-                {
-                    master->SetAddress("127.0.0.1");
-                    master->SetPort(masterPort);
-                    master->RegisterHost("KestoSample", "Sample Game", "two players");
-                }
             }
             if (frame % 5 == 0)
             {
@@ -292,9 +285,14 @@ namespace
         if (first)
             environment.push_back("KESTO_NET_FIRST=1");
         if (strcmp(role, "server") == 0)
+        {
             environment.push_back("KESTO_SAMPLE_NETWORK=server");
+            // The server's script registers at the master server itself.
+            if (master != 0)
+                environment.push_back("KESTO_SAMPLE_MASTER_PORT=" + std::to_string(master));
+        }
         for (char** e = environ; *e != nullptr; ++e)
-            if (strncmp(*e, "KESTO_NET_", 10) != 0 && strncmp(*e, "KESTO_SAMPLE_NETWORK=", 21) != 0)
+            if (strncmp(*e, "KESTO_NET_", 10) != 0 && strncmp(*e, "KESTO_SAMPLE_NETWORK=", 21) != 0 && strncmp(*e, "KESTO_SAMPLE_MASTER_PORT=", 25) != 0)
                 environment.push_back(*e);
         std::vector<char*> envp;
         for (std::string& e : environment)

@@ -3,7 +3,8 @@
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/TerrainCollider.h"
-#include "Runtime/Terrain/TerrainCameraDrive.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/EngineServiceSlots.h"
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 
 // The sample terrain as the player's real start-up loads it with the first scene: the terrain
 // manager's slot, the base map, the physics height field under the collider, the height query
-// and the camera drive, checked on the main run loop of a child process between frames.
+// and the terrain component's renderers per camera, checked on the main run loop of a child process between frames.
 
 namespace
 {
@@ -30,6 +31,30 @@ namespace
             if (strcmp(object->GetName(), name) == 0)
                 return static_cast<T*>(object);
         return nullptr;
+    }
+
+    // The records of the game object's managed terrain component, one per camera drawing it;
+    // -1 without the component.
+    int TerrainComponentRecordCount(Kesto::GameObject& go)
+    {
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+        {
+            Kesto::Component& component = go.GetComponentAtIndex(i);
+            if (component.GetClassID() != MonoBehaviour::GetClassIDStatic())
+                continue;
+            MonoObject* instance = static_cast<MonoBehaviour&>(component).GetInstance();
+            MonoClass* klass = instance != nullptr ? mono_object_get_class(instance) : nullptr;
+            if (klass == nullptr || strcmp(mono_class_get_name(klass), "Terrain") != 0)
+                continue;
+            MonoClassField* field = mono_class_get_field_from_name(klass, "m_CameraRenderers");
+            MonoObject* list = nullptr;
+            if (field != nullptr)
+                mono_field_get_value(instance, field, &list);
+            MonoProperty* count = list != nullptr ? mono_class_get_property_from_name(mono_object_get_class(list), "Count") : nullptr;
+            MonoObject* boxed = count != nullptr ? mono_property_get_value(count, list, nullptr, nullptr) : nullptr;
+            return boxed != nullptr ? *static_cast<int*>(mono_object_unbox(boxed)) : -1;
+        }
+        return -1;
     }
 
     std::string CheckTerrain()
@@ -68,8 +93,10 @@ namespace
         if (!GetPhysicsManager().Raycast(Ray(Vector3f(middle.x, 50, middle.z), Vector3f(0, -1, 0)), 100, hit, 0xffffffffu) ||
             hit.collider != collider || std::fabs(hit.point.y - expected) > 0.01f)
             return "a ray down the terrain's middle does not meet its collider at the heightmap's height";
-        if (GetTerrainCameraDriveRendererCount() < 2)
-            return "the cameras do not draw the terrain through its renderers";
+        if (!terrain->HasUser(go))
+            return "the terrain component is not a user of its data";
+        if (TerrainComponentRecordCount(*go) < 2)
+            return "the cameras do not draw the terrain through the terrain component's renderers";
         return "";
     }
 

@@ -18,7 +18,7 @@ namespace KestoEngine
 
         public Vector3 destination
         {
-            get { Vector3 value; INTERNAL_get_destination(out value); return value; }
+            get { Vector3 value = Vector3.zero; INTERNAL_get_destination(out value); return value; }
             set { INTERNAL_set_destination(ref value); }
         }
 
@@ -37,7 +37,7 @@ namespace KestoEngine
 
         public Vector3 velocity
         {
-            get { Vector3 value; INTERNAL_get_velocity(out value); return value; }
+            get { Vector3 value = Vector3.zero; INTERNAL_get_velocity(out value); return value; }
             set { INTERNAL_set_velocity(ref value); }
         }
 
@@ -48,7 +48,7 @@ namespace KestoEngine
 
         public Vector3 nextPosition
         {
-            get { Vector3 value; INTERNAL_get_nextPosition(out value); return value; }
+            get { Vector3 value = Vector3.zero; INTERNAL_get_nextPosition(out value); return value; }
             set { INTERNAL_set_nextPosition(ref value); }
         }
 
@@ -59,7 +59,7 @@ namespace KestoEngine
 
         public Vector3 steeringTarget
         {
-            get { Vector3 value; INTERNAL_get_steeringTarget(out value); return value; }
+            get { Vector3 value = Vector3.zero; INTERNAL_get_steeringTarget(out value); return value; }
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -67,7 +67,7 @@ namespace KestoEngine
 
         public Vector3 desiredVelocity
         {
-            get { Vector3 value; INTERNAL_get_desiredVelocity(out value); return value; }
+            get { Vector3 value = Vector3.zero; INTERNAL_get_desiredVelocity(out value); return value; }
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -98,7 +98,7 @@ namespace KestoEngine
 
         public OffMeshLinkData currentOffMeshLinkData
         {
-            get { return GetCurrentOffMeshLinkDataInternal(); }
+            get { OffMeshLinkData data = GetCurrentOffMeshLinkDataInternal(); return data; }
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -106,7 +106,7 @@ namespace KestoEngine
 
         public OffMeshLinkData nextOffMeshLinkData
         {
-            get { return GetNextOffMeshLinkDataInternal(); }
+            get { OffMeshLinkData data = GetNextOffMeshLinkDataInternal(); return data; }
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -165,7 +165,7 @@ namespace KestoEngine
 
         public Vector3 pathEndPosition
         {
-            get { Vector3 value; INTERNAL_get_pathEndPosition(out value); return value; }
+            get { Vector3 value = Vector3.zero; INTERNAL_get_pathEndPosition(out value); return value; }
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -23,7 +23,7 @@ namespace KestoEngine
 
         public Vector3 velocity
         {
-            get { Vector3 value; INTERNAL_get_velocity(out value); return value; }
+            get { Vector3 value = Vector3.zero; INTERNAL_get_velocity(out value); return value; }
             set { INTERNAL_set_velocity(ref value); }
         }
 

@@ -31,9 +31,19 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern NetworkConnectionError Internal_ConnectToGuid(string guid, string password);
 
+        static NetworkConnectionError Internal_ConnectToSingleIP(string IP, int remotePort, int localPort)
+        {
+            return Internal_ConnectToSingleIP(IP, remotePort, localPort, "");
+        }
+
+        static NetworkConnectionError Internal_ConnectToIPs(string[] IP, int remotePort, int localPort)
+        {
+            return Internal_ConnectToIPs(IP, remotePort, localPort, "");
+        }
+
         public static NetworkConnectionError Connect(string IP, int remotePort)
         {
-            return Internal_ConnectToSingleIP(IP, remotePort, 0, "");
+            return Connect(IP, remotePort, "");
         }
 
         public static NetworkConnectionError Connect(string IP, int remotePort, string password)
@@ -43,7 +53,7 @@ namespace KestoEngine
 
         public static NetworkConnectionError Connect(string[] IPs, int remotePort)
         {
-            return Internal_ConnectToIPs(IPs, remotePort, 0, "");
+            return Connect(IPs, remotePort, "");
         }
 
         public static NetworkConnectionError Connect(string[] IPs, int remotePort, string password)
@@ -53,7 +63,7 @@ namespace KestoEngine
 
         public static NetworkConnectionError Connect(string GUID)
         {
-            return Internal_ConnectToGuid(GUID, "");
+            return Connect(GUID, "");
         }
 
         public static NetworkConnectionError Connect(string GUID, string password)
@@ -68,8 +78,9 @@ namespace KestoEngine
 
         public static NetworkConnectionError Connect(HostData hostData, string password)
         {
-            if (hostData == null)
+            if (hostData == null || hostData.guid == null)
                 throw new System.NullReferenceException();
+            // NAT punch-through needs the host's GUID; otherwise its addresses and port.
             if (hostData.guid.Length > 0 && hostData.useNat)
                 return Connect(hostData.guid, password);
             return Connect(hostData.ip, hostData.port, password);
@@ -146,7 +157,7 @@ namespace KestoEngine
         {
             get
             {
-                double t;
+                double t = 0.0;
                 Internal_GetTime(out t);
                 return t;
             }
@@ -203,27 +214,35 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_Internal_RemoveRPCs(NetworkPlayer playerID, ref NetworkViewID viewID, uint channelMask);
 
+        static void Internal_RemoveRPCs(NetworkPlayer playerID, NetworkViewID viewID, uint channelMask)
+        {
+            INTERNAL_CALL_Internal_RemoveRPCs(playerID, ref viewID, channelMask);
+        }
+
+        // The group number is taken modulo 32.
+        static uint GroupMask(int group)
+        {
+            return 1u << (group & 31);
+        }
+
         public static void RemoveRPCs(NetworkPlayer playerID)
         {
-            NetworkViewID unassigned = NetworkViewID.unassigned;
-            INTERNAL_CALL_Internal_RemoveRPCs(playerID, ref unassigned, 0xFFFFFFFFu);
+            Internal_RemoveRPCs(playerID, NetworkViewID.unassigned, 0xFFFFFFFFu);
         }
 
         public static void RemoveRPCs(NetworkPlayer playerID, int group)
         {
-            NetworkViewID unassigned = NetworkViewID.unassigned;
-            INTERNAL_CALL_Internal_RemoveRPCs(playerID, ref unassigned, 1u << group);
+            Internal_RemoveRPCs(playerID, NetworkViewID.unassigned, GroupMask(group));
         }
 
         public static void RemoveRPCs(NetworkViewID viewID)
         {
-            INTERNAL_CALL_Internal_RemoveRPCs(NetworkPlayer.unassigned, ref viewID, 0xFFFFFFFFu);
+            Internal_RemoveRPCs(NetworkPlayer.unassigned, viewID, 0xFFFFFFFFu);
         }
 
         public static void RemoveRPCsInGroup(int group)
         {
-            NetworkViewID unassigned = NetworkViewID.unassigned;
-            INTERNAL_CALL_Internal_RemoveRPCs(NetworkPlayer.unassigned, ref unassigned, 1u << group);
+            Internal_RemoveRPCs(NetworkPlayer.unassigned, NetworkViewID.unassigned, GroupMask(group));
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -9,6 +9,14 @@ namespace KestoEngine
 
         public NetworkPlayer(int index) { this.index = index; }
 
+        // Players are made by the engine; this form is kept for scripts and always answers the
+        // server's index.
+        public NetworkPlayer(string ip, int port)
+        {
+            Debug.LogError("Not yet implemented: a NetworkPlayer is not made from an address and a port.");
+            index = 0;
+        }
+
         public static NetworkPlayer unassigned { get { return new NetworkPlayer(-1); } }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -44,13 +52,19 @@ namespace KestoEngine
         public string ipAddress { get { return IsSelf ? Internal_GetLocalIP() : Internal_GetIPAddress(index); } }
         public int port { get { return IsSelf ? Internal_GetLocalPort() : Internal_GetPort(index); } }
         public string guid { get { return IsSelf ? Internal_GetLocalGUID() : Internal_GetGUID(index); } }
-        public string externalIP { get { return Internal_GetExternalIP(); } }
-        public int externalPort { get { return Internal_GetExternalPort(); } }
+        public static string externalIP { get { return Internal_GetExternalIP(); } }
+        public static int externalPort { get { return Internal_GetExternalPort(); } }
 
         public static bool operator ==(NetworkPlayer lhs, NetworkPlayer rhs) { return lhs.index == rhs.index; }
         public static bool operator !=(NetworkPlayer lhs, NetworkPlayer rhs) { return lhs.index != rhs.index; }
-        public override bool Equals(object other) { return other is NetworkPlayer && ((NetworkPlayer)other).index == index; }
-        public override int GetHashCode() { return index.GetHashCode(); }
+        public override bool Equals(object other)
+        {
+            if (!(other is NetworkPlayer))
+                return false;
+            return ((NetworkPlayer)other).index == index;
+        }
+
+        public override int GetHashCode() { return index; }
         public override string ToString() { return index.ToString(); }
     }
 }

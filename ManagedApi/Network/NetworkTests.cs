@@ -155,5 +155,53 @@ namespace KestoEngineTests
             Check.True(NetworkView.Find(NetworkViewID.unassigned) == null, "no view has the unassigned id");
             Check.Equal("", Check.Throws<NullReferenceException>(() => Network.Instantiate(null, Vector3.zero, Quaternion.identity, 0), "null prefab").Message);
         }
+
+        public static void TestHostRecordsChooseTheirRoadAndRecordsCompareByValue()
+        {
+            HostData plain = new HostData();
+            plain.guid = "";
+            plain.useNat = true;
+            Check.Equal(NetworkConnectionError.EmptyHostList, Network.Connect(plain), "no GUID: the addresses, of which there are none");
+            plain.guid = null;
+            Check.Throws<NullReferenceException>(() => Network.Connect(plain), "a null GUID");
+            Check.Throws<NullReferenceException>(() => Network.Connect((HostData)null, "pw"), "no record");
+            Check.Equal(NetworkPeerType.Disconnected, Network.peerType, "nothing started");
+
+            Check.False(new NetworkPlayer(3).Equals((object)3), "a boxed int is not a player");
+            Check.False(new NetworkPlayer(3).Equals(null));
+            Check.True(new NetworkPlayer(3).Equals((object)new NetworkPlayer(3)));
+            Check.Equal(3, new NetworkPlayer(3).GetHashCode());
+            Check.Equal("-1", NetworkPlayer.unassigned.ToString());
+            LogProbe.Clear();
+            Check.Equal(new NetworkPlayer(0), new NetworkPlayer("127.0.0.1", 25000), "an address makes the server's index");
+            Check.True(LogProbe.Count("NetworkPlayer") >= 1, "and says so");
+            Check.Equal((int)(2u ^ 5u ^ 1u), ViewID(2, 5, 1).GetHashCode(), "the three words XORed");
+            Check.Equal(ViewID(5, 2, 1).GetHashCode(), ViewID(2, 5, 1).GetHashCode(), "same words, same hash");
+            Check.False(ViewID(5, 2, 1).Equals((object)ViewID(2, 5, 1)), "yet not equal");
+            Check.False(ViewID(2, 5, 1).Equals((object)5), "a boxed int is not an id");
+        }
+
+        public static void TestRemovalMasksTakeTheGroupModulo32()
+        {
+            MethodInfo mask = typeof(Network).GetMethod("GroupMask", BindingFlags.NonPublic | BindingFlags.Static);
+            var cases = new[] { new { group = 0, mask = 1u }, new { group = 1, mask = 2u }, new { group = 33, mask = 2u }, new { group = 31, mask = 0x80000000u }, new { group = -1, mask = 0x80000000u } };
+            foreach (var c in cases)
+                Check.Equal(c.mask, (uint)mask.Invoke(null, new object[] { c.group }), "group " + c.group);
+            // Nothing buffered: the removals run and change nothing.
+            Network.RemoveRPCs(new NetworkPlayer(1), 33);
+            Network.RemoveRPCs(new NetworkPlayer(1));
+            Network.RemoveRPCs(NetworkViewID.unassigned);
+            Network.RemoveRPCsInGroup(33);
+        }
+
+        public static void TestAPingReadsMinusOneUntilAnswered()
+        {
+            Ping ping = new Ping("127.0.0.1");
+            Check.Equal("127.0.0.1", ping.ip);
+            int first = ping.time;
+            Check.True(first == -1 || ping.isDone, "-1 until answered");
+            ping.DestroyPing();
+            Check.Equal(-1, ping.time, "released");
+        }
     }
 }

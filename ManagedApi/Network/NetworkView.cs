@@ -44,15 +44,20 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void INTERNAL_CALL_Internal_SetViewID(ref NetworkViewID viewID);
 
+        void Internal_SetViewID(NetworkViewID viewID)
+        {
+            INTERNAL_CALL_Internal_SetViewID(ref viewID);
+        }
+
         public NetworkViewID viewID
         {
             get
             {
-                NetworkViewID id;
+                NetworkViewID id = new NetworkViewID();
                 Internal_GetViewID(out id);
                 return id;
             }
-            set { INTERNAL_CALL_Internal_SetViewID(ref value); }
+            set { Internal_SetViewID(value); }
         }
 
         public extern int group

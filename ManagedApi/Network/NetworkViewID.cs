@@ -28,23 +28,41 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern bool INTERNAL_CALL_Internal_Compare(ref NetworkViewID lhs, ref NetworkViewID rhs);
 
-        public bool isMine { get { return INTERNAL_CALL_Internal_IsMine(ref this); } }
+        internal static bool Internal_IsMine(NetworkViewID value) { return INTERNAL_CALL_Internal_IsMine(ref value); }
+
+        internal static void Internal_GetOwner(NetworkViewID value, out NetworkPlayer player)
+        {
+            INTERNAL_CALL_Internal_GetOwner(ref value, out player);
+        }
+
+        internal static string Internal_GetString(NetworkViewID value) { return INTERNAL_CALL_Internal_GetString(ref value); }
+
+        internal static bool Internal_Compare(NetworkViewID lhs, NetworkViewID rhs) { return INTERNAL_CALL_Internal_Compare(ref lhs, ref rhs); }
+
+        public bool isMine { get { return Internal_IsMine(this); } }
 
         public NetworkPlayer owner
         {
             get
             {
                 NetworkPlayer player;
-                INTERNAL_CALL_Internal_GetOwner(ref this, out player);
+                Internal_GetOwner(this, out player);
                 return player;
             }
         }
 
-        public override string ToString() { return INTERNAL_CALL_Internal_GetString(ref this); }
+        public override string ToString() { return Internal_GetString(this); }
 
-        public static bool operator ==(NetworkViewID lhs, NetworkViewID rhs) { return INTERNAL_CALL_Internal_Compare(ref lhs, ref rhs); }
-        public static bool operator !=(NetworkViewID lhs, NetworkViewID rhs) { return !INTERNAL_CALL_Internal_Compare(ref lhs, ref rhs); }
-        public override bool Equals(object other) { return other is NetworkViewID && this == (NetworkViewID)other; }
-        public override int GetHashCode() { return (int)(m_ID ^ m_LevelPrefix ^ (m_Type << 31)); }
+        public static bool operator ==(NetworkViewID lhs, NetworkViewID rhs) { return Internal_Compare(lhs, rhs); }
+        public static bool operator !=(NetworkViewID lhs, NetworkViewID rhs) { return !Internal_Compare(lhs, rhs); }
+
+        public override bool Equals(object other)
+        {
+            if (!(other is NetworkViewID))
+                return false;
+            return Internal_Compare(this, (NetworkViewID)other);
+        }
+
+        public override int GetHashCode() { return (int)(m_LevelPrefix ^ m_ID ^ m_Type); }
     }
 }

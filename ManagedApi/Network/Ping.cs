@@ -15,6 +15,12 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void DestroyPing();
 
+        // The constructor is an internal call: nothing else of the object is set up.
+        ~Ping()
+        {
+            DestroyPing();
+        }
+
         public extern bool isDone
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -47,7 +47,7 @@ namespace KestoEngine
         {
             get
             {
-                Vector3 value;
+                Vector3 value = Vector3.zero;
                 INTERNAL_get_size(out value);
                 return value;
             }
@@ -80,13 +80,18 @@ namespace KestoEngine
         {
             if (heights == null)
                 throw new System.NullReferenceException();
-            Internal_SetHeights(xBase, yBase, heights.GetLength(1), heights.GetLength(0), heights);
+            int width = heights.GetLength(1);
+            int height = heights.GetLength(0);
+            if (xBase + width > heightmapWidth || xBase < 0 || yBase < 0 || yBase + height > heightmapHeight)
+                throw new System.ArgumentException(FormatUtility.Format(
+                    "X or Y base out of bounds. Setting up to {0}x{1} while map size is {2}x{3}",
+                    xBase + width, yBase + height, heightmapWidth, heightmapHeight));
+            Internal_SetHeights(xBase, yBase, width, height, heights);
         }
 
-        internal void SetHeightsDelayLOD(int xBase, int yBase, float[,] heights)
+        // Leaves the level-of-detail work for ComputeDelayedLod; checks nothing here.
+        public void SetHeightsDelayLOD(int xBase, int yBase, float[,] heights)
         {
-            if (heights == null)
-                throw new System.NullReferenceException();
             Internal_SetHeightsDelayLOD(xBase, yBase, heights.GetLength(1), heights.GetLength(0), heights);
         }
 
@@ -126,7 +131,7 @@ namespace KestoEngine
         {
             get
             {
-                Color value;
+                Color value = new Color();
                 INTERNAL_get_wavingGrassTint(out value);
                 return value;
             }
@@ -164,8 +169,6 @@ namespace KestoEngine
 
         public void SetDetailLayer(int xBase, int yBase, int layer, int[,] details)
         {
-            if (details == null)
-                throw new System.NullReferenceException();
             Internal_SetDetailLayer(xBase, yBase, details.GetLength(1), details.GetLength(0), layer, details);
         }
 
@@ -237,8 +240,8 @@ namespace KestoEngine
 
         public void SetAlphamaps(int x, int y, float[,,] map)
         {
-            if (map == null)
-                throw new System.NullReferenceException();
+            if (map.GetLength(2) != alphamapLayers)
+                throw new System.ArgumentException(FormatUtility.Format("Float array size wrong (layers should be {0})", alphamapLayers));
             Internal_SetAlphamaps(x, y, map.GetLength(1), map.GetLength(0), map);
         }
 
@@ -253,6 +256,17 @@ namespace KestoEngine
         internal extern Texture2D GetAlphamapTexture(int index);
 
         internal extern int alphamapTextureCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+
+        public Texture2D[] alphamapTextures
+        {
+            get
+            {
+                Texture2D[] textures = new Texture2D[alphamapTextureCount];
+                for (int i = 0; i < textures.Length; ++i)
+                    textures[i] = GetAlphamapTexture(i);
+                return textures;
+            }
+        }
 
         public extern SplatPrototype[] splatPrototypes
         {

@@ -63,8 +63,8 @@ namespace KestoEngineTests
             {
                 string block = string.Join(",", Array.ConvertAll(b, v => v.ToString()));
                 Check.Equal(kOutside, Check.Throws<KestoException>(() => data.GetHeights(b[0], b[1], b[2], b[3]), "get " + block).Message);
-                if (b[2] >= 0) // the managed call takes the extent from its array
-                    Check.Equal(kOutside, Check.Throws<KestoException>(() => data.SetHeights(b[0], b[1], new float[b[3], b[2]]), "set " + block).Message);
+                if (b[2] >= 0) // the managed call takes the extent from its array and checks it first
+                    Check.Throws<ArgumentException>(() => data.SetHeights(b[0], b[1], new float[b[3], b[2]]), "set " + block);
             }
             Check.Equal(1, data.GetHeights(32, 32, 1, 1).Length, "a block ending at the last sample");
             // The block calls with an array smaller than their block.
@@ -197,12 +197,13 @@ namespace KestoEngineTests
                 trees[i].widthScale = 1;
                 trees[i].heightScale = 1 + i;
                 trees[i].color = new Color32(10, 20, 30, 40);
+                trees[i].index = 0;
             }
             data.treeInstances = trees;
             TreeInstance[] back = data.treeInstances;
             Check.Equal(3, back.Length);
             Check.Equal(3f, back[2].heightScale);
-            Check.Equal((byte)30, back[1].color.b);
+            Check.Equal(30 / 255f, back[1].color.b);
             Check.Equal(0, (int)Call(data, "RemoveTrees", new Vector2(0.5f, 0.5f), 2f, 1), "no tree of prototype 1");
             Check.Equal(3, (int)Call(data, "RemoveTrees", new Vector2(0.5f, 0.5f), 2f, -1), "the radius covers the terrain");
             Check.False((bool)Call(data, "HasTreeInstances"));

@@ -12,8 +12,8 @@ namespace KestoEngine
         float m_MaxWidth = 2;
         float m_MinHeight = 1;
         float m_MaxHeight = 2;
-        float m_NoiseSpread = 10;
-        float m_BendFactor = 1;
+        float m_NoiseSpread = 0.1f;
+        float m_BendFactor = 0.1f;
         int m_RenderMode = 2;
         int m_UsePrototypeMesh = 0;
 
@@ -64,14 +64,26 @@ namespace KestoEngine
     }
 
     // One tree: its place as fractions of the terrain's size, its scales, colours and prototype.
+    // Copied byte for byte to and from the native tree database; the colours are stored as
+    // Color32 and read as Color.
     public partial struct TreeInstance
     {
-        public Vector3 position;
-        public float widthScale;
-        public float heightScale;
-        public Color32 color;
-        public Color32 lightmapColor;
-        public int prototypeIndex;
-        internal float temporaryDistance;
+        Vector3 m_Position;
+        float m_WidthScale;
+        float m_HeightScale;
+        Color32 m_Color;
+        Color32 m_LightmapColor;
+        int m_Index;
+        float m_TemporaryDistance;
+
+        public Vector3 position { get { return m_Position; } set { m_Position = value; } }
+        public float widthScale { get { return m_WidthScale; } set { m_WidthScale = value; } }
+        public float heightScale { get { return m_HeightScale; } set { m_HeightScale = value; } }
+        public Color color { get { return m_Color; } set { m_Color = value; } }
+        public Color lightmapColor { get { return m_LightmapColor; } set { m_LightmapColor = value; } }
+        // The tree prototype's index.
+        public int index { get { return m_Index; } set { m_Index = value; } }
+        // Carried by the native record, not saved with the data.
+        public float extraValue { get { return m_TemporaryDistance; } set { m_TemporaryDistance = value; } }
     }
 }

@@ -14,7 +14,6 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
-#include "Runtime/Camera/TerrainCullingHooks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceClock.h"
@@ -343,8 +342,6 @@ void Camera::CustomCull(Camera& parameterCamera, bool force, bool useOcclusionCu
             invocation.objectInstanceIDContextForException = GetInstanceID();
             invocation.InvokeSimple();
         }
-        else if (GetTerrainCullingHooks().cullAllTerrains != nullptr)
-            GetTerrainCullingHooks().cullAllTerrains(*this, m_CullingMask.m_Bits);
     }
 
     const bool active = IsActive();

@@ -23,6 +23,9 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -265,6 +268,19 @@ namespace
         outMatrix = BiasMatrix() * projection * view;
         SetProjectionParams(0.04f * range, range);
         DrawShadowCasters(0, casters, subsets, data);
+    }
+
+    // The terrain component queues its trees as the light's casters into the camera's renderers.
+    void QueueTerrainShadowCasters(Light& light, Camera& camera)
+    {
+        ScriptingManager* scripting = GetScriptingManagerPtr();
+        ScriptingMethodPtr method = scripting != nullptr ? scripting->GetCommonClasses().cullAllTerrainsShadowCaster : nullptr;
+        if (method == nullptr)
+            return;
+        ScriptingInvocation invocation(method);
+        invocation.Arguments().AddObject(static_cast<MonoObject*>(ScriptingObjectOfObject(&light)));
+        invocation.objectInstanceIDContextForException = camera.GetInstanceID();
+        invocation.InvokeSimple();
     }
 
     void CutIntermediateRenderers(Camera* camera, size_t count)
@@ -539,6 +555,7 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const MinMaxAABB& receiverB
             ExtractProjectionPlanes(context.spotClip, context.spotPlanes);
             callback = &CullSpotShadowCaster;
         }
+        QueueTerrainShadowCasters(light, camera);
         GetScene().CullRenderers(cull, callback, &context, &queued);
     }
     if (casters.empty())

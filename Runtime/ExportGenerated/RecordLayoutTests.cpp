@@ -176,6 +176,30 @@ TEST(RecordLayout, NetworkRecordsMatchTheNativeOnes)
     };
     for (const RecordLayout& record : records)
         ExpectLayout(record);
+    // The view id's three words are unsigned.
+    for (const char* word : { "m_LevelPrefix", "m_ID", "m_Type" })
+        EXPECT_EQ(MONO_TYPE_U4, mono_type_get_type(mono_field_get_type(mono_class_get_field_from_name(EngineClass("NetworkViewID"), word)))) << word;
+}
+
+// The master server's host records are filled by field name: the ten fields with their types.
+TEST(RecordLayout, HostDataHasTheTenFieldsTheHostListFills)
+{
+    ASSERT_TRUE(ScriptingTests::EnsureScriptingRuntime());
+    MonoClass* klass = EngineClass("HostData");
+    ASSERT_NE(nullptr, klass);
+    const struct { const char* name; int type; } fields[] = {
+        { "m_Nat", MONO_TYPE_I4 }, { "m_GameType", MONO_TYPE_STRING }, { "m_GameName", MONO_TYPE_STRING },
+        { "m_ConnectedPlayers", MONO_TYPE_I4 }, { "m_PlayerLimit", MONO_TYPE_I4 }, { "m_IP", MONO_TYPE_SZARRAY },
+        { "m_Port", MONO_TYPE_I4 }, { "m_PasswordProtected", MONO_TYPE_I4 }, { "m_Comment", MONO_TYPE_STRING }, { "m_GUID", MONO_TYPE_STRING } };
+    int previous = -1;
+    for (const auto& f : fields)
+    {
+        MonoClassField* field = mono_class_get_field_from_name(klass, f.name);
+        ASSERT_NE(nullptr, field) << f.name;
+        EXPECT_EQ(f.type, mono_type_get_type(mono_field_get_type(field))) << f.name;
+        EXPECT_NE(previous, mono_field_get_offset(field)) << f.name;
+        previous = mono_field_get_offset(field);
+    }
 }
 
 TEST(RecordLayout, MediaRecordsWithoutReferencesKeepTheirSizes)
@@ -410,10 +434,10 @@ TEST(RecordLayout, ParticleSystemAndTerrainRecordsMatchTheNativeOnes)
           { { "m_Intersection", offsetof(E, intersection) }, { "m_Normal", offsetof(E, normal) }, { "m_Velocity", offsetof(E, velocity) },
             { "m_ColliderInstanceID", offsetof(E, colliderInstanceID) } } },
         { "TreeInstance", 36,
-          { { "position", offsetof(TreeInstance, position) }, { "widthScale", offsetof(TreeInstance, widthScale) },
-            { "heightScale", offsetof(TreeInstance, heightScale) }, { "color", offsetof(TreeInstance, color) },
-            { "lightmapColor", offsetof(TreeInstance, lightmapColor) }, { "prototypeIndex", offsetof(TreeInstance, index) },
-            { "temporaryDistance", offsetof(TreeInstance, temporaryDistance) } } },
+          { { "m_Position", offsetof(TreeInstance, position) }, { "m_WidthScale", offsetof(TreeInstance, widthScale) },
+            { "m_HeightScale", offsetof(TreeInstance, heightScale) }, { "m_Color", offsetof(TreeInstance, color) },
+            { "m_LightmapColor", offsetof(TreeInstance, lightmapColor) }, { "m_Index", offsetof(TreeInstance, index) },
+            { "m_TemporaryDistance", offsetof(TreeInstance, temporaryDistance) } } },
         { "RenderArguments", sizeof(TreeRenderArguments),
           { { "billboardStart", offsetof(TreeRenderArguments, billboardStartDistance) }, { "drawDistance", offsetof(TreeRenderArguments, treeDistance) },
             { "crossFadeWidth", offsetof(TreeRenderArguments, crossFadeLength) }, { "fullDetailLimit", offsetof(TreeRenderArguments, maxMeshTrees) },

@@ -1,7 +1,5 @@
-#include "Runtime/Camera/TerrainCullingHooks.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Physics/TerrainCollider.h"
-#include "Runtime/Terrain/TerrainCameraDrive.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/WindZone.h"
@@ -21,7 +19,4 @@ void InstallTerrainClassImplementations()
     InstallClass<TerrainCollider>(&RegisterClass_TerrainCollider);
     InstallClass<WindZone>(&RegisterClass_WindZone);
     InstallClass<Tree>(&RegisterClass_Tree);
-    TerrainCullingHooks hooks = GetTerrainCullingHooks();
-    hooks.cullAllTerrains = &CullAllTerrainsWithoutComponent;
-    SetTerrainCullingHooks(hooks);
 }

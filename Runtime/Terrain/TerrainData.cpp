@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Terrain/PatchIndices.h"
-#include "Runtime/Terrain/TerrainCameraDrive.h"
 #include "Runtime/Terrain/TerrainManager.h"
 
 TerrainData::TerrainData(MemoryLabel label, ObjectCreationMode mode)
@@ -88,7 +87,6 @@ void TerrainData::InitializeClass()
 
 void TerrainData::CleanupClass()
 {
-    CleanupTerrainCameraDrive();
     DestroyTerrainManager();
     ClearPatchIndexCache();
 }

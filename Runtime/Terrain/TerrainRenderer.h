@@ -56,6 +56,8 @@ public:
     TerrainRenderer* GetBottomNeighbor() const { return m_Bottom; }
     const Vector3f& GetPosition() const { return m_Position; }
     float GetErrorFactor() const { return m_ErrorFactor; }
+    // From the last RenderStep1.
+    float GetBaseMapDistanceSquared() const { return m_BaseMapDistanceSquared; }
     int GetLevels() const { return m_Levels; }
     SplatMaterials& GetSplatMaterials() { return *m_SplatMaterials; }
 

@@ -24,7 +24,6 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/PatchIndices.h"
 #include "Runtime/Terrain/SplatMaterials.h"
-#include "Runtime/Terrain/TerrainCameraDrive.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/WindZone.h"
 
@@ -89,7 +88,6 @@ void TerrainTest::RebuildMessages(void (*registerMore)())
 
 void TerrainTest::TearDown()
 {
-    CleanupTerrainCameraDrive();
     SetManagerByIndex(kScriptMapper, nullptr);
     // Newest first: the terrain data go before the textures and shaders they use.
     for (size_t i = m_Made.size(); i-- > 0;)

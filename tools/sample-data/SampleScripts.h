@@ -12,3 +12,7 @@ namespace Kesto { class GameObject; }
 // behaviour is returned; the caller writes it with the game object's other components.
 MonoBehaviour* AddSampleScript(Kesto::GameObject& go, const char* className, MonoManager& scripting,
     std::vector<TestObjectToWrite>& objects, int32_t& localID);
+
+// The same for a script component of the engine's own assembly (namespace KestoEngine).
+MonoBehaviour* AddEngineScript(Kesto::GameObject& go, const char* className, MonoManager& scripting,
+    std::vector<TestObjectToWrite>& objects, int32_t& localID);

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Physics/TerrainCollider.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -31,6 +32,8 @@ namespace
     const int32_t kTerrainObjectLocalID = 6410;
     const int32_t kTerrainScriptLocalID = 6415;
     const int32_t kTerrainBindingsScriptLocalID = 6420;
+    const int32_t kTerrainComponentScriptLocalID = 6422;
+    const int32_t kTerrainComponentLocalID = 6423;
     const int32_t kGrassBladeLocalID = 6416;
     const int32_t kTreeMeshLocalID = 6430;
     const int32_t kTreeMaterialLocalID = 6431;
@@ -272,6 +275,11 @@ void AddSampleTerrain(const char* sourceFolder, std::vector<TestObjectToWrite>& 
     objects.push_back({ &go, localID++ });
     for (int i = 0; i < go.GetComponentCount(); ++i)
         objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
+    // The terrain component draws it; the bindings script hands it the collider's data.
+    int32_t componentScriptLocalID = kTerrainComponentScriptLocalID;
+    if (scripting != nullptr)
+        if (MonoBehaviour* terrainComponent = AddEngineScript(go, "Terrain", *scripting, objects, componentScriptLocalID))
+            objects.push_back({ terrainComponent, kTerrainComponentLocalID });
 
     // A directional wind blowing along +x.
     Kesto::GameObject& wind = CreateGameObjectWithComponents("Sample Terrain Wind", "Transform", "WindZone", nullptr);

@@ -3,56 +3,112 @@ using KestoEngine;
 // Logs the network messages the sample scene receives, one line each. Once serving, it moves its
 // own object, which the scene's network view observes; once connected, it logs where its copy is.
 // A second view observes this script: the server counts frames, the clients log each count that
-// arrives. Asked through KESTO_SAMPLE_NETWORK=server, it starts a server of four connections on
-// any port at its start.
+// arrives. Its role comes from KESTO_SAMPLE_NETWORK: unset, it starts nothing; "server" starts a
+// server of four connections on any port and logs the port it got; "client:PORT" connects to
+// that port on 127.0.0.1. The server greets each player by a remote call, a connected client
+// greets the server; after three counts the client says goodbye, disconnects and quits, and the
+// server quits once that client has gone. With KESTO_SAMPLE_MASTER_PORT the server registers at
+// the master server on 127.0.0.1 and the client connects to the host it lists.
 public class SampleNetwork : MonoBehaviour
 {
+    const string kGameType = "KestoSample";
+
     bool serving;
     bool connected;
+    bool isClientRole;
+    bool askingHosts;
+    NetworkPlayer leaving = NetworkPlayer.unassigned;
     int beat;
+    int beatsHeard;
+    int leaveAtFrame = -1;
+    int nextHostQueryFrame;
     Vector3 lastLogged = new Vector3(-1000, -1000, -1000);
+
+    static int MasterPort()
+    {
+        int port;
+        return int.TryParse(System.Environment.GetEnvironmentVariable("KESTO_SAMPLE_MASTER_PORT"), out port) ? port : 0;
+    }
 
     void Start()
     {
         Debug.Log("network Network.peerType=" + (int)Network.peerType + " Network.connections.Length=" + Network.connections.Length);
-        if (System.Environment.GetEnvironmentVariable("KESTO_SAMPLE_NETWORK") != "server")
+        string role = System.Environment.GetEnvironmentVariable("KESTO_SAMPLE_NETWORK");
+        if (role == "server")
+        {
+            NetworkConnectionError result = Network.InitializeServer(4, 0, false);
+            Debug.Log("network InitializeServer result=" + (int)result + " Network.isServer=" + Network.isServer);
             return;
-        NetworkConnectionError result = Network.InitializeServer(4, 0, false);
-        Debug.Log("network InitializeServer result=" + (int)result + " Network.isServer=" + Network.isServer);
+        }
+        if (role == null || !role.StartsWith("client:"))
+            return;
+        isClientRole = true;
+        if (MasterPort() != 0)
+        {
+            MasterServer.ipAddress = "127.0.0.1";
+            MasterServer.port = MasterPort();
+            askingHosts = true;
+            return;
+        }
+        int port;
+        if (!int.TryParse(role.Substring("client:".Length), out port) || port <= 0 || port > 65535)
+        {
+            Debug.LogError("network KESTO_SAMPLE_NETWORK=client:PORT needs a port from 1 to 65535");
+            return;
+        }
+        NetworkConnectionError connecting = Network.Connect("127.0.0.1", port);
+        Debug.Log("network Connect result=" + (int)connecting);
     }
 
     void OnServerInitialized(NetworkPlayer player)
     {
         serving = true;
         Debug.Log("network OnServerInitialized player=" + player);
+        Debug.Log("network server port=" + Network.player.port);
+        if (MasterPort() == 0)
+            return;
+        MasterServer.ipAddress = "127.0.0.1";
+        MasterServer.port = MasterPort();
+        MasterServer.RegisterHost(kGameType, "Sample Game", "two players");
     }
 
     void OnPlayerConnected(NetworkPlayer player)
     {
         Debug.Log("network OnPlayerConnected player=" + player);
         Debug.Log("network Network.connections.Length=" + Network.connections.Length);
+        networkView.RPC("SampleGreeting", player, "from-server", 1);
     }
 
     void OnConnectedToServer()
     {
         connected = true;
         Debug.Log("network OnConnectedToServer");
+        networkView.RPC("SampleGreeting", RPCMode.Server, "from-client", 2);
     }
 
     void OnPlayerDisconnected(NetworkPlayer player)
     {
         Debug.Log("network OnPlayerDisconnected player=" + player);
+        if (player == leaving)
+        {
+            Debug.Log("network server quits");
+            Application.Quit();
+        }
     }
 
     void OnDisconnectedFromServer(NetworkDisconnection reason)
     {
         connected = false;
         Debug.Log("network OnDisconnectedFromServer reason=" + (int)reason);
+        if (isClientRole)
+            Application.Quit();
     }
 
     void OnFailedToConnect(NetworkConnectionError error)
     {
         Debug.Log("network OnFailedToConnect error=" + (int)error);
+        if (isClientRole)
+            Application.Quit();
     }
 
     void OnMasterServerEvent(MasterServerEvent e)
@@ -63,7 +119,21 @@ public class SampleNetwork : MonoBehaviour
     [RPC]
     void SampleCall(string text, int number, NetworkMessageInfo info)
     {
-        Debug.Log("network RPC SampleCall " + text + " " + number);
+        Debug.Log("network RPC SampleCall " + text + " " + number + " sender=" + info.sender);
+    }
+
+    [RPC]
+    void SampleGreeting(string text, int number, NetworkMessageInfo info)
+    {
+        Debug.Log("network RPC SampleGreeting " + text + " " + number + " sender=" + info.sender);
+    }
+
+    // The client leaves for good: the server quits once it has gone.
+    [RPC]
+    void SampleGoodbye(NetworkMessageInfo info)
+    {
+        Debug.Log("network RPC SampleGoodbye sender=" + info.sender);
+        leaving = info.sender;
     }
 
     void OnSerializeNetworkView(BitStream stream, NetworkMessageInfo info)
@@ -74,11 +144,38 @@ public class SampleNetwork : MonoBehaviour
         {
             beat = value;
             Debug.Log("network state beat=" + beat);
+            if (isClientRole && ++beatsHeard == 3)
+            {
+                networkView.RPC("SampleGoodbye", RPCMode.Server);
+                leaveAtFrame = Time.frameCount + 10;
+            }
         }
     }
 
     void Update()
     {
+        if (askingHosts && Time.frameCount >= nextHostQueryFrame)
+        {
+            HostData[] hosts = MasterServer.PollHostList();
+            if (hosts.Length > 0)
+            {
+                askingHosts = false;
+                Debug.Log("network host list row: " + hosts[0].gameName + " comment=" + hosts[0].comment);
+                Debug.Log("network Connect result=" + (int)Network.Connect(hosts[0]));
+            }
+            else
+            {
+                MasterServer.RequestHostList(kGameType);
+                nextHostQueryFrame = Time.frameCount + 30;
+            }
+        }
+        if (leaveAtFrame >= 0 && Time.frameCount >= leaveAtFrame)
+        {
+            leaveAtFrame = -1;
+            Debug.Log("network client disconnects after three values");
+            Network.Disconnect();
+            Application.Quit();
+        }
         if (serving)
         {
             ++beat;
