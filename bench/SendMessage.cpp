@@ -101,6 +101,6 @@ int main(int argc, char** argv)
 
     printf("SendMessage to 16 components (2 receivers): %.2f ns per send\n", send / double(iterations) * 1e9);
     printf("direct virtual calls on the 2 receivers:    %.2f ns per pair\n", direct / double(iterations) * 1e9);
-    printf("ratio SendMessage / direct: %.2f\n", send / direct);
+    printf("ratio SendMessage / direct: %.2f (goal <= 10)\n", send / direct);
     return 0;
 }
