@@ -16,7 +16,9 @@ class BenchComponent : public Kesto::Component
     KESTO_DECLARE_OBJECT_CLASS(BenchComponent, Kesto::Component, 210, false)
 public:
     BenchComponent(MemoryLabel label, ObjectCreationMode mode) : Kesto::Component(label, mode) {}
-    virtual void OnTransformChanged(int mask) { m_Sum += mask; }
+    // Kept out of line: otherwise the compiler guesses the class and inlines the body, and the
+    // baseline is an addition instead of two calls.
+    __attribute__((noinline)) virtual void OnTransformChanged(int mask) { m_Sum += mask; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
     long m_Sum = 0;
