@@ -31,7 +31,8 @@ namespace
     //      registers its batch under it);
     //   5. leaves, held briefly, with no other engine lock taken inside: the preload queue mutex,
     //      the persistent manager's stream-name mutex, the web-stream and caching mutexes, the
-    //      main-thread release queues, the memory manager's and the allocators' mutexes;
+    //      main-thread release queues, the memory manager's and the allocators' mutexes, the
+    //      script field plans' mutex (it calls only into the embedded runtime);
     //   6. the log takes no engine lock: a thread may log whatever it holds.
     // The manager table and the message tables have no lock: the main thread writes them during
     // start-up and clean-up; other threads only read them.
