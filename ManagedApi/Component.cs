@@ -12,8 +12,16 @@ namespace KestoEngine
 
         public Transform transform
         {
-            get { return InternalGetTransform(); }
+            get
+            {
+                Transform bound = InternalGetBoundTransform();
+                return (object)bound != null ? bound : InternalGetTransform();
+            }
         }
+
+        // The transform's wrapper when this component and the transform are both bound; else null.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Transform InternalGetBoundTransform();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern Transform InternalGetTransform();

@@ -36,7 +36,9 @@ namespace KestoEngine
         // A destroyed object converts to false.
         public static implicit operator bool(Object exists)
         {
-            return !CompareBaseObjects(exists, null);
+            if ((object)exists == null)
+                return false;
+            return exists.cachedPtr != IntPtr.Zero || !CompareBaseObjectsInternal(exists, null);
         }
 
         // A destroyed object equals null.
@@ -50,8 +52,25 @@ namespace KestoEngine
             return !CompareBaseObjects(x, y);
         }
 
+        // The engine clears cachedPtr when the native object goes away, so a wrapper that holds one
+        // is alive; only the others (destroyed, not loaded yet, never bound) ask the engine.
         static bool CompareBaseObjects(Object lhs, Object rhs)
         {
+            bool lhsNull = (object)lhs == null;
+            if ((object)rhs == null)
+            {
+                if (lhsNull)
+                    return true;
+                if (lhs.cachedPtr != IntPtr.Zero)
+                    return false;
+            }
+            else if (lhsNull)
+            {
+                if (rhs.cachedPtr != IntPtr.Zero)
+                    return false;
+            }
+            else if (lhs.cachedPtr != IntPtr.Zero && rhs.cachedPtr != IntPtr.Zero)
+                return lhs.instanceID == rhs.instanceID;
             return CompareBaseObjectsInternal(lhs, rhs);
         }
 

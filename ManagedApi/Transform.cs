@@ -16,9 +16,14 @@ namespace KestoEngine
 
         public Vector3 position
         {
-            get { Vector3 value; INTERNAL_get_position(out value); return value; }
-            set { INTERNAL_set_position(ref value); }
+            get { Vector3 value; if (!INTERNAL_TryGetPosition(out value)) INTERNAL_get_position(out value); return value; }
+            set { if (!INTERNAL_TrySetPosition(ref value)) INTERNAL_set_position(ref value); }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern bool INTERNAL_TryGetPosition(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern bool INTERNAL_TrySetPosition(ref Vector3 value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void INTERNAL_get_position(out Vector3 value);

@@ -67,14 +67,15 @@ int main(int argc, char** argv)
         const char* call;
         MonoObject* callTarget;
         const char* baseline;
+        double goal;
         double callTime = 1e9, baselineTime = 1e9;
     };
     Pair pairs[] = {
-        { "obj == null        / reference == null", "EqualsNull", wrapper, "ReferenceNull" },
-        { "if (obj)           / reference == null", "ToBool", wrapper, "ReferenceNull" },
-        { "component.transform / field read       ", "ComponentTransform", transform, "FieldTransform" },
-        { "transform.position get / Vector3 field ", "GetPosition", transform, "GetField" },
-        { "transform.position set / Vector3 field ", "SetPosition", transform, "SetField" },
+        { "obj == null        / reference == null", "EqualsNull", wrapper, "ReferenceNull", 8 },
+        { "if (obj)           / reference == null", "ToBool", wrapper, "ReferenceNull", 8 },
+        { "component.transform / field read       ", "ComponentTransform", transform, "FieldTransform", 15 },
+        { "transform.position get / Vector3 field ", "GetPosition", transform, "GetField", 5 },
+        { "transform.position set / Vector3 field ", "SetPosition", transform, "SetField", 8 },
     };
     for (Pair& pair : pairs)
     {
@@ -89,8 +90,8 @@ int main(int argc, char** argv)
             pair.baselineTime = std::min(pair.baselineTime, Run(pair.baseline, holder, calls));
         }
     for (const Pair& pair : pairs)
-        printf("%s  %7.2f ns / %7.2f ns  ratio %7.2f\n", pair.label, pair.callTime * 1e9 / calls, pair.baselineTime * 1e9 / calls,
-            pair.callTime / pair.baselineTime);
+        printf("%s  %7.2f ns / %7.2f ns  ratio %7.2f (goal <= %.0f)\n", pair.label, pair.callTime * 1e9 / calls, pair.baselineTime * 1e9 / calls,
+            pair.callTime / pair.baselineTime, pair.goal);
     mono_gchandle_free(pin);
     return 0;
 }

@@ -72,7 +72,7 @@ int main()
         hits += manager->Raycast(ray, camera->GetFar(), hit, MouseRaycastMask(*camera));
     const double rayTime = Seconds(start) / kFrames;
 
-    printf("mouse targets, %d cameras over %d colliders: %.2f us; one ray cast: %.2f us; ratio %.1f (%d hits)\n", kCameras,
+    printf("mouse targets, %d cameras over %d colliders: %.2f us; one ray cast: %.2f us; ratio %.1f (%d hits; goal <= 500 us a frame, <= 20 us a ray)\n", kCameras,
         kColliders, 1e6 * findTime, 1e6 * rayTime, findTime / rayTime, hits);
     return 0;
 }

@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     printf("objects: %d, file: %zu bytes\n", count, bytes.size());
     printf("fread of the file:            %.3f ms\n", bestFread * 1e3);
     printf("threaded load + integration:  %.3f ms (%.0f objects/s)\n", bestLoad * 1e3, count / bestLoad);
-    printf("ratio (load / fread): %.1f\n", bestLoad / bestFread);
+    printf("ratio (load / fread): %.1f (goal <= 40, at least 5 M objects/s)\n", bestLoad / bestFread);
     if (!complete)
     {
         printf("not every object was loaded\n");

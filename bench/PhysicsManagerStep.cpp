@@ -83,7 +83,7 @@ int main()
         scene.fetchResults(true);
     }
     const double kitTime = Seconds(start);
-    printf("fixed step of %zu bodies, %d deep, write-back and interpolation / kit step alone: %.2f\n", bodies.size(), kDepth,
+    printf("fixed step of %zu bodies, %d deep, write-back and interpolation / kit step alone: %.2f (goal <= 1.5)\n", bodies.size(), kDepth,
         managerTime / kitTime);
 
     dynamic_array<IRaycast::Segment> segments(kMemTempAlloc);

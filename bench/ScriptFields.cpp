@@ -263,7 +263,7 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("200 fields, %zu bytes per stream, %d rounds (best of 5)\n", scriptBytes.size(), rounds);
-    printf("script fields write+read %.2f us, native struct write+read %.2f us, ratio script/native %.1f\n", scriptTime * 1e6, nativeTime * 1e6,
+    printf("script fields write+read %.2f us, native struct write+read %.2f us, ratio script/native %.1f (goal <= 10)\n", scriptTime * 1e6, nativeTime * 1e6,
         scriptTime / nativeTime);
     const std::string cleanup = "rm -rf '" + project + "'";
     if (system(cleanup.c_str()) != 0)

@@ -16,7 +16,9 @@ class BenchComponent : public Kesto::Component
     KESTO_DECLARE_OBJECT_CLASS(BenchComponent, Kesto::Component, 210, false)
 public:
     BenchComponent(MemoryLabel label, ObjectCreationMode mode) : Kesto::Component(label, mode) {}
-    virtual void OnTransformChanged(int mask) { m_Sum += mask; }
+    // Kept out of line: otherwise the compiler guesses the class and inlines the body, and the
+    // baseline is an addition instead of two calls.
+    __attribute__((noinline)) virtual void OnTransformChanged(int mask) { m_Sum += mask; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
     long m_Sum = 0;
@@ -101,6 +103,6 @@ int main(int argc, char** argv)
 
     printf("SendMessage to 16 components (2 receivers): %.2f ns per send\n", send / double(iterations) * 1e9);
     printf("direct virtual calls on the 2 receivers:    %.2f ns per pair\n", direct / double(iterations) * 1e9);
-    printf("ratio SendMessage / direct: %.2f\n", send / direct);
+    printf("ratio SendMessage / direct: %.2f (goal <= 10)\n", send / direct);
     return 0;
 }

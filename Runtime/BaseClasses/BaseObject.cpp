@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include <algorithm>
+#include <atomic>
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
 #include "Runtime/BaseClasses/LocalSerializedObjectIdentifier.h"
@@ -14,6 +15,7 @@
 namespace
 {
     InstanceIDToObjectMap* s_IDToPointer = nullptr;
+    std::atomic<uint32_t> s_RemovedObjectCount{0};
     int32_t s_LowestInstanceID = -10;
     bool s_DisableImmediateDestruction = false;
 
@@ -29,7 +31,8 @@ namespace
     //      registers its batch under it);
     //   5. leaves, held briefly, with no other engine lock taken inside: the preload queue mutex,
     //      the persistent manager's stream-name mutex, the web-stream and caching mutexes, the
-    //      main-thread release queues, the memory manager's and the allocators' mutexes;
+    //      main-thread release queues, the memory manager's and the allocators' mutexes, the
+    //      script field plans' mutex (it calls only into the embedded runtime);
     //   6. the log takes no engine lock: a thread may log whatever it holds.
     // The manager table and the message tables have no lock: the main thread writes them during
     // start-up and clean-up; other threads only read them.
@@ -194,6 +197,11 @@ Object* Object::FindByInstanceID(int32_t instanceID)
     return found == s_IDToPointer->end() ? nullptr : found->second;
 }
 
+uint32_t Object::GetRemovedObjectCount()
+{
+    return s_RemovedObjectCount.load(std::memory_order_relaxed);
+}
+
 Object* Object::FindByInstanceIDLocked(int32_t instanceID)
 {
     Mutex::AutoLock lock(ObjectTableMutex());
@@ -318,7 +326,10 @@ void Object::PrepareForDelete(Object* object)
         InstanceIDToObjectMap::iterator found = s_IDToPointer->find(object->m_InstanceID);
         // Only the object's own entry goes (another object may hold a clashing id).
         if (found != s_IDToPointer->end() && found->second == object)
+        {
             s_IDToPointer->erase(found);
+            s_RemovedObjectCount.fetch_add(1, std::memory_order_relaxed);
+        }
     }
     object->m_InstanceID = 0;
 }

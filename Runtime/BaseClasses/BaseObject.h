@@ -106,6 +106,9 @@ public:
     static void RegisterLoadedObjectNoLock(Object* object);
     static Object* FindByInstanceID(int32_t instanceID);
     static Object* FindByInstanceIDLocked(int32_t instanceID);
+    // How many objects have left the instance-id table so far: while it reads the same, every
+    // object found earlier is still registered.
+    static uint32_t GetRemovedObjectCount();
     static Object* LoadByInstanceID(int32_t instanceID);
     static Object* FindOrLoadObjectThreaded(int32_t instanceID);
     static void ClearLoadedInstanceIDs(int32_t* instanceIDs, size_t count);

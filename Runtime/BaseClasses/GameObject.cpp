@@ -437,8 +437,10 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
     int messageIndex = message.messageID;
     const MessageHandler::MessageRow row = handler->GetMessageRow(messageIndex);
     const int32_t instanceID = GetInstanceID();
+    uint32_t removed = Object::GetRemovedObjectCount();
     // The list may change while it is walked: its length is read again after every delivery. A
-    // receiver may also destroy this game object: then nothing of it is touched again.
+    // receiver may also destroy this game object: then nothing of it is touched again (looked up
+    // only when some object left the table meanwhile).
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         int classID = m_Component[i].classID;
@@ -448,8 +450,13 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
         if (component == nullptr)
             continue;
         handler->HandleMessage(component, classID, messageIndex, data);
-        if (Object::FindByInstanceID(instanceID) != this)
-            return;
+        const uint32_t removedNow = Object::GetRemovedObjectCount();
+        if (removedNow != removed)
+        {
+            if (Object::FindByInstanceID(instanceID) != this)
+                return;
+            removed = removedNow;
+        }
     }
 }
 

@@ -172,6 +172,14 @@ public:
     Container& GetComponentContainerInternal() { return m_Component; }
 
     Component* QueryComponentExactClass(int classID);
+    // The same among the components already resolved; nothing is looked up or loaded.
+    Component* GetResolvedComponentOfExactClass(int classID) const
+    {
+        for (size_t i = 0; i < m_Component.size(); ++i)
+            if (m_Component[i].classID == classID)
+                return m_Component[i].component.GetResolved();
+        return nullptr;
+    }
     Component* QueryComponentDerivedFrom(int classID);
     int CountDerivedComponents(int classID) const;
     int GetComponentIndex(const Component* component);
@@ -258,6 +266,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
     GameObject* GetGameObjectPtr() { return m_GameObject.Resolve(); }
+    // The game object when already resolved; nothing is looked up or loaded.
+    GameObject* GetResolvedGameObjectPtr() const { return m_GameObject.GetResolved(); }
     GameObject& GetGameObject() { return *m_GameObject.Resolve(); }
     int GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
     void SetGameObjectInternal(GameObject* gameObject) { m_GameObject.SetPointer(gameObject); }

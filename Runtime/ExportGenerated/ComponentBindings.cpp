@@ -20,6 +20,18 @@ MonoObject* Component_GetComponentOfClass(MonoObject* self)
     return QueryComponentWrapper(*gameObject, ClassID, ExactClass);
 }
 
+// Raw call: only pointers already bound are followed, nothing is made, loaded or raised; null
+// sends the caller to the full call.
+MonoObject* Component_InternalGetBoundTransform(MonoObject* self)
+{
+    Kesto::Component* component = BoundObjectOfScriptingObject<Kesto::Component>(self);
+    Kesto::GameObject* gameObject = component != nullptr ? component->GetResolvedGameObjectPtr() : nullptr;
+    if (gameObject == nullptr)
+        return nullptr;
+    Kesto::Component* transform = gameObject->GetResolvedComponentOfExactClass(4);
+    return transform != nullptr ? static_cast<MonoObject*>(transform->GetCachedScriptingObject()) : nullptr;
+}
+
 MonoObject* Component_InternalGetGameObject(MonoObject* self)
 {
     Kesto::Component* component = ScriptingObjectToObjectChecked<Kesto::Component>(self);
@@ -162,5 +174,9 @@ bool RegisterComponentBindings()
         { "KestoEngine.Component::SendMessage", (const void*)&Component_SendMessage },
         { "KestoEngine.Component::BroadcastMessage", (const void*)&Component_BroadcastMessage },
     };
-    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
+    static const InternalCallEntry kRawEntries[] = {
+        { "KestoEngine.Component::InternalGetBoundTransform", (const void*)&Component_InternalGetBoundTransform },
+    };
+    bool raw = RegisterRawInternalCallEntries(kRawEntries, sizeof(kRawEntries) / sizeof(kRawEntries[0]));
+    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0])) && raw;
 }

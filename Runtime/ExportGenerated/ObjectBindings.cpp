@@ -50,6 +50,14 @@ bool RegisterInternalCallEntries(const InternalCallEntry* entries, size_t count)
     return succeeded;
 }
 
+bool RegisterRawInternalCallEntries(const InternalCallEntry* entries, size_t count)
+{
+    bool succeeded = true;
+    for (size_t i = 0; i < count; i++)
+        succeeded = RegisterRawInternalCall(entries[i].name, entries[i].function) && succeeded;
+    return succeeded;
+}
+
 ScriptingArrayPtr ObjectsToScriptingArray(ScriptingClassPtr elementClass, Object* const* objects, size_t count)
 {
     if (elementClass == nullptr)

@@ -60,3 +60,5 @@ struct InternalCallEntry
 };
 // Registers each entry; false when one failed.
 bool RegisterInternalCallEntries(const InternalCallEntry* entries, size_t count);
+// The same without the runtime's GC-safe transition (see RegisterRawInternalCall).
+bool RegisterRawInternalCallEntries(const InternalCallEntry* entries, size_t count);

@@ -35,6 +35,26 @@ void Transform_INTERNAL_set_position(MonoObject* self, const Vector3f* value)
         transform->SetPosition(*value);
 }
 
+// Raw calls: a bound transform answers at once; false sends the caller to the full call, which
+// raises for a dead one.
+MonoBoolean Transform_INTERNAL_TryGetPosition(MonoObject* self, Vector3f* value)
+{
+    Transform* transform = BoundObjectOfScriptingObject<Transform>(self);
+    if (transform == nullptr)
+        return 0;
+    *value = transform->GetPosition();
+    return 1;
+}
+
+MonoBoolean Transform_INTERNAL_TrySetPosition(MonoObject* self, const Vector3f* value)
+{
+    Transform* transform = BoundObjectOfScriptingObject<Transform>(self);
+    if (transform == nullptr)
+        return 0;
+    transform->SetPosition(*value);
+    return 1;
+}
+
 void Transform_INTERNAL_get_localPosition(MonoObject* self, Vector3f* value)
 {
     if (Transform* transform = Self(self))
@@ -303,5 +323,10 @@ bool RegisterTransformBindings()
         { "KestoEngine.Transform::GetChild", (const void*)&Transform_GetChild },
         { "KestoEngine.Transform::GetChildCount", (const void*)&Transform_get_childCount },
     };
-    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
+    static const InternalCallEntry kRawEntries[] = {
+        { "KestoEngine.Transform::INTERNAL_TryGetPosition", (const void*)&Transform_INTERNAL_TryGetPosition },
+        { "KestoEngine.Transform::INTERNAL_TrySetPosition", (const void*)&Transform_INTERNAL_TrySetPosition },
+    };
+    bool raw = RegisterRawInternalCallEntries(kRawEntries, sizeof(kRawEntries) / sizeof(kRawEntries[0]));
+    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0])) && raw;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <vector>
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/ExportGenerated/AnimationCurveBindings.h"
@@ -19,6 +21,7 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -964,6 +967,102 @@ void TransferRectOffsetOrStyleField(TransferFunction& transfer, FieldKind kind, 
         TransferStyleRecordField<TransferFunction, GUIStyle>(transfer, real ? GetOrCreateGUIStyleRecord(object) : nullptr, name);
 }
 
+// The fields one class declares that a walk visits, classified once: the walk of a class
+// depends only on the class, whether private fields count, whether the walk is past the nesting
+// limit and the common classes. Plans are made on first use and dropped with the classes (at
+// every domain load and unload).
+struct PlannedField
+{
+    MonoClassField* field;
+    MonoType* type;
+    MonoClass* fieldClass;
+    FieldKind kind;
+    const char* name;
+    uint32_t offset;
+    EngineString referenceType;
+};
+
+struct FieldPlanKey
+{
+    MonoClass* klass;
+    const CommonScriptingClasses* common;
+    int flags;
+    bool operator<(const FieldPlanKey& other) const
+    {
+        if (klass != other.klass)
+            return std::less<MonoClass*>()(klass, other.klass);
+        if (common != other.common)
+            return std::less<const CommonScriptingClasses*>()(common, other.common);
+        return flags < other.flags;
+    }
+};
+
+struct FieldPlans
+{
+    Mutex mutex;
+    uint32_t generation = 0;
+    // Plans are never moved or freed while their classes live: walks on other threads hold them.
+    std::map<FieldPlanKey, std::unique_ptr<std::vector<PlannedField>>> plans;
+};
+
+FieldPlans& GetFieldPlans()
+{
+    static FieldPlans s_Plans;
+    return s_Plans;
+}
+
+void BuildFieldPlan(const ScriptFieldTransfer& context, std::vector<PlannedField>& plan)
+{
+    const CommonScriptingClasses& common = *context.commonClasses;
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(context.klass, &iterator))
+    {
+        const uint32_t fieldFlags = mono_field_get_flags(field);
+        if ((fieldFlags & 0xB0) != 0)
+            continue;
+        const uint32_t access = fieldFlags & MONO_FIELD_ATTR_FIELD_ACCESS_MASK;
+        if ((fieldFlags & 1) != 0 || access == MONO_FIELD_ATTR_FAMILY)
+        {
+            if (!context.privateFields && !FieldHasAttribute(context.klass, field, common.serializeField))
+                continue;
+        }
+        PlannedField planned;
+        planned.field = field;
+        planned.type = mono_field_get_type(field);
+        planned.fieldClass = nullptr;
+        planned.kind = ClassifyType(planned.type, context, false, &planned.fieldClass);
+        planned.name = mono_field_get_name(field);
+        planned.offset = mono_field_get_offset(field);
+        if (planned.kind == kKindNone)
+            continue;
+        if (planned.kind == kKindEndOfClass)
+            break;
+        if (planned.kind == kKindReference)
+            MakeReferenceTypeName(planned.referenceType, planned.fieldClass);
+        plan.push_back(planned);
+    }
+}
+
+const std::vector<PlannedField>& GetFieldPlan(const ScriptFieldTransfer& context)
+{
+    FieldPlans& plans = GetFieldPlans();
+    const FieldPlanKey key = { context.klass, context.commonClasses, (context.privateFields ? 1 : 0) | (context.depth > 7 ? 2 : 0) };
+    Mutex::AutoLock lock(plans.mutex);
+    const uint32_t generation = GetCommonScriptingClassesGeneration();
+    if (plans.generation != generation)
+    {
+        plans.plans.clear();
+        plans.generation = generation;
+    }
+    std::unique_ptr<std::vector<PlannedField>>& plan = plans.plans[key];
+    if (plan == nullptr)
+    {
+        plan.reset(new std::vector<PlannedField>());
+        BuildFieldPlan(context, *plan);
+    }
+    return *plan;
+}
+
 template<class TransferFunction>
 void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& transfer)
 {
@@ -980,27 +1079,13 @@ void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& tr
     MonoObject* const instance = context.instance;
     uint8_t* const base = reinterpret_cast<uint8_t*>(instance);
     const int flags = transfer.GetFlags();
-    void* iterator = nullptr;
-    while (MonoClassField* field = mono_class_get_fields(context.klass, &iterator))
+    for (const PlannedField& planned : GetFieldPlan(context))
     {
-        const uint32_t fieldFlags = mono_field_get_flags(field);
-        if ((fieldFlags & 0xB0) != 0)
-            continue;
-        const uint32_t access = fieldFlags & MONO_FIELD_ATTR_FIELD_ACCESS_MASK;
-        if ((fieldFlags & 1) != 0 || access == MONO_FIELD_ATTR_FAMILY)
-        {
-            if (!context.privateFields && !FieldHasAttribute(context.klass, field, common.serializeField))
-                continue;
-        }
-
-        MonoType* type = mono_field_get_type(field);
-        MonoClass* fieldClass = nullptr;
-        const FieldKind kind = ClassifyType(type, context, false, &fieldClass);
-        const char* const name = mono_field_get_name(field);
-        if (kind == kKindNone)
-            continue;
-        if (kind == kKindEndOfClass)
-            break;
+        MonoClassField* const field = planned.field;
+        MonoType* const type = planned.type;
+        MonoClass* const fieldClass = planned.fieldClass;
+        const FieldKind kind = planned.kind;
+        const char* const name = planned.name;
         if (kind == kKindUnsupportedEnum)
         {
             LogUnsupportedEnum(name);
@@ -1031,13 +1116,11 @@ void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& tr
             continue;
         }
 
-        uint8_t* slot = base != nullptr ? base + mono_field_get_offset(field) : nullptr;
+        uint8_t* slot = base != nullptr ? base + planned.offset : nullptr;
         FieldValue value = {};
         if (slot != nullptr)
             LoadValue(kind, slot, value);
-        EngineString referenceType;
-        if (kind == kKindReference)
-            MakeReferenceTypeName(referenceType, fieldClass);
+        const EngineString& referenceType = planned.referenceType;
         if constexpr (TransferFunction::IsRemapPPtrTransfer())
         {
             if (kind != kKindReference || instance == nullptr)

@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 
+#include <atomic>
 #include <cstring>
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntimeCallScope.h"
@@ -72,8 +73,19 @@ ScriptingMethodPtr GetCommonEngineMethod(const char* nameSpace, const char* clas
     return method;
 }
 
+namespace
+{
+std::atomic<uint32_t> s_Generation{1};
+}
+
+uint32_t GetCommonScriptingClassesGeneration()
+{
+    return s_Generation.load(std::memory_order_acquire);
+}
+
 void ClearCommonScriptingClasses(CommonScriptingClasses& classes)
 {
+    s_Generation.fetch_add(1, std::memory_order_acq_rel);
     memset(&classes, 0, sizeof(classes));
     if (&classes == s_Current)
         ResetScriptingWrapperLayout();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include "Runtime/Scripting/ScriptingTypes.h"
 
 // The managed classes and methods the engine resolves once per domain load and then uses
@@ -137,6 +138,9 @@ void SetCurrentCommonScriptingClasses(CommonScriptingClasses* classes);
 // Needs the scripting manager (its type and method tables).
 void FillCommonScriptingClasses(CommonScriptingClasses& classes);
 void ClearCommonScriptingClasses(CommonScriptingClasses& classes);
+// Changes every time a set of common classes is cleared or filled (at every domain load and
+// unload): what is cached about managed classes is only good while it reads the same.
+uint32_t GetCommonScriptingClassesGeneration();
 
 // "KestoEngine" class through the type table, "Unable to find type %s.%s" when missing.
 ScriptingClassPtr GetCommonEngineClass(const char* className);

@@ -45,6 +45,16 @@ T* ScriptingObjectToObject(ScriptingObjectPtr object)
     return found != nullptr && found->IsDerivedFrom(T::GetClassIDStatic()) ? static_cast<T*>(found) : nullptr;
 }
 
+// The object a bound wrapper caches, without a look-up or a load: null when the wrapper is null,
+// unbound (destroyed, not loaded yet) or not a T. For the raw internal calls' fast paths, which
+// leave every other case to the full call.
+template<class T>
+T* BoundObjectOfScriptingObject(ScriptingObjectPtr object)
+{
+    Object* bound = static_cast<Object*>(GetCachedPtrOfScriptingObject(object));
+    return bound != nullptr && bound->IsDerivedFrom(T::GetClassIDStatic()) ? static_cast<T*>(bound) : nullptr;
+}
+
 // Script equality of engine objects: a destroyed object equals null and every other dead one.
 bool CompareBaseObjects(ScriptingObjectPtr lhs, ScriptingObjectPtr rhs);
 

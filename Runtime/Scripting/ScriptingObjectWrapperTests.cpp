@@ -108,6 +108,56 @@ TEST_F(ScriptingWrappers, DeadObjectsCompareEqualToNullAndToEachOther)
         mono_gchandle_free(pin);
 }
 
+// The managed comparisons answer bound wrappers themselves and ask the engine for the others:
+// both must agree with the engine's own comparison on live, destroyed and unbound wrappers.
+TEST_F(ScriptingWrappers, ManagedComparisonsAgreeWithTheEngineOnEveryState)
+{
+    Kesto::GameObject& gameObject = MakeGameObject();
+    MonoScript* script = MakeScript("OnlyStart");
+    MonoBehaviour* live = AddScript(gameObject, script);
+    MonoBehaviour* other = AddScript(gameObject, script);
+    MonoBehaviour* doomed = AddScript(gameObject, script);
+    MonoObject* a = live->GetInstance();
+    MonoObject* b = other->GetInstance();
+    MonoObject* gone = doomed->GetInstance();
+    // Unbound: a wrapper naming the live object by id only (as one of a persistent object not
+    // loaded yet does), and one naming no object at all.
+    MonoObject* byID = mono_object_new(mono_domain_get(), mono_object_get_class(a));
+    SetInstanceIDOfScriptingObject(byID, live->GetInstanceID());
+    MonoObject* nowhere = mono_object_new(mono_domain_get(), mono_object_get_class(a));
+    SetInstanceIDOfScriptingObject(nowhere, -999996);
+    uint32_t pins[] = { mono_gchandle_new(a, true), mono_gchandle_new(b, true), mono_gchandle_new(gone, true),
+        mono_gchandle_new(byID, true), mono_gchandle_new(nowhere, true) };
+    DestroyObjectImmediate(doomed);
+    ASSERT_EQ(nullptr, GetCachedPtrOfScriptingObject(gone));
+
+    MonoObject* wrappers[] = { a, b, gone, byID, nowhere, nullptr };
+    for (MonoObject* x : wrappers)
+        for (MonoObject* y : wrappers)
+        {
+            void* arguments[] = { x, y };
+            MonoObject* result = CallHook("Compared", 2, arguments);
+            ASSERT_NE(nullptr, result);
+            const int bits = *(int32_t*)mono_object_unbox(result);
+            const bool equal = CompareBaseObjects(x, y);
+            const bool isNull = CompareBaseObjects(x, nullptr);
+            EXPECT_EQ(equal, (bits & 1) != 0);
+            EXPECT_EQ(!equal, (bits & 2) != 0);
+            EXPECT_EQ(isNull, (bits & 4) != 0);
+            EXPECT_EQ(!isNull, (bits & 8) != 0);
+            EXPECT_EQ(x != nullptr && equal, (bits & 16) != 0);
+        }
+    // The states themselves, as scripts see them.
+    EXPECT_FALSE(CompareBaseObjects(a, nullptr));
+    EXPECT_TRUE(CompareBaseObjects(gone, nullptr));
+    EXPECT_FALSE(CompareBaseObjects(byID, nullptr));
+    EXPECT_TRUE(CompareBaseObjects(byID, a));
+    EXPECT_TRUE(CompareBaseObjects(nowhere, nullptr));
+    EXPECT_TRUE(CompareBaseObjects(nowhere, gone));
+    for (uint32_t pin : pins)
+        mono_gchandle_free(pin);
+}
+
 // Callers that need no runtime see the runtime's manager through its neutral base, which holds
 // the common classes, the class tables and the method and type tables.
 TEST_F(ScriptingWrappers, TheScriptingManagerIsTheRuntimesManagerAndHoldsTheSharedTables)

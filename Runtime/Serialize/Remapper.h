@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include "Runtime/BaseClasses/LocalSerializedObjectIdentifier.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -63,7 +64,8 @@ public:
 
 private:
     typedef std::map<SerializedObjectIdentifier, int32_t> ObjectToInstance;
-    typedef std::map<int32_t, SerializedObjectIdentifier> InstanceToObject;
+    // Looked up once per object read and per reference resolved: hashed, never walked in order.
+    typedef std::unordered_map<int32_t, SerializedObjectIdentifier> InstanceToObject;
 
     ObjectToInstance m_ObjectToInstance;
     InstanceToObject m_InstanceToObject;

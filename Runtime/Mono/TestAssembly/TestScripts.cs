@@ -257,6 +257,18 @@ namespace KestoScripts
         {
             return a == null && !a;
         }
+
+        // Bit 0: a == b, bit 1: a != b, bit 2: a == null, bit 3: (bool)a, bit 4: a.Equals(b).
+        public static int Compared(KestoEngine.Object a, KestoEngine.Object b)
+        {
+            int bits = 0;
+            if (a == b) bits |= 1;
+            if (a != b) bits |= 2;
+            if (a == null) bits |= 4;
+            if (a) bits |= 8;
+            if ((object)a != null && a.Equals(b)) bits |= 16;
+            return bits;
+        }
     }
 
     public class Lifecycle : MonoBehaviour
