@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "Classes/PlayerAudioOutputTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -42,20 +43,11 @@ double AmplitudeAt(const std::vector<float>& x, size_t start, size_t count, doub
 
 std::string CheckTheTone()
 {
-    // Closing the kit writes the file's header.
-    if (AudioManager* manager = GetAudioManagerPtr())
-        manager->ShutdownAudioSystem();
-    const std::string bytes = ReadTextFile(OutputPath());
-    if (bytes.size() <= 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes[22] != 2 || bytes[34] != 16)
-        return "no 16-bit stereo WAV file at " + OutputPath();
-    const size_t frames = (bytes.size() - 44) / 4;
-    std::vector<float> left(frames);
-    for (size_t i = 0; i < frames; ++i)
-    {
-        int16_t sample = 0;
-        memcpy(&sample, bytes.data() + 44 + i * 4, sizeof(sample));
-        left[i] = sample / 32768.0f;
-    }
+    std::vector<float> left;
+    const std::string unread = ReadPlayerAudioOutputLeft(OutputPath(), left);
+    if (!unread.empty())
+        return unread;
+    const size_t frames = left.size();
     // Two windows of a fifth of a second: at the start beside the sample's 440 Hz tone, and at
     // the end, after the sample tone's one second, where the loop goes on alone.
     const size_t window = kRate / 5;
@@ -102,24 +94,9 @@ std::string CheckTheLines()
         return "the script's clip line is missing";
     return "";
 }
-// The audio-features script's sounds (from its third frame) would stand beside the tone: its
-// object is switched off in the first frames.
-bool s_FeaturesOff = false;
-
-void SwitchOffTheAudioFeatures(unsigned long long)
-{
-    if (s_FeaturesOff)
-        return;
-    if (Kesto::GameObject* features = FindLoadedObject<Kesto::GameObject>("Sample Audio Features"))
-    {
-        features->Deactivate();
-        s_FeaturesOff = true;
-    }
-}
-
 int CheckAtExit()
 {
-    std::string problem = s_FeaturesOff ? CheckTheLines() : "the audio-features object was never switched off";
+    std::string problem = TheAudioFeaturesWereSwitchedOff() ? CheckTheLines() : "the audio-features object was never switched off";
     if (problem.empty())
         problem = CheckTheTone();
     if (!problem.empty())

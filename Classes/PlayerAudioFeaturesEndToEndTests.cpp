@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Classes/PlayerAudioOutputTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/Audio/AudioManager.h"
 
@@ -39,20 +40,11 @@ double AmplitudeAt(const std::vector<float>& x, size_t start, size_t count, doub
 
 std::string CheckTheVorbisTone()
 {
-    // Closing the kit writes the file's header.
-    if (AudioManager* manager = GetAudioManagerPtr())
-        manager->ShutdownAudioSystem();
-    const std::string bytes = ReadTextFile(OutputPath());
-    if (bytes.size() <= 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes[22] != 2 || bytes[34] != 16)
-        return "no 16-bit stereo WAV file at " + OutputPath();
-    const size_t frames = (bytes.size() - 44) / 4;
-    std::vector<float> left(frames);
-    for (size_t i = 0; i < frames; ++i)
-    {
-        int16_t sample = 0;
-        memcpy(&sample, bytes.data() + 44 + i * 4, sizeof(sample));
-        left[i] = sample / 32768.0f;
-    }
+    std::vector<float> left;
+    const std::string unread = ReadPlayerAudioOutputLeft(OutputPath(), left);
+    if (!unread.empty())
+        return unread;
+    const size_t frames = left.size();
     // The best window of 4096 frames: a tone of at least a tenth of full scale standing ten times
     // above the frequencies 60 Hz beside it (the sample's 440 Hz and 880 Hz tones lie further off).
     const size_t window = 4096;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Classes/PlayerAudioOutputTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/Audio/AudioManager.h"
 
@@ -43,20 +44,11 @@ double AmplitudeAt(const std::vector<float>& x, size_t start, size_t count, doub
 
 std::string CheckTheTone()
 {
-    // Closing the kit writes the file's header.
-    if (AudioManager* manager = GetAudioManagerPtr())
-        manager->ShutdownAudioSystem();
-    const std::string bytes = ReadTextFile(OutputPath());
-    if (bytes.size() <= 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes[22] != 2 || bytes[34] != 16)
-        return "no 16-bit stereo WAV file at " + OutputPath();
-    const size_t frames = (bytes.size() - 44) / 4;
-    std::vector<float> left(frames);
-    for (size_t i = 0; i < frames; ++i)
-    {
-        int16_t sample = 0;
-        memcpy(&sample, bytes.data() + 44 + i * 4, sizeof(sample));
-        left[i] = sample / 32768.0f;
-    }
+    std::vector<float> left;
+    const std::string unread = ReadPlayerAudioOutputLeft(OutputPath(), left);
+    if (!unread.empty())
+        return unread;
+    const size_t frames = left.size();
     // Windows of a tenth of a second, whole cycles of every tone, so steady ones do not leak into
     // each other; the first from the fourth block, once the sample's tones have started.
     const size_t window = kRate / 10;
@@ -90,10 +82,10 @@ std::string CheckTheTone()
 int CheckAtExit()
 {
     const std::string log = ReadTextFile(SamplePlayerLogPath("e2e-web-audio"));
-    std::string problem;
+    std::string problem = TheAudioFeaturesWereSwitchedOff() ? "" : "the audio-features object was never switched off";
     if (log.find("app download sample-tone-550.wav: clip length 0.500 channels 1 frequency 48000") == std::string::npos ||
         log.find("app tone played once on a new source") == std::string::npos)
-        problem = "the script's tone lines are missing";
+        problem = problem.empty() ? "the script's tone lines are missing" : problem;
     if (problem.empty())
         problem = CheckTheTone();
     if (!problem.empty())
@@ -110,6 +102,7 @@ TEST(PlayerEndToEnd, TheDownloadedToneOfTheAppScriptPlaysIntoTheOutputFile)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     remove(OutputPath().c_str());
-    EXPECT_EXIT(RunSamplePlayerAndExit("e2e-web-audio", kFrames, nullptr, { "-audiooutputfile", OutputPath() }, &CheckAtExit),
+    EXPECT_EXIT(RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath("e2e-web-audio"), kFrames, &SwitchOffTheAudioFeatures,
+                    { "-audiooutputfile", OutputPath() }, &CheckAtExit),
         ::testing::ExitedWithCode(0), "e2e: the downloaded 550 Hz tone is in the output file after its play frame");
 }

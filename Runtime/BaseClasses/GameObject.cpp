@@ -137,11 +137,29 @@ Component& GameObject::GetComponentAtIndex(int index)
     return *GetComponentPtrAtIndex(index);
 }
 
+// A loaded list can name a class its entry's object does not have until the consistency check
+// fixes it: an entry answers only when the object is of the class asked for.
 Component* GameObject::QueryComponentExactClass(int classID)
 {
     for (size_t i = 0; i < m_Component.size(); ++i)
         if (m_Component[i].classID == classID)
-            return m_Component[i].component.Resolve();
+        {
+            Component* component = m_Component[i].component.Resolve();
+            if (component != nullptr && component->GetClassID() == classID)
+                return component;
+        }
+    return nullptr;
+}
+
+Component* GameObject::GetResolvedComponentOfExactClass(int classID) const
+{
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (m_Component[i].classID == classID)
+        {
+            Component* component = m_Component[i].component.GetResolved();
+            if (component != nullptr && component->GetClassID() == classID)
+                return component;
+        }
     return nullptr;
 }
 
@@ -149,7 +167,11 @@ Component* GameObject::QueryComponentDerivedFrom(int classID)
 {
     for (size_t i = 0; i < m_Component.size(); ++i)
         if (Object::IsDerivedFromClassID(m_Component[i].classID, classID))
-            return m_Component[i].component.Resolve();
+        {
+            Component* component = m_Component[i].component.Resolve();
+            if (component != nullptr && component->IsDerivedFrom(classID))
+                return component;
+        }
     return nullptr;
 }
 

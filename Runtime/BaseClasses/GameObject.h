@@ -173,13 +173,7 @@ public:
 
     Component* QueryComponentExactClass(int classID);
     // The same among the components already resolved; nothing is looked up or loaded.
-    Component* GetResolvedComponentOfExactClass(int classID) const
-    {
-        for (size_t i = 0; i < m_Component.size(); ++i)
-            if (m_Component[i].classID == classID)
-                return m_Component[i].component.GetResolved();
-        return nullptr;
-    }
+    Component* GetResolvedComponentOfExactClass(int classID) const;
     Component* QueryComponentDerivedFrom(int classID);
     int CountDerivedComponents(int classID) const;
     int GetComponentIndex(const Component* component);
