@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -28,7 +29,7 @@ MonoObject* Component_InternalGetBoundTransform(MonoObject* self)
     Kesto::GameObject* gameObject = component != nullptr ? component->GetResolvedGameObjectPtr() : nullptr;
     if (gameObject == nullptr)
         return nullptr;
-    Kesto::Component* transform = gameObject->GetResolvedComponentOfExactClass(4);
+    Kesto::Component* transform = gameObject->GetResolvedComponentOfExactClass(Transform::GetClassIDStatic());
     return transform != nullptr ? static_cast<MonoObject*>(transform->GetCachedScriptingObject()) : nullptr;
 }
 
