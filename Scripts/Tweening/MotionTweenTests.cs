@@ -180,6 +180,7 @@ namespace KestoEngineTests
                 TweenMessageProbe own = cube.AddComponent<TweenMessageProbe>();
                 TweenMessageProbe other = listener.AddComponent<TweenMessageProbe>();
                 LaunchMove(cube, 1f, 0.04f, "stepmessage", "OnStep", "donemessagehost", listener, "donemessagearg", "arrived");
+                cube.GetComponents<MotionTween>()[0].arguments["donemessage"] = "OnDoneWith";
                 GameObject child = scene.Make("Child");
                 TweenMessageProbe silent = child.AddComponent<TweenMessageProbe>();
                 LaunchMove(child, 1f, 0.04f, "stepmessage", "OnStep", "childcopy", true);

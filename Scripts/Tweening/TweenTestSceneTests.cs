@@ -38,9 +38,11 @@ namespace KestoEngineTests
             return n;
         }
 
-        void OnBegin(object arg) { received.Add("begin"); }
-        void OnStep(object arg) { received.Add("step"); }
-        void OnDone(object arg) { received.Add("done" + (arg != null ? ":" + arg : "")); }
+        // Messages sent without an argument reach methods without parameters.
+        void OnBegin() { received.Add("begin"); }
+        void OnStep() { received.Add("step"); }
+        void OnDone() { received.Add("done"); }
+        void OnDoneWith(object arg) { received.Add("done:" + arg); }
     }
 
     // Objects a test makes, destroyed when it ends; the registry and the frame rate are reset

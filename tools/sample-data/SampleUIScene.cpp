@@ -58,6 +58,35 @@ namespace
         return static_cast<Camera*>(go.QueryComponentExactClass(Camera::GetClassIDStatic()));
     }
 
+    // A script asset the scripting manager lists, so that components can be added by its class name.
+    MonoScript* AddScriptAsset(MonoManager& scripting, const char* className, const char* assembly,
+        std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    {
+        MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        if (script == nullptr)
+            return nullptr;
+        script->Reset();
+        script->SetName(className);
+        script->SetNames(EngineString(className), EngineString(""), EngineString(assembly));
+        scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
+        objects.push_back({ script, localID++ });
+        return script;
+    }
+
+    // A game object carrying one behaviour of the script.
+    bool AddScriptObject(const char* name, MonoScript* script, std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        if (script == nullptr || behaviour == nullptr)
+            return false;
+        Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", nullptr);
+        behaviour->Reset();
+        go.AddComponentInternal(behaviour);
+        behaviour->SetScript(PPtr<MonoScript>(script));
+        AddGameObject(go, localID, objects);
+        return true;
+    }
+
     bool Write(const std::string& folder, const char* name, const std::vector<TestObjectToWrite>& objects)
     {
         TestSerializedFile file = objects.empty() ? TestSerializedFile()
@@ -137,6 +166,12 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     go.AddComponentInternal(behaviour);
     behaviour->SetScript(PPtr<MonoScript>(script));
     AddGameObject(go, nextLocalID, mainData);
+
+    // The tweening library adds its components by class name; the sample's tweens use it.
+    if (AddScriptAsset(*scripting, "MotionTween", kUIKitAssembly, mainData, nextLocalID) == nullptr ||
+        !AddScriptObject("Sample Tweens", AddScriptAsset(*scripting, "SampleTweens", kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
 
     std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
