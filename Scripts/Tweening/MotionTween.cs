@@ -67,7 +67,9 @@ public partial class MotionTween : MonoBehaviour
         if (!args.Contains("host"))
             args["host"] = target;
         runningTweens.Insert(0, args);
-        target.AddComponent("MotionTween");
+        // Without a component the table would stay registered for a tween that never runs.
+        if (target.AddComponent("MotionTween") == null)
+            runningTweens.Remove(args);
     }
 
     void Awake()
@@ -282,7 +284,9 @@ public partial class MotionTween : MonoBehaviour
         for (int i = 0; i < runningTweens.Count; ++i)
         {
             Hashtable table = runningTweens[i];
-            if (table != null && (table["tweenid"] as string) == tweenId)
+            // A tween whose id could not be read is found by its table.
+            bool own = tweenId != null ? table != null && (table["tweenid"] as string) == tweenId : table == arguments && table != null;
+            if (own)
             {
                 runningTweens.RemoveAt(i);
                 break;
@@ -295,8 +299,6 @@ public partial class MotionTween : MonoBehaviour
     void Fail(string reason)
     {
         Debug.LogError("MotionTween on '" + name + "' does not run: " + reason);
-        if (tweenId == null && arguments != null)
-            tweenId = arguments["tweenid"] as string;
         DisposeTween();
     }
 

@@ -133,6 +133,50 @@ namespace KestoEngineTests
             }
         }
 
+        // A tween frozen during its delay (as the pause operations do) and thawed later begins
+        // once, after the rest of its delay.
+        public static void TestAPauseInTheDelayBeginsTheTweenOnceAfterTheRest()
+        {
+            using (var scene = new TweenTestScene())
+            {
+                GameObject cube = scene.Make("Cube");
+                TweenMessageProbe probe = cube.AddComponent<TweenMessageProbe>();
+                MotionTween tween = LaunchMove(cube, 1f, 0.04f, "startdelay", 0.1f);
+                TweenFrames.Run(3);
+                tween.startDelay -= Time.time - tween.delayBeganAt;
+                tween.StopCoroutine("WaitDelay");
+                tween.paused = true;
+                tween.enabled = false;
+                float rest = tween.startDelay;
+                Check.True(rest > 0.03f && rest < 0.08f, "the rest of the delay: " + rest);
+                TweenFrames.Run(10);
+                Check.Equal(0, probe.Count("begin"), "frozen");
+                tween.enabled = true;
+                Check.False(tween.paused);
+                Check.True(tween.pausedInDelay);
+                TweenFrames.Run(10);
+                Check.Equal(1, probe.Count("begin"), "begun once, by the new delay wait");
+                Check.Equal(1, probe.Count("done"));
+                Check.Same(1f, cube.transform.position.x);
+            }
+        }
+
+        public static void TestAProgressThatIsNoNumberFinishesOnTheStart()
+        {
+            using (var scene = new TweenTestScene())
+            {
+                GameObject cube = scene.Make("Cube");
+                TweenMessageProbe probe = cube.AddComponent<TweenMessageProbe>();
+                MotionTween tween = LaunchMove(cube, 10f, 1f);
+                TweenFrames.Run(3);
+                tween.progress = float.NaN;
+                TweenFrames.Step(0.02);
+                Check.Same(0f, tween.progress);
+                Check.Same(0f, cube.transform.position.x, "finished on the start value");
+                Check.Equal(1, probe.Count("done"));
+            }
+        }
+
         public static void TestAnIdenticalRelaunchLeavesTheRunningTweenAlone()
         {
             using (var scene = new TweenTestScene())
