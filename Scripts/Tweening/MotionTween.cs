@@ -85,6 +85,11 @@ public partial class MotionTween : MonoBehaviour
             Fail("its arguments hold a value of the wrong type (" + e.Message + ")");
             return;
         }
+        catch (Exception e)
+        {
+            Fail("reading its arguments raised " + e.GetType().Name + " (" + e.Message + ")");
+            return;
+        }
         lastRealClock = Time.realtimeSinceStartup;
     }
 
@@ -174,6 +179,11 @@ public partial class MotionTween : MonoBehaviour
                 Fail("its " + kind + " " + mode + " arguments hold a value of the wrong type (" + e.Message + ")");
                 return;
             }
+            catch (Exception e)
+            {
+                Fail("preparing it raised " + e.GetType().Name + " (" + e.Message + ")");
+                return;
+            }
             if (disposed)
                 return;
             if (applyStep == null)
@@ -203,11 +213,19 @@ public partial class MotionTween : MonoBehaviour
     {
         if (!running || disposed)
             return;
-        // A progress that is not a number fails both tests and finishes the pass.
-        if (backward ? progress > 0f : progress < 1f)
-            StepTween();
-        else
-            FinishTween();
+        // A progress that is not a number fails both tests and finishes the pass. A step that
+        // raises ends the tween rather than failing every frame.
+        try
+        {
+            if (backward ? progress > 0f : progress < 1f)
+                StepTween();
+            else
+                FinishTween();
+        }
+        catch (Exception e)
+        {
+            Fail("its " + kind + " " + mode + " step raised " + e.GetType().Name + " (" + e.Message + ")");
+        }
     }
 
     public void StepTween()
@@ -339,7 +357,16 @@ public partial class MotionTween : MonoBehaviour
     {
         if (arguments != null && arguments.Contains("facetarget") && running && !disposed &&
             (kind == "travel" || kind == "kick" || kind == "jitter"))
-            FaceStep(gameObject, arguments);
+        {
+            try
+            {
+                FaceStep(gameObject, arguments);
+            }
+            catch (Exception e)
+            {
+                Fail("its look step raised " + e.GetType().Name + " (" + e.Message + ")");
+            }
+        }
     }
 
     void OnEnable()

@@ -298,6 +298,21 @@ namespace KestoEngineTests
             }
         }
 
+        // Values the steps read every frame: a wrong one ends the tween once.
+        public static void TestAStepThatRaisesEndsTheTweenOnce()
+        {
+            using (var scene = new TweenTestScene())
+            {
+                GameObject cube = scene.Make("Cube");
+                MotionTween tween = TweenTestScene.Launch(cube, "travel", "toward", "place", Vector3.one, "facealong", true,
+                    "updirection", "up");
+                TweenFrames.Run(5);
+                Check.Equal(1, LogProbe.Count("its look step raised InvalidCastException"));
+                Check.False(tween.running);
+                Check.Equal(0, MotionTween.runningTweens.Count);
+            }
+        }
+
         public static void TestAMissingCurveFallsBackToTheDefault()
         {
             using (var scene = new TweenTestScene())
