@@ -13,9 +13,6 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void Step(double realSeconds);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void AdvanceClock(double seconds);
-
         // Frames of 0.02 s of game time and of real time.
         public static void Run(int frames)
         {

@@ -1,6 +1,7 @@
 // The tweening library's managed tests (Scripts/Tweening/*Tests.cs) over the engine's real
 // internal calls: the firstpass assembly loaded beside the engine's with a script asset for
-// MotionTween (components are added by class name), and whole frames stepped on a manual clock:
+// MotionTween (components are added by class name), and whole frames stepped on the platform's
+// manual clock:
 // the start-up calls, fixed steps with the physics step, Update, LateUpdate and the delayed calls.
 #include <gtest/gtest.h>
 #include "Classes/ProcessEntry.h"
@@ -17,22 +18,18 @@
 #include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
+#include "Platform/Shell/PlatformClock.h"
 
 namespace
 {
-double s_Now = 100.0;
-double ManualClock() { return s_Now; }
-
 class Tweening;
 Tweening* s_Host = nullptr;
 
 void Frames_Step(double realSeconds);
-void Clock_Advance(double seconds) { s_Now += seconds; }
 
 bool RegisterTestCalls()
 {
-    return RegisterInternalCall("KestoEngineTests.TweenFrames::Step", (const void*)&Frames_Step) &&
-        RegisterInternalCall("KestoEngineTests.TweenFrames::AdvanceClock", (const void*)&Clock_Advance);
+    return RegisterInternalCall("KestoEngineTests.TweenFrames::Step", (const void*)&Frames_Step);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -62,8 +59,10 @@ protected:
         RegisterMonoScript(*m_Script);
         m_Physics = CreateTestPhysicsManager();
         ASSERT_NE(nullptr, m_Physics);
-        s_Now = 100.0;
-        TimeManager::SetRealTimeFunction(&ManualClock);
+        m_PreviousClock = Platform::GetClockKind();
+        Platform::SetClockKind(Platform::ClockKind::kManual);
+        Platform::AdvanceManualClock(100.0);
+        TimeManager::SetRealTimeFunction(&Platform::GetClockSeconds);
         m_PreviousTime = GetManagerByIndex(kTimeManager);
         m_Time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         ASSERT_NE(nullptr, m_Time);
@@ -87,6 +86,7 @@ protected:
         SetManagerByIndex(kTimeManager, m_PreviousTime);
         DestroySingleObject(m_Time);
         TimeManager::SetRealTimeFunction(nullptr);
+        Platform::SetClockKind(m_PreviousClock);
         DestroyTestPhysicsManager(m_Physics);
     }
 
@@ -94,7 +94,7 @@ public:
     // One frame as the player loop runs it, after the real clock moved on.
     void Step(double realSeconds)
     {
-        s_Now += realSeconds;
+        Platform::AdvanceManualClock(realSeconds);
         m_Time->Update();
         m_Calls->Update(DelayedCallManager::kRunStartupFrame);
         while (m_Time->StepFixedTime())
@@ -113,6 +113,7 @@ public:
 
 private:
     MonoScript* m_Script = nullptr;
+    Platform::ClockKind m_PreviousClock = Platform::ClockKind::kReal;
     PhysicsManager* m_Physics = nullptr;
     Object* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
