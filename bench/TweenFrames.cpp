@@ -21,7 +21,7 @@
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using System.Collections;\n"
@@ -66,52 +66,12 @@ int main(int argc, char** argv)
 {
     int count = 1000;
     const int frames = argc > 1 ? atoi(argv[1]) : 200;
-    const std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-tweens-" + std::to_string(getpid());
-    const std::string firstpass = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + firstpass + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + firstpass + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return 1;
-    }
     // The tween component's sound and rigidbody steps bind to these.
     AddAudioSourceBindingsRegistration();
     AddRigidbodyBindingsRegistration();
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return 1;
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(3) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchTweens") : nullptr;
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
+    MonoClass* klass = LoadEngineBenchClass("tweens", kSource, "BenchTweens", true);
     if (klass == nullptr)
-    {
-        fprintf(stderr, "the benchmark class BenchTweens could not be loaded\n");
         return 1;
-    }
     // The script asset that adding a MotionTween by its class name finds.
     MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(115, 0, kMemBaseObject, kRegisterNow));
     tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
