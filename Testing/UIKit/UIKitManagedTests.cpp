@@ -106,6 +106,8 @@ protected:
             shader->Reset();
             shader->SetName(entry[1]);
             shader->SetScript(EngineString(text.c_str(), text.size()), false);
+            // Parsed now, as loading does: materials of it then know its properties.
+            shader->EnsureParsed();
             mapper->AddShader(shader, EngineString(entry[1]));
         }
         return mapper;
@@ -143,3 +145,7 @@ TEST_F(UIKit, ToolsTests) { ScriptingTests::RunManagedTestClass("UIToolsTests");
 TEST_F(UIKit, DrawBatchTests) { ScriptingTests::RunManagedTestClass("UIDrawBatchTests"); }
 TEST_F(UIKit, DebugLogTests) { ScriptingTests::RunManagedTestClass("UIDebugLogTests"); }
 TEST_F(UIKit, RealTimeBehaviourTests) { ScriptingTests::RunManagedTestClass("RealTimeBehaviourTests"); }
+TEST_F(UIKit, SpriteAtlasTests) { ScriptingTests::RunManagedTestClass("UISpriteAtlasTests"); }
+TEST_F(UIKit, ScreenRootTests) { ScriptingTests::RunManagedTestClass("UIScreenRootTests"); }
+TEST_F(UIKit, SpriteWidgetTests) { ScriptingTests::RunManagedTestClass("UISpriteWidgetTests"); }
+TEST_F(UIKit, TextureWidgetTests) { ScriptingTests::RunManagedTestClass("UITextureWidgetTests"); }
