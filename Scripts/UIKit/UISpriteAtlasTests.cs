@@ -31,8 +31,7 @@ namespace KestoEngineTests
             Check.Near(expected.yMax, actual.yMax, 1e-5, what + " yMax");
         }
 
-        // Pending: not run yet (see the UI kit notes); a material made here keeps no main texture in this test program.
-        public static void PendingCoordinateModeConvertsBothWaysAndNeedsATexture()
+        public static void TestCoordinateModeConvertsBothWaysAndNeedsATexture()
         {
             using (var scene = new UIKitTestScene())
             {

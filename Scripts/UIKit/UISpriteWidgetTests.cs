@@ -42,8 +42,7 @@ namespace KestoEngineTests
             Check.Near(expected.height, actual.height, 1e-5, what + " height");
         }
 
-        // Pending: not run yet (see the UI kit notes); a material made here keeps no main texture in this test program.
-        public static void PendingAtlasAndNameSettersFindTheSpriteAndItsUVs()
+        public static void TestAtlasAndNameSettersFindTheSpriteAndItsUVs()
         {
             using (var scene = new UIKitTestScene())
             {
@@ -102,8 +101,7 @@ namespace KestoEngineTests
             }
         }
 
-        // Pending: not run yet (see the UI kit notes); a material made here keeps no main texture in this test program.
-        public static void PendingSnapToPixelsOfTheKinds()
+        public static void TestSnapToPixelsOfTheKinds()
         {
             using (var scene = new UIKitTestScene())
             {
@@ -162,8 +160,7 @@ namespace KestoEngineTests
             Check.Near(expected.y, actual.y, 1e-4, what + " y");
         }
 
-        // Pending: not run yet (see the UI kit notes); a material made here keeps no main texture in this test program.
-        public static void PendingSimpleSlicedAndTiledQuads()
+        public static void TestSimpleSlicedAndTiledQuads()
         {
             using (var scene = new UIKitTestScene())
             {
@@ -211,8 +208,7 @@ namespace KestoEngineTests
             }
         }
 
-        // Pending: not run yet (see the UI kit notes); a material made here keeps no main texture in this test program.
-        public static void PendingFilledQuads()
+        public static void TestFilledQuads()
         {
             using (var scene = new UIKitTestScene())
             {
@@ -346,8 +342,7 @@ namespace KestoEngineTests
             }
         }
 
-        // Pending: not run yet (see the UI kit notes); a material made here keeps no main texture in this test program.
-        public static void PendingAWidgetWithOnlyATextureMakesItsOwnMaterial()
+        public static void TestAWidgetWithOnlyATextureMakesItsOwnMaterial()
         {
             using (var scene = new UIKitTestScene())
             {

@@ -11,6 +11,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
@@ -61,6 +63,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_Registered);
+        // A device for the shaders to parse against: materials then know their properties.
+        SetGfxDevice(&Device());
+        ShaderLang::InstallShaderLangServices();
         InstallPhysicsClassImplementations();
         InstallMeshClassImplementation();
         InstallMaterialClassImplementation();
@@ -106,8 +111,6 @@ protected:
             shader->Reset();
             shader->SetName(entry[1]);
             shader->SetScript(EngineString(text.c_str(), text.size()), false);
-            // Parsed now, as loading does: materials of it then know its properties.
-            shader->EnsureParsed();
             mapper->AddShader(shader, EngineString(entry[1]));
         }
         return mapper;
@@ -128,6 +131,13 @@ protected:
         DestroySingleObject(m_Time);
         TimeManager::SetRealTimeFunction(nullptr);
         DestroyTestPhysicsManager(m_Physics);
+        SetGfxDevice(nullptr);
+    }
+
+    static RecordingGfxDevice& Device()
+    {
+        static RecordingGfxDevice device;
+        return device;
     }
 
     PhysicsManager* m_Physics = nullptr;
