@@ -159,3 +159,4 @@ TEST_F(UIKit, SpriteAtlasTests) { ScriptingTests::RunManagedTestClass("UISpriteA
 TEST_F(UIKit, ScreenRootTests) { ScriptingTests::RunManagedTestClass("UIScreenRootTests"); }
 TEST_F(UIKit, SpriteWidgetTests) { ScriptingTests::RunManagedTestClass("UISpriteWidgetTests"); }
 TEST_F(UIKit, TextureWidgetTests) { ScriptingTests::RunManagedTestClass("UITextureWidgetTests"); }
+TEST_F(UIKit, WidgetPanelTests) { ScriptingTests::RunManagedTestClass("UIWidgetPanelTests"); }
