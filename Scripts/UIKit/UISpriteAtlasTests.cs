@@ -75,6 +75,9 @@ namespace KestoEngineTests
                 Check.False(user.Rebuild(panel, true), "the same value again notifies nobody");
                 atlas.pixelScale = 3f;
                 Check.True(user.Rebuild(panel, true), "a new one makes the users rebuild");
+                Material replacement = UIKitTestScene.MakeTexturedMaterial("Replacement", 64, 64);
+                atlas.material = replacement;
+                Check.True(user.material == replacement, "a new material reaches the users");
                 Check.Equal("a", user.spriteName, "the user keeps its sprite");
             }
         }
