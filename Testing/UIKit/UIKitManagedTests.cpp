@@ -11,6 +11,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
@@ -61,6 +63,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_Registered);
+        // A device for the shaders to parse against: materials then know their properties.
+        SetGfxDevice(&Device());
+        ShaderLang::InstallShaderLangServices();
         InstallPhysicsClassImplementations();
         InstallMeshClassImplementation();
         InstallMaterialClassImplementation();
@@ -70,8 +75,9 @@ protected:
         InstallCameraClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
-        // The kit's assembly first: the test assembly refers to it.
-        std::string kit = ScriptingTests::GetManagedFolder() + "/Assembly-CSharp-firstpass.dll";
+        // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
+        // from the project folder; the same path gives the same assembly.
+        std::string kit = ScriptingTests::GetProjectFolder() + "/Managed/Assembly-CSharp-firstpass.dll";
         ASSERT_NE(nullptr, mono_domain_assembly_open(mono_domain_get(), kit.c_str())) << kit;
         m_Physics = CreateTestPhysicsManager();
         ASSERT_NE(nullptr, m_Physics);
@@ -126,6 +132,13 @@ protected:
         DestroySingleObject(m_Time);
         TimeManager::SetRealTimeFunction(nullptr);
         DestroyTestPhysicsManager(m_Physics);
+        SetGfxDevice(nullptr);
+    }
+
+    static RecordingGfxDevice& Device()
+    {
+        static RecordingGfxDevice device;
+        return device;
     }
 
     PhysicsManager* m_Physics = nullptr;
@@ -143,3 +156,8 @@ TEST_F(UIKit, ToolsTests) { ScriptingTests::RunManagedTestClass("UIToolsTests");
 TEST_F(UIKit, DrawBatchTests) { ScriptingTests::RunManagedTestClass("UIDrawBatchTests"); }
 TEST_F(UIKit, DebugLogTests) { ScriptingTests::RunManagedTestClass("UIDebugLogTests"); }
 TEST_F(UIKit, RealTimeBehaviourTests) { ScriptingTests::RunManagedTestClass("RealTimeBehaviourTests"); }
+TEST_F(UIKit, SpriteAtlasTests) { ScriptingTests::RunManagedTestClass("UISpriteAtlasTests"); }
+TEST_F(UIKit, ScreenRootTests) { ScriptingTests::RunManagedTestClass("UIScreenRootTests"); }
+TEST_F(UIKit, SpriteWidgetTests) { ScriptingTests::RunManagedTestClass("UISpriteWidgetTests"); }
+TEST_F(UIKit, TextureWidgetTests) { ScriptingTests::RunManagedTestClass("UITextureWidgetTests"); }
+TEST_F(UIKit, WidgetPanelTests) { ScriptingTests::RunManagedTestClass("UIWidgetPanelTests"); }
