@@ -143,3 +143,5 @@ TEST_F(UIKit, ToolsTests) { ScriptingTests::RunManagedTestClass("UIToolsTests");
 TEST_F(UIKit, DrawBatchTests) { ScriptingTests::RunManagedTestClass("UIDrawBatchTests"); }
 TEST_F(UIKit, DebugLogTests) { ScriptingTests::RunManagedTestClass("UIDebugLogTests"); }
 TEST_F(UIKit, RealTimeBehaviourTests) { ScriptingTests::RunManagedTestClass("RealTimeBehaviourTests"); }
+TEST_F(UIKit, GlyphTests) { ScriptingTests::RunManagedTestClass("BMGlyphTests"); }
+TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextReaderTests"); }
