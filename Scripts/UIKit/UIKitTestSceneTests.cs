@@ -62,6 +62,15 @@ namespace KestoEngineTests
             return Make(name).AddComponent<UIWidgetPanel>();
         }
 
+        // A material of a shader with a main texture property, over a texture of the given size.
+        public static Material MakeTexturedMaterial(string name, int width, int height)
+        {
+            Material material = MakeMaterial(name);
+            var tex = new Texture2D(width, height);
+            material.mainTexture = tex;
+            return material;
+        }
+
         public static Material MakeMaterial(string name)
         {
             var material = new Material(Shader.Find("Kesto UI/Vertex Color"));

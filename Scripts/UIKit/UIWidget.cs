@@ -74,6 +74,12 @@ public abstract class UIWidget : MonoBehaviour
             AttachToPanel();
     }
 
+    // The widget update, run by a panel that refreshes at once.
+    internal void RunWidgetUpdate()
+    {
+        Update();
+    }
+
     protected virtual void OnEnable()
     {
         mDirty = true;
@@ -455,7 +461,7 @@ public abstract class UIWidget : MonoBehaviour
         mOwnerPanel = null;
     }
 
-    void OnDestroy()
+    protected virtual void OnDestroy()
     {
         if (mOwnerPanel != null)
             mOwnerPanel.UnregisterWidget(this);

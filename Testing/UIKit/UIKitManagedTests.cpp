@@ -11,6 +11,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -144,6 +146,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_Registered);
+        // A device for the shaders to parse against: materials then know their properties.
+        SetGfxDevice(&Device());
+        ShaderLang::InstallShaderLangServices();
         InstallPhysicsClassImplementations();
         InstallMeshClassImplementation();
         InstallMaterialClassImplementation();
@@ -210,6 +215,13 @@ protected:
         DestroySingleObject(m_Time);
         TimeManager::SetRealTimeFunction(nullptr);
         DestroyTestPhysicsManager(m_Physics);
+        SetGfxDevice(nullptr);
+    }
+
+    static RecordingGfxDevice& Device()
+    {
+        static RecordingGfxDevice device;
+        return device;
     }
 
     PhysicsManager* m_Physics = nullptr;
@@ -227,5 +239,9 @@ TEST_F(UIKit, ToolsTests) { ScriptingTests::RunManagedTestClass("UIToolsTests");
 TEST_F(UIKit, DrawBatchTests) { ScriptingTests::RunManagedTestClass("UIDrawBatchTests"); }
 TEST_F(UIKit, DebugLogTests) { ScriptingTests::RunManagedTestClass("UIDebugLogTests"); }
 TEST_F(UIKit, RealTimeBehaviourTests) { ScriptingTests::RunManagedTestClass("RealTimeBehaviourTests"); }
+TEST_F(UIKit, SpriteAtlasTests) { ScriptingTests::RunManagedTestClass("UISpriteAtlasTests"); }
+TEST_F(UIKit, ScreenRootTests) { ScriptingTests::RunManagedTestClass("UIScreenRootTests"); }
+TEST_F(UIKit, SpriteWidgetTests) { ScriptingTests::RunManagedTestClass("UISpriteWidgetTests"); }
+TEST_F(UIKit, TextureWidgetTests) { ScriptingTests::RunManagedTestClass("UITextureWidgetTests"); }
 TEST_F(UIKit, GlyphTests) { ScriptingTests::RunManagedTestClass("BMGlyphTests"); }
 TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextReaderTests"); }

@@ -15,6 +15,7 @@
 #include "tools/sample-data/SampleBuiltinShaders.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
+#include "tools/sample-data/SampleUIAtlas.h"
 
 namespace
 {
@@ -117,11 +118,14 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     ui->SetClearFlags(kCameraClearDepth);
     ui->SetDepth(1.0f);
     ui->SetOrthographic(true);
-    // Half the 960-pixel screen height: one unit is one pixel, the origin at the centre.
-    ui->SetOrthographicSize(480.0f);
+    // Two units high: the script's screen root scales its UI to 2 / 960 a pixel.
+    ui->SetOrthographicSize(1.0f);
     ui->SetCullingMask(1u << kSampleUILayer);
     ui->GetGameObject().SetLayer(kSampleUILayer);
     AddGameObject(ui->GetGameObject(), nextLocalID, mainData);
+
+    if (!AddSampleUIAtlas(mainData, nextLocalID))
+        return false;
 
     MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));

@@ -1,100 +1,176 @@
+using System.Collections.Generic;
 using System.Text;
 using KestoEngine;
 
-// The UI sample scene's frame: a panel root on the UI layer with two quad widgets on two
-// materials, the second at half alpha. Each LateUpdate does what the panel will do itself:
-// rebuild the widgets, append each material's quads and upload them to its batch; the first
-// batch is soft-clipped to a rectangle narrower than its widget.
+// The UI sample scene's frame, under a screen root of fixed height 960: on the 640 x 960 screen
+// one unit is one pixel from the centre, y up (the UI camera's orthographic size is 1).
 //
-// On the 640 x 960 screen the UI camera maps one unit to one pixel from the centre, y up:
-// widget A (0.8, 0.4, 0.2) is 200 x 200 centred on (-150, 200), columns 70-270 and rows
-// 180-380; its batch keeps x -210..-90 (columns 110-230) with a 10-unit soft edge. Widget B
-// (1, 1, 1, 0.5) is 200 x 200 centred on (150, 200), columns 370-570, over the main camera's
-// (0.2, 0.2, 0.6).
+// Panel "Sample UI Clip" (soft clip x -210..-90, 10-unit edge) holds quad A (0.8, 0.4, 0.2),
+// 200 x 200 on (-150, 200); panel "Sample UI Fade" quad B (1, 1, 1, 0.5) on (150, 200).
+// Panel "Sample UI Sprites" draws the sprites of an atlas over the sample's cell texture
+// (SampleUIAtlas.cpp) and the sample checker as a texture widget: two materials, two batches.
+// Panel "Sample UI Hard Clip" clips x 120..280, y -450..-350; its sprite spans x 240..320.
 public class SampleUIFrame : MonoBehaviour
 {
     public const int UILayer = 8;
 
-    UIWidgetPanel mPanel;
-    SampleQuadWidget[] mWidgets;
-    Material[] mMaterials;
-    UIDrawBatch[] mBatches;
-    UIList<Vector3> mVerts = new UIList<Vector3>();
-    UIList<Vector2> mUVs = new UIList<Vector2>();
-    UIList<Color32> mColors = new UIList<Color32>();
+    UIWidgetPanel[] mPanels;
     int mFrame;
+
+    static UISpriteAtlas.Sprite Cell(string name, float x, float y, float w, float h)
+    {
+        var s = new UISpriteAtlas.Sprite();
+        s.name = name;
+        s.outerRect = new Rect(x, y, w, h);
+        s.innerRect = new Rect(x, y, w, h);
+        return s;
+    }
+
+    static GameObject MakeChild(GameObject parent, string name)
+    {
+        GameObject go = UITools.CreateChild(parent);
+        go.name = name;
+        return go;
+    }
+
+    static T Place<T>(GameObject panel, string name, Vector3 position, Vector3 scale) where T : UIWidget
+    {
+        T widget = UITools.CreateWidget<T>(panel);
+        widget.name = name;
+        widget.transform.localPosition = position;
+        widget.transform.localScale = scale;
+        return widget;
+    }
 
     void Start()
     {
         Time.captureFramerate = 50;
         var root = new GameObject("Sample UI Root");
         root.layer = UILayer;
-        mPanel = root.AddComponent<UIWidgetPanel>();
+        UIScreenRoot screenRoot = root.AddComponent<UIScreenRoot>();
+        screenRoot.scalingStyle = UIScreenRoot.ScalingStyle.Fixed;
+        screenRoot.fixedHeight = 960;
+        Debug.Log("ui root height=" + screenRoot.effectiveHeight + " factor=" + screenRoot.pixelScaleFactor);
 
         Shader shader = Shader.Find("Kesto UI/Vertex Color");
-        mMaterials = new Material[] { new Material(shader), new Material(shader) };
-        mMaterials[0].name = "Sample UI A";
-        mMaterials[1].name = "Sample UI B";
+        var quadMaterials = new Material[] { new Material(shader), new Material(shader) };
+        quadMaterials[0].name = "Sample UI A";
+        quadMaterials[1].name = "Sample UI B";
 
-        mWidgets = new SampleQuadWidget[2];
-        mBatches = new UIDrawBatch[2];
-        Vector3[] places = { new Vector3(-150f, 200f, 0f), new Vector3(150f, 200f, 0f) };
-        Color[] colors = { new Color(0.8f, 0.4f, 0.2f, 1f), new Color(1f, 1f, 1f, 0.5f) };
-        for (int i = 0; i < 2; ++i)
-        {
-            SampleQuadWidget widget = UITools.CreateWidget<SampleQuadWidget>(root);
-            widget.name = "Sample Quad " + (char)('A' + i);
-            widget.transform.localPosition = places[i];
-            widget.transform.localScale = new Vector3(200f, 200f, 1f);
-            widget.color = colors[i];
-            widget.material = mMaterials[i];
-            mWidgets[i] = widget;
+        GameObject clip = MakeChild(root, "Sample UI Clip");
+        GameObject fade = MakeChild(root, "Sample UI Fade");
+        GameObject sprites = MakeChild(root, "Sample UI Sprites");
+        GameObject hard = MakeChild(root, "Sample UI Hard Clip");
+        mPanels = new UIWidgetPanel[] {
+            clip.AddComponent<UIWidgetPanel>(), fade.AddComponent<UIWidgetPanel>(),
+            sprites.AddComponent<UIWidgetPanel>(), hard.AddComponent<UIWidgetPanel>() };
+        mPanels[0].clipping = UIClipMode.Soft;
+        mPanels[0].clipArea = new Vector4(-150f, 200f, 120f, 200f);
+        mPanels[0].clipFeather = new Vector2(10f, 10f);
+        mPanels[3].clipping = UIClipMode.Hard;
+        mPanels[3].clipArea = new Vector4(200f, -400f, 160f, 100f);
 
-            var batchObject = new GameObject("Sample UI Batch " + mMaterials[i].name);
-            DontDestroyOnLoad(batchObject);
-            batchObject.layer = UILayer;
-            mBatches[i] = batchObject.AddComponent<UIDrawBatch>();
-            mBatches[i].material = mMaterials[i];
-        }
-        mBatches[0].clipMode = UIClipMode.Soft;
-        mBatches[0].clipRect = new Vector4(-150f, 200f, 60f, 100f);
-        mBatches[0].clipEdge = new Vector2(10f, 10f);
+        SampleQuadWidget a = Place<SampleQuadWidget>(clip, "Sample Quad A", new Vector3(-150f, 200f, 0f), new Vector3(200f, 200f, 1f));
+        a.color = new Color(0.8f, 0.4f, 0.2f, 1f);
+        a.material = quadMaterials[0];
+        SampleQuadWidget b = Place<SampleQuadWidget>(fade, "Sample Quad B", new Vector3(150f, 200f, 0f), new Vector3(200f, 200f, 1f));
+        b.depth = 1;
+        b.color = new Color(1f, 1f, 1f, 0.5f);
+        b.material = quadMaterials[1];
+        Debug.Log("ui widgets depth=" + a.depth + "," + b.depth
+            + " panel=" + (a.panel == mPanels[0] && b.panel == mPanels[1])
+            + " layer=" + a.gameObject.layer);
 
-        Debug.Log("ui widgets depth=" + mWidgets[0].depth + "," + mWidgets[1].depth
-            + " panel=" + (mWidgets[0].panel == mPanel && mWidgets[1].panel == mPanel)
-            + " layer=" + mWidgets[0].gameObject.layer);
+        UISpriteAtlas atlas = MakeAtlas(shader);
+        if (atlas != null)
+            MakeSprites(atlas, sprites, hard);
+        Texture checker = Resources.Load("ui/sample checker") as Texture;
+        UITextureWidget picture = Place<UITextureWidget>(sprites, "Sample Checker", new Vector3(0f, -250f, 0f), Vector3.one);
+        picture.mainTexture = checker;
+        picture.SnapToPixels();
         LogFiles();
+    }
+
+    // The atlas over the cell texture the data writer makes, in pixel units from its top-left.
+    UISpriteAtlas MakeAtlas(Shader shader)
+    {
+        Texture cells = Resources.Load("ui/sample atlas") as Texture;
+        if (cells == null)
+        {
+            Debug.LogError("ui: the sample atlas texture is missing");
+            return null;
+        }
+        var material = new Material(shader);
+        material.name = "Sample UI Atlas";
+        material.mainTexture = cells;
+        UISpriteAtlas atlas = new GameObject("Sample UI Atlas").AddComponent<UISpriteAtlas>();
+        atlas.material = material;
+        List<UISpriteAtlas.Sprite> list = atlas.spriteList;
+        list.Add(Cell("Red", 0, 0, 32, 32));
+        UISpriteAtlas.Sprite frame = Cell("Frame", 32, 0, 64, 64);
+        frame.innerRect = new Rect(44, 16, 28, 24);
+        list.Add(frame);
+        list.Add(Cell("Tile", 96, 0, 32, 32));
+        list.Add(Cell("Dial", 0, 64, 64, 64));
+        list.Add(Cell("Violet", 64, 64, 32, 32));
+        list.Add(Cell("Cyan", 96, 64, 32, 32));
+        Debug.Log("ui atlas sprites=" + string.Join(",", atlas.ListSpriteNames().ToArray())
+            + " texture=" + cells.width + "x" + cells.height);
+        return atlas;
+    }
+
+    void MakeSprites(UISpriteAtlas atlas, GameObject panel, GameObject hard)
+    {
+        UISpriteWidget simple = Place<UISpriteWidget>(panel, "Sample Red", new Vector3(-220f, 0f, 0f), new Vector3(100f, 100f, 1f));
+        simple.atlas = atlas;
+        simple.spriteName = "Red";
+        UISlicedSpriteWidget sliced = Place<UISlicedSpriteWidget>(panel, "Sample Frame", new Vector3(0f, 0f, 0f), new Vector3(200f, 120f, 1f));
+        sliced.atlas = atlas;
+        sliced.spriteName = "Frame";
+        UITiledSpriteWidget tiled = Place<UITiledSpriteWidget>(panel, "Sample Tiles", new Vector3(220f, 0f, 0f), new Vector3(120f, 120f, 1f));
+        tiled.atlas = atlas;
+        tiled.spriteName = "Tile";
+        UIFilledSpriteWidget filled = Place<UIFilledSpriteWidget>(panel, "Sample Dial", new Vector3(-200f, -250f, 0f), new Vector3(160f, 160f, 1f));
+        filled.atlas = atlas;
+        filled.spriteName = "Dial";
+        filled.fillDirection = UISpriteWidget.FillDirection.Radial360;
+        filled.fillAmount = 0.625f;
+        UISpriteWidget clipped = Place<UISpriteWidget>(hard, "Sample Cyan", new Vector3(280f, -400f, 0f), new Vector3(80f, 80f, 1f));
+        clipped.atlas = atlas;
+        clipped.spriteName = "Cyan";
+
+        // A configured sprite outside any panel, inactive, copied through its stored form.
+        var template = new GameObject("Sample Violet Template");
+        template.SetActive(false);
+        template.layer = UILayer;
+        UISpriteWidget original = template.AddComponent<UISpriteWidget>();
+        original.atlas = atlas;
+        original.spriteName = "Violet";
+        original.fillAmount = 0.5f;
+        GameObject copy = (GameObject)Object.Instantiate(template);
+        copy.name = "Sample Violet";
+        Transform t = copy.transform;
+        t.parent = panel.transform;
+        t.localPosition = new Vector3(200f, -250f, 0f);
+        t.localScale = new Vector3(100f, 100f, 1f);
+        copy.SetActive(true);
+        UISpriteWidget copied = copy.GetComponent<UISpriteWidget>();
+        Debug.Log("ui copy atlas=" + (copied.atlas == atlas) + " sprite=" + copied.spriteName + " fill=" + copied.fillAmount
+            + " valid=" + copied.isValid);
+        Object.Destroy(template);
     }
 
     void LateUpdate()
     {
-        bool[] changed = new bool[2];
-        for (int i = 0; i < 2; ++i)
-            if (mWidgets[i].Rebuild(mPanel, true))
-                changed[i] = true;
-        for (int m = 0; m < 2; ++m)
-        {
-            if (!changed[m])
-                continue;
-            for (int i = 0; i < 2; ++i)
-                if (mWidgets[i].material == mMaterials[m] && mWidgets[i].isShown)
-                    mWidgets[i].AppendTo(mVerts, mUVs, mColors, null, null);
-            mBatches[m].Upload(mVerts, null, null, mUVs, mColors);
-            mVerts.Clear();
-            mUVs.Clear();
-            mColors.Clear();
-        }
-        Transform panelTransform = mPanel.transform;
-        for (int m = 0; m < 2; ++m)
-        {
-            Transform t = mBatches[m].ownTransform;
-            t.position = panelTransform.position;
-            t.rotation = panelTransform.rotation;
-            t.localScale = panelTransform.lossyScale;
-        }
-        if (++mFrame == 2)
-            Debug.Log("ui batches triangles=" + mBatches[0].triangleCount + "," + mBatches[1].triangleCount
-                + " clip=" + mBatches[0].clipMode + "," + mBatches[1].clipMode);
+        if (++mFrame != 2)
+            return;
+        UIList<UIDrawBatch> clip = mPanels[0].drawBatches;
+        UIList<UIDrawBatch> fade = mPanels[1].drawBatches;
+        if (clip.size == 1 && fade.size == 1)
+            Debug.Log("ui batches triangles=" + clip[0].triangleCount + "," + fade[0].triangleCount
+                + " clip=" + clip[0].clipMode + "," + fade[0].clipMode);
+        for (int i = 0; i < mPanels.Length; ++i)
+            Debug.Log("ui panel " + mPanels[i].name + " batches=" + mPanels[i].drawBatches.size);
     }
 
     // A round trip through the persistent-data folder, and a name reaching out of it refused.

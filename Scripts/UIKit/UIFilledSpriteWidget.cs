@@ -1,0 +1,7 @@
+using KestoEngine;
+
+// Always filled.
+public class UIFilledSpriteWidget : UISpriteWidget
+{
+    public override SpriteType type { get { return SpriteType.Filled; } set { base.type = value; } }
+}

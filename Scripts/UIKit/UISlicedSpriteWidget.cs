@@ -1,0 +1,7 @@
+using KestoEngine;
+
+// Always sliced.
+public class UISlicedSpriteWidget : UISpriteWidget
+{
+    public override SpriteType type { get { return SpriteType.Sliced; } set { base.type = value; } }
+}

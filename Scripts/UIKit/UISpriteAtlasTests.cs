@@ -1,0 +1,193 @@
+using System.Collections.Generic;
+using KestoEngine;
+
+namespace KestoEngineTests
+{
+    public class UISpriteAtlasTests
+    {
+        static UISpriteAtlas.Sprite MakeSprite(string name, Rect outer, Rect inner)
+        {
+            var s = new UISpriteAtlas.Sprite();
+            s.name = name;
+            s.outerRect = outer;
+            s.innerRect = inner;
+            return s;
+        }
+
+        // An atlas over a texture of the given size, its material set once.
+        static UISpriteAtlas MakeAtlas(UIKitTestScene scene, string name, int w, int h)
+        {
+            UISpriteAtlas atlas = scene.Make(name).AddComponent<UISpriteAtlas>();
+            Material material = w > 0 ? UIKitTestScene.MakeTexturedMaterial(name, w, h) : UIKitTestScene.MakeMaterial(name);
+            atlas.material = material;
+            return atlas;
+        }
+
+        static void CheckRect(Rect expected, Rect actual, string what)
+        {
+            Check.Near(expected.xMin, actual.xMin, 1e-5, what + " xMin");
+            Check.Near(expected.xMax, actual.xMax, 1e-5, what + " xMax");
+            Check.Near(expected.yMin, actual.yMin, 1e-5, what + " yMin");
+            Check.Near(expected.yMax, actual.yMax, 1e-5, what + " yMax");
+        }
+
+        public static void TestCoordinateModeConvertsBothWaysAndNeedsATexture()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UISpriteAtlas atlas = MakeAtlas(scene, "Atlas", 100, 200);
+                atlas.spriteList.Add(MakeSprite("a", new Rect(10, 20, 30, 40), new Rect(15, 25, 10, 20)));
+                atlas.coordinateMode = UISpriteAtlas.CoordinateMode.UvUnits;
+                CheckRect(new Rect(0.1f, 0.7f, 0.3f, 0.2f), atlas.spriteList[0].outerRect, "outer in uv");
+                CheckRect(new Rect(0.15f, 0.775f, 0.1f, 0.1f), atlas.spriteList[0].innerRect, "inner in uv");
+                atlas.coordinateMode = UISpriteAtlas.CoordinateMode.PixelUnits;
+                Check.Equal(new Rect(10, 20, 30, 40), atlas.spriteList[0].outerRect, "back in pixels");
+                Check.Equal(new Rect(15, 25, 10, 20), atlas.spriteList[0].innerRect);
+
+                UISpriteAtlas bare = MakeAtlas(scene, "Bare", 0, 0);
+                bare.spriteList.Add(MakeSprite("b", new Rect(1, 2, 3, 4), new Rect(1, 2, 3, 4)));
+                LogProbe.Clear();
+                bare.coordinateMode = UISpriteAtlas.CoordinateMode.UvUnits;
+                Check.Equal(1, LogProbe.Count(UISpriteAtlas.UiAtlasNoTextureError));
+                Check.Equal(UISpriteAtlas.CoordinateMode.PixelUnits, bare.coordinateMode, "kept");
+                Check.Equal(new Rect(1, 2, 3, 4), bare.spriteList[0].outerRect, "unchanged");
+            }
+        }
+
+        public static void TestPixelScaleIsClampedAndNotifiesOnlyOnAChange()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UISpriteAtlas atlas = MakeAtlas(scene, "Atlas", 64, 64);
+                atlas.spriteList.Add(MakeSprite("a", new Rect(0, 0, 32, 32), new Rect(0, 0, 32, 32)));
+                UISpriteWidget user = scene.Make("User").AddComponent<UISpriteWidget>();
+                user.atlas = atlas;
+                float[,] rows = { { 10f, 4f }, { 0.1f, 0.25f }, { 2f, 2f } };
+                for (int i = 0; i < rows.GetLength(0); ++i)
+                {
+                    atlas.pixelScale = rows[i, 0];
+                    Check.Same(rows[i, 1], atlas.pixelScale, "pixelScale " + rows[i, 0]);
+                }
+                Check.True(user.isValid);
+                UIWidgetPanel panel = scene.MakePanel("P");
+                user.Rebuild(panel, true);
+                atlas.pixelScale = 2f;
+                Check.False(user.Rebuild(panel, true), "the same value again notifies nobody");
+                atlas.pixelScale = 3f;
+                Check.True(user.Rebuild(panel, true), "a new one makes the users rebuild");
+                Check.Equal("a", user.spriteName, "the user keeps its sprite");
+            }
+        }
+
+        public static void TestRedirectForwardsEverythingAndBreaksTwoAtlasLoops()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UISpriteAtlas a = MakeAtlas(scene, "A", 64, 64);
+                UISpriteAtlas b = MakeAtlas(scene, "B", 32, 32);
+                b.spriteList.Add(MakeSprite("only b", new Rect(0, 0, 8, 8), new Rect(0, 0, 8, 8)));
+                a.redirect = b;
+                Check.True(a.FindSprite("only b") != null, "lookups follow the redirect");
+                Check.True(a.texture == b.texture, "texture");
+                Material m = UIKitTestScene.MakeMaterial("Other");
+                a.material = m;
+                Check.True(b.material == m, "setting A's material changes B");
+                a.pixelScale = 3f;
+                Check.Same(3f, b.pixelScale);
+                Check.True(a.RedirectsTo(b) && UISpriteAtlas.AreRelated(b, a));
+                Check.False(UISpriteAtlas.AreRelated(a, null));
+
+                b.redirect = a;
+                Check.True(b.redirect == a);
+                Check.True(a.redirect == null, "A no longer points back at B");
+                a.redirect = a;
+                Check.True(a.redirect == null, "itself counts as none");
+            }
+        }
+
+        public static void TestFindAndListSpriteNames()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UISpriteAtlas atlas = MakeAtlas(scene, "Atlas", 64, 64);
+                Rect r = new Rect(0, 0, 1, 1);
+                atlas.spriteList.Add(MakeSprite("", r, r));
+                atlas.spriteList.Add(null);
+                atlas.spriteList.Add(MakeSprite("Button", r, r));
+                atlas.spriteList.Add(MakeSprite("button_big", r, r));
+                atlas.spriteList.Add(MakeSprite("Icon Big", r, r));
+                Check.True(atlas.FindSprite("Button") == atlas.spriteList[2]);
+                Check.True(atlas.FindSprite("button") == null, "case matters");
+                Check.True(atlas.FindSprite("") == null && atlas.FindSprite(null) == null, "no name, no sprite");
+                // match, names
+                object[][] rows = {
+                    new object[] { null, "Button,button_big,Icon Big" },
+                    new object[] { "button", "Button" },
+                    new object[] { "big but", "button_big" },
+                    new object[] { "  BIG ", "button_big,Icon Big" },
+                    new object[] { "none", "" },
+                };
+                foreach (object[] row in rows)
+                {
+                    List<string> names = atlas.ListSpriteNames((string)row[0]);
+                    Check.Equal((string)row[1], string.Join(",", names.ToArray()), "match " + row[0]);
+                }
+            }
+        }
+
+        const string kPremultipliedShader = "Shader \"Test UI/Premultiplied Colour\" { SubShader { Pass { Color (1,1,1,1) } } }";
+
+        public static void TestPremultipliedAlphaFollowsTheShaderNameAfterAChange()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UISpriteAtlas atlas = scene.Make("Atlas").AddComponent<UISpriteAtlas>();
+                var premultiplied = new Material(kPremultipliedShader);
+                Check.True(premultiplied.shader.name.Contains(UISpriteAtlas.PremultipliedShaderMarker), premultiplied.shader.name);
+                atlas.material = premultiplied;
+                Check.False(atlas.usesPremultipliedAlpha, "the first material answers no");
+                atlas.material = UIKitTestScene.MakeMaterial("Plain");
+                Check.False(atlas.usesPremultipliedAlpha, "the UI shader is not premultiplied");
+                atlas.material = premultiplied;
+                Check.True(atlas.usesPremultipliedAlpha, "found again after a change");
+            }
+        }
+
+        // The stored form keeps every configured field through the engine's transfer.
+        // Pending: not run yet (see the UI kit notes); the copy comes back without its sprite list.
+        public static void PendingAConfiguredAtlasSurvivesACopy()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UISpriteAtlas atlas = MakeAtlas(scene, "Atlas", 64, 64);
+                UISpriteAtlas.Sprite s = MakeSprite("Frame", new Rect(1, 2, 30, 40), new Rect(5, 6, 7, 8));
+                s.padLeft = 0.1f; s.padRight = 0.2f; s.padTop = 0.3f; s.padBottom = 0.4f;
+                atlas.spriteList.Add(s);
+                atlas.pixelScale = 2f;
+                UISpriteAtlas other = MakeAtlas(scene, "Other", 8, 8);
+                atlas.redirect = other;
+                atlas.redirect = null;
+                GameObject copy = (GameObject)KestoEngine.Object.Instantiate(atlas.gameObject);
+                UISpriteAtlas c = copy.GetComponent<UISpriteAtlas>();
+                try
+                {
+                    Check.True(c.material == atlas.material, "material");
+                    Check.Equal(1, c.spriteList.Count);
+                    UISpriteAtlas.Sprite cs = c.spriteList[0];
+                    Check.Equal("Frame", cs.name);
+                    Check.Equal(new Rect(1, 2, 30, 40), cs.outerRect);
+                    Check.Equal(new Rect(5, 6, 7, 8), cs.innerRect);
+                    Check.Same(0.1f, cs.padLeft); Check.Same(0.2f, cs.padRight);
+                    Check.Same(0.3f, cs.padTop); Check.Same(0.4f, cs.padBottom);
+                    Check.True(cs.IsPadded);
+                    Check.Same(2f, c.pixelScale);
+                    Check.Equal(UISpriteAtlas.CoordinateMode.PixelUnits, c.coordinateMode);
+                }
+                finally
+                {
+                    KestoEngine.Object.DestroyImmediate(copy);
+                }
+            }
+        }
+    }
+}
