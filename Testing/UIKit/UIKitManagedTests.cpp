@@ -92,14 +92,18 @@ MonoBoolean Frame_IsKeptOnLoad(MonoObject* managed)
     return false;
 }
 
+void TextAssets_DropResources()
+{
+    if (s_Resources == nullptr)
+        return;
+    SetManagerByIndex(kResourceManager, s_PreviousResources);
+    DestroySingleObject(s_Resources);
+    s_Resources = nullptr;
+}
+
 void DropTestManagers()
 {
-    if (s_Resources != nullptr)
-    {
-        SetManagerByIndex(kResourceManager, s_PreviousResources);
-        DestroySingleObject(s_Resources);
-        s_Resources = nullptr;
-    }
+    TextAssets_DropResources();
     if (s_Calls != nullptr)
     {
         SetManagerByIndex(kDelayedCallManager, nullptr);
@@ -112,6 +116,7 @@ bool RegisterClock()
 {
     return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::Make", (const void*)&TextAssets_Make) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTextAssets::DropResources", (const void*)&TextAssets_DropResources) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad);
@@ -245,3 +250,5 @@ TEST_F(UIKit, SpriteWidgetTests) { ScriptingTests::RunManagedTestClass("UISprite
 TEST_F(UIKit, TextureWidgetTests) { ScriptingTests::RunManagedTestClass("UITextureWidgetTests"); }
 TEST_F(UIKit, GlyphTests) { ScriptingTests::RunManagedTestClass("BMGlyphTests"); }
 TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextReaderTests"); }
+TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInlineSymbolTests"); }
+TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCatalogTests"); }

@@ -16,6 +16,7 @@
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleUIAtlas.h"
+#include "tools/sample-data/SampleUILanguages.h"
 
 namespace
 {
@@ -141,6 +142,8 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     go.AddComponentInternal(behaviour);
     behaviour->SetScript(PPtr<MonoScript>(script));
     AddGameObject(go, nextLocalID, mainData);
+    if (!AddSampleUILanguages(*scripting, kUIScriptsAssembly, mainData, nextLocalID))
+        return false;
 
     std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
