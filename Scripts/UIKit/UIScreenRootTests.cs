@@ -87,6 +87,25 @@ namespace KestoEngineTests
             }
         }
 
+        public static void TestARootSwitchesOffAScreenHeightCameraBelowIt()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                GameObject go = scene.Make("Root");
+                UIScreenRoot root = go.AddComponent<UIScreenRoot>();
+                GameObject below = scene.Make("Camera");
+                below.transform.parent = go.transform;
+                Camera cam = below.AddComponent<Camera>();
+                cam.orthographicSize = 300f;
+                UIScreenHeightCamera height = below.AddComponent<UIScreenHeightCamera>();
+                LogProbe.Clear();
+                root.SendMessage("Start");
+                Check.Equal(1, LogProbe.Count(UIScreenRoot.OrthoCameraConflictWarning));
+                Check.False(height.enabled);
+                Check.Same(1f, cam.orthographicSize);
+            }
+        }
+
         public static void TestScreenHeightCameraSizesItsCamera()
         {
             using (var scene = new UIKitTestScene())

@@ -248,6 +248,7 @@ TEST_F(UIKit, SpriteAtlasTests) { ScriptingTests::RunManagedTestClass("UISpriteA
 TEST_F(UIKit, ScreenRootTests) { ScriptingTests::RunManagedTestClass("UIScreenRootTests"); }
 TEST_F(UIKit, SpriteWidgetTests) { ScriptingTests::RunManagedTestClass("UISpriteWidgetTests"); }
 TEST_F(UIKit, TextureWidgetTests) { ScriptingTests::RunManagedTestClass("UITextureWidgetTests"); }
+TEST_F(UIKit, WidgetPanelTests) { ScriptingTests::RunManagedTestClass("UIWidgetPanelTests"); }
 TEST_F(UIKit, GlyphTests) { ScriptingTests::RunManagedTestClass("BMGlyphTests"); }
 TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextReaderTests"); }
 TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInlineSymbolTests"); }

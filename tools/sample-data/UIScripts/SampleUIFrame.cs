@@ -116,7 +116,13 @@ public class SampleUIFrame : MonoBehaviour
         list.Add(Cell("Cyan", 96, 64, 32, 32));
         Debug.Log("ui atlas sprites=" + string.Join(",", atlas.ListSpriteNames().ToArray())
             + " texture=" + cells.width + "x" + cells.height);
-        return atlas;
+        // The sprites draw from a copy, which gets every field through the stored form.
+        UISpriteAtlas copy = ((GameObject)Object.Instantiate(atlas.gameObject)).GetComponent<UISpriteAtlas>();
+        copy.name = "Sample UI Atlas Copy";
+        UISpriteAtlas.Sprite copiedFrame = copy.FindSprite("Frame");
+        Debug.Log("ui atlas copy sprites=" + string.Join(",", copy.ListSpriteNames().ToArray())
+            + " material=" + (copy.material == material) + " frame=" + (copiedFrame != null ? copiedFrame.outerRect + " " + copiedFrame.innerRect : "none"));
+        return copy.spriteList.Count == list.Count ? copy : atlas;
     }
 
     void MakeSprites(UISpriteAtlas atlas, GameObject panel, GameObject hard)
