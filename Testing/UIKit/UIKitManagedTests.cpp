@@ -15,10 +15,15 @@
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -29,9 +34,92 @@ double s_Now = 100.0;
 double ManualClock() { return s_Now; }
 void Clock_Advance(double seconds) { s_Now += seconds; }
 
+// Text assets the language tests make: loose, or resources loadable by their name. The resource
+// table and the delayed calls are the tests' own, made on first use and dropped after each test.
+ResourceManager* s_Resources = nullptr;
+Object* s_PreviousResources = nullptr;
+DelayedCallManager* s_Calls = nullptr;
+
+MonoObject* TextAssets_Make(MonoString* name, MonoArray* bytes, MonoBoolean asResource)
+{
+    TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    if (asset == nullptr || name == nullptr)
+        return nullptr;
+    asset->Reset();
+    char* text = mono_string_to_utf8(name);
+    std::string path = text;
+    mono_free(text);
+    asset->SetName(path.c_str());
+    if (bytes != nullptr)
+        asset->SetScriptUnchecked(EngineString(mono_array_addr(bytes, char, 0), mono_array_length(bytes)));
+    if (asResource)
+    {
+        if (s_Resources == nullptr)
+        {
+            s_PreviousResources = GetManagerByIndex(kResourceManager);
+            s_Resources = static_cast<ResourceManager*>(Object::CreateByClassID(ResourceManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+            SetManagerByIndex(kResourceManager, s_Resources);
+        }
+        for (char& c : path)
+            c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        s_Resources->AddResource(EngineString(path.c_str()), PPtr<Object>(asset));
+    }
+    return ScriptingObjectOfObject(asset);
+}
+
+void Frame_KeepDelayedCalls()
+{
+    if (s_Calls != nullptr)
+        return;
+    s_Calls = static_cast<DelayedCallManager*>(Object::CreateByClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kDelayedCallManager, s_Calls);
+}
+
+void Frame_RunDelayedCalls()
+{
+    if (s_Calls != nullptr)
+        s_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+}
+
+MonoBoolean Frame_IsKeptOnLoad(MonoObject* managed)
+{
+    Object* object = ScriptingObjectToObject<Object>(managed);
+    if (object == nullptr)
+        return false;
+    for (int32_t id : GetLevelLoadState().keptObjects)
+        if (id == object->GetInstanceID())
+            return true;
+    return false;
+}
+
+void TextAssets_DropResources()
+{
+    if (s_Resources == nullptr)
+        return;
+    SetManagerByIndex(kResourceManager, s_PreviousResources);
+    DestroySingleObject(s_Resources);
+    s_Resources = nullptr;
+}
+
+void DropTestManagers()
+{
+    TextAssets_DropResources();
+    if (s_Calls != nullptr)
+    {
+        SetManagerByIndex(kDelayedCallManager, nullptr);
+        DestroySingleObject(s_Calls);
+        s_Calls = nullptr;
+    }
+}
+
 bool RegisterClock()
 {
-    return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance);
+    return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTextAssets::Make", (const void*)&TextAssets_Make) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTextAssets::DropResources", (const void*)&TextAssets_DropResources) &&
+        RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
+        RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
+        RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -127,6 +215,7 @@ protected:
         for (int id : ids)
             if (Object* go = Object::FindByInstanceID(id))
                 DestroyObjectImmediate(go);
+        DropTestManagers();
         SetManagerByIndex(kScriptMapper, m_PreviousMapper);
         SetManagerByIndex(kTimeManager, m_PreviousTime);
         DestroySingleObject(m_Time);
@@ -161,3 +250,7 @@ TEST_F(UIKit, ScreenRootTests) { ScriptingTests::RunManagedTestClass("UIScreenRo
 TEST_F(UIKit, SpriteWidgetTests) { ScriptingTests::RunManagedTestClass("UISpriteWidgetTests"); }
 TEST_F(UIKit, TextureWidgetTests) { ScriptingTests::RunManagedTestClass("UITextureWidgetTests"); }
 TEST_F(UIKit, WidgetPanelTests) { ScriptingTests::RunManagedTestClass("UIWidgetPanelTests"); }
+TEST_F(UIKit, GlyphTests) { ScriptingTests::RunManagedTestClass("BMGlyphTests"); }
+TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextReaderTests"); }
+TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInlineSymbolTests"); }
+TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCatalogTests"); }

@@ -16,6 +16,7 @@
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleUIAtlas.h"
+#include "tools/sample-data/SampleUILanguages.h"
 
 namespace
 {
@@ -170,6 +171,8 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     go.AddComponentInternal(behaviour);
     behaviour->SetScript(PPtr<MonoScript>(script));
     AddGameObject(go, nextLocalID, mainData);
+    if (!AddSampleUILanguages(*scripting, kUIScriptsAssembly, mainData, nextLocalID))
+        return false;
 
     // The tweening library adds its components by class name; the sample's tweens use it.
     if (AddScriptAsset(*scripting, "MotionTween", kUIKitAssembly, mainData, nextLocalID) == nullptr ||

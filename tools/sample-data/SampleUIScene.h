@@ -8,7 +8,7 @@
 // in mainData are given the UI kit's assemblies, one level and the UI shaders; the scene holds a
 // main camera clearing to (0.2, 0.2, 0.6), an orthographic "UI Camera" (depth 1, depth-only clear,
 // one unit a pixel) that sees only kSampleUILayer, and "Sample UI", whose script builds the
-// widgets in its Start. Writes mainData, the shared assets and the built-in resources.
+// widgets in its Start, with the UI languages of SampleUILanguages.h. Writes mainData, the shared assets and the built-in resources.
 const int kSampleUILayer = 8;
 bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
     int32_t nextLocalID);
