@@ -241,7 +241,7 @@ namespace
     public:
         uint16_t Start()
         {
-            const uint16_t port = m_Service.Start();
+            const uint16_t port = m_Service.Start(32, std::string(), false, true);
             if (port != 0)
                 m_Thread = std::thread([this] {
                     while (!m_Stop)

@@ -1,4 +1,4 @@
-// A master server for the two-player run: binds a port the system picks, prints
+// A master server for the two-player run: binds a port the system picks on 127.0.0.1, prints
 // "master server port=N" and serves the host tables until it is stopped (SIGTERM, SIGINT) or the
 // given seconds have passed.
 // Usage: KestoMasterServer [seconds]   (default 300). Exit 0 when stopped, 1 when it cannot start.
@@ -34,7 +34,8 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, &Stop);
     std::signal(SIGINT, &Stop);
     NetworkKit::MasterServerService service;
-    const uint16_t port = service.Start();
+    // Reached from this machine alone.
+    const uint16_t port = service.Start(32, std::string(), false, true);
     if (port == 0)
     {
         fprintf(stderr, "master server: no port to listen on\n");
