@@ -162,6 +162,8 @@ namespace KestoEngineTests
         {
             Camera camera;
             Terrain terrain = NewTerrain(out camera);
+            Terrain.CullAllTerrains(~1);
+            Check.Equal(0, Records(terrain).Count, "a mask without the terrain's layer makes no record");
             Terrain.CullAllTerrains(-1);
             Check.Equal(1, Records(terrain).Count, "a record for the camera");
             Invoke(terrain, "OnTerrainChanged", (TerrainChangedFlags)17);
