@@ -234,7 +234,6 @@ namespace
         std::vector<std::vector<uint8_t> > wire;
     };
 
-    // With a later client, a second client joins once the first has left.
     // Runs the master server on 127.0.0.1 until it is stopped.
     class MasterServerThread
     {
@@ -273,8 +272,7 @@ namespace
         PairRun run;
         MasterServerThread master;
         const uint16_t masterPort = laterClient ? master.Start() : 0;
-        if (laterClient)
-            EXPECT_NE(0, masterPort);
+        EXPECT_TRUE(!laterClient || masterPort != 0);
         const std::string folder = ::testing::TempDir() + name;
         system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
         const pid_t server = SpawnRole("server", folder, serverPassword, laterClient ? 2 : 1, masterPort);
