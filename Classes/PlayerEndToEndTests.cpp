@@ -853,6 +853,16 @@ namespace
             }
             if (count < 5 || first - last < 1.0f)
                 return Fail("the agent did not approach its destination", log);
+            // No mesh beside the floor: an infinite record; over it, the floor below; the agent's
+            // path a new one per read, with its corners.
+            if (log.find("navigation SamplePosition beside the floor found=False hit=False distance=Infinity ") == std::string::npos)
+                return Fail("a sample beside the floor did not answer an infinite distance", log);
+            if (log.find("navigation SamplePosition over the floor found=True position=0.000,") == std::string::npos
+                && log.find("navigation SamplePosition over the floor found=True position=-0.000,") == std::string::npos)
+                return Fail("a sample over the floor did not find the floor below it", log);
+            const size_t corners = log.find("navigation path.corners.Length=");
+            if (corners == std::string::npos || atoi(log.c_str() + corners + strlen("navigation path.corners.Length=")) < 2)
+                return Fail("the agent's path has no corners", log);
             fprintf(stderr, "e2e: the sample agent walks towards its destination\n");
             return 0;
         };

@@ -1,14 +1,6 @@
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/NetworkKit/MasterServerService.h"
-#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
-#include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Math/Quaternion.h"
-#include "Runtime/Math/Vector3.h"
-#include "Runtime/Network/NetworkView.h"
-#include "Runtime/Utilities/LogAssert.h"
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/object.h>
 #include "Runtime/iPhone/ShellPlayer.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -30,11 +22,11 @@
 #include <vector>
 
 // Two players on the sample data, each its own process through the real entry: a server and a
-// client on 127.0.0.1. The server's sample network script starts the server (asked through
-// KESTO_SAMPLE_NETWORK=server) and registers it at the test's master server when there is one;
-// the rest of the first calls a script would make (connect, instantiate the network prefab,
-// call the scene view's remote method) are made natively; the sample scene's network scripts
-// log what the scene receives.
+// client on 127.0.0.1. The sample network script does everything a game would: it starts the
+// server (KESTO_SAMPLE_NETWORK=server) with the password it is given, connects the client
+// ("client:PORT", or through the test's master server), greets the first player with the
+// network prefab and a buffered call, and quits each player once its part is done; the scene's
+// network scripts log what the scene receives.
 
 extern char** environ;
 
@@ -62,14 +54,8 @@ namespace
         return value != nullptr ? value : "";
     }
 
-    void QuitSoon()
-    {
-        SetHeadlessPlayerQuitAfterFrames(GetHeadlessPlayerFrameCount() + 2);
-    }
-
+    // A bound on a run that goes wrong; the scripts quit long before.
     const int kChildFrames = 3000;
-    // The frames the server's script has to start it.
-    const int kServerStartFrames = 30;
 
     size_t Count(const std::string& text, const std::string& what)
     {
@@ -79,117 +65,43 @@ namespace
         return count;
     }
 
-    // What a script would do once its first client is in: instantiate the network prefab and call
-    // the scene view's remote method for everyone, buffered.
-    void GreetFirstClient(NetworkManager& network)
+    // The number after the key in the log's first line holding it, or "".
+    std::string NumberAfter(const std::string& log, const std::string& key)
     {
-        if (!network.GetAssetToPrefab().empty())
-            if (Kesto::GameObject* prefab = network.GetAssetToPrefab().begin()->second)
-                network.Instantiate(*prefab, Vector3f(0, 50, 0), Quaternionf(), 0);
-        NetworkView* view = network.ViewIDToNetworkView(NetworkViewID::Scene(0, 1));
-        if (view == nullptr)
-            return;
-        int32_t number = 42;
-        std::vector<ScriptingObjectPtr> arguments = { reinterpret_cast<MonoObject*>(mono_string_new(mono_domain_get(), "hello")),
-            mono_value_box(mono_domain_get(), mono_get_int32_class(), &number) };
-        view->RPC("SampleCall", 6, arguments);
+        const size_t at = log.find(key);
+        if (at == std::string::npos)
+            return "";
+        size_t end = at + key.size();
+        while (end < log.size() && log[end] >= '0' && log[end] <= '9')
+            ++end;
+        // A line still being written may end in the middle of the number.
+        return end < log.size() && end > at + key.size() ? log.substr(at + key.size(), end - at - key.size()) : "";
     }
 
-    // The server: starts at the first frame, writes its port, greets its first client, quits once
-    // every client has left.
-    [[noreturn]] void RunServer(const std::string& folder, const std::string& password)
+    // The server: its script starts and ends it; told to stop when its only client was refused.
+    [[noreturn]] void RunServer(const std::string& folder)
     {
-        const std::string log = folder + "/server.log";
-        static bool greeted = false;
-        const size_t clients = size_t(std::max(1, atoi(Env("KESTO_NET_CLIENTS").c_str())));
-        RunSamplePlayerWithFrameHookAndExit(log, kChildFrames, [folder, password, log, clients](unsigned long long frame) {
-            NetworkManager* network = GetNetworkManagerPtr();
-            if (network == nullptr)
-                return;
-            // The sample network script starts the server at its start; its port is told once
-            // the manager serves.
-            static bool announced = false;
-            if (frame == 1)
-                network->SetIncomingPassword(password);
-            if (!announced && (network->IsServer() || frame >= kServerStartFrames))
+        RunSamplePlayerWithFrameHookAndExit(folder + "/server.log", kChildFrames, [folder](unsigned long long frame) {
+            static bool stopping = false;
+            if (!stopping && frame % 5 == 0 && ReadFile(folder + "/client-done") == "done")
             {
-                announced = true;
-                WriteFileAtomically(folder + "/server-port", network->IsServer() ? std::to_string(network->GetLocalPort()) : "failed");
-            }
-            if (frame % 5 == 0)
-            {
-                const std::string text = ReadFile(log);
-                if (!greeted && text.find("network OnPlayerConnected player=1") != std::string::npos)
-                {
-                    greeted = true;
-                    GreetFirstClient(*network);
-                }
-                if (Count(text, "network OnPlayerDisconnected") >= clients || ReadFile(folder + "/client-done") == "done")
-                    QuitSoon();
+                stopping = true;
+                SetHeadlessPlayerQuitAfterFrames(GetHeadlessPlayerFrameCount() + 2);
             }
         });
     }
 
-    // The client: connects once the port is known, stays a few frames, then quits.
-    [[noreturn]] void RunClient(const std::string& folder, const std::string& password)
+    // The client: its script connects and quits; a loaded machine may answer late, so its
+    // attempts last thirty seconds.
+    [[noreturn]] void RunClient(const std::string& folder)
     {
-        const std::string log = folder + "/client.log";
-        static bool connected = false;
-        static unsigned long long doneAt = 0;
-        RunSamplePlayerWithFrameHookAndExit(log, kChildFrames, [folder, password, log](unsigned long long frame) {
-            NetworkManager* network = GetNetworkManagerPtr();
-            if (network == nullptr)
-                return;
-            if (!connected)
+        RunSamplePlayerWithFrameHookAndExit(folder + "/client.log", kChildFrames, [](unsigned long long) {
+            static bool retrying = false;
+            if (NetworkManager* network = GetNetworkManagerPtr(); network != nullptr && !retrying)
             {
-                const std::string port = ReadFile(folder + "/connect-port");
-                if (port.empty())
-                    return;
-                connected = true;
-                // Thirty seconds of attempts: a loaded machine may answer late.
+                retrying = true;
                 network->SetConnectRetry(150, 200);
-                network->Connect("127.0.0.1", atoi(port.c_str()), 0, password);
-                return;
             }
-            if (doneAt == 0 && frame % 5 == 0)
-            {
-                const std::string text = ReadFile(log);
-                // Stays until the call arrived and the view's copy moved, or a while at most.
-                static unsigned long long connectedAt = 0;
-                if (connectedAt == 0 && text.find("network OnConnectedToServer") != std::string::npos)
-                    connectedAt = frame;
-                // The first client asks the master server for the hosts once the server is listed.
-                static bool asked = false;
-                MasterServerInterface* master = GetMasterServerInterfacePtr();
-                const int masterPort = atoi(Env("KESTO_NET_MASTER").c_str());
-                if (!asked && master != nullptr && masterPort != 0 && ReadFile(folder + "/server.log").find("network OnMasterServerEvent 3") != std::string::npos)
-                {
-                    asked = true;
-                    master->SetAddress("127.0.0.1");
-                    master->SetPort(masterPort);
-                    master->RequestHostList("KestoSample");
-                }
-                static bool listed = false;
-                if (!listed && master != nullptr && !master->PollHostList().empty())
-                {
-                    listed = true;
-                    for (const HostData& host : master->PollHostList())
-                        LogString(("host list row: " + host.gameName + " port=" + std::to_string(host.port) + " players=" + std::to_string(host.connectedPlayers)
-                            + "/" + std::to_string(host.playerLimit) + " comment=" + host.comment).c_str());
-                }
-                const bool heard = text.find("network RPC SampleCall") != std::string::npos
-                    && Count(text, "network view position=") >= 3 && Count(text, "network state beat=") >= 3 && (masterPort == 0 || Env("KESTO_NET_FIRST").empty() || listed);
-                if (connectedAt != 0 && (heard || frame > connectedAt + 600))
-                    doneAt = frame + 10;
-                if (text.find("network OnFailedToConnect") != std::string::npos)
-                {
-                    // The server has no client to see leave: it is told to stop.
-                    WriteFileAtomically(folder + "/client-done", "done");
-                    doneAt = frame + 1;
-                }
-            }
-            if (doneAt != 0 && frame == doneAt)
-                QuitSoon();
         });
     }
 
@@ -276,23 +188,17 @@ namespace
         std::vector<std::vector<uint8_t> > m_Datagrams;
     };
 
-    pid_t SpawnRole(const char* role, const std::string& folder, const std::string& password, int clients = 1, uint16_t master = 0, bool first = true)
+    // role: "server" or the client's KESTO_SAMPLE_NETWORK.
+    pid_t SpawnRole(const std::string& role, const std::string& folder, const std::string& password, int players = 1, uint16_t master = 0)
     {
         const std::string filter = "--gtest_filter=PlayerNetworkEndToEnd.RoleChild";
-        std::vector<std::string> environment = { std::string("KESTO_NET_ROLE=") + role, "KESTO_NET_FOLDER=" + folder,
-            "KESTO_NET_PASSWORD=" + password, "KESTO_NET_CLIENTS=" + std::to_string(clients),
-            "KESTO_NET_MASTER=" + std::to_string(master) };
-        if (first)
-            environment.push_back("KESTO_NET_FIRST=1");
-        if (strcmp(role, "server") == 0)
-        {
-            environment.push_back("KESTO_SAMPLE_NETWORK=server");
-            // The server's script registers at the master server itself.
-            if (master != 0)
-                environment.push_back("KESTO_SAMPLE_MASTER_PORT=" + std::to_string(master));
-        }
+        std::vector<std::string> environment = { std::string("KESTO_NET_ROLE=") + (role == "server" ? "server" : "client"),
+            "KESTO_NET_FOLDER=" + folder, "KESTO_SAMPLE_NETWORK=" + role, "KESTO_SAMPLE_PASSWORD=" + password,
+            "KESTO_SAMPLE_PLAYERS=" + std::to_string(players) };
+        if (master != 0)
+            environment.push_back("KESTO_SAMPLE_MASTER_PORT=" + std::to_string(master));
         for (char** e = environ; *e != nullptr; ++e)
-            if (strncmp(*e, "KESTO_NET_", 10) != 0 && strncmp(*e, "KESTO_SAMPLE_NETWORK=", 21) != 0 && strncmp(*e, "KESTO_SAMPLE_MASTER_PORT=", 25) != 0)
+            if (strncmp(*e, "KESTO_NET_", 10) != 0 && strncmp(*e, "KESTO_SAMPLE_", 13) != 0)
                 environment.push_back(*e);
         std::vector<char*> envp;
         for (std::string& e : environment)
@@ -328,14 +234,13 @@ namespace
         std::vector<std::vector<uint8_t> > wire;
     };
 
-    // With a later client, a second client joins once the first has left.
     // Runs the master server on 127.0.0.1 until it is stopped.
     class MasterServerThread
     {
     public:
         uint16_t Start()
         {
-            const uint16_t port = m_Service.Start();
+            const uint16_t port = m_Service.Start(32, std::string(), false, true);
             if (port != 0)
                 m_Thread = std::thread([this] {
                     while (!m_Stop)
@@ -359,43 +264,47 @@ namespace
         std::thread m_Thread;
     };
 
+    // The first client connects through the capturing relay. With a later client the server
+    // registers at the test's master server and serves two players; the later client joins once
+    // the first has left, through the server's row in the host list.
     PairRun RunPair(const std::string& name, const std::string& serverPassword, const std::string& clientPassword, bool laterClient = false)
     {
         PairRun run;
         MasterServerThread master;
         const uint16_t masterPort = laterClient ? master.Start() : 0;
+        EXPECT_TRUE(!laterClient || masterPort != 0);
         const std::string folder = ::testing::TempDir() + name;
         system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
         const pid_t server = SpawnRole("server", folder, serverPassword, laterClient ? 2 : 1, masterPort);
         EXPECT_GT(server, 0);
+        // The port the server's script logs once it serves.
         std::string port;
-        for (int i = 0; i < 3000 && (port.empty() || port == "failed"); ++i)
+        for (int i = 0; i < 3000 && server > 0 && port.empty(); ++i)
         {
-            port = ReadFile(folder + "/server-port");
+            port = NumberAfter(ReadFile(folder + "/server.log"), "network server port=");
             if (port.empty())
+            {
+                if (waitpid(server, nullptr, WNOHANG) == server)
+                    break;
                 usleep(20000);
-            if (port == "failed")
-                break;
+            }
         }
         CapturingRelay relay;
-        const bool relayed = !port.empty() && port != "failed" && relay.Start(uint16_t(atoi(port.c_str())));
-        EXPECT_TRUE(relayed) << "server port: " << port;
-        const pid_t client = relayed ? SpawnRole("client", folder, clientPassword, 1, masterPort) : -1;
-        if (client > 0)
-            WriteFileAtomically(folder + "/connect-port", std::to_string(relay.Port()));
+        const bool relayed = !port.empty() && relay.Start(uint16_t(atoi(port.c_str())));
+        EXPECT_TRUE(relayed) << "server port: " << port << "\n" << ReadFile(folder + "/server.log");
+        const pid_t client = relayed ? SpawnRole("client:" + std::to_string(relay.Port()), folder, clientPassword) : -1;
         run.clientCode = client > 0 ? WaitFor(client, 90) : -1;
         if (laterClient && client > 0)
         {
             const std::string later = folder + "/later";
             system(("mkdir -p '" + later + "'").c_str());
-            const pid_t second = SpawnRole("client", later, clientPassword, 1, masterPort, false);
-            if (second > 0)
-                WriteFileAtomically(later + "/connect-port", port);
+            const pid_t second = SpawnRole("client", later, clientPassword, 1, masterPort);
             const int code = second > 0 ? WaitFor(second, 90) : -1;
             EXPECT_EQ(0, code);
             run.laterClientLog = ReadFile(later + "/client.log");
         }
-        if (client <= 0)
+        // No client got in: nobody leaves, so the server is told to stop.
+        if (ReadFile(folder + "/server.log").find("network OnPlayerConnected") == std::string::npos)
             WriteFileAtomically(folder + "/client-done", "done");
         run.serverCode = WaitFor(server, 90);
         run.wire = relay.Datagrams();
@@ -420,8 +329,8 @@ TEST(PlayerNetworkEndToEnd, RoleChild)
         GTEST_SKIP() << "runs only as a child of the two-player tests";
     const std::string folder = Env("KESTO_NET_FOLDER");
     if (role == "server")
-        RunServer(folder, Env("KESTO_NET_PASSWORD"));
-    RunClient(folder, Env("KESTO_NET_PASSWORD"));
+        RunServer(folder);
+    RunClient(folder);
 }
 
 TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
@@ -446,8 +355,15 @@ TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
     EXPECT_NE(std::string::npos, Find(run.serverLog.substr(joined), "network Network.connections.Length=1")) << run.serverLog;
     EXPECT_EQ(std::string::npos, Find(run.clientLog, "network InitializeServer")) << run.clientLog;
     EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnConnectedToServer")) << run.clientLog;
-    // The client's own quit tells its script that it left.
+    // Each script heard the other's greeting from its sender; the client left after three values
+    // and its own disconnection told its script, and the server quit once it had gone.
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "network RPC SampleGreeting from-server 1 sender=0 ")) << run.clientLog;
+    EXPECT_NE(std::string::npos, Find(run.serverLog, "network RPC SampleGreeting from-client 2 sender=1 ")) << run.serverLog;
+    EXPECT_LE(3u, Count(run.clientLog, "network state beat=")) << run.clientLog;
+    EXPECT_NE(std::string::npos, Find(run.clientLog, "network client disconnects after three values")) << run.clientLog;
     EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnDisconnectedFromServer reason=19")) << run.clientLog;
+    EXPECT_NE(std::string::npos, Find(run.serverLog, "network RPC SampleGoodbye sender=1")) << run.serverLog;
+    EXPECT_NE(std::string::npos, Find(run.serverLog.substr(left), "network server quits")) << run.serverLog;
     EXPECT_EQ(std::string::npos, Find(run.clientLog, "network OnFailedToConnect"));
     // The call reached the client, yet neither the password nor the call's name crosses in the
     // clear.
@@ -521,12 +437,21 @@ TEST(PlayerNetworkEndToEnd, StatesInstantiationAndBufferedCallsReachEveryClient)
     EXPECT_EQ(1u, Count(run.serverLog, "network RPC SampleCall hello 42")) << run.serverLog;
     EXPECT_EQ(1u, Count(run.serverLog, "network OnNetworkInstantiate Sample Network Prefab(Clone)")) << run.serverLog;
     EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnPlayerConnected player=2")) << run.serverLog;
-    // The server registered at the master server; the first client's host list holds its row.
+    // The server's script registered at the master server; the later client's script asked for
+    // the host list and connected to the server's row, at the port the server logged.
     EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnMasterServerEvent 3")) << run.serverLog;
-    EXPECT_NE(std::string::npos, Find(run.clientLog, "network OnMasterServerEvent 4")) << run.clientLog;
-    EXPECT_NE(std::string::npos, Find(run.clientLog, "host list row: Sample Game port=")) << run.clientLog;
-    // The row counts the server itself, and the first client too once the server's update (due
-    // 10 seconds after the registration) went out before the query.
-    EXPECT_TRUE(Find(run.clientLog, " players=1/5 comment=two players") != std::string::npos
-        || Find(run.clientLog, " players=2/5 comment=two players") != std::string::npos) << run.clientLog;
+    EXPECT_NE(std::string::npos, Find(run.laterClientLog, "network OnMasterServerEvent 4")) << run.laterClientLog;
+    const std::string serverPort = NumberAfter(run.serverLog, "network server port=");
+    ASSERT_FALSE(serverPort.empty()) << run.serverLog;
+    EXPECT_NE(std::string::npos, Find(run.laterClientLog, "network host list row: Sample Game port=" + serverPort + " players=")) << run.laterClientLog;
+    // The row counts the server itself, and the first client too when the server's update of its
+    // row (due 10 seconds after the registration) went out while the first client was in.
+    EXPECT_TRUE(Find(run.laterClientLog, " players=1/5 comment=two players ") != std::string::npos
+        || Find(run.laterClientLog, " players=2/5 comment=two players ") != std::string::npos) << run.laterClientLog;
+    EXPECT_NE(std::string::npos, Find(run.laterClientLog, "network Connect result=0 ")) << run.laterClientLog;
+    EXPECT_NE(std::string::npos, Find(run.laterClientLog, "network OnConnectedToServer")) << run.laterClientLog;
+    EXPECT_EQ(std::string::npos, Find(run.clientLog, "network host list row:")) << run.clientLog;
+    // The server served two players, then quit.
+    EXPECT_NE(std::string::npos, Find(run.serverLog, "network OnPlayerDisconnected player=2")) << run.serverLog;
+    EXPECT_NE(std::string::npos, Find(run.serverLog, "network server quits")) << run.serverLog;
 }

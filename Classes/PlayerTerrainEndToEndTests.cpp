@@ -111,6 +111,12 @@ namespace
                  "Failed to get pixels of splat texture", "heightmap does not match" })
             if (problem.empty() && CountInTextFile(s_LogPath, error) != 0)
                 problem = std::string("the log reports a terrain error: ") + error;
+        // The sample terrain's script through the component: a density of 2 kept at 1, and the
+        // hill's height (the heightmap's, without the terrain's own height).
+        if (problem.empty() && CountInTextFile(s_LogPath, "terrain detailDensity=1 ") != 1)
+            problem = "the terrain script did not log a detail density of 1 once";
+        if (problem.empty() && CountInTextFile(s_LogPath, "terrain InterpolatedHeightAt hill=5.750 ") != 1)
+            problem = "the terrain script did not log the hill's height once";
         if (!problem.empty())
         {
             fprintf(stderr, "e2e failed: %s\n", problem.c_str());

@@ -14,9 +14,9 @@ LoopbackService::~LoopbackService()
     Peer::Destroy(m_Peer);
 }
 
-uint16_t LoopbackService::Start(int maximumConnections, const std::string& password, bool secured)
+uint16_t LoopbackService::Start(int maximumConnections, const std::string& password, bool secured, bool loopbackOnly)
 {
-    if (m_Peer == nullptr || (secured && !m_Peer->InitializeSecurity()) || !m_Peer->Startup(maximumConnections, 1, 0))
+    if (m_Peer == nullptr || (secured && !m_Peer->InitializeSecurity()) || !m_Peer->Startup(maximumConnections, 1, 0, loopbackOnly))
         return 0;
     m_Peer->SetMaximumIncomingConnections(maximumConnections);
     m_Peer->SetIncomingPassword(password.data(), int(password.size()));

@@ -20,8 +20,9 @@ public:
     LoopbackService(const LoopbackService&) = delete;
     LoopbackService& operator=(const LoopbackService&) = delete;
 
-    // Binds a free port; 0 on failure. A secured service secures every connection it accepts.
-    uint16_t Start(int maximumConnections = 32, const std::string& password = std::string(), bool secured = false);
+    // Binds a free port (on 127.0.0.1 alone when asked); 0 on failure. A secured service secures
+    // every connection it accepts.
+    uint16_t Start(int maximumConnections = 32, const std::string& password = std::string(), bool secured = false, bool loopbackOnly = false);
     void Stop();
     uint16_t GetPort() const { return m_Port; }
     // What deriving the password's key costs; set before Start, the same as the clients'.

@@ -21,8 +21,10 @@ public:
     // Sends a text message (202) to a connected peer.
     bool SendText(const SystemAddress& address, const std::string& text);
 
-private:
+protected:
     void OnMessage(const Packet& packet) override;
+
+private:
     void OnUpdateRow(const Packet& packet);
     void OnQuery(const Packet& packet);
     void OnRemoveRow(const Packet& packet);

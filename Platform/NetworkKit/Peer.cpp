@@ -134,14 +134,14 @@ Peer::~Peer()
     Shutdown(0);
 }
 
-bool Peer::Startup(int maximumConnections, int, uint16_t localPort)
+bool Peer::Startup(int maximumConnections, int, uint16_t localPort, bool loopbackOnly)
 {
     if (m_Host != nullptr)
         return true;
     if (maximumConnections <= 0)
         return false;
     ENetAddress address;
-    address.host = ENET_HOST_ANY;
+    address.host = loopbackOnly ? htonl(INADDR_LOOPBACK) : ENET_HOST_ANY;
     address.port = localPort;
     // Room for the half-open connections besides the established ones.
     m_Host = enet_host_create(&address, size_t(maximumConnections + m_MaximumHalfOpen), 2, 0, 0);

@@ -77,8 +77,9 @@ public:
     static void Destroy(Peer* peer);
     ~Peer();
 
-    // Binds the local port (0: any); refuses a port already in use.
-    bool Startup(int maximumConnections, int threadSleepMs, uint16_t localPort);
+    // Binds the local port (0: any) on every interface, or on 127.0.0.1 alone; refuses a port
+    // already in use.
+    bool Startup(int maximumConnections, int threadSleepMs, uint16_t localPort, bool loopbackOnly = false);
     // Notifies every connection, waits up to blockMs for the notices to go out, then closes.
     void Shutdown(int blockMs);
     bool IsActive() const { return m_Host != nullptr; }

@@ -43,22 +43,25 @@ namespace
         " SubShader { Tags { \"SplatCount\"=\"4\" \"Queue\"=\"Geometry-99\" } Pass { Blend One One SetTexture[_Splat0] { combine texture } } } }";
 }
 
+void TerrainTest::InstallClassImplementations()
+{
+    InstallShaderClassImplementation();
+    InstallMaterialClassImplementation();
+    InstallMeshClassImplementation();
+    InstallRendererClassImplementations();
+    InstallLightClassImplementation();
+    InstallCameraClassImplementation();
+    InstallPhysicsClassImplementations();
+    InstallTerrainClassImplementations();
+}
+
 void TerrainTest::SetUp()
 {
     ResetGraphicsCaps();
     SetGfxDevice(&m_Device);
     ShaderLang::InstallShaderLangServices();
     if (Object::FindClassInfo(TerrainData::GetClassIDStatic()) == nullptr)
-    {
-        InstallShaderClassImplementation();
-        InstallMaterialClassImplementation();
-        InstallMeshClassImplementation();
-        InstallRendererClassImplementations();
-        InstallLightClassImplementation();
-        InstallCameraClassImplementation();
-        InstallPhysicsClassImplementations();
-        InstallTerrainClassImplementations();
-    }
+        InstallClassImplementations();
     PhysicsTest::SetUp();
     if (GetTerrainManager() == nullptr)
         CreateTerrainManager();

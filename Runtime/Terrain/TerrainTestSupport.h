@@ -23,6 +23,9 @@ class TerrainTest : public PhysicsTest
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The implementations of the classes the fixture uses, installed before a test suite's
+    // classes are registered.
+    static void InstallClassImplementations();
 
     // A terrain data made as scripts make one: reset, the resolution, then the size.
     TerrainData& NewTerrainData(int resolution, const Vector3f& size);

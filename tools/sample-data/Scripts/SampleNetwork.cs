@@ -8,7 +8,11 @@ using KestoEngine;
 // that port on 127.0.0.1. The server greets each player by a remote call, a connected client
 // greets the server; after three counts the client says goodbye, disconnects and quits, and the
 // server quits once that client has gone. With KESTO_SAMPLE_MASTER_PORT the server registers at
-// the master server on 127.0.0.1 and the client connects to the host it lists.
+// the master server on 127.0.0.1 and a client ("client" or "client:PORT") connects to the host it
+// lists. The server greets its first player with the network prefab and a buffered call to
+// everyone, which later players receive too. KESTO_SAMPLE_PLAYERS (1 unset) is how many players
+// the server sees leave before it quits; KESTO_SAMPLE_PASSWORD, when set, is the server's
+// password and the one a client connects with (never logged).
 public class SampleNetwork : MonoBehaviour
 {
     const string kGameType = "KestoSample";
@@ -17,7 +21,9 @@ public class SampleNetwork : MonoBehaviour
     bool connected;
     bool isClientRole;
     bool askingHosts;
-    NetworkPlayer leaving = NetworkPlayer.unassigned;
+    bool greeted;
+    System.Collections.Generic.List<NetworkPlayer> leaving = new System.Collections.Generic.List<NetworkPlayer>();
+    int departed;
     int beat;
     int beatsHeard;
     int leaveAtFrame = -1;
@@ -30,17 +36,38 @@ public class SampleNetwork : MonoBehaviour
         return int.TryParse(System.Environment.GetEnvironmentVariable("KESTO_SAMPLE_MASTER_PORT"), out port) ? port : 0;
     }
 
+    static int PlayersToServe()
+    {
+        int players;
+        return int.TryParse(System.Environment.GetEnvironmentVariable("KESTO_SAMPLE_PLAYERS"), out players) && players > 0 ? players : 1;
+    }
+
+    static string Password()
+    {
+        return System.Environment.GetEnvironmentVariable("KESTO_SAMPLE_PASSWORD") ?? "";
+    }
+
+    // The network prefab the scene's network manager knows, not a copy of it.
+    static GameObject NetworkPrefab()
+    {
+        foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(GameObject)))
+            if (found.name == "Sample Network Prefab")
+                return (GameObject)found;
+        return null;
+    }
+
     void Start()
     {
         Debug.Log("network Network.peerType=" + (int)Network.peerType + " Network.connections.Length=" + Network.connections.Length);
         string role = System.Environment.GetEnvironmentVariable("KESTO_SAMPLE_NETWORK");
         if (role == "server")
         {
+            Network.incomingPassword = Password();
             NetworkConnectionError result = Network.InitializeServer(4, 0, false);
             Debug.Log("network InitializeServer result=" + (int)result + " Network.isServer=" + Network.isServer);
             return;
         }
-        if (role == null || !role.StartsWith("client:"))
+        if (role == null || (role != "client" && !role.StartsWith("client:")))
             return;
         isClientRole = true;
         if (MasterPort() != 0)
@@ -50,13 +77,13 @@ public class SampleNetwork : MonoBehaviour
             askingHosts = true;
             return;
         }
-        int port;
-        if (!int.TryParse(role.Substring("client:".Length), out port) || port <= 0 || port > 65535)
+        int port = 0;
+        if (role == "client" || !int.TryParse(role.Substring("client:".Length), out port) || port <= 0 || port > 65535)
         {
             Debug.LogError("network KESTO_SAMPLE_NETWORK=client:PORT needs a port from 1 to 65535");
             return;
         }
-        NetworkConnectionError connecting = Network.Connect("127.0.0.1", port);
+        NetworkConnectionError connecting = Network.Connect("127.0.0.1", port, Password());
         Debug.Log("network Connect result=" + (int)connecting);
     }
 
@@ -77,6 +104,15 @@ public class SampleNetwork : MonoBehaviour
         Debug.Log("network OnPlayerConnected player=" + player);
         Debug.Log("network Network.connections.Length=" + Network.connections.Length);
         networkView.RPC("SampleGreeting", player, "from-server", 1);
+        if (greeted)
+            return;
+        greeted = true;
+        GameObject prefab = NetworkPrefab();
+        if (prefab != null)
+            Network.Instantiate(prefab, new Vector3(0, 50, 0), Quaternion.identity, 0);
+        else
+            Debug.LogError("network the sample network prefab is not loaded");
+        networkView.RPC("SampleCall", RPCMode.AllBuffered, "hello", 42);
     }
 
     void OnConnectedToServer()
@@ -89,7 +125,7 @@ public class SampleNetwork : MonoBehaviour
     void OnPlayerDisconnected(NetworkPlayer player)
     {
         Debug.Log("network OnPlayerDisconnected player=" + player);
-        if (player == leaving)
+        if (leaving.Contains(player) && ++departed == PlayersToServe())
         {
             Debug.Log("network server quits");
             Application.Quit();
@@ -133,7 +169,7 @@ public class SampleNetwork : MonoBehaviour
     void SampleGoodbye(NetworkMessageInfo info)
     {
         Debug.Log("network RPC SampleGoodbye sender=" + info.sender);
-        leaving = info.sender;
+        leaving.Add(info.sender);
     }
 
     void OnSerializeNetworkView(BitStream stream, NetworkMessageInfo info)
@@ -160,8 +196,10 @@ public class SampleNetwork : MonoBehaviour
             if (hosts.Length > 0)
             {
                 askingHosts = false;
-                Debug.Log("network host list row: " + hosts[0].gameName + " comment=" + hosts[0].comment);
-                Debug.Log("network Connect result=" + (int)Network.Connect(hosts[0]));
+                HostData host = hosts[0];
+                Debug.Log("network host list row: " + host.gameName + " port=" + host.port + " players=" + host.connectedPlayers + "/" + host.playerLimit
+                    + " comment=" + host.comment);
+                Debug.Log("network Connect result=" + (int)Network.Connect(host, Password()));
             }
             else
             {
