@@ -58,13 +58,14 @@ MonoObject* GetDriverField(const char* name)
 }
 
 // A repaint takes the last event's pointer: a mouse move only sets it.
-MonoObject* GUIPass_Dispatch(int type, float x, float y, MonoObject* body)
+MonoObject* GUIPass_DispatchWithDelta(int type, float x, float y, float dx, float dy, MonoObject* body)
 {
     SetDriverField("failure", nullptr);
     SetDriverField("body", body);
     InputEvent event;
     event.type = type;
     event.mousePosition = Vector2f(x, y);
+    event.delta = Vector2f(dx, dy);
     GUIManager& manager = GetGUIManager();
     if (type == kGUIEventRepaint)
     {
@@ -79,6 +80,11 @@ MonoObject* GUIPass_Dispatch(int type, float x, float y, MonoObject* body)
     }
     SetDriverField("body", nullptr);
     return GetDriverField("failure");
+}
+
+MonoObject* GUIPass_Dispatch(int type, float x, float y, MonoObject* body)
+{
+    return GUIPass_DispatchWithDelta(type, x, y, 0.0f, 0.0f, body);
 }
 
 // For a style with a left border of one pixel, the width of the texture the last draw since the
@@ -110,7 +116,8 @@ bool RegisterHostCalls()
 {
     static const bool registered = RegisterInternalCall("KestoEngineTests.GUIPass::Dispatch", (const void*)&GUIPass_Dispatch)
         && RegisterInternalCall("KestoEngineTests.GUIPass::TakeDrawnTextureWidths", (const void*)&GUIPass_TakeDrawnTextureWidths)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow);
+        && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::DispatchWithDelta", (const void*)&GUIPass_DispatchWithDelta);
     return registered;
 }
 
@@ -207,4 +214,29 @@ TEST_F(GUIBindingsPasses, ManagedGUIBindingsTests)
 TEST_F(GUIBindingsPasses, ManagedGUICoreTests)
 {
     RunManagedTestClass("GUICoreTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUILayoutTests)
+{
+    RunManagedTestClass("GUILayoutTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUILayoutUtilityTests)
+{
+    RunManagedTestClass("GUILayoutUtilityTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUISlidersTests)
+{
+    RunManagedTestClass("GUISlidersTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUIButtonGridTests)
+{
+    RunManagedTestClass("GUIButtonGridTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUIWindowsTests)
+{
+    RunManagedTestClass("GUIWindowsTests");
 }
