@@ -17,7 +17,14 @@ namespace KestoEngineTests
 
         public static object New(string type, params object[] arguments)
         {
-            return Activator.CreateInstance(Type(type), kAll, null, arguments, null);
+            try
+            {
+                return Activator.CreateInstance(Type(type), kAll, null, arguments, null);
+            }
+            catch (TargetInvocationException e)
+            {
+                throw e.InnerException;
+            }
         }
 
         // An entry of that size range, style and options.

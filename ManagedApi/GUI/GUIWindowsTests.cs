@@ -27,14 +27,15 @@ namespace KestoEngineTests
             GUISkin later = ScriptableObject.CreateInstance<GUISkin>();
             GUIStyle style = new GUIStyle();
             style.padding = new RectOffset(5, 5, 20, 5);
-            Rect rect = new Rect(10, 10, 50, 20);
+            Rect rect = new Rect(10, 10, 220, 80);
+            Rect content = new Rect();
             string seen = "";
             object group = null;
             GUI.WindowFunction function = id => {
                 seen += Event.current.type + (ReferenceEquals(GUI.skin, declared) ? ":declared " : ":other ");
                 if (Event.current.type == EventType.Layout)
                     group = LayoutProbe.Get(typeof(GUILayoutUtility), "topLevel");
-                GUILayoutUtility.GetRect(200, 50);
+                content = GUILayoutUtility.GetRect(200, 50);
             };
             Action<EventType> body = type => {
                 GUI.skin = declared;
@@ -47,10 +48,10 @@ namespace KestoEngineTests
                 Check.Equal("Layout:declared Repaint:declared ", seen, "called back in each event with its skin");
                 Check.Equal(71, (int)LayoutProbe.Get(group, "windowID"), "the window's own tree");
                 Check.True(ReferenceEquals(style, LayoutProbe.Get(group, "style")), "with its style");
-                Check.Equal(new Rect(10, 10, 210, 75), rect, "grown to its contents and padding");
-                GUIPass.Run(EventType.Repaint, body);
-                Check.Equal(new Rect(10, 10, 210, 75), rect, "and kept");
-                Check.Equal(210f, LayoutProbe.F(group, "minWidth"), "sized by the forced rect at least");
+                Check.Equal(new Rect(5, 20, 210, 50), content, "laid out inside the padding");
+                Check.Equal(new Rect(10, 10, 220, 80), rect, "the declared rect");
+                Check.Equal(220f, LayoutProbe.F(group, "minWidth"), "forced to the rect's width");
+                Check.Equal(80f, LayoutProbe.F(group, "maxHeight"), "and height");
             }
             finally
             {
@@ -67,16 +68,23 @@ namespace KestoEngineTests
                 first = GUI.Window(81, first, id => { GUILayoutUtility.GetRect(100, 50); GUI.DragWindow(); }, "one", plain);
                 second = GUI.Window(82, second, id => GUI.DragWindow(), "two", plain);
             };
+            int focused = 0;
             GUIPass.Run(EventType.MouseDown, new Vector2(20, 20), body);
-            Check.Equal(81, GUIPass.FocusedWindow(), "the pressed window is focused");
-            GUIPass.Run(EventType.MouseDrag, new Vector2(50, 60), body);
+            GUIPass.Run(EventType.MouseDrag, new Vector2(50, 60), type => {
+                focused = GUIPass.FocusedWindow();
+                body(type);
+            });
+            Check.Equal(81, focused, "the pressed window is focused");
             GUIPass.Run(EventType.MouseUp, new Vector2(50, 60), body);
             GUIPass.Run(EventType.Repaint, body);
             Check.Equal(new Rect(40, 50, 100, 50), first, "moved by the drag's travel");
             Check.Equal(new Rect(200, 10, 100, 50), second, "the other stays");
             GUIPass.Run(EventType.MouseDown, new Vector2(250, 30), body);
-            Check.Equal(82, GUIPass.FocusedWindow(), "a press on the other focuses it");
-            GUIPass.Run(EventType.MouseUp, new Vector2(250, 30), body);
+            GUIPass.Run(EventType.MouseUp, new Vector2(250, 30), type => {
+                focused = GUIPass.FocusedWindow();
+                body(type);
+            });
+            Check.Equal(82, focused, "a press on the other focuses it");
 
             LogProbe.Clear();
             GUIPass.Run(EventType.Repaint, type => GUI.DragWindow());

@@ -112,12 +112,25 @@ int GUIPass_FocusedWindow()
     return windows != nullptr ? windows->m_FocusedWindow : -2;
 }
 
+// The screen the layout fits script trees into; the shell's bindings are not linked here.
+int Screen_width()
+{
+    return 640;
+}
+
+int Screen_height()
+{
+    return 960;
+}
+
 bool RegisterHostCalls()
 {
     static const bool registered = RegisterInternalCall("KestoEngineTests.GUIPass::Dispatch", (const void*)&GUIPass_Dispatch)
         && RegisterInternalCall("KestoEngineTests.GUIPass::TakeDrawnTextureWidths", (const void*)&GUIPass_TakeDrawnTextureWidths)
         && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::DispatchWithDelta", (const void*)&GUIPass_DispatchWithDelta);
+        && RegisterInternalCall("KestoEngineTests.GUIPass::DispatchWithDelta", (const void*)&GUIPass_DispatchWithDelta)
+        && RegisterInternalCall("KestoEngine.Screen::get_width", (const void*)&Screen_width)
+        && RegisterInternalCall("KestoEngine.Screen::get_height", (const void*)&Screen_height);
     return registered;
 }
 
