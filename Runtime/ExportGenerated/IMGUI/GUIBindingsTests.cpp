@@ -26,8 +26,26 @@ using namespace ScriptingTests;
 
 namespace
 {
+// The screen the layout fits script trees into; the shell's bindings are not linked into this
+// program.
+int Screen_width()
+{
+    return 640;
+}
+
+int Screen_height()
+{
+    return 960;
+}
+
+bool RegisterTestScreen()
+{
+    return RegisterInternalCall("KestoEngine.Screen::get_width", (const void*)&Screen_width)
+        && RegisterInternalCall("KestoEngine.Screen::get_height", (const void*)&Screen_height);
+}
+
 // Added before the runtime starts.
-const bool s_Registered = (AddGUIBindingsRegistration(), AddGUILayoutUtilityBindingsRegistration(), AddGUIUtilityBindingsRegistration(),
+const bool s_Registered = (AddInternalCallRegistration(RegisterTestScreen), AddGUIBindingsRegistration(), AddGUILayoutUtilityBindingsRegistration(), AddGUIUtilityBindingsRegistration(),
     AddGUISettingsBindingsRegistration(), AddGUIStyleDrawBindingsRegistration(), AddGraphicsBindingsRegistration(), true);
 
 RecordingGfxDevice* s_Device = nullptr;
@@ -112,25 +130,12 @@ int GUIPass_FocusedWindow()
     return windows != nullptr ? windows->m_FocusedWindow : -2;
 }
 
-// The screen the layout fits script trees into; the shell's bindings are not linked here.
-int Screen_width()
-{
-    return 640;
-}
-
-int Screen_height()
-{
-    return 960;
-}
-
 bool RegisterHostCalls()
 {
     static const bool registered = RegisterInternalCall("KestoEngineTests.GUIPass::Dispatch", (const void*)&GUIPass_Dispatch)
         && RegisterInternalCall("KestoEngineTests.GUIPass::TakeDrawnTextureWidths", (const void*)&GUIPass_TakeDrawnTextureWidths)
         && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::DispatchWithDelta", (const void*)&GUIPass_DispatchWithDelta)
-        && RegisterInternalCall("KestoEngine.Screen::get_width", (const void*)&Screen_width)
-        && RegisterInternalCall("KestoEngine.Screen::get_height", (const void*)&Screen_height);
+        && RegisterInternalCall("KestoEngineTests.GUIPass::DispatchWithDelta", (const void*)&GUIPass_DispatchWithDelta);
     return registered;
 }
 
