@@ -208,3 +208,8 @@ TEST_F(GUIBindingsPasses, ManagedGUICoreTests)
 {
     RunManagedTestClass("GUICoreTests");
 }
+
+TEST_F(GUIBindingsPasses, ManagedTextEditorTests)
+{
+    RunManagedTestClass("TextEditorTests");
+}
