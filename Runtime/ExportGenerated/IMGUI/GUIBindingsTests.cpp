@@ -258,3 +258,8 @@ TEST_F(GUIBindingsPasses, ManagedGUIWindowsTests)
 {
     RunManagedTestClass("GUIWindowsTests");
 }
+
+TEST_F(GUIBindingsPasses, ManagedTextEditorTests)
+{
+    RunManagedTestClass("TextEditorTests");
+}
