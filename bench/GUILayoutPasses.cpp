@@ -1,4 +1,4 @@
-// links: KestoIMGUI
+// links: KestoShell
 // In one run: the four layout passes (CalcWidth, SetHorizontal, CalcHeight, SetVertical) over a
 // tree of 400 entries in 40 nested groups, against a walk of the same tree summing the entries'
 // widths; and the managed bytes one steady GUI frame of that tree allocates (its layout event,
@@ -11,6 +11,12 @@
 #include <string>
 #include <unistd.h>
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIStyleDrawBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
+#include "Runtime/iPhone/ScreenBindings.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/IMGUIInstall.h"
@@ -168,6 +174,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The GUI's and the screen's internal calls, as the player's start-up adds them.
+    AddGUIBindingsRegistration();
+    AddGUILayoutUtilityBindingsRegistration();
+    AddGUIUtilityBindingsRegistration();
+    AddGUISettingsBindingsRegistration();
+    AddGUIStyleDrawBindingsRegistration();
+    AddScreenBindingsRegistration();
     dynamic_array<EngineString> directories;
     directories.push_back(EngineString(managed.c_str()));
     if (!StartScriptingRuntime(directories, directories[0]))
