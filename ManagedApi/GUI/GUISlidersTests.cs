@@ -226,6 +226,12 @@ namespace KestoEngineTests
                     GUI.EndScrollView();
                 });
 
+            // The overload without a background draws none.
+            At(EventType.Repaint, 50, 50, type => {
+                GUI.BeginScrollView(position, Vector2.zero, new Rect(0, 0, 80, 300), false, false, hsb, vsb);
+                GUI.EndScrollView();
+            });
+
             // The vertical bar of the first takes presses from x 85 to 100.
             var presses = new[] { new { x = 80f, used = false }, new { x = 86f, used = true }, new { x = 99f, used = true } };
             foreach (var press in presses)
