@@ -12,14 +12,10 @@ namespace KestoEngine
             : base(0, 0, 0, 0, style)
         {
             this.content = new GUIContent(content);
-            ApplyEntryOptions(options);
+            // The entry's own options, whatever a subclass would add.
+            base.ApplyOptions(options);
             optionMinHeight = minHeight;
             optionMaxHeight = maxHeight;
-        }
-
-        void ApplyEntryOptions(GUILayoutOption[] options)
-        {
-            base.ApplyOptions(options);
         }
 
         public override void CalcWidth()
