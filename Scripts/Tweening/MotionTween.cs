@@ -360,7 +360,8 @@ public partial class MotionTween : MonoBehaviour
         {
             try
             {
-                FaceStep(gameObject, arguments);
+                CleanArgs(arguments);
+                DampFace(gameObject, arguments);
             }
             catch (Exception e)
             {
