@@ -161,12 +161,22 @@ public partial class MotionTween
         return count;
     }
 
+    // Whether kind followed by mode begins with type, ignoring case; no text is built for it.
     internal static bool TypeMatches(string kind, string mode, string type)
     {
         if (type == null)
             return false;
-        string text = (kind ?? "") + (mode ?? "");
-        return text.StartsWith(type, StringComparison.OrdinalIgnoreCase);
+        kind = kind ?? "";
+        mode = mode ?? "";
+        if (type.Length > kind.Length + mode.Length)
+            return false;
+        for (int i = 0; i < type.Length; ++i)
+        {
+            char own = i < kind.Length ? kind[i] : mode[i - kind.Length];
+            if (own != type[i] && char.ToLowerInvariant(own) != char.ToLowerInvariant(type[i]))
+                return false;
+        }
+        return true;
     }
 
     static void DisposeOne(MotionTween tween)
