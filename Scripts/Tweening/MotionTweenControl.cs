@@ -185,12 +185,12 @@ public partial class MotionTween
     }
 
     // The waited part of a pending delay is taken off once per pause: a tween already frozen is
-    // left as it is.
+    // left as it is, and one whose delay has not begun keeps all of it.
     static void FreezeOne(MotionTween tween)
     {
         if (tween.paused)
             return;
-        if (tween.startDelay > 0f)
+        if (tween.startDelay > 0f && tween.delayBegan)
         {
             tween.startDelay -= Time.time - tween.delayBeganAt;
             tween.StopCoroutine("WaitDelay");

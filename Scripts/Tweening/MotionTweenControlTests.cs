@@ -40,6 +40,28 @@ namespace KestoEngineTests
             }
         }
 
+        // Frozen in the frame it was launched, before its delay began, a tween waits its whole
+        // delay once thawed, and begins once.
+        public static void TestATweenFrozenBeforeItsDelayBeganWaitsAllOfIt()
+        {
+            using (var scene = new TweenTestScene())
+            {
+                GameObject go = scene.Make("Mover");
+                TweenMessageProbe probe = go.AddComponent<TweenMessageProbe>();
+                MotionTween tween = Move(go, 1f, 0.04f, "startdelay", 0.1f, "beginmessage", "OnBegin");
+                MotionTween.Freeze(go);
+                Check.Near(0.1, tween.startDelay, 1e-6, "nothing waited yet");
+                TweenFrames.Run(10);
+                MotionTween.Thaw(go);
+                TweenFrames.Run(3);
+                Check.Equal(0, probe.Count("begin"), "the whole delay");
+                TweenFrames.Run(10);
+                Check.Equal(1, probe.Count("begin"), "begun once");
+                Check.Same(1f, go.transform.position.x);
+                Check.Equal(0, LogProbe.Count("MotionTween"));
+            }
+        }
+
         // A running tween holds its value while frozen and goes on from there.
         public static void TestAFrozenTweenHoldsItsValue()
         {
