@@ -10,12 +10,12 @@ public partial class MotionTween
 {
     public static void Stop(GameObject target)
     {
-        Visit(target, null, false, DisposeOne);
+        Visit(target, "", false, DisposeOne);
     }
 
     public static void Stop(GameObject target, bool withChildren)
     {
-        Visit(target, null, withChildren, DisposeOne);
+        Visit(target, "", withChildren, DisposeOne);
     }
 
     public static void Stop(GameObject target, string type)
@@ -67,12 +67,12 @@ public partial class MotionTween
 
     public static void Freeze(GameObject target)
     {
-        Visit(target, null, false, FreezeOne);
+        Visit(target, "", false, FreezeOne);
     }
 
     public static void Freeze(GameObject target, bool withChildren)
     {
-        Visit(target, null, withChildren, FreezeOne);
+        Visit(target, "", withChildren, FreezeOne);
     }
 
     public static void Freeze(GameObject target, string type)
@@ -100,12 +100,12 @@ public partial class MotionTween
 
     public static void Thaw(GameObject target)
     {
-        Visit(target, null, false, ThawOne);
+        Visit(target, "", false, ThawOne);
     }
 
     public static void Thaw(GameObject target, bool withChildren)
     {
-        Visit(target, null, withChildren, ThawOne);
+        Visit(target, "", withChildren, ThawOne);
     }
 
     public static void Thaw(GameObject target, string type)
@@ -205,14 +205,14 @@ public partial class MotionTween
         tween.enabled = true;
     }
 
-    // The tweens of the object whose type matches (every one when type is null), then its
-    // children's, depth first.
+    // The tweens of the object whose type matches (every one for the empty type, none for a null
+    // one), then its children's, depth first.
     static void Visit(GameObject target, string type, bool withChildren, Action<MotionTween> action)
     {
         if (!target)
             return;
         foreach (MotionTween tween in target.GetComponents<MotionTween>())
-            if (tween != null && (type == null || TypeMatches(tween.kind, tween.mode, type)))
+            if (tween != null && TypeMatches(tween.kind, tween.mode, type))
                 action(tween);
         if (withChildren)
             foreach (GameObject child in Children(target))

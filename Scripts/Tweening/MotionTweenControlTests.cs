@@ -134,6 +134,7 @@ namespace KestoEngineTests
                 new object[] { "turnrelative", 1 },
                 new object[] { "turnrelativex", 0 },
                 new object[] { "toward", 0 },
+                new object[] { null, 0 },
             };
             using (var scene = new TweenTestScene())
             {
