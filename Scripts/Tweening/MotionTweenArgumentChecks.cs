@@ -20,7 +20,9 @@ public partial class MotionTween
         if (!args.Contains(key))
             return true;
         object value = args[key];
-        if (value != null)
+        var engineObject = value as KestoEngine.Object;
+        bool destroyed = (object)engineObject != null && !engineObject;
+        if (value != null && !destroyed)
         {
             Type type = value.GetType();
             foreach (Type allowed in types)
@@ -35,7 +37,7 @@ public partial class MotionTween
         for (int i = 0; i < types.Length; ++i)
             needed.Append(i == 0 ? "" : i == types.Length - 1 ? " or " : ", ").Append(types[i].Name);
         Debug.LogError(string.Format(TweenErrors.WrongValueError, operation, key,
-            value == null ? "null" : "a " + value.GetType().Name, needed));
+            value == null ? "null" : (destroyed ? "a destroyed " : "a ") + value.GetType().Name, needed));
         return false;
     }
 

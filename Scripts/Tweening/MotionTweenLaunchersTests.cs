@@ -229,6 +229,7 @@ namespace KestoEngineTests
                 new object[] { (Action<GameObject>)(go => MotionTween.TurnToward(go, MotionTween.MakeArgs("orientation", Color.red))), "'orientation' holds a Color" },
                 new object[] { (Action<GameObject>)(go => MotionTween.FaceToward(go, MotionTween.MakeArgs("facetarget", null))), "'facetarget' holds null" },
                 new object[] { (Action<GameObject>)(go => MotionTween.TintToward(go, MotionTween.MakeArgs("withchildren", "yes"))), "'withchildren' holds a String" },
+                new object[] { (Action<GameObject>)(go => MotionTween.TravelToward(go, MotionTween.MakeArgs("place", Gone()))), "'place' holds a destroyed Transform" },
                 new object[] { (Action<GameObject>)(go => MotionTween.TravelToward(null, Vector3.one, 1f)), "TravelToward needs a live game object" },
                 new object[] { (Action<GameObject>)(go => MotionTween.TintToward(go, null)), "TintToward needs a live game object and an argument table" },
             };
@@ -244,6 +245,13 @@ namespace KestoEngineTests
                     Check.Equal(0, go.GetComponents<MotionTween>().Length, (string)c[1]);
                 }
             }
+        }
+
+        static Transform Gone()
+        {
+            Transform gone = new GameObject("Gone").transform;
+            KestoEngine.Object.DestroyImmediate(gone.gameObject);
+            return gone;
         }
 
         // The colour tween eases the colour holder's colour from where it is toward the tint.
