@@ -107,9 +107,9 @@ public partial class MotionTween
         args = Normalised("FaceToward", target, args);
         if (args == null || !Holds("FaceToward", args, "facetarget", kPointTypes))
             return;
-        Transform look = args["facetarget"] as Transform;
-        if (look != null)
+        if (IsExactly<Transform>(args["facetarget"]))
         {
+            var look = (Transform)args["facetarget"];
             args["place"] = look.position;
             args["orientation"] = look.eulerAngles;
         }
