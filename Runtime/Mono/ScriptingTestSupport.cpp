@@ -154,6 +154,15 @@ static bool PrepareProjectFolder()
             + sources + " && mv '" + dll + ".tmp.mdb' '" + dll + ".mdb' && mv '" + dll + ".tmp' '" + dll + "'";
         ready = system(command.c_str()) == 0;
     }
+#ifdef KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY
+    // A program's own script assembly, linked beside the shared ones.
+    if (ready)
+    {
+        const std::string link = managed + "/" KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY;
+        unlink(link.c_str());
+        ready = symlink((GetManagedFolder() + "/" KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY).c_str(), link.c_str()) == 0;
+    }
+#endif
     flock(lockFile, LOCK_UN);
     close(lockFile);
     return ready;
@@ -180,6 +189,10 @@ bool EnsureScriptingRuntime()
     names.push_back("KestoEngine.dll");
     names.push_back("KestoEditorPlaceholder.dll");
     names.push_back("KestoTestScripts.dll");
+#ifdef KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY
+    // After the shared ones: their indices stay.
+    names.push_back(KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY);
+#endif
     if (s_Manager->ReloadAssembly(s_Manager->GetAvailableAssemblies()) != MonoManager::kReloadSucceeded)
     {
         KESTO_DELETE(s_Manager, kMemManager);

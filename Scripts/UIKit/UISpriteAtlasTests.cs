@@ -75,6 +75,9 @@ namespace KestoEngineTests
                 Check.False(user.Rebuild(panel, true), "the same value again notifies nobody");
                 atlas.pixelScale = 3f;
                 Check.True(user.Rebuild(panel, true), "a new one makes the users rebuild");
+                Material replacement = UIKitTestScene.MakeTexturedMaterial("Replacement", 64, 64);
+                atlas.material = replacement;
+                Check.True(user.material == replacement, "a new material reaches the users");
                 Check.Equal("a", user.spriteName, "the user keeps its sprite");
             }
         }
@@ -150,6 +153,41 @@ namespace KestoEngineTests
                 Check.False(atlas.usesPremultipliedAlpha, "the UI shader is not premultiplied");
                 atlas.material = premultiplied;
                 Check.True(atlas.usesPremultipliedAlpha, "found again after a change");
+            }
+        }
+
+        // The stored form keeps every configured field through the engine's transfer.
+        public static void TestAConfiguredAtlasSurvivesACopy()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UISpriteAtlas atlas = MakeAtlas(scene, "Atlas", 64, 64);
+                UISpriteAtlas.Sprite s = MakeSprite("Frame", new Rect(1, 2, 30, 40), new Rect(5, 6, 7, 8));
+                s.padLeft = 0.1f; s.padRight = 0.2f; s.padTop = 0.3f; s.padBottom = 0.4f;
+                atlas.spriteList.Add(s);
+                atlas.spriteList.Add(MakeSprite("Second", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+                atlas.pixelScale = 2f;
+                atlas.coordinateMode = UISpriteAtlas.CoordinateMode.UvUnits;
+                GameObject copy = (GameObject)KestoEngine.Object.Instantiate(atlas.gameObject);
+                try
+                {
+                    UISpriteAtlas c = copy.GetComponent<UISpriteAtlas>();
+                    Check.True(c.material == atlas.material, "material");
+                    Check.Equal("Frame,Second", string.Join(",", c.ListSpriteNames().ToArray()));
+                    UISpriteAtlas.Sprite cs = c.spriteList[0];
+                    Check.Equal(atlas.spriteList[0].outerRect, cs.outerRect);
+                    Check.Equal(atlas.spriteList[0].innerRect, cs.innerRect);
+                    Check.Same(0.1f, cs.padLeft); Check.Same(0.2f, cs.padRight);
+                    Check.Same(0.3f, cs.padTop); Check.Same(0.4f, cs.padBottom);
+                    Check.True(cs.IsPadded);
+                    Check.Same(2f, c.pixelScale);
+                    Check.Equal(UISpriteAtlas.CoordinateMode.UvUnits, c.coordinateMode);
+                    Check.True(c.redirect == null);
+                }
+                finally
+                {
+                    KestoEngine.Object.DestroyImmediate(copy);
+                }
             }
         }
     }

@@ -263,6 +263,41 @@ namespace KestoEngineTests
             }
         }
 
+        const string kPremultipliedShader = "Shader \"Test UI/Premultiplied Colour\" { Properties { _MainTex (\"Base\", 2D) = \"white\" { } } SubShader { Pass { SetTexture [_MainTex] { combine texture } } } }";
+
+        public static void TestPremultipliedShadersScaleTheColourByItsAlpha()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UISpriteAtlas atlas = MakeAtlas(scene);
+                var premultiplied = new Material(kPremultipliedShader);
+                premultiplied.mainTexture = new Texture2D(128, 128);
+                atlas.material = premultiplied;
+                Check.True(atlas.usesPremultipliedAlpha);
+                UIWidgetPanel panel = scene.MakePanel("Panel");
+                UISpriteWidget sprite = MakeSprite<UISpriteWidget>(scene, panel, atlas, "Cell", new Vector3(32, 32, 1));
+                sprite.color = new Color(1f, 1f, 1f, 0.5f);
+                UIList<Vector2> uvs;
+                UIList<Color32> cols;
+                Verts(sprite, out uvs, out cols);
+                Check.Equal((Color32)new Color(0.5f, 0.5f, 0.5f, 0.5f), cols[0], "r, g and b times alpha");
+                sprite.color = Color.white;
+                Verts(sprite, out uvs, out cols);
+                Check.Equal(new Color32(255, 255, 255, 255), cols[0], "an alpha of 1 is left alone");
+
+                UITextureWidget picture = UITools.CreateWidget<UITextureWidget>(panel.gameObject);
+                picture.mainTexture = new Texture2D(8, 8);
+                Check.False(picture.premultipliedAlpha, "its own material answers no");
+                picture.shader = premultiplied.shader;
+                Check.True(picture.premultipliedAlpha, "asked again after the shader changed");
+                picture.color = new Color(1f, 0f, 0f, 0.5f);
+                var verts = new UIList<Vector3>();
+                cols = new UIList<Color32>();
+                picture.FillQuads(verts, new UIList<Vector2>(), cols);
+                Check.Equal((Color32)new Color(0.5f, 0f, 0f, 0.5f), cols[0]);
+            }
+        }
+
         public static void TestCutAndRotateCorners()
         {
             Vector2[] xy = { new Vector2(0, 0), new Vector2(0, 1), new Vector2(1, 1), new Vector2(1, 0) };

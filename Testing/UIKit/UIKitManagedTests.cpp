@@ -163,8 +163,9 @@ protected:
         InstallCameraClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
-        // The kit's assembly first: the test assembly refers to it.
-        std::string kit = ScriptingTests::GetManagedFolder() + "/Assembly-CSharp-firstpass.dll";
+        // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
+        // from the project folder; the same path gives the same assembly.
+        std::string kit = ScriptingTests::GetProjectFolder() + "/Managed/Assembly-CSharp-firstpass.dll";
         ASSERT_NE(nullptr, mono_domain_assembly_open(mono_domain_get(), kit.c_str())) << kit;
         m_Physics = CreateTestPhysicsManager();
         ASSERT_NE(nullptr, m_Physics);
