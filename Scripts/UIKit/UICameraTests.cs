@@ -14,6 +14,7 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Mouse(float x, float y);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetKey(int code, bool down);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Joystick(int axis, float value);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Scroll(float delta);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void StepPhysics();
     }
 
@@ -483,6 +484,49 @@ namespace KestoEngineTests
                 UICamera.focusedObject = null;
                 Check.Equal("A:Hover(True)@-1 A:Select(True)@-1 A:Select(False)@-1 A:Hover(False)@-1 B:Hover(True)@-1 B:Select(True)@-1 B:Select(False)@-1 B:Hover(False)@-1", scene.Log());
                 Check.True(UICamera.activeEventCamera == null);
+            }
+        }
+
+        public static void TestTooltipsScrollDeleteAndTheBackKeyOnTheMouse()
+        {
+            using (var scene = new UIEventScene(2))
+            {
+                GameObject a = scene.MakeBox("A", UIEventScene.cx, UIEventScene.cy, 20, 20);
+                scene.Mouse(UIEventScene.cx, UIEventScene.cy, false);
+                scene.Frame();
+                Check.Equal("A:Hover(True)@-3", scene.Log());
+                UIKitClock.Advance(0.9);
+                scene.Frame();
+                Check.Equal("", scene.Log(), "not yet after 0.9 s");
+                UIKitClock.Advance(0.2);
+                scene.Frame();
+                Check.Equal("A:Tooltip(True)@-3", scene.Log(), "after resting 1 s");
+                Check.True(scene.eventCamera.tooltipTarget == a && scene.eventCamera.tooltipDueTime == 0f);
+
+                // The scroll wheel goes to the hovered object.
+                UIKitInput.Frame();
+                UIKitInput.Scroll(0.5f);
+                scene.eventCamera.Update();
+                Check.Equal("A:Scroll(0.5)@-3", scene.Log());
+
+                // A press hides the tooltip; the click selects.
+                MouseClick(scene, UIEventScene.cx, UIEventScene.cy);
+                Check.Equal("A:Tooltip(False)@-1 A:Press(True)@-1 A:Press(False)@-1 A:Hover(True)@-1 A:Select(True)@-1 A:Click@-1", scene.Log());
+                Check.True(scene.eventCamera.tooltipTarget == null);
+
+                // Delete types its marker to the selection; escape goes to it as a key and, with
+                // the mouse, ends the selection first.
+                UIKitInput.Frame();
+                UIKitInput.SetKey((int)KeyCode.Delete, true);
+                scene.eventCamera.Update();
+                Check.Equal("A:Text(" + UIEventNames.UiDeleteText + ")@-3", scene.Log());
+                UIKitInput.SetKey((int)KeyCode.Delete, false);
+                UIKitInput.Frame();
+                UIKitInput.SetKey((int)KeyCode.Escape, true);
+                scene.eventCamera.Update();
+                Check.Equal("A:Select(False)@-3 A:Hover(False)@-3", scene.Log(), "the setter's order; no key without a selection");
+                Check.True(UICamera.focusedObject == null && !UICamera.textInputFocused);
+                Check.True(UICamera.HasHighlight(a) == false);
             }
         }
     }
