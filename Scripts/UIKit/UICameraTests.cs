@@ -529,5 +529,28 @@ namespace KestoEngineTests
                 Check.True(UICamera.HasHighlight(a) == false);
             }
         }
+
+        public static void TestThePanelTakesTheEventCameraOfItsLayer()
+        {
+            using (var scene = new UIEventScene(8))
+            {
+                // Another camera renders the layer too, over the whole screen; the event camera
+                // only its left half, 64 pixels wide: a full-screen clip spans x -32..32.
+                GameObject other = scene.Make("Other Camera");
+                Camera plain = other.AddComponent<Camera>();
+                plain.cullingMask = 1 << UIEventScene.Layer;
+                scene.eventCamera.attachedCamera.rect = new Rect(0f, 0f, 0.5f, 1f);
+                UIWidgetPanel panel = scene.Make("Panel").AddComponent<UIWidgetPanel>();
+                panel.gameObject.layer = UIEventScene.Layer;
+                panel.clipping = UIClipMode.Hard;
+                panel.clipArea = Vector4.zero;
+                // The first update finds the camera after deriving its clip; the next derives it again.
+                panel.Refresh();
+                UIKitClock.Advance(0.1);
+                panel.Refresh();
+                Check.True(panel.IsVisible(new Vector3(30f, 0f, 0f)) && !panel.IsVisible(new Vector3(40f, 0f, 0f)),
+                    "clipped to the event camera's pixel width");
+            }
+        }
     }
 }
