@@ -50,7 +50,7 @@ namespace KestoEngineTests
             UICamera.ResetState();
             UIKitInput.Reset();
             UIEventRecorder.log.Clear();
-            UICamera.platformOverride = platform;
+            UIWidgetPanel.platformOverride = platform;
             eventCamera = MakeCamera("Event Camera", 0f, Layer);
         }
 
@@ -128,6 +128,7 @@ namespace KestoEngineTests
                 if (mMade[i] != null)
                     KestoEngine.Object.DestroyImmediate(mMade[i]);
             UICamera.ResetState();
+            UIWidgetPanel.platformOverride = -1;
             UIEventRecorder.log.Clear();
         }
     }
