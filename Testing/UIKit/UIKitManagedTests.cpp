@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -94,6 +95,13 @@ MonoBoolean Frame_IsKeptOnLoad(MonoObject* managed)
     return false;
 }
 
+// One update of the engine's clock (a captured frame when captureFramerate is set).
+void Time_Step()
+{
+    if (TimeManager* time = static_cast<TimeManager*>(GetManagerByIndex(kTimeManager)))
+        time->Update();
+}
+
 void TextAssets_DropResources()
 {
     if (s_Resources == nullptr)
@@ -121,7 +129,8 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::DropResources", (const void*)&TextAssets_DropResources) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
-        RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad);
+        RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTime::Step", (const void*)&Time_Step);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -163,6 +172,7 @@ protected:
         InstallRendererClassImplementations();
         InstallAudioClassImplementations();
         InstallCameraClassImplementation();
+        InstallLightClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
@@ -258,3 +268,5 @@ TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextRead
 TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInlineSymbolTests"); }
 TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCatalogTests"); }
 TEST_F(UIKit, EventCameraTests) { ScriptingTests::RunManagedTestClass("UICameraTests"); }
+TEST_F(UIKit, TweenerTests) { ScriptingTests::RunManagedTestClass("UITweenerTests"); }
+TEST_F(UIKit, TweenComponentTests) { ScriptingTests::RunManagedTestClass("UITweenComponentTests"); }
