@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <string>
 #include "Classes/ProcessEntry.h"
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -14,6 +17,7 @@
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -102,6 +106,27 @@ void Time_Step()
         time->Update();
 }
 
+// Whole frames for the behaviour tests: the clock moves on, then the start-up calls, Update,
+// LateUpdate and the delayed calls run as the player loop runs them; the frame's key downs and
+// ups end with it.
+TimeManager* s_FrameTime = nullptr;
+
+void Frame_Step(double seconds)
+{
+    Frame_KeepDelayedCalls();
+    s_Now += seconds;
+    if (s_FrameTime != nullptr)
+        s_FrameTime->Update();
+    s_Calls->Update(DelayedCallManager::kRunStartupFrame);
+    GetBehaviourManager().Update();
+    s_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    GetLateBehaviourManager().Update();
+    s_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    s_Calls->Update(DelayedCallManager::kEndOfFrame);
+    if (InputManager* input = GetInputManagerPtr())
+        input->InputEndFrame();
+}
+
 void TextAssets_DropResources()
 {
     if (s_Resources == nullptr)
@@ -130,7 +155,8 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
-        RegisterInternalCall("KestoEngineTests.UIKitTime::Step", (const void*)&Time_Step);
+        RegisterInternalCall("KestoEngineTests.UIKitTime::Step", (const void*)&Time_Step) &&
+        RegisterInternalCall("KestoEngineTests.UIKitFrames::Step", (const void*)&Frame_Step);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -173,6 +199,7 @@ protected:
         InstallAudioClassImplementations();
         InstallCameraClassImplementation();
         InstallLightClassImplementation();
+        InstallAnimationClassImplementations();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
@@ -187,6 +214,9 @@ protected:
         m_Time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         ASSERT_NE(nullptr, m_Time);
         SetManagerByIndex(kTimeManager, m_Time);
+        s_FrameTime = m_Time;
+        m_Animations = static_cast<AnimationManager*>(Object::CreateByClassID(AnimationManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        SetManagerByIndex(kAnimationManager, m_Animations);
         m_PreviousMapper = GetManagerByIndex(kScriptMapper);
         SetManagerByIndex(kScriptMapper, SharedMapper());
         ASSERT_NE(nullptr, GetManagerByIndex(kScriptMapper));
@@ -229,6 +259,9 @@ protected:
                 DestroyObjectImmediate(go);
         DropTestManagers();
         DropUIKitTestInput();
+        s_FrameTime = nullptr;
+        SetManagerByIndex(kAnimationManager, nullptr);
+        DestroySingleObject(m_Animations);
         SetManagerByIndex(kScriptMapper, m_PreviousMapper);
         SetManagerByIndex(kTimeManager, m_PreviousTime);
         DestroySingleObject(m_Time);
@@ -246,6 +279,7 @@ protected:
     PhysicsManager* m_Physics = nullptr;
     Object* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
+    AnimationManager* m_Animations = nullptr;
     Object* m_PreviousMapper = nullptr;
 };
 } // namespace
@@ -270,3 +304,12 @@ TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCat
 TEST_F(UIKit, EventCameraTests) { ScriptingTests::RunManagedTestClass("UICameraTests"); }
 TEST_F(UIKit, TweenerTests) { ScriptingTests::RunManagedTestClass("UITweenerTests"); }
 TEST_F(UIKit, TweenComponentTests) { ScriptingTests::RunManagedTestClass("UITweenComponentTests"); }
+TEST_F(UIKit, EventCallbacksTests) { ScriptingTests::RunManagedTestClass("UIEventCallbacksTests"); }
+TEST_F(UIKit, ActiveAnimationTests) { ScriptingTests::RunManagedTestClass("ActiveAnimationTests"); }
+TEST_F(UIKit, HoverTintTests) { ScriptingTests::RunManagedTestClass("UIHoverTintTests"); }
+TEST_F(UIKit, EventActionTests) { ScriptingTests::RunManagedTestClass("UIEventActionTests"); }
+TEST_F(UIKit, TransformFeedbackTests) { ScriptingTests::RunManagedTestClass("UITransformFeedbackTests"); }
+TEST_F(UIKit, TriggerTests) { ScriptingTests::RunManagedTestClass("UITriggerTests"); }
+TEST_F(UIKit, ToggleSwitchTests) { ScriptingTests::RunManagedTestClass("UIToggleSwitchTests"); }
+TEST_F(UIKit, KeyNavigationTests) { ScriptingTests::RunManagedTestClass("UIKeyNavigationTests"); }
+TEST_F(UIKit, WidgetsAtTests) { ScriptingTests::RunManagedTestClass("UIWidgetsAtTests"); }
