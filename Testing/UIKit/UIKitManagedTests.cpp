@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <string>
 #include "Classes/ProcessEntry.h"
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -100,6 +103,35 @@ void Time_Step()
         time->Update();
 }
 
+// A screen of a given size (and the cameras' window) for the test that asks for one, dropped
+// after it.
+ScreenManager* s_Screen = nullptr;
+ScreenManager* s_PreviousScreen = nullptr;
+Rectf s_PreviousWindow;
+
+void Screen_SetSize(int width, int height)
+{
+    if (s_Screen == nullptr)
+    {
+        s_PreviousScreen = GetScreenManagerPtr();
+        s_PreviousWindow = GetRenderManager().GetWindowRect();
+        s_Screen = new ScreenManager();
+        SetScreenManager(s_Screen);
+    }
+    s_Screen->SetScreenSize(width, height);
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, float(width), float(height)));
+}
+
+void Screen_Drop()
+{
+    if (s_Screen == nullptr)
+        return;
+    SetScreenManager(s_PreviousScreen);
+    GetRenderManager().SetWindowRect(s_PreviousWindow);
+    delete s_Screen;
+    s_Screen = nullptr;
+}
+
 void TextAssets_DropResources()
 {
     if (s_Resources == nullptr)
@@ -112,6 +144,7 @@ void TextAssets_DropResources()
 void DropTestManagers()
 {
     TextAssets_DropResources();
+    Screen_Drop();
     if (s_Calls != nullptr)
     {
         SetManagerByIndex(kDelayedCallManager, nullptr);
@@ -128,7 +161,8 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
-        RegisterInternalCall("KestoEngineTests.UIKitTime::Step", (const void*)&Time_Step);
+        RegisterInternalCall("KestoEngineTests.UIKitTime::Step", (const void*)&Time_Step) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTime::SetScreenSize", (const void*)&Screen_SetSize);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -171,6 +205,7 @@ protected:
         InstallAudioClassImplementations();
         InstallCameraClassImplementation();
         InstallLightClassImplementation();
+        InstallAnimationClassImplementations();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
@@ -266,3 +301,7 @@ TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInline
 TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCatalogTests"); }
 TEST_F(UIKit, TweenerTests) { ScriptingTests::RunManagedTestClass("UITweenerTests"); }
 TEST_F(UIKit, TweenComponentTests) { ScriptingTests::RunManagedTestClass("UITweenComponentTests"); }
+TEST_F(UIKit, SpringPositionTests) { ScriptingTests::RunManagedTestClass("SpringPositionTests"); }
+TEST_F(UIKit, ScreenAnchorTests) { ScriptingTests::RunManagedTestClass("UIScreenAnchorTests"); }
+TEST_F(UIKit, ScreenStretchTests) { ScriptingTests::RunManagedTestClass("UIScreenStretchTests"); }
+TEST_F(UIKit, AlphaColorDriverTests) { ScriptingTests::RunManagedTestClass("UIAlphaColorDriverTests"); }
