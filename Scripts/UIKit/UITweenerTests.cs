@@ -4,11 +4,15 @@ using KestoEngine;
 
 namespace KestoEngineTests
 {
-    // The engine's scaled clock: one time-manager update, 1 / captureFramerate on.
+    // The engine's scaled clock (one time-manager update, 1 / captureFramerate on) and the screen.
     public static class UIKitTime
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void Step();
+
+        // A screen of that size until the test ends.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetScreenSize(int width, int height);
     }
 
     // A tween that records every factor it is handed.

@@ -13,9 +13,11 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -127,6 +129,35 @@ void Frame_Step(double seconds)
         input->InputEndFrame();
 }
 
+// A screen of a given size (and the cameras' window) for the test that asks for one, dropped
+// after it.
+ScreenManager* s_Screen = nullptr;
+ScreenManager* s_PreviousScreen = nullptr;
+Rectf s_PreviousWindow;
+
+void Screen_SetSize(int width, int height)
+{
+    if (s_Screen == nullptr)
+    {
+        s_PreviousScreen = GetScreenManagerPtr();
+        s_PreviousWindow = GetRenderManager().GetWindowRect();
+        s_Screen = new ScreenManager();
+        SetScreenManager(s_Screen);
+    }
+    s_Screen->SetScreenSize(width, height);
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, float(width), float(height)));
+}
+
+void Screen_Drop()
+{
+    if (s_Screen == nullptr)
+        return;
+    SetScreenManager(s_PreviousScreen);
+    GetRenderManager().SetWindowRect(s_PreviousWindow);
+    delete s_Screen;
+    s_Screen = nullptr;
+}
+
 void TextAssets_DropResources()
 {
     if (s_Resources == nullptr)
@@ -139,6 +170,7 @@ void TextAssets_DropResources()
 void DropTestManagers()
 {
     TextAssets_DropResources();
+    Screen_Drop();
     if (s_Calls != nullptr)
     {
         SetManagerByIndex(kDelayedCallManager, nullptr);
@@ -156,7 +188,8 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
         RegisterInternalCall("KestoEngineTests.UIKitTime::Step", (const void*)&Time_Step) &&
-        RegisterInternalCall("KestoEngineTests.UIKitFrames::Step", (const void*)&Frame_Step);
+        RegisterInternalCall("KestoEngineTests.UIKitFrames::Step", (const void*)&Frame_Step) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTime::SetScreenSize", (const void*)&Screen_SetSize);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -313,3 +346,7 @@ TEST_F(UIKit, TriggerTests) { ScriptingTests::RunManagedTestClass("UITriggerTest
 TEST_F(UIKit, ToggleSwitchTests) { ScriptingTests::RunManagedTestClass("UIToggleSwitchTests"); }
 TEST_F(UIKit, KeyNavigationTests) { ScriptingTests::RunManagedTestClass("UIKeyNavigationTests"); }
 TEST_F(UIKit, WidgetsAtTests) { ScriptingTests::RunManagedTestClass("UIWidgetsAtTests"); }
+TEST_F(UIKit, SpringPositionTests) { ScriptingTests::RunManagedTestClass("SpringPositionTests"); }
+TEST_F(UIKit, ScreenAnchorTests) { ScriptingTests::RunManagedTestClass("UIScreenAnchorTests"); }
+TEST_F(UIKit, ScreenStretchTests) { ScriptingTests::RunManagedTestClass("UIScreenStretchTests"); }
+TEST_F(UIKit, AlphaColorDriverTests) { ScriptingTests::RunManagedTestClass("UIAlphaColorDriverTests"); }
