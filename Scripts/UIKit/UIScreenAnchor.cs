@@ -65,7 +65,7 @@ public class UIScreenAnchor : MonoBehaviour
             if (referencePanel.clipping == UIClipMode.None)
             {
                 // The whole virtual screen, centred on the panel.
-                float s = mRoot != null ? (float)mRoot.effectiveHeight / Screen.height * 0.5f : 0.5f;
+                float s = mRoot != null && Screen.height > 0 ? (float)mRoot.effectiveHeight / Screen.height * 0.5f : 0.5f;
                 float x = -Screen.width * s;
                 float y = -Screen.height * s;
                 mRect = new Rect(x, y, -2f * x, -2f * y);

@@ -94,6 +94,10 @@ public class UIScreenStretch : MonoBehaviour
         }
 
         Vector3 size = mTransform.localScale;
+        // An empty area or content has no aspect: the scale stays rather than turning infinite.
+        bool aspect = stretchMode == Mode.FillAspect || stretchMode == Mode.FitAspect;
+        if (aspect && !(w > 0f && h > 0f && contentSize.x > 0f && contentSize.y > 0f))
+            return;
         switch (stretchMode)
         {
             case Mode.FromHeight:

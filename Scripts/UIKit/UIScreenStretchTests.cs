@@ -70,6 +70,21 @@ namespace KestoEngineTests
                 Check.Equal(new Rect(80f, 40f, 40f, 20f), stretch.referenceRect, "a centred widget's rectangle");
                 Check.Equal(new Vector3(40f, 20f, 7f), stretch.transform.localScale);
 
+                // A reference of no height or content of no size keeps the aspect modes' scale.
+                UIScreenStretch flat = Make(scene, UIScreenStretch.Mode.FitAspect);
+                flat.referenceWidget = w;
+                w.transform.localScale = new Vector3(40f, 0f, 1f);
+                flat.RunUpdate();
+                Check.Equal(new Vector3(1f, 1f, 7f), flat.transform.localScale, "no height: no aspect");
+                w.transform.localScale = new Vector3(40f, 20f, 1f);
+                flat.stretchMode = UIScreenStretch.Mode.FillAspect;
+                flat.contentSize = new Vector2(0f, 3f);
+                flat.RunUpdate();
+                Check.Equal(new Vector3(1f, 1f, 7f), flat.transform.localScale, "content of no width");
+                flat.contentSize = new Vector2(2f, 1f);
+                flat.RunUpdate();
+                Check.Equal(new Vector3(40f, 20f, 7f), flat.transform.localScale, "then it stretches again");
+
                 UIScreenStretch lone = Make(scene, UIScreenStretch.Mode.Both);
                 lone.gameObject.layer = 30;
                 lone.SendMessage("Start");

@@ -251,5 +251,78 @@ namespace KestoEngineTests
                 Check.Equal(0, heard, "StartOn cleared the callback and sent nothing");
             }
         }
+            // The configuration goes with the stored form (a copy), the caches and run state do not.
+        public static void TestConfiguredComponentsSurviveACopy()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                GameObject receiver = scene.Make("Receiver");
+                GameObject go = scene.Make("Configured");
+                go.SetActive(false);
+                UIScaleTween scale = go.AddComponent<UIScaleTween>();
+                scale.durationSeconds = 0.4f;
+                scale.shape = UITweener.TweenShape.BounceStart;
+                scale.repeat = UITweener.TweenRepeat.BackAndForth;
+                scale.useRealTime = false;
+                scale.startDelay = 0.25f;
+                scale.sharperShape = true;
+                scale.groupId = 3;
+                scale.finishReceiver = receiver;
+                scale.finishMessage = "OnScaled";
+                scale.startValue = new Vector3(1f, 2f, 3f);
+                scale.endValue = new Vector3(4f, 5f, 6f);
+                scale.refreshLayout = true;
+                scale.shapeCurve = new AnimationCurve(new Keyframe(0f, 0f), new Keyframe(1f, 2f));
+                SpringPosition spring = go.AddComponent<SpringPosition>();
+                spring.targetPosition = new Vector3(7f, 8f, 9f);
+                spring.stiffness = 42f;
+                spring.inWorldSpace = true;
+                spring.finishMessage = "OnSprung";
+                UIScreenAnchor anchor = go.AddComponent<UIScreenAnchor>();
+                anchor.anchorSide = UIScreenAnchor.AnchorSide.LowerCenter;
+                anchor.relativeShift = new Vector2(0.5f, -0.5f);
+                anchor.runOnce = true;
+                anchor.halfPixelCorrection = false;
+                UIScreenStretch stretch = go.AddComponent<UIScreenStretch>();
+                stretch.stretchMode = UIScreenStretch.Mode.FitAspect;
+                stretch.contentSize = new Vector2(4f, 3f);
+                UISpriteFrameAnimation frames = go.AddComponent<UISpriteFrameAnimation>();
+                frames.framePrefix = "walk";
+                frames.frameRate = 12;
+                frames.loop = false;
+
+                GameObject copy = (GameObject)KestoEngine.Object.Instantiate(go);
+                copy.name = "Copy";
+                UIScaleTween s2 = copy.GetComponent<UIScaleTween>();
+                Check.Same(0.4f, s2.durationSeconds);
+                Check.Equal(UITweener.TweenShape.BounceStart, s2.shape);
+                Check.Equal(UITweener.TweenRepeat.BackAndForth, s2.repeat);
+                Check.True(!s2.useRealTime && s2.sharperShape && s2.refreshLayout);
+                Check.Same(0.25f, s2.startDelay);
+                Check.Equal(3, s2.groupId);
+                Check.True(s2.finishReceiver == receiver);
+                Check.Equal("OnScaled", s2.finishMessage);
+                Check.Equal(new Vector3(1f, 2f, 3f), s2.startValue);
+                Check.Equal(new Vector3(4f, 5f, 6f), s2.endValue);
+                Check.Near(2.0, s2.shapeCurve.Evaluate(1f), 1e-5, "the curve is stored");
+                SpringPosition p2 = copy.GetComponent<SpringPosition>();
+                Check.Equal(new Vector3(7f, 8f, 9f), p2.targetPosition);
+                Check.Same(42f, p2.stiffness);
+                Check.True(p2.inWorldSpace);
+                Check.Equal("OnSprung", p2.finishMessage);
+                UIScreenAnchor a2 = copy.GetComponent<UIScreenAnchor>();
+                Check.Equal(UIScreenAnchor.AnchorSide.LowerCenter, a2.anchorSide);
+                Check.Equal(new Vector2(0.5f, -0.5f), a2.relativeShift);
+                Check.True(a2.runOnce && !a2.halfPixelCorrection);
+                UIScreenStretch t2 = copy.GetComponent<UIScreenStretch>();
+                Check.Equal(UIScreenStretch.Mode.FitAspect, t2.stretchMode);
+                Check.Equal(new Vector2(4f, 3f), t2.contentSize);
+                UISpriteFrameAnimation f2 = copy.GetComponent<UISpriteFrameAnimation>();
+                Check.Equal("walk", f2.framePrefix);
+                Check.Equal(12, f2.frameRate);
+                Check.False(f2.loop);
+                KestoEngine.Object.DestroyImmediate(copy);
+            }
+        }
     }
 }

@@ -188,6 +188,10 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     if (!AddScriptObject("Sample UI Controls", AddScriptAsset(*scripting, "SampleUIControls", kUIScriptsAssembly, mainData, nextLocalID),
             mainData, nextLocalID))
         return false;
+    // The kit's tweens, spring, anchor, stretch and frame animation on widgets of their own.
+    if (!AddScriptObject("Sample UI Tweens", AddScriptAsset(*scripting, "SampleUITweens", kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
 
     std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
