@@ -79,6 +79,8 @@ public class UIHoverTint : MonoBehaviour
             return;
         if (!started)
             Start();
+        if (tintTarget == null)
+            return;
         Color colour = isDown ? pressedColor : (UICamera.HasHighlight(gameObject) ? hoverColor : mBaseColor);
         UIColorTween.StartOn(tintTarget, duration, colour);
     }
@@ -89,7 +91,8 @@ public class UIHoverTint : MonoBehaviour
             return;
         if (!started)
             Start();
-        UIColorTween.StartOn(tintTarget, duration, isOver ? hoverColor : mBaseColor);
+        if (tintTarget != null)
+            UIColorTween.StartOn(tintTarget, duration, isOver ? hoverColor : mBaseColor);
         highlighted = isOver;
     }
 }

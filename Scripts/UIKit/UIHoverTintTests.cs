@@ -156,5 +156,24 @@ namespace KestoEngineTests
                 Check.False(loose.interactive, "and nothing to set");
             }
         }
+    
+        public static void TestATintTargetDestroyedAfterTheStartIsLeftAlone()
+        {
+            using (var scene = new UIControlScene())
+            {
+                TestQuadWidget widget = scene.MakeWidget("Tinted", Base);
+                GameObject go = scene.Make("Button");
+                UIButtonControl button = go.AddComponent<UIButtonControl>();
+                go.AddComponent<BoxCollider>();
+                button.tintTarget = widget.gameObject;
+                UIKitFrames.Step(0.02);
+                KestoEngine.Object.DestroyImmediate(widget.gameObject);
+                go.SendMessage("OnUiHover", true);
+                go.SendMessage("OnUiPress", true);
+                button.interactive = false;
+                button.enabled = false;
+                Check.True(go.GetComponent<UIColorTween>() == null, "nothing tweened, nothing thrown");
+            }
+        }
     }
 }

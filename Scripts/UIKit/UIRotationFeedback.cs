@@ -42,6 +42,9 @@ public class UIRotationFeedback : MonoBehaviour
 
     void TweenTo(Quaternion value)
     {
+        // A target destroyed after the start leaves nothing to move.
+        if (feedbackTarget == null)
+            return;
         UIRotationTween tween = UIRotationTween.StartOn(feedbackTarget.gameObject, duration, value);
         tween.shape = UITweener.TweenShape.AccelerateDecelerate;
     }

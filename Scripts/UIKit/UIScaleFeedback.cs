@@ -42,6 +42,9 @@ public class UIScaleFeedback : MonoBehaviour
 
     void TweenTo(Vector3 value)
     {
+        // A target destroyed after the start leaves nothing to move.
+        if (feedbackTarget == null)
+            return;
         UIScaleTween tween = UIScaleTween.StartOn(feedbackTarget.gameObject, duration, value);
         tween.shape = UITweener.TweenShape.AccelerateDecelerate;
     }

@@ -98,5 +98,23 @@ namespace KestoEngineTests
                 Check.Near(30.0, go.transform.localEulerAngles.z, 1e-3, "disabled: back at rest and ignoring the release");
             }
         }
+    
+        public static void TestATargetDestroyedAfterTheStartIsLeftAlone()
+        {
+            using (var scene = new UIControlScene())
+            {
+                GameObject go = scene.Make("Button");
+                GameObject moved = scene.Make("Moved");
+                UIScaleFeedback scale = go.AddComponent<UIScaleFeedback>();
+                UIOffsetFeedback offset = go.AddComponent<UIOffsetFeedback>();
+                scale.feedbackTarget = offset.feedbackTarget = moved.transform;
+                UIKitFrames.Step(0.02);
+                KestoEngine.Object.DestroyImmediate(moved);
+                go.SendMessage("OnUiHover", true);
+                go.SendMessage("OnUiPress", true);
+                scale.enabled = offset.enabled = false;
+                Check.True(go.GetComponent<UIScaleTween>() == null && go.GetComponent<UIPositionTween>() == null, "nothing tweened, nothing thrown");
+            }
+        }
     }
 }
