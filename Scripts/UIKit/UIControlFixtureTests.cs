@@ -19,7 +19,7 @@ namespace KestoEngineTests
     }
 
     // A scene for the control tests: components added to it get their Start in the first frame,
-    // and the selection, highlights and the toggle's current switch start empty.
+    // and the selection and highlights start empty (the kit's scene resets the toggle's current).
     public sealed class UIControlScene : System.IDisposable
     {
         public readonly UIKitTestScene scene = new UIKitTestScene();
@@ -28,7 +28,6 @@ namespace KestoEngineTests
         {
             UIKitFrame.KeepDelayedCalls();
             UICamera.ResetState();
-            UIToggleSwitch.ResetState();
         }
 
         public GameObject Make(string name) { return scene.Make(name); }
@@ -47,7 +46,6 @@ namespace KestoEngineTests
         {
             scene.Dispose();
             UICamera.ResetState();
-            UIToggleSwitch.ResetState();
         }
     }
 

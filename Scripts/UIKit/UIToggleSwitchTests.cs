@@ -160,5 +160,18 @@ namespace KestoEngineTests
                 Check.True(panel.gameObject.activeSelf, "a listener without an object is no error");
             }
         }
+    
+        public static void TestAListenerThatThrowsLeavesNoCurrentSwitch()
+        {
+            using (var scene = new UIControlScene())
+            {
+                UIToggleSwitch toggle = MakeSwitch(scene, "Check", null, true, null);
+                UIKitFrames.Step(0.02);
+                toggle.stateChanged = v => { throw new System.InvalidOperationException("listener"); };
+                Check.Throws<System.InvalidOperationException>(() => toggle.isOn = false, "the listener's fault reaches the caller");
+                Check.True(UIToggleSwitch.current == null, "current cleared all the same");
+                Check.False(toggle.isOn, "the state changed before the report");
+            }
+        }
     }
 }
