@@ -273,7 +273,8 @@ namespace
         MasterServerThread master;
         const uint16_t masterPort = laterClient ? master.Start() : 0;
         EXPECT_TRUE(!laterClient || masterPort != 0);
-        const std::string folder = ::testing::TempDir() + name;
+        // A folder of this process: the same test may run in another process meanwhile.
+        const std::string folder = ::testing::TempDir() + name + "-" + std::to_string(getpid());
         system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
         const pid_t server = SpawnRole("server", folder, serverPassword, laterClient ? 2 : 1, masterPort);
         EXPECT_GT(server, 0);
@@ -310,6 +311,7 @@ namespace
         run.wire = relay.Datagrams();
         run.serverLog = ReadFile(folder + "/server.log");
         run.clientLog = ReadFile(folder + "/client.log");
+        system(("rm -rf '" + folder + "'").c_str());
         return run;
     }
 

@@ -1,4 +1,4 @@
-// links: KestoIMGUI
+// links: KestoShell
 // In one run: a repaint of 200 GUI.Button calls against 200 GUIStyle.Draw calls by control ID
 // on the same rectangles with the same style (one behaviour, the GUI manager's passes), and the
 // managed bytes a steady pass of labels, boxes and buttons allocates.
@@ -10,6 +10,12 @@
 #include <string>
 #include <unistd.h>
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIStyleDrawBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
+#include "Runtime/iPhone/ScreenBindings.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/IMGUIInstall.h"
@@ -114,6 +120,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The GUI's and the screen's internal calls, as the player's start-up adds them.
+    AddGUIBindingsRegistration();
+    AddGUILayoutUtilityBindingsRegistration();
+    AddGUIUtilityBindingsRegistration();
+    AddGUISettingsBindingsRegistration();
+    AddGUIStyleDrawBindingsRegistration();
+    AddScreenBindingsRegistration();
     dynamic_array<EngineString> directories;
     directories.push_back(EngineString(managed.c_str()));
     if (!StartScriptingRuntime(directories, directories[0]))

@@ -21,7 +21,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -56,51 +56,6 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-// The engine, the UI kit and the source compiled against both, loaded by a scripting manager.
-static MonoClass* LoadUIKitBenchClass()
-{
-    const std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-uikit-sliced-" + std::to_string(getpid());
-    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + kit + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return nullptr;
-    }
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return nullptr;
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(3) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchUIKit") : nullptr;
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
-    if (klass == nullptr)
-        fprintf(stderr, "the benchmark class BenchUIKit could not be loaded\n");
-    return klass;
-}
 
 static MonoObject* Call(MonoMethod* method, void** arguments)
 {
@@ -130,7 +85,7 @@ int main(int argc, char** argv)
     InstallMaterialClassImplementation();
     InstallMeshClassImplementation();
     InstallRendererClassImplementations();
-    MonoClass* klass = LoadUIKitBenchClass();
+    MonoClass* klass = LoadEngineBenchClass("uikit-sliced", kSource, "BenchUIKit", true);
     if (klass == nullptr)
         return 1;
     TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));

@@ -158,9 +158,18 @@ static bool PrepareProjectFolder()
     // A program's own script assembly, linked beside the shared ones.
     if (ready)
     {
+        // Other test processes may be loading through the link: it is replaced only by a rename,
+        // never removed first.
         const std::string link = managed + "/" KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY;
-        unlink(link.c_str());
-        ready = symlink((GetManagedFolder() + "/" KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY).c_str(), link.c_str()) == 0;
+        const std::string target = GetManagedFolder() + "/" KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY;
+        char current[4096];
+        const ssize_t length = readlink(link.c_str(), current, sizeof(current) - 1);
+        if (length < 0 || std::string(current, (size_t)length) != target)
+        {
+            const std::string temporary = link + ".tmp";
+            unlink(temporary.c_str());
+            ready = symlink(target.c_str(), temporary.c_str()) == 0 && rename(temporary.c_str(), link.c_str()) == 0;
+        }
     }
 #endif
     flock(lockFile, LOCK_UN);

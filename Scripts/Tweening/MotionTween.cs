@@ -54,6 +54,8 @@ public partial class MotionTween : MonoBehaviour
 
     // Set once the tween has withdrawn, failed or been stopped: it never steps again.
     bool disposed;
+    // Set once a delay wait has begun: a freeze before then has waited nothing.
+    internal bool delayBegan;
 
     public static void Launch(GameObject target, Hashtable args)
     {
@@ -129,7 +131,8 @@ public partial class MotionTween : MonoBehaviour
 
     IEnumerator Start()
     {
-        if (disposed)
+        // Thawed before it first started, the tween already waits for its delay again.
+        if (disposed || pausedInDelay)
             yield break;
         if (startDelay > 0f)
             yield return StartCoroutine("WaitDelay");
@@ -139,6 +142,7 @@ public partial class MotionTween : MonoBehaviour
     IEnumerator WaitDelay()
     {
         delayBeganAt = Time.time;
+        delayBegan = true;
         yield return new WaitForSeconds(startDelay);
         if (pausedInDelay)
         {
@@ -152,6 +156,7 @@ public partial class MotionTween : MonoBehaviour
         if (startDelay > 0f)
         {
             delayBeganAt = Time.time;
+            delayBegan = true;
             yield return new WaitForSeconds(startDelay);
         }
         isRepeat = true;
@@ -360,7 +365,8 @@ public partial class MotionTween : MonoBehaviour
         {
             try
             {
-                FaceStep(gameObject, arguments);
+                CleanArgs(arguments);
+                DampFace(gameObject, arguments);
             }
             catch (Exception e)
             {

@@ -40,6 +40,7 @@ public partial class MotionTween
             {
                 var rows = new List<TargetRow>();
                 rows.AddRange(TransformTargetRows());
+                rows.AddRange(ColorTargetRows());
                 s_TargetRows = rows.ToArray();
             }
             return s_TargetRows;

@@ -258,7 +258,8 @@ namespace KestoEngineTests
                 new object[] { "travel", "sideways" },
                 new object[] { "travel", null },
                 new object[] { null, "toward" },
-                new object[] { "tint", "toward" },
+                new object[] { "tint", "relative" },
+                new object[] { "face", "toward" },
             };
             using (var scene = new TweenTestScene())
             {

@@ -5,8 +5,12 @@
 // the start-up calls, fixed steps with the physics step, Update, LateUpdate and the delayed calls.
 #include <gtest/gtest.h>
 #include "Classes/ProcessEntry.h"
+#include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/LightingClasses.h"
+#include "Runtime/Camera/OverlayClasses.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -42,6 +46,10 @@ protected:
     {
         ASSERT_TRUE(s_Registered);
         InstallPhysicsClassImplementations();
+        // The colour and sound tweens' targets and the camera fade's GUI texture.
+        InstallLightingClassImplementations();
+        InstallOverlayClassImplementations();
+        InstallAudioClassImplementations();
         ScriptingTests::ScriptComponentFixture::SetUp();
         InstallComponentRequirementHooks();
         InstallCoroutineServices();
@@ -67,6 +75,8 @@ protected:
         m_Time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         ASSERT_NE(nullptr, m_Time);
         SetManagerByIndex(kTimeManager, m_Time);
+        m_Screen.SetScreenSize(48, 32);
+        SetScreenManager(&m_Screen);
         s_Host = this;
     }
 
@@ -88,6 +98,7 @@ protected:
         TimeManager::SetRealTimeFunction(nullptr);
         Platform::SetClockKind(m_PreviousClock);
         DestroyTestPhysicsManager(m_Physics);
+        SetScreenManager(nullptr);
     }
 
 public:
@@ -117,6 +128,7 @@ private:
     PhysicsManager* m_Physics = nullptr;
     Object* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
+    ScreenManager m_Screen;
 };
 
 void Frames_Step(double realSeconds)
@@ -131,3 +143,8 @@ TEST_F(Tweening, EaseCurveTests) { ScriptingTests::RunManagedTestClass("TweenEas
 TEST_F(Tweening, LifecycleTests) { ScriptingTests::RunManagedTestClass("TweenLifecycleTests"); }
 TEST_F(Tweening, TransformTweenTests) { ScriptingTests::RunManagedTestClass("TweenTransformTests"); }
 TEST_F(Tweening, PathTests) { ScriptingTests::RunManagedTestClass("TweenPathTests"); }
+TEST_F(Tweening, LauncherTests) { ScriptingTests::RunManagedTestClass("TweenLauncherTests"); }
+TEST_F(Tweening, FromLauncherTests) { ScriptingTests::RunManagedTestClass("TweenFromLauncherTests"); }
+TEST_F(Tweening, DampingTests) { ScriptingTests::RunManagedTestClass("TweenDampingTests"); }
+TEST_F(Tweening, CameraFadeTests) { ScriptingTests::RunManagedTestClass("TweenCameraFadeTests"); }
+TEST_F(Tweening, ControlTests) { ScriptingTests::RunManagedTestClass("TweenControlTests"); }

@@ -34,6 +34,7 @@ namespace
         { "UI/VertexColorAlphaClip.shader", "Kesto UI/Vertex Color (AlphaClip)" },
         { "UI/VertexColorSoftClip.shader", "Kesto UI/Vertex Color (SoftClip)" },
         { "UI/Depth.shader", "Kesto UI/Depth" },
+        { "UnlitColor.shader", "Sample/Unlit Color" },
     };
 
     template<class T>
@@ -144,6 +145,9 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     main->SetBackgroundColor(ColorRGBA(0.2f, 0.2f, 0.6f, 1.0f));
     main->SetCullingMask(~(1u << kSampleUILayer));
     main->GetGameObject().SetTag(kMainCameraTag);
+    // The tweens' camera fade is a GUI texture, drawn by the main camera's GUI layer.
+    if (AddComponentByNameLogged(main->GetGameObject(), "GUILayer") == nullptr)
+        return false;
     AddGameObject(main->GetGameObject(), nextLocalID, mainData);
     ui->SetClearFlags(kCameraClearDepth);
     ui->SetDepth(1.0f);

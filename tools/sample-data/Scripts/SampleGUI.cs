@@ -4,6 +4,10 @@ using KestoEngine;
 // 64 x 64 checker fitted into a wider rectangle (bands of the box left and right of it), over a
 // cube drawn each frame by Graphics.DrawMesh below them. A press and release on the button logs
 // "imgui button pressed frame=N" in the release's frame.
+// Below them a window laid out by the automatic layout (a toolbar and a slider in the window
+// style's padding, the whole window draggable) and a scroll view over a column of labels. The
+// session drags the window by its title bar, taps the toolbar's second button and drags the
+// slider's thumb; each change logs an "imgui window" line.
 public class SampleGUI : MonoBehaviour
 {
     public static readonly Rect kBox = new Rect(40, 40, 560, 320);
@@ -14,6 +18,19 @@ public class SampleGUI : MonoBehaviour
     static readonly Color kCellA = new Color(1.0f, 0.8f, 0.2f, 1);
     static readonly Color kCellB = new Color(0.2f, 0.3f, 0.9f, 1);
 
+    // Sized to its contents: a 300 wide toolbar and slider with the button's and the slider's
+    // margins of 4 inside the window's padding (8, 8, 40, 8), the top one its title bar.
+    static readonly Rect kWindow = new Rect(40, 380, 316, 104);
+    static readonly Rect kScrollView = new Rect(400, 380, 200, 160);
+    static readonly Rect kScrollContent = new Rect(0, 0, 180, 240);
+    static readonly string[] kTools = { "One", "Two", "Three" };
+    // 2 pixels per value on the 300 wide slider (its track padding -1 each side, a 10 wide thumb).
+    const float kSliderEnd = 146;
+
+    Rect m_WindowRect = kWindow;
+    int m_Selected;
+    float m_Slider = 30;
+    Vector2 m_Scroll;
     Texture2D m_Checker;
     Mesh m_Cube;
     Material m_Material;
@@ -46,6 +63,35 @@ public class SampleGUI : MonoBehaviour
         if (GUI.Button(kButton, "Press"))
             Debug.Log("imgui button pressed frame=" + Time.frameCount);
         GUI.DrawTexture(kTexture, m_Checker, GUI.ScaleMode.ScaleToFit);
+
+        Rect moved = GUI.Window(1, m_WindowRect, DoWindow, "Window");
+        if (moved != m_WindowRect)
+        {
+            m_WindowRect = moved;
+            Debug.Log("imgui window rect=" + moved.x + "," + moved.y + "," + moved.width + "," + moved.height);
+        }
+
+        m_Scroll = GUI.BeginScrollView(kScrollView, m_Scroll, kScrollContent);
+        for (int i = 0; i < 8; ++i)
+            GUI.Label(new Rect(0, i * 30, kScrollContent.width, 30), "Row " + i);
+        GUI.EndScrollView();
+    }
+
+    void DoWindow(int id)
+    {
+        int selected = GUI.Toolbar(GUILayoutUtility.GetRect(300, 40, GUI.skin.button), m_Selected, kTools);
+        if (selected != m_Selected)
+        {
+            m_Selected = selected;
+            Debug.Log("imgui window selection=" + selected);
+        }
+        float value = GUI.HorizontalSlider(GUILayoutUtility.GetRect(300, 12, GUI.skin.horizontalSlider), m_Slider, 0, kSliderEnd);
+        if (value != m_Slider)
+        {
+            m_Slider = value;
+            Debug.Log("imgui window slider=" + value);
+        }
+        GUI.DragWindow();
     }
 
     static Mesh Cube()
