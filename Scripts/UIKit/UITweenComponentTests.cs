@@ -324,5 +324,50 @@ namespace KestoEngineTests
                 KestoEngine.Object.DestroyImmediate(copy);
             }
         }
+
+        // The stored fields, base first, in the order scenes keep them.
+        static string StoredFields(System.Type type)
+        {
+            var chain = new System.Collections.Generic.List<System.Type>();
+            for (System.Type t = type; t != null && t != typeof(MonoBehaviour); t = t.BaseType)
+                chain.Insert(0, t);
+            var names = new System.Collections.Generic.List<string>();
+            var flags = System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.Public
+                | System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.DeclaredOnly;
+            foreach (System.Type t in chain)
+                foreach (System.Reflection.FieldInfo f in t.GetFields(flags))
+                {
+                    bool stored = f.IsPublic || f.IsDefined(typeof(SerializeField), false);
+                    if (stored && !typeof(System.Delegate).IsAssignableFrom(f.FieldType) && !f.IsNotSerialized)
+                        names.Add(f.Name);
+                }
+            return string.Join(",", names.ToArray());
+        }
+
+        public static void TestStoredFieldsKeepTheirOrder()
+        {
+            const string tweener = "shapeCurve,finishReceiver,finishMessage,shape,repeat,useRealTime,startDelay,durationSeconds,sharperShape,groupId,";
+            object[][] cases = {
+                new object[] { typeof(UIAlphaTween), tweener + "startValue,endValue" },
+                new object[] { typeof(UIColorTween), tweener + "startValue,endValue" },
+                new object[] { typeof(UIFieldOfViewTween), tweener + "startValue,endValue" },
+                new object[] { typeof(UIOrthoSizeTween), tweener + "startValue,endValue" },
+                new object[] { typeof(UIPositionTween), tweener + "startValue,endValue" },
+                new object[] { typeof(UIRotationTween), tweener + "startValue,endValue" },
+                new object[] { typeof(UIScaleTween), tweener + "layoutTable,startValue,endValue,refreshLayout" },
+                new object[] { typeof(UITransformTween), tweener + "startTransform,endTransform,reparentAtEnd" },
+                new object[] { typeof(UIVolumeTween), tweener + "startValue,endValue" },
+                new object[] { typeof(SpringPosition), "finishReceiver,finishMessage,targetPosition,stiffness,inWorldSpace,useRealTime" },
+                new object[] { typeof(UIScreenAnchor), "referenceCamera,referenceWidget,referencePanel,anchorSide,halfPixelCorrection,runOnce,relativeShift" },
+                new object[] { typeof(UIScreenStretch), "referenceCamera,referenceWidget,referencePanel,stretchMode,sizeFactor,contentSize" },
+                new object[] { typeof(UIAlphaDriver), "alpha" },
+                new object[] { typeof(UIColorDriver), "color" },
+                new object[] { typeof(UISpriteFrameAnimation), "mFramePrefix,mFrameRate,mLoop" },
+                new object[] { typeof(UISpriteFrameSequence), "mFramePrefix,mFinishReceiver,mFinishMessage,mFinishArgument,mFrameRate,mScaleFactor,mLoop" },
+                new object[] { typeof(UITableLayout), "pendingLayout" },
+            };
+            foreach (object[] c in cases)
+                Check.Equal((string)c[1], StoredFields((System.Type)c[0]), ((System.Type)c[0]).Name);
+        }
     }
 }
