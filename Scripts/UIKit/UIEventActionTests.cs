@@ -182,6 +182,61 @@ namespace KestoEngineTests
             }
         }
 
+        public static void TestASoundPlaysOnItsTriggerOnly()
+        {
+            // trigger, message, argument, whether it plays.
+            object[][] cases = {
+                new object[] { UISoundOnEvent.UISoundTrigger.Click, "OnUiClick", null, true },
+                new object[] { UISoundOnEvent.UISoundTrigger.Click, "OnUiPress", false, false },
+                new object[] { UISoundOnEvent.UISoundTrigger.HoverIn, "OnUiHover", true, true },
+                new object[] { UISoundOnEvent.UISoundTrigger.HoverIn, "OnUiHover", false, false },
+                new object[] { UISoundOnEvent.UISoundTrigger.HoverOut, "OnUiHover", false, true },
+                new object[] { UISoundOnEvent.UISoundTrigger.PressDown, "OnUiPress", true, true },
+                new object[] { UISoundOnEvent.UISoundTrigger.PressDown, "OnUiPress", false, false },
+                new object[] { UISoundOnEvent.UISoundTrigger.PressUp, "OnUiPress", false, true },
+                new object[] { UISoundOnEvent.UISoundTrigger.PressUp, "OnUiClick", null, false },
+            };
+            PlayerPrefs.DeleteKey("UIEffectsVolume");
+            AudioClip clip = AudioClip.Create("ui click", 4410, 1, 44100, false, false);
+            try
+            {
+                foreach (object[] c in cases)
+                {
+                    using (var scene = new UIControlScene())
+                    {
+                        Camera cam = scene.Make("Camera").AddComponent<Camera>();
+                        GameObject go = scene.Make("Sound");
+                        UISoundOnEvent sound = go.AddComponent<UISoundOnEvent>();
+                        sound.clip = clip;
+                        sound.pitch = 1.25f;
+                        sound.trigger = (UISoundOnEvent.UISoundTrigger)c[0];
+                        if (c[2] == null)
+                            go.SendMessage((string)c[1]);
+                        else
+                            go.SendMessage((string)c[1], c[2]);
+                        AudioSource source = cam.GetComponent<AudioSource>();
+                        string label = c[0] + " on " + c[1] + " " + c[2];
+                        Check.Equal((bool)c[3], source != null, label);
+                        if (source != null)
+                            Check.Same(1.25f, source.pitch, label + ": its pitch");
+                        sound.enabled = false;
+                        KestoEngine.Object.DestroyImmediate(cam.gameObject);
+                        cam = scene.Make("Camera").AddComponent<Camera>();
+                        UITools.ResetState();
+                        if (c[2] == null)
+                            go.SendMessage((string)c[1]);
+                        else
+                            go.SendMessage((string)c[1], c[2]);
+                        Check.True(cam.GetComponent<AudioSource>() == null, label + ": disabled, silent");
+                    }
+                }
+            }
+            finally
+            {
+                KestoEngine.Object.DestroyImmediate(clip);
+            }
+        }
+
         public static void TestASoundOnEventPlaysNothingWithoutAClip()
         {
             using (var scene = new UIControlScene())

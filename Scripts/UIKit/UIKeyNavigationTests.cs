@@ -84,7 +84,7 @@ namespace KestoEngineTests
             }
         }
 
-        public static void TestADisabledOrInactiveNavigationIgnoresKeysAndClicks()
+        public static void TestADisabledNavigationIgnoresKeysAndClicks()
         {
             using (var scene = new UIControlScene())
             {
