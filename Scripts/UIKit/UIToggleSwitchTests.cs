@@ -173,5 +173,27 @@ namespace KestoEngineTests
                 Check.False(toggle.isOn, "the state changed before the report");
             }
         }
+    
+        public static void TestTheMarkAnimationFollowsTheState()
+        {
+            using (var scene = new UIControlScene())
+            {
+                UIToggleSwitch toggle = MakeSwitch(scene, "Check", null, true, null);
+                GameObject mark = scene.Make("Mark");
+                Animation anim = mark.AddComponent<Animation>();
+                var clip = new AnimationClip();
+                clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.CreateLinear(0f, 0f, 0.1f, 1f));
+                clip.name = "tick";
+                anim.AddClip(clip, "tick");
+                anim.clip = clip;
+                toggle.markAnimation = anim;
+                UIKitFrames.Steps(3, 0.05);
+                Check.Near(1.0, mark.transform.localPosition.x, 1e-4, "on at start: played forward to its end");
+                toggle.isOn = false;
+                Check.True(anim["tick"].speed < 0f, "off: played backward");
+                UIKitFrames.Steps(3, 0.05);
+                Check.Near(0.0, mark.transform.localPosition.x, 1e-4, "back at its start");
+            }
+        }
     }
 }
