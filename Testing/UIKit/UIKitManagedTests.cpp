@@ -5,14 +5,21 @@
 #include <cstdio>
 #include <string>
 #include "Classes/ProcessEntry.h"
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -94,6 +101,63 @@ MonoBoolean Frame_IsKeptOnLoad(MonoObject* managed)
     return false;
 }
 
+// One update of the engine's clock (a captured frame when captureFramerate is set).
+void Time_Step()
+{
+    if (TimeManager* time = static_cast<TimeManager*>(GetManagerByIndex(kTimeManager)))
+        time->Update();
+}
+
+// Whole frames for the behaviour tests: the clock moves on, then the start-up calls, Update,
+// LateUpdate and the delayed calls run as the player loop runs them; the frame's key downs and
+// ups end with it.
+TimeManager* s_FrameTime = nullptr;
+
+void Frame_Step(double seconds)
+{
+    Frame_KeepDelayedCalls();
+    s_Now += seconds;
+    if (s_FrameTime != nullptr)
+        s_FrameTime->Update();
+    s_Calls->Update(DelayedCallManager::kRunStartupFrame);
+    GetBehaviourManager().Update();
+    s_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    GetLateBehaviourManager().Update();
+    s_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    s_Calls->Update(DelayedCallManager::kEndOfFrame);
+    if (InputManager* input = GetInputManagerPtr())
+        input->InputEndFrame();
+}
+
+// A screen of a given size (and the cameras' window) for the test that asks for one, dropped
+// after it.
+ScreenManager* s_Screen = nullptr;
+ScreenManager* s_PreviousScreen = nullptr;
+Rectf s_PreviousWindow;
+
+void Screen_SetSize(int width, int height)
+{
+    if (s_Screen == nullptr)
+    {
+        s_PreviousScreen = GetScreenManagerPtr();
+        s_PreviousWindow = GetRenderManager().GetWindowRect();
+        s_Screen = new ScreenManager();
+        SetScreenManager(s_Screen);
+    }
+    s_Screen->SetScreenSize(width, height);
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, float(width), float(height)));
+}
+
+void Screen_Drop()
+{
+    if (s_Screen == nullptr)
+        return;
+    SetScreenManager(s_PreviousScreen);
+    GetRenderManager().SetWindowRect(s_PreviousWindow);
+    delete s_Screen;
+    s_Screen = nullptr;
+}
+
 void TextAssets_DropResources()
 {
     if (s_Resources == nullptr)
@@ -106,6 +170,7 @@ void TextAssets_DropResources()
 void DropTestManagers()
 {
     TextAssets_DropResources();
+    Screen_Drop();
     if (s_Calls != nullptr)
     {
         SetManagerByIndex(kDelayedCallManager, nullptr);
@@ -121,7 +186,10 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::DropResources", (const void*)&TextAssets_DropResources) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
-        RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad);
+        RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTime::Step", (const void*)&Time_Step) &&
+        RegisterInternalCall("KestoEngineTests.UIKitFrames::Step", (const void*)&Frame_Step) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTime::SetScreenSize", (const void*)&Screen_SetSize);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -163,6 +231,8 @@ protected:
         InstallRendererClassImplementations();
         InstallAudioClassImplementations();
         InstallCameraClassImplementation();
+        InstallLightClassImplementation();
+        InstallAnimationClassImplementations();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
@@ -177,6 +247,9 @@ protected:
         m_Time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         ASSERT_NE(nullptr, m_Time);
         SetManagerByIndex(kTimeManager, m_Time);
+        s_FrameTime = m_Time;
+        m_Animations = static_cast<AnimationManager*>(Object::CreateByClassID(AnimationManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        SetManagerByIndex(kAnimationManager, m_Animations);
         m_PreviousMapper = GetManagerByIndex(kScriptMapper);
         SetManagerByIndex(kScriptMapper, SharedMapper());
         ASSERT_NE(nullptr, GetManagerByIndex(kScriptMapper));
@@ -219,6 +292,9 @@ protected:
                 DestroyObjectImmediate(go);
         DropTestManagers();
         DropUIKitTestInput();
+        s_FrameTime = nullptr;
+        SetManagerByIndex(kAnimationManager, nullptr);
+        DestroySingleObject(m_Animations);
         SetManagerByIndex(kScriptMapper, m_PreviousMapper);
         SetManagerByIndex(kTimeManager, m_PreviousTime);
         DestroySingleObject(m_Time);
@@ -236,6 +312,7 @@ protected:
     PhysicsManager* m_Physics = nullptr;
     Object* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
+    AnimationManager* m_Animations = nullptr;
     Object* m_PreviousMapper = nullptr;
 };
 } // namespace
@@ -258,3 +335,19 @@ TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextRead
 TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInlineSymbolTests"); }
 TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCatalogTests"); }
 TEST_F(UIKit, EventCameraTests) { ScriptingTests::RunManagedTestClass("UICameraTests"); }
+TEST_F(UIKit, TweenerTests) { ScriptingTests::RunManagedTestClass("UITweenerTests"); }
+TEST_F(UIKit, TweenComponentTests) { ScriptingTests::RunManagedTestClass("UITweenComponentTests"); }
+TEST_F(UIKit, EventCallbacksTests) { ScriptingTests::RunManagedTestClass("UIEventCallbacksTests"); }
+TEST_F(UIKit, ActiveAnimationTests) { ScriptingTests::RunManagedTestClass("ActiveAnimationTests"); }
+TEST_F(UIKit, HoverTintTests) { ScriptingTests::RunManagedTestClass("UIHoverTintTests"); }
+TEST_F(UIKit, EventActionTests) { ScriptingTests::RunManagedTestClass("UIEventActionTests"); }
+TEST_F(UIKit, TransformFeedbackTests) { ScriptingTests::RunManagedTestClass("UITransformFeedbackTests"); }
+TEST_F(UIKit, TriggerTests) { ScriptingTests::RunManagedTestClass("UITriggerTests"); }
+TEST_F(UIKit, ToggleSwitchTests) { ScriptingTests::RunManagedTestClass("UIToggleSwitchTests"); }
+TEST_F(UIKit, KeyNavigationTests) { ScriptingTests::RunManagedTestClass("UIKeyNavigationTests"); }
+TEST_F(UIKit, WidgetsAtTests) { ScriptingTests::RunManagedTestClass("UIWidgetsAtTests"); }
+TEST_F(UIKit, SpringPositionTests) { ScriptingTests::RunManagedTestClass("SpringPositionTests"); }
+TEST_F(UIKit, ScreenAnchorTests) { ScriptingTests::RunManagedTestClass("UIScreenAnchorTests"); }
+TEST_F(UIKit, ScreenStretchTests) { ScriptingTests::RunManagedTestClass("UIScreenStretchTests"); }
+TEST_F(UIKit, AlphaColorDriverTests) { ScriptingTests::RunManagedTestClass("UIAlphaColorDriverTests"); }
+TEST_F(UIKit, SpriteFrameAnimationTests) { ScriptingTests::RunManagedTestClass("UISpriteFrameAnimationTests"); }

@@ -188,6 +188,14 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
         !AddScriptObject("Sample Tweens", AddScriptAsset(*scripting, "SampleTweens", kUIScriptsAssembly, mainData, nextLocalID),
             mainData, nextLocalID))
         return false;
+    // The kit's controls: a button, an animation trigger and a radio pair of toggles.
+    if (!AddScriptObject("Sample UI Controls", AddScriptAsset(*scripting, "SampleUIControls", kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
+    // The kit's tweens, spring, anchor, stretch and frame animation on widgets of their own.
+    if (!AddScriptObject("Sample UI Tweens", AddScriptAsset(*scripting, "SampleUITweens", kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
 
     std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
