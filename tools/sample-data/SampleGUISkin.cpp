@@ -14,6 +14,8 @@
 
 const SampleSkinColours kSampleBoxColours = { { 150, 150, 160, 255 }, { 48, 52, 64, 255 } };
 const SampleSkinColours kSampleButtonColours = { { 200, 200, 210, 255 }, { 70, 90, 150, 255 } };
+const SampleSkinColours kSampleTextFieldColours = { { 150, 150, 160, 255 }, { 25, 25, 30, 255 } };
+const SampleSkinColours kSampleTextFieldOnColours = { { 200, 200, 230, 255 }, { 25, 25, 35, 255 } };
 
 namespace
 {
@@ -52,8 +54,8 @@ namespace
         { "GameSkin/verticalslider.png", { { 90, 90, 95, 255 }, { 30, 30, 35, 255 } } },
         { "GameSkin/window on.png", { { 170, 170, 180, 255 }, { 60, 62, 72, 255 } } },
         { "GameSkin/window.png", { { 140, 140, 150, 255 }, { 50, 52, 60, 255 } } },
-        { "GameSkin/textfield.png", { { 150, 150, 160, 255 }, { 25, 25, 30, 255 } } },
-        { "GameSkin/textfield on.png", { { 200, 200, 230, 255 }, { 25, 25, 35, 255 } } },
+        { "GameSkin/textfield.png", kSampleTextFieldColours },
+        { "GameSkin/textfield on.png", kSampleTextFieldOnColours },
         { "GameSkin/textfield hover.png", { { 180, 180, 190, 255 }, { 30, 30, 36, 255 } } },
     };
     const int kTextureCount = int(sizeof(kTextures) / sizeof(kTextures[0]));

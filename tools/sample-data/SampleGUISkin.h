@@ -22,3 +22,6 @@ struct SampleSkinColours
 };
 extern const SampleSkinColours kSampleBoxColours;
 extern const SampleSkinColours kSampleButtonColours;
+// The text field's normal and focused ("on") textures.
+extern const SampleSkinColours kSampleTextFieldColours;
+extern const SampleSkinColours kSampleTextFieldOnColours;

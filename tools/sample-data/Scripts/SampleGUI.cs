@@ -3,7 +3,9 @@ using KestoEngine;
 // The GUI sample folder's script: a box, a label and a button on the built-in game skin and a
 // 64 x 64 checker fitted into a wider rectangle (bands of the box left and right of it), over a
 // cube drawn each frame by Graphics.DrawMesh below them. A press and release on the button logs
-// "imgui button pressed frame=N" in the release's frame.
+// "imgui button pressed frame=N" in the release's frame. Below the box a text field and a password
+// field take their text from the on-screen keyboard: the text field logs its text and GUI.changed
+// whenever either moves; the password field logs only that it changed and the new length.
 public class SampleGUI : MonoBehaviour
 {
     public static readonly Rect kBox = new Rect(40, 40, 560, 320);
@@ -11,12 +13,16 @@ public class SampleGUI : MonoBehaviour
     public static readonly Rect kButton = new Rect(60, 160, 240, 100);
     // The checker is square: fitted, it covers (360, 120, 200, 200).
     public static readonly Rect kTexture = new Rect(340, 120, 240, 200);
+    public static readonly Rect kTextField = new Rect(60, 400, 240, 50);
+    public static readonly Rect kPasswordField = new Rect(340, 400, 240, 50);
     static readonly Color kCellA = new Color(1.0f, 0.8f, 0.2f, 1);
     static readonly Color kCellB = new Color(0.2f, 0.3f, 0.9f, 1);
 
     Texture2D m_Checker;
     Mesh m_Cube;
     Material m_Material;
+    string m_Text = "";
+    string m_Password = "";
 
     void Start()
     {
@@ -46,6 +52,18 @@ public class SampleGUI : MonoBehaviour
         if (GUI.Button(kButton, "Press"))
             Debug.Log("imgui button pressed frame=" + Time.frameCount);
         GUI.DrawTexture(kTexture, m_Checker, GUI.ScaleMode.ScaleToFit);
+
+        GUI.changed = false;
+        string text = GUI.TextField(kTextField, m_Text);
+        if (text != m_Text || GUI.changed)
+            Debug.Log("imgui text field text=" + text + " changed=" + GUI.changed + " frame=" + Time.frameCount);
+        m_Text = text;
+
+        GUI.changed = false;
+        string password = GUI.PasswordField(kPasswordField, m_Password, '*');
+        if (GUI.changed)
+            Debug.Log("imgui password field changed length=" + password.Length + " frame=" + Time.frameCount);
+        m_Password = password;
     }
 
     static Mesh Cube()
