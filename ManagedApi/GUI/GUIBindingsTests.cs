@@ -22,6 +22,19 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int FocusedWindow();
 
+        // The simulated on-screen keyboard, driven as its user would.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ResetKeyboard();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void TypeOnKeyboard(string text);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PressKeyboardDone();
+        // "type autocorrection multiline secure" of the shown keyboard, "none" without one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string KeyboardSettings();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string KeyboardText();
+
         public static void Run(EventType type, Action<EventType> body)
         {
             Run(type, new Vector2(-100, -100), body);

@@ -21,6 +21,9 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/iPhone/iPhoneBindings.h"
+#include "Classes/UI/Keyboard.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
 
 using namespace ScriptingTests;
 
@@ -28,7 +31,8 @@ namespace
 {
 // Added before the runtime starts.
 const bool s_Registered = (AddGUIBindingsRegistration(), AddGUILayoutUtilityBindingsRegistration(), AddGUIUtilityBindingsRegistration(),
-    AddGUISettingsBindingsRegistration(), AddGUIStyleDrawBindingsRegistration(), AddGraphicsBindingsRegistration(), true);
+    AddGUISettingsBindingsRegistration(), AddGUIStyleDrawBindingsRegistration(), AddGraphicsBindingsRegistration(),
+    AddInternalCallRegistration(RegisterKeyboardBindings), true);
 
 RecordingGfxDevice* s_Device = nullptr;
 
@@ -106,11 +110,47 @@ int GUIPass_FocusedWindow()
     return windows != nullptr ? windows->m_FocusedWindow : -2;
 }
 
+// The simulated on-screen keyboard, driven as its user would.
+void GUIPass_ResetKeyboard() { ResetKeyboardState(); }
+void GUIPass_TypeOnKeyboard(MonoString* text)
+{
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
+        keyboard->SetText(ScriptingStringToStdString(text).c_str());
+}
+void GUIPass_PressKeyboardDone()
+{
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
+        keyboard->TextFieldShouldReturn();
+}
+// "type autocorrection multiline secure" of the shown keyboard, "none" without one.
+MonoString* GUIPass_KeyboardSettings()
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    if (keyboard == nullptr || !keyboard->IsActive())
+        return CreateScriptingStringOrEmpty("none");
+    const KeyboardInputControl& input = keyboard->IsMultiline() ? keyboard->GetTextView() : keyboard->GetTextField();
+    std::string text = std::to_string(input.keyboardType) + " " + std::to_string(input.autocorrectionType) + " "
+        + (keyboard->IsMultiline() ? "1" : "0") + " " + (input.secure ? "1" : "0");
+    return CreateScriptingStringOrEmpty(text.c_str());
+}
+
+MonoString* GUIPass_KeyboardText()
+{
+    std::string text;
+    KeyboardGetText(text);
+    return CreateScriptingStringOrEmpty(text.c_str());
+}
+
 bool RegisterHostCalls()
 {
     static const bool registered = RegisterInternalCall("KestoEngineTests.GUIPass::Dispatch", (const void*)&GUIPass_Dispatch)
         && RegisterInternalCall("KestoEngineTests.GUIPass::TakeDrawnTextureWidths", (const void*)&GUIPass_TakeDrawnTextureWidths)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow);
+        && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::ResetKeyboard", (const void*)&GUIPass_ResetKeyboard)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::TypeOnKeyboard", (const void*)&GUIPass_TypeOnKeyboard)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::PressKeyboardDone", (const void*)&GUIPass_PressKeyboardDone)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::KeyboardSettings", (const void*)&GUIPass_KeyboardSettings)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::KeyboardText", (const void*)&GUIPass_KeyboardText);
     return registered;
 }
 
@@ -212,4 +252,10 @@ TEST_F(GUIBindingsPasses, ManagedGUICoreTests)
 TEST_F(GUIBindingsPasses, ManagedTextEditorTests)
 {
     RunManagedTestClass("TextEditorTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUITextFieldTests)
+{
+    RunManagedTestClass("GUITextFieldTests");
+    ResetKeyboardState();
 }

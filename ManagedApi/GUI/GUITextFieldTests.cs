@@ -1,0 +1,134 @@
+using System;
+using System.Reflection;
+using KestoEngine;
+
+namespace KestoEngineTests
+{
+    // Text fields in real GUI passes, typed into on the simulated on-screen keyboard.
+    public class GUITextFieldTests
+    {
+        static readonly Rect kFirst = new Rect(10, 10, 100, 20);
+        static readonly Rect kSecond = new Rect(10, 40, 100, 20);
+        static readonly Vector2 kInFirst = new Vector2(20, 15);
+        static readonly Vector2 kInSecond = new Vector2(20, 45);
+
+        // Both fields through one body, so their control IDs stay put from pass to pass.
+        static string s_First, s_Second;
+        static bool s_Changed;
+
+        static void Fields(EventType type)
+        {
+            GUI.changed = false;
+            s_First = GUI.TextField(kFirst, s_First);
+            s_Second = GUI.TextField(kSecond, s_Second);
+            s_Changed = GUI.changed;
+        }
+
+        public static void TestAFieldFollowsItsKeyboardAndReportsTheChangeWhenItIsDismissed()
+        {
+            GUIPass.ResetKeyboard();
+            s_First = "abc";
+            s_Second = "other";
+            GUIPass.Run(EventType.MouseDown, kInFirst, Fields);
+            Check.Equal("0 0 0 0", GUIPass.KeyboardSettings(), "default type, autocorrection, one line, plain");
+            Check.Equal("abc", GUIPass.KeyboardText(), "opened with the field's text");
+
+            GUIPass.TypeOnKeyboard("abcd");
+            GUIPass.Run(EventType.Repaint, kInFirst, Fields);
+            Check.True(s_First == "abcd" && !s_Changed, "follows the typing without a change");
+            Check.Equal("other", s_Second, "the other field keeps its text");
+
+            GUIPass.PressKeyboardDone();
+            GUIPass.Run(EventType.Repaint, kInFirst, Fields);
+            Check.True(s_First == "abcd" && s_Changed, "dismissal is the change");
+            GUIPass.Run(EventType.Repaint, kInFirst, Fields);
+            Check.False(s_Changed, "once");
+            GUIPass.ResetKeyboard();
+        }
+
+        public static void TestASecondFieldTakesTheKeyboardOver()
+        {
+            GUIPass.ResetKeyboard();
+            s_First = "one";
+            s_Second = "two";
+            GUIPass.Run(EventType.MouseDown, kInFirst, Fields);
+            GUIPass.Run(EventType.MouseDown, kInSecond, Fields);
+            Check.Equal("two", GUIPass.KeyboardText(), "the second field's text on the keyboard");
+            GUIPass.TypeOnKeyboard("typed");
+            GUIPass.Run(EventType.Repaint, kInSecond, Fields);
+            Check.Equal("one", s_First, "the first field follows no keyboard");
+            Check.Equal("typed", s_Second);
+            GUIPass.ResetKeyboard();
+        }
+
+        public static void TestMaximumLengthsCutTheTextAndTheTyping()
+        {
+            GUIPass.ResetKeyboard();
+            string text = "abcdef";
+            string empty = "abc";
+            Action<EventType> body = type => {
+                text = GUI.TextField(kFirst, text, 3);
+                empty = GUI.TextField(kSecond, empty, 0);
+            };
+            GUIPass.Run(EventType.Layout, body);
+            Check.Equal("abc", text, "cut before editing");
+            Check.Equal("", empty, "a maximum of 0 empties it");
+
+            GUIPass.Run(EventType.MouseDown, kInFirst, body);
+            GUIPass.TypeOnKeyboard("123456");
+            GUIPass.Run(EventType.Repaint, kInFirst, body);
+            Check.Equal("123", text, "the typing is cut too");
+
+            string unlimited = "x";
+            GUIPass.Run(EventType.MouseDown, kInFirst, type => unlimited = GUI.TextField(kFirst, unlimited, -1));
+            GUIPass.TypeOnKeyboard("a longer text");
+            GUIPass.Run(EventType.Repaint, kInFirst, type => unlimited = GUI.TextField(kFirst, unlimited, -1));
+            Check.Equal("a longer text", unlimited, "no limit");
+            GUIPass.ResetKeyboard();
+
+            // A null text is cut before the pass check; a text outside a pass fails that check.
+            Check.Throws<NullReferenceException>(() => GUI.TextField(kFirst, (string)null, 2, GUIStyle.none));
+            Check.Throws<ArgumentException>(() => GUI.TextField(kFirst, "abc", 2, GUIStyle.none));
+        }
+
+        public static void TestAPasswordFieldAnswersTheOldPasswordUntilDismissal()
+        {
+            GUIPass.ResetKeyboard();
+            string password = "pw";
+            bool changed = false;
+            string shown = null;
+            Action<EventType> body = type => {
+                GUI.changed = false;
+                shown = (string)typeof(GUI).GetMethod("PasswordFieldTextToShow", BindingFlags.Static | BindingFlags.NonPublic)
+                    .Invoke(null, new object[] { password, '*' });
+                password = GUI.PasswordField(kFirst, password, '*');
+                changed = GUI.changed;
+            };
+            GUIPass.Run(EventType.MouseDown, kInFirst, body);
+            Check.Equal("0 0 0 1", GUIPass.KeyboardSettings(), "a secure keyboard");
+            Check.Equal("pw", GUIPass.KeyboardText(), "opened with the password");
+            Check.Equal("**", shown, "masked on a press");
+
+            GUIPass.TypeOnKeyboard("s3cret");
+            GUIPass.Run(EventType.Repaint, kInFirst, body);
+            Check.True(password == "pw" && !changed, "the old password while typing");
+            Check.Equal("**", shown, "masked on repaint");
+            GUIPass.Run(EventType.Layout, body);
+            Check.Equal("pw", shown, "the text itself elsewhere");
+
+            GUIPass.PressKeyboardDone();
+            GUIPass.Run(EventType.Repaint, kInFirst, body);
+            Check.True(password == "s3cret" && changed, "the new one on dismissal");
+            GUIPass.ResetKeyboard();
+        }
+
+        public static void TestATextAreaOpensAMultiLineKeyboard()
+        {
+            GUIPass.ResetKeyboard();
+            string text = "a\nb";
+            GUIPass.Run(EventType.MouseDown, kInFirst, type => text = GUI.TextArea(kFirst, text));
+            Check.Equal("0 0 1 0", GUIPass.KeyboardSettings());
+            GUIPass.ResetKeyboard();
+        }
+    }
+}
