@@ -34,6 +34,9 @@ namespace KestoEngineTests
         public static extern string KeyboardSettings();
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern string KeyboardText();
+        // The host's bitmap font: letters 10 pixels wide, a space of 4, lines of 12.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Font BitmapFont();
 
         public static void Run(EventType type, Action<EventType> body)
         {

@@ -130,5 +130,67 @@ namespace KestoEngineTests
             Check.Equal("0 0 1 0", GUIPass.KeyboardSettings());
             GUIPass.ResetKeyboard();
         }
-    }
+    
+        static GUIStyle Measured()
+        {
+            GUIStyle style = new GUIStyle();
+            style.font = GUIPass.BitmapFont();
+            return style;
+        }
+
+        // Moves that measure the text on screen, in a repaint with the host's bitmap font.
+        public static void TestHomeAndEndMoveToTheVisualLineEndsOnThisPlatform()
+        {
+            int start = -1, end = -1, wordLeft = -1;
+            GUIPass.Run(EventType.Repaint, type => {
+                TextEditor editor = new TextEditor();
+                editor.style = Measured();
+                editor.position = new Rect(0, 0, 1000, 30);
+                editor.content.text = "hello world";
+                editor.controlID = 987654;
+                editor.cursorIndex = editor.selectIndex = 5;
+                editor.HandleKeyEvent(Event.KeyboardEvent("home"));
+                start = editor.cursorIndex;
+                editor.HandleKeyEvent(Event.KeyboardEvent("end"));
+                end = editor.cursorIndex;
+                editor.HandleKeyEvent(Event.KeyboardEvent("%right"));
+                editor.HandleKeyEvent(Event.KeyboardEvent("^left"));
+                wordLeft = editor.cursorIndex;
+            });
+            Check.Equal(0, start, "home");
+            Check.Equal(11, end, "end");
+            Check.Equal(6, wordLeft, "key c moves a word left here");
+        }
+
+        public static void TestDrawingScrollsALongLineToTheCursor()
+        {
+            Vector2 fits = new Vector2(-1, -1), scrolled = Vector2.zero;
+            float cursorX = 0;
+            GUIPass.Run(EventType.Repaint, type => {
+                GUIStyle style = Measured();
+                TextEditor editor = new TextEditor();
+                editor.style = style;
+                editor.position = new Rect(0, 0, 60, 30);
+                editor.controlID = 987654;
+                editor.content.text = "ab";
+                editor.scrollOffset = new Vector2(7, 3);
+                editor.cursorIndex = editor.selectIndex = 2;
+                editor.DrawWithSelection("ab");
+                fits = editor.scrollOffset;
+
+                string line = "a line far wider than the sixty pixels of its field";
+                editor.content.text = line;
+                editor.cursorIndex = editor.selectIndex = line.Length;
+                editor.DrawWithSelection(line);
+                scrolled = editor.scrollOffset;
+                cursorX = style.GetCursorPixelPosition(new Rect(0, 0, 60, 30), editor.content, line.Length).x;
+                Check.Equal(line, editor.content.text, "the text put back");
+                Check.Equal(Vector2.zero, style.contentOffset, "the offset put back");
+            });
+            Check.Equal(Vector2.zero, fits, "a fitting text is not scrolled");
+            Check.True(cursorX > 60, "the cursor lies beyond the field");
+            Check.Near(cursorX - 60, scrolled.x, 0.01, "scrolled to the cursor");
+            Check.Equal(0.0f, scrolled.y, "one line does not scroll down");
+        }
+}
 }

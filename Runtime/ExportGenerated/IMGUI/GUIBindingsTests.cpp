@@ -21,9 +21,12 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/iPhone/InputBindings.h"
 #include "Runtime/iPhone/iPhoneBindings.h"
 #include "Classes/UI/Keyboard.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Filters/Misc/Font.h"
 
 using namespace ScriptingTests;
 
@@ -32,9 +35,10 @@ namespace
 // Added before the runtime starts.
 const bool s_Registered = (AddGUIBindingsRegistration(), AddGUILayoutUtilityBindingsRegistration(), AddGUIUtilityBindingsRegistration(),
     AddGUISettingsBindingsRegistration(), AddGUIStyleDrawBindingsRegistration(), AddGraphicsBindingsRegistration(),
-    AddInternalCallRegistration(RegisterKeyboardBindings), true);
+    AddInternalCallRegistration(RegisterKeyboardBindings), AddInputBindingsRegistration(), true);
 
 RecordingGfxDevice* s_Device = nullptr;
+Font* s_BitmapFont = nullptr;
 
 MonoClassField* DriverField(const char* name, MonoVTable** vtable)
 {
@@ -134,6 +138,9 @@ MonoString* GUIPass_KeyboardSettings()
     return CreateScriptingStringOrEmpty(text.c_str());
 }
 
+// The fixture's bitmap font: letters 10 pixels wide, a space of 4, lines of 12.
+MonoObject* GUIPass_BitmapFont() { return s_BitmapFont != nullptr ? ScriptingObjectOfObject(s_BitmapFont) : nullptr; }
+
 MonoString* GUIPass_KeyboardText()
 {
     std::string text;
@@ -150,7 +157,8 @@ bool RegisterHostCalls()
         && RegisterInternalCall("KestoEngineTests.GUIPass::TypeOnKeyboard", (const void*)&GUIPass_TypeOnKeyboard)
         && RegisterInternalCall("KestoEngineTests.GUIPass::PressKeyboardDone", (const void*)&GUIPass_PressKeyboardDone)
         && RegisterInternalCall("KestoEngineTests.GUIPass::KeyboardSettings", (const void*)&GUIPass_KeyboardSettings)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::KeyboardText", (const void*)&GUIPass_KeyboardText);
+        && RegisterInternalCall("KestoEngineTests.GUIPass::KeyboardText", (const void*)&GUIPass_KeyboardText)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::BitmapFont", (const void*)&GUIPass_BitmapFont);
     return registered;
 }
 
@@ -169,6 +177,7 @@ protected:
         GUIDrawingTest::SetUp();
         ASSERT_TRUE(RegisterHostCalls());
         s_Device = &m_Device;
+        s_BitmapFont = m_Font;
         InstallIMGUI();
         CleanupGUIManager();
         InitGUIManager();
@@ -206,6 +215,7 @@ protected:
         SetScriptGUIServices(ScriptGUIServices());
         SetGUIClipDeviceHooks(nullptr);
         s_Device = nullptr;
+        s_BitmapFont = nullptr;
         GUIDrawingTest::TearDown();
         DestroyDefaultResourceTable();
         delete m_Persistent;
