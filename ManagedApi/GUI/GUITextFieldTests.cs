@@ -119,6 +119,18 @@ namespace KestoEngineTests
             GUIPass.PressKeyboardDone();
             GUIPass.Run(EventType.Repaint, kInFirst, body);
             Check.True(password == "s3cret" && changed, "the new one on dismissal");
+
+            // The field's editor refuses to copy or cut it.
+            TextEditor editor = (TextEditor)GUIUtility.QueryStateObject(typeof(TextEditor), GUIUtility.keyboardControl);
+            Check.True(editor != null && editor.isPasswordField, "a password editor");
+            string saved = GUIUtility.systemCopyBuffer;
+            GUIUtility.systemCopyBuffer = "kept";
+            editor.content.text = password;
+            editor.SelectAll();
+            editor.Copy();
+            Check.False(editor.Cut(), "no cut");
+            Check.Equal("kept", GUIUtility.systemCopyBuffer, "the copy buffer never sees it");
+            GUIUtility.systemCopyBuffer = saved;
             GUIPass.ResetKeyboard();
         }
 
