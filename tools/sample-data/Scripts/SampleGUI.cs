@@ -36,6 +36,9 @@ public class SampleGUI : MonoBehaviour
         m_Cube = Cube();
         m_Material = new Material(Shader.Find("Sample/Unlit Texture"));
         m_Material.mainTexture = m_Checker;
+        // The capture devices the device settings allowed at start.
+        Debug.Log("imgui authorization webcam=" + Application.HasUserAuthorization(UserAuthorization.WebCam)
+            + " microphone=" + Application.HasUserAuthorization(UserAuthorization.Microphone));
         Debug.Log("imgui sample ready: checker " + m_Checker.width + "x" + m_Checker.height + ", cube " + m_Cube.vertexCount + " vertices");
     }
 
