@@ -572,6 +572,124 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void FocusControl(string name);
 
+        public static void BeginGroup(Rect position)
+        {
+            BeginGroup(position, GUIContent.none, GUIStyle.none);
+        }
+
+        public static void BeginGroup(Rect position, string text)
+        {
+            BeginGroup(position, GUIContent.Temp(text), GUIStyle.none);
+        }
+
+        public static void BeginGroup(Rect position, Texture image)
+        {
+            BeginGroup(position, GUIContent.Temp(image), GUIStyle.none);
+        }
+
+        public static void BeginGroup(Rect position, GUIContent content)
+        {
+            BeginGroup(position, content, GUIStyle.none);
+        }
+
+        public static void BeginGroup(Rect position, GUIStyle style)
+        {
+            BeginGroup(position, GUIContent.none, style);
+        }
+
+        public static void BeginGroup(Rect position, string text, GUIStyle style)
+        {
+            BeginGroup(position, GUIContent.Temp(text), style);
+        }
+
+        public static void BeginGroup(Rect position, Texture image, GUIStyle style)
+        {
+            BeginGroup(position, GUIContent.Temp(image), style);
+        }
+
+        // Until EndGroup, the origin is the group's corner and drawing is clipped to it.
+        public static void BeginGroup(Rect position, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_BeginGroupHash, FocusType.Passive);
+            if (content != GUIContent.none || style != GUIStyle.none)
+            {
+                if (Event.current.type == EventType.Repaint)
+                    style.Draw(position, content, id);
+                else if (position.Contains(Event.current.mousePosition))
+                    GUIUtility.mouseUsed = true;
+            }
+            GUIClip.Push(position, Vector2.zero, Vector2.zero, false);
+        }
+
+        public static void EndGroup()
+        {
+            GUIClip.Pop();
+        }
+
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, string text)
+        {
+            return DoWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin, true);
+        }
+
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image)
+        {
+            return DoWindow(id, clientRect, func, GUIContent.Temp(image), skin.window, skin, true);
+        }
+
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent content)
+        {
+            return DoWindow(id, clientRect, func, content, skin.window, skin, true);
+        }
+
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style)
+        {
+            return DoWindow(id, clientRect, func, GUIContent.Temp(text), style, skin, true);
+        }
+
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image, GUIStyle style)
+        {
+            return DoWindow(id, clientRect, func, GUIContent.Temp(image), style, skin, true);
+        }
+
+        // Declares the window for this frame; its function runs later in the pass with the skin
+        // current now. The rect it has after this call, dragged or not.
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style)
+        {
+            return DoWindow(id, clientRect, func, title, style, skin, true);
+        }
+
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text)
+        {
+            return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin);
+        }
+
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, Texture image)
+        {
+            return DoModalWindow(id, clientRect, func, GUIContent.Temp(image), skin.window, skin);
+        }
+
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content)
+        {
+            return DoModalWindow(id, clientRect, func, content, skin.window, skin);
+        }
+
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style)
+        {
+            return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), style, skin);
+        }
+
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, Texture image, GUIStyle style)
+        {
+            return DoModalWindow(id, clientRect, func, GUIContent.Temp(image), style, skin);
+        }
+
+        // A window that takes the input first while it is shown; one at a time.
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style)
+        {
+            return DoModalWindow(id, clientRect, func, content, style, skin);
+        }
+
         // Windows, declared for this frame and kept by the native window set.
         internal static Rect DoModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style, GUISkin skin)
         {
@@ -598,6 +716,12 @@ namespace KestoEngine
             INTERNAL_CALL_DragWindow(ref position);
         }
 
+        // The whole window.
+        public static void DragWindow()
+        {
+            DragWindow(new Rect(0, 0, 10000, 10000));
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_DragWindow(ref Rect position);
 
@@ -614,18 +738,63 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UnfocusWindow();
 
-        // The input and drawing halves of the window pass.
+        // The input and drawing halves of the window pass; the caller's layout cache and matrix
+        // are kept across them.
+        internal static void BeginWindows(int skinMode, int editorWindowInstanceID)
+        {
+            GUILayoutGroup topLevel = GUILayoutUtility.current.topLevel;
+            System.Collections.Stack layoutGroups = GUILayoutUtility.current.layoutGroups;
+            GUILayoutGroup windows = GUILayoutUtility.current.windows;
+            Matrix4x4 saved = matrix;
+            Internal_BeginWindows();
+            matrix = saved;
+            GUILayoutUtility.current.topLevel = topLevel;
+            GUILayoutUtility.current.layoutGroups = layoutGroups;
+            GUILayoutUtility.current.windows = windows;
+        }
+
+        internal static void EndWindows()
+        {
+            GUILayoutGroup topLevel = GUILayoutUtility.current.topLevel;
+            System.Collections.Stack layoutGroups = GUILayoutUtility.current.layoutGroups;
+            GUILayoutGroup windows = GUILayoutUtility.current.windows;
+            Internal_EndWindows();
+            GUILayoutUtility.current.topLevel = topLevel;
+            GUILayoutUtility.current.layoutGroups = layoutGroups;
+            GUILayoutUtility.current.windows = windows;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Internal_BeginWindows();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Internal_EndWindows();
 
-        // Called by the engine for every window it runs, with what the window was declared with.
-        static void CallWindowDelegate(WindowFunction func, int id, GUISkin skin, int forceRect, float width, float height, GUIStyle style)
+        // Called by the engine for every window it runs, with what the window was declared with:
+        // the window's own layout cache, sized to its rect when forced, and its declared skin.
+        static void CallWindowDelegate(WindowFunction func, int id, GUISkin _skin, int forceRect, float width, float height, GUIStyle style)
         {
-            if (func != null)
-                func(id);
+            GUILayoutUtility.SelectIDList(id, true);
+            GUISkin saved = skin;
+            if (Event.current.type == EventType.Layout)
+            {
+                if (forceRect != 0)
+                    GUILayoutUtility.BeginWindow(id, style, new GUILayoutOption[] { GUILayout.Width(width), GUILayout.Height(height) });
+                else
+                    GUILayoutUtility.BeginWindow(id, style, null);
+            }
+            skin = _skin;
+            try
+            {
+                if (func != null)
+                    func(id);
+                if (Event.current.type == EventType.Layout)
+                    GUILayoutUtility.Layout();
+            }
+            finally
+            {
+                skin = saved;
+            }
         }
     }
 }

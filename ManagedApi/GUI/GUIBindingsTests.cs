@@ -12,6 +12,9 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern Exception Dispatch(int type, float x, float y, Action<EventType> body);
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Exception DispatchWithDelta(int type, float x, float y, float dx, float dy, Action<EventType> body);
+
         // For a style with a left border of one pixel: the width of the background texture the
         // last draw since the last call used, seen in the vertices the device got. Empty when
         // nothing was drawn.
@@ -46,6 +49,14 @@ namespace KestoEngineTests
         public static void Run(EventType type, Vector2 mouse, Action<EventType> body)
         {
             Exception failure = Dispatch((int)type, mouse.x, mouse.y, body);
+            if (failure != null)
+                throw new CheckFailedException("in the GUI pass: " + failure);
+        }
+
+        // An event that carries a delta, as the scroll wheel does.
+        public static void Run(EventType type, Vector2 mouse, Vector2 delta, Action<EventType> body)
+        {
+            Exception failure = DispatchWithDelta((int)type, mouse.x, mouse.y, delta.x, delta.y, body);
             if (failure != null)
                 throw new CheckFailedException("in the GUI pass: " + failure);
         }

@@ -110,6 +110,8 @@ namespace
         bool stretchWidth;
     };
     const RectOffset kNoOffset(0, 0, 0, 0);
+    // A window's title bar: the padding above its contents, into which its title is moved.
+    const int kWindowTitleHeight = 40;
     const StyleLook kStyles[] = {
         { "m_box", { kBox, kNone, kNone, kNone, kNone, kNone, kNone, kNone }, 0.9f, RectOffset(3, 3, 3, 3), RectOffset(4, 4, 4, 4),
             RectOffset(4, 4, 4, 4), 1, false, 0, 0, 0, true },
@@ -124,7 +126,7 @@ namespace
         { "m_textArea", { kTextField, kTextFieldHover, kNone, kTextFieldOn, kTextFieldOn, kNone, kNone, kNone }, 0.9f,
             RectOffset(3, 3, 3, 3), RectOffset(4, 4, 4, 4), RectOffset(3, 3, 3, 3), 0, true, 1, 0, 0, true },
         { "m_window", { kWindow, kNone, kNone, kNone, kWindowOn, kNone, kNone, kNone }, 0.9f, RectOffset(3, 3, 3, 3),
-            kNoOffset, RectOffset(8, 8, 20, 8), 1, false, 0, 0, 0, true },
+            kNoOffset, RectOffset(8, 8, kWindowTitleHeight, 8), 1, false, 0, 0, 0, true },
         { "m_horizontalSlider", { kHSlider, kNone, kNone, kNone, kNone, kNone, kNone, kNone }, 0.0f, RectOffset(3, 3, 3, 3),
             RectOffset(4, 4, 4, 4), RectOffset(-1, -1, 0, 0), 0, false, 0, 0, 12, true },
         { "m_horizontalSliderThumb", { kSliderThumb, kSliderThumbHover, kSliderThumbActive, kNone, kNone, kNone, kNone, kNone }, 0.0f,
@@ -240,6 +242,8 @@ bool AppendSampleGUISkinFields(TestSerializedFile& file, const char* pathName)
     for (const StyleLook& look : kStyles)
     {
         GUIStyle style = MakeStyle(look);
+        if (strcmp(look.field, "m_window") == 0)
+            style.m_ContentOffset = Vector2f(0.0f, 2.0f - kWindowTitleHeight);
         transfer.Transfer(style, look.field);
     }
     int32_t customStyles = 0;

@@ -32,8 +32,26 @@ using namespace ScriptingTests;
 
 namespace
 {
+// The screen the layout fits script trees into; the shell's screen bindings are not registered
+// in this program.
+int Screen_width()
+{
+    return 640;
+}
+
+int Screen_height()
+{
+    return 960;
+}
+
+bool RegisterTestScreen()
+{
+    return RegisterInternalCall("KestoEngine.Screen::get_width", (const void*)&Screen_width)
+        && RegisterInternalCall("KestoEngine.Screen::get_height", (const void*)&Screen_height);
+}
+
 // Added before the runtime starts.
-const bool s_Registered = (AddGUIBindingsRegistration(), AddGUILayoutUtilityBindingsRegistration(), AddGUIUtilityBindingsRegistration(),
+const bool s_Registered = (AddInternalCallRegistration(RegisterTestScreen), AddGUIBindingsRegistration(), AddGUILayoutUtilityBindingsRegistration(), AddGUIUtilityBindingsRegistration(),
     AddGUISettingsBindingsRegistration(), AddGUIStyleDrawBindingsRegistration(), AddGraphicsBindingsRegistration(),
     AddInternalCallRegistration(RegisterKeyboardBindings), AddInputBindingsRegistration(), true);
 
@@ -66,13 +84,14 @@ MonoObject* GetDriverField(const char* name)
 }
 
 // A repaint takes the last event's pointer: a mouse move only sets it.
-MonoObject* GUIPass_Dispatch(int type, float x, float y, MonoObject* body)
+MonoObject* GUIPass_DispatchWithDelta(int type, float x, float y, float dx, float dy, MonoObject* body)
 {
     SetDriverField("failure", nullptr);
     SetDriverField("body", body);
     InputEvent event;
     event.type = type;
     event.mousePosition = Vector2f(x, y);
+    event.delta = Vector2f(dx, dy);
     GUIManager& manager = GetGUIManager();
     if (type == kGUIEventRepaint)
     {
@@ -87,6 +106,11 @@ MonoObject* GUIPass_Dispatch(int type, float x, float y, MonoObject* body)
     }
     SetDriverField("body", nullptr);
     return GetDriverField("failure");
+}
+
+MonoObject* GUIPass_Dispatch(int type, float x, float y, MonoObject* body)
+{
+    return GUIPass_DispatchWithDelta(type, x, y, 0.0f, 0.0f, body);
 }
 
 // For a style with a left border of one pixel, the width of the texture the last draw since the
@@ -153,6 +177,7 @@ bool RegisterHostCalls()
     static const bool registered = RegisterInternalCall("KestoEngineTests.GUIPass::Dispatch", (const void*)&GUIPass_Dispatch)
         && RegisterInternalCall("KestoEngineTests.GUIPass::TakeDrawnTextureWidths", (const void*)&GUIPass_TakeDrawnTextureWidths)
         && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::DispatchWithDelta", (const void*)&GUIPass_DispatchWithDelta)
         && RegisterInternalCall("KestoEngineTests.GUIPass::ResetKeyboard", (const void*)&GUIPass_ResetKeyboard)
         && RegisterInternalCall("KestoEngineTests.GUIPass::TypeOnKeyboard", (const void*)&GUIPass_TypeOnKeyboard)
         && RegisterInternalCall("KestoEngineTests.GUIPass::PressKeyboardDone", (const void*)&GUIPass_PressKeyboardDone)
@@ -257,6 +282,31 @@ TEST_F(GUIBindingsPasses, ManagedGUIBindingsTests)
 TEST_F(GUIBindingsPasses, ManagedGUICoreTests)
 {
     RunManagedTestClass("GUICoreTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUILayoutTests)
+{
+    RunManagedTestClass("GUILayoutTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUILayoutUtilityTests)
+{
+    RunManagedTestClass("GUILayoutUtilityTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUISlidersTests)
+{
+    RunManagedTestClass("GUISlidersTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUIButtonGridTests)
+{
+    RunManagedTestClass("GUIButtonGridTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUIWindowsTests)
+{
+    RunManagedTestClass("GUIWindowsTests");
 }
 
 TEST_F(GUIBindingsPasses, ManagedTextEditorTests)

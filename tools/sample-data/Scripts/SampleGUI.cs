@@ -3,9 +3,14 @@ using KestoEngine;
 // The GUI sample folder's script: a box, a label and a button on the built-in game skin and a
 // 64 x 64 checker fitted into a wider rectangle (bands of the box left and right of it), over a
 // cube drawn each frame by Graphics.DrawMesh below them. A press and release on the button logs
-// "imgui button pressed frame=N" in the release's frame. Below the box a text field and a password
-// field take their text from the on-screen keyboard: the text field logs its text and GUI.changed
-// whenever either moves; the password field logs only that it changed and the new length.
+// "imgui button pressed frame=N" in the release's frame.
+// Below them a window laid out by the automatic layout (a toolbar and a slider in the window
+// style's padding, the whole window draggable) and a scroll view over a column of labels. The
+// session drags the window by its title bar, taps the toolbar's second button and drags the
+// slider's thumb; each change logs an "imgui window" line.
+// At the bottom a text field and a password field take their text from the on-screen keyboard:
+// the text field logs its text and GUI.changed whenever either moves; the password field logs
+// only that it changed and the new length.
 public class SampleGUI : MonoBehaviour
 {
     public static readonly Rect kBox = new Rect(40, 40, 560, 320);
@@ -13,11 +18,24 @@ public class SampleGUI : MonoBehaviour
     public static readonly Rect kButton = new Rect(60, 160, 240, 100);
     // The checker is square: fitted, it covers (360, 120, 200, 200).
     public static readonly Rect kTexture = new Rect(340, 120, 240, 200);
-    public static readonly Rect kTextField = new Rect(60, 400, 240, 50);
-    public static readonly Rect kPasswordField = new Rect(340, 400, 240, 50);
+    public static readonly Rect kTextField = new Rect(40, 910, 270, 40);
+    public static readonly Rect kPasswordField = new Rect(330, 910, 270, 40);
     static readonly Color kCellA = new Color(1.0f, 0.8f, 0.2f, 1);
     static readonly Color kCellB = new Color(0.2f, 0.3f, 0.9f, 1);
 
+    // Sized to its contents: a 300 wide toolbar and slider with the button's and the slider's
+    // margins of 4 inside the window's padding (8, 8, 40, 8), the top one its title bar.
+    static readonly Rect kWindow = new Rect(40, 380, 316, 104);
+    static readonly Rect kScrollView = new Rect(400, 380, 200, 160);
+    static readonly Rect kScrollContent = new Rect(0, 0, 180, 240);
+    static readonly string[] kTools = { "One", "Two", "Three" };
+    // 2 pixels per value on the 300 wide slider (its track padding -1 each side, a 10 wide thumb).
+    const float kSliderEnd = 146;
+
+    Rect m_WindowRect = kWindow;
+    int m_Selected;
+    float m_Slider = 30;
+    Vector2 m_Scroll;
     Texture2D m_Checker;
     Mesh m_Cube;
     Material m_Material;
@@ -56,6 +74,18 @@ public class SampleGUI : MonoBehaviour
             Debug.Log("imgui button pressed frame=" + Time.frameCount);
         GUI.DrawTexture(kTexture, m_Checker, GUI.ScaleMode.ScaleToFit);
 
+        Rect moved = GUI.Window(1, m_WindowRect, DoWindow, "Window");
+        if (moved != m_WindowRect)
+        {
+            m_WindowRect = moved;
+            Debug.Log("imgui window rect=" + moved.x + "," + moved.y + "," + moved.width + "," + moved.height);
+        }
+
+        m_Scroll = GUI.BeginScrollView(kScrollView, m_Scroll, kScrollContent);
+        for (int i = 0; i < 8; ++i)
+            GUI.Label(new Rect(0, i * 30, kScrollContent.width, 30), "Row " + i);
+        GUI.EndScrollView();
+
         GUI.changed = false;
         string text = GUI.TextField(kTextField, m_Text);
         if (text != m_Text || GUI.changed)
@@ -67,6 +97,23 @@ public class SampleGUI : MonoBehaviour
         if (GUI.changed)
             Debug.Log("imgui password field changed length=" + password.Length + " frame=" + Time.frameCount);
         m_Password = password;
+    }
+
+    void DoWindow(int id)
+    {
+        int selected = GUI.Toolbar(GUILayoutUtility.GetRect(300, 40, GUI.skin.button), m_Selected, kTools);
+        if (selected != m_Selected)
+        {
+            m_Selected = selected;
+            Debug.Log("imgui window selection=" + selected);
+        }
+        float value = GUI.HorizontalSlider(GUILayoutUtility.GetRect(300, 12, GUI.skin.horizontalSlider), m_Slider, 0, kSliderEnd);
+        if (value != m_Slider)
+        {
+            m_Slider = value;
+            Debug.Log("imgui window slider=" + value);
+        }
+        GUI.DragWindow();
     }
 
     static Mesh Cube()
