@@ -319,3 +319,8 @@ TEST_F(GUIBindingsPasses, ManagedGUITextFieldTests)
     RunManagedTestClass("GUITextFieldTests");
     ResetKeyboardState();
 }
+
+TEST_F(GUIBindingsPasses, ManagedGUILayoutControlsTests)
+{
+    RunManagedTestClass("GUILayoutControlsTests");
+}
