@@ -10,7 +10,8 @@ using KestoEngine;
 // slider's thumb; each change logs an "imgui window" line.
 // At the bottom a text field and a password field take their text from the on-screen keyboard:
 // the text field logs its text and GUI.changed whenever either moves; the password field logs
-// only that it changed and the new length.
+// only that it changed and the new length. When the device settings allow no camera at start,
+// the script asks for it and logs the grant the engine's dialog gives.
 public class SampleGUI : MonoBehaviour
 {
     public static readonly Rect kBox = new Rect(40, 40, 560, 320);
@@ -39,6 +40,8 @@ public class SampleGUI : MonoBehaviour
     Texture2D m_Checker;
     Mesh m_Cube;
     Material m_Material;
+    AsyncOperation m_Request;
+    bool m_Granted;
     string m_Text = "";
     string m_Password = "";
 
@@ -57,17 +60,31 @@ public class SampleGUI : MonoBehaviour
         // The capture devices the device settings allowed at start.
         Debug.Log("imgui authorization webcam=" + Application.HasUserAuthorization(UserAuthorization.WebCam)
             + " microphone=" + Application.HasUserAuthorization(UserAuthorization.Microphone));
+        // Without the camera allowed at start, ask for it: the engine's dialog answers.
+        if (!Application.HasUserAuthorization(UserAuthorization.WebCam))
+        {
+            m_Request = Application.RequestUserAuthorization(UserAuthorization.WebCam);
+            Debug.Log("imgui authorization requested webcam");
+        }
         Debug.Log("imgui sample ready: checker " + m_Checker.width + "x" + m_Checker.height + ", cube " + m_Cube.vertexCount + " vertices");
     }
 
     void Update()
     {
+        if (m_Request != null && !m_Granted && Application.HasUserAuthorization(UserAuthorization.WebCam))
+        {
+            m_Granted = true;
+            Debug.Log("imgui authorization granted webcam=True frame=" + Time.frameCount);
+        }
         Quaternion turn = Quaternion.Euler(30, 45, 0);
         Graphics.DrawMesh(m_Cube, new Vector3(0, -2.2f, 0), turn, m_Material, 0);
     }
 
     void OnGUI()
     {
+        // The dialog takes every GUI event while it shows.
+        if (m_Request != null && !m_Request.isDone)
+            Debug.Log("imgui event during the dialog type=" + Event.current.type);
         GUI.Box(kBox, "Kesto GUI");
         GUI.Label(kLabel, "A label on the game skin");
         if (GUI.Button(kButton, "Press"))
