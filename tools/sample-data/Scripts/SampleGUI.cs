@@ -8,9 +8,10 @@ using KestoEngine;
 // style's padding, the whole window draggable) and a scroll view over a column of labels. The
 // session drags the window by its title bar, taps the toolbar's second button and drags the
 // slider's thumb; each change logs an "imgui window" line.
-// At the bottom a text field and a password field take their text from the on-screen keyboard:
-// the text field logs its text and GUI.changed whenever either moves; the password field logs
-// only that it changed and the new length. When the device settings allow no camera at start,
+// At the bottom an area laid out in a row: a label, a text field and a password field that take
+// their text from the on-screen keyboard, and a button. The text field logs its text and
+// GUI.changed whenever either moves; the password field logs only that it changed and the new
+// length. When the device settings allow no camera at start,
 // the script asks for it and logs the grant the engine's dialog gives.
 public class SampleGUI : MonoBehaviour
 {
@@ -19,8 +20,10 @@ public class SampleGUI : MonoBehaviour
     public static readonly Rect kButton = new Rect(60, 160, 240, 100);
     // The checker is square: fitted, it covers (360, 120, 200, 200).
     public static readonly Rect kTexture = new Rect(340, 120, 240, 200);
-    public static readonly Rect kTextField = new Rect(40, 910, 270, 40);
-    public static readonly Rect kPasswordField = new Rect(330, 910, 270, 40);
+    // The row starts at the area's corner, its entries 4 apart (their margins): the label covers
+    // (36, 906, 110, 40), the text field (150, 906, 155, 40), the password field
+    // (309, 906, 155, 40), the button (468, 906, 124, 40).
+    public static readonly Rect kFieldArea = new Rect(36, 906, 568, 48);
     static readonly Color kCellA = new Color(1.0f, 0.8f, 0.2f, 1);
     static readonly Color kCellB = new Color(0.2f, 0.3f, 0.9f, 1);
 
@@ -103,17 +106,24 @@ public class SampleGUI : MonoBehaviour
             GUI.Label(new Rect(0, i * 30, kScrollContent.width, 30), "Row " + i);
         GUI.EndScrollView();
 
+        GUILayout.BeginArea(kFieldArea);
+        GUILayout.BeginHorizontal();
+        GUILayout.Label("Name", GUILayout.Width(110), GUILayout.Height(40));
         GUI.changed = false;
-        string text = GUI.TextField(kTextField, m_Text);
+        string text = GUILayout.TextField(m_Text, GUILayout.Width(155), GUILayout.Height(40));
         if (text != m_Text || GUI.changed)
             Debug.Log("imgui text field text=" + text + " changed=" + GUI.changed + " frame=" + Time.frameCount);
         m_Text = text;
 
         GUI.changed = false;
-        string password = GUI.PasswordField(kPasswordField, m_Password, '*');
+        string password = GUILayout.PasswordField(m_Password, '*', GUILayout.Width(155), GUILayout.Height(40));
         if (GUI.changed)
             Debug.Log("imgui password field changed length=" + password.Length + " frame=" + Time.frameCount);
         m_Password = password;
+        if (GUILayout.Button("OK", GUILayout.Width(124), GUILayout.Height(40)))
+            Debug.Log("imgui area button pressed frame=" + Time.frameCount);
+        GUILayout.EndHorizontal();
+        GUILayout.EndArea();
     }
 
     void DoWindow(int id)
