@@ -12,7 +12,7 @@ using KestoEngine;
 // their text from the on-screen keyboard, and a button. The text field logs its text and
 // GUI.changed whenever either moves; the password field logs only that it changed and the new
 // length. When the device settings allow no camera at start,
-// the script asks for it and logs the grant the engine's dialog gives.
+// the script asks for it and logs the grant the engine's dialog gives and the request's answer.
 public class SampleGUI : MonoBehaviour
 {
     public static readonly Rect kBox = new Rect(40, 40, 560, 320);
@@ -45,6 +45,7 @@ public class SampleGUI : MonoBehaviour
     Material m_Material;
     AsyncOperation m_Request;
     bool m_Granted;
+    bool m_Answered;
     string m_Text = "";
     string m_Password = "";
 
@@ -78,6 +79,12 @@ public class SampleGUI : MonoBehaviour
         {
             m_Granted = true;
             Debug.Log("imgui authorization granted webcam=True frame=" + Time.frameCount);
+        }
+        if (m_Request != null && !m_Answered && m_Request.isDone)
+        {
+            m_Answered = true;
+            Debug.Log("imgui authorization answered webcam=" + Application.HasUserAuthorization(UserAuthorization.WebCam)
+                + " frame=" + Time.frameCount);
         }
         Quaternion turn = Quaternion.Euler(30, 45, 0);
         Graphics.DrawMesh(m_Cube, new Vector3(0, -2.2f, 0), turn, m_Material, 0);
