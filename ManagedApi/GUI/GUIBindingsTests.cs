@@ -40,6 +40,13 @@ namespace KestoEngineTests
         // The host's bitmap font: letters 10 pixels wide, a space of 4, lines of 12.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Font BitmapFont();
+        // The host's screen size, 640 x 960 unless set.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetScreenSize(int width, int height);
+        // The authorization manager with only these grants and nothing pending (-1: the grants at
+        // start).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ResetAuthorizations(int modes);
 
         public static void Run(EventType type, Action<EventType> body)
         {

@@ -15,6 +15,7 @@
 #include "Runtime/IMGUI/IMGUIInstall.h"
 #include "Runtime/IMGUI/IMGUITestSupport.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
+#include "Runtime/Misc/UserAuthorizationManager.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourServices.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
@@ -33,15 +34,18 @@ using namespace ScriptingTests;
 namespace
 {
 // The screen the layout fits script trees into; the shell's screen bindings are not registered
-// in this program.
+// in this program. 640 x 960 unless a test sets another size.
+int s_ScreenWidth = 640;
+int s_ScreenHeight = 960;
+
 int Screen_width()
 {
-    return 640;
+    return s_ScreenWidth;
 }
 
 int Screen_height()
 {
-    return 960;
+    return s_ScreenHeight;
 }
 
 bool RegisterTestScreen()
@@ -162,6 +166,18 @@ MonoString* GUIPass_KeyboardSettings()
     return CreateScriptingStringOrEmpty(text.c_str());
 }
 
+void GUIPass_SetScreenSize(int width, int height)
+{
+    s_ScreenWidth = width;
+    s_ScreenHeight = height;
+}
+
+// The authorization manager with only these grants and nothing pending (-1: the grants at start).
+void GUIPass_ResetAuthorizations(int modes)
+{
+    GetUserAuthorizationManager().Reset(modes < 0 ? UserAuthorizationManager::kAuthorizedAtStart : modes);
+}
+
 // The fixture's bitmap font: letters 10 pixels wide, a space of 4, lines of 12.
 MonoObject* GUIPass_BitmapFont() { return s_BitmapFont != nullptr ? ScriptingObjectOfObject(s_BitmapFont) : nullptr; }
 
@@ -183,7 +199,9 @@ bool RegisterHostCalls()
         && RegisterInternalCall("KestoEngineTests.GUIPass::PressKeyboardDone", (const void*)&GUIPass_PressKeyboardDone)
         && RegisterInternalCall("KestoEngineTests.GUIPass::KeyboardSettings", (const void*)&GUIPass_KeyboardSettings)
         && RegisterInternalCall("KestoEngineTests.GUIPass::KeyboardText", (const void*)&GUIPass_KeyboardText)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::BitmapFont", (const void*)&GUIPass_BitmapFont);
+        && RegisterInternalCall("KestoEngineTests.GUIPass::BitmapFont", (const void*)&GUIPass_BitmapFont)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::SetScreenSize", (const void*)&GUIPass_SetScreenSize)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::ResetAuthorizations", (const void*)&GUIPass_ResetAuthorizations);
     return registered;
 }
 
@@ -323,4 +341,11 @@ TEST_F(GUIBindingsPasses, ManagedGUITextFieldTests)
 TEST_F(GUIBindingsPasses, ManagedGUILayoutControlsTests)
 {
     RunManagedTestClass("GUILayoutControlsTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedUserAuthorizationDialogTests)
+{
+    RunManagedTestClass("UserAuthorizationDialogTests");
+    GUIPass_SetScreenSize(640, 960);
+    GUIPass_ResetAuthorizations(-1);
 }
