@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using System.Reflection;
 using System.Runtime.Serialization;
 using KestoEngine;
@@ -103,6 +104,77 @@ namespace KestoEngineTests
             Check.Equal(0, opened[1], "nor in the repaint");
             Invoke(dialog, "OnDestroy");
             Check.True(during == null, "destroyed with the dialog");
+        }
+
+        // The dialog's window function laid out in the driver's own pass, the rects of its row of
+        // buttons (deny, always allow, allow) read back from the layout.
+        static Rect[] s_Buttons;
+        static GUISkin s_Skin;
+
+        static IList Entries(object group)
+        {
+            return (IList)group.GetType().GetField("entries").GetValue(group);
+        }
+
+        static Rect RectOf(object entry)
+        {
+            return (Rect)entry.GetType().GetField("rect").GetValue(entry);
+        }
+
+        static void Dialog(object dialog)
+        {
+            // On a skin as the dialog makes it, with the host's font (the host's own skin has none).
+            GUISkin previous = GUI.skin;
+            if (s_Skin == null)
+            {
+                s_Skin = (GUISkin)kDialog.GetMethod("MakeSkin", BindingFlags.NonPublic | BindingFlags.Static).Invoke(null, null);
+                s_Skin.font = GUIPass.BitmapFont();
+            }
+            GUI.skin = s_Skin;
+            kDialog.GetMethod("DoUserAuthorizationDialog", kMembers).Invoke(dialog, new object[] { 0 });
+            GUI.skin = previous;
+            if (Event.current.type != EventType.Repaint)
+                return;
+            object cache = typeof(GUILayoutUtility).GetField("current", BindingFlags.NonPublic | BindingFlags.Static).GetValue(null);
+            object top = cache.GetType().GetField("topLevel", kMembers).GetValue(cache);
+            Type group = top.GetType();
+            // The last group of the window function's column is the row of buttons.
+            IList row = null;
+            foreach (object entry in Entries(top))
+                if (group.IsInstanceOfType(entry))
+                    row = Entries(entry);
+            s_Buttons = new[] { RectOf(row[0]), RectOf(row[2]), RectOf(row[4]) };
+        }
+
+        public static void TestEachButtonAnswersTheRequest()
+        {
+            string[] names = { "deny", "always allow", "allow" };
+            bool[] grants = { false, true, true };
+            try
+            {
+                for (int b = 0; b < 3; ++b)
+                {
+                    GUIPass.ResetAuthorizations(0);
+                    AsyncOperation request = Application.RequestUserAuthorization(UserAuthorization.WebCam);
+                    object dialog = Make();
+                    Invoke(dialog, "Start");
+                    s_Buttons = null;
+                    GUIPass.Run(EventType.Repaint, type => Dialog(dialog));
+                    Check.True(s_Buttons != null, "the row was laid out");
+                    Vector2 at = s_Buttons[b].center;
+                    GUIPass.Run(EventType.MouseDown, at, type => Dialog(dialog));
+                    Check.False(request.isDone, names[b] + ": nothing answered on the press");
+                    GUIPass.Run(EventType.MouseUp, at, type => Dialog(dialog));
+                    Check.True(request.isDone, names[b] + " answers on the release");
+                    Check.Equal(grants[b], Application.HasUserAuthorization(UserAuthorization.WebCam), names[b] + "'s grant");
+                }
+            }
+            finally
+            {
+                GUIPass.ResetAuthorizations(-1);
+                if (s_Skin != null)
+                    KestoEngine.Object.DestroyImmediate(s_Skin);
+            }
         }
     }
 }
