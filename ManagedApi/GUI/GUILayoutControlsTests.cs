@@ -90,5 +90,47 @@ namespace KestoEngineTests
             Check.Throws<ArgumentException>(() => GUILayout.Space(3), "outside a pass");
             Check.Throws<ArgumentException>(() => GUILayout.FlexibleSpace(), "outside a pass");
         }
+
+        public static void TestALayoutWindowRunsItsFunctionInItsOwnGroupWithItsOptions()
+        {
+            GUIStyle style = new GUIStyle();
+            style.padding = new RectOffset(5, 5, 20, 5);
+            Rect rect = new Rect(10, 10, 220, 80);
+            Rect content = new Rect();
+            object group = null;
+            string seen = "";
+            GUI.WindowFunction function = id => {
+                seen += Event.current.type + " ";
+                if (Event.current.type == EventType.Layout)
+                    group = LayoutProbe.Get(typeof(GUILayoutUtility), "topLevel");
+                GUILayout.Label("", GUIStyle.none, GUILayout.Width(100), GUILayout.Height(30));
+                content = GUILayoutUtility.GetLastRect();
+            };
+            GUIPass.Run(EventType.Repaint, type => GUILayout.Window(73, rect, function, "title", style, GUILayout.Width(300)));
+            Check.Equal("Layout Repaint ", seen, "called back in both steps");
+            Check.Equal(73, (int)LayoutProbe.Get(group, "windowID"), "the window's own tree");
+            Check.True((bool)LayoutProbe.Get(group, "isWindow"), "marked a window");
+            Check.True(ReferenceEquals(style, LayoutProbe.Get(group, "style")), "with its style");
+            Check.Equal(300f, LayoutProbe.F(group, "minWidth"), "the width option reaches the window's group");
+            Check.Equal(new Vector2(5, 20), new Vector2(content.x, content.y), "the contents inside the padding");
+            Check.Equal(new Vector2(100, 30), new Vector2(content.width, content.height), "at their size");
+        }
+
+        public static void TestAScrollViewLaysItsContentsOutInsideIt()
+        {
+            Rect first = new Rect(), view = new Rect();
+            Vector2 scroll = Vector2.zero;
+            GUIPass.Run(EventType.Repaint, type => {
+                GUILayout.BeginArea(new Rect(0, 0, 200, 100));
+                scroll = GUILayout.BeginScrollView(scroll, GUIStyle.none, GUIStyle.none, GUILayout.Width(150), GUILayout.Height(80));
+                GUILayout.Label("", GUIStyle.none, GUILayout.Width(120), GUILayout.Height(40));
+                first = GUILayoutUtility.GetLastRect();
+                GUILayout.EndScrollView();
+                view = GUILayoutUtility.GetLastRect();
+                GUILayout.EndArea();
+            });
+            Check.Equal(new Rect(0, 0, 120, 40), first, "the first entry at the content's corner");
+            Check.Equal(new Vector2(150, 80), new Vector2(view.width, view.height), "the view at its options' size");
+        }
     }
 }
