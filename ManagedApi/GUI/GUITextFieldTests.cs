@@ -91,6 +91,28 @@ namespace KestoEngineTests
             Check.Throws<ArgumentException>(() => GUI.TextField(kFirst, "abc", 2, GUIStyle.none));
         }
 
+        public static void TestTheContentOverloadDropsTheTooltipAndLeavesTheContentAlone()
+        {
+            GUIContent content = new GUIContent("abcdef", "tip");
+            string field = null, button = null, text = null;
+            GUIPass.Run(EventType.Repaint, kInFirst, type => {
+                // Past the control IDs of the other tests' fields, whose editors keep their keyboards.
+                for (int i = 0; i < 8; ++i)
+                    GUIUtility.GetControlID(FocusType.Keyboard);
+                text = GUI.TextField(kFirst, content, 3, GUIStyle.none);
+                if (type != EventType.Repaint)
+                    return;
+                field = (string)GUIPass.Call(typeof(GUI), "Internal_GetMouseTooltip");
+                // A button under the mouse shows that the drawing does take a tooltip.
+                GUI.Button(kFirst, content, GUIStyle.none);
+                button = (string)GUIPass.Call(typeof(GUI), "Internal_GetMouseTooltip");
+            });
+            Check.Equal("abc", text, "cut");
+            Check.Equal(null, field, "the field draws no tooltip");
+            Check.Equal("tip", button, "a button does");
+            Check.True(content.text == "abcdef" && content.tooltip == "tip", "the caller's content is unchanged");
+        }
+
         public static void TestAPasswordFieldAnswersTheOldPasswordUntilDismissal()
         {
             GUIPass.ResetKeyboard();
