@@ -254,3 +254,5 @@ TEST_F(UIKit, GlyphTests) { ScriptingTests::RunManagedTestClass("BMGlyphTests");
 TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextReaderTests"); }
 TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInlineSymbolTests"); }
 TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCatalogTests"); }
+TEST_F(UIKit, TextFontTests) { ScriptingTests::RunManagedTestClass("UITextFontTests"); }
+TEST_F(UIKit, LabelWidgetTests) { ScriptingTests::RunManagedTestClass("UILabelWidgetTests"); }
