@@ -429,11 +429,12 @@ public class UIWidgetPanel : MonoBehaviour
         LateUpdate();
     }
 
-    // The camera that renders the panel's layer.
+    // The camera that renders the panel's layer: its event camera's, else the first scene camera.
     void FindCameraForLayer(int layer)
     {
         mLayer = layer;
-        mCamera = UITools.CameraForLayer(layer);
+        UICamera eventCamera = UICamera.EventCameraForLayer(layer);
+        mCamera = eventCamera != null ? eventCamera.attachedCamera : UITools.CameraForLayer(layer);
     }
 
     void Awake()

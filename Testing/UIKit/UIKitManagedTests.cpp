@@ -28,6 +28,8 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
+void DropUIKitTestInput();
+
 namespace
 {
 double s_Now = 100.0;
@@ -216,6 +218,7 @@ protected:
             if (Object* go = Object::FindByInstanceID(id))
                 DestroyObjectImmediate(go);
         DropTestManagers();
+        DropUIKitTestInput();
         SetManagerByIndex(kScriptMapper, m_PreviousMapper);
         SetManagerByIndex(kTimeManager, m_PreviousTime);
         DestroySingleObject(m_Time);
@@ -256,3 +259,4 @@ TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInline
 TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCatalogTests"); }
 TEST_F(UIKit, TextFontTests) { ScriptingTests::RunManagedTestClass("UITextFontTests"); }
 TEST_F(UIKit, LabelWidgetTests) { ScriptingTests::RunManagedTestClass("UILabelWidgetTests"); }
+TEST_F(UIKit, EventCameraTests) { ScriptingTests::RunManagedTestClass("UICameraTests"); }

@@ -16,6 +16,7 @@
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleUIAtlas.h"
+#include "tools/sample-data/SampleUIEvents.h"
 #include "tools/sample-data/SampleUILanguages.h"
 
 namespace
@@ -115,7 +116,8 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     }
     build->levels.clear();
     build->levels.push_back(EngineString("Assets/Scenes/UI.kesto"));
-    build->usesOnMouseEvents = false;
+    // The sample box's mouse messages go through the main camera.
+    build->usesOnMouseEvents = true;
 
     // Index 1 is never loaded by the player; the kit comes before the scripts that use it.
     dynamic_array<EngineString>& assemblies = scripting->GetAssemblyNames();
@@ -124,6 +126,7 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     assemblies.push_back(EngineString("KestoEditor.dll"));
     assemblies.push_back(EngineString(kUIKitAssembly));
     assemblies.push_back(EngineString(kUIScriptsAssembly));
+    assemblies.push_back(EngineString("KestoSampleScripts.dll"));
     scripting->GetScripts().clear();
 
     int32_t shaderLocalID = kFirstUIShaderLocalID;
@@ -172,6 +175,8 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     behaviour->SetScript(PPtr<MonoScript>(script));
     AddGameObject(go, nextLocalID, mainData);
     if (!AddSampleUILanguages(*scripting, kUIScriptsAssembly, mainData, nextLocalID))
+        return false;
+    if (!AddSampleUIEventObjects(*scripting, mainData, nextLocalID))
         return false;
 
     // The tweening library adds its components by class name; the sample's tweens use it.
