@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include "Classes/ProcessEntry.h"
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -114,6 +116,30 @@ void DropTestManagers()
     }
 }
 
+// The text entry's tests: characters typed this frame, and the on-screen keyboard's Done and
+// secure mode as the user and the platform see them.
+void Text_Type(MonoString* text)
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || text == nullptr)
+        return;
+    char* utf8 = mono_string_to_utf8(text);
+    input->SetInputString(EngineString(utf8));
+    mono_free(utf8);
+}
+
+void Keyboard_PressDone()
+{
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
+        keyboard->TextInputDone();
+}
+
+MonoBoolean Keyboard_IsSecure()
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    return keyboard != nullptr && (keyboard->IsMultiline() ? keyboard->GetTextView() : keyboard->GetTextField()).secure;
+}
+
 bool RegisterClock()
 {
     return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
@@ -121,7 +147,10 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::DropResources", (const void*)&TextAssets_DropResources) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
-        RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad);
+        RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::Type", (const void*)&Text_Type) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::PressDone", (const void*)&Keyboard_PressDone) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::IsSecure", (const void*)&Keyboard_IsSecure);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -260,3 +289,6 @@ TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCat
 TEST_F(UIKit, TextFontTests) { ScriptingTests::RunManagedTestClass("UITextFontTests"); }
 TEST_F(UIKit, LabelWidgetTests) { ScriptingTests::RunManagedTestClass("UILabelWidgetTests"); }
 TEST_F(UIKit, EventCameraTests) { ScriptingTests::RunManagedTestClass("UICameraTests"); }
+TEST_F(UIKit, TextEntryTests) { ScriptingTests::RunManagedTestClass("UITextEntryTests"); }
+TEST_F(UIKit, MessageLogTests) { ScriptingTests::RunManagedTestClass("UIMessageLogTests"); }
+TEST_F(UIKit, LanguageBindingTests) { ScriptingTests::RunManagedTestClass("UILanguageBindingTests"); }
