@@ -1,6 +1,7 @@
 #include "Classes/KestoAppController.h"
 #include "Classes/MainDisplay.h"
 #include "Classes/ShellServices.h"
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -36,7 +37,17 @@ namespace
         const std::vector<Platform::InputStep>& steps = Platform::GetPlatformSettings().inputSession;
         if (steps.empty() || s_Controller.inputSession != nullptr)
             return;
-        s_Controller.inputSession = new Platform::InputSessionPlayer(steps);
+        // Keyboard steps go through the shown keyboard's own controls, as a user's do.
+        Platform::InputSessionKeyboard keyboard;
+        keyboard.type = [](const std::string& text) {
+            if (KeyboardDelegate* shown = KeyboardDelegate::Existing(); shown != nullptr && shown->IsActive())
+                shown->SetText(text);
+        };
+        keyboard.done = [] {
+            if (KeyboardDelegate* shown = KeyboardDelegate::Existing(); shown != nullptr && shown->IsActive())
+                shown->TextInputDone();
+        };
+        s_Controller.inputSession = new Platform::InputSessionPlayer(steps, keyboard);
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
             Platform::DisplayLink* link = s_Controller.displayLink;
             if (link == nullptr || link->GetFireCount() == s_Controller.inputSessionFrame)

@@ -29,6 +29,19 @@ namespace Platform
                 step.action = InputStep::kMove;
             else if (name == "release")
                 step.action = InputStep::kRelease;
+            else if (name == "done")
+                step.action = InputStep::kDone;
+            else if (name == "type")
+            {
+                const PlatformValue* text = item.Find("Text");
+                if (text == nullptr || !text->IsString())
+                {
+                    PlatformWarning("Input session step skipped: a type step needs its text");
+                    continue;
+                }
+                step.action = InputStep::kType;
+                step.text = text->GetString();
+            }
             else
             {
                 PlatformWarning("Input session step skipped: unknown action \"%s\"", name.c_str());
@@ -47,7 +60,8 @@ namespace Platform
         return steps;
     }
 
-    InputSessionPlayer::InputSessionPlayer(std::vector<InputStep> steps) : m_Steps(std::move(steps))
+    InputSessionPlayer::InputSessionPlayer(std::vector<InputStep> steps, InputSessionKeyboard keyboard)
+        : m_Steps(std::move(steps)), m_Keyboard(keyboard)
     {
         std::fill(m_Fingers, m_Fingers + kMaxFingers, -1);
     }
@@ -58,6 +72,14 @@ namespace Platform
         for (; m_Next < m_Steps.size() && m_Steps[m_Next].frame <= frame; ++m_Next)
         {
             const InputStep& step = m_Steps[m_Next];
+            if (step.action == InputStep::kType || step.action == InputStep::kDone)
+            {
+                if (step.action == InputStep::kType && m_Keyboard.type != nullptr)
+                    m_Keyboard.type(step.text);
+                else if (step.action == InputStep::kDone && m_Keyboard.done != nullptr)
+                    m_Keyboard.done();
+                continue;
+            }
             if (step.finger < 0 || step.finger >= kMaxFingers)
                 continue;
             int& finger = m_Fingers[step.finger];

@@ -102,3 +102,49 @@ TEST_F(InputSessionTest, AFrameAtATimeTheDueStepsReachTheTouchScreen)
     EXPECT_TRUE(player.IsDone());
     EXPECT_EQ(0, TouchScreen::Main().GetFingerCount());
 }
+
+namespace
+{
+    std::string s_Typed;
+    int s_DonePresses = 0;
+    void RecordType(const std::string& text) { s_Typed += text + ";"; }
+    void RecordDone() { ++s_DonePresses; }
+
+    std::string KeyboardStep(int frame, const char* action, const char* text)
+    {
+        std::string step = "<dict><key>Frame</key><integer>" + std::to_string(frame) + "</integer><key>Action</key><string>" + action + "</string>";
+        if (text != nullptr)
+            step += std::string("<key>Text</key><string>") + text + "</string>";
+        return step + "</dict>";
+    }
+}
+
+TEST_F(InputSessionTest, KeyboardStepsTypeAndPressDoneThroughTheInstalledControls)
+{
+    std::vector<InputStep> steps = Read(KeyboardStep(5, "done", nullptr) + KeyboardStep(4, "type", "kesto") + KeyboardStep(4, "type", nullptr)
+        + Step(3, "press", 1, 2));
+    ASSERT_EQ(3u, steps.size());
+    EXPECT_EQ(InputStep::kType, steps[1].action);
+    EXPECT_EQ("kesto", steps[1].text);
+    EXPECT_EQ(InputStep::kDone, steps[2].action);
+    EXPECT_EQ(1, s_Warnings) << "a type step without its text";
+
+    s_Typed.clear();
+    s_DonePresses = 0;
+    InputSessionKeyboard keyboard;
+    keyboard.type = RecordType;
+    keyboard.done = RecordDone;
+    InputSessionPlayer player(steps, keyboard);
+    player.PlayFrame(4);
+    EXPECT_EQ("kesto;", s_Typed);
+    EXPECT_EQ("B1,2 ", view.journal) << "the keyboard steps touch nothing";
+    EXPECT_EQ(0, s_DonePresses);
+    player.PlayFrame(5);
+    EXPECT_EQ(1, s_DonePresses);
+    EXPECT_TRUE(player.IsDone());
+
+    // Without installed controls the steps pass by.
+    InputSessionPlayer bare(Read(KeyboardStep(1, "type", "x") + KeyboardStep(1, "done", nullptr)));
+    bare.PlayFrame(1);
+    EXPECT_TRUE(bare.IsDone());
+}
