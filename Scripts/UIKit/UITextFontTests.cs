@@ -3,6 +3,13 @@ using KestoEngine;
 
 namespace KestoEngineTests
 {
+    public static class UIKitFonts
+    {
+        // A dynamic font over DejaVu Sans, rendered by the engine on request.
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+        public static extern Font MakeDynamic(int size);
+    }
+
     public class UITextFontTests
     {
         // A bitmap font of pixel height 10 over a 100 x 100 texture: every letter and the space
@@ -247,6 +254,58 @@ namespace KestoEngineTests
                 font.UnbindSymbol(":-)");
                 Check.False(font.hasSymbols);
                 Check.False(font.ReferencesSprite(""));
+            }
+        }
+
+        public static void TestTheSystemFontPathAndATextureRebuildDuringARequest()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                Font dynamic = UIKitFonts.MakeDynamic(16);
+                Check.True(dynamic != null, "a dynamic font");
+                UITextFont font = scene.Make("System").AddComponent<UITextFont>();
+                font.systemFont = dynamic;
+                font.systemFontSize = 20;
+                Check.True(font.isSystemFont && font.isUsable);
+                Check.Equal(20, font.pixelHeight);
+                Check.True(font.material == dynamic.material, "the system font's material");
+                Check.True(font.baselineOffset != 0f, "the baseline from the letter j");
+
+                Vector2 size = font.MeasureText("ab", false, UITextFont.SymbolTint.Off);
+                CharacterInfo a, b;
+                Check.True(dynamic.GetCharacterInfo('a', out a, 20, FontStyle.Normal));
+                Check.True(dynamic.GetCharacterInfo('b', out b, 20, FontStyle.Normal));
+                Check.Near(((int)a.width + (int)b.width) / 20.0, size.x, 1e-5, "measured from the advances");
+                Check.Equal(1f, size.y);
+
+                var v = new UIList<Vector3>();
+                var uv = new UIList<Vector2>();
+                var c = new UIList<Color32>();
+                font.EmitText("a b", Color.white, v, uv, c, false, UITextFont.SymbolTint.Off, UITextFont.LineAlign.Left, 0, false);
+                Check.Equal(12, v.size, "the space has a quad of its own here (an empty one)");
+                Check.Near(a.uv.x, a.flipped ? uv[0].x : uv[1].x, 1e-6, "the character's texture rectangle");
+                Check.Near(a.vert.x / 20.0, v[1].x, 1e-5, "the pen starts at 0");
+
+                UIWidgetPanel panel = scene.MakePanel("Panel");
+                UILabelWidget label = UITools.CreateWidget<UILabelWidget>(panel.gameObject);
+                label.textFont = font;
+                label.text = "ab";
+                Check.Equal("ab", label.layoutText);
+                Check.False(label.needsLayout);
+                // Many characters at the largest size outgrow the texture: the engine rebuilds it
+                // while this font asks, and the font refreshes its labels.
+                var many = new System.Text.StringBuilder();
+                for (int ch = 33; ch < 0x250; ++ch)
+                    many.Append((char)ch);
+                font.systemFontSize = 128;
+                label.layoutText.ToString();
+                Check.False(label.needsLayout);
+                int rebuilt = 0;
+                dynamic.textureRebuilt += () => ++rebuilt;
+                font.MeasureText(many.ToString(), false, UITextFont.SymbolTint.Off);
+                Check.True(label.needsLayout, "the rebuild invalidated the font's labels");
+                Check.True(dynamic.textureRebuildCallback == null, "the callback is cleared after the request");
+                Check.Equal(0, rebuilt, "the font's own callback replaced the handlers for the request");
             }
         }
     }

@@ -3,6 +3,8 @@
 // mapper, and the real-time clock under the tests' control.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include "Classes/ProcessEntry.h"
 #include "Classes/UI/Keyboard.h"
@@ -11,6 +13,10 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/GetFonts.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
@@ -140,6 +146,39 @@ MonoBoolean Keyboard_IsSecure()
     return keyboard != nullptr && (keyboard->IsMultiline() ? keyboard->GetTextView() : keyboard->GetTextField()).secure;
 }
 
+// A dynamic font over the installed DejaVu Sans (the built-in font's face) for the system-font
+// tests, its texture on the CPU image path of the recording device.
+MonoObject* Fonts_MakeDynamic(int size)
+{
+    dynamic_array<EngineString> paths;
+    GetFontFilePaths(paths);
+    std::string file;
+    for (const EngineString& path : paths)
+        if (path.size() > 15 && path.compare(path.size() - 15, 15, "/DejaVuSans.ttf") == 0)
+            file = path.c_str();
+    std::ifstream in(file, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.empty())
+        return nullptr;
+    GetGraphicsCaps().maxTextureSize = 4096;
+    GetGraphicsCaps().adrenoFontFlag = true;
+    Font* font = static_cast<Font*>(Object::CreateByClassID(Font::GetClassIDStatic(), 0, kMemFont, kRegisterNow));
+    Texture2D* texture = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
+    if (font == nullptr || texture == nullptr)
+        return nullptr;
+    font->Reset();
+    texture->Reset();
+    font->m_FontData.assign(data.begin(), data.end());
+    font->m_ConvertCase = Font::kDynamicFont;
+    font->m_FontSize = size;
+    font->m_Ascent = float(size);
+    font->m_LineSpacing = float(size);
+    font->m_FontNames.push_back(EngineString("Arial"));
+    font->m_Texture = PPtr<Texture>(texture);
+    font->AwakeAfterLoad(0);
+    return ScriptingObjectOfObject(font);
+}
+
 bool RegisterClock()
 {
     return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
@@ -150,7 +189,8 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
         RegisterInternalCall("KestoEngineTests.UIKitKeyboard::Type", (const void*)&Text_Type) &&
         RegisterInternalCall("KestoEngineTests.UIKitKeyboard::PressDone", (const void*)&Keyboard_PressDone) &&
-        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::IsSecure", (const void*)&Keyboard_IsSecure);
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::IsSecure", (const void*)&Keyboard_IsSecure) &&
+        RegisterInternalCall("KestoEngineTests.UIKitFonts::MakeDynamic", (const void*)&Fonts_MakeDynamic);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -192,6 +232,7 @@ protected:
         InstallRendererClassImplementations();
         InstallAudioClassImplementations();
         InstallCameraClassImplementation();
+        InstallFontClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
