@@ -308,5 +308,48 @@ namespace KestoEngineTests
                 Check.Equal(0, rebuilt, "the font's own callback replaced the handlers for the request");
             }
         }
+
+        public static void TestSymbolsPrintWhiteAndMeasureByWidth()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UITextFont font = MakeFont(scene, "Font");
+                UISpriteAtlas atlas = scene.Make("Atlas").AddComponent<UISpriteAtlas>();
+                atlas.material = UIKitTestScene.MakeTexturedMaterial("Atlas", 200, 100);
+                var glyphs = new UISpriteAtlas.Sprite();
+                glyphs.name = "Glyphs";
+                glyphs.outerRect = new Rect(100, 0, 100, 100);
+                var smile = new UISpriteAtlas.Sprite();
+                smile.name = "Smile";
+                smile.outerRect = new Rect(0, 0, 10, 10);
+                smile.padRight = 0.2f;
+                atlas.spriteList.Add(glyphs);
+                atlas.spriteList.Add(smile);
+                font.atlas = atlas;
+                font.atlasSpriteName = "Glyphs";
+                font.BindSymbol(":)", "Smile");
+
+                var v = new UIList<Vector3>();
+                var uv = new UIList<Vector2>();
+                var c = new UIList<Color32>();
+                var red = new Color32(255, 0, 0, 200);
+                font.EmitText("a:)b", red, v, uv, c, true, UITextFont.SymbolTint.White, UITextFont.LineAlign.Left, 0, false);
+                Check.Equal(12, v.size, "a, the symbol, b");
+                Check.Equal(red, c[0]);
+                Check.Equal(new Color32(255, 255, 255, 200), c[4], "white with the text's alpha");
+                Check.Near(2.2 + 0.1, v[11].x, 1e-5, "b after the symbol's advance of 12");
+                Check.Near(0.5 + 0.5 * 0.08, uv[0].x, 1e-5, "glyph pixels map into the sprite's half of the texture");
+                v.Clear(); uv.Clear(); c.Clear();
+                font.EmitText("a:)", red, v, uv, c, true, UITextFont.SymbolTint.Tinted, UITextFont.LineAlign.Left, 0, false);
+                Check.Equal(red, c[4], "tinted in the text's colour");
+                v.Clear(); uv.Clear(); c.Clear();
+                font.EmitText("a:)", red, v, uv, c, true, UITextFont.SymbolTint.Off, UITextFont.LineAlign.Left, 0, false);
+                Check.Equal(4, v.size, "symbols off: the colon and bracket have no glyphs");
+
+                Check.Equal(new Vector2(2f, 1f), font.MeasureText("a:)", true, UITextFont.SymbolTint.White), "measured by its width");
+                // 21 pixels hold a and the symbol by its width (20) but not by its advance (22).
+                Check.Equal("a|:)|b", Show(font.WrapToWidth("a:)b", 2.1f, 0, true, UITextFont.SymbolTint.White)), "wrapped by its advance");
+            }
+        }
     }
 }
