@@ -21,7 +21,7 @@ namespace
     std::string SessionFile()
     {
         const char* source = getenv("KESTO_SOURCE_DIR");
-        return std::string(source != nullptr ? source : ".") + "/tools/sample-data/SampleUISession.plist";
+        return std::string(source != nullptr ? source : ".") + "/tools/sample-data/SampleUIEntrySession.plist";
     }
 
     void UseTheRunsDataHome(bool fresh)
@@ -86,14 +86,14 @@ TEST(PlayerUITextEntryEndToEnd, TheSessionTypesIntoTheEntryAndTheNextRunStartsWi
     EXPECT_EXIT(
         {
             UseTheRunsDataHome(true);
-            RunSamplePlayerAndExit(kFirstRun, 60, nullptr, { "-datafolder", UIDataFolder(), "-devicesettings", SessionFile() },
+            RunSamplePlayerAndExit(kFirstRun, 40, nullptr, { "-datafolder", UIDataFolder(), "-devicesettings", SessionFile() },
                 &CheckTheFirstRun);
         },
         ::testing::ExitedWithCode(0), "e2e: the first run submitted kesto");
     EXPECT_EXIT(
         {
             UseTheRunsDataHome(false);
-            RunSamplePlayerAndExit(kSecondRun, 60, nullptr, { "-datafolder", UIDataFolder(), "-devicesettings", SessionFile() },
+            RunSamplePlayerAndExit(kSecondRun, 40, nullptr, { "-datafolder", UIDataFolder(), "-devicesettings", SessionFile() },
                 &CheckTheSecondRun);
         },
         ::testing::ExitedWithCode(0), "e2e: the second run submitted kesto");

@@ -158,9 +158,12 @@ static bool PrepareProjectFolder()
     // A program's own script assembly, linked beside the shared ones.
     if (ready)
     {
+        // Replaced in one step: another test process may be loading the folder right now.
         const std::string link = managed + "/" KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY;
-        unlink(link.c_str());
-        ready = symlink((GetManagedFolder() + "/" KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY).c_str(), link.c_str()) == 0;
+        const std::string fresh = link + "." + std::to_string((long long)getpid());
+        unlink(fresh.c_str());
+        ready = symlink((GetManagedFolder() + "/" KESTO_EXTRA_TEST_SCRIPT_ASSEMBLY).c_str(), fresh.c_str()) == 0 &&
+            rename(fresh.c_str(), link.c_str()) == 0;
     }
 #endif
     flock(lockFile, LOCK_UN);

@@ -87,14 +87,6 @@ public class UICamera : MonoBehaviour
     public static bool dragMessageInProgress = false;
     public static GameObject pointerTarget;
 
-    // The platform Awake reads; tests set it, the player never does.
-    internal static int platformOverride = -1;
-
-    internal static int platform
-    {
-        get { return platformOverride >= 0 ? platformOverride : Application.platform; }
-    }
-
     // The statics as at start-up (tests).
     internal static void ResetState()
     {
@@ -119,7 +111,6 @@ public class UICamera : MonoBehaviour
         touchPointers.Clear();
         dragMessageInProgress = false;
         pointerTarget = null;
-        platformOverride = -1;
     }
 
     public bool IsActiveEventCamera
@@ -404,7 +395,8 @@ public class UICamera : MonoBehaviour
         Camera cam = attachedCamera;
         if (cam != null)
             cam.eventMask = 0;
-        int p = platform;
+        // The kit's platform accessor: tests override it, the player never does.
+        int p = UIWidgetPanel.platform;
         if (p == 11 || p == 8)
         {
             mouseInput = false;

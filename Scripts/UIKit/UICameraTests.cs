@@ -14,6 +14,7 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Mouse(float x, float y);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetKey(int code, bool down);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Joystick(int axis, float value);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Scroll(float delta);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void StepPhysics();
     }
 
@@ -49,7 +50,7 @@ namespace KestoEngineTests
             UICamera.ResetState();
             UIKitInput.Reset();
             UIEventRecorder.log.Clear();
-            UICamera.platformOverride = platform;
+            UIWidgetPanel.platformOverride = platform;
             eventCamera = MakeCamera("Event Camera", 0f, Layer);
         }
 
@@ -127,6 +128,7 @@ namespace KestoEngineTests
                 if (mMade[i] != null)
                     KestoEngine.Object.DestroyImmediate(mMade[i]);
             UICamera.ResetState();
+            UIWidgetPanel.platformOverride = -1;
             UIEventRecorder.log.Clear();
         }
     }
@@ -483,6 +485,72 @@ namespace KestoEngineTests
                 UICamera.focusedObject = null;
                 Check.Equal("A:Hover(True)@-1 A:Select(True)@-1 A:Select(False)@-1 A:Hover(False)@-1 B:Hover(True)@-1 B:Select(True)@-1 B:Select(False)@-1 B:Hover(False)@-1", scene.Log());
                 Check.True(UICamera.activeEventCamera == null);
+            }
+        }
+
+        public static void TestTooltipsScrollDeleteAndTheBackKeyOnTheMouse()
+        {
+            using (var scene = new UIEventScene(2))
+            {
+                GameObject a = scene.MakeBox("A", UIEventScene.cx, UIEventScene.cy, 20, 20);
+                scene.Mouse(UIEventScene.cx, UIEventScene.cy, false);
+                scene.Frame();
+                Check.Equal("A:Hover(True)@-3", scene.Log());
+                UIKitClock.Advance(0.9);
+                scene.Frame();
+                Check.Equal("", scene.Log(), "not yet after 0.9 s");
+                UIKitClock.Advance(0.2);
+                scene.Frame();
+                Check.Equal("A:Tooltip(True)@-3", scene.Log(), "after resting 1 s");
+                Check.True(scene.eventCamera.tooltipTarget == a && scene.eventCamera.tooltipDueTime == 0f);
+
+                // The scroll wheel goes to the hovered object.
+                UIKitInput.Frame();
+                UIKitInput.Scroll(0.5f);
+                scene.eventCamera.Update();
+                Check.Equal("A:Scroll(0.5)@-3", scene.Log());
+
+                // A press hides the tooltip; the click selects.
+                MouseClick(scene, UIEventScene.cx, UIEventScene.cy);
+                Check.Equal("A:Tooltip(False)@-1 A:Press(True)@-1 A:Press(False)@-1 A:Hover(True)@-1 A:Select(True)@-1 A:Click@-1", scene.Log());
+                Check.True(scene.eventCamera.tooltipTarget == null);
+
+                // Delete types its marker to the selection; escape goes to it as a key and, with
+                // the mouse, ends the selection first.
+                UIKitInput.Frame();
+                UIKitInput.SetKey((int)KeyCode.Delete, true);
+                scene.eventCamera.Update();
+                Check.Equal("A:Text(" + UIEventNames.UiDeleteText + ")@-3", scene.Log());
+                UIKitInput.SetKey((int)KeyCode.Delete, false);
+                UIKitInput.Frame();
+                UIKitInput.SetKey((int)KeyCode.Escape, true);
+                scene.eventCamera.Update();
+                Check.Equal("A:Select(False)@-3 A:Hover(False)@-3", scene.Log(), "the setter's order; no key without a selection");
+                Check.True(UICamera.focusedObject == null && !UICamera.textInputFocused);
+                Check.True(UICamera.HasHighlight(a) == false);
+            }
+        }
+
+        public static void TestThePanelTakesTheEventCameraOfItsLayer()
+        {
+            using (var scene = new UIEventScene(8))
+            {
+                // Another camera renders the layer too, over the whole screen; the event camera
+                // only its left half, 64 pixels wide: a full-screen clip spans x -32..32.
+                GameObject other = scene.Make("Other Camera");
+                Camera plain = other.AddComponent<Camera>();
+                plain.cullingMask = 1 << UIEventScene.Layer;
+                scene.eventCamera.attachedCamera.rect = new Rect(0f, 0f, 0.5f, 1f);
+                UIWidgetPanel panel = scene.Make("Panel").AddComponent<UIWidgetPanel>();
+                panel.gameObject.layer = UIEventScene.Layer;
+                panel.clipping = UIClipMode.Hard;
+                panel.clipArea = Vector4.zero;
+                // The first update finds the camera after deriving its clip; the next derives it again.
+                panel.Refresh();
+                UIKitClock.Advance(0.1);
+                panel.Refresh();
+                Check.True(panel.IsVisible(new Vector3(30f, 0f, 0f)) && !panel.IsVisible(new Vector3(40f, 0f, 0f)),
+                    "clipped to the event camera's pixel width");
             }
         }
     }

@@ -48,8 +48,6 @@ namespace KestoEngineTests
             label.wrapWidth = 30;
             label.text = "name";
             EntryRecorder.log.Clear();
-            // The kit's platform value: the entry opens the on-screen keyboard on 8 and 11.
-            UIWidgetPanel.platformOverride = UICamera.platform;
             UITextEntry entry = go.AddComponent<UITextEntry>();
             Check.Equal("", entry.text, "nothing typed yet; the first use finds the label");
             return entry;

@@ -129,6 +129,13 @@ void Probe_Joystick(int axis, float value)
     Input().ProcessInput();
 }
 
+// The scroll wheel's movement this frame.
+void Probe_Scroll(float delta)
+{
+    Input().SetMouseDelta(Vector3f(0.0f, 0.0f, delta));
+    Input().ProcessInput();
+}
+
 void Probe_StepPhysics()
 {
     if (PhysicsManager* physics = GetPhysicsManagerPtr())
@@ -145,6 +152,7 @@ bool Register()
         { "Mouse", (const void*)&Probe_Mouse },
         { "SetKey", (const void*)&Probe_SetKey },
         { "Joystick", (const void*)&Probe_Joystick },
+        { "Scroll", (const void*)&Probe_Scroll },
         { "StepPhysics", (const void*)&Probe_StepPhysics },
     };
     bool ok = true;
