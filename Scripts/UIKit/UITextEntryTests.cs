@@ -10,6 +10,8 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Type(string text);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PressDone();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool IsSecure();
+        // A preferences store that refuses every write, or the usual one back.
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void RefusePrefs(bool refuse);
     }
 
     public class EntryRecorder : MonoBehaviour
@@ -268,6 +270,31 @@ namespace KestoEngineTests
                 unkeyed.text = "free";
                 Check.Equal(1, LogProbe.Count(UIPersistentTextEntry.PasswordNotKeptWarning), "an entry without a key warns of nothing");
                 PlayerPrefs.DeleteKey("test.entry");
+            }
+        }
+
+        public static void TestARefusedSaveIsLoggedNotThrown()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                GameObject host = scene.Make("Host");
+                UITools.CreateWidget<UILabelWidget>(host).text = "x";
+                UIPersistentTextEntry entry = host.AddComponent<UIPersistentTextEntry>();
+                entry.preferencesKey = "test.refused";
+                LogProbe.Clear();
+                UIKitKeyboard.RefusePrefs(true);
+                try
+                {
+                    entry.text = "lost";
+                    Check.Equal("lost", entry.text, "the entry keeps its text");
+                    KestoEngine.Object.DestroyImmediate(entry);
+                }
+                finally
+                {
+                    UIKitKeyboard.RefusePrefs(false);
+                }
+                Check.Equal(2, LogProbe.Count(UIPersistentTextEntry.SaveFailedError), "the assignment and the shut-down, each logged");
+                Check.False(PlayerPrefs.HasKey("test.refused"));
             }
         }
     }

@@ -34,6 +34,7 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
 #include "Runtime/Shaders/Shader.h"
 
 void DropUIKitTestInput();
@@ -179,6 +180,22 @@ MonoObject* Fonts_MakeDynamic(int size)
     return ScriptingObjectOfObject(font);
 }
 
+// A preferences store that refuses every write, for the persistent entry's failure path.
+const PlayerPrefsBackend kRefusingPrefs = {
+    [](EngineString& out, const EngineString&, const EngineString& defaultValue) { out = defaultValue; },
+    [](const EngineString&, const EngineString&) { return false; },
+    [](const EngineString&, int defaultValue) { return defaultValue; },
+    [](const EngineString&, int) { return false; },
+    [](const EngineString&) { return false; },
+    [](const EngineString&) {},
+    [] {},
+    [] { return false; },
+    nullptr,
+    nullptr,
+};
+
+void Prefs_Refuse(MonoBoolean refuse) { SetPlayerPrefsBackend(refuse ? &kRefusingPrefs : nullptr); }
+
 bool RegisterClock()
 {
     return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
@@ -190,7 +207,8 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitKeyboard::Type", (const void*)&Text_Type) &&
         RegisterInternalCall("KestoEngineTests.UIKitKeyboard::PressDone", (const void*)&Keyboard_PressDone) &&
         RegisterInternalCall("KestoEngineTests.UIKitKeyboard::IsSecure", (const void*)&Keyboard_IsSecure) &&
-        RegisterInternalCall("KestoEngineTests.UIKitFonts::MakeDynamic", (const void*)&Fonts_MakeDynamic);
+        RegisterInternalCall("KestoEngineTests.UIKitFonts::MakeDynamic", (const void*)&Fonts_MakeDynamic) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::RefusePrefs", (const void*)&Prefs_Refuse);
 }
 
 // Every binding the player registers, before the runtime starts.
