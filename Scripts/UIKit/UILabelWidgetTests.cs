@@ -151,5 +151,32 @@ namespace KestoEngineTests
                 Check.True(label.needsLayout);
             }
         }
+
+        public static void TestLegacyFieldsMoveAtStartAndTheAtlasReachesItsLabels()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UITextFont font = UITextFontTests.MakeFont(scene, "Font");
+                UIWidgetPanel panel = scene.MakePanel("Panel");
+                UILabelWidget label = MakeLabel(scene, panel, font, new Vector3(10, 10, 1));
+                label.legacyLineWidth = 99.6f;
+                label.legacySingleLineFlag = false;
+                label.SendMessage("Start");
+                Check.Equal(100, label.wrapWidth);
+                Check.Equal(0f, label.legacyLineWidth);
+                Check.Equal(1, label.lineLimit);
+                Check.True(label.legacySingleLineFlag);
+
+                UISpriteAtlas atlas = scene.Make("Atlas").AddComponent<UISpriteAtlas>();
+                atlas.material = UIKitTestScene.MakeTexturedMaterial("Atlas", 100, 100);
+                font.atlas = atlas;
+                Check.True(label.material == atlas.material, "the font's atlas material");
+                label.text = "ab";
+                label.layoutText.ToString();
+                Check.False(label.needsLayout);
+                atlas.pixelScale = 2f;
+                Check.True(label.needsLayout, "an atlas change reaches the labels of its fonts");
+            }
+        }
     }
 }
