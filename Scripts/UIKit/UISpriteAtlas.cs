@@ -287,7 +287,8 @@ public class UISpriteAtlas : MonoBehaviour
         for (int i = 0; i < labels.Length; ++i)
         {
             UILabelWidget label = labels[i];
-            if (label == null || label.textFont == null || !AreRelated(label.textFont.atlas, this))
+            if (label == null || !label.enabled || !UITools.IsActive(label.gameObject) || label.textFont == null
+                || !AreRelated(label.textFont.atlas, this))
                 continue;
             UITextFont font = label.textFont;
             label.textFont = null;
