@@ -616,8 +616,7 @@ public class UICamera : MonoBehaviour
     {
         activePointerId = -100;
         activePointer = keyPointer;
-        // A text entry on the selection turns this on; no entry exists in the kit yet.
-        textInputFocused = false;
+        textInputFocused = focusedObject != null && focusedObject.GetComponent<UITextEntry>() != null;
 
         bool down = (confirmKey != KeyCode.None && Input.GetKeyDown(confirmKey)) || (confirmKeyAlt != KeyCode.None && Input.GetKeyDown(confirmKeyAlt));
         bool up = (confirmKey != KeyCode.None && Input.GetKeyUp(confirmKey)) || (confirmKeyAlt != KeyCode.None && Input.GetKeyUp(confirmKeyAlt));

@@ -3,10 +3,13 @@
 // mapper, and the real-time clock under the tests' control.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include "Classes/ProcessEntry.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -15,6 +18,10 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/GetFonts.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -33,6 +40,7 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
 #include "Runtime/Shaders/Shader.h"
 
 void DropUIKitTestInput();
@@ -179,6 +187,79 @@ void DropTestManagers()
     }
 }
 
+// The text entry's tests: characters typed this frame, and the on-screen keyboard's Done and
+// secure mode as the user and the platform see them.
+void Text_Type(MonoString* text)
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || text == nullptr)
+        return;
+    char* utf8 = mono_string_to_utf8(text);
+    input->SetInputString(EngineString(utf8));
+    mono_free(utf8);
+}
+
+void Keyboard_PressDone()
+{
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
+        keyboard->TextInputDone();
+}
+
+MonoBoolean Keyboard_IsSecure()
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    return keyboard != nullptr && (keyboard->IsMultiline() ? keyboard->GetTextView() : keyboard->GetTextField()).secure;
+}
+
+// A dynamic font over the installed DejaVu Sans (the built-in font's face) for the system-font
+// tests, its texture on the CPU image path of the recording device.
+MonoObject* Fonts_MakeDynamic(int size)
+{
+    dynamic_array<EngineString> paths;
+    GetFontFilePaths(paths);
+    std::string file;
+    for (const EngineString& path : paths)
+        if (path.size() > 15 && path.compare(path.size() - 15, 15, "/DejaVuSans.ttf") == 0)
+            file = path.c_str();
+    std::ifstream in(file, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.empty())
+        return nullptr;
+    GetGraphicsCaps().maxTextureSize = 4096;
+    GetGraphicsCaps().adrenoFontFlag = true;
+    Font* font = static_cast<Font*>(Object::CreateByClassID(Font::GetClassIDStatic(), 0, kMemFont, kRegisterNow));
+    Texture2D* texture = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
+    if (font == nullptr || texture == nullptr)
+        return nullptr;
+    font->Reset();
+    texture->Reset();
+    font->m_FontData.assign(data.begin(), data.end());
+    font->m_ConvertCase = Font::kDynamicFont;
+    font->m_FontSize = size;
+    font->m_Ascent = float(size);
+    font->m_LineSpacing = float(size);
+    font->m_FontNames.push_back(EngineString("Arial"));
+    font->m_Texture = PPtr<Texture>(texture);
+    font->AwakeAfterLoad(0);
+    return ScriptingObjectOfObject(font);
+}
+
+// A preferences store that refuses every write, for the persistent entry's failure path.
+const PlayerPrefsBackend kRefusingPrefs = {
+    [](EngineString& out, const EngineString&, const EngineString& defaultValue) { out = defaultValue; },
+    [](const EngineString&, const EngineString&) { return false; },
+    [](const EngineString&, int defaultValue) { return defaultValue; },
+    [](const EngineString&, int) { return false; },
+    [](const EngineString&) { return false; },
+    [](const EngineString&) {},
+    [] {},
+    [] { return false; },
+    nullptr,
+    nullptr,
+};
+
+void Prefs_Refuse(MonoBoolean refuse) { SetPlayerPrefsBackend(refuse ? &kRefusingPrefs : nullptr); }
+
 bool RegisterClock()
 {
     return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
@@ -189,7 +270,12 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
         RegisterInternalCall("KestoEngineTests.UIKitTime::Step", (const void*)&Time_Step) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrames::Step", (const void*)&Frame_Step) &&
-        RegisterInternalCall("KestoEngineTests.UIKitTime::SetScreenSize", (const void*)&Screen_SetSize);
+        RegisterInternalCall("KestoEngineTests.UIKitTime::SetScreenSize", (const void*)&Screen_SetSize) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::Type", (const void*)&Text_Type) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::PressDone", (const void*)&Keyboard_PressDone) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::IsSecure", (const void*)&Keyboard_IsSecure) &&
+        RegisterInternalCall("KestoEngineTests.UIKitFonts::MakeDynamic", (const void*)&Fonts_MakeDynamic) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::RefusePrefs", (const void*)&Prefs_Refuse);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -233,6 +319,7 @@ protected:
         InstallCameraClassImplementation();
         InstallLightClassImplementation();
         InstallAnimationClassImplementations();
+        InstallFontClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
@@ -334,6 +421,8 @@ TEST_F(UIKit, GlyphTests) { ScriptingTests::RunManagedTestClass("BMGlyphTests");
 TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextReaderTests"); }
 TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInlineSymbolTests"); }
 TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCatalogTests"); }
+TEST_F(UIKit, TextFontTests) { ScriptingTests::RunManagedTestClass("UITextFontTests"); }
+TEST_F(UIKit, LabelWidgetTests) { ScriptingTests::RunManagedTestClass("UILabelWidgetTests"); }
 TEST_F(UIKit, EventCameraTests) { ScriptingTests::RunManagedTestClass("UICameraTests"); }
 TEST_F(UIKit, TweenerTests) { ScriptingTests::RunManagedTestClass("UITweenerTests"); }
 TEST_F(UIKit, TweenComponentTests) { ScriptingTests::RunManagedTestClass("UITweenComponentTests"); }
@@ -351,3 +440,6 @@ TEST_F(UIKit, ScreenAnchorTests) { ScriptingTests::RunManagedTestClass("UIScreen
 TEST_F(UIKit, ScreenStretchTests) { ScriptingTests::RunManagedTestClass("UIScreenStretchTests"); }
 TEST_F(UIKit, AlphaColorDriverTests) { ScriptingTests::RunManagedTestClass("UIAlphaColorDriverTests"); }
 TEST_F(UIKit, SpriteFrameAnimationTests) { ScriptingTests::RunManagedTestClass("UISpriteFrameAnimationTests"); }
+TEST_F(UIKit, TextEntryTests) { ScriptingTests::RunManagedTestClass("UITextEntryTests"); }
+TEST_F(UIKit, MessageLogTests) { ScriptingTests::RunManagedTestClass("UIMessageLogTests"); }
+TEST_F(UIKit, LanguageBindingTests) { ScriptingTests::RunManagedTestClass("UILanguageBindingTests"); }

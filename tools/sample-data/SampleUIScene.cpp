@@ -16,6 +16,7 @@
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleUIAtlas.h"
+#include "tools/sample-data/SampleUIGlyphs.h"
 #include "tools/sample-data/SampleUIEvents.h"
 #include "tools/sample-data/SampleUILanguages.h"
 
@@ -161,7 +162,7 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     ui->GetGameObject().SetLayer(kSampleUILayer);
     AddGameObject(ui->GetGameObject(), nextLocalID, mainData);
 
-    if (!AddSampleUIAtlas(mainData, nextLocalID))
+    if (!AddSampleUIAtlas(mainData, nextLocalID) || !AddSampleUIGlyphs(mainData, nextLocalID))
         return false;
 
     MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
@@ -194,6 +195,11 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
         return false;
     // The kit's tweens, spring, anchor, stretch and frame animation on widgets of their own.
     if (!AddScriptObject("Sample UI Tweens", AddScriptAsset(*scripting, "SampleUITweens", kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
+
+    // Labels of a bitmap font and of the built-in font, a message log and a kept text entry.
+    if (!AddScriptObject("Sample UI Labels", AddScriptAsset(*scripting, "SampleUILabels", kUIScriptsAssembly, mainData, nextLocalID),
             mainData, nextLocalID))
         return false;
 
