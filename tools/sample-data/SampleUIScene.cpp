@@ -183,6 +183,9 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
         !AddScriptObject("Sample Tweens", AddScriptAsset(*scripting, "SampleTweens", kUIScriptsAssembly, mainData, nextLocalID),
             mainData, nextLocalID))
         return false;
+    if (!AddScriptObject("Sample Tween Families",
+            AddScriptAsset(*scripting, "SampleTweenFamilies", kUIScriptsAssembly, mainData, nextLocalID), mainData, nextLocalID))
+        return false;
 
     std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
