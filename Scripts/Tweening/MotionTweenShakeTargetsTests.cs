@@ -212,5 +212,41 @@ namespace KestoEngineTests
                 Check.Near(45.0, shaken.transform.eulerAngles.y, 1e-3, "the shake restores the rotation too");
             }
         }
+            // A preparer that meets a value of the wrong type ends its tween once, and nothing moves.
+        public static void TestAMistypedValueEndsTheTweenOnce()
+        {
+            object[][] cases = {
+                new object[] { "numeric", "scalar", "startvalue", "zero", "toward", 1f },
+                new object[] { "numeric", "vec3", "startvalue", Vector3.zero, "toward", 1f },
+                new object[] { "numeric", "scalar", "startvalue", 0f, "toward", 1f, "pace", "fast" },
+                new object[] { "face", "toward", "facetarget", Vector3.one, "updirection", "up" },
+                new object[] { "face", "toward", "facetarget", Vector3.one, "onlyaxis", 3f },
+                new object[] { "jitter", "place", "extent", "wide" },
+                new object[] { "jitter", "size", "yaxis", "tall" },
+                new object[] { "kick", "orientation", "extent", 2f },
+                new object[] { "travel", "toward", "waypoints", new[] { Vector3.zero, Vector3.one }, "fromcurrent", "yes" },
+                new object[] { "sound", "toward", "soundsource", "speaker" },
+            };
+            using (var scene = new TweenTestScene())
+            {
+                foreach (object[] c in cases)
+                {
+                    LogProbe.Clear();
+                    GameObject target = scene.Make("Target", new Vector3(3f, 0f, 0f));
+                    var items = new object[c.Length - 2 + 2];
+                    Array.Copy(c, 2, items, 0, c.Length - 2);
+                    items[c.Length - 2] = "duration";
+                    items[c.Length - 1] = 1f;
+                    TweenTestScene.Launch(target, (string)c[0], (string)c[1], items);
+                    TweenFrames.Run(4);
+                    string what = c[0] + " " + c[1] + " " + c[2];
+                    Check.Equal(1, LogProbe.Count("MotionTween"), what);
+                    Check.Equal(1, LogProbe.Count("wrong type"), what);
+                    Check.Equal(0, TweenTestScene.LiveTweens(target), what);
+                    Check.Equal(0, MotionTween.runningTweens.Count, what);
+                    Check.True(target.transform.position == new Vector3(3f, 0f, 0f) && target.transform.eulerAngles == Vector3.zero, what);
+                }
+            }
+        }
     }
 }
