@@ -170,7 +170,9 @@ namespace KestoEngineTests
                     materials[i].SetColor("_TintColor", starts[i]);
                 }
                 renderer.sharedMaterials = materials;
-                MotionTween tween = Prepared(drawn, "tint", "toward", "tint", Color.white, "colorslot", "_TintColor");
+                MotionTween.TintToward(drawn, MotionTween.MakeArgs("tint", Color.white, "colorslot", "_TintColor", "duration", 100f));
+                TweenFrames.Step(0.02);
+                MotionTween tween = drawn.GetComponent<MotionTween>();
                 Check.Equal(3, tween.colorValues.GetLength(0), "a row per material");
                 At(tween, 0.5f);
                 Material[] now = renderer.sharedMaterials;
@@ -195,7 +197,9 @@ namespace KestoEngineTests
                 beside.sharedMaterial = new Material(kColorShader);
                 var texture = (GUITexture)both.AddComponent("GUITexture");
                 texture.color = Color.black;
-                MotionTween gui = Prepared(both, "tint", "toward", "tint", Color.white);
+                MotionTween.TintToward(both, Color.white, 100f);
+                TweenFrames.Step(0.02);
+                MotionTween gui = both.GetComponent<MotionTween>();
                 Check.Equal(1, gui.colorValues.GetLength(0), "one row");
                 At(gui, 1f);
                 Check.True(texture.color == Color.white, "the texture reaches the end");
