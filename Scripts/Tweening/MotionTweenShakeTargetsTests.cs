@@ -212,7 +212,32 @@ namespace KestoEngineTests
                 Check.Near(45.0, shaken.transform.eulerAngles.y, 1e-3, "the shake restores the rotation too");
             }
         }
-            // A preparer that meets a value of the wrong type ends its tween once, and nothing moves.
+            // On a body the steps run in the fixed steps and hand each pose to it; punches and shakes
+        // still end where the body began.
+        public static void TestPunchesAndShakesHandOverToABody()
+        {
+            using (var scene = new TweenTestScene())
+            {
+                KestoEngine.Random.seed = 9;
+                Time.fixedDeltaTime = 0.01f;
+                GameObject kicked = scene.MakeBody("Kicked", new Vector3(1f, 0f, 0f));
+                MotionTween kick = TweenTestScene.Launch(kicked, "kick", "place", "extent", new Vector3(0f, 1f, 0f), "duration", 0.1f, "easing", "punch");
+                GameObject shaken = scene.MakeBody("Shaken", new Vector3(-1f, 0f, 0f));
+                MotionTween shake = TweenTestScene.Launch(shaken, "jitter", "orientation", "zaxis", 10f, "duration", 0.1f);
+                Check.True(kick.physicsDriven && shake.physicsDriven);
+                TweenFrames.Run(3);
+                TweenCheck.Near(kick.afterStep, kicked.rigidbody.position, 1e-5, "the body went where the punch asked");
+                Check.True(kick.afterStep != kick.beforeStep, "the punch moved it");
+                Check.Near(shake.afterStep.z, shaken.rigidbody.rotation.eulerAngles.z, 1e-3, "the body turned where the shake asked");
+                TweenFrames.Run(6);
+                Check.Equal(0, MotionTween.runningTweens.Count);
+                TweenCheck.Near(new Vector3(1f, 0f, 0f), kicked.rigidbody.position, 1e-5, "the punch is back");
+                Check.Near(0.0, Angle(shaken.rigidbody.rotation.eulerAngles.z), 1e-3, "the shake is at rest");
+                Check.Equal(0, LogProbe.Count("MotionTween"));
+            }
+        }
+
+        // A preparer that meets a value of the wrong type ends its tween once, and nothing moves.
         public static void TestAMistypedValueEndsTheTweenOnce()
         {
             object[][] cases = {

@@ -238,6 +238,15 @@ namespace KestoEngineTests
                 At(both, 1f);
                 Check.Same(0f, source.volume);
                 Check.Same(2f, source.pitch);
+
+                // A source of another object, given by the table.
+                GameObject remote = scene.Make("Remote");
+                AudioSource far = remote.AddComponent<AudioSource>();
+                far.volume = 0.25f;
+                MotionTween given = Prepared(mute, "sound", "toward", "soundsource", far, "loudness", 1f);
+                Check.True(given.soundSource == far && mute.GetComponent<AudioSource>() == null, "the given source, nothing added");
+                At(given, 1f);
+                Check.Same(1f, far.volume);
             }
         }
 
