@@ -203,6 +203,10 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
             mainData, nextLocalID))
         return false;
 
+    if (!AddScriptObject("Sample Tween Families",
+            AddScriptAsset(*scripting, "SampleTweenFamilies", kUIScriptsAssembly, mainData, nextLocalID), mainData, nextLocalID))
+        return false;
+
     std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
         WriteSampleBuiltinResources(folder, sourceFolder, builtin);
