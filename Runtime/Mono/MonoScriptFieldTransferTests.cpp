@@ -174,6 +174,42 @@ TEST_F(ScriptFields, ReadRestoresEveryFieldAndWritesTheSameBytesAgain)
     EXPECT_EQ(written, WriteScriptFields(context));
 }
 
+// Text is written as UTF-8 and read back whole, ASCII or not; a string that already holds the
+// stream's text is kept, any other is replaced.
+TEST_F(ScriptFields, TextFieldsRoundTripAsUTF8AndEqualStringsAreKept)
+{
+    MonoBehaviour* source = MakeLoose(MakeScript("FieldScript"));
+    MonoBehaviour* target = MakeLoose(MakeScript("FieldScript"));
+    auto text = [](MonoBehaviour* behaviour) {
+        return std::string(ScriptingStringToStdString(reinterpret_cast<MonoString*>(GetObjectField(behaviour->GetInstance(), "text"))).c_str());
+    };
+    const char* const kTexts[] = { "gr\xC3\xBC\xC3\x9F" "e \xE2\x98\x83", "plain", "", "\xF0\x9F\x8E\xB2 x" };
+    for (const char* value : kTexts)
+    {
+        SetObjectField(source->GetInstance(), "text", reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty(value)));
+        ScriptFieldTransfer sourceContext = ContextOf(source);
+        std::vector<uint8_t> written = WriteScriptFields(sourceContext);
+        const size_t length = strlen(value);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(value);
+        EXPECT_NE(written.end(), std::search(written.begin(), written.end(), bytes, bytes + length)) << value;
+        ScriptFieldTransfer context = ContextOf(target);
+        ASSERT_TRUE(ReadScriptFields(context, written));
+        EXPECT_EQ(value, text(target));
+    }
+
+    SetObjectField(source->GetInstance(), "text", reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty("same")));
+    ScriptFieldTransfer sourceContext = ContextOf(source);
+    std::vector<uint8_t> written = WriteScriptFields(sourceContext);
+    MonoObject* held = reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty("same"));
+    SetObjectField(target->GetInstance(), "text", held);
+    ScriptFieldTransfer context = ContextOf(target);
+    ASSERT_TRUE(ReadScriptFields(context, written));
+    EXPECT_EQ(held, GetObjectField(target->GetInstance(), "text"));
+    SetObjectField(target->GetInstance(), "text", reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty("samf")));
+    ASSERT_TRUE(ReadScriptFields(context, written));
+    EXPECT_EQ("same", text(target));
+}
+
 TEST_F(ScriptFields, TypeTreeDescribesTheStream)
 {
     MonoBehaviour* behaviour = MakeLoose(MakeScript("FieldScript"));
