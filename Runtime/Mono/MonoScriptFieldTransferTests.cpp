@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoScriptFieldTransfer.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Scripting/ScriptingThreadAttach.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
@@ -208,6 +210,34 @@ TEST_F(ScriptFields, TextFieldsRoundTripAsUTF8AndEqualStringsAreKept)
     SetObjectField(target->GetInstance(), "text", reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty("samf")));
     ASSERT_TRUE(ReadScriptFields(context, written));
     EXPECT_EQ("same", text(target));
+}
+
+// The loading thread reads fields while the main thread writes another object's of the same
+// class: both walks share the class's field plan.
+TEST_F(ScriptFields, WalksOnTwoThreadsShareTheClassPlan)
+{
+    MonoBehaviour* source = MakeLoose(MakeScript("FieldScript"));
+    MonoBehaviour* target = MakeLoose(MakeScript("FieldScript"));
+    Invoke(source->GetInstance(), "FillMatrix");
+    ScriptFieldTransfer sourceContext = ContextOf(source);
+    const std::vector<uint8_t> written = WriteScriptFields(sourceContext);
+    ScriptFieldTransfer targetContext = ContextOf(target);
+    const int rounds = 100;
+    int readsInBounds = 0;
+    MonoDomain* domain = mono_domain_get();
+    std::thread loader([&] {
+        AttachScriptingThread(domain);
+        for (int i = 0; i < rounds; ++i)
+            readsInBounds += ReadScriptFields(targetContext, written) ? 1 : 0;
+        DetachScriptingThread();
+    });
+    int same = 0;
+    for (int i = 0; i < rounds; ++i)
+        same += WriteScriptFields(sourceContext) == written ? 1 : 0;
+    loader.join();
+    EXPECT_EQ(rounds, readsInBounds);
+    EXPECT_EQ(rounds, same);
+    EXPECT_EQ(written, WriteScriptFields(targetContext));
 }
 
 TEST_F(ScriptFields, TypeTreeDescribesTheStream)
