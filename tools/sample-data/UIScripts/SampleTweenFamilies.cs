@@ -1,21 +1,21 @@
 using System.Globalization;
 using KestoEngine;
 
-// More of the UI sample's tweens, on objects of their own along the top of the frame, at 50 frames
+// More of the UI sample's tweens, on objects of their own below the middle row of the frame, at 50 frames
 // a second: a linear value tween from 0 to 10 over 0.1 s whose step handler logs each value; a punch
 // of a pink cube's place by (0, 0.5, 0) and a shake of a white cube's size by 0.3 on every axis,
 // both over 0.1 s and back at rest at their ends; a linear path move of a green cube around the
-// closed path (2, 4.7, 0), (3, 4.2, 0), (2.5, 5.3, 0), (2, 4.7, 0) at a pace of 50 units a second,
+// closed path (2, -1.1, 0), (3, -1.6, 0), (2.5, -0.5, 0), (2, -1.1, 0) at a pace of 50 units a second,
 // which lasts the measured length of its control points over the pace; and a one-shot sound at
 // pitch 2 of a 0.2 s clip made here, which lasts 0.1 s. Each frame up to the twelfth logs where
 // they are. In the main camera's view (83.14 pixels a unit about (320, 480)) the cubes, half a
-// unit across, rest around (112, 89), (320, 89) and (486, 89).
+// unit across, rest around (112, 571), (320, 571) and (486, 571).
 public class SampleTweenFamilies : MonoBehaviour
 {
-    public static readonly Vector3 KickRest = new Vector3(-2.5f, 4.7f, 0f);
-    public static readonly Vector3 JitterRest = new Vector3(0f, 4.7f, 0f);
+    public static readonly Vector3 KickRest = new Vector3(-2.5f, -1.1f, 0f);
+    public static readonly Vector3 JitterRest = new Vector3(0f, -1.1f, 0f);
     public static readonly Vector3[] Loop = {
-        new Vector3(2f, 4.7f, 0f), new Vector3(3f, 4.2f, 0f), new Vector3(2.5f, 5.3f, 0f), new Vector3(2f, 4.7f, 0f) };
+        new Vector3(2f, -1.1f, 0f), new Vector3(3f, -1.6f, 0f), new Vector3(2.5f, -0.5f, 0f), new Vector3(2f, -1.1f, 0f) };
     public const float Pace = 50f;
     public const float ClipSeconds = 0.2f;
     const int kClipRate = 8000;
