@@ -360,6 +360,9 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     LogMeshError(mesh, FormatString("The compressed data of mesh '%s' does not hold what its counts say; the mesh is left empty",
         mesh.GetName()).c_str());
     indices.clear_dealloc();
+    // The sub-meshes stay (materials are matched to them by index), each with nothing in it.
+    for (SubMesh& sub : mesh.GetSubMeshes())
+        sub = SubMesh();
     skin.clear_dealloc();
     mesh.GetBindPose().clear_dealloc();
     data.Clear();

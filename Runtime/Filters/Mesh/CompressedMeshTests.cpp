@@ -366,6 +366,10 @@ TEST_F(MeshTest, CompressedDataThatDoesNotHoldItsCountsIsRefusedWhole)
         Mesh* mesh = NewMesh();
         mesh->SetName("Damaged");
         mesh->GetBindPose().push_back(Matrix4x4f::identity);
+        SubMesh sub;
+        sub.indexCount = 6;
+        sub.vertexCount = 4;
+        mesh->GetSubMeshes().push_back(sub);
         LogCapture log;
         EXPECT_FALSE(damaged.Decompress(*mesh));
         ASSERT_EQ(1u, log.entries().size());
@@ -375,6 +379,13 @@ TEST_F(MeshTest, CompressedDataThatDoesNotHoldItsCountsIsRefusedWhole)
         EXPECT_TRUE(mesh->GetIndexBuffer().empty());
         EXPECT_TRUE(mesh->GetSkin().empty());
         EXPECT_TRUE(mesh->GetBindPose().empty());
+        const size_t subMeshes = mesh->GetSubMeshes().size();
+        EXPECT_LE(1u, subMeshes);
+        for (const SubMesh& kept : mesh->GetSubMeshes())
+        {
+            EXPECT_EQ(0u, kept.indexCount);
+            EXPECT_EQ(0u, kept.vertexCount);
+        }
         Destroy(mesh);
     }
     Mesh* mesh = NewMesh();
