@@ -11,6 +11,9 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/NavMesh/Library/NavMeshBlobWriter.h"
 #include "Runtime/NavMesh/NavMesh.h"
@@ -121,6 +124,35 @@ bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder
     build->usesOnMouseEvents = false;
     scripting->GetScripts().clear();
 
+    // A resource loaded on demand by the scene's script: two transforms each other's father
+    // and child, in the shared-assets file.
+    ResourceManager* resources = Find<ResourceManager>(mainData);
+    MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    if (resources == nullptr || script == nullptr || behaviour == nullptr)
+        return false;
+    std::vector<TestObjectToWrite> shared;
+    int32_t sharedLocalID = 2;
+    Kesto::GameObject& resourceA = CreateGameObjectWithComponents("Crafted Resource A", "Transform", nullptr);
+    Kesto::GameObject& resourceB = CreateGameObjectWithComponents("Crafted Resource B", "Transform", nullptr);
+    TransformOf(resourceA).GetParentPtrInternal().SetPointer(&TransformOf(resourceB));
+    TransformOf(resourceB).GetParentPtrInternal().SetPointer(&TransformOf(resourceA));
+    TransformOf(resourceA).GetChildrenInternal().push_back(LazyTransformPPtr(&TransformOf(resourceB)));
+    TransformOf(resourceB).GetChildrenInternal().push_back(LazyTransformPPtr(&TransformOf(resourceA)));
+    AddGameObject(resourceA, sharedLocalID, shared);
+    AddGameObject(resourceB, sharedLocalID, shared);
+    resources->AddResource(EngineString("crafted/loop"), PPtr<Object>(&resourceA));
+    script->Reset();
+    script->SetName("SampleCraftedLoads");
+    script->SetNames(EngineString("SampleCraftedLoads"), EngineString(""), EngineString("KestoSampleScripts.dll"));
+    scripting->GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
+    mainData.push_back({ script, nextLocalID++ });
+    Kesto::GameObject& loader = CreateGameObjectWithComponents("Crafted Loads", "Transform", nullptr);
+    behaviour->Reset();
+    loader.AddComponentInternal(behaviour);
+    behaviour->SetScript(PPtr<MonoScript>(script));
+    AddGameObject(loader, nextLocalID, mainData);
+
     Kesto::GameObject& cameraObject = CreateGameObjectWithComponents("Crafted Camera", "Transform", "Camera", nullptr);
     TransformOf(cameraObject).SetPosition(Vector3f(0, 0, -10));
     AddGameObject(cameraObject, nextLocalID, mainData);
@@ -168,6 +200,13 @@ bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder
     navigation->SetNavMesh(navMesh);
 
     std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
+    // The resource's file first: the resource manager's references to it become external ones.
+    if (!WriteTestSerializedFile(folder + "/resources.assets",
+            MakeTestSerializedFileFromObjects(GetPersistentManager(), "resources.assets", shared)))
+    {
+        fprintf(stderr, "KestoSampleData: cannot write %s/resources.assets\n", folder.c_str());
+        return false;
+    }
     TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), "mainData", mainData);
     for (TestSerializedObject& object : file.objects)
         if (object.localID == signsLocalID)
