@@ -122,6 +122,8 @@ public:
     // steps (steps times particles) it runs: time beyond either is dropped.
     enum { kMaxSimulationSteps = 10000 };
     static constexpr double kMaxParticleSteps = 3e7;
+    // One frame's update steps far less: a runaway speed must not stall every frame.
+    static constexpr double kMaxFrameParticleSteps = 1e6;
 
     ParticleSystemReadOnlyState& GetReadOnlyState() { return *m_ReadOnlyState; }
     const ParticleSystemReadOnlyState& GetReadOnlyState() const { return *m_ReadOnlyState; }
