@@ -521,6 +521,7 @@ TestSerializedFile BundleFile(const char* path, bool missingComponent, void (*cr
     {
         // Plain links again, so that the live copies can go.
         TransformOf(prefab).GetParentPtrInternal().SetPointer(nullptr);
+        TransformOf(child).GetParentPtrInternal().SetPointer(nullptr);
         TransformOf(prefab).GetChildrenInternal().clear();
         TransformOf(child).GetChildrenInternal().clear();
         TransformOf(child).SetParent(&TransformOf(prefab));

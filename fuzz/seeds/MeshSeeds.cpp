@@ -122,6 +122,30 @@ void MeshSeeds(void (*put)(const char* target, const std::string& name, const st
         DestroySingleObject(mesh);
     }
 
+    {
+        // Seven vertices whose normals all point away: their signs take no bits, so a count of
+        // 2^31 signs is held by no data at all.
+        Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        mesh->Reset();
+        mesh->SetName("Seed");
+        std::vector<Vector3f> positions, normals;
+        for (int v = 0; v < 7; ++v)
+        {
+            positions.push_back(Vector3f(float(v), float(v % 2), 0));
+            normals.push_back(Normalize(Vector3f(0.1f * float(v), 0.2f, -1.0f)));
+        }
+        mesh->SetVertices(positions.data(), 7);
+        mesh->SetNormals(normals.data(), 7);
+        const uint16_t indices[6] = { 0, 1, 2, 2, 1, 3 };
+        mesh->SetTriangles(indices, 6, 0, kPrimitiveTriangles, kIndicesAre16Bit);
+        mesh->RecalculateBounds();
+        mesh->SetMeshCompression(2);
+        const std::vector<uint8_t> stored = Bytes([&](BinaryWriteTransfer& w) { mesh->VirtualTransferWrite(w); });
+        put("MeshFuzzer", "compressed-zero-bit-signs", stored);
+        put("MeshFuzzer", "compressed-zero-bit-signs-past-the-vertices", ReplaceWord(stored, 7, 0x80000000u));
+        DestroySingleObject(mesh);
+    }
+
     CompressedAnimationCurve record;
     record.CompressQuaternionCurve(MakeCurve());
     const std::vector<uint8_t> curve = Bytes([&](BinaryWriteTransfer& w) { record.Transfer(w); });

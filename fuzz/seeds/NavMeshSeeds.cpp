@@ -83,4 +83,14 @@ void WriteNavMeshSeeds(NavMeshSeedSink sink)
     wideWriter.AddTile((1u << 22) | (5u << 2), data);
     wideWriter.Write(blob);
     sink("wide-capacity-one-tile", blob.data(), blob.size());
+    // Two tiles side by side in slots far apart, the highest legal one among them: one slot
+    // each is made.
+    NavMeshTileWriter beside = Grid(1, 1, 1, 4.0f, 0.0f);
+    dynamic_array<uint8_t> besideData(kMemNavigation);
+    beside.Write(besideData);
+    NavMeshBlobWriter farWriter(wide);
+    farWriter.AddTile((1u << 22) | (((1u << 20) - 1) << 2), data);
+    farWriter.AddTile((3u << 22) | (7u << 2), besideData);
+    farWriter.Write(blob);
+    sink("wide-capacity-slots-far-apart", blob.data(), blob.size());
 }

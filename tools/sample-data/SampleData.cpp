@@ -4,9 +4,10 @@
 // Options write the broken variants the start-up tests use.
 //
 //   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-guisample]
-//                   [-appvariant CLASS] [-uiscene]
+//                   [-appvariant CLASS] [-uiscene] [-crafted]
 //
-// With -uiscene it writes the UI sample scene instead (SampleUIScene.h).
+// With -uiscene it writes the UI sample scene instead (SampleUIScene.h), with -crafted the
+// crafted data folder (SampleCrafted.h).
 
 #include <map>
 #include <cstdio>
@@ -92,6 +93,7 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "tools/sample-data/SampleTerrain.h"
 #include "tools/sample-data/SampleUIScene.h"
+#include "tools/sample-data/SampleCrafted.h"
 #include "tools/sample-data/SampleParticleBindings.h"
 #include "tools/sample-data/SampleSceneApi.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -110,6 +112,7 @@ namespace
         int targetGlesGraphics = -1; // the player settings' graphics API, when given
         std::string appVariant;     // a sample script class run by one more scene object
         bool uiScene = false;       // the UI sample scene instead of the main one
+        bool crafted = false;       // the crafted data folder instead of the main scene
         bool guiSample = false;     // the GUI folder: one camera and the GUI sample script
     };
 
@@ -134,6 +137,8 @@ namespace
                 options.appVariant = argv[++i];
             else if (arg == "-corruptlevel")
                 options.corruptLevel = true;
+            else if (arg == "-crafted")
+                options.crafted = true;
             else if (arg == "-uiscene")
                 options.uiScene = true;
             else if (arg == "-guisample")
@@ -309,7 +314,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene] [-guisample]\n");
+        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene] [-guisample] [-crafted]\n");
         return 2;
     }
     if (!CreateDirectoryRecursive(EngineString(options.folder.c_str())))
@@ -424,6 +429,14 @@ int main(int argc, char** argv)
     if (options.uiScene)
     {
         if (!WriteSampleUIScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
+            return 1;
+        printf("KestoSampleData: wrote %s\n", options.folder.c_str());
+        fflush(stdout);
+        _Exit(0);
+    }
+    if (options.crafted)
+    {
+        if (!WriteSampleCraftedScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
             return 1;
         printf("KestoSampleData: wrote %s\n", options.folder.c_str());
         fflush(stdout);

@@ -231,10 +231,14 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     for (const PackedBitVector* vector : all)
         usable = usable && vector->HoldsAllItems();
     usable = usable && (m_UV.m_NumItems == 0 || CountIsOneOf(m_UV.m_NumItems, 2 * n, 4 * n));
-    usable = usable && CountIsOneOf(m_Normals.m_NumItems, 0, 2 * n) && (m_Normals.m_NumItems == 0 || m_NormalSigns.m_NumItems >= n);
+    // Zero-bit vectors hold any count in no data, so every count is also bounded by what the
+    // vertices use: one normal sign and two tangent signs a vertex, at most three stored weights
+    // and four bone indices a vertex.
+    usable = usable && CountIsOneOf(m_Normals.m_NumItems, 0, 2 * n) && m_NormalSigns.m_NumItems == (m_Normals.m_NumItems != 0 ? n : 0);
     usable = usable && CountIsOneOf(m_Tangents.m_NumItems, 0, 2 * n) &&
-        (m_Tangents.m_NumItems == 0 || m_TangentSigns.m_NumItems >= 2 * n);
+        m_TangentSigns.m_NumItems == (m_Tangents.m_NumItems != 0 ? 2 * n : 0);
     usable = usable && CountIsOneOf(m_Colors.m_NumItems, 0, n);
+    usable = usable && m_Weights.m_NumItems <= 3 * n && m_BoneIndices.m_NumItems <= 4 * n;
 
     dynamic_array<uint32_t> weights(kMemTempAlloc), bones(kMemTempAlloc);
     if (usable && m_Weights.m_NumItems != 0)
@@ -356,6 +360,9 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     LogMeshError(mesh, FormatString("The compressed data of mesh '%s' does not hold what its counts say; the mesh is left empty",
         mesh.GetName()).c_str());
     indices.clear_dealloc();
+    // The sub-meshes stay (materials are matched to them by index), each with nothing in it.
+    for (SubMesh& sub : mesh.GetSubMeshes())
+        sub = SubMesh();
     skin.clear_dealloc();
     mesh.GetBindPose().clear_dealloc();
     data.Clear();

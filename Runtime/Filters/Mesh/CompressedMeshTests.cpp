@@ -290,6 +290,16 @@ TEST_F(MeshTest, NormalsOutsideTheUnitCircleComeBackInThePlane)
     Destroy(mesh);
 }
 
+namespace
+{
+    void ZeroBits(PackedBitVector& v, uint32_t count)
+    {
+        v.m_NumItems = count;
+        v.m_BitSize = 0;
+        v.m_Data.clear();
+    }
+}
+
 // Damaged compressed data: each case is refused whole with the error, and the mesh stays
 // without vertices, indices and skin.
 TEST_F(MeshTest, CompressedDataThatDoesNotHoldItsCountsIsRefusedWhole)
@@ -335,6 +345,14 @@ TEST_F(MeshTest, CompressedDataThatDoesNotHoldItsCountsIsRefusedWhole)
              m.m_Vertices.m_BitSize = 0;
              m.m_Vertices.m_Data.clear();
          } },
+        // Zero bits hold any count in no data: these must be refused before anything is made
+        // for them.
+        { "normal signs of zero bits far past the vertices", [](CompressedMesh& m) { ZeroBits(m.m_NormalSigns, 0x80000000u); } },
+        { "tangent signs of zero bits far past the vertices", [](CompressedMesh& m) { ZeroBits(m.m_TangentSigns, 0xFFFFFFFFu); } },
+        { "a normal sign too many", [n](CompressedMesh& m) { ZeroBits(m.m_NormalSigns, n + 1); } },
+        { "signs without their normals", [](CompressedMesh& m) { m.m_Normals.Clear(); } },
+        { "weights of zero bits far past the vertices", [](CompressedMesh& m) { ZeroBits(m.m_Weights, 0x7FFFFFFFu); } },
+        { "bone indices of zero bits far past the vertices", [](CompressedMesh& m) { ZeroBits(m.m_BoneIndices, 0xFFFFFFF0u); } },
         { "bind poses not in sixteens", [](CompressedMesh& m) {
              const float values[5] = { 1, 2, 3, 4, 5 };
              m.m_BindPoses.PackFloats(values, 1, 4, 5, 8, false);
@@ -348,6 +366,10 @@ TEST_F(MeshTest, CompressedDataThatDoesNotHoldItsCountsIsRefusedWhole)
         Mesh* mesh = NewMesh();
         mesh->SetName("Damaged");
         mesh->GetBindPose().push_back(Matrix4x4f::identity);
+        SubMesh sub;
+        sub.indexCount = 6;
+        sub.vertexCount = 4;
+        mesh->GetSubMeshes().push_back(sub);
         LogCapture log;
         EXPECT_FALSE(damaged.Decompress(*mesh));
         ASSERT_EQ(1u, log.entries().size());
@@ -357,6 +379,13 @@ TEST_F(MeshTest, CompressedDataThatDoesNotHoldItsCountsIsRefusedWhole)
         EXPECT_TRUE(mesh->GetIndexBuffer().empty());
         EXPECT_TRUE(mesh->GetSkin().empty());
         EXPECT_TRUE(mesh->GetBindPose().empty());
+        const size_t subMeshes = mesh->GetSubMeshes().size();
+        EXPECT_LE(1u, subMeshes);
+        for (const SubMesh& kept : mesh->GetSubMeshes())
+        {
+            EXPECT_EQ(0u, kept.indexCount);
+            EXPECT_EQ(0u, kept.vertexCount);
+        }
         Destroy(mesh);
     }
     Mesh* mesh = NewMesh();

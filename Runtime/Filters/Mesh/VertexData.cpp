@@ -424,6 +424,9 @@ void VertexData::Transfer(TransferFunction& transfer)
         // A layout too large for any block was emptied by UpdateStreams: the stored bytes go too.
         if (m_VertexCount != storedVertexCount)
             usable = false;
+        // Vertices without any channel take no bytes, so no data backs their count.
+        if (m_VertexCount != 0 && m_VertexSize == 0)
+            usable = false;
 
         int32_t size = 0;
         transfer.TransferTypelessSize(size, "m_DataSize", kHideInEditorMetaFlag);

@@ -372,6 +372,24 @@ TEST(VertexData, StoredBlocksThatDoNotFitTheirLayoutAreRefused)
         EXPECT_EQ(0u, read.GetVertexCount()) << c.what;
         EXPECT_EQ(nullptr, read.GetDataPtr()) << c.what;
     }
+    // Vertices without a channel: no bytes back their count, however large.
+    for (uint32_t count : { 1u, 0x0F000000u })
+    {
+        dynamic_array<uint8_t> bare;
+        auto put = [&bare](uint32_t v) { for (int i = 0; i < 4; ++i) bare.push_back(uint8_t(v >> (8 * i))); };
+        put(0);
+        put(count);
+        put(6);
+        for (int i = 0; i < 24; ++i)
+            bare.push_back(0);
+        put(0);
+        put(0);
+        VertexData read;
+        LogCapture log;
+        ReadFromBytes(read, bare);
+        EXPECT_EQ(1, log.Count("Vertex data does not match its channel layout")) << count;
+        EXPECT_EQ(0u, read.GetVertexCount()) << count;
+    }
     // A larger stored size is kept.
     dynamic_array<uint8_t> larger = good;
     const uint32_t bigger = 4 * 32 + 8;

@@ -119,9 +119,12 @@ public:
     // The most triggers one parent records in one frame.
     enum { kMaxSubEmitterCommands = 1024 };
     // The most steps one update runs (200 s at the default fixed step), and the most particle
-    // steps (steps times particles) it runs: time beyond either is dropped.
+    // steps (steps times particles) a prewarm or simulation runs (10,000 particles over 200
+    // steps): time beyond either is dropped.
     enum { kMaxSimulationSteps = 10000 };
-    static constexpr double kMaxParticleSteps = 3e7;
+    static constexpr double kMaxParticleSteps = 2e6;
+    // One frame's update steps less: a runaway speed must not stall every frame.
+    static constexpr double kMaxFrameParticleSteps = 5e5;
 
     ParticleSystemReadOnlyState& GetReadOnlyState() { return *m_ReadOnlyState; }
     const ParticleSystemReadOnlyState& GetReadOnlyState() const { return *m_ReadOnlyState; }

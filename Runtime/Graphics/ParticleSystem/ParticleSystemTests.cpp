@@ -634,6 +634,26 @@ TEST_F(ParticleSystemTest, ASystemDestroyedWhileItsFrameRunsWaitsForTheJobs)
     DestroyJobScheduler();
 }
 
+// A frame of a full system at a runaway speed steps no more particles than a frame's budget,
+// far less than the time it was given (300 s of 0.03 s steps).
+TEST_F(ParticleSystemTest, AFramesStepsTimesParticlesAreBounded)
+{
+    ParticleSystem& system = NewSystem();
+    system.GetReadOnlyState().looping = true;
+    system.GetInitialModule().SetMaxNumParticles(5000);
+    system.GetInitialModule().GetLifeTimeCurve().SetScalar(1000.0f);
+    system.GetEmissionModule().GetRate().SetScalar(1e6f);
+    system.GetReadOnlyState().speed = 1e30f;
+    LogCapture log;
+    Frame(0.02f);
+    EXPECT_EQ(1, log.Count("too long to step"));
+    EXPECT_EQ(5000, system.GetParticleCount());
+    const double stepped = double(system.GetState().numLoops) * system.GetReadOnlyState().lengthInSec + system.GetState().t;
+    // The first step fills the system; then each step costs 5000.
+    EXPECT_LE(stepped, (ParticleSystem::kMaxFrameParticleSteps / 5000.0 + 2.0) * 0.03 + 1e-3);
+    EXPECT_GT(stepped, 0.03);
+}
+
 // Speeds and times no update can step (from a file or a script) end in bounded time: the time
 // beyond the step bounds is dropped with one warning, and nothing becomes infinite.
 TEST_F(ParticleSystemTest, RunawaySpeedsAndTimesStepABoundedAmount)

@@ -392,11 +392,12 @@ void ParticleSystem::UpdateSteps(ParticleSystemParticles& ps, float step, bool u
     const int n = std::min(int(state.accumulatedDt / step), int(kMaxSimulationSteps)) - 1;
     int k = 0;
     double work = 0.0;
+    const double budget = state.inJob ? kMaxFrameParticleSteps : kMaxParticleSteps;
     while (state.accumulatedDt >= step)
     {
         // Steps times particles: a large system stepped through a long time stops here.
         work += std::max<double>(1.0, useProcedural ? double(state.emissionCommands.size()) : double(ps.GetParticleCount()));
-        if (k >= int(kMaxSimulationSteps) || (k > 0 && work > kMaxParticleSteps))
+        if (k >= int(kMaxSimulationSteps) || (k > 0 && work > budget))
         {
             state.droppedTime = true;
             state.accumulatedDt = 0.0f;

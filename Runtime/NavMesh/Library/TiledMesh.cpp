@@ -1,6 +1,7 @@
 #include "Runtime/NavMesh/Library/TiledMesh.h"
 #include "Runtime/NavMesh/Library/NavGeometry.h"
 #include "Runtime/NavMesh/Library/NavMemory.h"
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -29,6 +30,7 @@ dtTiledMesh::dtTiledMesh()
     m_PositionLookup = nullptr;
     m_NextFree = nullptr;
     m_Tiles = nullptr;
+    m_SlotIndices = nullptr;
     m_SaltBits = m_TileBits = m_PolyBits = 0;
     m_ChangeCounter = 1;
     ForgetUsedCells();
@@ -46,8 +48,10 @@ void dtTiledMesh::Release()
             dtFree(m_Tiles[i].data);
     dtFree(m_PositionLookup);
     dtFree(m_Tiles);
+    dtFree(m_SlotIndices);
     m_PositionLookup = nullptr;
     m_Tiles = nullptr;
+    m_SlotIndices = nullptr;
     m_NextFree = nullptr;
     m_TileCapacity = 0;
     m_TileCount = 0;
@@ -60,7 +64,7 @@ void dtTiledMesh::ForgetUsedCells()
     m_MaxCellX = m_MaxCellY = INT32_MIN;
 }
 
-dtResult dtTiledMesh::Init(const dtTiledMeshParams& params, int32_t slotCount)
+dtResult dtTiledMesh::Init(const dtTiledMeshParams& params, int32_t slotCount, const uint32_t* slotIndices)
 {
     Release();
     if (params.tileCapacity < 1 || params.tilePolygonCapacity < 1)
@@ -77,6 +81,22 @@ dtResult dtTiledMesh::Init(const dtTiledMeshParams& params, int32_t slotCount)
     m_TileCapacity = slotCount >= 1 && slotCount < params.tileCapacity ? slotCount : params.tileCapacity;
     m_LookupSize = int32_t(dtNextPowerOfTwo(unsigned(dtMax(1, m_TileCapacity / 4))));
     m_LookupMask = m_LookupSize - 1;
+    if (slotIndices != nullptr)
+    {
+        for (int32_t i = 0; i < m_TileCapacity; ++i)
+            if (slotIndices[i] >= uint32_t(params.tileCapacity) || (i > 0 && slotIndices[i] <= slotIndices[i - 1]))
+            {
+                Release();
+                return NAV_FAILURE | NAV_INVALID_PARAM;
+            }
+        m_SlotIndices = dtAllocateArray<uint32_t>(size_t(m_TileCapacity));
+        if (m_SlotIndices == nullptr)
+        {
+            Release();
+            return NAV_FAILURE | NAV_OUT_OF_MEMORY;
+        }
+        std::memcpy(m_SlotIndices, slotIndices, sizeof(uint32_t) * size_t(m_TileCapacity));
+    }
     m_Tiles = dtAllocateArray<dtTile>(size_t(m_TileCapacity));
     m_PositionLookup = dtAllocateArray<dtTile*>(size_t(m_LookupSize));
     if (m_Tiles == nullptr || m_PositionLookup == nullptr)
@@ -112,8 +132,10 @@ dtResult dtTiledMesh::InitFromBlob(const uint8_t* blob, size_t blobSize)
         return header.tileCount == 0 ? NAV_SUCCESS : (NAV_FAILURE | NAV_INVALID_PARAM);
     }
     // Every record is checked against the bytes before anything is made: a count or a
-    // capacity from the header alone never reserves memory. Only the slots up to the highest
-    // one a record names are made (nothing adds tiles to a mesh loaded from a blob).
+    // capacity from the header alone never reserves memory. Only as many slots as there are
+    // records are made (nothing adds tiles to a mesh loaded from a blob): the first ones when
+    // the records name no slot far past their count, else the slots they name and the lowest
+    // free ones for the records that name none.
     if (uint64_t(header.tileCount) > (blobSize - sizeof(dtMeshBlobHeader)) / sizeof(dtMeshBlobTileHeader))
         return NAV_FAILURE | NAV_INVALID_PARAM;
     if (header.params.tileCapacity < 1 || header.params.tilePolygonCapacity < 1)
@@ -122,6 +144,8 @@ dtResult dtTiledMesh::InitFromBlob(const uint8_t* blob, size_t blobSize)
     const uint32_t polyBits = dtLog2(dtNextPowerOfTwo(unsigned(header.params.tilePolygonCapacity)));
     if (tileBits + polyBits >= 32)
         return NAV_FAILURE | NAV_INVALID_PARAM;
+    const uint32_t tileMask = (1u << tileBits) - 1;
+    auto recordSlot = [&](const dtMeshBlobTileHeader& record) { return (record.tileHandle >> polyBits) & tileMask; };
     int64_t slots = header.tileCount;
     for (size_t t = 0, at = sizeof(dtMeshBlobHeader); t < size_t(header.tileCount); ++t)
     {
@@ -134,9 +158,42 @@ dtResult dtTiledMesh::InitFromBlob(const uint8_t* blob, size_t blobSize)
             return NAV_FAILURE | NAV_INVALID_PARAM;
         at += size_t(record.dataSize);
         if (record.tileHandle != 0)
-            slots = dtMax<int64_t>(slots, int64_t((record.tileHandle >> polyBits) & ((1u << tileBits) - 1)) + 1);
+            slots = dtMax<int64_t>(slots, int64_t(recordSlot(record)) + 1);
     }
-    const dtResult status = Init(header.params, int32_t(dtMin<int64_t>(slots, header.params.tileCapacity)));
+    slots = dtMin<int64_t>(slots, header.params.tileCapacity);
+    dtResult status;
+    if (slots <= 2 * int64_t(header.tileCount))
+        status = Init(header.params, int32_t(slots));
+    else
+    {
+        // The named slots, ascending and once each, then the lowest free ones up to the count.
+        uint32_t* indices = dtAllocateArray<uint32_t>(size_t(header.tileCount));
+        if (indices == nullptr)
+            return NAV_FAILURE | NAV_OUT_OF_MEMORY;
+        size_t named = 0;
+        for (size_t t = 0, at = sizeof(dtMeshBlobHeader); t < size_t(header.tileCount); ++t)
+        {
+            dtMeshBlobTileHeader record;
+            std::memcpy(&record, blob + at, sizeof(record));
+            at += sizeof(record) + size_t(record.dataSize);
+            if (record.tileHandle != 0)
+                indices[named++] = recordSlot(record);
+        }
+        std::sort(indices, indices + named);
+        named = size_t(std::unique(indices, indices + named) - indices);
+        size_t count = named;
+        for (uint32_t candidate = 0, n = 0; count < size_t(header.tileCount) && candidate < uint32_t(header.params.tileCapacity); ++candidate)
+        {
+            while (n < named && indices[n] < candidate)
+                ++n;
+            if (n < named && indices[n] == candidate)
+                continue;
+            indices[count++] = candidate;
+        }
+        std::inplace_merge(indices, indices + named, indices + count);
+        status = Init(header.params, int32_t(count), indices);
+        dtFree(indices);
+    }
     if (NavFailed(status))
         return status;
 
@@ -212,9 +269,9 @@ dtResult dtTiledMesh::AddTile(uint8_t* data, int32_t dataSize, int32_t flags, dt
     {
         uint32_t salt, tileIndex, polyIndex;
         DecodePolyHandle(wantedHandle, salt, tileIndex, polyIndex);
-        if (tileIndex >= uint32_t(m_TileCapacity))
+        dtTile* target = SlotOfIndex(tileIndex);
+        if (target == nullptr)
             return NAV_FAILURE | NAV_OUT_OF_MEMORY;
-        dtTile* target = &m_Tiles[tileIndex];
         dtTile* previous = nullptr;
         dtTile* walk = m_NextFree;
         while (walk != nullptr && walk != target)
@@ -347,6 +404,18 @@ void dtTiledMesh::TileCoordinatesAt(const float* position, int& tx, int& ty) con
     ty = fy == fy ? int(dtClamp(fy, -limit, limit)) : 0;
 }
 
+dtTile* dtTiledMesh::SlotOfIndex(uint32_t tileIndex) const
+{
+    if (m_Tiles == nullptr)
+        return nullptr;
+    if (m_SlotIndices == nullptr)
+        return tileIndex < uint32_t(m_TileCapacity) ? &m_Tiles[tileIndex] : nullptr;
+    const uint32_t* begin = m_SlotIndices;
+    const uint32_t* end = begin + m_TileCapacity;
+    const uint32_t* at = std::lower_bound(begin, end, tileIndex);
+    return at != end && *at == tileIndex ? &m_Tiles[at - m_SlotIndices] : nullptr;
+}
+
 const dtTile* dtTiledMesh::GetTile(int index) const
 {
     if (index < 0 || index >= m_TileCapacity || m_Tiles == nullptr)
@@ -367,9 +436,10 @@ dtResult dtTiledMesh::ResolvePolyHandle(dtPolyHandle handle, const dtTile** tile
         return NAV_FAILURE;
     uint32_t salt, tileIndex, polyIndex;
     DecodePolyHandle(handle, salt, tileIndex, polyIndex);
-    if (tileIndex >= uint32_t(m_TileCapacity) || m_Tiles == nullptr)
+    const dtTile* found = SlotOfIndex(tileIndex);
+    if (found == nullptr)
         return NAV_FAILURE | NAV_INVALID_PARAM;
-    const dtTile& slot = m_Tiles[tileIndex];
+    const dtTile& slot = *found;
     if (slot.salt != salt || slot.header == nullptr || polyIndex >= uint32_t(slot.header->polygonCount))
         return NAV_FAILURE | NAV_INVALID_PARAM;
     if (tile != nullptr)
@@ -383,8 +453,9 @@ void dtTiledMesh::ResolvePolyHandleUnchecked(dtPolyHandle handle, const dtTile**
 {
     uint32_t salt, tileIndex, polyIndex;
     DecodePolyHandle(handle, salt, tileIndex, polyIndex);
-    *tile = &m_Tiles[tileIndex];
-    *polygon = &m_Tiles[tileIndex].polygons[polyIndex];
+    const dtTile* slot = m_SlotIndices == nullptr ? &m_Tiles[tileIndex] : SlotOfIndex(tileIndex);
+    *tile = slot;
+    *polygon = &slot->polygons[polyIndex];
 }
 
 bool dtTiledMesh::IsValidPolyHandle(dtPolyHandle handle) const

@@ -71,8 +71,10 @@ public:
     dtTiledMesh& operator=(const dtTiledMesh&) = delete;
 
     // slotCount (when not -1) makes only that many of the capacity's tile slots: the handles
-    // keep the capacity's layout, and a slot past them is never handed out.
-    dtResult Init(const dtTiledMeshParams& params, int32_t slotCount = -1);
+    // keep the capacity's layout, and a slot past them is never handed out. slotIndices (when
+    // given: slotCount ascending indices below the capacity) names the slots made; otherwise
+    // they are the first slotCount.
+    dtResult Init(const dtTiledMeshParams& params, int32_t slotCount = -1, const uint32_t* slotIndices = nullptr);
     dtResult InitFromBlob(const uint8_t* blob, size_t blobSize);
     dtResult AddTile(uint8_t* data, int32_t dataSize, int32_t flags, dtTileHandle wantedHandle, dtTileHandle* outHandle);
 
@@ -80,6 +82,8 @@ public:
     int TilesInCell(int x, int y, const dtTile** out, int max) const;
     int TilesBeside(int x, int y, int side, const dtTile** out, int max) const;
     void TileCoordinatesAt(const float* position, int& tx, int& ty) const;
+    // The slots made, 0 to GetTileCapacity() - 1 (not their handles' indices when the slots
+    // were named).
     const dtTile* GetTile(int index) const;
     int GetTileCapacity() const { return m_TileCapacity; }
     int GetTileCount() const { return m_TileCount; }
@@ -131,7 +135,13 @@ private:
     void LinkBorderEdges(dtTile* tile, dtTile* target, int side);
     void LinkForeignOffMeshEnds(dtTile* tile, dtTile* target, int side);
     int FindBorderPartners(const float* va, const float* vb, const dtTile* tile, int side, dtPolyHandle* handles, float* ranges, int max) const;
-    int TileIndex(const dtTile* tile) const { return int(tile - m_Tiles); }
+    int TileIndex(const dtTile* tile) const
+    {
+        const int slot = int(tile - m_Tiles);
+        return m_SlotIndices != nullptr ? int(m_SlotIndices[slot]) : slot;
+    }
+    // The slot of a handle's tile index, or null when none was made for it.
+    dtTile* SlotOfIndex(uint32_t tileIndex) const;
     int NeighbourCell(int x, int y, int side, int& nx, int& ny) const;
 
     dtTiledMeshParams m_Params;
@@ -142,6 +152,8 @@ private:
     dtTile** m_PositionLookup;
     dtTile* m_NextFree;
     dtTile* m_Tiles;
+    // The handle index of each slot, ascending; null when slot i has index i.
+    uint32_t* m_SlotIndices;
     uint32_t m_SaltBits;
     uint32_t m_TileBits;
     uint32_t m_PolyBits;

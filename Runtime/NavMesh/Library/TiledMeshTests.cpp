@@ -107,7 +107,8 @@ TEST(TiledMesh, BlobHeadersAreChecked)
 }
 
 // A header's counts are checked against the bytes before any slot is made, and a large tile
-// capacity (legal: it sets the handles' layout) makes only the slots the records name.
+// capacity (legal: it sets the handles' layout) makes only as many slots as there are records,
+// however high the slots they name.
 TEST(TiledMesh, BlobCountsAreBoundByItsBytes)
 {
     const int32_t capacity = 1 << 20;
@@ -123,19 +124,51 @@ TEST(TiledMesh, BlobCountsAreBoundByItsBytes)
         EXPECT_EQ(0, mesh.GetTileCapacity());
     }
     NavMeshTileWriter square = GridTile(0, 0, 1, 1, 1.0f, 0.0f, 0.0f, "#");
-    dynamic_array<uint8_t> data(kMemNavigation);
+    NavMeshTileWriter beside = GridTile(1, 0, 1, 1, 1.0f, 1.0f, 0.0f, "#");
+    dynamic_array<uint8_t> data(kMemNavigation), besideData(kMemNavigation);
     square.Write(data);
-    NavMeshBlobWriter writer(Params(capacity, 4));
-    writer.AddTile((1u << 22) | (2u << 2), data); // slot 2 of the capacity's layout
-    dynamic_array<uint8_t> blob(kMemNavigation);
-    writer.Write(blob);
-    dtTiledMesh mesh;
-    ASSERT_EQ(NAV_SUCCESS, mesh.InitFromBlob(blob.data(), blob.size()));
-    EXPECT_EQ(1, mesh.GetTileCount());
-    EXPECT_EQ(3, mesh.GetTileCapacity());
-    EXPECT_EQ(20u, mesh.GetTileBits());
-    EXPECT_NE(nullptr, mesh.GetTileAt(0, 0, 0));
-    EXPECT_TRUE(mesh.IsValidPolyHandle(mesh.EncodePolyHandle(1, 2, 0)));
+    beside.Write(besideData);
+    struct Case { uint32_t first, second; int slotsMade; };
+    const Case cases[] = {
+        { 0, 1, 2 }, // the writer's own: the first slots
+        { 3, 0, 4 }, // a few past the records: still the first slots
+        { uint32_t(capacity - 1), 5, 2 }, // far apart: the two named ones
+        { 7, 1000, 2 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        NavMeshBlobWriter writer(Params(capacity, 4));
+        writer.AddTile((3u << 22) | (c.first << 2), data);
+        writer.AddTile((1u << 22) | (c.second << 2), besideData);
+        dynamic_array<uint8_t> blob(kMemNavigation);
+        writer.Write(blob);
+        dtTiledMesh mesh;
+        ASSERT_EQ(NAV_SUCCESS, mesh.InitFromBlob(blob.data(), blob.size()));
+        EXPECT_EQ(2, mesh.GetTileCount());
+        EXPECT_EQ(c.slotsMade, mesh.GetTileCapacity());
+        EXPECT_EQ(20u, mesh.GetTileBits());
+        // Each tile keeps the handle its record names, and the border links use them.
+        const dtTile* a = mesh.GetTileAt(0, 0, 0);
+        const dtTile* b = mesh.GetTileAt(1, 0, 0);
+        ASSERT_NE(nullptr, a);
+        ASSERT_NE(nullptr, b);
+        EXPECT_EQ(mesh.EncodePolyHandle(3, c.first, 0), mesh.FirstPolyHandleOfTile(a));
+        EXPECT_EQ(mesh.EncodePolyHandle(1, c.second, 0), mesh.FirstPolyHandleOfTile(b));
+        const dtTile* resolved = nullptr;
+        ASSERT_EQ(NAV_SUCCESS, mesh.ResolvePolyHandle(mesh.EncodePolyHandle(1, c.second, 0), &resolved, nullptr));
+        EXPECT_EQ(b, resolved);
+        const dtPolygon* polygon = nullptr;
+        mesh.ResolvePolyHandleUnchecked(mesh.EncodePolyHandle(3, c.first, 0), &resolved, &polygon);
+        EXPECT_EQ(a, resolved);
+        EXPECT_EQ(&a->polygons[0], polygon);
+        int borderLinks = 0;
+        for (uint32_t i = a->polygons[0].firstLink; i != NAV_NULL_LINK; i = a->links[i].next)
+            borderLinks += a->links[i].ref == mesh.EncodePolyHandle(1, c.second, 0);
+        EXPECT_EQ(1, borderLinks);
+        EXPECT_FALSE(mesh.IsValidPolyHandle(mesh.EncodePolyHandle(1, c.second + 1, 0)));
+        EXPECT_FALSE(mesh.IsValidPolyHandle(mesh.EncodePolyHandle(1, c.first, 0)));
+    }
 }
 
 TEST(TiledMesh, EmptyBlobLoadsWithZeroWidths)
