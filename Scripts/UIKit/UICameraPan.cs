@@ -112,6 +112,8 @@ public class UICameraPan : RealTimeBehaviour
             firstDragSeen = true;
             return;
         }
+        if (boundsRoot == null || ownTransform == null)
+            return;
         if (UICamera.activePointer != null)
             UICamera.activePointer.clickPolicy = UICamera.ClickPolicy.UnlessDragged;
         if (screenRoot != null)

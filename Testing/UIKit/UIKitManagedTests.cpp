@@ -351,3 +351,8 @@ TEST_F(UIKit, ScreenAnchorTests) { ScriptingTests::RunManagedTestClass("UIScreen
 TEST_F(UIKit, ScreenStretchTests) { ScriptingTests::RunManagedTestClass("UIScreenStretchTests"); }
 TEST_F(UIKit, AlphaColorDriverTests) { ScriptingTests::RunManagedTestClass("UIAlphaColorDriverTests"); }
 TEST_F(UIKit, SpriteFrameAnimationTests) { ScriptingTests::RunManagedTestClass("UISpriteFrameAnimationTests"); }
+TEST_F(UIKit, ScrollAreaTests) { ScriptingTests::RunManagedTestClass("UIScrollAreaTests"); }
+TEST_F(UIKit, ScrollBarTests) { ScriptingTests::RunManagedTestClass("UIScrollBarTests"); }
+TEST_F(UIKit, LayoutTests) { ScriptingTests::RunManagedTestClass("UILayoutTests"); }
+TEST_F(UIKit, DragMoverTests) { ScriptingTests::RunManagedTestClass("UIDragMoverTests"); }
+TEST_F(UIKit, SnapToChildTests) { ScriptingTests::RunManagedTestClass("UISnapToChildTests"); }
