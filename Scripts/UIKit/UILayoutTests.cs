@@ -136,5 +136,34 @@ namespace KestoEngineTests
                 Near(new Vector3(17f, 2f, 0f), a.localPosition, "upward rows");
             }
         }
+
+        // Kept within its panel: a table laid out past the clip is brought back at once.
+        public static void TestTableKeptWithinItsPanel()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UIWidgetPanel panel = scene.MakePanel("Window");
+                panel.clipping = UIClipMode.Hard;
+                panel.clipArea = new Vector4(0f, 0f, 100f, 100f);
+                GameObject top = scene.Make("Table");
+                top.transform.parent = panel.transform;
+                top.transform.localPosition = new Vector3(200f, 0f, 0f);
+                UITableLayout table = top.AddComponent<UITableLayout>();
+                table.keepWithinPanel = true;
+                Cell(scene, top.transform, "a", new Vector2(20f, 20f));
+                table.RunStart();
+                Bounds b = UIMath.WidgetBoundsIn(panel.transform, top.transform);
+                Check.True(b.max.x <= 50.001f && b.min.x >= -50.001f, "inside the clip: " + b);
+
+                // Without keepWithinPanel nothing is touched.
+                GameObject free = scene.Make("Free");
+                free.transform.parent = panel.transform;
+                free.transform.localPosition = new Vector3(300f, 0f, 0f);
+                UITableLayout loose = free.AddComponent<UITableLayout>();
+                Cell(scene, free.transform, "b", new Vector2(20f, 20f));
+                loose.RunStart();
+                Check.Same(300f, free.transform.localPosition.x);
+            }
+        }
     }
 }

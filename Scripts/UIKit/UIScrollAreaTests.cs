@@ -325,5 +325,31 @@ namespace KestoEngineTests
                 Check.True(thumb.gameObject.activeSelf);
             }
         }
+
+        // Contents of no size, and an area without bars, leave everything where it is.
+        public static void TestZeroSizeContentsLeavePositionsUnchanged()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UIWidgetPanel panel = scene.MakePanel("Empty");
+                panel.clipping = UIClipMode.Hard;
+                panel.clipArea = new Vector4(5f, 6f, 100f, 100f);
+                UIScrollArea area = panel.gameObject.AddComponent<UIScrollArea>();
+                UIScrollBar bar = scene.Make("V").AddComponent<UIScrollBar>();
+                area.verticalBar = bar;
+                area.RunStart();
+                area.SetScrollFraction(0.5f, 0.5f, false);
+                area.ReturnHome();
+                Check.False(area.PullBackInside(true), "nothing to pull");
+                Check.Equal(Vector3.zero, panel.transform.localPosition);
+                Check.Equal(new Vector4(5f, 6f, 100f, 100f), panel.clipArea);
+                Check.Same(1f, bar.thumbSize, "the bar untouched");
+                Check.Same(0f, bar.value);
+                area.homePending = true;
+                area.RunUpdate();
+                Check.False(area.homePending, "served, moving nothing");
+                Check.Equal(Vector3.zero, panel.transform.localPosition);
+            }
+        }
     }
 }
