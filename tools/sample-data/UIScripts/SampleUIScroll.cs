@@ -96,6 +96,9 @@ public class SampleUIScroll : MonoBehaviour
 
         mSnap = items.AddComponent<UISnapToChild>();
         mSnap.snapFinished = OnSnapped;
+        // Twice the default: the spring runs on real time, and its end must come well before the
+        // session's last frame however fast the frames go.
+        mSnap.snapStrength = 16f;
         Debug.Log("ui scroll built items=" + items.transform.childCount + " snapped=" + (mSnap.snappedObject != null ? mSnap.snappedObject.name : "none"));
     }
 
