@@ -150,5 +150,79 @@ namespace KestoEngineTests
                 pan.HandlePress(false);
             }
         }
+
+        // Coast holds the view over the bounds during the drag: 600 x 400 of widgets under a view
+        // of 480 x 320 leave the camera 60 either way.
+        public static void TestThePanHoldsTheViewOverItsBounds()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                Camera cam = MakeCamera(scene);
+                GameObject bounds = scene.Make("Map");
+                GameObject tile = scene.Make("Map Tile");
+                tile.transform.parent = bounds.transform;
+                tile.AddComponent<TestQuadWidget>();
+                tile.transform.localScale = new Vector3(600f, 400f, 1f);
+                UICameraPan pan = cam.gameObject.AddComponent<UICameraPan>();
+                pan.boundsRoot = bounds.transform;
+                pan.enabled = true;
+                pan.dragInertia = UIScrollArea.DragInertia.Coast;
+                pan.RunStart();
+                pan.HandlePress(true);
+                pan.HandleDrag(new Vector2(-1f, 0f));
+                pan.HandleDrag(new Vector2(-100f, 0f));
+                Check.Near(60.0, cam.transform.position.x, 1e-3, "held at the map's right edge");
+                Check.Equal(Vector2.zero, pan.glideVelocity, "its momentum cleared");
+                pan.HandleDrag(new Vector2(30f, 20f));
+                Check.Near(30.0, cam.transform.position.x, 1e-3, "free inside");
+                Check.Near(-20.0, cam.transform.position.y, 1e-3);
+            }
+        }
+
+        // The inputs hand their object's events to the component above them, only while enabled.
+        public static void TestTheInputsForwardTheirEvents()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UIWidgetPanel panel = scene.MakePanel("Area");
+                UIScrollArea area = panel.gameObject.AddComponent<UIScrollArea>();
+                area.wheelFactor = 1f;
+                GameObject item = scene.Make("Item");
+                item.transform.parent = panel.transform;
+                UIScrollAreaInput input = item.AddComponent<UIScrollAreaInput>();
+                input.RunStart();
+                Check.True(input.scrollArea == area, "found above");
+                item.SendMessage("OnUiScroll", 0.5f);
+                Check.Same(0.5f, area.wheelAmount);
+                input.enabled = false;
+                item.SendMessage("OnUiScroll", 0.5f);
+                Check.Same(0.5f, area.wheelAmount, "a disabled input forwards nothing");
+
+                GameObject legacy = scene.Make("Legacy");
+                legacy.transform.parent = panel.transform;
+                GameObject other = scene.Make("Other");
+                other.transform.parent = legacy.transform;
+                UIScrollAreaInput old = other.AddComponent<UIScrollAreaInput>();
+                old.legacySource = legacy.transform;
+                old.RunAwake();
+                Check.True(old.scrollArea == area && old.legacySource == null, "the legacy reference searched upwards");
+                Check.True(legacy.GetComponent<UIScrollArea>() == null, "and nothing added");
+
+                Camera cam = MakeCamera(scene);
+                UICameraPan pan = cam.gameObject.AddComponent<UICameraPan>();
+                pan.boundsRoot = scene.Make("Bounds").transform;
+                pan.enabled = true;
+                pan.wheelFactor = 1f;
+                GameObject map = scene.Make("Map");
+                map.transform.parent = cam.transform;
+                UICameraPanInput panInput = map.AddComponent<UICameraPanInput>();
+                panInput.RunStart();
+                Check.True(panInput.cameraPan == pan);
+                map.SendMessage("OnUiPress", true);
+                map.SendMessage("OnUiDrag", new Vector2(1f, 1f));
+                map.SendMessage("OnUiDrag", new Vector2(-10f, 0f));
+                Check.Near(10.0, cam.transform.localPosition.x, 1e-4, "drags reach the pan, the first ignored");
+            }
+        }
     }
 }

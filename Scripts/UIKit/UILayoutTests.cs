@@ -92,7 +92,7 @@ namespace KestoEngineTests
         static Transform Cell(UIKitTestScene scene, Transform parent, string name, Vector2 size)
         {
             Transform t = Child(scene, parent, name, 0f);
-            TestQuadWidget w = t.gameObject.AddComponent<TestQuadWidget>();
+            t.gameObject.AddComponent<TestQuadWidget>();
             t.localScale = new Vector3(size.x, size.y, 1f);
             return t;
         }
