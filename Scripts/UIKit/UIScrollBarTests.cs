@@ -98,5 +98,51 @@ namespace KestoEngineTests
                 Check.Same(0f, empty.value, "nothing moves without sprites");
             }
         }
+
+        // A thumb grabbed at its centre follows the pointer's travel from there; the track jumps the
+        // thumb's centre to the pointer. One unit a pixel, the bar's left end on the screen's centre.
+        public static void TestThumbAndTrackFollowThePointer()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UIKitTime.SetScreenSize(480, 320);
+                GameObject camGo = scene.Make("Camera");
+                camGo.transform.position = new Vector3(0f, 0f, -10f);
+                Camera cam = camGo.AddComponent<Camera>();
+                cam.orthographic = true;
+                cam.orthographicSize = 160f;
+                cam.nearClipPlane = 0.1f;
+                cam.farClipPlane = 100f;
+                UICamera.activeCamera = cam;
+                UIScrollBar bar = MakeBar(scene, new Vector3(200f, 20f, 1f));
+                bar.thumbSprite.gameObject.AddComponent<BoxCollider>();
+                bar.trackSprite.gameObject.AddComponent<BoxCollider>();
+                bar.thumbSize = 0.25f;
+                int ended = 0;
+                bar.onDragEnded = delegate { ++ended; };
+                bar.RunStart();
+                UIEventCallbacks thumb = bar.thumbSprite.GetComponent<UIEventCallbacks>();
+                UIEventCallbacks track = bar.trackSprite.GetComponent<UIEventCallbacks>();
+                Check.True(thumb != null && track != null, "handlers on both sprites");
+                var pointer = new UICamera.MouseOrTouch();
+                UICamera.activePointer = pointer;
+                thumb.onPressChanged(thumb.gameObject, true);
+                Check.Same(0f, bar.value, "a press on the thumb moves nothing");
+                object[][] drags = { new object[] { 75f, 0.5f }, new object[] { 150f, 1f }, new object[] { 400f, 1f } };
+                foreach (object[] d in drags)
+                {
+                    pointer.accumulatedDelta = new Vector2((float)d[0], 7f);
+                    thumb.onDragged(thumb.gameObject, Vector2.zero);
+                    bar.RelayoutNow();
+                    Check.Near((float)d[1], bar.value, 1e-4, "travel " + d[0]);
+                }
+                thumb.onPressChanged(thumb.gameObject, false);
+                Check.Equal(1, ended);
+                UICamera.lastPointerPosition = new Vector2(240f + 100f, 160f);
+                track.onPressChanged(track.gameObject, true);
+                Check.Near(0.5, bar.value, 1e-4, "the thumb's centre jumps to the pointer");
+                Check.Equal(1, ended, "only a release ends a drag");
+            }
+        }
     }
 }
