@@ -364,7 +364,7 @@ namespace KestoEngineTests
                 new object[] { typeof(UIColorDriver), "color" },
                 new object[] { typeof(UISpriteFrameAnimation), "mFramePrefix,mFrameRate,mLoop" },
                 new object[] { typeof(UISpriteFrameSequence), "mFramePrefix,mFinishReceiver,mFinishMessage,mFinishArgument,mFrameRate,mScaleFactor,mLoop" },
-                new object[] { typeof(UITableLayout), "pendingLayout" },
+                new object[] { typeof(UITableLayout), "columns,direction,padding,sortByName,skipInactive,pendingLayout,keepWithinPanel" },
             };
             foreach (object[] c in cases)
                 Check.Equal((string)c[1], StoredFields((System.Type)c[0]), ((System.Type)c[0]).Name);

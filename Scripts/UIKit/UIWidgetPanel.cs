@@ -88,6 +88,8 @@ public class UIWidgetPanel : MonoBehaviour
         }
     }
 
+    public Transform panelTransform { get { return ownTransform; } }
+
     public float alpha
     {
         get { return mAlpha; }

@@ -443,3 +443,8 @@ TEST_F(UIKit, SpriteFrameAnimationTests) { ScriptingTests::RunManagedTestClass("
 TEST_F(UIKit, TextEntryTests) { ScriptingTests::RunManagedTestClass("UITextEntryTests"); }
 TEST_F(UIKit, MessageLogTests) { ScriptingTests::RunManagedTestClass("UIMessageLogTests"); }
 TEST_F(UIKit, LanguageBindingTests) { ScriptingTests::RunManagedTestClass("UILanguageBindingTests"); }
+TEST_F(UIKit, ScrollAreaTests) { ScriptingTests::RunManagedTestClass("UIScrollAreaTests"); }
+TEST_F(UIKit, ScrollBarTests) { ScriptingTests::RunManagedTestClass("UIScrollBarTests"); }
+TEST_F(UIKit, LayoutTests) { ScriptingTests::RunManagedTestClass("UILayoutTests"); }
+TEST_F(UIKit, DragMoverTests) { ScriptingTests::RunManagedTestClass("UIDragMoverTests"); }
+TEST_F(UIKit, SnapToChildTests) { ScriptingTests::RunManagedTestClass("UISnapToChildTests"); }

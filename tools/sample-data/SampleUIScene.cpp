@@ -207,6 +207,11 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
             AddScriptAsset(*scripting, "SampleTweenFamilies", kUIScriptsAssembly, mainData, nextLocalID), mainData, nextLocalID))
         return false;
 
+    // The kit's scroll area over a grid, with its bar and a snap to the nearest item.
+    if (!AddScriptObject("Sample UI Scroll", AddScriptAsset(*scripting, "SampleUIScroll", kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
+
     std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
         WriteSampleBuiltinResources(folder, sourceFolder, builtin);

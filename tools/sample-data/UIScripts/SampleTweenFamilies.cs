@@ -9,11 +9,11 @@ using KestoEngine;
 // which lasts the measured length of its control points over the pace; and a one-shot sound at
 // pitch 2 of a 0.2 s clip made here, which lasts 0.1 s. Each frame up to the twelfth logs where
 // they are. In the main camera's view (83.14 pixels a unit about (320, 480)) the cubes, half a
-// unit across, rest around (112, 571), (320, 571) and (486, 571).
+// unit across, rest around (112, 571), (594, 571) and (486, 571).
 public class SampleTweenFamilies : MonoBehaviour
 {
     public static readonly Vector3 KickRest = new Vector3(-2.5f, -1.1f, 0f);
-    public static readonly Vector3 JitterRest = new Vector3(0f, -1.1f, 0f);
+    public static readonly Vector3 JitterRest = new Vector3(3.3f, -1.1f, 0f);
     public static readonly Vector3[] Loop = {
         new Vector3(2f, -1.1f, 0f), new Vector3(3f, -1.6f, 0f), new Vector3(2.5f, -0.5f, 0f), new Vector3(2f, -1.1f, 0f) };
     public const float Pace = 50f;

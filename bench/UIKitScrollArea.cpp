@@ -1,0 +1,164 @@
+// links: KestoShell
+// In one run: a frame of a scroll area over 500 widgets gliding against the same area at rest
+// (the momentum's millisecond steps, the move and the clip shift), and UIMath.SpringStep over
+// one second against one frame of 1/60 s (the spring steps once a millisecond).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "Classes/ProcessEntry.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "bench/ManagedBench.h"
+
+static const char kSource[] =
+    "using System; using System.Reflection; using KestoEngine;\n"
+    "public static class BenchUIScroll {\n"
+    "  static UIScrollArea s_Area; static Action s_Update; static FieldInfo s_Last;\n"
+    "  public static void Setup(int count) {\n"
+    "    GameObject go = new GameObject(\"Bench Scroll\");\n"
+    "    UIWidgetPanel panel = go.AddComponent<UIWidgetPanel>();\n"
+    "    panel.clipping = UIClipMode.Soft; panel.clipArea = new Vector4(0, 0, 400, 400);\n"
+    "    s_Area = go.AddComponent<UIScrollArea>();\n"
+    "    GameObject items = new GameObject(\"Bench Items\"); items.transform.parent = go.transform;\n"
+    "    for (int i = 0; i < count; i++) {\n"
+    "      UISpriteWidget w = UITools.CreateWidget<UISpriteWidget>(items);\n"
+    "      w.transform.localPosition = new Vector3(40 * (i % 10), -40 * (i / 10), 0);\n"
+    "      w.transform.localScale = new Vector3(36, 36, 1);\n"
+    "    }\n"
+    "    s_Update = (Action)Delegate.CreateDelegate(typeof(Action), s_Area, typeof(UIScrollArea).GetMethod(\"Update\", BindingFlags.Instance | BindingFlags.NonPublic));\n"
+    "    s_Last = typeof(RealTimeBehaviour).GetField(\"mLastRealTime\", BindingFlags.Instance | BindingFlags.NonPublic);\n"
+    "    Vector3 b = s_Area.bounds.size;\n"
+    "  }\n"
+    "  // Each frame hands the area 16 ms of real time; a gliding frame starts with fresh momentum.\n"
+    "  public static void Frames(int frames, bool glide) {\n"
+    "    for (int f = 0; f < frames; f++) {\n"
+    "      s_Area.transform.localPosition = Vector3.zero;\n"
+    "      s_Area.glideVelocity = glide ? new Vector3(0, 0.5f, 0) : Vector3.zero;\n"
+    "      s_Last.SetValue(s_Area, Time.realtimeSinceStartup - 0.016f);\n"
+    "      s_Update();\n"
+    "    }\n"
+    "  }\n"
+    "  public static float Springs(int count, float seconds) {\n"
+    "    float sum = 0;\n"
+    "    for (int i = 0; i < count; i++) sum += UIMath.SpringStep(0f, 100f + i, 10f, seconds);\n"
+    "    return sum;\n"
+    "  }\n"
+    "}\n";
+
+// The engine, the UI kit and the source compiled against both, loaded by a scripting manager.
+static MonoClass* LoadScrollBenchClass()
+{
+    const std::string managed = ManagedFolder();
+    const char* temporary = getenv("TMPDIR");
+    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-uikit-scroll-" + std::to_string(getpid());
+    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
+    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
+        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
+        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
+        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
+        + "/KestoEngine.dll' -r:'" + kit + "' '" + project + "/Bench.cs'";
+    setenv("KESTO_BENCH_SOURCE", kSource, 1);
+    if (system(command.c_str()) != 0)
+    {
+        fprintf(stderr, "mcs failed\n");
+        return nullptr;
+    }
+    dynamic_array<EngineString> directories;
+    directories.push_back(EngineString(managed.c_str()));
+    if (!StartScriptingRuntime(directories, directories[0]))
+        return nullptr;
+    InstallScriptClassImplementations();
+    InstallScriptComponentHooks();
+    InitializeMessageHandler();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClasses();
+    BuildMessageHandlerTables();
+
+    SetApplicationFolder(EngineString(project.c_str()));
+    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
+    manager->GetAssemblyNames().push_back("KestoEngine.dll");
+    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
+    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
+    manager->GetAssemblyNames().push_back("BenchScripts.dll");
+    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
+    MonoImage* image = loaded ? manager->GetAssemblyImage(3) : nullptr;
+    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchUIScroll") : nullptr;
+    if (system(("rm -rf '" + project + "'").c_str()) != 0)
+        fprintf(stderr, "could not remove %s\n", project.c_str());
+    if (klass == nullptr)
+        fprintf(stderr, "the benchmark class BenchUIScroll could not be loaded\n");
+    return klass;
+}
+
+static MonoObject* Call(MonoMethod* method, void** arguments)
+{
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    if (exception != nullptr)
+        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
+    return result;
+}
+
+static double TimeCall(MonoMethod* method, void** arguments, int count)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Call(method, arguments);
+    return Seconds(start) / count;
+}
+
+int main(int argc, char** argv)
+{
+    int frames = argc > 1 ? atoi(argv[1]) : 200;
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    AddShellInternalCallRegistrations();
+    MonoClass* klass = LoadScrollBenchClass();
+    if (klass == nullptr)
+        return 1;
+    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kTimeManager, time);
+    MonoMethod* setup = mono_class_get_method_from_name(klass, "Setup", 1);
+    MonoMethod* step = mono_class_get_method_from_name(klass, "Frames", 2);
+    MonoMethod* springs = mono_class_get_method_from_name(klass, "Springs", 2);
+    if (setup == nullptr || step == nullptr || springs == nullptr)
+        return 1;
+    int count = 500;
+    void* setupArguments[] = { &count };
+    Call(setup, setupArguments);
+    time->Update();
+
+    double gliding = 1e9, resting = 1e9;
+    for (int round = 0; round < 3; round++)
+    {
+        MonoBoolean yes = 1, no = 0;
+        void* glideArguments[] = { &frames, &yes };
+        void* restArguments[] = { &frames, &no };
+        gliding = std::min(gliding, TimeCall(step, glideArguments, frames));
+        resting = std::min(resting, TimeCall(step, restArguments, frames));
+    }
+
+    int springCount = frames * 10;
+    float second = 1.0f, frame = 1.0f / 60.0f;
+    void* secondArguments[] = { &springCount, &second };
+    void* frameArguments[] = { &springCount, &frame };
+    double longStep = 1e9, shortStep = 1e9;
+    for (int round = 0; round < 3; round++)
+    {
+        longStep = std::min(longStep, TimeCall(springs, secondArguments, springCount));
+        shortStep = std::min(shortStep, TimeCall(springs, frameArguments, springCount));
+    }
+    printf("500-item scroll area frame: gliding %8.2f us, at rest %8.2f us, ratio %6.2f\n", gliding * 1e6, resting * 1e6, gliding / resting);
+    printf("UIMath.SpringStep: 1 s %8.3f us, 1/60 s %8.3f us, ratio %6.2f\n", longStep * 1e6, shortStep * 1e6, longStep / shortStep);
+    fflush(stdout);
+    SetGfxDevice(nullptr);
+    _Exit(0);
+}
