@@ -439,6 +439,7 @@ TEST_F(UIKit, DropDownListTests) { ScriptingTests::RunManagedTestClass("UIDropDo
 TEST_F(UIKit, RememberedChoiceTests) { ScriptingTests::RunManagedTestClass("UIRememberedChoiceTests"); }
 TEST_F(UIKit, InputFilterTests) { ScriptingTests::RunManagedTestClass("UIInputFilterTests"); }
 TEST_F(UIKit, LanguagePickerTests) { ScriptingTests::RunManagedTestClass("UILanguagePickerTests"); }
+TEST_F(UIKit, SpriteSwapButtonTests) { ScriptingTests::RunManagedTestClass("UISpriteSwapButtonTests"); }
 TEST_F(UIKit, WidgetsAtTests) { ScriptingTests::RunManagedTestClass("UIWidgetsAtTests"); }
 TEST_F(UIKit, SpringPositionTests) { ScriptingTests::RunManagedTestClass("SpringPositionTests"); }
 TEST_F(UIKit, ScreenAnchorTests) { ScriptingTests::RunManagedTestClass("UIScreenAnchorTests"); }
