@@ -168,8 +168,12 @@ namespace KestoEngineTests
                 var order = new List<string>();
                 UIDropDownList list = MakeList(scene, true, order);
                 list.isAnimated = false;
+                UIKeyNavigation nav = list.gameObject.AddComponent<UIKeyNavigation>();
                 UIKitFrames.Step(0.02);
+                list.gameObject.SendMessage("OnUiKey", KeyCode.DownArrow);
+                Check.Equal("red", list.selection, "closed, with key navigation on: the list leaves the keys to it");
                 list.gameObject.SendMessage("OnUiClick");
+                Check.False(nav.enabled, "key navigation off while open");
                 order.Clear();
                 // key, selection after it
                 object[][] cases = {
@@ -185,6 +189,7 @@ namespace KestoEngineTests
                 Check.Equal(6, order.Count, "three changes, each reported twice");
                 list.gameObject.SendMessage("OnUiKey", KeyCode.Escape);
                 Check.False(list.isOpen, "escape closes");
+                Check.True(nav.enabled, "and gives the keys back to the navigation");
             }
         }
 
