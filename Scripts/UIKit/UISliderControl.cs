@@ -116,7 +116,8 @@ public class UISliderControl : RealTimeBehaviour
     {
         if (!initialized)
             Prepare();
-        float x = Mathf.Clamp01(v);
+        // NaN (a pointer over a slider of no extent) would stick; it counts as 0.
+        float x = float.IsNaN(v) ? 0f : Mathf.Clamp01(v);
         if (x < kZeroThreshold)
             x = 0f;
         float before = value;

@@ -59,7 +59,8 @@ namespace KestoEngineTests
                 TestQuadWidget plainFill;
                 UISliderControl plain = MakeSlider(scene, "Plain", 0, out plainFill);
                 UIKitFrames.Step(0.02);
-                float[][] raw = { new float[] { 0.0005f, 0f }, new float[] { -3f, 0f }, new float[] { 7f, 1f }, new float[] { 0.3f, 0.3f } };
+                float[][] raw = { new float[] { 0.0005f, 0f }, new float[] { -3f, 0f }, new float[] { 7f, 1f }, new float[] { 0.3f, 0.3f },
+                    new float[] { float.NaN, 0f }, new float[] { 0.6f, 0.6f } };
                 foreach (float[] c in raw)
                 {
                     plain.value = c[0];
