@@ -41,6 +41,13 @@ public class UIDebugLog : MonoBehaviour
         mOverlay = null;
     }
 
+    // Each collected line as a label of the automatic layout, oldest first.
+    void OnGUI()
+    {
+        for (int i = 0; i < mRecentLines.Count; ++i)
+            GUILayout.Label(mRecentLines[i]);
+    }
+
     public static void DrawBox(Bounds b)
     {
         Vector3 c = b.center;

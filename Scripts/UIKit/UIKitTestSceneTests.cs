@@ -48,6 +48,8 @@ namespace KestoEngineTests
             UITools.ResetState();
             UIDebugLog.ResetState();
             UIToggleSwitch.ResetState();
+            UISliderControl.ResetState();
+            UIDropDownList.ResetState();
         }
 
         public GameObject Make(string name)
@@ -96,6 +98,8 @@ namespace KestoEngineTests
             UITools.ResetState();
             UIDebugLog.ResetState();
             UIToggleSwitch.ResetState();
+            UISliderControl.ResetState();
+            UIDropDownList.ResetState();
         }
     }
 }

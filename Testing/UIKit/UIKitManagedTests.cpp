@@ -434,6 +434,12 @@ TEST_F(UIKit, TransformFeedbackTests) { ScriptingTests::RunManagedTestClass("UIT
 TEST_F(UIKit, TriggerTests) { ScriptingTests::RunManagedTestClass("UITriggerTests"); }
 TEST_F(UIKit, ToggleSwitchTests) { ScriptingTests::RunManagedTestClass("UIToggleSwitchTests"); }
 TEST_F(UIKit, KeyNavigationTests) { ScriptingTests::RunManagedTestClass("UIKeyNavigationTests"); }
+TEST_F(UIKit, SliderControlTests) { ScriptingTests::RunManagedTestClass("UISliderControlTests"); }
+TEST_F(UIKit, DropDownListTests) { ScriptingTests::RunManagedTestClass("UIDropDownListTests"); }
+TEST_F(UIKit, RememberedChoiceTests) { ScriptingTests::RunManagedTestClass("UIRememberedChoiceTests"); }
+TEST_F(UIKit, InputFilterTests) { ScriptingTests::RunManagedTestClass("UIInputFilterTests"); }
+TEST_F(UIKit, LanguagePickerTests) { ScriptingTests::RunManagedTestClass("UILanguagePickerTests"); }
+TEST_F(UIKit, SpriteSwapButtonTests) { ScriptingTests::RunManagedTestClass("UISpriteSwapButtonTests"); }
 TEST_F(UIKit, WidgetsAtTests) { ScriptingTests::RunManagedTestClass("UIWidgetsAtTests"); }
 TEST_F(UIKit, SpringPositionTests) { ScriptingTests::RunManagedTestClass("SpringPositionTests"); }
 TEST_F(UIKit, ScreenAnchorTests) { ScriptingTests::RunManagedTestClass("UIScreenAnchorTests"); }

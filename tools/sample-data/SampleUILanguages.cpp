@@ -28,13 +28,19 @@ namespace
             "start = Start\r\n"
             "start_Mobile = Tap to start\r\n"
             "\r\n"
-            "credits = Made with\\nKesto\r\n" },
+            "credits = Made with\\nKesto\r\n"
+            "language = language\r\n"
+            "English = english\r\n"
+            "Deutsch = german\r\n" },
         { "Deutsch", "deutsch",
             "// Die Texte des UI-Beispiels auf Deutsch\n"
             "title = Kesto Beispiel\n"
             "start = Starten\n"
             "start_Mobile = Zum Starten tippen\n"
-            "credits = Gemacht mit\\nKesto" },
+            "credits = Gemacht mit\\nKesto\n"
+            "language = sprache\n"
+            "English = englisch\n"
+            "Deutsch = deutsch" },
     };
 
     ResourceManager* FindResources(std::vector<TestObjectToWrite>& objects)

@@ -203,6 +203,11 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
             mainData, nextLocalID))
         return false;
 
+    // The kit's choice controls: a stepped slider with a tint and a language list.
+    if (!AddScriptObject("Sample UI Choices", AddScriptAsset(*scripting, "SampleUIChoices", kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
+
     if (!AddScriptObject("Sample Tween Families",
             AddScriptAsset(*scripting, "SampleTweenFamilies", kUIScriptsAssembly, mainData, nextLocalID), mainData, nextLocalID))
         return false;
