@@ -2,7 +2,7 @@ using KestoEngine;
 
 // The UI sample's choice controls, in a panel of their own (one unit a pixel from the centre, y
 // up): a five-step slider on the row y = 80, its fill a 400 x 20 quad from x -200 tinted by the
-// value, with a thumb; a drop-down list of the catalog's languages on (-110, -123), 110 x 20,
+// value, with a thumb; a drop-down list of the catalog's languages on (60, -305), 110 x 20,
 // opening below, beside a caption that follows the language. Three lines go to the on-screen
 // debug log. The session drags the thumb to three quarters, then picks the list's second entry.
 public class SampleUIChoices : MonoBehaviour
@@ -74,7 +74,7 @@ public class SampleUIChoices : MonoBehaviour
 
         GameObject go = UITools.CreateChild(panel);
         go.name = "Sample UI Language List";
-        go.transform.localPosition = new Vector3(-110f, -123f, 0f);
+        go.transform.localPosition = new Vector3(60f, -305f, 0f);
         Quad(go, "Sample UI Language Face", material, new Color(0.3f, 0.3f, 0.3f, 1f), Vector3.zero, new Vector2(110f, 20f));
         UILabelWidget label = UITools.CreateWidget<UILabelWidget>(go);
         label.name = "Sample UI Language Label";
@@ -99,7 +99,7 @@ public class SampleUIChoices : MonoBehaviour
         caption.name = "Sample UI Language Caption";
         caption.textFont = font;
         caption.pivot = UIWidget.PivotPoint.TopLeft;
-        caption.transform.localPosition = new Vector3(10f, -127f, 0f);
+        caption.transform.localPosition = new Vector3(180f, -309f, 0f);
         caption.transform.localScale = new Vector3(8f, 8f, 1f);
         caption.color = new Color(1f, 0.6f, 0.2f, 1f);
         caption.gameObject.AddComponent<UILanguageBinding>().key = "language";
