@@ -6,7 +6,8 @@
 //   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-guisample]
 //                   [-appvariant CLASS] [-uiscene]
 //
-// With -uiscene it writes the UI sample scene instead (SampleUIScene.h).
+// With -uiscene it writes the UI sample scene instead (SampleUIScene.h), with -tweeneventscene the
+// tween event sample (SampleTweenEventScene.h).
 
 #include <map>
 #include <cstdio>
@@ -91,6 +92,7 @@
 #include "tools/sample-data/SampleParticles.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "tools/sample-data/SampleTerrain.h"
+#include "tools/sample-data/SampleTweenEventScene.h"
 #include "tools/sample-data/SampleUIScene.h"
 #include "tools/sample-data/SampleParticleBindings.h"
 #include "tools/sample-data/SampleSceneApi.h"
@@ -110,6 +112,7 @@ namespace
         int targetGlesGraphics = -1; // the player settings' graphics API, when given
         std::string appVariant;     // a sample script class run by one more scene object
         bool uiScene = false;       // the UI sample scene instead of the main one
+        bool tweenEventScene = false;  // the tween event sample instead of the main one
         bool guiSample = false;     // the GUI folder: one camera and the GUI sample script
     };
 
@@ -136,6 +139,8 @@ namespace
                 options.corruptLevel = true;
             else if (arg == "-uiscene")
                 options.uiScene = true;
+            else if (arg == "-tweeneventscene")
+                options.tweenEventScene = true;
             else if (arg == "-guisample")
                 options.guiSample = true;
             else
@@ -309,7 +314,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene] [-guisample]\n");
+        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene] [-guisample] [-tweeneventscene]\n");
         return 2;
     }
     if (!CreateDirectoryRecursive(EngineString(options.folder.c_str())))
@@ -424,6 +429,14 @@ int main(int argc, char** argv)
     if (options.uiScene)
     {
         if (!WriteSampleUIScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
+            return 1;
+        printf("KestoSampleData: wrote %s\n", options.folder.c_str());
+        fflush(stdout);
+        _Exit(0);
+    }
+    if (options.tweenEventScene)
+    {
+        if (!WriteSampleTweenEventScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
             return 1;
         printf("KestoSampleData: wrote %s\n", options.folder.c_str());
         fflush(stdout);
