@@ -327,6 +327,36 @@ namespace KestoEngineTests
             }
         }
 
+        // Two plays while the first still waits: both launch, each under a name of its own, the
+        // later name replacing the earlier (the tween library's conflict rule then keeps the
+        // later tween), and a stop ends the later one.
+        public static void TestTwoPendingPlaysBothLaunch()
+        {
+            using (var scene = new TweenTestScene())
+            {
+                GameObject go = scene.Make("Mover");
+                MotionTweenEvent ev = MakeEvent(go, "twice", MotionTweenEvent.TweenType.SizeToward, "size", Vector3.one * 3f, "duration", 1f);
+                ev.startDelay = 0.04f;
+                ev.PlayEvent();
+                TweenFrames.Run(1);
+                ev.PlayEvent();
+                var names = new List<string>();
+                for (int i = 0; i < 5; ++i)
+                {
+                    TweenFrames.Run(1);
+                    if (!string.IsNullOrEmpty(ev.runningTweenName) && !names.Contains(ev.runningTweenName))
+                        names.Add(ev.runningTweenName);
+                }
+                Check.Equal(2, names.Count, "two launches, two names");
+                MotionTween[] tweens = Tweens(go);
+                Check.Equal(1, tweens.Length);
+                Check.Equal(names[1], tweens[0].label, "the later one runs");
+                ev.StopEvent();
+                TweenFrames.Run(1);
+                Check.Equal(0, Tweens(go).Length);
+            }
+        }
+
         // Stopping before any launch stops only the object's unnamed tweens; other labels and
         // other objects keep running. An inactive object launches nothing but still stops.
         public static void TestStopBeforeALaunchAndAnInactiveObject()
