@@ -25,8 +25,29 @@ public partial class MotionTweenEvent : MonoBehaviour
     public const string TweenTypeOutOfRangeMessage = "Tween type out of range: ";
     public const string TweenEventIconName = "MotionTweenEvent.png";
 
+    // Stored with scenes in this order; the names of the fields and the kind tags never change.
     public string eventName = string.Empty;
-    // The eighteen stored arrays and the cache are in MotionTweenEventParameters.cs.
+    public string[] parameterNames;
+    public int[] parameterSlots;
+    public string[] parameterKindTags;
+    public int[] intValues;
+    public float[] floatValues;
+    public bool[] boolValues;
+    public string[] stringValues;
+    public Vector3[] vector3Values;
+    public Color[] colorValues;
+    public Space[] spaceValues;
+    public MotionTween.EaseType[] easeTypeValues;
+    public MotionTween.LoopType[] loopTypeValues;
+    public GameObject[] gameObjectValues;
+    public Transform[] transformValues;
+    public AudioClip[] audioClipValues;
+    public AudioSource[] audioSourceValues;
+    public ParameterIndexList[] vector3PathValues;
+    public ParameterIndexList[] transformPathValues;
+
+    // Insertion-ordered: the launch adds the entries in this order.
+    [NonSerialized] public Dictionary<string, object> parameterCache;
     [NonSerialized] public string runningTweenName;
     public bool playOnStart = true;
     public float startDelay;

@@ -17,28 +17,6 @@ public partial class MotionTweenEvent
     public const string TransformKindTag = "t";
     public const string PathNameKindTag = "p";
 
-    public string[] parameterNames;
-    public int[] parameterSlots;
-    public string[] parameterKindTags;
-    public int[] intValues;
-    public float[] floatValues;
-    public bool[] boolValues;
-    public string[] stringValues;
-    public Vector3[] vector3Values;
-    public Color[] colorValues;
-    public Space[] spaceValues;
-    public MotionTween.EaseType[] easeTypeValues;
-    public MotionTween.LoopType[] loopTypeValues;
-    public GameObject[] gameObjectValues;
-    public Transform[] transformValues;
-    public AudioClip[] audioClipValues;
-    public AudioSource[] audioSourceValues;
-    public ParameterIndexList[] vector3PathValues;
-    public ParameterIndexList[] transformPathValues;
-
-    // Insertion-ordered: the launch adds the entries in this order.
-    [NonSerialized] public Dictionary<string, object> parameterCache;
-
     public Dictionary<string, object> Parameters
     {
         get

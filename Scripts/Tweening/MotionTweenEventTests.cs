@@ -84,6 +84,20 @@ namespace KestoEngineTests
             Check.True(tags[0] != tags[1] && tags[1] != tags[2] && tags[0] != tags[2], "three distinct tags");
         }
 
+        // The stored fields, in the order scenes hold them; the run-time state is not stored.
+        public static void TestTheStoredFieldsKeepTheirNamesAndOrder()
+        {
+            var stored = new List<string>();
+            foreach (System.Reflection.FieldInfo field in typeof(MotionTweenEvent).GetFields(
+                         System.Reflection.BindingFlags.Public | System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.DeclaredOnly))
+                if (!field.IsNotSerialized)
+                    stored.Add(field.Name);
+            Check.Equal("eventName,parameterNames,parameterSlots,parameterKindTags,intValues,floatValues,boolValues,stringValues," +
+                "vector3Values,colorValues,spaceValues,easeTypeValues,loopTypeValues,gameObjectValues,transformValues,audioClipValues," +
+                "audioSourceValues,vector3PathValues,transformPathValues,playOnStart,startDelay,tweenType,drawIcon", string.Join(",", stored.ToArray()));
+            Check.Equal("v,t,p", MotionTweenEvent.Vector3KindTag + "," + MotionTweenEvent.TransformKindTag + "," + MotionTweenEvent.PathNameKindTag);
+        }
+
         // What each element kind of the append accepts.
         public static void TestAppendTakesOnlyItsOwnKind()
         {
