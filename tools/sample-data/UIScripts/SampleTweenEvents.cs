@@ -7,9 +7,9 @@ using KestoEngine;
 // its name, filled through its stored parameters; its copy, activated, loads them in its start and
 // moves its cube to the path's end. A second template with the test panel's two events (the first
 // a 1 s linear path given as nodes, the second a scale) is copied too, and a test panel points at
-// that copy; the input session taps the panel's play and stop buttons of the first event. Each
-// frame up to the sixtieth logs the cubes' places and the running names' event parts. In the
-// camera's view (83.14 pixels a unit about (320, 480)) the copy's path ends at (-2, -3, 0), pixel
+// that copy; the input session taps the panel's play and stop buttons of the first event, then
+// those of the second. Each frame up to the sixtieth logs the cubes' places, the target's scale
+// and the running names' event parts. In the camera's view (83.14 pixels a unit about (320, 480)) the copy's path ends at (-2, -3, 0), pixel
 // (154, 729).
 public class SampleTweenEvents : MonoBehaviour
 {
@@ -79,7 +79,9 @@ public class SampleTweenEvents : MonoBehaviour
             return;
         Debug.Log("tweenevent frame=" + mFrame + " copy=" + Format(mCopy.transform.position) + " copyname="
             + EventPart(mCopy.GetComponent<MotionTweenEvent>()) + " target=" + Format(mTarget.transform.position) + " first="
-            + EventPart(MotionTweenEvent.FindEvent(mTarget, TweenEventTestPanel.FirstTestEventName)) + " running="
+            + EventPart(MotionTweenEvent.FindEvent(mTarget, TweenEventTestPanel.FirstTestEventName)) + " second="
+            + EventPart(MotionTweenEvent.FindEvent(mTarget, TweenEventTestPanel.SecondTestEventName)) + " scale="
+            + mTarget.transform.localScale.x.ToString("F4", CultureInfo.InvariantCulture) + " running="
             + MotionTween.CountRunning(mTarget) + "," + MotionTween.CountRunning(mCopy));
     }
 
