@@ -177,3 +177,4 @@ TEST_F(Tweening, ControlTests) { ScriptingTests::RunManagedTestClass("TweenContr
 TEST_F(Tweening, ValueSoundTweenTests) { ScriptingTests::RunManagedTestClass("TweenValueSoundTests"); }
 TEST_F(Tweening, LookShakePunchTests) { ScriptingTests::RunManagedTestClass("TweenLookShakeTests"); }
 TEST_F(Tweening, PathTweenTests) { ScriptingTests::RunManagedTestClass("TweenPathTargetTests"); }
+TEST_F(Tweening, EventTests) { ScriptingTests::RunManagedTestClass("TweenEventTests"); }

@@ -4,10 +4,11 @@
 // Options write the broken variants the start-up tests use.
 //
 //   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-guisample]
-//                   [-appvariant CLASS] [-uiscene] [-crafted]
+//                   [-appvariant CLASS] [-uiscene] [-crafted] [-tweeneventscene]
 //
 // With -uiscene it writes the UI sample scene instead (SampleUIScene.h), with -crafted the
-// crafted data folder (SampleCrafted.h).
+// crafted data folder (SampleCrafted.h), with -tweeneventscene the tween event sample
+// (SampleTweenEventScene.h).
 
 #include <map>
 #include <cstdio>
@@ -92,6 +93,7 @@
 #include "tools/sample-data/SampleParticles.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "tools/sample-data/SampleTerrain.h"
+#include "tools/sample-data/SampleTweenEventScene.h"
 #include "tools/sample-data/SampleUIScene.h"
 #include "tools/sample-data/SampleCrafted.h"
 #include "tools/sample-data/SampleParticleBindings.h"
@@ -113,6 +115,7 @@ namespace
         std::string appVariant;     // a sample script class run by one more scene object
         bool uiScene = false;       // the UI sample scene instead of the main one
         bool crafted = false;       // the crafted data folder instead of the main scene
+        bool tweenEventScene = false;  // the tween event sample instead of the main one
         bool guiSample = false;     // the GUI folder: one camera and the GUI sample script
     };
 
@@ -141,6 +144,8 @@ namespace
                 options.crafted = true;
             else if (arg == "-uiscene")
                 options.uiScene = true;
+            else if (arg == "-tweeneventscene")
+                options.tweenEventScene = true;
             else if (arg == "-guisample")
                 options.guiSample = true;
             else
@@ -314,7 +319,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene] [-guisample] [-crafted]\n");
+        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene] [-guisample] [-crafted] [-tweeneventscene]\n");
         return 2;
     }
     if (!CreateDirectoryRecursive(EngineString(options.folder.c_str())))
@@ -437,6 +442,14 @@ int main(int argc, char** argv)
     if (options.crafted)
     {
         if (!WriteSampleCraftedScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
+            return 1;
+        printf("KestoSampleData: wrote %s\n", options.folder.c_str());
+        fflush(stdout);
+        _Exit(0);
+    }
+    if (options.tweenEventScene)
+    {
+        if (!WriteSampleTweenEventScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
             return 1;
         printf("KestoSampleData: wrote %s\n", options.folder.c_str());
         fflush(stdout);
