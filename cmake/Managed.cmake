@@ -29,9 +29,13 @@ function(kesto_aot_module name)
     return()
   endif()
   set(obj ${KESTO_AOT_DIR}/${name}.dll.o)
+  # The compiler leaves its assembly text in the temporary folder: one of its own, removed after.
+  set(tmp ${KESTO_AOT_DIR}/${name}.tmp)
   add_custom_command(OUTPUT ${obj}
-    COMMAND ${CMAKE_COMMAND} -E env MONO_PATH=${KESTO_MANAGED_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${tmp}
+    COMMAND ${CMAKE_COMMAND} -E env MONO_PATH=${KESTO_MANAGED_DIR} TMPDIR=${tmp}
       ${KESTO_MONO} -O=-float32 --debug --aot=static,outfile=${obj} ${A_DLL} > ${obj}.log
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${tmp}
     DEPENDS ${A_DLL} ${A_DEPENDS}
     COMMENT "mono --aot=static ${name}.dll" VERBATIM)
   set_property(GLOBAL APPEND PROPERTY KESTO_AOT_MODULE_NAMES ${name})
