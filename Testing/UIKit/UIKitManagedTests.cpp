@@ -254,3 +254,7 @@ TEST_F(UIKit, GlyphTests) { ScriptingTests::RunManagedTestClass("BMGlyphTests");
 TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextReaderTests"); }
 TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInlineSymbolTests"); }
 TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCatalogTests"); }
+// The game's scripts: utilities, data tables and their records.
+TEST_F(UIKit, GameScriptUtilitiesTests) { ScriptingTests::RunManagedTestClass("ScriptUtilitiesTests"); }
+TEST_F(UIKit, GameDataTableLoaderTests) { ScriptingTests::RunManagedTestClass("DataTableLoaderTests"); }
+TEST_F(UIKit, GameDataTableRecordsTests) { ScriptingTests::RunManagedTestClass("DataTableRecordsTests"); }
