@@ -279,6 +279,21 @@ ScriptingArrayPtr MonoBehaviour::GetRequiredComponents() const
 
 // ---- Waking, enabling, disabling, destroying
 
+namespace
+{
+bool s_LifecycleMessagesEnabled = true;
+}
+
+void MonoBehaviour::SetLifecycleMessagesEnabled(bool enabled)
+{
+    s_LifecycleMessagesEnabled = enabled;
+}
+
+bool MonoBehaviour::GetLifecycleMessagesEnabled()
+{
+    return s_LifecycleMessagesEnabled;
+}
+
 void MonoBehaviour::AwakeAfterLoad(int mode)
 {
     if (m_ScriptNeedsBinding && GetInstance() == nullptr)
@@ -293,7 +308,7 @@ void MonoBehaviour::AwakeAfterLoad(int mode)
     if (gameObject != nullptr)
         gameObject->SetSupportedMessagesDirty();
     const int32_t instanceID = GetInstanceID();
-    if (GetInstance() != nullptr && !(GetEnabled() && IsActiveGameObject(gameObject)))
+    if (s_LifecycleMessagesEnabled && GetInstance() != nullptr && !(GetEnabled() && IsActiveGameObject(gameObject)))
     {
         bool active = !m_DidAwake && IsActiveGameObject(gameObject);
         bool scriptable = !m_DidAwake && IsScriptableObject();
@@ -332,7 +347,7 @@ bool MonoBehaviour::HasCamera()
 
 void MonoBehaviour::AddToManager()
 {
-    if (GetInstance() == nullptr)
+    if (GetInstance() == nullptr || !s_LifecycleMessagesEnabled)
         return;
     const int32_t instanceID = GetInstanceID();
     if (!m_DidStart && (GetMethod(kStart) != nullptr || GetMethod(kMain) != nullptr))
