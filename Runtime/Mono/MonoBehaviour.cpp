@@ -186,6 +186,10 @@ void MonoBehaviour::RebuildMonoInstance(ScriptingObjectPtr instance)
     int code = kScriptTypeScriptMissing;
     if (script != nullptr)
     {
+        // A script read on this loading thread just now is not awake yet: its class is needed
+        // here to read the behaviour's fields.
+        if (script->GetScriptCache() == nullptr)
+            script->AwakeOnLoadingThread();
         m_ScriptCache = script->GetScriptCache();
         if (m_ScriptCache != nullptr)
             m_ScriptCache->Retain();
@@ -229,6 +233,9 @@ void MonoBehaviour::RebuildMonoInstance(ScriptingObjectPtr instance)
             return;
         }
         AttachScriptingObject(created, this);
+        // Bound before the constructor runs: on a loading thread this object cannot be found by
+        // its ID yet, so the check below cannot tell that it still lives.
+        m_Methods = &m_ScriptCache->methods;
         MonoException* exception = nullptr;
         InvokeDefaultConstructor(created, &exception);
         if (exception != nullptr)

@@ -19,6 +19,7 @@
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -366,7 +367,7 @@ void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainDat
     const ManagerContext& context = GetManagerContext();
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
     {
-        Object* manager = slot == kMonoManager ? &scripting : MakeManager(context.m_ManagerClassIDs[slot]);
+        Object* manager = MakeManager(context.m_ManagerClassIDs[slot]);
         if (manager == nullptr)
             continue;
         if (slot == kBuildSettings)
@@ -383,9 +384,14 @@ void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainDat
             player.defaultScreenWidth = GetField<int32_t>(settings, "screenWidth");
             player.defaultScreenHeight = GetField<int32_t>(settings, "screenHeight");
         }
-        if (slot == kMonoManager)
+        if (slot == kMonoManager && manager->GetClassID() == MonoManager::GetClassIDStatic())
+        {
+            // A stored copy: the running manager keeps its own state.
+            MonoManager& stored = *static_cast<MonoManager*>(manager);
+            stored.GetAssemblyNames() = scripting.GetAssemblyNames();
             for (Object* script : scripts)
-                scripting.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
+                stored.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
+        }
         mainData.push_back({ manager, slot + 1 });
     }
 }
@@ -413,7 +419,10 @@ bool WriteScenes(MonoManager& scripting)
         {
             Object* object = Object::FindByInstanceID(id);
             if (object != nullptr && object->IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()))
-                AddGameObject(*static_cast<Kesto::GameObject*>(object), localID, objects);
+            {
+                Kesto::GameObject& go = *static_cast<Kesto::GameObject*>(object);
+                AddGameObject(go, localID, objects);
+            }
         }
         const std::string name = index == 0 ? std::string("mainData") : "level" + std::to_string(index - 1);
         if (!WriteObjects("sharedassets" + std::to_string(index) + ".assets", {}) || !WriteObjects(name, objects))
