@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
@@ -163,6 +164,8 @@ protected:
         InstallCameraClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
+        // The game's sound manager finds its copies by this user tag.
+        RegisterTag(kFirstUserTag, "SoundManager");
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
         // from the project folder; the same path gives the same assembly.
         std::string kit = ScriptingTests::GetProjectFolder() + "/Managed/Assembly-CSharp-firstpass.dll";
@@ -258,3 +261,10 @@ TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCat
 TEST_F(UIKit, GameScriptUtilitiesTests) { ScriptingTests::RunManagedTestClass("ScriptUtilitiesTests"); }
 TEST_F(UIKit, GameDataTableLoaderTests) { ScriptingTests::RunManagedTestClass("DataTableLoaderTests"); }
 TEST_F(UIKit, GameDataTableRecordsTests) { ScriptingTests::RunManagedTestClass("DataTableRecordsTests"); }
+// The game's state: JSON codec, save store, party and collections, manager, sounds and fader.
+TEST_F(UIKit, GameJsonCodecTests) { ScriptingTests::RunManagedTestClass("JsonCodecTests"); }
+TEST_F(UIKit, GameSaveFileStoreTests) { ScriptingTests::RunManagedTestClass("SaveFileStoreTests"); }
+TEST_F(UIKit, GamePartyTests) { ScriptingTests::RunManagedTestClass("PartyTests"); }
+TEST_F(UIKit, GameControllerTests) { ScriptingTests::RunManagedTestClass("GameControllerTests"); }
+TEST_F(UIKit, GameSoundManagerTests) { ScriptingTests::RunManagedTestClass("SoundManagerTests"); }
+TEST_F(UIKit, GameScreenFaderTests) { ScriptingTests::RunManagedTestClass("ScreenFaderTests"); }
