@@ -6,6 +6,7 @@
 #include <string>
 #include "Classes/ProcessEntry.h"
 #include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
@@ -178,6 +179,9 @@ protected:
         m_Time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         ASSERT_NE(nullptr, m_Time);
         SetManagerByIndex(kTimeManager, m_Time);
+        // An audio manager whose kit mixes only when asked: sources with clips play.
+        m_Audio = CreateTestAudioManager();
+        ASSERT_NE(nullptr, m_Audio);
         m_PreviousMapper = GetManagerByIndex(kScriptMapper);
         SetManagerByIndex(kScriptMapper, SharedMapper());
         ASSERT_NE(nullptr, GetManagerByIndex(kScriptMapper));
@@ -224,6 +228,7 @@ protected:
         DestroySingleObject(m_Time);
         TimeManager::SetRealTimeFunction(nullptr);
         DestroyTestPhysicsManager(m_Physics);
+        DestroyTestAudioManager(m_Audio);
         SetGfxDevice(nullptr);
     }
 
@@ -234,6 +239,7 @@ protected:
     }
 
     PhysicsManager* m_Physics = nullptr;
+    AudioManager* m_Audio = nullptr;
     Object* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
     Object* m_PreviousMapper = nullptr;

@@ -21,7 +21,7 @@ namespace KestoEngineTests
             {
                 GameController manager = state.StartManager();
                 Check.Equal(30, Application.targetFrameRate);
-                Check.True(UIKitFrame.IsKeptOnLoad(manager.gameObject), "kept on load");
+                Check.True(UIKitFrame.IsKeptOnLoad(manager), "kept on load");
                 Check.True(manager.isNewGame);
                 Check.Equal(11, manager.party.GetAll().Count);
                 Check.Equal("", string.Join("", manager.party.GetNames().ToArray()));
@@ -115,6 +115,7 @@ namespace KestoEngineTests
                     Check.Equal(11, manager.party.GetAll().Count, what);
                     Check.Equal(1, LogProbe.Count(GameController.UnreadableSaveText), what);
                     string path = SaveFileStore.GetFilePath(SaveData.SaveName, StorageFolder.Persistent);
+                    Check.True(File.Exists(path + SaveFileStore.AsideSuffix), what + ": aside " + string.Join(";", Directory.GetFiles(Path.GetDirectoryName(path))));
                     Check.Equal(System.Convert.ToBase64String(bytes), System.Convert.ToBase64String(File.ReadAllBytes(path + SaveFileStore.AsideSuffix)), what + ": kept aside");
                     Check.True(SaveFileStore.FileExists(SaveData.SaveName, StorageFolder.Persistent), what + ": a new save");
                 }

@@ -29,7 +29,8 @@ namespace KestoEngineTests
             UIKitTextAssets.DropResources();
             UIKitTextAssets.Make(GameNames.TableFolder + GameNames.CreatureTable, Creatures, true);
             UIKitTextAssets.Make(GameNames.TableFolder + GameNames.FusionTable, Fusions, true);
-            GameSettings.saveName = "state-test";
+            // Test programs run side by side in one data folder: a save of this process's own.
+            GameSettings.saveName = "state-test-" + System.Diagnostics.Process.GetCurrentProcess().Id;
             SaveFileStore.DeleteFile(GameSettings.saveName, StorageFolder.Persistent);
             SoundIds.voiceIdsByName.Clear();
             GameController.instance = null;

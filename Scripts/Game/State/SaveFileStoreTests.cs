@@ -8,7 +8,7 @@ namespace KestoEngineTests
 {
     public static class SaveFileStoreTests
     {
-        const string Name = "store-test";
+        static readonly string Name = "store-test-" + System.Diagnostics.Process.GetCurrentProcess().Id;
 
         public static void TestCipherSizesAndRoundTrips()
         {
