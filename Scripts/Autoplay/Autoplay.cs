@@ -37,9 +37,10 @@ public class Autoplay : MonoBehaviour
 
     IEnumerator Run()
     {
+        yield return StartCoroutine(GetComponent<AutoplayGameState>().Report());
         if (scenario == "road")
             yield return StartCoroutine(Road());
-        else
+        else if (scenario != "new")
             Fail("start", "scenario " + scenario);
         if (!failed)
             Log("done " + scenario);

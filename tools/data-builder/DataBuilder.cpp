@@ -159,8 +159,12 @@ void CloseScene()
     s_Scenes.back().gameObjects.insert(s_Scenes.back().gameObjects.end(), made.begin(), made.end());
 }
 
+void RegisterSettingsTagsAndLayers();
+
+// The tags and layers set so far are registered too: the scene's objects may use them.
 void ContentBuilder_BeginScene(MonoString* name)
 {
+    RegisterSettingsTagsAndLayers();
     std::string text = ToStd(name);
     if (!s_Scenes.empty())
         CloseScene();
@@ -410,7 +414,7 @@ std::vector<std::string> GetStrings(MonoObject* settings, const char* name)
 
 // The global managers at local IDs 1 to 17 (slot i at i + 1), filled from the settings; the
 // scripting manager is the running one, with every script class the content used.
-void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainData)
+void RegisterSettingsTagsAndLayers()
 {
     MonoObject* settings = GetSettings();
     const std::vector<std::string> tags = GetStrings(settings, "tags");
@@ -421,6 +425,12 @@ void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainDat
     for (size_t i = 0; i < layers.size() && i < kNumberOfLayers - kNumberOfBuiltinLayers; ++i)
         if (!layers[i].empty())
             RegisterLayer(kNumberOfBuiltinLayers + (uint32_t)i, EngineString(layers[i].c_str()));
+}
+
+void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainData)
+{
+    MonoObject* settings = GetSettings();
+    RegisterSettingsTagsAndLayers();
 
     dynamic_array<Object*> scripts(kMemTempAlloc);
     Object::FindAllDerivedObjectPointers(MonoScript::GetClassIDStatic(), &scripts, true);

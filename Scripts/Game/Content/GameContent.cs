@@ -11,6 +11,7 @@ public static class GameContent
         content.Settings.screenHeight = 960;
         content.Settings.layers[0] = "UI";
         content.TextResources(GameNames.TableFolder, "Tables");
+        GameStateContent.AddSettings(content);
 
         content.Scene("Main");
         GameObject root = new GameObject(GameNames.UIRoot);
@@ -20,7 +21,12 @@ public static class GameContent
         switcher.switchMode = 1;
         switcher.layoutIndex = 0;
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
+        GameStateContent.AddObjects();
         if (content.Option("autoplay") != "0")
-            new GameObject("Autoplay").AddComponent<Autoplay>();
+        {
+            GameObject driver = new GameObject("Autoplay");
+            driver.AddComponent<AutoplayGameState>();
+            driver.AddComponent<Autoplay>();
+        }
     }
 }

@@ -4,11 +4,12 @@ using KestoEngine;
 // steps, one step per OnGUI call; only the alpha decides when a fade ends.
 public class ScreenFader : MonoBehaviour
 {
-    public GUIStyle style = new GUIStyle();
+    // Made with the behaviour, never stored: its background is the fader's own texture.
+    [System.NonSerialized] public GUIStyle style = new GUIStyle();
     public Texture2D texture;
-    public Color currentColor = new Color(1f, 1f, 1f, 0f);
-    public Color targetColor = new Color(0f, 0f, 0f, 0f);
-    public Color stepColor = new Color(0f, 0f, 0f, 0f);
+    [System.NonSerialized] public Color currentColor = new Color(1f, 1f, 1f, 0f);
+    [System.NonSerialized] public Color targetColor = new Color(0f, 0f, 0f, 0f);
+    [System.NonSerialized] public Color stepColor = new Color(0f, 0f, 0f, 0f);
     public int guiDepth = -1000;
     bool isFading;
     bool isPaused;
