@@ -274,3 +274,4 @@ TEST_F(UIKit, GamePartyTests) { ScriptingTests::RunManagedTestClass("PartyTests"
 TEST_F(UIKit, GameControllerTests) { ScriptingTests::RunManagedTestClass("GameControllerTests"); }
 TEST_F(UIKit, GameSoundManagerTests) { ScriptingTests::RunManagedTestClass("SoundManagerTests"); }
 TEST_F(UIKit, GameScreenFaderTests) { ScriptingTests::RunManagedTestClass("ScreenFaderTests"); }
+TEST_F(UIKit, GameSaveDataTests) { ScriptingTests::RunManagedTestClass("SaveDataTests"); }
