@@ -114,6 +114,15 @@ namespace KestoEngineTests
                 Check.Throws<OverflowException>(() => JsonCodec.Decode(text), "raises: " + text);
         }
 
+        public static void TestDeepNestingGivesNull()
+        {
+            string ok = new string('[', JsonReader.MaxDepth) + new string(']', JsonReader.MaxDepth);
+            Check.True(JsonCodec.Decode(ok) is List<object>, "at the limit");
+            string deep = new string('[', 100000) + new string(']', 100000);
+            Check.True(JsonCodec.Decode(deep) == null, "beyond it, without exhausting the stack");
+            Check.True(JsonCodec.Decode(new string('{', 100000)) == null);
+        }
+
         public static void TestRoundTripOfATree()
         {
             var root = new Hashtable();

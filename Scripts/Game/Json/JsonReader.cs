@@ -9,8 +9,12 @@ using System.Text;
 public sealed class JsonReader : IDisposable
 {
     const string WordBreaks = "{}[],:\"";
+    // Objects and arrays nested deeper give null: a damaged text must not exhaust the stack.
+    public const int MaxDepth = 256;
 
     StringReader reader;
+    int depth;
+    bool tooDeep;
 
     JsonReader(string text)
     {
@@ -95,8 +99,16 @@ public sealed class JsonReader : IDisposable
         {
             case JsonToken.String: return ReadString();
             case JsonToken.Number: return ReadNumber();
-            case JsonToken.CurlyOpen: return ReadObject();
-            case JsonToken.SquaredOpen: return ReadArray();
+            case JsonToken.CurlyOpen:
+            case JsonToken.SquaredOpen:
+                if (depth >= MaxDepth)
+                {
+                    tooDeep = true;
+                    return null;
+                }
+                depth++;
+                try { return token == JsonToken.CurlyOpen ? (object)ReadObject() : ReadArray(); }
+                finally { depth--; }
             case JsonToken.True: return true;
             case JsonToken.False: return false;
         }
@@ -121,6 +133,8 @@ public sealed class JsonReader : IDisposable
                 return null;
             reader.Read();
             result[name] = ReadValue();
+            if (tooDeep)
+                return null;
         }
     }
 
@@ -145,6 +159,8 @@ public sealed class JsonReader : IDisposable
                     return null;
             }
             result.Add(ReadByToken(token));
+            if (tooDeep)
+                return null;
         }
     }
 

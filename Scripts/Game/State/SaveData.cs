@@ -72,8 +72,13 @@ public static class SaveData
     // Raises on a file that does not decipher or decode, or a member missing or mistyped.
     public static void Load()
     {
-        byte[] bytes = SaveFileStore.ReadFile(SaveName, StorageFolder.Persistent);
-        string text = DecodeText(SaveFileStore.Decrypt(bytes));
+        Read(SaveFileStore.ReadFile(SaveName, StorageFolder.Persistent), GameController.GetGameController());
+    }
+
+    // The fields from an enciphered save; level, experience and progress go to the manager.
+    public static void Read(byte[] enciphered, GameController manager)
+    {
+        string text = DecodeText(SaveFileStore.Decrypt(enciphered));
         ScriptLog.Log(text);
         Dictionary<string, object> root = (Dictionary<string, object>)JsonCodec.Decode(text);
         partyNames = ReadNames(root, PartyKey);
@@ -86,10 +91,14 @@ public static class SaveData
         musicVolume = ToSingle(root[MusicVolumeKey]);
         effectVolume = ToSingle(root[EffectVolumeKey]);
         voiceVolume = ToSingle(root[VoiceVolumeKey]);
-        GameController manager = GameController.GetGameController();
-        manager.level = (int)ToSingle(root[LevelKey]);
-        manager.experience = (int)ToSingle(root[ExperienceKey]);
-        manager.stageProgress = (int)ToSingle(root[StageProgressKey]);
+        int level = (int)ToSingle(root[LevelKey]);
+        int experience = (int)ToSingle(root[ExperienceKey]);
+        int stageProgress = (int)ToSingle(root[StageProgressKey]);
+        if (manager == null)
+            return;
+        manager.level = level;
+        manager.experience = experience;
+        manager.stageProgress = stageProgress;
     }
 
     static List<string> ReadNames(Dictionary<string, object> root, string key)
