@@ -51,6 +51,12 @@ public static class SaveData
         effectVolume = manager.effectVolume;
         voiceVolume = manager.voiceVolume;
 
+        Write(manager.level, manager.experience, manager.stageProgress);
+    }
+
+    // The fields and the manager's three numbers as the save file: JSON, cipher, write.
+    public static void Write(int level, int experience, int stageProgress)
+    {
         Hashtable root = new Hashtable();
         root[PartyKey] = partyNames;
         root[OwnedKey] = ownedNames;
@@ -60,9 +66,9 @@ public static class SaveData
         root[MusicVolumeKey] = musicVolume;
         root[EffectVolumeKey] = effectVolume;
         root[VoiceVolumeKey] = voiceVolume;
-        root[LevelKey] = manager.level;
-        root[ExperienceKey] = manager.experience;
-        root[StageProgressKey] = manager.stageProgress;
+        root[LevelKey] = level;
+        root[ExperienceKey] = experience;
+        root[StageProgressKey] = stageProgress;
 
         string text = JsonCodec.Encode(root);
         ScriptLog.Log(text);
