@@ -267,6 +267,7 @@ TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCat
 TEST_F(UIKit, GameScriptUtilitiesTests) { ScriptingTests::RunManagedTestClass("ScriptUtilitiesTests"); }
 TEST_F(UIKit, GameDataTableLoaderTests) { ScriptingTests::RunManagedTestClass("DataTableLoaderTests"); }
 TEST_F(UIKit, GameDataTableRecordsTests) { ScriptingTests::RunManagedTestClass("DataTableRecordsTests"); }
+TEST_F(UIKit, GameSceneSwitcherTests) { ScriptingTests::RunManagedTestClass("SceneSwitcherTests"); }
 // The game's state: JSON codec, save store, party and collections, manager, sounds and fader.
 TEST_F(UIKit, GameJsonCodecTests) { ScriptingTests::RunManagedTestClass("JsonCodecTests"); }
 TEST_F(UIKit, GameSaveFileStoreTests) { ScriptingTests::RunManagedTestClass("SaveFileStoreTests"); }
