@@ -59,12 +59,13 @@ if(KESTO_AOT_CLASS_LIBRARIES)
 endif()
 
 # kesto_managed_assembly(Name DIRS dir... [INCLUDE regex] [EXCLUDE regex] [REFS OtherAssembly...]
-#                        [OUTPUT_DIR dir])
+#                        [OUTPUT_DIR dir] [REF_FILES path.dll...])
 # Compiles the .cs files under the folders (filtered by the regexes) into
-# Data/Managed/Name.dll, or OUTPUT_DIR/Name.dll, with .mdb symbols.
+# Data/Managed/Name.dll, or OUTPUT_DIR/Name.dll, with .mdb symbols. REF_FILES are assemblies
+# referenced by path (those kept out of Data/Managed).
 # Target name: Managed_<Name with dots and dashes as underscores>.
 function(kesto_managed_assembly name)
-  cmake_parse_arguments(A "" "INCLUDE;EXCLUDE;OUTPUT_DIR" "DIRS;REFS" ${ARGN})
+  cmake_parse_arguments(A "" "INCLUDE;EXCLUDE;OUTPUT_DIR" "DIRS;REFS;REF_FILES" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cs)
@@ -90,6 +91,10 @@ function(kesto_managed_assembly name)
   foreach(r ${A_REFS})
     list(APPEND refargs -r:${KESTO_MANAGED_DIR}/${r}.dll)
     list(APPEND refdeps ${KESTO_MANAGED_DIR}/${r}.dll)
+  endforeach()
+  foreach(r ${A_REF_FILES})
+    list(APPEND refargs -r:${r})
+    list(APPEND refdeps ${r})
   endforeach()
   add_custom_command(OUTPUT ${out} ${out}.mdb
     COMMAND ${KESTO_MCS} -target:library -debug -nologo -warn:4 -out:${out} -lib:${KESTO_MANAGED_DIR} ${refargs} ${srcs}

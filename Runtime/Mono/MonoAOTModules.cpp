@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <unistd.h>
 #include <mono/utils/mono-logger.h>
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -126,6 +127,10 @@ void RegisterRemainingAOTModules(const EngineString& managedFolder)
     for (const EngineString& name : AssembliesInFolder(managedFolder))
     {
         if (IsRegistered(name.c_str()))
+            continue;
+        // A game's assembly brings its image beside it, which the runtime loads by itself.
+        const EngineString image = managedFolder + "/" + name + ".dll.so";
+        if (access(image.c_str(), R_OK) == 0)
             continue;
         if (!missing.empty())
             missing += ", ";

@@ -186,6 +186,10 @@ void MonoBehaviour::RebuildMonoInstance(ScriptingObjectPtr instance)
     int code = kScriptTypeScriptMissing;
     if (script != nullptr)
     {
+        // A script read on this loading thread just now is not awake yet: its class is needed
+        // here to read the behaviour's fields.
+        if (script->GetScriptCache() == nullptr)
+            script->AwakeOnLoadingThread();
         m_ScriptCache = script->GetScriptCache();
         if (m_ScriptCache != nullptr)
             m_ScriptCache->Retain();
@@ -229,6 +233,9 @@ void MonoBehaviour::RebuildMonoInstance(ScriptingObjectPtr instance)
             return;
         }
         AttachScriptingObject(created, this);
+        // Bound before the constructor runs: on a loading thread this object cannot be found by
+        // its ID yet, so the check below cannot tell that it still lives.
+        m_Methods = &m_ScriptCache->methods;
         MonoException* exception = nullptr;
         InvokeDefaultConstructor(created, &exception);
         if (exception != nullptr)
@@ -279,6 +286,21 @@ ScriptingArrayPtr MonoBehaviour::GetRequiredComponents() const
 
 // ---- Waking, enabling, disabling, destroying
 
+namespace
+{
+bool s_LifecycleMessagesEnabled = true;
+}
+
+void MonoBehaviour::SetLifecycleMessagesEnabled(bool enabled)
+{
+    s_LifecycleMessagesEnabled = enabled;
+}
+
+bool MonoBehaviour::GetLifecycleMessagesEnabled()
+{
+    return s_LifecycleMessagesEnabled;
+}
+
 void MonoBehaviour::AwakeAfterLoad(int mode)
 {
     if (m_ScriptNeedsBinding && GetInstance() == nullptr)
@@ -293,7 +315,7 @@ void MonoBehaviour::AwakeAfterLoad(int mode)
     if (gameObject != nullptr)
         gameObject->SetSupportedMessagesDirty();
     const int32_t instanceID = GetInstanceID();
-    if (GetInstance() != nullptr && !(GetEnabled() && IsActiveGameObject(gameObject)))
+    if (s_LifecycleMessagesEnabled && GetInstance() != nullptr && !(GetEnabled() && IsActiveGameObject(gameObject)))
     {
         bool active = !m_DidAwake && IsActiveGameObject(gameObject);
         bool scriptable = !m_DidAwake && IsScriptableObject();
@@ -332,7 +354,7 @@ bool MonoBehaviour::HasCamera()
 
 void MonoBehaviour::AddToManager()
 {
-    if (GetInstance() == nullptr)
+    if (GetInstance() == nullptr || !s_LifecycleMessagesEnabled)
         return;
     const int32_t instanceID = GetInstanceID();
     if (!m_DidStart && (GetMethod(kStart) != nullptr || GetMethod(kMain) != nullptr))

@@ -100,6 +100,10 @@ public:
 
     static void InitializeClass();
     static void CleanupClass();
+    // Off while a data folder is built: behaviours made then get no Awake, OnEnable or Start
+    // and join no update list (no game code runs while the content is written).
+    static void SetLifecycleMessagesEnabled(bool enabled);
+    static bool GetLifecycleMessagesEnabled();
 
 private:
     void CallAwake();

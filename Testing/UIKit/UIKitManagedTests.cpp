@@ -12,8 +12,10 @@
 #include "Classes/UI/Keyboard.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
+#include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -322,6 +324,8 @@ protected:
         InstallFontClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
+        // The game's sound manager finds its copies by this user tag.
+        RegisterTag(kFirstUserTag, "SoundManager");
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
         // from the project folder; the same path gives the same assembly.
         std::string kit = ScriptingTests::GetProjectFolder() + "/Managed/Assembly-CSharp-firstpass.dll";
@@ -337,6 +341,9 @@ protected:
         s_FrameTime = m_Time;
         m_Animations = static_cast<AnimationManager*>(Object::CreateByClassID(AnimationManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         SetManagerByIndex(kAnimationManager, m_Animations);
+        // An audio manager whose kit mixes only when asked: sources with clips play.
+        m_Audio = CreateTestAudioManager();
+        ASSERT_NE(nullptr, m_Audio);
         m_PreviousMapper = GetManagerByIndex(kScriptMapper);
         SetManagerByIndex(kScriptMapper, SharedMapper());
         ASSERT_NE(nullptr, GetManagerByIndex(kScriptMapper));
@@ -387,6 +394,7 @@ protected:
         DestroySingleObject(m_Time);
         TimeManager::SetRealTimeFunction(nullptr);
         DestroyTestPhysicsManager(m_Physics);
+        DestroyTestAudioManager(m_Audio);
         SetGfxDevice(nullptr);
     }
 
@@ -397,6 +405,7 @@ protected:
     }
 
     PhysicsManager* m_Physics = nullptr;
+    AudioManager* m_Audio = nullptr;
     Object* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
     AnimationManager* m_Animations = nullptr;
@@ -454,3 +463,16 @@ TEST_F(UIKit, ScrollBarTests) { ScriptingTests::RunManagedTestClass("UIScrollBar
 TEST_F(UIKit, LayoutTests) { ScriptingTests::RunManagedTestClass("UILayoutTests"); }
 TEST_F(UIKit, DragMoverTests) { ScriptingTests::RunManagedTestClass("UIDragMoverTests"); }
 TEST_F(UIKit, SnapToChildTests) { ScriptingTests::RunManagedTestClass("UISnapToChildTests"); }
+// The game's scripts: utilities, data tables and their records.
+TEST_F(UIKit, GameScriptUtilitiesTests) { ScriptingTests::RunManagedTestClass("ScriptUtilitiesTests"); }
+TEST_F(UIKit, GameDataTableLoaderTests) { ScriptingTests::RunManagedTestClass("DataTableLoaderTests"); }
+TEST_F(UIKit, GameDataTableRecordsTests) { ScriptingTests::RunManagedTestClass("DataTableRecordsTests"); }
+TEST_F(UIKit, GameSceneSwitcherTests) { ScriptingTests::RunManagedTestClass("SceneSwitcherTests"); }
+// The game's state: JSON codec, save store, party and collections, manager, sounds and fader.
+TEST_F(UIKit, GameJsonCodecTests) { ScriptingTests::RunManagedTestClass("JsonCodecTests"); }
+TEST_F(UIKit, GameSaveFileStoreTests) { ScriptingTests::RunManagedTestClass("SaveFileStoreTests"); }
+TEST_F(UIKit, GamePartyTests) { ScriptingTests::RunManagedTestClass("PartyTests"); }
+TEST_F(UIKit, GameControllerTests) { ScriptingTests::RunManagedTestClass("GameControllerTests"); }
+TEST_F(UIKit, GameSoundManagerTests) { ScriptingTests::RunManagedTestClass("SoundManagerTests"); }
+TEST_F(UIKit, GameScreenFaderTests) { ScriptingTests::RunManagedTestClass("ScreenFaderTests"); }
+TEST_F(UIKit, GameSaveDataTests) { ScriptingTests::RunManagedTestClass("SaveDataTests"); }

@@ -1,0 +1,67 @@
+using System.Collections;
+using System.Collections.Generic;
+using KestoEngine;
+
+// The driver's game-state part: writes the scenario's seed save in Awake (before any Start) when
+// no save exists, and reports the manager's state and the sound sources once they have started,
+// then captures the opening fade.
+public class AutoplayGameState : MonoBehaviour
+{
+    public const string SeedSaveResource = "Autoplay/SeedSave";
+    public const string FadeShot = "fade.png";
+    public const int FadeShotFrame = 30;
+
+    void Awake()
+    {
+        string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
+        if (string.IsNullOrEmpty(scenario))
+            scenario = "road";
+        if (scenario != "road" || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
+            return;
+        TextAsset seed = Resources.Load(SeedSaveResource) as TextAsset;
+        if (seed == null)
+        {
+            Autoplay.Log("failed at seed, waiting for " + SeedSaveResource);
+            return;
+        }
+        // Through the game's own codec and store: the seed must read as the game writes.
+        string text = JsonCodec.Encode(JsonCodec.Decode(seed.text));
+        SaveFileStore.WriteFile(GameSettings.saveName, SaveFileStore.Encrypt(SaveData.EncodeText(text)), StorageFolder.Persistent);
+    }
+
+    public IEnumerator Report()
+    {
+        GameController manager = GameController.GetGameController();
+        while (manager == null || manager.party == null)
+        {
+            yield return null;
+            manager = GameController.GetGameController();
+        }
+        List<string> filled = new List<string>();
+        foreach (string name in manager.party.GetNames())
+            if (name.Length > 0)
+                filled.Add(name);
+        List<string> owned = new List<string>();
+        foreach (MokritData record in manager.ownedCreatures.Creatures)
+            owned.Add(record.id);
+        Autoplay.Log("state new=" + manager.isNewGame + " level=" + manager.level + " experience=" + manager.experience
+            + " progress=" + manager.stageProgress + " party=" + string.Join(",", filled.ToArray())
+            + " owned=" + string.Join(",", owned.ToArray()));
+        SoundManager sound = SoundManager.GetSoundManager();
+        // The volumes reach the sources in the manager's next Update.
+        yield return null;
+        Autoplay.Log("sound sources=" + sound.GetComponents(typeof(AudioSource)).Length + " volumes="
+            + Volume(sound.musicSource) + "," + Volume(sound.effectSources[0]) + "," + Volume(sound.voiceSources[0]));
+        while (Time.frameCount < FadeShotFrame)
+            yield return null;
+        ScreenFader fader = (ScreenFader)Object.FindObjectOfType(typeof(ScreenFader));
+        Autoplay.Log("fade frame=" + Time.frameCount + " alpha=" + fader.currentColor.a.ToString("0.000", System.Globalization.CultureInfo.InvariantCulture));
+        Application.CaptureScreenshot(FadeShot);
+        yield return null;
+    }
+
+    static string Volume(AudioSource source)
+    {
+        return source.volume.ToString(System.Globalization.CultureInfo.InvariantCulture);
+    }
+}

@@ -1,0 +1,45 @@
+// The fixed names the game's scripts share: scene objects and their enter message, the layout
+// roots, the data tables and their resource folder, the tap-marker argument keys and the
+// picture prefixes. One place, so that the writer of a name and its reader always agree.
+public static class GameNames
+{
+    // A scene script's object is its scene name (first letter upper case) plus this suffix; it
+    // is also the ending of the scene controllers' class names.
+    public const string SceneSuffix = "Scene";
+    // The handler every scene script has for the switcher's enter message.
+    public const string EnterMessage = "Enter";
+    // The two layout roots under the UI root.
+    public const string LayoutRootA = "LayoutA";
+    public const string LayoutRootB = "LayoutB";
+    public const string UIRoot = "UIRoot";
+
+    // Data tables: resources under this folder.
+    public const string TableFolder = "Tables/";
+    public const string CreatureTable = "creatures";
+    public const string FusionTable = "fusions";
+    public const string MenuTable = "menu";
+    public const string AreaTable = "areas";
+    public const string StageTable = "stages";
+    public const string HelpTable = "help";
+    public const string ObtainNoteTable = "obtainnotes";
+    public const string LevelTable = "levels";
+    public const string LevelTitleTable = "leveltitles";
+    public const string EnemyTable = "enemies";
+    public const string TurnTable = "turns";
+    public const string MarkerOddsTable = "markerodds";
+    public const string DropTable = "drops";
+    public const string StageMarkTable = "stagemarks";
+    public const string StarterTable = "starters";
+    public const string CodeTable = "codes";
+
+    // The tap-marker argument keys the marker records read.
+    public const string MarkerKindKey = "kind";
+    public const string MarkerVariantKey = "variant";
+
+    // Resource prefixes: a stage's resources, a help page's picture.
+    public const string StageResourcePrefix = "Stages/";
+    public const string HelpPicturePrefix = "Help/page";
+
+    // The first creature of a new game.
+    public const string StarterId = "mk0001";
+}

@@ -1,0 +1,148 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.Globalization;
+using System.Threading;
+using KestoEngine;
+
+namespace KestoEngineTests
+{
+    public static class JsonCodecTests
+    {
+        // Decoded trees compared by value: dictionaries by key, never by text order.
+        public static bool SameTree(object a, object b)
+        {
+            if (a == null || b == null)
+                return a == null && b == null;
+            IDictionary da = a as IDictionary, db = b as IDictionary;
+            if (da != null || db != null)
+            {
+                if (da == null || db == null || da.Count != db.Count)
+                    return false;
+                foreach (object key in da.Keys)
+                    if (!db.Contains(key) || !SameTree(da[key], db[key]))
+                        return false;
+                return true;
+            }
+            IList la = a as IList, lb = b as IList;
+            if (la != null || lb != null)
+            {
+                if (la == null || lb == null || la.Count != lb.Count)
+                    return false;
+                for (int i = 0; i < la.Count; i++)
+                    if (!SameTree(la[i], lb[i]))
+                        return false;
+                return true;
+            }
+            return a.GetType() == b.GetType() && a.Equals(b);
+        }
+
+        public static void TestValuesDecodeToTheirTypes()
+        {
+            Check.True(JsonCodec.Decode(null) == null);
+            Check.Equal(0, ((Dictionary<string, object>)JsonCodec.Decode("{}")).Count);
+            Check.Equal(0, ((List<object>)JsonCodec.Decode("[]")).Count);
+            var twice = (Dictionary<string, object>)JsonCodec.Decode("{\"a\":1,\"a\":2}");
+            Check.Equal(1, twice.Count);
+            Check.Equal(2L, (long)twice["a"]);
+            var list = (List<object>)JsonCodec.Decode(" [ 1 , 2.5, \"s\", true, null ] ");
+            Check.Equal(5, list.Count);
+            Check.True(list[0] is long && (long)list[0] == 1);
+            Check.True(list[1] is double && (double)list[1] == 2.5);
+            Check.Equal("s", (string)list[2]);
+            Check.True(list[3] is bool && (bool)list[3]);
+            Check.True(list[4] == null);
+            Check.Equal(0L, (long)JsonCodec.Decode("1e5"), "no point: the integer parse fails");
+            Check.Equal(-12L, (long)JsonCodec.Decode("-12"));
+            Check.Equal(1.0, (double)JsonCodec.Decode("1.0"));
+            Check.Equal(9007199254740993L, (long)JsonCodec.Decode("9007199254740993"), "64-bit integers");
+            Check.Equal("only the first", (string)JsonCodec.Decode("\"only the first\" garbage"));
+        }
+
+        public static void TestEscapes()
+        {
+            Check.Equal("\u00e9", (string)JsonCodec.Decode("\"\\u00E9\""));
+            Check.Equal("\"\\u00e9\"", JsonCodec.Encode("\u00e9"));
+            Check.Equal("\"\\t\"", JsonCodec.Encode("\t"));
+            Check.Equal("\"/\"", JsonCodec.Encode("/"));
+            Check.Equal("\"\\\"\\\\\\b\\f\\n\\r\"", JsonCodec.Encode("\"\\\b\f\n\r"));
+            Check.Equal("\"\\u0001~\"", JsonCodec.Encode("\u0001~"));
+            Check.Equal("a\"\\/\b\f\n\r\t", (string)JsonCodec.Decode("\"a\\\"\\\\\\/\\b\\f\\n\\r\\t\""));
+            Check.Equal("ab", (string)JsonCodec.Decode("\"a\\qb\""), "an unknown escape appends nothing");
+            Check.Equal("open", (string)JsonCodec.Decode("\"open"), "a string cut short gives what was read");
+            Check.Equal("x", JsonCodec.Encode('x').Trim('"'));
+        }
+
+        public static void TestWriterForms()
+        {
+            var root = new Dictionary<string, object>();
+            root["names"] = new List<string> { "a", "b" };
+            Check.Equal("{\"names\":[\"a\",\"b\"]}", JsonCodec.Encode(root));
+            Check.Equal("true", JsonCodec.Encode(true));
+            Check.Equal("false", JsonCodec.Encode(false));
+            Check.Equal("null", JsonCodec.Encode(null));
+            Check.Equal("1", JsonCodec.Encode(1f));
+            Check.True(JsonCodec.Decode(JsonCodec.Encode(1f)) is long, "1 reads back as an integer");
+            Check.Equal("0.5", JsonCodec.Encode(0.5f));
+            Check.Equal("73938", JsonCodec.Encode(73938));
+            Check.Equal("[1,2,3]", JsonCodec.Encode(new int[] { 1, 2, 3 }));
+            Check.Equal("\"Persistent\"", JsonCodec.Encode(StorageFolder.Persistent), "other values as their text");
+        }
+
+        // Numbers keep the invariant form under a comma-decimal culture.
+        public static void TestNumbersIgnoreTheCulture()
+        {
+            CultureInfo before = Thread.CurrentThread.CurrentCulture;
+            try
+            {
+                Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
+                Check.Equal("0.5", JsonCodec.Encode(0.5f));
+                Check.Equal("[2.25,1.5]", JsonCodec.Encode(new List<object> { 2.25, 1.5m }));
+                Check.Equal(1.5, (double)JsonCodec.Decode("1.5"));
+            }
+            finally { Thread.CurrentThread.CurrentCulture = before; }
+        }
+
+        public static void TestMalformedTextGivesNullOrRaises()
+        {
+            string[] nulls = { "{\"a\" 1}", "{\"a\":1", "[1,2", "[:", "[}", "[1:2]", "{\"a\":[}]}", "nonsense", "" };
+            foreach (string text in nulls)
+                Check.True(JsonCodec.Decode(text) == null, "null: " + text);
+            // Text that ends where a character must be read raises.
+            string[] raising = { "\"\\u00", "{\"a\":\"\\u1" };
+            foreach (string text in raising)
+                Check.Throws<OverflowException>(() => JsonCodec.Decode(text), "raises: " + text);
+        }
+
+        public static void TestDeepNestingGivesNull()
+        {
+            string ok = new string('[', JsonReader.MaxDepth) + new string(']', JsonReader.MaxDepth);
+            Check.True(JsonCodec.Decode(ok) is List<object>, "at the limit");
+            string deep = new string('[', 100000) + new string(']', 100000);
+            Check.True(JsonCodec.Decode(deep) == null, "beyond it, without exhausting the stack");
+            Check.True(JsonCodec.Decode(new string('{', 100000)) == null);
+        }
+
+        public static void TestRoundTripOfATree()
+        {
+            var root = new Hashtable();
+            root["party"] = new List<string> { "mk0001", "", "" };
+            var counters = new Dictionary<string, int>();
+            counters["mk0002"] = 3;
+            root["departures"] = counters;
+            root["volume"] = 0.5f;
+            root["level"] = 8;
+            root["text"] = "caf\u00e9 \"quoted\"";
+            object decoded = JsonCodec.Decode(JsonCodec.Encode(root));
+            var expected = new Dictionary<string, object>();
+            expected["party"] = new List<object> { "mk0001", "", "" };
+            var expectedCounters = new Dictionary<string, object>();
+            expectedCounters["mk0002"] = 3L;
+            expected["departures"] = expectedCounters;
+            expected["volume"] = 0.5;
+            expected["level"] = 8L;
+            expected["text"] = "caf\u00e9 \"quoted\"";
+            Check.True(SameTree(expected, decoded));
+        }
+    }
+}

@@ -1,0 +1,81 @@
+using System;
+using System.Collections.Generic;
+using KestoEngine;
+
+namespace KestoEngineTests
+{
+    public static class SaveDataTests
+    {
+        static Dictionary<string, object> SavedTree()
+        {
+            byte[] bytes = SaveFileStore.ReadFile(SaveData.SaveName, StorageFolder.Persistent);
+            return (Dictionary<string, object>)JsonCodec.Decode(SaveData.DecodeText(SaveFileStore.Decrypt(bytes)));
+        }
+
+        // The file's members and their JSON types, compared as a decoded tree.
+        public static void TestTheFileHoldsElevenMembersOfTheirTypes()
+        {
+            using (var state = new GameStateTests())
+            {
+                GameController manager = state.StartManager();
+                manager.musicVolume = 0.5f;
+                manager.departureCounters["mk0002"] = 3;
+                manager.ownedCreatures.Add("mk0001");
+                manager.ownedCreatures.Add("mk0001");
+                SaveData.Save();
+                Dictionary<string, object> root = SavedTree();
+                var expected = new Dictionary<string, object>();
+                var party = new List<object>();
+                for (int i = 0; i < 11; i++)
+                    party.Add("");
+                expected[SaveData.PartyKey] = party;
+                expected[SaveData.OwnedKey] = new List<object> { "mk0001", "mk0001" };
+                expected[SaveData.ObtainedKey] = new List<object>();
+                expected[SaveData.PartnersKey] = new List<object>();
+                var counters = new Dictionary<string, object>();
+                counters["mk0002"] = 3L;
+                expected[SaveData.DeparturesKey] = counters;
+                expected[SaveData.MusicVolumeKey] = 0.5;
+                expected[SaveData.EffectVolumeKey] = 1L;
+                expected[SaveData.VoiceVolumeKey] = 1L;
+                expected[SaveData.LevelKey] = 1L;
+                expected[SaveData.ExperienceKey] = 0L;
+                expected[SaveData.StageProgressKey] = 0L;
+                Check.True(JsonCodecTests.SameTree(expected, root), JsonCodec.Encode(root));
+            }
+        }
+
+        public static void TestToSingleAndTheTextCodec()
+        {
+            Check.Same(1f, SaveData.ToSingle(1L));
+            Check.Same(0.5f, SaveData.ToSingle(0.5));
+            Check.Same(73938f, SaveData.ToSingle(73938L));
+            Check.Throws<InvalidCastException>(() => SaveData.ToSingle("1"));
+            Check.Equal("caf\u00e9", SaveData.DecodeText(SaveData.EncodeText("caf\u00e9")));
+            Check.Equal(5, SaveData.EncodeText("caf\u00e9").Length);
+        }
+
+        public static void TestPresetsNest()
+        {
+            List<string> obtained = SaveData.obtainedNames;
+            SaveData.FillPartyPreset();
+            SaveData.FillOwnedPreset();
+            SaveData.FillObtainedPreset();
+            SaveData.FillPartnerPreset();
+            Check.Equal(11, SaveData.partyNames.Count);
+            Check.Equal(117, SaveData.ownedNames.Count);
+            Check.Equal(75, SaveData.obtainedNames.Count);
+            Check.True(object.ReferenceEquals(obtained, SaveData.obtainedNames), "the obtained list is refilled in place");
+            Check.Equal(25, SaveData.partnerNames.Count);
+            for (int i = 0; i < 39; i++)
+                Check.True(SaveData.ownedNames[3 * i] == SaveData.ownedNames[3 * i + 2], "three in a row");
+            foreach (string name in SaveData.partyNames)
+                Check.True(SaveData.partnerNames.Contains(name), name);
+            foreach (string name in SaveData.partnerNames)
+                Check.True(SaveData.ownedNames.Contains(name), name);
+            foreach (string name in SaveData.ownedNames)
+                Check.True(SaveData.obtainedNames.Contains(name), name);
+            Check.Equal(75, new HashSet<string>(SaveData.obtainedNames).Count);
+        }
+    }
+}

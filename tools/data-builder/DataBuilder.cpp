@@ -1,0 +1,549 @@
+// KestoDataBuilder: writes a game's data files from its content code. The registry, the managers
+// and the scripting runtime start with the player's internal calls (no player loop, no
+// display); the game's assemblies and its content assembly are loaded, and the content's
+// static Build(ContentBuilder) makes the scenes through the engine's API. Behaviours get no
+// life-cycle messages meanwhile. The objects are then written through their transfer (script
+// fields included) as the player reads them.
+//
+//   KestoDataBuilder DATA -content CONTENT.dll -contentdir DIR -assembly NAME.dll... [-option NAME=VALUE]...
+//
+// DATA holds Managed/ with the engine's and the game's assemblies; the files go into DATA.
+
+#include <algorithm>
+#include <dirent.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+#include "Classes/ProcessEntry.h"
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Behaviour.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullingClasses.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LightingClasses.h"
+#include "Runtime/Camera/OverlayClasses.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/Graphics/LegacyParticles/LegacyParticlesInstall.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include <mono/metadata/tokentype.h>
+#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Mono/MonoScriptingRuntime.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Substance/SubstanceInstall.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+struct Options
+{
+    std::string data;
+    std::string content;
+    std::string contentFolder;
+    std::vector<std::string> assemblies;
+    std::map<std::string, std::string> values;
+};
+
+Options s_Options;
+
+// Scenes in the order the content began them; each holds the game objects made after it began.
+struct SceneRecord
+{
+    std::string name;
+    std::vector<int32_t> gameObjects;
+};
+std::vector<SceneRecord> s_Scenes;
+std::vector<int32_t> s_Seen;
+uint32_t s_Content = 0;
+
+int Fail(const char* format, const std::string& what)
+{
+    fprintf(stderr, "KestoDataBuilder: ");
+    fprintf(stderr, format, what.c_str());
+    fputc('\n', stderr);
+    return 1;
+}
+
+bool ParseOptions(int argc, char** argv)
+{
+    if (argc < 2)
+        return false;
+    s_Options.data = argv[1];
+    for (int i = 2; i < argc; ++i)
+    {
+        std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        std::string value = argv[++i];
+        if (arg == "-content")
+            s_Options.content = value;
+        else if (arg == "-contentdir")
+            s_Options.contentFolder = value;
+        else if (arg == "-assembly")
+            s_Options.assemblies.push_back(value);
+        else if (arg == "-option")
+        {
+            size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0)
+                return false;
+            s_Options.values[value.substr(0, equals)] = value.substr(equals + 1);
+        }
+        else
+            return false;
+    }
+    return !s_Options.content.empty();
+}
+
+std::string ToStd(MonoString* text)
+{
+    if (text == nullptr)
+        return std::string();
+    char* utf8 = mono_string_to_utf8(text);
+    std::string result = utf8;
+    mono_free(utf8);
+    return result;
+}
+
+// Game objects made since the last look, in creation order.
+std::vector<int32_t> TakeNewGameObjects()
+{
+    dynamic_array<Object*> all(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(Kesto::GameObject::GetClassIDStatic(), &all, true);
+    std::vector<int32_t> made;
+    for (Object* object : all)
+        if (std::find(s_Seen.begin(), s_Seen.end(), object->GetInstanceID()) == s_Seen.end())
+            made.push_back(object->GetInstanceID());
+    std::sort(made.begin(), made.end());
+    s_Seen.insert(s_Seen.end(), made.begin(), made.end());
+    return made;
+}
+
+void CloseScene()
+{
+    std::vector<int32_t> made = TakeNewGameObjects();
+    if (s_Scenes.empty())
+        s_Scenes.push_back({ "Main", {} });
+    s_Scenes.back().gameObjects.insert(s_Scenes.back().gameObjects.end(), made.begin(), made.end());
+}
+
+void RegisterSettingsTagsAndLayers();
+
+// The tags and layers set so far are registered too: the scene's objects may use them.
+void ContentBuilder_BeginScene(MonoString* name)
+{
+    RegisterSettingsTagsAndLayers();
+    std::string text = ToStd(name);
+    if (!s_Scenes.empty())
+        CloseScene();
+    s_Scenes.push_back({ text.empty() ? "Scene" : text, {} });
+}
+
+MonoString* ContentBuilder_GetOption(MonoString* name)
+{
+    auto found = s_Options.values.find(ToStd(name));
+    return found != s_Options.values.end() ? mono_string_new(mono_domain_get(), found->second.c_str()) : nullptr;
+}
+
+// Text resources: (lower-case path, text asset) in the order the content made them.
+std::vector<std::pair<std::string, int32_t>> s_TextResources;
+
+void RaiseArgument(const std::string& message)
+{
+    mono_runtime_set_pending_exception((MonoException*)mono_get_exception_argument("file", message.c_str()), false);
+}
+
+// A content-relative path that stays inside the content folder.
+bool ContentPath(const std::string& relative, std::string& path)
+{
+    if (relative.empty() || relative[0] == '/' || ("/" + relative + "/").find("/../") != std::string::npos)
+        return false;
+    path = s_Options.contentFolder + "/" + relative;
+    return true;
+}
+
+void ContentBuilder_TextResource(MonoString* resourcePath, MonoString* file)
+{
+    std::string path, name = ToStd(resourcePath), relative = ToStd(file);
+    if (name.empty() || !ContentPath(relative, path))
+        return RaiseArgument("TextResource: a path inside the content folder is needed: " + relative);
+    FILE* input = fopen(path.c_str(), "rb");
+    if (input == nullptr)
+        return RaiseArgument("TextResource: cannot read " + path);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), input)) > 0;)
+        text.append(buffer, n);
+    fclose(input);
+    TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    if (asset == nullptr)
+        return RaiseArgument("TextResource: no text asset class");
+    asset->Reset();
+    asset->SetName(name.substr(name.find_last_of('/') + 1).c_str());
+    asset->SetScriptUnchecked(EngineString(text.c_str(), text.size()));
+    for (char& c : name)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    s_TextResources.push_back({ name, asset->GetInstanceID() });
+}
+
+MonoArray* ContentBuilder_ListFiles(MonoString* folder)
+{
+    std::string path;
+    std::vector<std::string> files;
+    if (!ContentPath(ToStd(folder), path))
+    {
+        RaiseArgument("TextResources: a folder inside the content folder is needed");
+        return nullptr;
+    }
+    if (DIR* directory = opendir(path.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+            if (entry->d_name[0] != '.' && entry->d_type != DT_DIR)
+                files.push_back(entry->d_name);
+        closedir(directory);
+    }
+    std::sort(files.begin(), files.end());
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        mono_array_setref(array, i, mono_string_new(mono_domain_get(), files[i].c_str()));
+    return array;
+}
+
+bool RegisterBuilderCalls()
+{
+    return RegisterInternalCall("ContentBuilder::Internal_BeginScene", (const void*)&ContentBuilder_BeginScene) &&
+        RegisterInternalCall("ContentBuilder::Internal_GetOption", (const void*)&ContentBuilder_GetOption) &&
+        RegisterInternalCall("ContentBuilder::Internal_TextResource", (const void*)&ContentBuilder_TextResource) &&
+        RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles);
+}
+
+Object* MakeManager(int classID)
+{
+    if (classID < 0)
+        return nullptr;
+    Object* manager = Object::CreateByClassID(classID, 0, kMemManager, kRegisterNow);
+    if (manager == nullptr)
+        return nullptr;
+    manager->Reset();
+    manager->SetName(Object::GetClassNameByID(classID).c_str());
+    return manager;
+}
+
+void AddGameObject(Kesto::GameObject& go, int32_t& nextLocalID, std::vector<TestObjectToWrite>& objects)
+{
+    objects.push_back({ &go, nextLocalID++ });
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        objects.push_back({ &go.GetComponentAtIndex(i), nextLocalID++ });
+}
+
+bool WriteObjects(const std::string& name, const std::vector<TestObjectToWrite>& objects)
+{
+    TestSerializedFile file = objects.empty() ? TestSerializedFile()
+                                              : MakeTestSerializedFileFromObjects(GetPersistentManager(), name.c_str(), objects);
+    const std::string path = s_Options.data + "/" + name;
+    if (!WriteTestSerializedFile(path, file))
+    {
+        Fail("cannot write %s", path);
+        return false;
+    }
+    return true;
+}
+
+void InstallClasses()
+{
+    PlayerStaticInitialize();
+    InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
+    InstallScriptClassImplementations();
+    InstallShaderClassImplementation();
+    InstallMeshClassImplementation();
+    InstallMaterialClassImplementation();
+    InstallComputeShaderClassImplementation();
+    InstallLightingClassImplementations();
+    InstallCameraClassImplementation();
+    InstallGraphicsSettingsClassImplementation();
+    InstallNetworkManagerClassImplementation();
+    InstallNetworkViewClassImplementation();
+    InstallMasterServerInterfaceClassImplementation();
+    InstallRendererClassImplementations();
+    InstallOverlayClassImplementations();
+    InstallCullingClassImplementations();
+    InstallPhysicsClassImplementations();
+    InstallTerrainClassImplementations();
+    InstallNavMeshClassImplementations();
+    InstallAnimationClassImplementations();
+    InstallAudioClassImplementations();
+    InstallFontClassImplementation();
+    InstallTextMeshClassImplementation();
+    InstallSubstanceClassImplementations();
+    InstallParticleSystemClassImplementations();
+    InstallLegacyParticleClassImplementations();
+    InitPersistentManager();
+    InitializeEngine();
+    BuildMessageHandlerTables();
+}
+
+// The runtime over DATA/Managed with the engine's and the game's assemblies.
+MonoManager* StartScripting()
+{
+    AddShellInternalCallRegistrations();
+    AddInternalCallRegistration(&RegisterBuilderCalls);
+    const std::string managed = s_Options.data + "/Managed";
+    dynamic_array<EngineString> directories;
+    directories.push_back(EngineString(managed.c_str()));
+    if (!StartScriptingRuntime(directories, EngineString(managed.c_str())))
+        return nullptr;
+    SetApplicationFolder(EngineString(s_Options.data.c_str()));
+    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
+    dynamic_array<EngineString>& names = manager->GetAssemblyNames();
+    names.push_back("KestoEngine.dll");
+    names.push_back("KestoEditor.dll");
+    for (const std::string& assembly : s_Options.assemblies)
+        names.push_back(EngineString(assembly.c_str()));
+    if (manager->ReloadAssembly(manager->GetAvailableAssemblies()) != MonoManager::kReloadSucceeded)
+        return nullptr;
+    InstallScriptComponentHooks();
+    manager->BuildClassIDTables();
+    manager->RebuildCommonScriptingClasses();
+    return manager;
+}
+
+std::string DescribeException(MonoObject* exception)
+{
+    MonoObject* raised = nullptr;
+    MonoString* text = mono_object_to_string(exception, &raised);
+    return raised == nullptr && text != nullptr ? ToStd(text) : std::string("an exception");
+}
+
+// Finds the content's static Build(ContentBuilder) and runs it.
+bool RunContent(MonoImage* builderImage)
+{
+    // Type-table walks and the content's exceptions need the thread in the runtime's unsafe state.
+    MonoRuntimeCallScope scope;
+    MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), s_Options.content.c_str());
+    MonoImage* image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
+    if (image == nullptr)
+        return Fail("cannot load %s", s_Options.content) == 0;
+    MonoClass* builderClass = mono_class_from_name(builderImage, "", "ContentBuilder");
+    MonoMethod* build = nullptr;
+    const MonoTableInfo* types = mono_image_get_table_info(image, MONO_TABLE_TYPEDEF);
+    for (int row = 1; build == nullptr && row < mono_table_info_get_rows(types); ++row)
+    {
+        MonoClass* klass = mono_class_get(image, (row + 1) | MONO_TOKEN_TYPE_DEF);
+        MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, "Build", 1) : nullptr;
+        if (method == nullptr || (mono_method_get_flags(method, nullptr) & MONO_METHOD_ATTR_STATIC) == 0)
+            continue;
+        MonoMethodSignature* signature = mono_method_signature(method);
+        void* iterator = nullptr;
+        MonoType* parameter = mono_signature_get_params(signature, &iterator);
+        if (parameter != nullptr && mono_class_from_mono_type(parameter) == builderClass)
+            build = method;
+    }
+    if (build == nullptr)
+        return Fail("%s has no static void Build(ContentBuilder content)", s_Options.content) == 0;
+    MonoObject* content = mono_object_new(mono_domain_get(), builderClass);
+    mono_runtime_object_init(content);
+    s_Content = mono_gchandle_new(content, true);
+    void* arguments[] = { content };
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(build, nullptr, arguments, &exception);
+    if (exception != nullptr)
+        return Fail("the content failed: %s", DescribeException(exception)) == 0;
+    CloseScene();
+    return true;
+}
+}
+
+namespace
+{
+MonoObject* GetSettings()
+{
+    MonoObject* content = mono_gchandle_get_target(s_Content);
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(content), "Settings");
+    MonoObject* settings = nullptr;
+    mono_field_get_value(content, field, &settings);
+    return settings;
+}
+
+template<class T>
+T GetField(MonoObject* settings, const char* name)
+{
+    T value {};
+    if (MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(settings), name))
+        mono_field_get_value(settings, field, &value);
+    return value;
+}
+
+std::vector<std::string> GetStrings(MonoObject* settings, const char* name)
+{
+    std::vector<std::string> result;
+    if (MonoArray* array = GetField<MonoArray*>(settings, name))
+        for (uintptr_t i = 0; i < mono_array_length(array); ++i)
+            result.push_back(ToStd(mono_array_get(array, MonoString*, i)));
+    return result;
+}
+
+// The global managers at local IDs 1 to 17 (slot i at i + 1), filled from the settings; the
+// scripting manager is the running one, with every script class the content used.
+void RegisterSettingsTagsAndLayers()
+{
+    MonoObject* settings = GetSettings();
+    const std::vector<std::string> tags = GetStrings(settings, "tags");
+    for (size_t i = 0; i < tags.size(); ++i)
+        if (!tags[i].empty())
+            RegisterTag(kFirstUserTag + (uint32_t)i, EngineString(tags[i].c_str()));
+    const std::vector<std::string> layers = GetStrings(settings, "layers");
+    for (size_t i = 0; i < layers.size() && i < kNumberOfLayers - kNumberOfBuiltinLayers; ++i)
+        if (!layers[i].empty())
+            RegisterLayer(kNumberOfBuiltinLayers + (uint32_t)i, EngineString(layers[i].c_str()));
+}
+
+void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainData)
+{
+    MonoObject* settings = GetSettings();
+    RegisterSettingsTagsAndLayers();
+
+    dynamic_array<Object*> scripts(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(MonoScript::GetClassIDStatic(), &scripts, true);
+    // Scripts name their assembly by its file, as the scripting manager lists it.
+    for (Object* object : scripts)
+    {
+        MonoScript& script = *static_cast<MonoScript*>(object);
+        EngineString assembly = script.GetAssemblyName();
+        const size_t comma = assembly.find(',');
+        if (comma != EngineString::npos)
+            assembly = assembly.substr(0, comma);
+        if (!EndsWith(assembly, ".dll"))
+            assembly += ".dll";
+        script.SetNames(script.GetScriptClassName(), script.GetNamespace(), assembly);
+    }
+    const ManagerContext& context = GetManagerContext();
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot)
+    {
+        Object* manager = MakeManager(context.m_ManagerClassIDs[slot]);
+        if (manager == nullptr)
+            continue;
+        if (slot == kBuildSettings)
+        {
+            BuildSettings& build = *static_cast<BuildSettings*>(manager);
+            for (const SceneRecord& scene : s_Scenes)
+                build.levels.push_back(EngineString(("Assets/Scenes/" + scene.name + ".kesto").c_str()));
+            build.m_Version = GetEngineReleaseString();
+        }
+        if (slot == kPlayerSettings)
+        {
+            PlayerSettings& player = *static_cast<PlayerSettings*>(manager);
+            player.productName = ToStd(GetField<MonoString*>(settings, "productName")).c_str();
+            player.defaultScreenWidth = GetField<int32_t>(settings, "screenWidth");
+            player.defaultScreenHeight = GetField<int32_t>(settings, "screenHeight");
+        }
+        if (slot == kResourceManager && manager->GetClassID() == ResourceManager::GetClassIDStatic())
+            for (const auto& resource : s_TextResources)
+                static_cast<ResourceManager*>(manager)->AddResource(EngineString(resource.first.c_str()), PPtr<Object>(Object::FindByInstanceID(resource.second)));
+        if (slot == kMonoManager && manager->GetClassID() == MonoManager::GetClassIDStatic())
+        {
+            // A stored copy: the running manager keeps its own state.
+            MonoManager& stored = *static_cast<MonoManager*>(manager);
+            stored.GetAssemblyNames() = scripting.GetAssemblyNames();
+            for (Object* script : scripts)
+                stored.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
+        }
+        mainData.push_back({ manager, slot + 1 });
+    }
+}
+
+bool WriteScenes(MonoManager& scripting)
+{
+    std::vector<TestObjectToWrite> mainData;
+    AddManagers(scripting, mainData);
+    int32_t nextLocalID = 100;
+    const ManagerContext& context = GetManagerContext();
+    dynamic_array<Object*> scripts(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(MonoScript::GetClassIDStatic(), &scripts, true);
+    for (Object* script : scripts)
+        mainData.push_back({ script, nextLocalID++ });
+    for (const auto& resource : s_TextResources)
+        mainData.push_back({ Object::FindByInstanceID(resource.second), nextLocalID++ });
+    for (size_t index = 0; index < s_Scenes.size(); ++index)
+    {
+        std::vector<TestObjectToWrite> level;
+        int32_t levelLocalID = 1;
+        std::vector<TestObjectToWrite>& objects = index == 0 ? mainData : level;
+        int32_t& localID = index == 0 ? nextLocalID : levelLocalID;
+        for (int slot = kGlobalManagerCount; slot < kManagerCount; ++slot)
+            if (Object* manager = MakeManager(context.m_ManagerClassIDs[slot]))
+                objects.push_back({ manager, localID++ });
+        for (int32_t id : s_Scenes[index].gameObjects)
+        {
+            Object* object = Object::FindByInstanceID(id);
+            if (object != nullptr && object->IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()))
+            {
+                Kesto::GameObject& go = *static_cast<Kesto::GameObject*>(object);
+                AddGameObject(go, localID, objects);
+            }
+        }
+        const std::string name = index == 0 ? std::string("mainData") : "level" + std::to_string(index - 1);
+        if (!WriteObjects("sharedassets" + std::to_string(index) + ".assets", {}) || !WriteObjects(name, objects))
+            return false;
+    }
+    return true;
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (!ParseOptions(argc, argv))
+    {
+        fprintf(stderr, "usage: KestoDataBuilder DATA -content CONTENT.dll [-assembly NAME.dll]... [-option NAME=VALUE]...\n");
+        return 2;
+    }
+    InstallClasses();
+    MonoManager* scripting = StartScripting();
+    if (scripting == nullptr)
+        return Fail("the scripting runtime did not start over %s/Managed", s_Options.data);
+    // No game code runs while the content is made.
+    MonoBehaviour::SetLifecycleMessagesEnabled(false);
+    const std::string content = s_Options.content;
+    const std::string builder = content.substr(0, content.find_last_of('/') + 1) + "KestoDataBuilder.dll";
+    MonoAssembly* builderAssembly = mono_domain_assembly_open(mono_domain_get(), builder.c_str());
+    if (builderAssembly == nullptr)
+        return Fail("cannot load %s", builder);
+    if (!RunContent(mono_assembly_get_image(builderAssembly)) || !WriteScenes(*scripting))
+        return 1;
+    printf("KestoDataBuilder: wrote %s (%zu scenes)\n", s_Options.data.c_str(), s_Scenes.size());
+    fflush(stdout);
+    // Nothing of this process is kept.
+    _Exit(0);
+}
