@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
@@ -21,6 +22,8 @@
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/TextAsset.h"
@@ -151,6 +154,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_Registered);
+        // The built-in tags: the game's scripts compare with them.
+        RegisterDefaultTagsAndLayers();
         // A device for the shaders to parse against: materials then know their properties.
         SetGfxDevice(&Device());
         ShaderLang::InstallShaderLangServices();
@@ -167,6 +172,24 @@ protected:
         // from the project folder; the same path gives the same assembly.
         std::string kit = ScriptingTests::GetProjectFolder() + "/Managed/Assembly-CSharp-firstpass.dll";
         ASSERT_NE(nullptr, mono_domain_assembly_open(mono_domain_get(), kit.c_str())) << kit;
+        // Script assets for the classes the scripts add by name, as the player's data holds them.
+        MonoAssembly* game = mono_domain_assembly_open(mono_domain_get(), (ScriptingTests::GetBuildFolder() + "/ManagedTests/Assembly-CSharp.dll").c_str());
+        ASSERT_NE(nullptr, game);
+        const std::pair<const char*, MonoAssembly*> named[] = {
+            { "MotionTween", mono_domain_assembly_open(mono_domain_get(), kit.c_str()) },
+            { "NamedValueHolder", game },
+        };
+        for (const auto& entry : named)
+        {
+            MonoClass* klass = mono_class_from_name(mono_assembly_get_image(entry.second), "", entry.first);
+            ASSERT_NE(nullptr, klass) << entry.first;
+            MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+            script->Init(klass);
+            script->SetName(entry.first);
+            script->AwakeAfterLoad(4);
+            RegisterMonoScript(*script);
+            m_Scripts.push_back(script->GetInstanceID());
+        }
         m_Physics = CreateTestPhysicsManager();
         ASSERT_NE(nullptr, m_Physics);
         // A time manager of its own on the manual clock: real time starts at 0.
@@ -215,6 +238,10 @@ protected:
         for (int id : ids)
             if (Object* go = Object::FindByInstanceID(id))
                 DestroyObjectImmediate(go);
+        for (int id : m_Scripts)
+            if (Object* script = Object::FindByInstanceID(id))
+                DestroySingleObject(script);
+        m_Scripts.clear();
         DropTestManagers();
         SetManagerByIndex(kScriptMapper, m_PreviousMapper);
         SetManagerByIndex(kTimeManager, m_PreviousTime);
@@ -234,6 +261,7 @@ protected:
     Object* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
     Object* m_PreviousMapper = nullptr;
+    std::vector<int> m_Scripts;
 };
 } // namespace
 
@@ -258,3 +286,7 @@ TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCat
 TEST_F(UIKit, GameScriptUtilitiesTests) { ScriptingTests::RunManagedTestClass("ScriptUtilitiesTests"); }
 TEST_F(UIKit, GameDataTableLoaderTests) { ScriptingTests::RunManagedTestClass("DataTableLoaderTests"); }
 TEST_F(UIKit, GameDataTableRecordsTests) { ScriptingTests::RunManagedTestClass("DataTableRecordsTests"); }
+// The game's shared screen machinery.
+TEST_F(UIKit, GameLayoutUtilTests) { ScriptingTests::RunManagedTestClass("LayoutUtilTests"); }
+TEST_F(UIKit, GameMenuDialTests) { ScriptingTests::RunManagedTestClass("MenuDialTests"); }
+TEST_F(UIKit, GameSceneBehavioursTests) { ScriptingTests::RunManagedTestClass("SceneBehavioursTests"); }
