@@ -1,6 +1,7 @@
 #include "Classes/KestoAppController.h"
 #include "Classes/MainDisplay.h"
 #include "Classes/ShellServices.h"
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -29,6 +30,21 @@ namespace
     };
     ControllerState s_Controller;
 
+    // The session's typing and Done reach the shown keyboard as the user's would.
+    void TypeOnKeyboard(const std::string& text)
+    {
+        KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+        if (keyboard != nullptr && keyboard->IsActive() && !keyboard->IsDone())
+            keyboard->SetText(text);
+    }
+
+    void PressKeyboardDone()
+    {
+        KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+        if (keyboard != nullptr && keyboard->IsActive() && !keyboard->IsDone())
+            keyboard->TextFieldShouldReturn();
+    }
+
     // The device settings' input session, played on the main run loop before each display-link
     // frame, where a harness presses the simulated touch screen. Once per run.
     void StartInputSession()
@@ -36,7 +52,7 @@ namespace
         const std::vector<Platform::InputStep>& steps = Platform::GetPlatformSettings().inputSession;
         if (steps.empty() || s_Controller.inputSession != nullptr)
             return;
-        s_Controller.inputSession = new Platform::InputSessionPlayer(steps);
+        s_Controller.inputSession = new Platform::InputSessionPlayer(steps, Platform::InputSessionKeyboard { &TypeOnKeyboard, &PressKeyboardDone });
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
             Platform::DisplayLink* link = s_Controller.displayLink;
             if (link == nullptr || link->GetFireCount() == s_Controller.inputSessionFrame)

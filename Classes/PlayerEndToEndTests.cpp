@@ -378,8 +378,6 @@ namespace
             "AdHostServices.statusBarFrame",
             // The networked views are not built yet.
             "RemoteCallSlots.remoteCallRegistration",
-            // The managed dialog script that would answer a user-authorization request is not built.
-            "UserAuthorizationSlots.dialog",
             // Set by the player only when a script asks for log callbacks, and the console hook
             // only when standard output is not a file; nothing preprocesses log entries here.
             "LogHooks.logEntry", "LogHooks.consoleOutput", "LogHooks.logPreprocess",

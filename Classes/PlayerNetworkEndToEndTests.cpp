@@ -1,5 +1,6 @@
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/NetworkKit/MasterServerService.h"
+#include "Platform/Shell/RunLoop.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include <gtest/gtest.h>
@@ -92,10 +93,11 @@ namespace
     }
 
     // The client: its script connects and quits; a loaded machine may answer late, so its
-    // attempts last thirty seconds.
+    // attempts last thirty seconds. The script connects in its first frame, before any frame
+    // hook, so the attempts are set from the run loop's first turn.
     [[noreturn]] void RunClient(const std::string& folder)
     {
-        RunSamplePlayerWithFrameHookAndExit(folder + "/client.log", kChildFrames, [](unsigned long long) {
+        Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
             static bool retrying = false;
             if (NetworkManager* network = GetNetworkManagerPtr(); network != nullptr && !retrying)
             {
@@ -103,6 +105,7 @@ namespace
                 network->SetConnectRetry(150, 200);
             }
         });
+        RunSamplePlayerWithFrameHookAndExit(folder + "/client.log", kChildFrames, [](unsigned long long) {});
     }
 
     // Forwards datagrams between the client and the server and keeps every one.

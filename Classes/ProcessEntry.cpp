@@ -1,4 +1,5 @@
 #include "Classes/ProcessEntry.h"
+#include "Runtime/Misc/UserAuthorizationManager.h"
 #include "Classes/ActivityIndicatorBindings.h"
 #include "Classes/AdBannerBindings.h"
 #include "Classes/Kesto/DisplayBindings.h"
@@ -137,6 +138,21 @@ void InitShellEnvironment()
     GetShellServices().loadGameControllerFramework();
 }
 
+void ApplyAuthorizationsAtStart()
+{
+    int modes = 0;
+    for (const std::string& name : Platform::GetPlatformSettings().authorizedAtStart)
+    {
+        if (name == "WebCam")
+            modes |= kAuthorizationWebCam;
+        else if (name == "Microphone")
+            modes |= kAuthorizationMicrophone;
+        else
+            WarningString(("Device settings: unknown capture device \"" + name + "\" in AuthorizedAtStart").c_str());
+    }
+    GetUserAuthorizationManager().Reset(modes);
+}
+
 bool InitEngineProcess(int argc, char** argv)
 {
     GetShellPlayer().engineRunOnceInit();
@@ -145,6 +161,7 @@ bool InitEngineProcess(int argc, char** argv)
     InstallIPhoneWWW();
     InstallGcLeaderboardService();
     AddShellInternalCallRegistrations();
+    ApplyAuthorizationsAtStart();
     return true;
 }
 

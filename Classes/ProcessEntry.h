@@ -18,6 +18,9 @@ bool InitEngineProcess(int argc, char** argv);
 // InitEngineProcess, before the runtime starts.
 void AddShellInternalCallRegistrations();
 void RegisterAOTModules();
+// The capture devices the device settings allow at start ("AuthorizedAtStart", both by
+// default) become the authorization manager's grants; part of InitEngineProcess.
+void ApplyAuthorizationsAtStart();
 
 bool IsSystemVersion5OrLater();
 bool IsSystemVersion6OrLater();

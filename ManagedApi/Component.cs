@@ -10,13 +10,29 @@ namespace KestoEngine
         {
         }
 
+        // A component never changes game object and a transform lives as long as its game object,
+        // so the transform handed out last stays the answer while both wrappers are bound (the
+        // engine unbinds a wrapper when its object goes).
+        Transform m_CachedTransform;
+
         public Transform transform
         {
             get
             {
-                Transform bound = InternalGetBoundTransform();
-                return (object)bound != null ? bound : InternalGetTransform();
+                Transform cached = m_CachedTransform;
+                if ((object)cached != null && cachedPtr != IntPtr.Zero && cached.cachedPtr != IntPtr.Zero)
+                    return cached;
+                return LookUpTransform();
             }
+        }
+
+        Transform LookUpTransform()
+        {
+            Transform found = InternalGetBoundTransform();
+            if ((object)found == null)
+                found = InternalGetTransform();
+            m_CachedTransform = found;
+            return found;
         }
 
         // The transform's wrapper when this component and the transform are both bound; else null.

@@ -10,7 +10,7 @@ namespace KestoEngine
     public class Object
     {
         int instanceID;
-        IntPtr cachedPtr;
+        internal IntPtr cachedPtr;
 
         public Object()
         {

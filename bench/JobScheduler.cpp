@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <time.h>
 #include <vector>
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/PlatformServices.h"
@@ -40,6 +42,13 @@ namespace
     {
         return std::chrono::duration<double>(b - a).count();
     }
+}
+
+double CpuSeconds(clockid_t clock)
+{
+    timespec now;
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 int main(int argc, char** argv)
@@ -82,6 +91,24 @@ int main(int argc, char** argv)
     printf("scheduled: %.3f ms\n", bestScheduled * 1e3);
     printf("submitting: %.3f ms, %.1f ns a job (goal <= 20 ns)\n", bestSubmit * 1e3, bestSubmit * 1e9 / kJobCount);
     printf("speed-up (serial / scheduled): %.2f (goal >= 4 on 8 processors)\n", bestSerial / bestScheduled);
+
+    // Idle cost: a small group every 2 ms, as a frame's few groups come. The workers' CPU time
+    // per group (the process's less the calling thread's) beside the jobs' own work.
+    const int kSpacedGroups = 200;
+    const int spacedJobs = workers > 0 ? workers : 1;
+    const double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    for (int round = 0; round < kSpacedGroups; ++round)
+    {
+        int group = scheduler.BeginGroup(spacedJobs);
+        for (int i = 0; i < spacedJobs; ++i)
+            scheduler.SubmitJob(group, TinyJob, &work[i], &results[i]);
+        scheduler.WaitForGroup(group);
+        checksum += results[0];
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const double workerSeconds = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) - (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart);
+    printf("idle workers, a group of %d jobs every 2 ms: %.1f us of worker CPU a group for %.1f us of jobs\n",
+        spacedJobs, workerSeconds * 1e6 / kSpacedGroups, bestSerial * 1e6 / kJobCount * spacedJobs);
     printf("(checksum %lld)\n", checksum);
     return 0;
 }

@@ -28,6 +28,9 @@ namespace
 
 int main()
 {
+    // Without the message handler, transforms have no listeners and every collider would stay
+    // where it was made, all of them on the ray.
+    InitializeMessageHandler();
     InstallPhysicsClassImplementations();
     InstallOverlayClassImplementations();
     InstallCameraClassImplementation();

@@ -35,6 +35,9 @@ namespace
 
 int main()
 {
+    // Without the message handler, transforms have no listeners: every body would stay where it
+    // was made, all of them overlapping at the origin.
+    InitializeMessageHandler();
     InstallPhysicsClassImplementations();
     RegisterAllClasses();
     Object::InitializeAllClasses();

@@ -3,9 +3,12 @@
 // step in the tracking mode, surface and orientation checks, the player tick, presents) around an
 // empty player loop, against a direct call of the same loop. Both run in this process; the
 // platform clock is manual so no tick waits.
+// Usage: bench_ShellTick [seconds per measurement] [bundle folder]; the bundle is the build's
+// sample data (beside the bench folder) unless the executable's own folder holds a Data folder.
 #include "Classes/KestoAppController.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Platform/Shell/ApplicationRunner.h"
+#include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/PlatformClock.h"
 #include "Platform/Shell/RunLoop.h"
@@ -13,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -32,6 +37,18 @@ int main(int argc, char** argv)
     double budget = 1.0;  // seconds per measurement
     if (argc > 1)
         budget = atof(argv[1]) > 0.0 ? atof(argv[1]) : budget;
+
+    // The build puts the benches one folder below the sample data's bundle.
+    std::string bundle = argc > 2 ? argv[2] : Platform::Bundle::Main().GetBundlePath();
+    struct stat info;
+    if (argc <= 2 && stat((bundle + "/Data").c_str(), &info) != 0)
+        bundle += "/../SampleData";
+    if (stat((bundle + "/Data").c_str(), &info) != 0)
+    {
+        fprintf(stderr, "ShellTick: no Data folder in %s\n", bundle.c_str());
+        return 1;
+    }
+    Platform::Bundle::Main().SetBundlePath(bundle);
 
     Platform::SetClockKind(Platform::ClockKind::kManual);
     ShellPlayer player;

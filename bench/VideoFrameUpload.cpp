@@ -7,6 +7,7 @@
 #include "Classes/Kesto/CameraCapture.h"
 #include "Platform/GL/GLESContext.h"
 #include <GLES2/gl2.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -39,24 +40,35 @@ int main()
 
     CVOpenGLESTextureCache* cache = CreateCVTextureCache();
     CVOpenGLESTexture* texture = nullptr;
-    const double cached = Seconds(frames, [&] {
-        ReleaseCVTexture(texture);
-        FlushCVTextureCache(cache);
-        texture = CreateCVTextureFromImage(cache, frame.get(), w, h, 0x80E1, GL_RGBA, GL_UNSIGNED_BYTE);
-        glFinish();
-    });
-    ReleaseCVTexture(texture);
-    ReleaseCVTextureCache(cache);
-
     GLuint plain = 0;
     glGenTextures(1, &plain);
-    glBindTexture(GL_TEXTURE_2D, plain);
-    const double direct = Seconds(frames, [&] {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, frame->pixels.data());
-        glFinish();
-    });
+    // Best of three rounds, interleaved, after one frame each way: the driver's first upload
+    // loads code and maps memory once per process.
+    double cached = 1e9, direct = 1e9;
+    for (int round = 0; round < 4; ++round)
+    {
+        const int runs = round == 0 ? 1 : frames;
+        const double cachedRound = Seconds(runs, [&] {
+            ReleaseCVTexture(texture);
+            FlushCVTextureCache(cache);
+            texture = CreateCVTextureFromImage(cache, frame.get(), w, h, 0x80E1, GL_RGBA, GL_UNSIGNED_BYTE);
+            glFinish();
+        });
+        glBindTexture(GL_TEXTURE_2D, plain);
+        const double directRound = Seconds(runs, [&] {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, frame->pixels.data());
+            glFinish();
+        });
+        if (round > 0)
+        {
+            cached = std::min(cached, cachedRound);
+            direct = std::min(direct, directRound);
+        }
+    }
+    ReleaseCVTexture(texture);
+    ReleaseCVTextureCache(cache);
     glDeleteTextures(1, &plain);
-    printf("texture-cache upload: %.3f ms/frame, glTexImage2D: %.3f ms/frame, ratio %.2f\n", cached * 1000 / frames, direct * 1000 / frames, cached / direct);
+    printf("texture-cache upload: %.3f ms/frame, glTexImage2D: %.3f ms/frame, ratio %.2f (goal <= 2)\n", cached * 1000 / frames, direct * 1000 / frames, cached / direct);
 
     std::vector<unsigned char> buffer(frame->pixels.size());
     const int copies = 500;

@@ -2,9 +2,13 @@
 #include "Classes/Kesto/DisplayManager.h"
 #include "Classes/Kesto/GlesHelpers.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Platform/GL/GLExtensions.h"
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 struct CVOpenGLESTextureCache
@@ -66,10 +70,32 @@ void FlushCVTextureCache(CVOpenGLESTextureCache* cache)
     cache->released.clear();
 }
 
+// A pixel at a time as one word (blue and red change places), which the compiler vectorises.
+static void SwizzleBGRARow(const unsigned char* src, unsigned char* dst, int pixels)
+{
+    for (int x = 0; x < pixels; ++x)
+    {
+        uint32_t p;
+        memcpy(&p, src + 4 * x, 4);
+        p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        memcpy(dst + 4 * x, &p, 4);
+    }
+}
+
 void UploadBGRAFrameToBoundTexture(const Platform::MediaFrame& frame, int width, int height)
 {
     width = std::max(0, width);
     height = std::max(0, height);
+    // A frame that fills the texture row for row goes to the driver as it is, where BGRA
+    // textures are supported.
+    const bool wholeFrame = width > 0 && height > 0 && frame.width == width && frame.height == height &&
+        frame.bytesPerRow == width * 4 && frame.pixels.size() >= (size_t)width * height * 4;
+    if (wholeFrame && IsGLExtensionSupported("GL_EXT_texture_format_BGRA8888"))
+    {
+        GLES_CHK(glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
+        GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, frame.pixels.data()));
+        return;
+    }
     // One scratch buffer per thread; cleared only when the frame does not cover it.
     static thread_local std::vector<unsigned char> rgba;
     rgba.resize((size_t)width * height * 4);
@@ -82,16 +108,9 @@ void UploadBGRAFrameToBoundTexture(const Platform::MediaFrame& frame, int width,
         const size_t src = (size_t)y * frame.bytesPerRow;
         if (src + rowBytes > frame.pixels.size())
             break;
-        unsigned char* dst = &rgba[(size_t)y * width * 4];
-        for (int x = 0; x + 3 < rowBytes; x += 4)
-        {
-            dst[x] = frame.pixels[src + x + 2];
-            dst[x + 1] = frame.pixels[src + x + 1];
-            dst[x + 2] = frame.pixels[src + x];
-            dst[x + 3] = frame.pixels[src + x + 3];
-        }
+        SwizzleBGRARow(&frame.pixels[src], &rgba[(size_t)y * width * 4], rowBytes / 4);
     }
-    // BGRA sources are swizzled here: GLES takes GL_BGRA only with a matching internal format.
+    // Other frames are swizzled here: GLES takes GL_BGRA only with a matching internal format.
     GLES_CHK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.empty() ? nullptr : rgba.data()));
 }

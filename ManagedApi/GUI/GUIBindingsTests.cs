@@ -25,6 +25,29 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int FocusedWindow();
 
+        // The simulated on-screen keyboard, driven as its user would.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ResetKeyboard();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void TypeOnKeyboard(string text);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PressKeyboardDone();
+        // "type autocorrection multiline secure" of the shown keyboard, "none" without one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string KeyboardSettings();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string KeyboardText();
+        // The host's bitmap font: letters 10 pixels wide, a space of 4, lines of 12.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Font BitmapFont();
+        // The host's screen size, 640 x 960 unless set.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetScreenSize(int width, int height);
+        // The authorization manager with only these grants and nothing pending (-1: the grants at
+        // start).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ResetAuthorizations(int modes);
+
         public static void Run(EventType type, Action<EventType> body)
         {
             Run(type, new Vector2(-100, -100), body);

@@ -271,6 +271,7 @@ namespace KestoEngineTests
             Check.False(editor.PerformOperation((TextEditor.TextEditOp)8), "no operation");
             Check.True(editor.cursorIndex == 1 && editor.content.text == "abc", "nothing changed");
             Check.True(editor.PerformOperation(TextEditor.TextEditOp.Backspace), "a change reported");
+            Check.Throws<NullReferenceException>(() => editor.HandleKeyEvent(null));
         }
     }
 }

@@ -31,6 +31,18 @@ namespace KestoEngineTests
             Check.True(element.HitTest(new Vector3(rect.x, rect.y, 0)), "left and bottom edges inside");
             Check.False(element.HitTest(new Vector3(rect.x + rect.width, rect.y, 0)), "right edge outside");
             Check.False(element.HitTest(new Vector3(rect.x, rect.y + rect.height, 0)), "top edge outside");
+
+            // Without a camera the whole screen is the viewport: the rectangle is half open. A
+            // zero scale leaves the inset alone.
+            go.transform.localScale = Vector3.zero;
+            element.pixelInset = new Rect(10, 10, 100, 50);
+            Check.Equal(new Rect(10, 10, 100, 50), element.GetScreenRect(), "the inset from the origin");
+            Vector3[] inside = { new Vector3(10, 10, 0), new Vector3(109.9f, 59.9f, 0) };
+            Vector3[] outside = { new Vector3(110, 30, 0), new Vector3(50, 60, 0) };
+            foreach (Vector3 point in inside)
+                Check.True(element.HitTest(point), "hit at " + point);
+            foreach (Vector3 point in outside)
+                Check.False(element.HitTest(point), "missed at " + point);
             KestoEngine.Object.DestroyImmediate(go);
             Check.Equal("", Check.Throws<NullReferenceException>(() => element.color = Color.red).Message, "gone texture");
         }

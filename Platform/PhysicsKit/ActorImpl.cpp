@@ -12,6 +12,8 @@ namespace PhysicsKit
             if (shape.cookedMesh != nullptr)
                 --shape.cookedMesh->impl()->users;
             shape.cookedMesh = nullptr;
+            if (shape.wheel != nullptr)
+                --shape.actor->scene->wheelShapes;
             KitDelete(shape.wheel);
             shape.wheel = nullptr;
         }
@@ -196,7 +198,10 @@ namespace PhysicsKit
         if (s->cookedMesh != nullptr)
             ++s->cookedMesh->impl()->users;
         if (desc.type == kShapeWheel)
+        {
             s->wheel = KitNew<WheelImpl>(static_cast<const WheelShapeDesc&>(desc));
+            ++scene->wheelShapes;
+        }
         s->Build();
         shapes.push_back(shape);
         shape->setCCDSkeleton(desc.ccdSkeleton);

@@ -413,6 +413,9 @@ namespace PhysicsKit
             Shape* other;
         };
         btHashMap<OrderedKey, TriggerPair> overlapping;
+        // Wheel shapes alive in the scene: a released shape looks for wheels standing on it only
+        // when there are some.
+        int wheelShapes = 0;
 
         bool ShapesCollide(const ShapeImpl& a, const ShapeImpl& b) const;
         bool ActorsMayTouch(const ActorImpl& a, const ActorImpl& b) const;

@@ -346,16 +346,32 @@ namespace PhysicsKit
         }
     }
 
+    namespace
+    {
+        // The map without the pairs naming the id, in the order the others had; rebuilt only when
+        // some pair names it.
+        template<class Key, class Value>
+        void RemovePairsOf(btHashMap<Key, Value>& pairs, uint32_t id)
+        {
+            int first = 0;
+            while (first < pairs.size() && pairs.getKeyAtIndex(first).a != id && pairs.getKeyAtIndex(first).b != id)
+                ++first;
+            if (first == pairs.size())
+                return;
+            btHashMap<Key, Value> kept;
+            for (int i = 0; i < pairs.size(); ++i)
+            {
+                const Key key = pairs.getKeyAtIndex(i);
+                if (key.a != id && key.b != id)
+                    kept.insert(key, *pairs.getAtIndex(i));
+            }
+            CopyMap(pairs, kept);
+        }
+    }
+
     void SceneImpl::ForgetActor(const ActorImpl& actor)
     {
-        btHashMap<PairKey, TouchingPair> kept;
-        for (int i = 0; i < touching.size(); ++i)
-        {
-            const PairKey key = touching.getKeyAtIndex(i);
-            if (key.a != actor.id && key.b != actor.id)
-                kept.insert(key, *touching.getAtIndex(i));
-        }
-        CopyMap(touching, kept);
+        RemovePairsOf(touching, actor.id);
         for (int i = 0; i < actor.shapes.size(); ++i)
             ForgetShape(*actor.shapes[i]->impl());
     }
@@ -363,7 +379,7 @@ namespace PhysicsKit
     void SceneImpl::ForgetShape(const ShapeImpl& shape)
     {
         // Wheels standing on it touch nothing any more.
-        for (int i = 0; i < actors.size(); ++i)
+        for (int i = 0; wheelShapes > 0 && i < actors.size(); ++i)
         {
             ActorImpl& a = *actors[i]->impl();
             for (int k = 0; k < a.shapes.size(); ++k)
@@ -376,14 +392,7 @@ namespace PhysicsKit
                 }
             }
         }
-        btHashMap<OrderedKey, TriggerPair> kept;
-        for (int i = 0; i < overlapping.size(); ++i)
-        {
-            const OrderedKey key = overlapping.getKeyAtIndex(i);
-            if (key.a != shape.id && key.b != shape.id)
-                kept.insert(key, *overlapping.getAtIndex(i));
-        }
-        CopyMap(overlapping, kept);
+        RemovePairsOf(overlapping, shape.id);
     }
 
     Material* Scene::createMaterial(const MaterialDesc& desc)

@@ -29,10 +29,25 @@ namespace Platform
                 step.action = InputStep::kMove;
             else if (name == "release")
                 step.action = InputStep::kRelease;
+            else if (name == "type")
+                step.action = InputStep::kType;
+            else if (name == "done")
+                step.action = InputStep::kDone;
             else
             {
                 PlatformWarning("Input session step skipped: unknown action \"%s\"", name.c_str());
                 continue;
+            }
+            if (step.action == InputStep::kType)
+            {
+                // The text itself is never logged: it may be a password.
+                const PlatformValue* text = item.Find("Text");
+                if (text == nullptr || !text->IsString())
+                {
+                    PlatformWarning("Input session step skipped: a type step needs a text");
+                    continue;
+                }
+                step.text = text->GetString();
             }
             step.frame = (unsigned long long)frame->GetInt64Value();
             if (const PlatformValue* x = item.Find("X"); x != nullptr && x->IsNumber())
@@ -47,7 +62,8 @@ namespace Platform
         return steps;
     }
 
-    InputSessionPlayer::InputSessionPlayer(std::vector<InputStep> steps) : m_Steps(std::move(steps))
+    InputSessionPlayer::InputSessionPlayer(std::vector<InputStep> steps, InputSessionKeyboard keyboard)
+        : m_Steps(std::move(steps)), m_Keyboard(keyboard)
     {
         std::fill(m_Fingers, m_Fingers + kMaxFingers, -1);
     }
@@ -58,6 +74,14 @@ namespace Platform
         for (; m_Next < m_Steps.size() && m_Steps[m_Next].frame <= frame; ++m_Next)
         {
             const InputStep& step = m_Steps[m_Next];
+            if (step.action == InputStep::kType || step.action == InputStep::kDone)
+            {
+                if (step.action == InputStep::kType && m_Keyboard.type != nullptr)
+                    m_Keyboard.type(step.text);
+                else if (step.action == InputStep::kDone && m_Keyboard.done != nullptr)
+                    m_Keyboard.done();
+                continue;
+            }
             if (step.finger < 0 || step.finger >= kMaxFingers)
                 continue;
             int& finger = m_Fingers[step.finger];
@@ -75,6 +99,9 @@ namespace Platform
                 if (finger >= 0)
                     screen.Release(finger);
                 finger = -1;
+                break;
+            case InputStep::kType:
+            case InputStep::kDone:
                 break;
             }
         }

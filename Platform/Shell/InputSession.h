@@ -8,20 +8,31 @@ namespace Platform
     class PlatformValue;
 
     // One step of a recorded input session: a finger pressed, moved or lifted before the display
-    // link's frame of that number, in points from the game view's top left.
+    // link's frame of that number, in points from the game view's top left; or the on-screen
+    // keyboard's text typed (the shown keyboard's text becomes `text`) or its Done key pressed.
     struct InputStep
     {
-        enum Action { kPress, kMove, kRelease };
+        enum Action { kPress, kMove, kRelease, kType, kDone };
         unsigned long long frame = 0;
         Action action = kPress;
         float x = 0.0f;
         float y = 0.0f;
         // The session's own finger number; the second finger of a gesture is 1.
         int finger = 0;
+        std::string text;
+    };
+
+    // The simulated keyboard's own controls, which the session's keyboard steps play through.
+    // Null entries skip those steps.
+    struct InputSessionKeyboard
+    {
+        void (*type)(const std::string& text) = nullptr;
+        void (*done)() = nullptr;
     };
 
     // The "InputSession" array of the device settings: dictionaries with "Frame", "Action"
-    // ("press", "move" or "release"), "X", "Y" and optionally "Finger". A step without a frame
+    // ("press", "move", "release", "type" with its "Text", or "done"), "X", "Y" and optionally
+    // "Finger". A step without a frame, a type step without a text
     // or with another action is skipped with a warning. The steps come out in frame order
     // (steps of one frame in their written order).
     std::vector<InputStep> ReadInputSession(const PlatformValue& array);
@@ -30,7 +41,7 @@ namespace Platform
     class InputSessionPlayer
     {
     public:
-        explicit InputSessionPlayer(std::vector<InputStep> steps);
+        explicit InputSessionPlayer(std::vector<InputStep> steps, InputSessionKeyboard keyboard = {});
         // Plays every step due by this frame that was not played yet. A move or release of a
         // finger that is not down does nothing.
         void PlayFrame(unsigned long long frame);
@@ -39,6 +50,7 @@ namespace Platform
     private:
         enum { kMaxFingers = 16 };
         std::vector<InputStep> m_Steps;
+        InputSessionKeyboard m_Keyboard;
         size_t m_Next = 0;
         // The touch screen's finger for each session finger, -1 when it is up.
         int m_Fingers[kMaxFingers];

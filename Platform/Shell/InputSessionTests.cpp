@@ -102,3 +102,42 @@ TEST_F(InputSessionTest, AFrameAtATimeTheDueStepsReachTheTouchScreen)
     EXPECT_TRUE(player.IsDone());
     EXPECT_EQ(0, TouchScreen::Main().GetFingerCount());
 }
+
+namespace
+{
+    std::string s_Keyboard;
+    void RecordType(const std::string& text) { s_Keyboard += "type:" + text + " "; }
+    void RecordDone() { s_Keyboard += "done "; }
+
+    std::string KeyStep(int frame, const char* action, const char* text = nullptr)
+    {
+        std::string step = "<dict><key>Frame</key><integer>" + std::to_string(frame) + "</integer><key>Action</key><string>" + action + "</string>";
+        if (text != nullptr)
+            step += std::string("<key>Text</key><string>") + text + "</string>";
+        return step + "</dict>";
+    }
+}
+
+TEST_F(InputSessionTest, KeyboardStepsPlayThroughTheKeyboardsControlsInOrderWithTheTouches)
+{
+    s_Keyboard.clear();
+    std::vector<InputStep> steps = Read(KeyStep(5, "done") + KeyStep(4, "type", "kesto") + Step(3, "press", 10, 20) + KeyStep(4, "type"));
+    ASSERT_EQ(3u, steps.size());
+    EXPECT_EQ(1, s_Warnings) << "a type step without a text";
+    EXPECT_EQ(InputStep::kType, steps[1].action);
+    EXPECT_EQ("kesto", steps[1].text);
+
+    InputSessionPlayer player(steps, InputSessionKeyboard { &RecordType, &RecordDone });
+    player.PlayFrame(4);
+    EXPECT_EQ("B10,20 ", view.journal);
+    EXPECT_EQ("type:kesto ", s_Keyboard);
+    player.PlayFrame(5);
+    EXPECT_EQ("type:kesto done ", s_Keyboard);
+    EXPECT_TRUE(player.IsDone());
+
+    // Without keyboard controls the steps are passed over.
+    InputSessionPlayer silent(Read(KeyStep(1, "type", "x") + KeyStep(1, "done")));
+    silent.PlayFrame(1);
+    EXPECT_TRUE(silent.IsDone());
+    EXPECT_EQ("type:kesto done ", s_Keyboard);
+}

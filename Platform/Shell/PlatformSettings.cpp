@@ -47,6 +47,13 @@ void ApplyPlatformSettings(const PlatformValue& dict, PlatformSettings& s)
             if (item.IsString())
                 s.languages.push_back(item.GetString());
     }
+    if (const PlatformValue* v = dict.Find("AuthorizedAtStart"); v != nullptr && v->IsArray())
+    {
+        s.authorizedAtStart.clear();
+        for (const PlatformValue& item : v->GetArray())
+            if (item.IsString())
+                s.authorizedAtStart.push_back(item.GetString());
+    }
     if (const PlatformValue* v = dict.Find("Screens"); v != nullptr && v->IsArray())
     {
         std::vector<ScreenSettings> screens;

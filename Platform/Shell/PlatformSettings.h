@@ -35,6 +35,8 @@ namespace Platform
         bool gyroscopeInUse = false;               // the motion services start the gyroscope only when set
         std::string bundlePath;                    // empty: the folder of the executable
         std::vector<InputStep> inputSession;       // touches the shell plays, in frame order
+        // The capture devices the user allowed before the player starts ("WebCam", "Microphone").
+        std::vector<std::string> authorizedAtStart = { "WebCam", "Microphone" };
     };
 
     // The settings in effect (defaults until loaded or changed).
@@ -44,7 +46,7 @@ namespace Platform
     // Reads a settings property list (a dictionary with the keys "Model", "SystemName",
     // "SystemVersion", "DeviceName", "Idiom", "VendorIdentifier", "AdvertisingIdentifier",
     // "ReachabilityFlags", "Languages", "Screens" (array of dictionaries "Width", "Height", "Scale"),
-    // "Capabilities", "GyroscopeInUse", "BundlePath", "InputSession" (see InputSession.h)). Keys not given keep their defaults; a key of the
+    // "Capabilities", "GyroscopeInUse", "BundlePath", "InputSession" (see InputSession.h), "AuthorizedAtStart"). Keys not given keep their defaults; a key of the
     // wrong type is ignored. A missing or broken file leaves the defaults and gives one warning;
     // the result is false then.
     bool LoadPlatformSettings(const std::string& path);

@@ -156,3 +156,16 @@ TEST(DeviceTest, OrientationNotificationsOnlyWhileGenerating)
     NotificationCenter::Default().RemoveObserver(&owner);
     device.Reset();
 }
+
+TEST_F(SettingsTest, CaptureDevicesAllowedAtStartDefaultToBothAndTheFileNamesThem)
+{
+    EXPECT_EQ((std::vector<std::string> { "WebCam", "Microphone" }), GetPlatformSettings().authorizedAtStart);
+    ASSERT_TRUE(LoadPlatformSettings(Write("none.plist", "<plist><dict><key>AuthorizedAtStart</key><array/></dict></plist>")));
+    EXPECT_TRUE(GetPlatformSettings().authorizedAtStart.empty());
+    ASSERT_TRUE(LoadPlatformSettings(Write("mic.plist",
+        "<plist><dict><key>AuthorizedAtStart</key><array><string>Microphone</string><integer>1</integer></array></dict></plist>")));
+    EXPECT_EQ((std::vector<std::string> { "Microphone" }), GetPlatformSettings().authorizedAtStart) << "entries that are no text are left out";
+    ASSERT_TRUE(LoadPlatformSettings(Write("wrong.plist", "<plist><dict><key>AuthorizedAtStart</key><string>WebCam</string></dict></plist>")));
+    EXPECT_EQ((std::vector<std::string> { "Microphone" }), GetPlatformSettings().authorizedAtStart) << "a key of the wrong type is ignored";
+    EXPECT_EQ(0, s_WarningCount);
+}

@@ -346,19 +346,29 @@ void Animator::WriteTransformsJob()
     const NodeMaskWord* masks = m_AvatarWorkspace->m_NodeMask;
     const xform* pose = m_AvatarOutput->m_SkeletonPose->m_X.Get();
     const uint32_t nodeCount = m_AvatarConstant->m_Skeleton->m_Count;
-    for (size_t i = 1; i < m_BoundTransforms.size(); ++i)
+    // Off the main thread: the object table is read under its lock, nothing is loaded. The
+    // written transforms are looked up a batch at a time, one hold of the lock for each batch.
+    const size_t kBatch = 64;
+    int32_t ids[kBatch];
+    int32_t nodes[kBatch];
+    Object* found[kBatch];
+    size_t i = 1;
+    while (i < m_BoundTransforms.size())
     {
-        const int32_t node = m_BoundNodeIndices[i];
-        if (node < 0 || uint32_t(node) >= nodeCount)
-            continue;
-        const NodeMaskWord mask = masks[node];
-        if ((mask & kWrittenBits) == 0)
-            continue;
-        // Off the main thread: the object table is read under its lock, nothing is loaded.
-        Object* object = Object::FindByInstanceIDLocked(m_BoundTransforms[i].GetInstanceID());
-        if (object == nullptr || !object->IsDerivedFrom(Transform::GetClassIDStatic()))
-            continue;
-        WriteTransformFromXform(*static_cast<Transform*>(object), pose[node], mask);
+        size_t count = 0;
+        for (; i < m_BoundTransforms.size() && count < kBatch; ++i)
+        {
+            const int32_t node = m_BoundNodeIndices[i];
+            if (node < 0 || uint32_t(node) >= nodeCount || (masks[node] & kWrittenBits) == 0)
+                continue;
+            ids[count] = m_BoundTransforms[i].GetInstanceID();
+            nodes[count] = node;
+            ++count;
+        }
+        Object::FindByInstanceIDsLocked(ids, count, found);
+        for (size_t k = 0; k < count; ++k)
+            if (found[k] != nullptr && found[k]->IsDerivedFrom(Transform::GetClassIDStatic()))
+                WriteTransformFromXform(*static_cast<Transform*>(found[k]), pose[nodes[k]], masks[nodes[k]]);
     }
 }
 

@@ -208,6 +208,13 @@ Object* Object::FindByInstanceIDLocked(int32_t instanceID)
     return FindByInstanceID(instanceID);
 }
 
+void Object::FindByInstanceIDsLocked(const int32_t* instanceIDs, size_t count, Object** found)
+{
+    Mutex::AutoLock lock(ObjectTableMutex());
+    for (size_t i = 0; i < count; ++i)
+        found[i] = FindByInstanceID(instanceIDs[i]);
+}
+
 Object* Object::LoadByInstanceID(int32_t instanceID)
 {
     if (instanceID <= 0)

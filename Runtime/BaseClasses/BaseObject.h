@@ -106,6 +106,8 @@ public:
     static void RegisterLoadedObjectNoLock(Object* object);
     static Object* FindByInstanceID(int32_t instanceID);
     static Object* FindByInstanceIDLocked(int32_t instanceID);
+    // The objects of several ids (null where none) under one hold of the table's lock.
+    static void FindByInstanceIDsLocked(const int32_t* instanceIDs, size_t count, Object** found);
     // How many objects have left the instance-id table so far: while it reads the same, every
     // object found earlier is still registered.
     static uint32_t GetRemovedObjectCount();

@@ -152,6 +152,26 @@ TEST_F(BaseObject, CreationModesDecideWhetherTheObjectEntersTheMap)
     DestroySingleObject(first);
 }
 
+TEST_F(BaseObject, BatchLookUpsAnswerAsSingleOnes)
+{
+    Object* a = Object::CreateByClassID(202, 0, kMemBaseObject, kRegisterNow);
+    Object* b = Object::CreateByClassID(203, 0, kMemBaseObject, kRegisterNow);
+    Object* gone = Object::CreateByClassID(202, 0, kMemBaseObject, kRegisterNow);
+    const int32_t goneID = gone->GetInstanceID();
+    DestroySingleObject(gone);
+    const int32_t ids[] = { a->GetInstanceID(), 0, goneID, b->GetInstanceID(), -999994, a->GetInstanceID() };
+    Object* found[6] = {};
+    Object::FindByInstanceIDsLocked(ids, 6, found);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Object::FindByInstanceID(ids[i]), found[i]) << i;
+    EXPECT_EQ(a, found[0]);
+    EXPECT_EQ(b, found[3]);
+    EXPECT_EQ(nullptr, found[2]);
+    Object::FindByInstanceIDsLocked(ids, 0, nullptr);
+    DestroySingleObject(a);
+    DestroySingleObject(b);
+}
+
 TEST_F(BaseObject, FindAllDerivedObjectsCountsLiveObjectsByClass)
 {
     dynamic_array<Object*> made;

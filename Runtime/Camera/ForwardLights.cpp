@@ -362,14 +362,16 @@ void UploadSphericalHarmonics(const float L[27])
     const float c2 = 3.8729835f / (8.0f * sqrtPi);
     const float c3 = 3.0f * 2.236068f / (16.0f * sqrtPi);
     const float c4 = 3.8729835f / (16.0f * sqrtPi);
-    static const char* const kA[3] = { "kesto_SHAr", "kesto_SHAg", "kesto_SHAb" };
-    static const char* const kB[3] = { "kesto_SHBr", "kesto_SHBg", "kesto_SHBb" };
+    // Written for every draw: the names are resolved once.
+    static const int kA[3] = { BuiltinVectorIndex("kesto_SHAr"), BuiltinVectorIndex("kesto_SHAg"), BuiltinVectorIndex("kesto_SHAb") };
+    static const int kB[3] = { BuiltinVectorIndex("kesto_SHBr"), BuiltinVectorIndex("kesto_SHBg"), BuiltinVectorIndex("kesto_SHBb") };
+    static const int kC = BuiltinVectorIndex("kesto_SHC");
     for (int c = 0; c < 3; ++c)
     {
-        WriteBuiltinVector(kA[c], -c0 * L[9 + c], -c0 * L[3 + c], c0 * L[6 + c], L[c] / (2.0f * sqrtPi) - c1 * L[18 + c]);
-        WriteBuiltinVector(kB[c], c2 * L[12 + c], -c2 * L[15 + c], c3 * L[18 + c], -c2 * L[21 + c]);
+        WriteBuiltinVectorAt(kA[c], -c0 * L[9 + c], -c0 * L[3 + c], c0 * L[6 + c], L[c] / (2.0f * sqrtPi) - c1 * L[18 + c]);
+        WriteBuiltinVectorAt(kB[c], c2 * L[12 + c], -c2 * L[15 + c], c3 * L[18 + c], -c2 * L[21 + c]);
     }
-    WriteBuiltinVector("kesto_SHC", c4 * L[24], c4 * L[25], c4 * L[26], 1.0f);
+    WriteBuiltinVectorAt(kC, c4 * L[24], c4 * L[25], c4 * L[26], 1.0f);
 }
 
 void SetupBasePassLights(const ForwardLightsBlock& block)

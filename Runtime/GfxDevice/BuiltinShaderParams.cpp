@@ -100,15 +100,18 @@ namespace
         if (name == nullptr)
             return false;
         BuiltinShaderParamNames::Initialize();
+        if (s_Tables == nullptr)
+            return false;
         const NameTable& table = s_Tables[group];
-        for (int i = 0; i < table.count; ++i)
-            if (strcmp(table.entries[i].name, name) == 0)
-            {
-                if (index != nullptr)
-                    *index = table.entries[i].index;
-                return true;
-            }
-        return false;
+        const NameAlias* end = table.entries + table.count;
+        const NameAlias* begin = table.entries;
+        const NameAlias* found = std::lower_bound(begin, end, name,
+            [](const NameAlias& entry, const char* key) { return strcmp(entry.name, key) < 0; });
+        if (found == end || strcmp(found->name, name) != 0)
+            return false;
+        if (index != nullptr)
+            *index = found->index;
+        return true;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Runtime/IMGUI/GUIMaterials.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/ObjectGUIState.h"
+#include "Runtime/IMGUI/UserAuthorizationDialogObject.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Mono/MonoBehaviourServices.h"
 #include "Runtime/Utilities/MemoryManager.h"
@@ -67,4 +68,5 @@ void InstallIMGUI()
     SetScriptGUIServices(gui);
 
     SetGUIClipDeviceHooks(&kClipDeviceHooks);
+    InstallUserAuthorizationDialog();
 }

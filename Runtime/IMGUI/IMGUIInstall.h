@@ -2,5 +2,5 @@
 
 // The immediate-mode GUI in the player: the GUI manager made and destroyed by the engine's core
 // start-up and clean-up, the repaint after the cameras, what script components ask of the GUI
-// around OnGUI, and the clip stack's device side.
+// around OnGUI, the clip stack's device side and the authorization dialog's game object.
 void InstallIMGUI();

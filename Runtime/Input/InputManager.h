@@ -125,6 +125,8 @@ public:
     const Vector3f& GetMouseDelta() const { return m_MouseDelta; }
     void SetMouseDelta(const Vector3f& delta) { m_MouseDelta = delta; }
     const EngineString& GetInputString() const { return m_InputString; }
+    // The characters typed this frame; cleared when the frame ends.
+    void SetInputString(const EngineString& text) { m_InputString = text; }
     const EngineString& GetCompositionString() const { return m_CompositionString; }
     const Vector2f& GetCompositionCursorPos() const { return m_CompositionCursorPos; }
     void SetCompositionCursorPos(const Vector2f& position) { m_CompositionCursorPos = position; }

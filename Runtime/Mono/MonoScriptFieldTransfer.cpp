@@ -387,6 +387,43 @@ void TransferFieldValue(TransferFunction& transfer, FieldKind kind, FieldValue& 
     }
 }
 
+// A managed string as UTF-8. ASCII text, nearly every field's, is copied from the characters into
+// the reused buffer; the rest goes through the runtime's converter.
+void StringToText(MonoString* string, EngineString& text)
+{
+    const mono_unichar2* chars = mono_string_chars(string);
+    const int length = mono_string_length(string);
+    int ascii = 0;
+    while (ascii < length && chars[ascii] < 0x80)
+        ++ascii;
+    if (ascii == length)
+    {
+        text.resize(size_t(length));
+        for (int i = 0; i < length; ++i)
+            text[size_t(i)] = char(chars[i]);
+        return;
+    }
+    text.clear();
+    if (char* utf8 = mono_string_to_utf8(string))
+    {
+        text = utf8;
+        mono_free(utf8);
+    }
+}
+
+// True when the managed string holds exactly this ASCII text (false for anything else, which is
+// then made anew).
+bool StringHoldsText(MonoString* string, const EngineString& text)
+{
+    if (string == nullptr || size_t(mono_string_length(string)) != text.size())
+        return false;
+    const mono_unichar2* chars = mono_string_chars(string);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80 || chars[i] != mono_unichar2(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
 // Managed slot <-> native value. Slots of references and strings hold an object pointer.
 void LoadValue(FieldKind kind, const uint8_t* slot, FieldValue& value)
 {
@@ -399,21 +436,23 @@ void LoadValue(FieldKind kind, const uint8_t* slot, FieldValue& value)
     memcpy(&object, slot, sizeof(object));
     if (kind == kKindString)
     {
-        value.text.clear();
         if (object != nullptr)
-        {
-            char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(object));
-            if (utf8 != nullptr)
-            {
-                value.text = utf8;
-                mono_free(utf8);
-            }
-        }
+            StringToText(reinterpret_cast<MonoString*>(object), value.text);
+        else
+            value.text.clear();
     }
     else if (kind == kKindReference)
     {
         value.instanceID = GetInstanceIDOfScriptingObject(object);
     }
+}
+
+MonoString* LoadedString(const uint8_t* slot)
+{
+    MonoObject* object = nullptr;
+    if (slot != nullptr)
+        memcpy(&object, slot, sizeof(object));
+    return reinterpret_cast<MonoString*>(object);
 }
 
 // The managed object a string or reference value stands for (value kinds: none).
@@ -1079,6 +1118,7 @@ void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& tr
     MonoObject* const instance = context.instance;
     uint8_t* const base = reinterpret_cast<uint8_t*>(instance);
     const int flags = transfer.GetFlags();
+    FieldValue value = {};
     for (const PlannedField& planned : GetFieldPlan(context))
     {
         MonoClassField* const field = planned.field;
@@ -1117,7 +1157,10 @@ void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& tr
         }
 
         uint8_t* slot = base != nullptr ? base + planned.offset : nullptr;
-        FieldValue value = {};
+        // One value for the whole walk: its text keeps its buffer from field to field.
+        memset(value.bytes, 0, sizeof(value.bytes));
+        value.instanceID = 0;
+        value.text.clear();
         if (slot != nullptr)
             LoadValue(kind, slot, value);
         const EngineString& referenceType = planned.referenceType;
@@ -1137,6 +1180,8 @@ void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& tr
                 continue;
             if (IsValueKind(kind))
                 memcpy(slot, value.bytes, ValueKindSize(kind));
+            else if (kind == kKindString && StringHoldsText(LoadedString(slot), value.text))
+                continue;  // the same text: the managed string is kept
             else
                 mono_field_set_value(instance, field, MakeManagedValue(kind, value, flags));
         }

@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoScriptFieldTransfer.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Scripting/ScriptingThreadAttach.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
@@ -172,6 +174,70 @@ TEST_F(ScriptFields, ReadRestoresEveryFieldAndWritesTheSameBytesAgain)
     EXPECT_EQ("1|True|-7|200|0.5|2.25|hi|null|B|Y|1,2,3|4,15|0.5|4|2|11p|3|5|a,bc|null|null|8", Describe(source->GetInstance()));
     EXPECT_EQ("1|True|-7|200|0.5|2.25|hi|''|B|Y|1,2,3|4,15|0.5|4|2|11p|3|5|a,bc|null|0|8", Describe(instance));
     EXPECT_EQ(written, WriteScriptFields(context));
+}
+
+// Text is written as UTF-8 and read back whole, ASCII or not; a string that already holds the
+// stream's text is kept, any other is replaced.
+TEST_F(ScriptFields, TextFieldsRoundTripAsUTF8AndEqualStringsAreKept)
+{
+    MonoBehaviour* source = MakeLoose(MakeScript("FieldScript"));
+    MonoBehaviour* target = MakeLoose(MakeScript("FieldScript"));
+    auto text = [](MonoBehaviour* behaviour) {
+        return std::string(ScriptingStringToStdString(reinterpret_cast<MonoString*>(GetObjectField(behaviour->GetInstance(), "text"))).c_str());
+    };
+    const char* const kTexts[] = { "gr\xC3\xBC\xC3\x9F" "e \xE2\x98\x83", "plain", "", "\xF0\x9F\x8E\xB2 x" };
+    for (const char* value : kTexts)
+    {
+        SetObjectField(source->GetInstance(), "text", reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty(value)));
+        ScriptFieldTransfer sourceContext = ContextOf(source);
+        std::vector<uint8_t> written = WriteScriptFields(sourceContext);
+        const size_t length = strlen(value);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(value);
+        EXPECT_NE(written.end(), std::search(written.begin(), written.end(), bytes, bytes + length)) << value;
+        ScriptFieldTransfer context = ContextOf(target);
+        ASSERT_TRUE(ReadScriptFields(context, written));
+        EXPECT_EQ(value, text(target));
+    }
+
+    SetObjectField(source->GetInstance(), "text", reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty("same")));
+    ScriptFieldTransfer sourceContext = ContextOf(source);
+    std::vector<uint8_t> written = WriteScriptFields(sourceContext);
+    MonoObject* held = reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty("same"));
+    SetObjectField(target->GetInstance(), "text", held);
+    ScriptFieldTransfer context = ContextOf(target);
+    ASSERT_TRUE(ReadScriptFields(context, written));
+    EXPECT_EQ(held, GetObjectField(target->GetInstance(), "text"));
+    SetObjectField(target->GetInstance(), "text", reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty("samf")));
+    ASSERT_TRUE(ReadScriptFields(context, written));
+    EXPECT_EQ("same", text(target));
+}
+
+// The loading thread reads fields while the main thread writes another object's of the same
+// class: both walks share the class's field plan.
+TEST_F(ScriptFields, WalksOnTwoThreadsShareTheClassPlan)
+{
+    MonoBehaviour* source = MakeLoose(MakeScript("FieldScript"));
+    MonoBehaviour* target = MakeLoose(MakeScript("FieldScript"));
+    Invoke(source->GetInstance(), "FillMatrix");
+    ScriptFieldTransfer sourceContext = ContextOf(source);
+    const std::vector<uint8_t> written = WriteScriptFields(sourceContext);
+    ScriptFieldTransfer targetContext = ContextOf(target);
+    const int rounds = 100;
+    int readsInBounds = 0;
+    MonoDomain* domain = mono_domain_get();
+    std::thread loader([&] {
+        AttachScriptingThread(domain);
+        for (int i = 0; i < rounds; ++i)
+            readsInBounds += ReadScriptFields(targetContext, written) ? 1 : 0;
+        DetachScriptingThread();
+    });
+    int same = 0;
+    for (int i = 0; i < rounds; ++i)
+        same += WriteScriptFields(sourceContext) == written ? 1 : 0;
+    loader.join();
+    EXPECT_EQ(rounds, readsInBounds);
+    EXPECT_EQ(rounds, same);
+    EXPECT_EQ(written, WriteScriptFields(targetContext));
 }
 
 TEST_F(ScriptFields, TypeTreeDescribesTheStream)

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -389,11 +390,23 @@ ScriptingObjectPtr CreateScriptableObjectFromType(MonoReflectionType* type)
     return script != nullptr ? MakeScriptableObject(*script, nullptr) : nullptr;
 }
 
+// The engine's own script classes (the skin's "GUISkin" among them) live in the built-in
+// resources, under their class names, outside the scripting manager's list.
+static MonoScript* FindScriptByClassNameOrBuiltin(const char* className)
+{
+    if (MonoScript* script = FindMonoScriptByClassName(className))
+        return script;
+    BuiltinResourceTable& table = GetDefaultResourceTable();
+    if (!table.IsEnabled() || table.Find(MonoScript::GetClassIDStatic(), className) == nullptr)
+        return nullptr;
+    return table.GetResource<MonoScript>(className);
+}
+
 ScriptingObjectPtr CreateScriptableObjectByName(const char* className)
 {
     if (className == nullptr)
         className = "";
-    MonoScript* script = ScriptForScriptableObject(FindMonoScriptByClassName(className), className);
+    MonoScript* script = ScriptForScriptableObject(FindScriptByClassNameOrBuiltin(className), className);
     return script != nullptr ? MakeScriptableObject(*script, nullptr) : nullptr;
 }
 

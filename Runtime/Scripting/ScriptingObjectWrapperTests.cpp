@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include "Runtime/Scripting/ScriptingManager.h"
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 #include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -154,6 +156,49 @@ TEST_F(ScriptingWrappers, ManagedComparisonsAgreeWithTheEngineOnEveryState)
     EXPECT_TRUE(CompareBaseObjects(byID, a));
     EXPECT_TRUE(CompareBaseObjects(nowhere, nullptr));
     EXPECT_TRUE(CompareBaseObjects(nowhere, gone));
+    for (uint32_t pin : pins)
+        mono_gchandle_free(pin);
+}
+
+// component.transform answers from the transform it handed out while both wrappers are bound; a
+// destroyed component, or one whose game object is gone, raises as the engine's call does.
+TEST_F(ScriptingWrappers, ComponentTransformIsTheBoundTransformUntilTheComponentDies)
+{
+    Kesto::GameObject& gameObject = CreateGameObjectWithComponents("Moved", "Transform", nullptr);
+    m_Made.push_back(gameObject.GetInstanceID());
+    MonoScript* script = MakeScript("OnlyStart");
+    MonoBehaviour* first = AddScript(gameObject, script);
+    MonoBehaviour* second = AddScript(gameObject, script);
+    MonoObject* a = first->GetInstance();
+    MonoObject* b = second->GetInstance();
+    MonoObject* transform = ScriptingObjectOfObject(gameObject.QueryComponentExactClass(4));
+    uint32_t pins[] = { mono_gchandle_new(a, true), mono_gchandle_new(b, true), mono_gchandle_new(transform, true) };
+    auto transformOf = [](MonoObject* component) -> std::string {
+        void* arguments[] = { component };
+        MonoObject* result = CallHook("TransformOf", 1, arguments);
+        if (result == nullptr)
+            return "null";
+        if (mono_object_get_class(result) == mono_get_string_class())
+            return ScriptingStringToStdString(reinterpret_cast<MonoString*>(result)).c_str();
+        return mono_class_get_name(mono_object_get_class(result));
+    };
+    auto same = [&](MonoObject* component) {
+        void* arguments[] = { component };
+        return CallHook("TransformOf", 1, arguments) == transform;
+    };
+    EXPECT_TRUE(same(a));
+    EXPECT_TRUE(same(a));
+    EXPECT_TRUE(same(b));
+
+    DestroyObjectImmediate(first);
+    const std::string destroyed = transformOf(a);
+    EXPECT_NE(std::string::npos, destroyed.find("Exception")) << destroyed;
+    EXPECT_TRUE(same(b));
+
+    DestroyObjectImmediate(&gameObject);
+    ASSERT_EQ(nullptr, GetCachedPtrOfScriptingObject(transform));
+    const std::string orphaned = transformOf(b);
+    EXPECT_NE(std::string::npos, orphaned.find("Exception")) << orphaned;
     for (uint32_t pin : pins)
         mono_gchandle_free(pin);
 }

@@ -2,6 +2,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlatformServices.h"
 #include <chrono>
+#include <cstdint>
 #include <new>
 #include <sched.h>
 
@@ -13,6 +14,15 @@ namespace
     // it sleeps: long enough to stay awake through a batch being submitted or finished, short
     // against a frame.
     const auto kSpinTime = std::chrono::microseconds(50);
+    // An idle worker spins that long only while groups begin closer together than that; when
+    // they come further apart (a frame's few groups) it looks only this long, which still covers
+    // the gaps between the jobs of one batch, and then sleeps.
+    const auto kShortSpinTime = std::chrono::microseconds(2);
+
+    int64_t NowNanoseconds()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
 
     inline void CpuRelax()
     {
@@ -25,7 +35,7 @@ namespace
 
     // Calls done() until it is true or the spin time is over; true when it became true.
     template<class Done>
-    bool SpinUntil(Done done)
+    bool SpinUntil(Done done, std::chrono::microseconds spinTime = kSpinTime)
     {
         auto start = std::chrono::steady_clock::now();
         // The looks back off to one per 64 pauses, so that threads looking at counters another
@@ -33,16 +43,13 @@ namespace
         int pauses = 1;
         for (;;)
         {
-            for (int i = 0; i < 8; ++i)
-            {
-                if (done())
-                    return true;
-                for (int p = 0; p < pauses; ++p)
-                    CpuRelax();
-                if (pauses < 64)
-                    pauses *= 2;
-            }
-            if (std::chrono::steady_clock::now() - start > kSpinTime)
+            if (done())
+                return true;
+            for (int p = 0; p < pauses; ++p)
+                CpuRelax();
+            if (pauses < 64)
+                pauses *= 2;
+            if (std::chrono::steady_clock::now() - start > spinTime)
                 return false;
         }
     }
@@ -64,6 +71,8 @@ JobScheduler::JobScheduler(int workerCount, int groupCount, int processorBase)
     , m_Quit(false)
     , m_SleepingWorkers(0)
     , m_ActiveGroup(0)
+    , m_LastGroupBegin(0)
+    , m_GroupSpacing(INT64_MAX)
 {
     m_Groups = static_cast<JobGroup*>(KESTO_MALLOC_ALIGNED(kMemThread, sizeof(JobGroup) * m_GroupCount, alignof(JobGroup)));
     for (int i = 0; i < m_GroupCount; ++i)
@@ -118,7 +127,10 @@ int JobScheduler::WorkLoop(void* data)
         }
         // Out of work: keep looking a little before sleeping, so that a batch being submitted
         // does not have to wake its workers one job at a time.
-        if (SpinUntil([&] { return scheduler.HasUnclaimedJobs() || scheduler.m_Quit.load(std::memory_order_relaxed); }))
+        const bool groupsClose = scheduler.m_GroupSpacing.load(std::memory_order_relaxed) <=
+            std::chrono::duration_cast<std::chrono::nanoseconds>(kSpinTime).count();
+        if (SpinUntil([&] { return scheduler.HasUnclaimedJobs() || scheduler.m_Quit.load(std::memory_order_relaxed); },
+                groupsClose ? kSpinTime : kShortSpinTime))
             continue;
         scheduler.m_SleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
         // A job published just before the count went up would find no one to wake: look again and,
@@ -313,6 +325,10 @@ JobScheduler::JobGroupID JobScheduler::BeginGroup(int maxJobs)
 {
     if (maxJobs < 0)
         maxJobs = 0;
+    // The time since the previous group began decides how long idle workers spin.
+    const int64_t now = NowNanoseconds();
+    const int64_t previous = m_LastGroupBegin.exchange(now, std::memory_order_relaxed);
+    m_GroupSpacing.store(previous != 0 ? now - previous : INT64_MAX, std::memory_order_relaxed);
     int group = FindFreeGroup(maxJobs, false);
     if (group < 0)
         group = FindFreeGroup(maxJobs, true);

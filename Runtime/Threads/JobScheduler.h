@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include "Runtime/Threads/CountingLock.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
@@ -88,6 +89,9 @@ private:
     Semaphore m_WakeUp;
     alignas(64) std::atomic<int> m_SleepingWorkers;
     alignas(64) std::atomic<int> m_ActiveGroup;
+    // When the last group began and how long after the one before it (nanoseconds).
+    alignas(64) std::atomic<int64_t> m_LastGroupBegin;
+    std::atomic<int64_t> m_GroupSpacing;
 };
 
 // The engine's scheduler: 4 groups and a worker per processor less one (at most 128), or the

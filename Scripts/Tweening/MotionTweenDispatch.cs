@@ -40,7 +40,12 @@ public partial class MotionTween
             {
                 var rows = new List<TargetRow>();
                 rows.AddRange(TransformTargetRows());
+                rows.AddRange(ValueTargetRows());
                 rows.AddRange(ColorTargetRows());
+                rows.AddRange(SoundTargetRows());
+                rows.AddRange(PathTargetRows());
+                rows.AddRange(LookTargetRows());
+                rows.AddRange(ShakeTargetRows());
                 s_TargetRows = rows.ToArray();
             }
             return s_TargetRows;

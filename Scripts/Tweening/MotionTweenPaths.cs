@@ -53,7 +53,8 @@ public partial class MotionTween
 
     public static void DrawLineWith(Vector3[] points, Color color, string method)
     {
-        if (points == null || points.Length < 2)
+        // One point draws no line, but there is nothing to draw at all without one.
+        if (points == null || points.Length == 0)
         {
             Debug.LogError("MotionTween.DrawLineWith needs at least two points");
             return;

@@ -259,7 +259,10 @@ namespace KestoEngineTests
                 new object[] { "travel", null },
                 new object[] { null, "toward" },
                 new object[] { "tint", "relative" },
-                new object[] { "face", "toward" },
+                new object[] { "face", "relative" },
+                new object[] { "Jitter", "place" },
+                new object[] { "kick", "toward" },
+                new object[] { "numeric", "Scalar" },
             };
             using (var scene = new TweenTestScene())
             {
@@ -278,12 +281,6 @@ namespace KestoEngineTests
                     Check.Equal(0, MotionTween.runningTweens.Count, what);
                     Check.True(cube.transform.position == Vector3.zero, what);
                 }
-                // A path move waits for its preparer: no row yet.
-                LogProbe.Clear();
-                GameObject mover = scene.Make("Mover");
-                TweenTestScene.Launch(mover, "travel", "toward", "waypoints", null);
-                TweenFrames.Run(3);
-                Check.Equal(1, LogProbe.Count("names no tween"), "waypoints");
             }
         }
 

@@ -182,11 +182,6 @@ public partial class MotionTween
     // A pace replaces the duration by distance / pace.
     void ApplyPace()
     {
-        if (!arguments.Contains("pace"))
-            return;
-        float pace = (float)arguments["pace"];
-        double distance = Mathf.Abs(Vector3.Distance(vector3Values[0], vector3Values[1]));
-        float quotient = (float)(distance / pace);
-        duration = quotient;
+        PaceOver(Mathf.Abs(Vector3.Distance(vector3Values[0], vector3Values[1])));
     }
 }

@@ -47,6 +47,7 @@ namespace KestoEngineTests
         {
             UITools.ResetState();
             UIDebugLog.ResetState();
+            UIToggleSwitch.ResetState();
         }
 
         public GameObject Make(string name)
@@ -94,6 +95,7 @@ namespace KestoEngineTests
                     KestoEngine.Object.DestroyImmediate(mMade[i]);
             UITools.ResetState();
             UIDebugLog.ResetState();
+            UIToggleSwitch.ResetState();
         }
     }
 }

@@ -273,5 +273,26 @@ public class UISpriteAtlas : MonoBehaviour
             sprite.atlas = null;
             sprite.atlas = atlas;
         }
+        KestoEngine.Object[] fonts = Resources.FindObjectsOfTypeAll(typeof(UITextFont));
+        for (int i = 0; i < fonts.Length; ++i)
+        {
+            UITextFont font = fonts[i] as UITextFont;
+            if (font == null || !AreRelated(font.atlas, this))
+                continue;
+            UISpriteAtlas atlas = font.atlas;
+            font.atlas = null;
+            font.atlas = atlas;
+        }
+        UILabelWidget[] labels = UITools.FindAllOfType<UILabelWidget>();
+        for (int i = 0; i < labels.Length; ++i)
+        {
+            UILabelWidget label = labels[i];
+            if (label == null || !label.enabled || !UITools.IsActive(label.gameObject) || label.textFont == null
+                || !AreRelated(label.textFont.atlas, this))
+                continue;
+            UITextFont font = label.textFont;
+            label.textFont = null;
+            label.textFont = font;
+        }
     }
 }

@@ -305,6 +305,17 @@ public static class UITools
         return widget;
     }
 
+    // A sprite widget of the atlas's sprite below the parent: sliced when the sprite has borders.
+    public static UISpriteWidget CreateSpriteWidget(GameObject parent, UISpriteAtlas atlas, string spriteName)
+    {
+        UISpriteAtlas.Sprite sprite = atlas != null ? atlas.FindSprite(spriteName) : null;
+        UISpriteWidget widget = CreateWidget<UISpriteWidget>(parent);
+        widget.type = sprite != null && sprite.innerRect != sprite.outerRect ? UISpriteWidget.SpriteType.Sliced : UISpriteWidget.SpriteType.Simple;
+        widget.atlas = atlas;
+        widget.spriteName = spriteName;
+        return widget;
+    }
+
     public static BoxCollider FitBoxCollider(GameObject go)
     {
         if (go == null)

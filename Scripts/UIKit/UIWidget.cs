@@ -354,6 +354,23 @@ public abstract class UIWidget : MonoBehaviour
         y1 = y0 - s.y - p.y - p.w;
     }
 
+    // The widgets below the root under a screen point, highest depth first; none without an
+    // event camera for the root's layer.
+    public static UIList<UIWidget> WidgetsAt(GameObject root, Vector2 point)
+    {
+        var found = new UIList<UIWidget>();
+        UICamera eventCamera = root != null ? UICamera.EventCameraForLayer(root.layer) : null;
+        if (eventCamera == null)
+            return found;
+        Camera cam = eventCamera.attachedCamera;
+        UIWidget[] widgets = root.GetComponentsInChildren<UIWidget>();
+        for (int i = 0; i < widgets.Length; ++i)
+            if (UIMath.RectangleDistance(UIMath.WorldCorners(widgets[i]), point, cam) == 0f)
+                found.Add(widgets[i]);
+        found.Sort(delegate(UIWidget a, UIWidget b) { return CompareDepth(b, a); });
+        return found;
+    }
+
     public static int CompareDepth(UIWidget a, UIWidget b)
     {
         if (a.mDrawDepth > b.mDrawDepth)

@@ -420,6 +420,38 @@ public class UIWidgetPanel : MonoBehaviour
         return new Vector3(offset.x, offset.y, 0f);
     }
 
+    // Moves the target by the offset that brings its bounds (in the panel's space) inside the
+    // clip area: at once, or through a spring on real time; false when it is inside already.
+    public bool PullTargetIntoClip(Transform target, ref Bounds bounds, bool immediate)
+    {
+        if (target == null)
+            return false;
+        Vector3 offset = ComputeClipOffset(bounds.min, bounds.max);
+        if (!(offset.magnitude > 0f))
+            return false;
+        if (immediate)
+        {
+            target.localPosition += offset;
+            bounds.center += offset;
+            SpringPosition spring = target.GetComponent<SpringPosition>();
+            if (spring != null)
+                spring.enabled = false;
+            return true;
+        }
+        SpringPosition started = SpringPosition.StartOn(target.gameObject, target.localPosition + offset, 13f);
+        started.useRealTime = true;
+        started.inWorldSpace = false;
+        return true;
+    }
+
+    public bool PullTargetIntoClip(Transform target, bool immediate)
+    {
+        if (target == null)
+            return false;
+        Bounds bounds = UIMath.WidgetBoundsIn(ownTransform, target);
+        return PullTargetIntoClip(target, ref bounds, immediate);
+    }
+
     // Gets every widget below, lets each find its panel, then runs the late update at once.
     public void Refresh()
     {
@@ -429,11 +461,12 @@ public class UIWidgetPanel : MonoBehaviour
         LateUpdate();
     }
 
-    // The camera that renders the panel's layer.
+    // The camera that renders the panel's layer: its event camera's, else the first scene camera.
     void FindCameraForLayer(int layer)
     {
         mLayer = layer;
-        mCamera = UITools.CameraForLayer(layer);
+        UICamera eventCamera = UICamera.EventCameraForLayer(layer);
+        mCamera = eventCamera != null ? eventCamera.attachedCamera : UITools.CameraForLayer(layer);
     }
 
     void Awake()

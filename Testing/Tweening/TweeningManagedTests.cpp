@@ -5,11 +5,17 @@
 // the start-up calls, fixed steps with the physics step, Update, LateUpdate and the delayed calls.
 #include <gtest/gtest.h>
 #include "Classes/ProcessEntry.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/LightingClasses.h"
 #include "Runtime/Camera/OverlayClasses.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -22,6 +28,8 @@
 #include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Platform/Shell/PlatformClock.h"
 
 namespace
@@ -50,6 +58,15 @@ protected:
         InstallLightingClassImplementations();
         InstallOverlayClassImplementations();
         InstallAudioClassImplementations();
+        // Renderers with materials for the colour tween.
+        InstallShaderClassImplementation();
+        InstallMaterialClassImplementation();
+        InstallMeshClassImplementation();
+        InstallRendererClassImplementations();
+        ResetGraphicsCaps();
+        SetGfxDevice(&m_Device);
+        ShaderLang::InstallShaderLangServices();
+        ShaderLang::InitShaderLang();
         ScriptingTests::ScriptComponentFixture::SetUp();
         InstallComponentRequirementHooks();
         InstallCoroutineServices();
@@ -67,6 +84,9 @@ protected:
         RegisterMonoScript(*m_Script);
         m_Physics = CreateTestPhysicsManager();
         ASSERT_NE(nullptr, m_Physics);
+        // Clips made by script have their length only with an audio manager.
+        m_Audio = CreateTestAudioManager();
+        ASSERT_NE(nullptr, m_Audio);
         m_PreviousClock = Platform::GetClockKind();
         Platform::SetClockKind(Platform::ClockKind::kManual);
         Platform::AdvanceManualClock(100.0);
@@ -98,6 +118,10 @@ protected:
         TimeManager::SetRealTimeFunction(nullptr);
         Platform::SetClockKind(m_PreviousClock);
         DestroyTestPhysicsManager(m_Physics);
+        DestroyTestAudioManager(m_Audio);
+        ShaderLang::CleanupShaderLang();
+        SetGfxDevice(nullptr);
+        ResetGraphicsCaps();
         SetScreenManager(nullptr);
     }
 
@@ -126,6 +150,8 @@ private:
     MonoScript* m_Script = nullptr;
     Platform::ClockKind m_PreviousClock = Platform::ClockKind::kReal;
     PhysicsManager* m_Physics = nullptr;
+    AudioManager* m_Audio = nullptr;
+    RecordingGfxDevice m_Device;
     Object* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
     ScreenManager m_Screen;
@@ -148,3 +174,6 @@ TEST_F(Tweening, FromLauncherTests) { ScriptingTests::RunManagedTestClass("Tween
 TEST_F(Tweening, DampingTests) { ScriptingTests::RunManagedTestClass("TweenDampingTests"); }
 TEST_F(Tweening, CameraFadeTests) { ScriptingTests::RunManagedTestClass("TweenCameraFadeTests"); }
 TEST_F(Tweening, ControlTests) { ScriptingTests::RunManagedTestClass("TweenControlTests"); }
+TEST_F(Tweening, ValueSoundTweenTests) { ScriptingTests::RunManagedTestClass("TweenValueSoundTests"); }
+TEST_F(Tweening, LookShakePunchTests) { ScriptingTests::RunManagedTestClass("TweenLookShakeTests"); }
+TEST_F(Tweening, PathTweenTests) { ScriptingTests::RunManagedTestClass("TweenPathTargetTests"); }

@@ -3,17 +3,31 @@
 // mapper, and the real-time clock under the tests' control.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include "Classes/ProcessEntry.h"
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Animation/AnimationManager.h"
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/GetFonts.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -29,7 +43,10 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
 #include "Runtime/Shaders/Shader.h"
+
+void DropUIKitTestInput();
 
 namespace
 {
@@ -95,6 +112,63 @@ MonoBoolean Frame_IsKeptOnLoad(MonoObject* managed)
     return false;
 }
 
+// One update of the engine's clock (a captured frame when captureFramerate is set).
+void Time_Step()
+{
+    if (TimeManager* time = static_cast<TimeManager*>(GetManagerByIndex(kTimeManager)))
+        time->Update();
+}
+
+// Whole frames for the behaviour tests: the clock moves on, then the start-up calls, Update,
+// LateUpdate and the delayed calls run as the player loop runs them; the frame's key downs and
+// ups end with it.
+TimeManager* s_FrameTime = nullptr;
+
+void Frame_Step(double seconds)
+{
+    Frame_KeepDelayedCalls();
+    s_Now += seconds;
+    if (s_FrameTime != nullptr)
+        s_FrameTime->Update();
+    s_Calls->Update(DelayedCallManager::kRunStartupFrame);
+    GetBehaviourManager().Update();
+    s_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    GetLateBehaviourManager().Update();
+    s_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    s_Calls->Update(DelayedCallManager::kEndOfFrame);
+    if (InputManager* input = GetInputManagerPtr())
+        input->InputEndFrame();
+}
+
+// A screen of a given size (and the cameras' window) for the test that asks for one, dropped
+// after it.
+ScreenManager* s_Screen = nullptr;
+ScreenManager* s_PreviousScreen = nullptr;
+Rectf s_PreviousWindow;
+
+void Screen_SetSize(int width, int height)
+{
+    if (s_Screen == nullptr)
+    {
+        s_PreviousScreen = GetScreenManagerPtr();
+        s_PreviousWindow = GetRenderManager().GetWindowRect();
+        s_Screen = new ScreenManager();
+        SetScreenManager(s_Screen);
+    }
+    s_Screen->SetScreenSize(width, height);
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, float(width), float(height)));
+}
+
+void Screen_Drop()
+{
+    if (s_Screen == nullptr)
+        return;
+    SetScreenManager(s_PreviousScreen);
+    GetRenderManager().SetWindowRect(s_PreviousWindow);
+    delete s_Screen;
+    s_Screen = nullptr;
+}
+
 void TextAssets_DropResources()
 {
     if (s_Resources == nullptr)
@@ -107,6 +181,7 @@ void TextAssets_DropResources()
 void DropTestManagers()
 {
     TextAssets_DropResources();
+    Screen_Drop();
     if (s_Calls != nullptr)
     {
         SetManagerByIndex(kDelayedCallManager, nullptr);
@@ -115,6 +190,79 @@ void DropTestManagers()
     }
 }
 
+// The text entry's tests: characters typed this frame, and the on-screen keyboard's Done and
+// secure mode as the user and the platform see them.
+void Text_Type(MonoString* text)
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || text == nullptr)
+        return;
+    char* utf8 = mono_string_to_utf8(text);
+    input->SetInputString(EngineString(utf8));
+    mono_free(utf8);
+}
+
+void Keyboard_PressDone()
+{
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
+        keyboard->TextInputDone();
+}
+
+MonoBoolean Keyboard_IsSecure()
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    return keyboard != nullptr && (keyboard->IsMultiline() ? keyboard->GetTextView() : keyboard->GetTextField()).secure;
+}
+
+// A dynamic font over the installed DejaVu Sans (the built-in font's face) for the system-font
+// tests, its texture on the CPU image path of the recording device.
+MonoObject* Fonts_MakeDynamic(int size)
+{
+    dynamic_array<EngineString> paths;
+    GetFontFilePaths(paths);
+    std::string file;
+    for (const EngineString& path : paths)
+        if (path.size() > 15 && path.compare(path.size() - 15, 15, "/DejaVuSans.ttf") == 0)
+            file = path.c_str();
+    std::ifstream in(file, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.empty())
+        return nullptr;
+    GetGraphicsCaps().maxTextureSize = 4096;
+    GetGraphicsCaps().adrenoFontFlag = true;
+    Font* font = static_cast<Font*>(Object::CreateByClassID(Font::GetClassIDStatic(), 0, kMemFont, kRegisterNow));
+    Texture2D* texture = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
+    if (font == nullptr || texture == nullptr)
+        return nullptr;
+    font->Reset();
+    texture->Reset();
+    font->m_FontData.assign(data.begin(), data.end());
+    font->m_ConvertCase = Font::kDynamicFont;
+    font->m_FontSize = size;
+    font->m_Ascent = float(size);
+    font->m_LineSpacing = float(size);
+    font->m_FontNames.push_back(EngineString("Arial"));
+    font->m_Texture = PPtr<Texture>(texture);
+    font->AwakeAfterLoad(0);
+    return ScriptingObjectOfObject(font);
+}
+
+// A preferences store that refuses every write, for the persistent entry's failure path.
+const PlayerPrefsBackend kRefusingPrefs = {
+    [](EngineString& out, const EngineString&, const EngineString& defaultValue) { out = defaultValue; },
+    [](const EngineString&, const EngineString&) { return false; },
+    [](const EngineString&, int defaultValue) { return defaultValue; },
+    [](const EngineString&, int) { return false; },
+    [](const EngineString&) { return false; },
+    [](const EngineString&) {},
+    [] {},
+    [] { return false; },
+    nullptr,
+    nullptr,
+};
+
+void Prefs_Refuse(MonoBoolean refuse) { SetPlayerPrefsBackend(refuse ? &kRefusingPrefs : nullptr); }
+
 bool RegisterClock()
 {
     return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
@@ -122,7 +270,15 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::DropResources", (const void*)&TextAssets_DropResources) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
-        RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad);
+        RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTime::Step", (const void*)&Time_Step) &&
+        RegisterInternalCall("KestoEngineTests.UIKitFrames::Step", (const void*)&Frame_Step) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTime::SetScreenSize", (const void*)&Screen_SetSize) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::Type", (const void*)&Text_Type) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::PressDone", (const void*)&Keyboard_PressDone) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::IsSecure", (const void*)&Keyboard_IsSecure) &&
+        RegisterInternalCall("KestoEngineTests.UIKitFonts::MakeDynamic", (const void*)&Fonts_MakeDynamic) &&
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::RefusePrefs", (const void*)&Prefs_Refuse);
 }
 
 // Every binding the player registers, before the runtime starts.
@@ -166,6 +322,9 @@ protected:
         InstallRendererClassImplementations();
         InstallAudioClassImplementations();
         InstallCameraClassImplementation();
+        InstallLightClassImplementation();
+        InstallAnimationClassImplementations();
+        InstallFontClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
@@ -198,6 +357,9 @@ protected:
         m_Time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         ASSERT_NE(nullptr, m_Time);
         SetManagerByIndex(kTimeManager, m_Time);
+        s_FrameTime = m_Time;
+        m_Animations = static_cast<AnimationManager*>(Object::CreateByClassID(AnimationManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        SetManagerByIndex(kAnimationManager, m_Animations);
         m_PreviousMapper = GetManagerByIndex(kScriptMapper);
         SetManagerByIndex(kScriptMapper, SharedMapper());
         ASSERT_NE(nullptr, GetManagerByIndex(kScriptMapper));
@@ -243,6 +405,10 @@ protected:
                 DestroySingleObject(script);
         m_Scripts.clear();
         DropTestManagers();
+        DropUIKitTestInput();
+        s_FrameTime = nullptr;
+        SetManagerByIndex(kAnimationManager, nullptr);
+        DestroySingleObject(m_Animations);
         SetManagerByIndex(kScriptMapper, m_PreviousMapper);
         SetManagerByIndex(kTimeManager, m_PreviousTime);
         DestroySingleObject(m_Time);
@@ -260,6 +426,7 @@ protected:
     PhysicsManager* m_Physics = nullptr;
     Object* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
+    AnimationManager* m_Animations = nullptr;
     Object* m_PreviousMapper = nullptr;
     std::vector<int> m_Scripts;
 };
@@ -282,6 +449,28 @@ TEST_F(UIKit, GlyphTests) { ScriptingTests::RunManagedTestClass("BMGlyphTests");
 TEST_F(UIKit, TextReaderTests) { ScriptingTests::RunManagedTestClass("UITextReaderTests"); }
 TEST_F(UIKit, InlineSymbolTests) { ScriptingTests::RunManagedTestClass("BMInlineSymbolTests"); }
 TEST_F(UIKit, TextCatalogTests) { ScriptingTests::RunManagedTestClass("UITextCatalogTests"); }
+TEST_F(UIKit, TextFontTests) { ScriptingTests::RunManagedTestClass("UITextFontTests"); }
+TEST_F(UIKit, LabelWidgetTests) { ScriptingTests::RunManagedTestClass("UILabelWidgetTests"); }
+TEST_F(UIKit, EventCameraTests) { ScriptingTests::RunManagedTestClass("UICameraTests"); }
+TEST_F(UIKit, TweenerTests) { ScriptingTests::RunManagedTestClass("UITweenerTests"); }
+TEST_F(UIKit, TweenComponentTests) { ScriptingTests::RunManagedTestClass("UITweenComponentTests"); }
+TEST_F(UIKit, EventCallbacksTests) { ScriptingTests::RunManagedTestClass("UIEventCallbacksTests"); }
+TEST_F(UIKit, ActiveAnimationTests) { ScriptingTests::RunManagedTestClass("ActiveAnimationTests"); }
+TEST_F(UIKit, HoverTintTests) { ScriptingTests::RunManagedTestClass("UIHoverTintTests"); }
+TEST_F(UIKit, EventActionTests) { ScriptingTests::RunManagedTestClass("UIEventActionTests"); }
+TEST_F(UIKit, TransformFeedbackTests) { ScriptingTests::RunManagedTestClass("UITransformFeedbackTests"); }
+TEST_F(UIKit, TriggerTests) { ScriptingTests::RunManagedTestClass("UITriggerTests"); }
+TEST_F(UIKit, ToggleSwitchTests) { ScriptingTests::RunManagedTestClass("UIToggleSwitchTests"); }
+TEST_F(UIKit, KeyNavigationTests) { ScriptingTests::RunManagedTestClass("UIKeyNavigationTests"); }
+TEST_F(UIKit, WidgetsAtTests) { ScriptingTests::RunManagedTestClass("UIWidgetsAtTests"); }
+TEST_F(UIKit, SpringPositionTests) { ScriptingTests::RunManagedTestClass("SpringPositionTests"); }
+TEST_F(UIKit, ScreenAnchorTests) { ScriptingTests::RunManagedTestClass("UIScreenAnchorTests"); }
+TEST_F(UIKit, ScreenStretchTests) { ScriptingTests::RunManagedTestClass("UIScreenStretchTests"); }
+TEST_F(UIKit, AlphaColorDriverTests) { ScriptingTests::RunManagedTestClass("UIAlphaColorDriverTests"); }
+TEST_F(UIKit, SpriteFrameAnimationTests) { ScriptingTests::RunManagedTestClass("UISpriteFrameAnimationTests"); }
+TEST_F(UIKit, TextEntryTests) { ScriptingTests::RunManagedTestClass("UITextEntryTests"); }
+TEST_F(UIKit, MessageLogTests) { ScriptingTests::RunManagedTestClass("UIMessageLogTests"); }
+TEST_F(UIKit, LanguageBindingTests) { ScriptingTests::RunManagedTestClass("UILanguageBindingTests"); }
 // The game's scripts: utilities, data tables and their records.
 TEST_F(UIKit, GameScriptUtilitiesTests) { ScriptingTests::RunManagedTestClass("ScriptUtilitiesTests"); }
 TEST_F(UIKit, GameDataTableLoaderTests) { ScriptingTests::RunManagedTestClass("DataTableLoaderTests"); }

@@ -14,12 +14,17 @@
 
 const SampleSkinColours kSampleBoxColours = { { 150, 150, 160, 255 }, { 48, 52, 64, 255 } };
 const SampleSkinColours kSampleButtonColours = { { 200, 200, 210, 255 }, { 70, 90, 150, 255 } };
+const SampleSkinColours kSampleTextFieldColours = { { 150, 150, 160, 255 }, { 25, 25, 30, 255 } };
+const SampleSkinColours kSampleTextFieldOnColours = { { 200, 200, 230, 255 }, { 25, 25, 35, 255 } };
+const SampleSkinColours kSampleWarningSignColours = { { 250, 210, 40, 255 }, { 230, 150, 20, 255 } };
 
 namespace
 {
     const int32_t kSkinLocalID = 11000;
     const int32_t kFirstTextureLocalID = 11001;
     const int32_t kScriptLocalID = 12001;
+    const int32_t kDialogScriptLocalID = 11999;
+    const int32_t kWarningSignLocalID = 10411;
     const int kTextureSize = 8;
 
     // The textures in the order of their local IDs, from 11001.
@@ -52,8 +57,8 @@ namespace
         { "GameSkin/verticalslider.png", { { 90, 90, 95, 255 }, { 30, 30, 35, 255 } } },
         { "GameSkin/window on.png", { { 170, 170, 180, 255 }, { 60, 62, 72, 255 } } },
         { "GameSkin/window.png", { { 140, 140, 150, 255 }, { 50, 52, 60, 255 } } },
-        { "GameSkin/textfield.png", { { 150, 150, 160, 255 }, { 25, 25, 30, 255 } } },
-        { "GameSkin/textfield on.png", { { 200, 200, 230, 255 }, { 25, 25, 35, 255 } } },
+        { "GameSkin/textfield.png", kSampleTextFieldColours },
+        { "GameSkin/textfield on.png", kSampleTextFieldOnColours },
         { "GameSkin/textfield hover.png", { { 180, 180, 190, 255 }, { 30, 30, 36, 255 } } },
     };
     const int kTextureCount = int(sizeof(kTextures) / sizeof(kTextures[0]));
@@ -211,6 +216,18 @@ void AddSampleGUISkin(std::vector<TestObjectToWrite>& objects, Font* font)
     s_Skin->SetName("GameSkin");
     objects.push_back({ script, kScriptLocalID });
     objects.push_back({ s_Skin, kSkinLocalID });
+
+    // The authorization dialog: its script and its icon.
+    MonoScript* dialog = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    if (dialog != nullptr)
+    {
+        dialog->Reset();
+        dialog->SetName("UserAuthorizationDialog");
+        dialog->SetNames(EngineString("UserAuthorizationDialog"), EngineString("KestoEngine"), EngineString("KestoEngine.dll"));
+        objects.push_back({ dialog, kDialogScriptLocalID });
+    }
+    if (Texture2D* icon = MakeTexture({ "WarningSign.psd", kSampleWarningSignColours }))
+        objects.push_back({ icon, kWarningSignLocalID });
 }
 
 bool AppendSampleGUISkinFields(TestSerializedFile& file, const char* pathName)

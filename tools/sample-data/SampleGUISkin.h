@@ -6,7 +6,8 @@
 class Font;
 
 // The built-in game skin "GameSkin/GameSkin.guiskin": a script object of the class GUISkin with
-// its twenty styles over textures of its own ("GameSkin/..."), for the built-in resources file.
+// its twenty styles over textures of its own ("GameSkin/..."), for the built-in resources file;
+// with it the authorization dialog's script "UserAuthorizationDialog" and icon "WarningSign.psd".
 // The writer has no runtime, so the script fields are laid out here in the order the script
 // field transfer reads them.
 void AddSampleGUISkin(std::vector<TestObjectToWrite>& objects, Font* font);
@@ -22,3 +23,7 @@ struct SampleSkinColours
 };
 extern const SampleSkinColours kSampleBoxColours;
 extern const SampleSkinColours kSampleButtonColours;
+// The text field's normal and focused ("on") textures.
+extern const SampleSkinColours kSampleTextFieldColours;
+extern const SampleSkinColours kSampleTextFieldOnColours;
+extern const SampleSkinColours kSampleWarningSignColours;

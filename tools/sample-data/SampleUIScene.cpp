@@ -16,6 +16,8 @@
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleUIAtlas.h"
+#include "tools/sample-data/SampleUIGlyphs.h"
+#include "tools/sample-data/SampleUIEvents.h"
 #include "tools/sample-data/SampleUILanguages.h"
 
 namespace
@@ -116,7 +118,8 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     }
     build->levels.clear();
     build->levels.push_back(EngineString("Assets/Scenes/UI.kesto"));
-    build->usesOnMouseEvents = false;
+    // The sample box's mouse messages go through the main camera.
+    build->usesOnMouseEvents = true;
 
     // Index 1 is never loaded by the player; the kit comes before the scripts that use it.
     dynamic_array<EngineString>& assemblies = scripting->GetAssemblyNames();
@@ -125,6 +128,7 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     assemblies.push_back(EngineString("KestoEditor.dll"));
     assemblies.push_back(EngineString(kUIKitAssembly));
     assemblies.push_back(EngineString(kUIScriptsAssembly));
+    assemblies.push_back(EngineString("KestoSampleScripts.dll"));
     scripting->GetScripts().clear();
 
     int32_t shaderLocalID = kFirstUIShaderLocalID;
@@ -158,7 +162,7 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     ui->GetGameObject().SetLayer(kSampleUILayer);
     AddGameObject(ui->GetGameObject(), nextLocalID, mainData);
 
-    if (!AddSampleUIAtlas(mainData, nextLocalID))
+    if (!AddSampleUIAtlas(mainData, nextLocalID) || !AddSampleUIGlyphs(mainData, nextLocalID))
         return false;
 
     MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
@@ -177,11 +181,30 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
     AddGameObject(go, nextLocalID, mainData);
     if (!AddSampleUILanguages(*scripting, kUIScriptsAssembly, mainData, nextLocalID))
         return false;
+    if (!AddSampleUIEventObjects(*scripting, mainData, nextLocalID))
+        return false;
 
     // The tweening library adds its components by class name; the sample's tweens use it.
     if (AddScriptAsset(*scripting, "MotionTween", kUIKitAssembly, mainData, nextLocalID) == nullptr ||
         !AddScriptObject("Sample Tweens", AddScriptAsset(*scripting, "SampleTweens", kUIScriptsAssembly, mainData, nextLocalID),
             mainData, nextLocalID))
+        return false;
+    // The kit's controls: a button, an animation trigger and a radio pair of toggles.
+    if (!AddScriptObject("Sample UI Controls", AddScriptAsset(*scripting, "SampleUIControls", kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
+    // The kit's tweens, spring, anchor, stretch and frame animation on widgets of their own.
+    if (!AddScriptObject("Sample UI Tweens", AddScriptAsset(*scripting, "SampleUITweens", kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
+
+    // Labels of a bitmap font and of the built-in font, a message log and a kept text entry.
+    if (!AddScriptObject("Sample UI Labels", AddScriptAsset(*scripting, "SampleUILabels", kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
+
+    if (!AddScriptObject("Sample Tween Families",
+            AddScriptAsset(*scripting, "SampleTweenFamilies", kUIScriptsAssembly, mainData, nextLocalID), mainData, nextLocalID))
         return false;
 
     std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);

@@ -15,27 +15,37 @@
 #include "Runtime/IMGUI/IMGUIInstall.h"
 #include "Runtime/IMGUI/IMGUITestSupport.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
+#include "Runtime/Misc/UserAuthorizationManager.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourServices.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/iPhone/InputBindings.h"
+#include "Runtime/iPhone/iPhoneBindings.h"
+#include "Classes/UI/Keyboard.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Filters/Misc/Font.h"
 
 using namespace ScriptingTests;
 
 namespace
 {
-// The screen the layout fits script trees into; the shell's bindings are not linked into this
-// program.
+// The screen the layout fits script trees into; the shell's screen bindings are not registered
+// in this program. 640 x 960 unless a test sets another size.
+int s_ScreenWidth = 640;
+int s_ScreenHeight = 960;
+
 int Screen_width()
 {
-    return 640;
+    return s_ScreenWidth;
 }
 
 int Screen_height()
 {
-    return 960;
+    return s_ScreenHeight;
 }
 
 bool RegisterTestScreen()
@@ -46,9 +56,11 @@ bool RegisterTestScreen()
 
 // Added before the runtime starts.
 const bool s_Registered = (AddInternalCallRegistration(RegisterTestScreen), AddGUIBindingsRegistration(), AddGUILayoutUtilityBindingsRegistration(), AddGUIUtilityBindingsRegistration(),
-    AddGUISettingsBindingsRegistration(), AddGUIStyleDrawBindingsRegistration(), AddGraphicsBindingsRegistration(), true);
+    AddGUISettingsBindingsRegistration(), AddGUIStyleDrawBindingsRegistration(), AddGraphicsBindingsRegistration(),
+    AddInternalCallRegistration(RegisterKeyboardBindings), AddInputBindingsRegistration(), true);
 
 RecordingGfxDevice* s_Device = nullptr;
+Font* s_BitmapFont = nullptr;
 
 MonoClassField* DriverField(const char* name, MonoVTable** vtable)
 {
@@ -130,12 +142,66 @@ int GUIPass_FocusedWindow()
     return windows != nullptr ? windows->m_FocusedWindow : -2;
 }
 
+// The simulated on-screen keyboard, driven as its user would.
+void GUIPass_ResetKeyboard() { ResetKeyboardState(); }
+void GUIPass_TypeOnKeyboard(MonoString* text)
+{
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
+        keyboard->SetText(ScriptingStringToStdString(text).c_str());
+}
+void GUIPass_PressKeyboardDone()
+{
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
+        keyboard->TextFieldShouldReturn();
+}
+// "type autocorrection multiline secure" of the shown keyboard, "none" without one.
+MonoString* GUIPass_KeyboardSettings()
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    if (keyboard == nullptr || !keyboard->IsActive())
+        return CreateScriptingStringOrEmpty("none");
+    const KeyboardInputControl& input = keyboard->IsMultiline() ? keyboard->GetTextView() : keyboard->GetTextField();
+    std::string text = std::to_string(input.keyboardType) + " " + std::to_string(input.autocorrectionType) + " "
+        + (keyboard->IsMultiline() ? "1" : "0") + " " + (input.secure ? "1" : "0");
+    return CreateScriptingStringOrEmpty(text.c_str());
+}
+
+void GUIPass_SetScreenSize(int width, int height)
+{
+    s_ScreenWidth = width;
+    s_ScreenHeight = height;
+}
+
+// The authorization manager with only these grants and nothing pending (-1: the grants at start).
+void GUIPass_ResetAuthorizations(int modes)
+{
+    GetUserAuthorizationManager().Reset(modes < 0 ? UserAuthorizationManager::kAuthorizedAtStart : modes);
+}
+
+// The fixture's bitmap font: letters 10 pixels wide, a space of 4, lines of 12.
+MonoObject* GUIPass_BitmapFont() { return s_BitmapFont != nullptr ? ScriptingObjectOfObject(s_BitmapFont) : nullptr; }
+
+MonoString* GUIPass_KeyboardText()
+{
+    std::string text;
+    KeyboardGetText(text);
+    return CreateScriptingStringOrEmpty(text.c_str());
+}
+
 bool RegisterHostCalls()
 {
     static const bool registered = RegisterInternalCall("KestoEngineTests.GUIPass::Dispatch", (const void*)&GUIPass_Dispatch)
         && RegisterInternalCall("KestoEngineTests.GUIPass::TakeDrawnTextureWidths", (const void*)&GUIPass_TakeDrawnTextureWidths)
         && RegisterInternalCall("KestoEngineTests.GUIPass::FocusedWindow", (const void*)&GUIPass_FocusedWindow)
-        && RegisterInternalCall("KestoEngineTests.GUIPass::DispatchWithDelta", (const void*)&GUIPass_DispatchWithDelta);
+        && RegisterInternalCall("KestoEngineTests.GUIPass::DispatchWithDelta", (const void*)&GUIPass_DispatchWithDelta)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::ResetKeyboard", (const void*)&GUIPass_ResetKeyboard)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::TypeOnKeyboard", (const void*)&GUIPass_TypeOnKeyboard)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::PressKeyboardDone", (const void*)&GUIPass_PressKeyboardDone)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::KeyboardSettings", (const void*)&GUIPass_KeyboardSettings)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::KeyboardText", (const void*)&GUIPass_KeyboardText)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::BitmapFont", (const void*)&GUIPass_BitmapFont)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::SetScreenSize", (const void*)&GUIPass_SetScreenSize)
+        && RegisterInternalCall("KestoEngineTests.GUIPass::ResetAuthorizations", (const void*)&GUIPass_ResetAuthorizations);
     return registered;
 }
 
@@ -154,6 +220,7 @@ protected:
         GUIDrawingTest::SetUp();
         ASSERT_TRUE(RegisterHostCalls());
         s_Device = &m_Device;
+        s_BitmapFont = m_Font;
         InstallIMGUI();
         CleanupGUIManager();
         InitGUIManager();
@@ -191,6 +258,7 @@ protected:
         SetScriptGUIServices(ScriptGUIServices());
         SetGUIClipDeviceHooks(nullptr);
         s_Device = nullptr;
+        s_BitmapFont = nullptr;
         GUIDrawingTest::TearDown();
         DestroyDefaultResourceTable();
         delete m_Persistent;
@@ -262,4 +330,22 @@ TEST_F(GUIBindingsPasses, ManagedGUIWindowsTests)
 TEST_F(GUIBindingsPasses, ManagedTextEditorTests)
 {
     RunManagedTestClass("TextEditorTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUITextFieldTests)
+{
+    RunManagedTestClass("GUITextFieldTests");
+    ResetKeyboardState();
+}
+
+TEST_F(GUIBindingsPasses, ManagedGUILayoutControlsTests)
+{
+    RunManagedTestClass("GUILayoutControlsTests");
+}
+
+TEST_F(GUIBindingsPasses, ManagedUserAuthorizationDialogTests)
+{
+    RunManagedTestClass("UserAuthorizationDialogTests");
+    GUIPass_SetScreenSize(640, 960);
+    GUIPass_ResetAuthorizations(-1);
 }

@@ -258,6 +258,19 @@ namespace KestoScripts
             return a == null && !a;
         }
 
+        // The component's transform, or the name of what it raised.
+        public static object TransformOf(Component c)
+        {
+            try
+            {
+                return c.transform;
+            }
+            catch (Exception e)
+            {
+                return e.GetType().Name;
+            }
+        }
+
         // Bit 0: a == b, bit 1: a != b, bit 2: a == null, bit 3: (bool)a, bit 4: a.Equals(b).
         public static int Compared(KestoEngine.Object a, KestoEngine.Object b)
         {

@@ -8,6 +8,11 @@ using KestoEngine;
 // style's padding, the whole window draggable) and a scroll view over a column of labels. The
 // session drags the window by its title bar, taps the toolbar's second button and drags the
 // slider's thumb; each change logs an "imgui window" line.
+// At the bottom an area laid out in a row: a label, a text field and a password field that take
+// their text from the on-screen keyboard, and a button. The text field logs its text and
+// GUI.changed whenever either moves; the password field logs only that it changed and the new
+// length. When the device settings allow no camera at start,
+// the script asks for it and logs the grant the engine's dialog gives and the request's answer.
 public class SampleGUI : MonoBehaviour
 {
     public static readonly Rect kBox = new Rect(40, 40, 560, 320);
@@ -15,6 +20,10 @@ public class SampleGUI : MonoBehaviour
     public static readonly Rect kButton = new Rect(60, 160, 240, 100);
     // The checker is square: fitted, it covers (360, 120, 200, 200).
     public static readonly Rect kTexture = new Rect(340, 120, 240, 200);
+    // The row starts at the area's corner, its entries 4 apart (their margins): the label covers
+    // (36, 906, 110, 40), the text field (150, 906, 155, 40), the password field
+    // (309, 906, 155, 40), the button (468, 906, 124, 40).
+    public static readonly Rect kFieldArea = new Rect(36, 906, 568, 48);
     static readonly Color kCellA = new Color(1.0f, 0.8f, 0.2f, 1);
     static readonly Color kCellB = new Color(0.2f, 0.3f, 0.9f, 1);
 
@@ -34,6 +43,11 @@ public class SampleGUI : MonoBehaviour
     Texture2D m_Checker;
     Mesh m_Cube;
     Material m_Material;
+    AsyncOperation m_Request;
+    bool m_Granted;
+    bool m_Answered;
+    string m_Text = "";
+    string m_Password = "";
 
     void Start()
     {
@@ -47,17 +61,40 @@ public class SampleGUI : MonoBehaviour
         m_Cube = Cube();
         m_Material = new Material(Shader.Find("Sample/Unlit Texture"));
         m_Material.mainTexture = m_Checker;
+        // The capture devices the device settings allowed at start.
+        Debug.Log("imgui authorization webcam=" + Application.HasUserAuthorization(UserAuthorization.WebCam)
+            + " microphone=" + Application.HasUserAuthorization(UserAuthorization.Microphone));
+        // Without the camera allowed at start, ask for it: the engine's dialog answers.
+        if (!Application.HasUserAuthorization(UserAuthorization.WebCam))
+        {
+            m_Request = Application.RequestUserAuthorization(UserAuthorization.WebCam);
+            Debug.Log("imgui authorization requested webcam");
+        }
         Debug.Log("imgui sample ready: checker " + m_Checker.width + "x" + m_Checker.height + ", cube " + m_Cube.vertexCount + " vertices");
     }
 
     void Update()
     {
+        if (m_Request != null && !m_Granted && Application.HasUserAuthorization(UserAuthorization.WebCam))
+        {
+            m_Granted = true;
+            Debug.Log("imgui authorization granted webcam=True frame=" + Time.frameCount);
+        }
+        if (m_Request != null && !m_Answered && m_Request.isDone)
+        {
+            m_Answered = true;
+            Debug.Log("imgui authorization answered webcam=" + Application.HasUserAuthorization(UserAuthorization.WebCam)
+                + " frame=" + Time.frameCount);
+        }
         Quaternion turn = Quaternion.Euler(30, 45, 0);
         Graphics.DrawMesh(m_Cube, new Vector3(0, -2.2f, 0), turn, m_Material, 0);
     }
 
     void OnGUI()
     {
+        // The dialog takes every GUI event while it shows.
+        if (m_Request != null && !m_Request.isDone)
+            Debug.Log("imgui event during the dialog type=" + Event.current.type);
         GUI.Box(kBox, "Kesto GUI");
         GUI.Label(kLabel, "A label on the game skin");
         if (GUI.Button(kButton, "Press"))
@@ -75,6 +112,25 @@ public class SampleGUI : MonoBehaviour
         for (int i = 0; i < 8; ++i)
             GUI.Label(new Rect(0, i * 30, kScrollContent.width, 30), "Row " + i);
         GUI.EndScrollView();
+
+        GUILayout.BeginArea(kFieldArea);
+        GUILayout.BeginHorizontal();
+        GUILayout.Label("Name", GUILayout.Width(110), GUILayout.Height(40));
+        GUI.changed = false;
+        string text = GUILayout.TextField(m_Text, GUILayout.Width(155), GUILayout.Height(40));
+        if (text != m_Text || GUI.changed)
+            Debug.Log("imgui text field text=" + text + " changed=" + GUI.changed + " frame=" + Time.frameCount);
+        m_Text = text;
+
+        GUI.changed = false;
+        string password = GUILayout.PasswordField(m_Password, '*', GUILayout.Width(155), GUILayout.Height(40));
+        if (GUI.changed)
+            Debug.Log("imgui password field changed length=" + password.Length + " frame=" + Time.frameCount);
+        m_Password = password;
+        if (GUILayout.Button("OK", GUILayout.Width(124), GUILayout.Height(40)))
+            Debug.Log("imgui area button pressed frame=" + Time.frameCount);
+        GUILayout.EndHorizontal();
+        GUILayout.EndArea();
     }
 
     void DoWindow(int id)

@@ -88,7 +88,60 @@ public class SampleUIFrame : MonoBehaviour
         UITextureWidget picture = Place<UITextureWidget>(sprites, "Sample Checker", new Vector3(0f, -250f, 0f), Vector3.one);
         picture.mainTexture = checker;
         picture.SnapToPixels();
+        if (atlas != null)
+            MakeEventTargets(atlas, sprites);
+        MakeBox();
         LogFiles();
+    }
+
+    // The UI camera becomes the kit's event camera; a sliced button and a drop target above the
+    // quads, 50 pixels apart, take its events through their box colliders.
+    void MakeEventTargets(UISpriteAtlas atlas, GameObject panel)
+    {
+        GameObject uiCamera = GameObject.Find("UI Camera");
+        UICamera events = uiCamera != null ? uiCamera.AddComponent<UICamera>() : null;
+        UISlicedSpriteWidget button = Place<UISlicedSpriteWidget>(panel, "Sample UI Button", new Vector3(-110f, 420f, 0f), new Vector3(100f, 60f, 1f));
+        button.atlas = atlas;
+        button.spriteName = "Frame";
+        UITools.FitBoxCollider(button.gameObject);
+        button.gameObject.AddComponent<SampleUIEvents>();
+        UISpriteWidget target = Place<UISpriteWidget>(panel, "Sample UI Drop Target", new Vector3(0f, 420f, 0f), new Vector3(60f, 60f, 1f));
+        target.atlas = atlas;
+        target.spriteName = "Violet";
+        UITools.FitBoxCollider(target.gameObject);
+        target.gameObject.AddComponent<SampleUIEvents>();
+        Debug.Log("ui event camera mask=" + (events != null ? events.attachedCamera.eventMask : -1)
+            + " layers=" + (events != null ? (int)events.eventLayers : 0) + " touch=" + (events != null && events.touchInput)
+            + " mouse=" + (events != null && events.mouseInput) + " cameras=" + UICamera.eventCameras.Count);
+    }
+
+    // The box the writer places under the main camera, drawn as an orange cube of vertex colours.
+    void MakeBox()
+    {
+        GameObject box = GameObject.Find("Sample UI Box");
+        if (box == null)
+        {
+            Debug.LogError("ui: the sample box is missing");
+            return;
+        }
+        var mesh = new Mesh();
+        mesh.name = "Sample UI Box";
+        var vertices = new Vector3[8];
+        var colors = new Color[8];
+        for (int i = 0; i < 8; ++i)
+        {
+            vertices[i] = new Vector3((i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f, (i & 4) != 0 ? 0.5f : -0.5f);
+            colors[i] = new Color(0.9f, 0.6f, 0.1f, 1f);
+        }
+        mesh.vertices = vertices;
+        mesh.colors = colors;
+        mesh.triangles = new int[] {
+            0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 4, 6, 0, 6, 2,
+            1, 3, 7, 1, 7, 5, 2, 6, 7, 2, 7, 3, 0, 1, 5, 0, 5, 4 };
+        box.AddComponent<MeshFilter>().sharedMesh = mesh;
+        var material = new Material(Shader.Find("Kesto UI/Vertex Color"));
+        material.name = "Sample UI Box";
+        box.AddComponent<MeshRenderer>().sharedMaterial = material;
     }
 
     // The atlas over the cell texture the data writer makes, in pixel units from its top-left.

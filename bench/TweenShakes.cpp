@@ -1,0 +1,165 @@
+// links: KestoScripting KestoPhysics KestoAudio
+// In one run: a frame of 1,000 running shake-place tweens (a random offset per axis each frame)
+// against a frame of 1,000 running linear move-toward tweens; and measuring a path of 100 points
+// against one of 10 (20 samples a point, so about 10 times the work).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include "Runtime/BaseClasses/BehaviourManager.h"
+#include "Runtime/ExportGenerated/Audio/AudioSourceBindings.h"
+#include "Runtime/ExportGenerated/Physics/RigidbodyBindings.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptManager.h"
+#include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Mono/MonoScriptingRuntime.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "bench/EngineBench.h"
+
+static const char kSource[] =
+    "using System.Diagnostics;\n"
+    "using KestoEngine;\n"
+    "public static class BenchShakes {\n"
+    "  static GameObject[] s_Shaken, s_Moved;\n"
+    "  public static void Setup(int count) {\n"
+    "    KestoEngine.Random.seed = 1;\n"
+    "    s_Shaken = new GameObject[count]; s_Moved = new GameObject[count];\n"
+    "    for (int i = 0; i < count; i++) {\n"
+    "      s_Shaken[i] = new GameObject(\"Shaken\");\n"
+    "      MotionTween.Launch(s_Shaken[i], MotionTween.CleanArgs(MotionTween.MakeArgs(\"kind\", \"jitter\", \"mode\", \"place\",\n"
+    "        \"extent\", new Vector3(1, 1, 1), \"duration\", 1000f)));\n"
+    "      s_Moved[i] = new GameObject(\"Moved\");\n"
+    "      MotionTween.Launch(s_Moved[i], MotionTween.CleanArgs(MotionTween.MakeArgs(\"kind\", \"travel\", \"mode\", \"toward\",\n"
+    "        \"place\", new Vector3(i, 1, 0), \"duration\", 1000f, \"easing\", \"linear\")));\n"
+    "    }\n"
+    "  }\n"
+    "  public static void Show(bool shakes) {\n"
+    "    for (int i = 0; i < s_Shaken.Length; i++) { s_Shaken[i].SetActive(shakes); s_Moved[i].SetActive(!shakes); }\n"
+    "  }\n"
+    "  public static int Running() { return MotionTween.runningTweens.Count; }\n"
+    "  // Seconds of measuring a path of `points` points `calls` times.\n"
+    "  public static double Measure(int points, int calls) {\n"
+    "    var path = new Vector3[points];\n"
+    "    for (int i = 0; i < points; i++) path[i] = new Vector3(i, (i % 3) * 0.5f, (i % 2) * 0.25f);\n"
+    "    double sum = 0;\n"
+    "    var watch = Stopwatch.StartNew();\n"
+    "    for (int i = 0; i < calls; i++) sum += MotionTween.MeasurePath(path);\n"
+    "    double seconds = watch.Elapsed.TotalSeconds;\n"
+    "    return sum > 0 ? seconds : -1;\n"
+    "  }\n"
+    "}\n";
+
+static double s_Now = 0.0;
+static double Clock() { return s_Now; }
+
+static MonoObject* Call(MonoClass* klass, const char* name, int count, void** arguments)
+{
+    MonoMethod* method = mono_class_get_method_from_name(klass, name, count);
+    MonoObject* exception = nullptr;
+    MonoObject* result = method != nullptr ? mono_runtime_invoke(method, nullptr, arguments, &exception) : nullptr;
+    if (method == nullptr || exception != nullptr)
+        fprintf(stderr, "BenchShakes.%s failed\n", name);
+    return result;
+}
+
+int main(int argc, char** argv)
+{
+    int count = 1000;
+    const int frames = argc > 1 ? atoi(argv[1]) : 200;
+    // The tween component's sound and rigidbody steps bind to these.
+    AddAudioSourceBindingsRegistration();
+    AddRigidbodyBindingsRegistration();
+    MonoClass* klass = LoadEngineBenchClass("shakes", kSource, "BenchShakes", true);
+    if (klass == nullptr)
+        return 1;
+    // The script asset that adding a MotionTween by its class name finds.
+    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(115, 0, kMemBaseObject, kRegisterNow));
+    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
+    tweenScript->SetName("MotionTween");
+    tweenScript->AwakeAfterLoad(4);
+    if (tweenScript->GetClass() == nullptr)
+    {
+        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
+        return 1;
+    }
+    RegisterMonoScript(*tweenScript);
+
+    TimeManager::SetRealTimeFunction(&Clock);
+    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(5, 0, kMemBaseObject, kRegisterNow));
+    SetManagerByIndex(kTimeManager, time);
+    DelayedCallManager* calls = static_cast<DelayedCallManager*>(Object::CreateByClassID(98, 0, kMemBaseObject, kRegisterNow));
+    SetManagerByIndex(kDelayedCallManager, calls);
+
+    void* countArgument[] = { &count };
+    Call(klass, "Setup", 1, countArgument);
+    auto frame = [&] {
+        s_Now += 0.02;
+        time->Update();
+        calls->Update(DelayedCallManager::kRunStartupFrame);
+        GetBehaviourManager().Update();
+        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    };
+    // The tweens begin in their first frame.
+    frame();
+    MonoObject* running = Call(klass, "Running", 0, nullptr);
+    const int live = running != nullptr ? *static_cast<int*>(mono_object_unbox(running)) : 0;
+    if (live != 2 * count)
+    {
+        fprintf(stderr, "%d tweens are running, not %d\n", live, 2 * count);
+        return 1;
+    }
+
+    double shaken = 1e9, moved = 1e9;
+    for (int round = 0; round < 5; round++)
+    {
+        MonoBoolean shakes = 1;
+        void* show[] = { &shakes };
+        Call(klass, "Show", 1, show);
+        frame();
+        auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; f++)
+            frame();
+        shaken = std::min(shaken, Seconds(start));
+        shakes = 0;
+        Call(klass, "Show", 1, show);
+        frame();
+        start = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; f++)
+            frame();
+        moved = std::min(moved, Seconds(start));
+    }
+    double hundred = 1e9, ten = 1e9;
+    for (int round = 0; round < 5; round++)
+    {
+        int points = 100, calls = 200;
+        void* large[] = { &points, &calls };
+        MonoObject* seconds = Call(klass, "Measure", 2, large);
+        if (seconds != nullptr)
+            hundred = std::min(hundred, *static_cast<double*>(mono_object_unbox(seconds)));
+        points = 10;
+        void* small[] = { &points, &calls };
+        seconds = Call(klass, "Measure", 2, small);
+        if (seconds != nullptr)
+            ten = std::min(ten, *static_cast<double*>(mono_object_unbox(seconds)));
+    }
+    if (hundred <= 0.0 || ten <= 0.0)
+    {
+        fprintf(stderr, "measuring the paths failed\n");
+        return 1;
+    }
+    const double perFrame = 1e6 / frames;
+    printf("1,000 jitter place tweens      %8.1f us per frame\n", shaken * perFrame);
+    printf("1,000 travel toward tweens     %8.1f us per frame\n", moved * perFrame);
+    printf("ratio shakes/moves             %8.2f\n", shaken / moved);
+    printf("MeasurePath, 100 points        %8.1f us a call\n", hundred * 1e6 / 200);
+    printf("MeasurePath, 10 points         %8.1f us a call\n", ten * 1e6 / 200);
+    printf("ratio 100/10 points            %8.2f\n", hundred / ten);
+    return 0;
+}

@@ -1,0 +1,136 @@
+using KestoEngine;
+
+// The UI sample's text, under a screen root of its own (fixed 960: a unit is a pixel from the
+// screen's centre, y up). A bitmap font over the writer's glyph texture (SampleUIGlyphs.cpp:
+// solid white blocks of 6 x 7 in 8 x 8 cells) prints an outlined label; the built-in font prints
+// another; a chat log shows its newest lines; and this object becomes a kept text entry that a
+// tap focuses: on this phone the on-screen keyboard types into it and its Done submits.
+public class SampleUILabels : MonoBehaviour
+{
+    const int UILayer = 8;
+    public const string EntryKey = "sample.entry";
+    // The characters of the glyph texture's cells, in cell order.
+    const string Cells = "abcdefghijklmnopqrstuvwxyz0123456789|*.=-:";
+
+    UIMessageLog mLog;
+    UIPersistentTextEntry mEntry;
+    int mFrame;
+
+    static UITextFont MakeGlyphFont(Shader shader)
+    {
+        Texture glyphs = Resources.Load("ui/sample glyphs") as Texture;
+        if (glyphs == null)
+        {
+            Debug.LogError("ui: the sample glyph texture is missing");
+            return null;
+        }
+        var material = new Material(shader);
+        material.name = "Sample UI Glyphs";
+        material.mainTexture = glyphs;
+        UITextFont font = new GameObject("Sample Glyph Font").AddComponent<UITextFont>();
+        BMGlyphTable data = font.glyphData;
+        data.charSize = 8;
+        data.texWidth = glyphs.width;
+        data.texHeight = glyphs.height;
+        for (int i = 0; i < Cells.Length; ++i)
+        {
+            BMGlyph g = data.GetGlyph(Cells[i], true);
+            g.x = (i % 8) * 8;
+            g.y = (i / 8) * 8;
+            g.width = 6;
+            g.height = 7;
+            g.advance = 7;
+        }
+        data.GetGlyph(' ', true).advance = 4;
+        font.material = material;
+        return font;
+    }
+
+    static UILabelWidget MakeLabel(GameObject parent, string name, UITextFont font, Vector3 position, float scale)
+    {
+        UILabelWidget label = UITools.CreateWidget<UILabelWidget>(parent);
+        label.name = name;
+        label.textFont = font;
+        label.pivot = UIWidget.PivotPoint.Left;
+        label.transform.localPosition = position;
+        label.transform.localScale = new Vector3(scale, scale, 1f);
+        return label;
+    }
+
+    void Start()
+    {
+        var root = new GameObject("Sample UI Text Root");
+        root.layer = UILayer;
+        UIScreenRoot screenRoot = root.AddComponent<UIScreenRoot>();
+        screenRoot.scalingStyle = UIScreenRoot.ScalingStyle.Fixed;
+        screenRoot.fixedHeight = 960;
+        GameObject panel = UITools.CreateChild(root);
+        panel.name = "Sample UI Text";
+        panel.AddComponent<UIWidgetPanel>();
+
+        UITextFont glyphs = MakeGlyphFont(Shader.Find("Kesto UI/Vertex Color"));
+        if (glyphs == null)
+            return;
+        // Four screen pixels a font pixel; the outline copies lie one font pixel away.
+        UILabelWidget title = MakeLabel(panel, "Sample Outlined Label", glyphs, new Vector3(-300f, 345f, 0f), 32f);
+        title.text = "kesto";
+        title.color = new Color(1f, 1f, 0f, 1f);
+        title.effect = UILabelWidget.TextEffect.Outline;
+        title.effectTint = new Color(1f, 0f, 0f, 1f);
+        Debug.Log("ui label " + title.layoutText + " printed=" + title.quadScale.x + "x" + title.quadScale.y);
+
+        UITextFont builtin = new GameObject("Sample Built-in Font").AddComponent<UITextFont>();
+        builtin.systemFont = (Font)Resources.GetBuiltinResource(typeof(Font), "Arial.ttf");
+        builtin.systemFontSize = 24;
+        UILabelWidget plain = MakeLabel(panel, "Sample Built-in Label", builtin, new Vector3(60f, 345f, 0f), 1f);
+        plain.text = "built-in font";
+        plain.SnapToPixels();
+        Debug.Log("ui label built-in size=" + builtin.systemFontSize + " scale=" + plain.transform.localScale.x
+            + " usable=" + builtin.isUsable + " wide=" + (plain.quadScale.x > 1f));
+
+        UILabelWidget logLabel = MakeLabel(panel, "Sample Log Label", glyphs, new Vector3(-300f, -440f, 0f), 16f);
+        logLabel.color = new Color(0.6f, 1f, 0.6f, 1f);
+        logLabel.gameObject.SetActive(false);
+        mLog = logLabel.gameObject.AddComponent<UIMessageLog>();
+        mLog.style = UIMessageLog.Style.Chat;
+        mLog.maxHeight = 32f;
+        logLabel.gameObject.SetActive(true);
+        mLog.Add("log ready");
+
+        // This object is the entry: a box fitted to its label takes the tap.
+        gameObject.layer = UILayer;
+        transform.parent = panel.transform;
+        transform.localPosition = new Vector3(-200f, -390f, 0f);
+        transform.localScale = Vector3.one;
+        UILabelWidget entryLabel = MakeLabel(gameObject, "Sample Entry Label", glyphs, new Vector3(-90f, 0f, 0f), 16f);
+        entryLabel.color = new Color(0.7f, 0.7f, 0.7f, 1f);
+        entryLabel.lineLimit = 1;
+        entryLabel.wrapWidth = 180;
+        entryLabel.text = "name";
+        BoxCollider box = UITools.FitBoxCollider(gameObject);
+        mEntry = gameObject.AddComponent<UIPersistentTextEntry>();
+        mEntry.preferencesKey = EntryKey;
+        mEntry.maxLength = 12;
+        mEntry.activeColor = Color.white;
+        Debug.Log("ui entry box=" + (box != null ? box.size.x + "x" + box.size.y : "none"));
+    }
+
+    void Update()
+    {
+        // The entry loads its text in its own first frame.
+        if (++mFrame == 2 && mEntry != null)
+            Debug.Log("ui entry start text=" + mEntry.text);
+    }
+
+    void OnUiInputChanged(UITextEntry entry)
+    {
+        Debug.Log("ui entry changed text=" + entry.text);
+    }
+
+    void OnUiSubmit(string text)
+    {
+        Debug.Log("ui entry submit " + text);
+        if (mLog != null)
+            mLog.Add(text);
+    }
+}
