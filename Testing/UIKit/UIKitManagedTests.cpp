@@ -337,6 +337,9 @@ protected:
         const std::pair<const char*, MonoAssembly*> named[] = {
             { "MotionTween", mono_domain_assembly_open(mono_domain_get(), kit.c_str()) },
             { "NamedValueHolder", game },
+            { "BattleScene", game }, { "BrowseScene", game }, { "StaticPageScene", game }, { "HelpScene", game },
+            { "StaticPanelScene", game }, { "HomeScene", game }, { "QuestScene", game }, { "SettingsScene", game },
+            { "ViewerScene", game }, { "PartyScene", game }, { "FirstPlayScene", game },
         };
         for (const auto& entry : named)
         {
@@ -479,3 +482,5 @@ TEST_F(UIKit, GameDataTableRecordsTests) { ScriptingTests::RunManagedTestClass("
 TEST_F(UIKit, GameLayoutUtilTests) { ScriptingTests::RunManagedTestClass("LayoutUtilTests"); }
 TEST_F(UIKit, GameMenuDialTests) { ScriptingTests::RunManagedTestClass("MenuDialTests"); }
 TEST_F(UIKit, GameSceneBehavioursTests) { ScriptingTests::RunManagedTestClass("SceneBehavioursTests"); }
+TEST_F(UIKit, GameScreenHelperTests) { ScriptingTests::RunManagedTestClass("ScreenHelperTests"); }
+TEST_F(UIKit, GameSceneScriptTests) { ScriptingTests::RunManagedTestClass("SceneScriptTests"); }

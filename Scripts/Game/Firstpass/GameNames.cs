@@ -51,4 +51,8 @@ public static class GameNames
     // The dial indicator's sprite: four characters, then its frame in three numerals.
     public const string DialIndicatorPrefix = "dial";
     public const string DialIndicatorFormat = "000";
+
+    // The first two characters of a picture object's name: the battle's substitute sprites and
+    // the viewer's pictures both begin with it.
+    public const string PicturePrefix = "P_";
 }
