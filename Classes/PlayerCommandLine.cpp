@@ -1,6 +1,8 @@
 #include "Classes/PlayerCommandLine.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/iPhone/ShellPlayer.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Platform/Shell/PlatformClock.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/PlatformSettings.h"
 #include "Platform/Shell/Screen.h"
@@ -73,6 +75,19 @@ PlayerCommandLine ParsePlayerCommandLine(int argc, char** argv)
                     options.quitAfterFrames = frames;
             }
         }
+        else if (strcasecmp(arg, "-steppedclock") == 0)
+        {
+            if (const char* text = value(arg))
+            {
+                char* end = nullptr;
+                errno = 0;
+                double rate = strtod(text, &end);
+                if (*text == '\0' || *end != '\0' || errno != 0 || !(rate > 0.0) || rate > 10000.0)
+                    options.error = std::string("bad stepped clock rate \"") + text + "\"";
+                else
+                    options.steppedClockRate = rate;
+            }
+        }
         else if (strcasecmp(arg, "-bundle") == 0)
         {
             if (const char* text = value(arg))
@@ -128,6 +143,11 @@ bool ApplyPlayerCommandLine(const PlayerCommandLine& options)
         AudioManager::SetOutputFileForNextStart(options.audioOutputFile.c_str());
     if (!options.bundlePath.empty())
         Platform::Bundle::Main().SetBundlePath(options.bundlePath);
+    if (options.steppedClockRate > 0.0)
+    {
+        Platform::SetSteppedClock(1.0 / options.steppedClockRate);
+        TimeManager::SetRealTimeFunction(&Platform::GetClockSeconds);
+    }
     unsigned long long frames = options.quitAfterFrames;
     if (frames == 0 && options.batchMode)
         frames = kDefaultBatchModeFrames;

@@ -9,6 +9,8 @@
 //   -devicesettings FILE   the simulated device's settings (a property list)
 //   -logfile FILE          standard output (the console) goes to FILE
 //   -audiooutputfile FILE  the sound mix goes to FILE (16-bit WAV, one block per audio update)
+//   -steppedclock N        the platform clock is manual and moves on by itself: the display link
+//                          fires every 1/N s of it whatever scripts ask, and time reads it
 // Other arguments are left to the engine. With "-batchmode" and no frame count, the built-in
 // headless player (which has no scripts that could ask to quit) quits after
 // kDefaultBatchModeFrames frames; a connected player decides for itself.
@@ -18,6 +20,7 @@ struct PlayerCommandLine
 {
     unsigned long long quitAfterFrames = 0;
     bool batchMode = false;
+    double steppedClockRate = 0.0;  // frames per second of the stepped clock; 0: the real clock
     std::string bundlePath;
     std::string deviceSettingsPath;
     std::string logFile;

@@ -3,6 +3,15 @@
 
 namespace Platform
 {
+namespace
+{
+    double IntervalSeconds(int frameInterval)
+    {
+        const double stepped = GetSteppedFrameSeconds();
+        return stepped > 0.0 ? stepped : frameInterval / DisplayLink::kRefreshRate;
+    }
+}
+
 DisplayLink::DisplayLink(std::function<void()> callback)
     : m_Callback(std::move(callback))
 {
@@ -17,7 +26,7 @@ void DisplayLink::SetFrameInterval(int frameInterval)
 {
     m_FrameInterval = frameInterval < 1 ? 1 : frameInterval;
     if (m_RunLoop != nullptr)
-        m_RunLoop->SetTimerInterval(m_Timer, m_FrameInterval / kRefreshRate);
+        m_RunLoop->SetTimerInterval(m_Timer, IntervalSeconds(m_FrameInterval));
 }
 
 void DisplayLink::SetPaused(bool paused)
@@ -38,7 +47,7 @@ void DisplayLink::AddToRunLoop(RunLoop& runLoop, unsigned modes)
         }
         Invalidate();
     }
-    double interval = m_FrameInterval / kRefreshRate;
+    double interval = IntervalSeconds(m_FrameInterval);
     m_RunLoop = &runLoop;
     m_Timer = runLoop.AddTimer(GetClockSeconds() + interval, interval, modes, [this] { Fire(); });
     runLoop.SetTimerPaused(m_Timer, m_Paused);

@@ -9,6 +9,19 @@ namespace
     std::atomic<ClockKind> s_Kind { ClockKind::kReal };
     std::atomic<double> s_ManualSeconds { 0.0 };
     std::atomic<double> s_RealBase { -1.0 };
+    std::atomic<double> s_SteppedFrameSeconds { 0.0 };
+}
+
+void SetSteppedClock(double frameSeconds)
+{
+    s_SteppedFrameSeconds = frameSeconds > 0.0 ? frameSeconds : 0.0;
+    if (frameSeconds > 0.0)
+        s_Kind = ClockKind::kManual;
+}
+
+double GetSteppedFrameSeconds()
+{
+    return s_SteppedFrameSeconds;
 }
 
 double GetMonotonicSeconds()

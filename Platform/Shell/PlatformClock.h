@@ -18,6 +18,13 @@ namespace Platform
     void AdvanceManualClock(double seconds);
     void SetManualClock(double seconds);
 
+    // The stepped clock (the player's -steppedclock): the manual clock, which the run loop moves
+    // to its next due timer whenever it is idle, and a display link that fires every frameSeconds
+    // whatever frame interval is asked. 0 turns the stepping off (the clock stays manual).
+    void SetSteppedClock(double frameSeconds);
+    // The display link's fixed period on the stepped clock, or 0.
+    double GetSteppedFrameSeconds();
+
     // Monotonic seconds of the system, independent of the platform clock's kind.
     double GetMonotonicSeconds();
 }

@@ -337,10 +337,19 @@ RunLoopResult RunLoop::RunInMode(unsigned mode, double timeoutSeconds, bool retu
             return RunLoopResult::kTimedOut;
         if (!handled && GetClockKind() == ClockKind::kManual)
         {
-            // The manual clock does not move while we wait: hand control back to the harness.
-            std::lock_guard<std::mutex> lock(m_QueueMutex);
-            if (m_Queue.empty() && !m_StopRequested)
+            // The manual clock does not move while we wait: hand control back to the harness,
+            // or, stepped, move it on to the next due timer.
+            bool idle;
+            {
+                std::lock_guard<std::mutex> lock(m_QueueMutex);
+                idle = m_Queue.empty() && !m_StopRequested;
+            }
+            if (!idle)
+                continue;
+            const double next = NextFireTime(mode);
+            if (GetSteppedFrameSeconds() <= 0.0 || !std::isfinite(next) || next > deadline)
                 return RunLoopResult::kTimedOut;
+            SetManualClock(next);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "Platform/Shell/ApplicationRunner.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/Device.h"
+#include "Platform/Shell/PlatformClock.h"
 #include "Platform/Shell/PlatformSettings.h"
 #include "Platform/Shell/PlatformValue.h"
 #include "Platform/Shell/Screen.h"
@@ -248,6 +249,9 @@ void SetScreenCanDarken(bool canDarken)
 
 double GetTimeSinceStartup()
 {
+    // The stepped clock is the game's only clock.
+    if (Platform::GetSteppedFrameSeconds() > 0.0)
+        return Platform::GetClockSeconds();
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     long long now = (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;

@@ -5,11 +5,12 @@
 // life-cycle messages meanwhile. The objects are then written through their transfer (script
 // fields included) as the player reads them.
 //
-//   KestoDataBuilder DATA -content CONTENT.dll -assembly NAME.dll... [-option NAME=VALUE]...
+//   KestoDataBuilder DATA -content CONTENT.dll -contentdir DIR -assembly NAME.dll... [-option NAME=VALUE]...
 //
 // DATA holds Managed/ with the engine's and the game's assemblies; the files go into DATA.
 
 #include <algorithm>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -52,7 +53,9 @@
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Shaders/ComputeShader.h"
@@ -69,6 +72,7 @@ struct Options
 {
     std::string data;
     std::string content;
+    std::string contentFolder;
     std::vector<std::string> assemblies;
     std::map<std::string, std::string> values;
 };
@@ -106,6 +110,8 @@ bool ParseOptions(int argc, char** argv)
         std::string value = argv[++i];
         if (arg == "-content")
             s_Options.content = value;
+        else if (arg == "-contentdir")
+            s_Options.contentFolder = value;
         else if (arg == "-assembly")
             s_Options.assemblies.push_back(value);
         else if (arg == "-option")
@@ -167,10 +173,76 @@ MonoString* ContentBuilder_GetOption(MonoString* name)
     return found != s_Options.values.end() ? mono_string_new(mono_domain_get(), found->second.c_str()) : nullptr;
 }
 
+// Text resources: (lower-case path, text asset) in the order the content made them.
+std::vector<std::pair<std::string, int32_t>> s_TextResources;
+
+void RaiseArgument(const std::string& message)
+{
+    mono_runtime_set_pending_exception((MonoException*)mono_get_exception_argument("file", message.c_str()), false);
+}
+
+// A content-relative path that stays inside the content folder.
+bool ContentPath(const std::string& relative, std::string& path)
+{
+    if (relative.empty() || relative[0] == '/' || ("/" + relative + "/").find("/../") != std::string::npos)
+        return false;
+    path = s_Options.contentFolder + "/" + relative;
+    return true;
+}
+
+void ContentBuilder_TextResource(MonoString* resourcePath, MonoString* file)
+{
+    std::string path, name = ToStd(resourcePath), relative = ToStd(file);
+    if (name.empty() || !ContentPath(relative, path))
+        return RaiseArgument("TextResource: a path inside the content folder is needed: " + relative);
+    FILE* input = fopen(path.c_str(), "rb");
+    if (input == nullptr)
+        return RaiseArgument("TextResource: cannot read " + path);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), input)) > 0;)
+        text.append(buffer, n);
+    fclose(input);
+    TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    if (asset == nullptr)
+        return RaiseArgument("TextResource: no text asset class");
+    asset->Reset();
+    asset->SetName(name.substr(name.find_last_of('/') + 1).c_str());
+    asset->SetScriptUnchecked(EngineString(text.c_str(), text.size()));
+    for (char& c : name)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    s_TextResources.push_back({ name, asset->GetInstanceID() });
+}
+
+MonoArray* ContentBuilder_ListFiles(MonoString* folder)
+{
+    std::string path;
+    std::vector<std::string> files;
+    if (!ContentPath(ToStd(folder), path))
+    {
+        RaiseArgument("TextResources: a folder inside the content folder is needed");
+        return nullptr;
+    }
+    if (DIR* directory = opendir(path.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+            if (entry->d_name[0] != '.' && entry->d_type != DT_DIR)
+                files.push_back(entry->d_name);
+        closedir(directory);
+    }
+    std::sort(files.begin(), files.end());
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        mono_array_setref(array, i, mono_string_new(mono_domain_get(), files[i].c_str()));
+    return array;
+}
+
 bool RegisterBuilderCalls()
 {
     return RegisterInternalCall("ContentBuilder::Internal_BeginScene", (const void*)&ContentBuilder_BeginScene) &&
-        RegisterInternalCall("ContentBuilder::Internal_GetOption", (const void*)&ContentBuilder_GetOption);
+        RegisterInternalCall("ContentBuilder::Internal_GetOption", (const void*)&ContentBuilder_GetOption) &&
+        RegisterInternalCall("ContentBuilder::Internal_TextResource", (const void*)&ContentBuilder_TextResource) &&
+        RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles);
 }
 
 Object* MakeManager(int classID)
@@ -384,6 +456,9 @@ void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainDat
             player.defaultScreenWidth = GetField<int32_t>(settings, "screenWidth");
             player.defaultScreenHeight = GetField<int32_t>(settings, "screenHeight");
         }
+        if (slot == kResourceManager && manager->GetClassID() == ResourceManager::GetClassIDStatic())
+            for (const auto& resource : s_TextResources)
+                static_cast<ResourceManager*>(manager)->AddResource(EngineString(resource.first.c_str()), PPtr<Object>(Object::FindByInstanceID(resource.second)));
         if (slot == kMonoManager && manager->GetClassID() == MonoManager::GetClassIDStatic())
         {
             // A stored copy: the running manager keeps its own state.
@@ -406,6 +481,8 @@ bool WriteScenes(MonoManager& scripting)
     Object::FindAllDerivedObjectPointers(MonoScript::GetClassIDStatic(), &scripts, true);
     for (Object* script : scripts)
         mainData.push_back({ script, nextLocalID++ });
+    for (const auto& resource : s_TextResources)
+        mainData.push_back({ Object::FindByInstanceID(resource.second), nextLocalID++ });
     for (size_t index = 0; index < s_Scenes.size(); ++index)
     {
         std::vector<TestObjectToWrite> level;

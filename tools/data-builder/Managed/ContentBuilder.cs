@@ -17,6 +17,22 @@ public sealed class ContentBuilder
         Internal_BeginScene(name);
     }
 
+    // A text resource that Resources.Load(path) finds, made from a file of the content folder
+    // (a path relative to it). Every file of a folder: TextResources("Tables/", "Tables").
+    public void TextResource(string path, string file)
+    {
+        Internal_TextResource(path, file);
+    }
+
+    public void TextResources(string prefix, string folder)
+    {
+        foreach (string file in Internal_ListFiles(folder))
+        {
+            string name = System.IO.Path.GetFileNameWithoutExtension(file);
+            TextResource(prefix + name, folder + "/" + System.IO.Path.GetFileName(file));
+        }
+    }
+
     // The value of -option NAME=VALUE, or null when the tool was not given it.
     public string Option(string name)
     {
@@ -28,4 +44,10 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern string Internal_GetOption(string name);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_TextResource(string path, string file);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern string[] Internal_ListFiles(string folder);
 }

@@ -1,0 +1,87 @@
+using System;
+using System.Collections;
+using System.Globalization;
+using KestoEngine;
+
+// Plays a scenario of the game by itself and logs each step as "autoplay: ..."; it ends with
+// "autoplay: done <scenario>" and quits. A step that waits longer than its limit of game time
+// logs "autoplay: failed at <step>, waiting for <object>" and quits.
+public class Autoplay : MonoBehaviour
+{
+    public const string Prefix = "autoplay: ";
+    public const float StepLimit = 10f;
+
+    string scenario;
+    bool failed;
+
+    void Start()
+    {
+        Time.captureFramerate = 30;
+        scenario = Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
+        if (string.IsNullOrEmpty(scenario))
+            scenario = "road";
+        Log("scenario " + scenario);
+        StartCoroutine(Run());
+    }
+
+    public static void Log(string text)
+    {
+        Debug.Log(Prefix + text);
+    }
+
+    // Logs a touch point (screen pixels).
+    public static void LogPoint(string name, Vector2 point)
+    {
+        Log("point " + name + " " + point.x.ToString(CultureInfo.InvariantCulture) + " " + point.y.ToString(CultureInfo.InvariantCulture));
+    }
+
+    IEnumerator Run()
+    {
+        if (scenario == "road")
+            yield return StartCoroutine(Road());
+        else
+            Fail("start", "scenario " + scenario);
+        if (!failed)
+            Log("done " + scenario);
+        Application.Quit();
+    }
+
+    void Fail(string step, string waitingFor)
+    {
+        failed = true;
+        Log("failed at " + step + ", waiting for " + waitingFor);
+    }
+
+    // Waits until the named object exists, at most StepLimit seconds of game time.
+    IEnumerator WaitForObject(string step, string name)
+    {
+        float start = Time.time;
+        while (GameObject.Find(name) == null)
+        {
+            if (Time.time - start > StepLimit)
+            {
+                Fail(step, name);
+                yield break;
+            }
+            yield return null;
+        }
+    }
+
+    IEnumerator Road()
+    {
+        yield return StartCoroutine(WaitForObject("start-up", GameNames.UIRoot));
+        if (failed)
+            yield break;
+        // The switcher hides the unused layout root in its Start.
+        yield return null;
+        Transform root = GameObject.Find(GameNames.UIRoot).transform;
+        Log("roots " + GameNames.LayoutRootA + "=" + root.Find(GameNames.LayoutRootA).gameObject.activeSelf
+            + " " + GameNames.LayoutRootB + "=" + root.Find(GameNames.LayoutRootB).gameObject.activeSelf);
+        int stages = DataTableLoader.LoadStagesOfArea("1").Count + DataTableLoader.LoadStagesOfArea("2").Count;
+        Log("tables creatures=" + DataTableLoader.LoadMokritDataList().Count + " menu=" + DataTableLoader.LoadMenuEntryList().Count
+            + " areas=" + DataTableLoader.LoadAreaList().Count + " stages=" + stages + " levels=" + DataTableLoader.LoadLevelList().Count);
+        Log("metrics layout=" + ScreenMetrics.layoutWidth + "x" + ScreenMetrics.layoutHeight
+            + " aspect=" + ScreenMetrics.aspect.ToString(CultureInfo.InvariantCulture));
+        Log("code ABCD=" + CodeTable.FindName("ABCD"));
+    }
+}
