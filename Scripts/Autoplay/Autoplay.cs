@@ -37,6 +37,7 @@ public class Autoplay : MonoBehaviour
 
     IEnumerator Run()
     {
+        yield return StartCoroutine(LogSceneObjects());
         if (scenario == "road")
             yield return StartCoroutine(Road());
         else
@@ -50,6 +51,20 @@ public class Autoplay : MonoBehaviour
     {
         failed = true;
         Log("failed at " + step + ", waiting for " + waitingFor);
+    }
+
+    // The scene script objects the screen helper made under the UI root, in child order.
+    IEnumerator LogSceneObjects()
+    {
+        yield return StartCoroutine(WaitForObject("start-up", GameNames.UIRoot));
+        if (failed)
+            yield break;
+        yield return null;
+        var names = new System.Text.StringBuilder();
+        foreach (Transform child in GameObject.Find(GameNames.UIRoot).transform)
+            if (child.GetComponent<SceneScript>() != null)
+                names.Append(names.Length > 0 ? " " : "").Append(child.name);
+        Log("scenes " + names);
     }
 
     // Waits until the named object exists, at most StepLimit seconds of game time.
