@@ -170,5 +170,54 @@ namespace KestoEngineTests
                 Check.Equal(1, md.turnCount);
             }
         }
+    
+
+        // The ring: eight zones under the dial, named by number at their offsets, and a tracker
+        // made from its template that leaves the zones on release.
+        public static void TestBuildSegmentsAndRelease()
+        {
+            using (var dial = new Dial(10, 0))
+            {
+                GameObject zone = dial.scene.Make("ZoneTemplate");
+                zone.transform.localScale = new Vector3(0.3f, 0.3f, 1f);
+                zone.AddComponent<MenuDialSegment>();
+                GameObject template = dial.scene.Make("TrackerTemplate");
+                GameObject ring = dial.scene.Make("Dial");
+                ring.transform.position = new Vector3(10f, 0f, 0f);
+                MenuDial md = ring.AddComponent<MenuDial>();
+                md.segmentPrefab = zone;
+                md.tracker = template;
+                md.BuildSegments();
+                try
+                {
+                    Check.True(md.tracker != template, "an instance of the template");
+                    Check.Equal(8, ring.transform.childCount);
+                    float[] xs = { -0.33f, 0f, 0.33f, 0.33f, 0.33f, 0f, -0.33f, -0.33f };
+                    float[] ys = { 0.33f, 0.33f, 0.33f, 0f, -0.33f, -0.33f, -0.33f, 0f };
+                    for (int i = 0; i < 8; ++i)
+                    {
+                        GameObject z = md.segments[i];
+                        Check.Equal(GameNames.DialZonePrefix + i, z.name);
+                        Check.True(z.transform.parent == ring.transform);
+                        Check.Near(xs[i], z.transform.localPosition.x, 1e-5, z.name);
+                        Check.Near(ys[i], z.transform.localPosition.y, 1e-5, z.name);
+                        Check.Near(0.3f, z.transform.localScale.x, 1e-5, z.name);
+                        Check.True(z.GetComponent<MenuDialSegment>() != null);
+                    }
+                }
+                finally
+                {
+                    foreach (GameObject z in md.segments)
+                        DestroyMade(z);
+                    DestroyMade(md.tracker);
+                }
+            }
+        }
+
+        static void DestroyMade(GameObject go)
+        {
+            if (go != null)
+                KestoEngine.Object.DestroyImmediate(go);
+        }
     }
 }

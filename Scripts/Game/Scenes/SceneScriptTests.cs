@@ -157,5 +157,44 @@ namespace KestoEngineTests
                 Check.True(ui.roots[0].activeSelf);
             }
         }
+    
+
+        // Forward and back wrap over the 74 names; another sender shows the name again; the
+        // decision switches to the party scene with the shown name.
+        public static void TestCreaturePicker()
+        {
+            using (var ui = new GameUI())
+            {
+                GameObject label = ui.scene.Make("Name");
+                UILabelWidget text = label.AddComponent<UILabelWidget>();
+                CreaturePicker picker = ui.scene.Make("Picker").AddComponent<CreaturePicker>();
+                picker.nameLabel = label;
+                UIKitFrames.Step(0.02);
+                Check.Equal(CreaturePicker.NameCount, picker.creatureNames.Count);
+                Check.Equal(GameNames.StarterId, picker.creatureNames[0]);
+                GameObject next = ui.scene.Make(CreaturePicker.ForwardButtonName);
+                GameObject back = ui.scene.Make(CreaturePicker.BackButtonName);
+                GameObject other = ui.scene.Make("Other");
+                picker.OnButton(back);
+                Check.Equal(73, picker.index);
+                Check.Equal("mk0074", text.text);
+                picker.OnButton(next);
+                Check.Equal(0, picker.index);
+                Check.Equal("mk0001", text.text);
+                picker.OnButton(next);
+                picker.OnButton(other);
+                Check.Equal(1, picker.index);
+                Check.Equal("mk0002", text.text);
+
+                LogProbe.Clear();
+                picker.OnDecide(label);
+                Check.Equal(1, LogProbe.Count(CreaturePicker.DecideLogPrefix + "mk0002"));
+                Check.Equal("party", ui.switcher.currentScene);
+                Check.Equal(CreaturePicker.DecideMessage, ui.switcher.currentMessage);
+                Check.Equal("mk0002", ui.switcher.currentArgument);
+                Check.Equal(1, ui.uiRoot.transform.Find("PartyScene").GetComponent<PartyScene>().state);
+                Check.Throws<NullReferenceException>(() => picker.OnDecide(other));
+            }
+        }
     }
 }
