@@ -196,5 +196,24 @@ namespace KestoEngineTests
                 Check.Throws<NullReferenceException>(() => picker.OnDecide(other));
             }
         }
+    
+
+        // A page that still exists is reused as it is; a missing prefab fails the handler.
+        public static void TestPagesReusedOrFailing()
+        {
+            using (var ui = new GameUI())
+            {
+                QuestScene quest = ui.uiRoot.transform.Find("QuestScene").GetComponent<QuestScene>();
+                GameObject page = GameUI.Child(quest.contentPanel, "AreaPage");
+                page.SetActive(true);
+                Check.True(quest.GetOrCreatePanel("AreaPage", "NoSuchPrefab", quest.contentPanel) == page);
+                Check.True(quest.OpenPage("AreaPage", "NoSuchPrefab", false) == page);
+                Check.False(quest.framePanel.activeSelf);
+                quest.SetFrameVisible(true);
+                Check.True(quest.framePanel.activeSelf);
+                Check.Throws<Exception>(() => quest.GetOrCreatePanel("MissingPage", "NoSuchPrefab", quest.contentPanel));
+                Check.True(GameObject.Find("MissingPage") == null);
+            }
+        }
     }
 }
