@@ -56,7 +56,7 @@ namespace
         dup2(2, 1);
         Platform::SetExitHandler(exitHandler);
         const char* build = getenv("KESTO_BUILD_DIR");
-        const std::string data = std::string(build ? build : ".") + "/SampleData/Data";
+        const std::string data = !s_Check.dataFolder.empty() ? s_Check.dataFolder : std::string(build ? build : ".") + "/SampleData/Data";
         std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", logPath,
             "-quitafterframes", std::to_string(frames) };
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());

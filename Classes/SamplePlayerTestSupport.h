@@ -53,6 +53,8 @@ struct SamplePlayerCheck
     std::function<std::string(const RGBFile& screenshot)> checkScreenshot {};
     // Printed when the player quit cleanly and no step or check found a problem.
     std::string passLine {};
+    // The data folder the player runs; empty: the build's sample data.
+    std::string dataFolder {};
 };
 
 // Runs the check in a death-test child: the player for its frames with the steps between them,

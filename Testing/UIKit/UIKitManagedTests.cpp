@@ -478,6 +478,7 @@ TEST_F(UIKit, LanguageBindingTests) { ScriptingTests::RunManagedTestClass("UILan
 TEST_F(UIKit, GameScriptUtilitiesTests) { ScriptingTests::RunManagedTestClass("ScriptUtilitiesTests"); }
 TEST_F(UIKit, GameDataTableLoaderTests) { ScriptingTests::RunManagedTestClass("DataTableLoaderTests"); }
 TEST_F(UIKit, GameDataTableRecordsTests) { ScriptingTests::RunManagedTestClass("DataTableRecordsTests"); }
+TEST_F(UIKit, GameSceneSwitcherTests) { ScriptingTests::RunManagedTestClass("SceneSwitcherTests"); }
 // The game's shared screen machinery.
 TEST_F(UIKit, GameLayoutUtilTests) { ScriptingTests::RunManagedTestClass("LayoutUtilTests"); }
 TEST_F(UIKit, GameMenuDialTests) { ScriptingTests::RunManagedTestClass("MenuDialTests"); }

@@ -45,6 +45,7 @@
 #include <mono/metadata/tokentype.h>
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
@@ -345,6 +346,8 @@ std::string DescribeException(MonoObject* exception)
 // Finds the content's static Build(ContentBuilder) and runs it.
 bool RunContent(MonoImage* builderImage)
 {
+    // Type-table walks and the content's exceptions need the thread in the runtime's unsafe state.
+    MonoRuntimeCallScope scope;
     MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), s_Options.content.c_str());
     MonoImage* image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
     if (image == nullptr)

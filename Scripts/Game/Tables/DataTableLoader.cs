@@ -11,6 +11,8 @@ public class DataTableLoader : MonoBehaviour
     public const string MissingTableText = "DataTableLoader: a data table is missing";
 
     public static DataTableLoader instance;
+    // The resource folder of the tables (a test fixture points it at tables of its own).
+    public static string tableFolderPrefix = GameNames.TableFolder;
 
     public static DataTableLoader GetDataTableLoader()
     {
@@ -31,7 +33,7 @@ public class DataTableLoader : MonoBehaviour
 
     public static TextAsset LoadTextAsset(string tableName)
     {
-        return (TextAsset)Resources.Load(GameNames.TableFolder + tableName);
+        return (TextAsset)Resources.Load(tableFolderPrefix + tableName);
     }
 
     delegate void RowHandler(string[] columns);

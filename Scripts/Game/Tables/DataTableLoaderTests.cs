@@ -85,6 +85,22 @@ namespace KestoEngineTests
             finally { UIKitTextAssets.DropResources(); }
         }
 
+        public static void TestTheTableFolderPrefixSelectsTheTables()
+        {
+            try
+            {
+                UIKitTextAssets.Make("Fixture/" + GameNames.LevelTable, "h\n1,5\n", true);
+                DataTableLoader.tableFolderPrefix = "Fixture/";
+                Check.Equal(5, DataTableLoader.LoadLevelList()[0].experience);
+            }
+            finally
+            {
+                DataTableLoader.tableFolderPrefix = GameNames.TableFolder;
+                UIKitTextAssets.DropResources();
+            }
+            Check.True(DataTableLoader.LoadLevelList() == null);
+        }
+
         public static void TestAMissingTableLogsOnceAndGivesNull()
         {
             LogProbe.Clear();
