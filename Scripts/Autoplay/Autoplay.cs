@@ -38,6 +38,7 @@ public class Autoplay : MonoBehaviour
     IEnumerator Run()
     {
         yield return StartCoroutine(GetComponent<AutoplayGameState>().Report());
+        yield return StartCoroutine(LogSceneObjects());
         if (scenario == "road")
             yield return StartCoroutine(Road());
         else if (scenario != "new")
@@ -51,6 +52,20 @@ public class Autoplay : MonoBehaviour
     {
         failed = true;
         Log("failed at " + step + ", waiting for " + waitingFor);
+    }
+
+    // The scene script objects the screen helper made under the UI root, in child order.
+    IEnumerator LogSceneObjects()
+    {
+        yield return StartCoroutine(WaitForObject("start-up", GameNames.UIRoot));
+        if (failed)
+            yield break;
+        yield return null;
+        var names = new System.Text.StringBuilder();
+        foreach (Transform child in GameObject.Find(GameNames.UIRoot).transform)
+            if (child.GetComponent<SceneScript>() != null)
+                names.Append(names.Length > 0 ? " " : "").Append(child.name);
+        Log("scenes " + names);
     }
 
     // Waits until the named object exists, at most StepLimit seconds of game time.

@@ -37,6 +37,8 @@
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Physics/PhysicsTestSupport.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/TextAsset.h"
@@ -309,6 +311,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_Registered);
+        // The built-in tags: the game's scripts compare with them.
+        RegisterDefaultTagsAndLayers();
         // A device for the shaders to parse against: materials then know their properties.
         SetGfxDevice(&Device());
         ShaderLang::InstallShaderLangServices();
@@ -330,6 +334,27 @@ protected:
         // from the project folder; the same path gives the same assembly.
         std::string kit = ScriptingTests::GetProjectFolder() + "/Managed/Assembly-CSharp-firstpass.dll";
         ASSERT_NE(nullptr, mono_domain_assembly_open(mono_domain_get(), kit.c_str())) << kit;
+        // Script assets for the classes the scripts add by name, as the player's data holds them.
+        MonoAssembly* game = mono_domain_assembly_open(mono_domain_get(), (ScriptingTests::GetBuildFolder() + "/ManagedTests/Assembly-CSharp.dll").c_str());
+        ASSERT_NE(nullptr, game);
+        const std::pair<const char*, MonoAssembly*> named[] = {
+            { "MotionTween", mono_domain_assembly_open(mono_domain_get(), kit.c_str()) },
+            { "NamedValueHolder", game },
+            { "BattleScene", game }, { "BrowseScene", game }, { "StaticPageScene", game }, { "HelpScene", game },
+            { "StaticPanelScene", game }, { "HomeScene", game }, { "QuestScene", game }, { "SettingsScene", game },
+            { "ViewerScene", game }, { "PartyScene", game }, { "FirstPlayScene", game },
+        };
+        for (const auto& entry : named)
+        {
+            MonoClass* klass = mono_class_from_name(mono_assembly_get_image(entry.second), "", entry.first);
+            ASSERT_NE(nullptr, klass) << entry.first;
+            MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+            script->Init(klass);
+            script->SetName(entry.first);
+            script->AwakeAfterLoad(4);
+            RegisterMonoScript(*script);
+            m_Scripts.push_back(script->GetInstanceID());
+        }
         m_Physics = CreateTestPhysicsManager();
         ASSERT_NE(nullptr, m_Physics);
         // A time manager of its own on the manual clock: real time starts at 0.
@@ -384,6 +409,10 @@ protected:
         for (int id : ids)
             if (Object* go = Object::FindByInstanceID(id))
                 DestroyObjectImmediate(go);
+        for (int id : m_Scripts)
+            if (Object* script = Object::FindByInstanceID(id))
+                DestroySingleObject(script);
+        m_Scripts.clear();
         DropTestManagers();
         DropUIKitTestInput();
         s_FrameTime = nullptr;
@@ -410,6 +439,7 @@ protected:
     TimeManager* m_Time = nullptr;
     AnimationManager* m_Animations = nullptr;
     Object* m_PreviousMapper = nullptr;
+    std::vector<int> m_Scripts;
 };
 } // namespace
 
@@ -476,3 +506,9 @@ TEST_F(UIKit, GameControllerTests) { ScriptingTests::RunManagedTestClass("GameCo
 TEST_F(UIKit, GameSoundManagerTests) { ScriptingTests::RunManagedTestClass("SoundManagerTests"); }
 TEST_F(UIKit, GameScreenFaderTests) { ScriptingTests::RunManagedTestClass("ScreenFaderTests"); }
 TEST_F(UIKit, GameSaveDataTests) { ScriptingTests::RunManagedTestClass("SaveDataTests"); }
+// The game's shared screen machinery.
+TEST_F(UIKit, GameLayoutUtilTests) { ScriptingTests::RunManagedTestClass("LayoutUtilTests"); }
+TEST_F(UIKit, GameMenuDialTests) { ScriptingTests::RunManagedTestClass("MenuDialTests"); }
+TEST_F(UIKit, GameSceneBehavioursTests) { ScriptingTests::RunManagedTestClass("SceneBehavioursTests"); }
+TEST_F(UIKit, GameScreenHelperTests) { ScriptingTests::RunManagedTestClass("ScreenHelperTests"); }
+TEST_F(UIKit, GameSceneScriptTests) { ScriptingTests::RunManagedTestClass("SceneScriptTests"); }

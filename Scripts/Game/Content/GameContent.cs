@@ -15,8 +15,9 @@ public static class GameContent
 
         content.Scene("Main");
         GameObject root = new GameObject(GameNames.UIRoot);
-        new GameObject(GameNames.LayoutRootA).transform.parent = root.transform;
-        new GameObject(GameNames.LayoutRootB).transform.parent = root.transform;
+        foreach (string name in new[] { GameNames.LayoutRootA, GameNames.LayoutRootB })
+            BuildLayoutRoot(root, name);
+        BuildScreenParts(root);
         SceneSwitcher switcher = new GameObject("SceneSwitcher").AddComponent<SceneSwitcher>();
         switcher.switchMode = 1;
         switcher.layoutIndex = 0;
@@ -28,5 +29,74 @@ public static class GameContent
             driver.AddComponent<AutoplayGameState>();
             driver.AddComponent<Autoplay>();
         }
+    }
+
+    static GameObject Child(GameObject parent, string name)
+    {
+        var go = new GameObject(name);
+        go.transform.parent = parent.transform;
+        go.layer = parent.layer;
+        return go;
+    }
+
+    // A layout root: the content panel for the screens and the frame with its confirm button.
+    static void BuildLayoutRoot(GameObject uiRoot, string name)
+    {
+        GameObject layout = Child(uiRoot, name);
+        Child(layout, "Content");
+        GameObject confirm = Child(Child(Child(layout, "Frame"), SceneScript.ConfirmHolderName), SceneScript.ConfirmButtonName);
+        confirm.AddComponent<UIMessageOnEvent>();
+    }
+
+    // The kit's screen root with its scaler, the UI camera, the overlay, the dimmer,
+    // the input blocker and the screen helper wired to them.
+    static void BuildScreenParts(GameObject uiRoot)
+    {
+        uiRoot.layer = 0;
+        uiRoot.AddComponent<UIScreenRoot>();
+        uiRoot.AddComponent<UIRootScaler>();
+        // The kit's widget panel and event camera wait for the data tool to store them as the
+        // player reads them.
+        GameObject cameraObject = Child(uiRoot, "UICamera");
+        Camera camera = cameraObject.AddComponent<Camera>();
+        camera.orthographic = true;
+        camera.orthographicSize = 1f;
+        camera.nearClipPlane = -10f;
+        camera.farClipPlane = 10f;
+        camera.cullingMask = 1 << uiRoot.layer;
+        camera.clearFlags = CameraClearFlags.SolidColor;
+        camera.backgroundColor = Color.black;
+        GameObject overlay = Child(uiRoot, "Overlay");
+        overlay.AddComponent<ScreenCover>();
+        GameObject dimmer = Child(uiRoot, "Dimmer");
+        dimmer.AddComponent<ScreenCover>();
+        GameObject blocker = Child(uiRoot, "InputBlocker");
+        blocker.SetActive(false);
+        KeepScriptsAddedByName();
+        ScreenHelper helper = new GameObject("ScreenHelper").AddComponent<ScreenHelper>();
+        helper.uiCamera = camera;
+        helper.overlay = overlay;
+        helper.dimmer = dimmer;
+        helper.inputBlocker = blocker;
+    }
+
+    // The helper adds the scene scripts by class name, which finds only classes the data holds
+    // a script asset of: adding each once to an object that is not kept stores them.
+    static void KeepScriptsAddedByName()
+    {
+        var holder = new GameObject("ScriptAssets");
+        holder.AddComponent<BattleScene>();
+        holder.AddComponent<BrowseScene>();
+        holder.AddComponent<StaticPageScene>();
+        holder.AddComponent<HelpScene>();
+        holder.AddComponent<StaticPanelScene>();
+        holder.AddComponent<HomeScene>();
+        holder.AddComponent<QuestScene>();
+        holder.AddComponent<SettingsScene>();
+        holder.AddComponent<ViewerScene>();
+        holder.AddComponent<PartyScene>();
+        holder.AddComponent<FirstPlayScene>();
+        holder.AddComponent<NamedValueHolder>();
+        Object.DestroyImmediate(holder);
     }
 }

@@ -42,4 +42,17 @@ public static class GameNames
 
     // The first creature of a new game.
     public const string StarterId = "mk0001";
+
+    // A menu sprite's selected-state variant is its name plus this suffix, in the same atlas.
+    public const string SelectedSpriteSuffix = "_on";
+    // The menu dial's zones are named this prefix plus their numeral; only the tracker's tag counts.
+    public const string DialZonePrefix = "DialZone";
+    public const string DialTrackerTag = "GameController";
+    // The dial indicator's sprite: four characters, then its frame in three numerals.
+    public const string DialIndicatorPrefix = "dial";
+    public const string DialIndicatorFormat = "000";
+
+    // The first two characters of a picture object's name: the battle's substitute sprites and
+    // the viewer's pictures both begin with it.
+    public const string PicturePrefix = "P_";
 }

@@ -1,0 +1,15 @@
+using KestoEngine;
+
+// The scene script of a page without a controller.
+public class StaticPageScene : SceneScript
+{
+    public void Enter()
+    {
+        EnterScene();
+    }
+
+    void Update()
+    {
+        DispatchPending();
+    }
+}

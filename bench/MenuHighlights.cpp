@@ -1,0 +1,168 @@
+// links: KestoShell
+// In one run: highlighting one entry of a menu list of 30 entries (each with two sprites of an
+// atlas) against a list of 1 entry.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "Classes/ProcessEntry.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptManager.h"
+#include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "bench/ManagedBench.h"
+
+static const char kSource[] =
+    "using System.Collections.Generic; using KestoEngine;\n"
+    "public static class BenchHighlights {\n"
+    "  static List<GameObject> MakeList(UISpriteAtlas atlas, int count) {\n"
+    "    var items = new List<GameObject>();\n"
+    "    for (int i = 0; i < count; i++) {\n"
+    "      GameObject item = new GameObject(\"Item\");\n"
+    "      for (int s = 0; s < 2; s++) {\n"
+    "        var child = new GameObject(\"Sprite\"); child.transform.parent = item.transform;\n"
+    "        var sprite = child.AddComponent<UISpriteWidget>(); sprite.atlas = atlas; sprite.spriteName = s == 0 ? \"btn\" : \"plain\";\n"
+    "      }\n"
+    "      items.Add(item);\n"
+    "    }\n"
+    "    return items;\n"
+    "  }\n"
+    "  static List<GameObject> s_Long; static List<GameObject> s_Short;\n"
+    "  static UISpriteAtlas.Sprite Cell(string name) { var s = new UISpriteAtlas.Sprite(); s.name = name; return s; }\n"
+    "  public static void Setup() {\n"
+    "    var atlas = new GameObject(\"Atlas\").AddComponent<UISpriteAtlas>();\n"
+    "    atlas.spriteList.Add(Cell(\"btn\")); atlas.spriteList.Add(Cell(\"btn\" + GameNames.SelectedSpriteSuffix)); atlas.spriteList.Add(Cell(\"plain\"));\n"
+    "    s_Long = MakeList(atlas, 30); s_Short = MakeList(atlas, 1);\n"
+    "    Highlights(4, true); Highlights(4, false);\n"
+    "  }\n"
+    "  // Each round moves the selection once, as a menu does when the dial steps.\n"
+    "  public static void Highlights(int rounds, bool longList) {\n"
+    "    List<GameObject> items = longList ? s_Long : s_Short;\n"
+    "    for (int r = 0; r < rounds; r++) { LayoutUtil.HighlightItem(items, r % items.Count); MotionTween.runningTweens.Clear(); }\n"
+    "  }\n"
+    "}\n";
+
+static MonoClass* LoadBenchClass()
+{
+    const std::string managed = ManagedFolder();
+    const std::string game = managed + "/../../ManagedTests/Assembly-CSharp.dll";
+    const char* temporary = getenv("TMPDIR");
+    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-menu-highlights-" + std::to_string(getpid());
+    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
+    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
+        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
+        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
+        + " && ln -sf '" + game + "' '" + project + "/Managed/Assembly-CSharp.dll'"
+        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
+        + "/KestoEngine.dll' -r:'" + kit + "' -r:'" + game + "' '" + project + "/Bench.cs'";
+    setenv("KESTO_BENCH_SOURCE", kSource, 1);
+    if (system(command.c_str()) != 0)
+    {
+        fprintf(stderr, "mcs failed\n");
+        return nullptr;
+    }
+    dynamic_array<EngineString> directories;
+    directories.push_back(EngineString(managed.c_str()));
+    if (!StartScriptingRuntime(directories, directories[0]))
+        return nullptr;
+    InstallScriptClassImplementations();
+    InstallScriptComponentHooks();
+    InitializeMessageHandler();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClasses();
+    BuildMessageHandlerTables();
+
+    SetApplicationFolder(EngineString(project.c_str()));
+    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
+    manager->GetAssemblyNames().push_back("KestoEngine.dll");
+    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
+    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
+    manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+    manager->GetAssemblyNames().push_back("BenchScripts.dll");
+    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
+    MonoImage* image = loaded ? manager->GetAssemblyImage(4) : nullptr;
+    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchHighlights") : nullptr;
+    if (system(("rm -rf '" + project + "'").c_str()) != 0)
+        fprintf(stderr, "could not remove %s\n", project.c_str());
+    if (klass == nullptr)
+        fprintf(stderr, "the benchmark class BenchHighlights could not be loaded\n");
+    return klass;
+}
+
+static MonoObject* Call(MonoMethod* method, void** arguments)
+{
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    if (exception != nullptr)
+        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
+    return result;
+}
+
+static double Timed(MonoMethod* method, int rounds, bool longList)
+{
+    MonoBoolean value = longList ? 1 : 0;
+    void* arguments[] = { &rounds, &value };
+    const auto start = std::chrono::steady_clock::now();
+    Call(method, arguments);
+    return Seconds(start) / rounds;
+}
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? atoi(argv[1]) : 200;
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    AddShellInternalCallRegistrations();
+    InstallShaderClassImplementation();
+    InstallMaterialClassImplementation();
+    InstallMeshClassImplementation();
+    InstallRendererClassImplementations();
+    MonoClass* klass = LoadBenchClass();
+    if (klass == nullptr)
+        return 1;
+    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kTimeManager, time);
+    DelayedCallManager* delayed = static_cast<DelayedCallManager*>(Object::CreateByClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kDelayedCallManager, delayed);
+    // The script asset that the pulse's AddComponent("MotionTween") finds.
+    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
+    tweenScript->SetName("MotionTween");
+    tweenScript->AwakeAfterLoad(4);
+    if (tweenScript->GetClass() == nullptr)
+    {
+        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
+        return 1;
+    }
+    RegisterMonoScript(*tweenScript);
+    time->Update();
+    MonoMethod* setup = mono_class_get_method_from_name(klass, "Setup", 0);
+    MonoMethod* highlights = mono_class_get_method_from_name(klass, "Highlights", 2);
+    if (setup == nullptr || highlights == nullptr)
+        return 1;
+    Call(setup, nullptr);
+
+    double longList = 1e9, shortList = 1e9;
+    for (int round = 0; round < 3; round++)
+    {
+        longList = std::min(longList, Timed(highlights, rounds, true));
+        shortList = std::min(shortList, Timed(highlights, rounds, false));
+    }
+    printf("HighlightItem over 30 entries %8.1f us, over 1 entry %8.1f us, ratio 30/1 %6.2f\n",
+        longList * 1e6, shortList * 1e6, longList / shortList);
+    fflush(stdout);
+    SetGfxDevice(nullptr);
+    _Exit(0);
+}
