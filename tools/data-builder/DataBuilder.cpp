@@ -476,6 +476,10 @@ void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainDat
         {
             // A stored copy: the running manager keeps its own state.
             MonoManager& stored = *static_cast<MonoManager*>(manager);
+            // A new scripting manager takes the manager slot and the common classes; the
+            // behaviours are written by the running one's, as the player reads them.
+            SetManagerByIndex(kMonoManager, &scripting);
+            SetCurrentCommonScriptingClasses(&scripting.GetCommonClasses());
             stored.GetAssemblyNames() = scripting.GetAssemblyNames();
             for (Object* script : scripts)
                 stored.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
