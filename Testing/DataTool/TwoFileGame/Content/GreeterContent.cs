@@ -29,5 +29,8 @@ public static class GreeterContent
         kinds.other = greeter.transform;
         kinds.SetHidden(11);
         kinds.after = 7;
+
+        // The UI kit's panel: a delegate field among runs of bools.
+        new GameObject("Panel").AddComponent<UIWidgetPanel>();
     }
 }
