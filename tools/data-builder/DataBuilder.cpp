@@ -58,6 +58,8 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "tools/sample-data/SampleBuiltinShaders.h"
+#include "tools/sample-data/SampleFonts.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -500,6 +502,12 @@ bool WriteScenes(MonoManager& scripting)
         mainData.push_back({ script, nextLocalID++ });
     for (const auto& resource : s_TextResources)
         mainData.push_back({ Object::FindByInstanceID(resource.second), nextLocalID++ });
+    // The built-in resources: the GUI's shaders, skin and default font.
+    if (!WriteSampleBuiltinResources(s_Options.data, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
+    {
+        Fail("cannot write the built-in resources into %s", s_Options.data);
+        return false;
+    }
     for (size_t index = 0; index < s_Scenes.size(); ++index)
     {
         std::vector<TestObjectToWrite> level;
