@@ -60,6 +60,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "tools/sample-data/SampleBuiltinShaders.h"
 #include "tools/sample-data/SampleFonts.h"
+#include "tools/sample-data/SampleShaders.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -221,6 +222,47 @@ void ContentBuilder_TextResource(MonoString* resourcePath, MonoString* file)
     s_TextResources.push_back({ name, asset->GetInstanceID() });
 }
 
+// Shaders of the content: (name its text declares, shader) in the order the content made them.
+std::vector<std::pair<std::string, int32_t>> s_Shaders;
+
+// The name of `Shader "NAME" {`, the file's first word; empty without one.
+std::string DeclaredShaderName(const std::string& text)
+{
+    size_t at = text.find_first_not_of(" \t\r\n");
+    if (at == std::string::npos || text.compare(at, 6, "Shader") != 0)
+        return std::string();
+    const size_t open = text.find('"', at + 6);
+    const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+    if (close == std::string::npos || text.find_first_not_of(" \t", at + 6) != open)
+        return std::string();
+    return text.substr(open + 1, close - open - 1);
+}
+
+MonoObject* ContentBuilder_Shader(MonoString* file)
+{
+    std::string path, relative = ToStd(file);
+    if (!ContentPath(relative, path))
+    {
+        RaiseArgument("Shader: a path inside the content folder is needed: " + relative);
+        return nullptr;
+    }
+    Shader* shader = MakeSampleShaderFromFile(path, "");
+    if (shader == nullptr)
+    {
+        RaiseArgument("Shader: cannot read " + path);
+        return nullptr;
+    }
+    const std::string name = DeclaredShaderName(std::string(shader->GetScript().c_str(), shader->GetScript().size()));
+    if (name.empty())
+    {
+        RaiseArgument("Shader: " + relative + " does not begin with Shader \"NAME\"");
+        return nullptr;
+    }
+    shader->SetName(name.c_str());
+    s_Shaders.push_back({ name, shader->GetInstanceID() });
+    return ScriptingObjectOfObject(shader);
+}
+
 MonoArray* ContentBuilder_ListFiles(MonoString* folder)
 {
     std::string path;
@@ -249,7 +291,8 @@ bool RegisterBuilderCalls()
     return RegisterInternalCall("ContentBuilder::Internal_BeginScene", (const void*)&ContentBuilder_BeginScene) &&
         RegisterInternalCall("ContentBuilder::Internal_GetOption", (const void*)&ContentBuilder_GetOption) &&
         RegisterInternalCall("ContentBuilder::Internal_TextResource", (const void*)&ContentBuilder_TextResource) &&
-        RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles);
+        RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles) &&
+        RegisterInternalCall("ContentBuilder::Internal_Shader", (const void*)&ContentBuilder_Shader);
 }
 
 Object* MakeManager(int classID)
@@ -502,6 +545,13 @@ bool WriteScenes(MonoManager& scripting)
         mainData.push_back({ script, nextLocalID++ });
     for (const auto& resource : s_TextResources)
         mainData.push_back({ Object::FindByInstanceID(resource.second), nextLocalID++ });
+    // The content's shaders, found by name through the script mapper.
+    for (const auto& entry : s_Shaders)
+    {
+        Shader* shader = static_cast<Shader*>(Object::FindByInstanceID(entry.second));
+        mainData.push_back({ shader, nextLocalID++ });
+        AddSampleShaderToMapper(shader, entry.first.c_str(), mainData);
+    }
     // The built-in resources: the GUI's shaders, skin and default font.
     if (!WriteSampleBuiltinResources(s_Options.data, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
     {

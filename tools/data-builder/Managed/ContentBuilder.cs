@@ -33,6 +33,13 @@ public sealed class ContentBuilder
         }
     }
 
+    // A shader made from a file of the content folder (a path relative to it), listed under the
+    // name its text declares, so Shader.Find finds it in the player.
+    public KestoEngine.Shader Shader(string file)
+    {
+        return Internal_Shader(file);
+    }
+
     // The value of -option NAME=VALUE, or null when the tool was not given it.
     public string Option(string name)
     {
@@ -50,4 +57,7 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern string[] Internal_ListFiles(string folder);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.Shader Internal_Shader(string file);
 }

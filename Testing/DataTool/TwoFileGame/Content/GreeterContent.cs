@@ -30,6 +30,9 @@ public static class GreeterContent
         kinds.SetHidden(11);
         kinds.after = 7;
 
+        // A shader of the content folder.
+        new GameObject("Shaded").AddComponent<ShaderUser>().shader = content.Shader("Plain.shader");
+
         // The UI kit's panel: a delegate field among runs of bools.
         new GameObject("Panel").AddComponent<UIWidgetPanel>();
     }
