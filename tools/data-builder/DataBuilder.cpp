@@ -22,6 +22,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Tags.h"
@@ -222,6 +223,47 @@ void ContentBuilder_TextResource(MonoString* resourcePath, MonoString* file)
     s_TextResources.push_back({ name, asset->GetInstanceID() });
 }
 
+// Prefabs: (lower-case resource path, root game object); their objects stay out of the scenes.
+std::vector<std::pair<std::string, int32_t>> s_Prefabs;
+
+// The game object and those below it through their transforms, parents first.
+void CollectHierarchy(Kesto::GameObject& go, std::vector<Kesto::GameObject*>& out)
+{
+    out.push_back(&go);
+    Transform* transform = static_cast<Transform*>(go.QueryComponentDerivedFrom(Transform::GetClassIDStatic()));
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            CollectHierarchy(child->GetGameObject(), out);
+}
+
+bool IsInPrefab(int32_t gameObjectID)
+{
+    for (const auto& prefab : s_Prefabs)
+    {
+        Kesto::GameObject* root = static_cast<Kesto::GameObject*>(Object::FindByInstanceID(prefab.second));
+        std::vector<Kesto::GameObject*> objects;
+        if (root != nullptr)
+            CollectHierarchy(*root, objects);
+        for (Kesto::GameObject* go : objects)
+            if (go->GetInstanceID() == gameObjectID)
+                return true;
+    }
+    return false;
+}
+
+void ContentBuilder_Prefab(MonoString* resourcePath, MonoObject* gameObject)
+{
+    std::string name = ToStd(resourcePath);
+    Kesto::GameObject* root = ScriptingObjectToObject<Kesto::GameObject>(gameObject);
+    if (name.empty() || root == nullptr)
+        return RaiseArgument("Prefab: a resource path and a game object are needed");
+    for (char& c : name)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    s_Prefabs.push_back({ name, root->GetInstanceID() });
+}
+
 // Shaders of the content: (name its text declares, shader) in the order the content made them.
 std::vector<std::pair<std::string, int32_t>> s_Shaders;
 
@@ -292,7 +334,8 @@ bool RegisterBuilderCalls()
         RegisterInternalCall("ContentBuilder::Internal_GetOption", (const void*)&ContentBuilder_GetOption) &&
         RegisterInternalCall("ContentBuilder::Internal_TextResource", (const void*)&ContentBuilder_TextResource) &&
         RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles) &&
-        RegisterInternalCall("ContentBuilder::Internal_Shader", (const void*)&ContentBuilder_Shader);
+        RegisterInternalCall("ContentBuilder::Internal_Shader", (const void*)&ContentBuilder_Shader) &&
+        RegisterInternalCall("ContentBuilder::Internal_Prefab", (const void*)&ContentBuilder_Prefab);
 }
 
 Object* MakeManager(int classID)
@@ -517,6 +560,9 @@ void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainDat
         if (slot == kResourceManager && manager->GetClassID() == ResourceManager::GetClassIDStatic())
             for (const auto& resource : s_TextResources)
                 static_cast<ResourceManager*>(manager)->AddResource(EngineString(resource.first.c_str()), PPtr<Object>(Object::FindByInstanceID(resource.second)));
+        if (slot == kResourceManager && manager->GetClassID() == ResourceManager::GetClassIDStatic())
+            for (const auto& prefab : s_Prefabs)
+                static_cast<ResourceManager*>(manager)->AddResource(EngineString(prefab.first.c_str()), PPtr<Object>(Object::FindByInstanceID(prefab.second)));
         if (slot == kMonoManager && manager->GetClassID() == MonoManager::GetClassIDStatic())
         {
             // A stored copy: the running manager keeps its own state.
@@ -569,6 +615,8 @@ bool WriteScenes(MonoManager& scripting)
                 objects.push_back({ manager, localID++ });
         for (int32_t id : s_Scenes[index].gameObjects)
         {
+            if (IsInPrefab(id))
+                continue;
             Object* object = Object::FindByInstanceID(id);
             if (object != nullptr && object->IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()))
             {
@@ -577,7 +625,28 @@ bool WriteScenes(MonoManager& scripting)
             }
         }
         const std::string name = index == 0 ? std::string("mainData") : "level" + std::to_string(index - 1);
-        if (!WriteObjects("sharedassets" + std::to_string(index) + ".assets", {}) || !WriteObjects(name, objects))
+        // The prefabs live in the first scene's shared assets, written before the scene refers to them.
+        std::vector<TestObjectToWrite> shared;
+        int32_t sharedLocalID = 1;
+        if (index == 0)
+            for (const auto& prefab : s_Prefabs)
+                if (Kesto::GameObject* root = static_cast<Kesto::GameObject*>(Object::FindByInstanceID(prefab.second)))
+                {
+                    std::vector<Kesto::GameObject*> hierarchy;
+                    CollectHierarchy(*root, hierarchy);
+                    for (Kesto::GameObject* go : hierarchy)
+                        AddGameObject(*go, sharedLocalID, shared);
+                }
+        // The prefabs refer to the scene's objects (their scripts) and the scene to the prefabs:
+        // the scene's objects get their file first.
+        if (!shared.empty())
+        {
+            const EngineString scenePath(name.c_str());
+            GetPersistentManager().InsertPathName(scenePath, true);
+            for (const TestObjectToWrite& entry : objects)
+                GetPersistentManager().AssignObjectToPath(entry.object->GetInstanceID(), scenePath, entry.localID);
+        }
+        if (!WriteObjects("sharedassets" + std::to_string(index) + ".assets", shared) || !WriteObjects(name, objects))
             return false;
     }
     return true;

@@ -40,6 +40,13 @@ public sealed class ContentBuilder
         return Internal_Shader(file);
     }
 
+    // Makes the game object (with those below it) a prefab that Resources.Load(path) finds; it
+    // leaves the scene.
+    public void Prefab(string path, KestoEngine.GameObject gameObject)
+    {
+        Internal_Prefab(path, gameObject);
+    }
+
     // The value of -option NAME=VALUE, or null when the tool was not given it.
     public string Option(string name)
     {
@@ -60,4 +67,7 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern KestoEngine.Shader Internal_Shader(string file);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_Prefab(string path, KestoEngine.GameObject gameObject);
 }

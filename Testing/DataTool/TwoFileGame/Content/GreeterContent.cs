@@ -33,6 +33,13 @@ public static class GreeterContent
         // A shader of the content folder.
         new GameObject("Shaded").AddComponent<ShaderUser>().shader = content.Shader("Plain.shader");
 
+        // A prefab with a child, out of the scene; the spawner copies it.
+        GameObject coin = new GameObject("Coin");
+        coin.AddComponent<Coin>().value = 5;
+        new GameObject("Shine").transform.parent = coin.transform;
+        content.Prefab("Prefabs/Coin", coin);
+        new GameObject("Spawner").AddComponent<Spawner>().prefabPath = "Prefabs/Coin";
+
         // The UI kit's panel: a delegate field among runs of bools.
         new GameObject("Panel").AddComponent<UIWidgetPanel>();
     }
