@@ -259,6 +259,9 @@ void ContentBuilder_Prefab(MonoString* resourcePath, MonoObject* gameObject)
     Kesto::GameObject* root = ScriptingObjectToObject<Kesto::GameObject>(gameObject);
     if (name.empty() || root == nullptr)
         return RaiseArgument("Prefab: a resource path and a game object are needed");
+    Transform* transform = static_cast<Transform*>(root->QueryComponentDerivedFrom(Transform::GetClassIDStatic()));
+    if (transform != nullptr && transform->GetParent() != nullptr)
+        return RaiseArgument("Prefab: " + name + " needs a game object without a parent");
     for (char& c : name)
         c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     s_Prefabs.push_back({ name, root->GetInstanceID() });
