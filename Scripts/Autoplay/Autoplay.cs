@@ -41,6 +41,8 @@ public class Autoplay : MonoBehaviour
         yield return StartCoroutine(LogSceneObjects());
         if (scenario == "road")
             yield return StartCoroutine(Road());
+        else if (scenario == "fixtures")
+            Fixtures();
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
         if (!failed)
@@ -81,6 +83,15 @@ public class Autoplay : MonoBehaviour
             }
             yield return null;
         }
+    }
+
+    // The levels of the fixture tables, when the data was built with them.
+    void Fixtures()
+    {
+        DataTableLoader.tableFolderPrefix = DataTableLoader.FixtureTableFolder;
+        System.Collections.Generic.List<LevelData> levels = DataTableLoader.LoadLevelList();
+        DataTableLoader.tableFolderPrefix = GameNames.TableFolder;
+        Log("fixtures levels=" + (levels == null ? "none" : levels.Count + " first=" + levels[0].experience));
     }
 
     IEnumerator Road()

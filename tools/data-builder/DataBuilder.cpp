@@ -22,6 +22,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Tags.h"
@@ -58,6 +59,9 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "tools/sample-data/SampleBuiltinShaders.h"
+#include "tools/sample-data/SampleFonts.h"
+#include "tools/sample-data/SampleShaders.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
@@ -219,6 +223,91 @@ void ContentBuilder_TextResource(MonoString* resourcePath, MonoString* file)
     s_TextResources.push_back({ name, asset->GetInstanceID() });
 }
 
+// Prefabs: (lower-case resource path, root game object); their objects stay out of the scenes.
+std::vector<std::pair<std::string, int32_t>> s_Prefabs;
+
+// The game object and those below it through their transforms, parents first.
+void CollectHierarchy(Kesto::GameObject& go, std::vector<Kesto::GameObject*>& out)
+{
+    out.push_back(&go);
+    Transform* transform = static_cast<Transform*>(go.QueryComponentDerivedFrom(Transform::GetClassIDStatic()));
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            CollectHierarchy(child->GetGameObject(), out);
+}
+
+bool IsInPrefab(int32_t gameObjectID)
+{
+    for (const auto& prefab : s_Prefabs)
+    {
+        Kesto::GameObject* root = static_cast<Kesto::GameObject*>(Object::FindByInstanceID(prefab.second));
+        std::vector<Kesto::GameObject*> objects;
+        if (root != nullptr)
+            CollectHierarchy(*root, objects);
+        for (Kesto::GameObject* go : objects)
+            if (go->GetInstanceID() == gameObjectID)
+                return true;
+    }
+    return false;
+}
+
+void ContentBuilder_Prefab(MonoString* resourcePath, MonoObject* gameObject)
+{
+    std::string name = ToStd(resourcePath);
+    Kesto::GameObject* root = ScriptingObjectToObject<Kesto::GameObject>(gameObject);
+    if (name.empty() || root == nullptr)
+        return RaiseArgument("Prefab: a resource path and a game object are needed");
+    Transform* transform = static_cast<Transform*>(root->QueryComponentDerivedFrom(Transform::GetClassIDStatic()));
+    if (transform != nullptr && transform->GetParent() != nullptr)
+        return RaiseArgument("Prefab: " + name + " needs a game object without a parent");
+    for (char& c : name)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    s_Prefabs.push_back({ name, root->GetInstanceID() });
+}
+
+// Shaders of the content: (name its text declares, shader) in the order the content made them.
+std::vector<std::pair<std::string, int32_t>> s_Shaders;
+
+// The name of `Shader "NAME" {`, the file's first word; empty without one.
+std::string DeclaredShaderName(const std::string& text)
+{
+    size_t at = text.find_first_not_of(" \t\r\n");
+    if (at == std::string::npos || text.compare(at, 6, "Shader") != 0)
+        return std::string();
+    const size_t open = text.find('"', at + 6);
+    const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+    if (close == std::string::npos || text.find_first_not_of(" \t", at + 6) != open)
+        return std::string();
+    return text.substr(open + 1, close - open - 1);
+}
+
+MonoObject* ContentBuilder_Shader(MonoString* file)
+{
+    std::string path, relative = ToStd(file);
+    if (!ContentPath(relative, path))
+    {
+        RaiseArgument("Shader: a path inside the content folder is needed: " + relative);
+        return nullptr;
+    }
+    Shader* shader = MakeSampleShaderFromFile(path, "");
+    if (shader == nullptr)
+    {
+        RaiseArgument("Shader: cannot read " + path);
+        return nullptr;
+    }
+    const std::string name = DeclaredShaderName(std::string(shader->GetScript().c_str(), shader->GetScript().size()));
+    if (name.empty())
+    {
+        RaiseArgument("Shader: " + relative + " does not begin with Shader \"NAME\"");
+        return nullptr;
+    }
+    shader->SetName(name.c_str());
+    s_Shaders.push_back({ name, shader->GetInstanceID() });
+    return ScriptingObjectOfObject(shader);
+}
+
 MonoArray* ContentBuilder_ListFiles(MonoString* folder)
 {
     std::string path;
@@ -247,7 +336,9 @@ bool RegisterBuilderCalls()
     return RegisterInternalCall("ContentBuilder::Internal_BeginScene", (const void*)&ContentBuilder_BeginScene) &&
         RegisterInternalCall("ContentBuilder::Internal_GetOption", (const void*)&ContentBuilder_GetOption) &&
         RegisterInternalCall("ContentBuilder::Internal_TextResource", (const void*)&ContentBuilder_TextResource) &&
-        RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles);
+        RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles) &&
+        RegisterInternalCall("ContentBuilder::Internal_Shader", (const void*)&ContentBuilder_Shader) &&
+        RegisterInternalCall("ContentBuilder::Internal_Prefab", (const void*)&ContentBuilder_Prefab);
 }
 
 Object* MakeManager(int classID)
@@ -472,10 +563,17 @@ void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainDat
         if (slot == kResourceManager && manager->GetClassID() == ResourceManager::GetClassIDStatic())
             for (const auto& resource : s_TextResources)
                 static_cast<ResourceManager*>(manager)->AddResource(EngineString(resource.first.c_str()), PPtr<Object>(Object::FindByInstanceID(resource.second)));
+        if (slot == kResourceManager && manager->GetClassID() == ResourceManager::GetClassIDStatic())
+            for (const auto& prefab : s_Prefabs)
+                static_cast<ResourceManager*>(manager)->AddResource(EngineString(prefab.first.c_str()), PPtr<Object>(Object::FindByInstanceID(prefab.second)));
         if (slot == kMonoManager && manager->GetClassID() == MonoManager::GetClassIDStatic())
         {
             // A stored copy: the running manager keeps its own state.
             MonoManager& stored = *static_cast<MonoManager*>(manager);
+            // A new scripting manager takes the manager slot and the common classes; the
+            // behaviours are written by the running one's, as the player reads them.
+            SetManagerByIndex(kMonoManager, &scripting);
+            SetCurrentCommonScriptingClasses(&scripting.GetCommonClasses());
             stored.GetAssemblyNames() = scripting.GetAssemblyNames();
             for (Object* script : scripts)
                 stored.GetScripts().insert(PPtr<MonoScriptReference>::FromInstanceID(script->GetInstanceID()));
@@ -496,6 +594,19 @@ bool WriteScenes(MonoManager& scripting)
         mainData.push_back({ script, nextLocalID++ });
     for (const auto& resource : s_TextResources)
         mainData.push_back({ Object::FindByInstanceID(resource.second), nextLocalID++ });
+    // The content's shaders, found by name through the script mapper.
+    for (const auto& entry : s_Shaders)
+    {
+        Shader* shader = static_cast<Shader*>(Object::FindByInstanceID(entry.second));
+        mainData.push_back({ shader, nextLocalID++ });
+        AddSampleShaderToMapper(shader, entry.first.c_str(), mainData);
+    }
+    // The built-in resources: the GUI's shaders, skin and default font.
+    if (!WriteSampleBuiltinResources(s_Options.data, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
+    {
+        Fail("cannot write the built-in resources into %s", s_Options.data);
+        return false;
+    }
     for (size_t index = 0; index < s_Scenes.size(); ++index)
     {
         std::vector<TestObjectToWrite> level;
@@ -507,6 +618,8 @@ bool WriteScenes(MonoManager& scripting)
                 objects.push_back({ manager, localID++ });
         for (int32_t id : s_Scenes[index].gameObjects)
         {
+            if (IsInPrefab(id))
+                continue;
             Object* object = Object::FindByInstanceID(id);
             if (object != nullptr && object->IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()))
             {
@@ -515,7 +628,28 @@ bool WriteScenes(MonoManager& scripting)
             }
         }
         const std::string name = index == 0 ? std::string("mainData") : "level" + std::to_string(index - 1);
-        if (!WriteObjects("sharedassets" + std::to_string(index) + ".assets", {}) || !WriteObjects(name, objects))
+        // The prefabs live in the first scene's shared assets, written before the scene refers to them.
+        std::vector<TestObjectToWrite> shared;
+        int32_t sharedLocalID = 1;
+        if (index == 0)
+            for (const auto& prefab : s_Prefabs)
+                if (Kesto::GameObject* root = static_cast<Kesto::GameObject*>(Object::FindByInstanceID(prefab.second)))
+                {
+                    std::vector<Kesto::GameObject*> hierarchy;
+                    CollectHierarchy(*root, hierarchy);
+                    for (Kesto::GameObject* go : hierarchy)
+                        AddGameObject(*go, sharedLocalID, shared);
+                }
+        // The prefabs refer to the scene's objects (their scripts) and the scene to the prefabs:
+        // the scene's objects get their file first.
+        if (!shared.empty())
+        {
+            const EngineString scenePath(name.c_str());
+            GetPersistentManager().InsertPathName(scenePath, true);
+            for (const TestObjectToWrite& entry : objects)
+                GetPersistentManager().AssignObjectToPath(entry.object->GetInstanceID(), scenePath, entry.localID);
+        }
+        if (!WriteObjects("sharedassets" + std::to_string(index) + ".assets", shared) || !WriteObjects(name, objects))
             return false;
     }
     return true;

@@ -11,6 +11,9 @@ public static class GameContent
         content.Settings.screenHeight = 960;
         content.Settings.layers[0] = "UI";
         content.TextResources(GameNames.TableFolder, "Tables");
+        // Tables of their own for the tests, under their own folder.
+        if (content.Option("fixtures") == "1")
+            content.TextResources(DataTableLoader.FixtureTableFolder, "Fixtures");
         GameStateContent.AddSettings(content);
 
         content.Scene("Main");

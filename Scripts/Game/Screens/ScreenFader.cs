@@ -7,9 +7,9 @@ public class ScreenFader : MonoBehaviour
     // Made with the behaviour, never stored: its background is the fader's own texture.
     [System.NonSerialized] public GUIStyle style = new GUIStyle();
     public Texture2D texture;
-    [System.NonSerialized] public Color currentColor = new Color(1f, 1f, 1f, 0f);
-    [System.NonSerialized] public Color targetColor = new Color(0f, 0f, 0f, 0f);
-    [System.NonSerialized] public Color stepColor = new Color(0f, 0f, 0f, 0f);
+    public Color currentColor = new Color(1f, 1f, 1f, 0f);
+    public Color targetColor = new Color(0f, 0f, 0f, 0f);
+    public Color stepColor = new Color(0f, 0f, 0f, 0f);
     public int guiDepth = -1000;
     bool isFading;
     bool isPaused;

@@ -13,6 +13,8 @@ public class DataTableLoader : MonoBehaviour
     public static DataTableLoader instance;
     // The resource folder of the tables (a test fixture points it at tables of its own).
     public static string tableFolderPrefix = GameNames.TableFolder;
+    // Where the data tool puts the fixture tables (`-option fixtures=1`).
+    public const string FixtureTableFolder = "Fixture/";
 
     public static DataTableLoader GetDataTableLoader()
     {

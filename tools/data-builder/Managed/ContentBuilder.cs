@@ -33,6 +33,20 @@ public sealed class ContentBuilder
         }
     }
 
+    // A shader made from a file of the content folder (a path relative to it), listed under the
+    // name its text declares, so Shader.Find finds it in the player.
+    public KestoEngine.Shader Shader(string file)
+    {
+        return Internal_Shader(file);
+    }
+
+    // Makes the game object (with those below it) a prefab that Resources.Load(path) finds; it
+    // leaves the scene.
+    public void Prefab(string path, KestoEngine.GameObject gameObject)
+    {
+        Internal_Prefab(path, gameObject);
+    }
+
     // The value of -option NAME=VALUE, or null when the tool was not given it.
     public string Option(string name)
     {
@@ -50,4 +64,10 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern string[] Internal_ListFiles(string folder);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.Shader Internal_Shader(string file);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_Prefab(string path, KestoEngine.GameObject gameObject);
 }
