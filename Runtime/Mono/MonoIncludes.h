@@ -29,6 +29,8 @@ extern "C"
     void mono_threads_exit_gc_unsafe_region(void* cookie, void** stackdata);
     void* mono_threads_enter_gc_safe_region_unbalanced(void** stackdata);
     void mono_threads_exit_gc_safe_region_unbalanced(void* cookie, void** stackdata);
+    // Takes the calling thread off the runtime's thread list (mono_thread_detach leaves it there).
+    void mono_thread_info_detach(void);
     // The start of a class's static storage in the current domain, which never moves.
     void* mono_vtable_get_static_field_data(MonoVTable* vtable);
 }

@@ -50,7 +50,11 @@ bool DetachScriptingThread()
         {
             if (--slot.count == 0)
             {
+                // A detached thread that stays on the runtime's list counts as running managed
+                // code: every later collection would wait for it to reach a safe point, which a
+                // thread back in native code (the mixer's wait, the loader's sleep) never does.
                 mono_thread_detach(slot.thread);
+                mono_thread_info_detach();
                 slot = AttachedThread();
             }
             return true;

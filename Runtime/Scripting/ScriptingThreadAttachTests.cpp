@@ -4,6 +4,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
 #include "Runtime/Scripting/ScriptingThreadAttach.h"
 
@@ -93,4 +97,50 @@ TEST_F(ScriptingThreadAttach, AFifthThreadGetsNoSlotAndAFreedSlotIsReused)
     });
     again.join();
     EXPECT_NE(ThreadId(0), later);
+}
+
+// A thread that attached and detached lives on in native code (the audio mixer between its
+// script filters): a collection must not wait for it.
+TEST_F(ScriptingThreadAttach, ACollectionReturnsWhileADetachedThreadWaitsInNativeCode)
+{
+    MonoDomain* domain = mono_domain_get();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool detached = false, release = false;
+    std::thread worker([&] {
+        AttachScriptingThread(domain);
+        DetachScriptingThread();
+        std::unique_lock<std::mutex> lock(mutex);
+        detached = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return detached; });
+    }
+
+    // A hang here would stop the whole program; the watchdog turns it into a failure.
+    std::atomic<bool> collected(false);
+    std::thread watchdog([&] {
+        for (int i = 0; i < 600 && !collected.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!collected.load())
+        {
+            fprintf(stderr, "a collection waited for a detached thread\n");
+            std::abort();
+        }
+    });
+    {
+        MonoRuntimeCallScope scope;
+        mono_gc_collect(mono_gc_max_generation());
+    }
+    collected.store(true);
+    watchdog.join();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    worker.join();
 }

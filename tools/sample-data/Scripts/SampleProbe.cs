@@ -53,6 +53,16 @@ public class SampleProbe : MonoBehaviour
                 .Append('@').Append(F(touch.position.x)).Append(',').Append(F(touch.position.y));
         }
         Debug.Log(line.ToString());
+        // A collection started from script code, with the loading thread and the engine's other
+        // threads about: it must come back.
+        if (Time.frameCount == 3)
+        {
+            System.GC.Collect();
+            byte[][] garbage = new byte[64][];
+            for (int i = 0; i < 4096; ++i)
+                garbage[i % garbage.Length] = new byte[4096];
+            Debug.Log("script collection done frame=" + Time.frameCount + " generations=" + System.GC.MaxGeneration);
+        }
     }
 
     bool m_CheckedGUIState;
