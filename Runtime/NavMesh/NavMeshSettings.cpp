@@ -71,8 +71,9 @@ void NavMeshSettings::SetOffMeshLinkOccupied(dtPolyHandle link, bool on)
 
 NavMeshSettings* GetNavMeshSettings()
 {
-    Object* manager = GetManagerByIndex(kNavMeshSettings);
-    return manager != nullptr && manager->IsDerivedFrom(NavMeshSettings::GetClassIDStatic()) ? static_cast<NavMeshSettings*>(manager) : nullptr;
+    // A stand-in manager for libraries below navigation carries the same class id, so the id alone
+    // does not make the object a NavMeshSettings.
+    return dynamic_cast<NavMeshSettings*>(GetManagerByIndex(kNavMeshSettings));
 }
 
 KESTO_IMPLEMENT_OBJECT_CLASS(NavMeshSettings)
