@@ -66,7 +66,7 @@ Adjacency BuildAdjacency(const dtTiledMesh& mesh)
     return graph;
 }
 
-int Dijkstra(const Adjacency& graph, int start, int goal, std::vector<float>& distance, std::vector<int>& parent)
+int Dijkstra(const Adjacency& graph, int start, int goal, std::vector<float>& distance, std::vector<int>& parent, long& expanded)
 {
     std::fill(distance.begin(), distance.end(), 1e30f);
     std::fill(parent.begin(), parent.end(), -1);
@@ -82,6 +82,7 @@ int Dijkstra(const Adjacency& graph, int start, int goal, std::vector<float>& di
             break;
         if (top.first > distance[size_t(top.second)])
             continue;
+        expanded++;
         for (const auto& edge : graph.edges[size_t(top.second)])
         {
             const float d = top.first + edge.second;
@@ -163,7 +164,7 @@ int main()
 
     const Adjacency graph = BuildAdjacency(mesh);
     const dtAreaFilter filter;
-    long libraryPolygons = 0, dijkstraPolygons = 0;
+    long libraryPolygons = 0, dijkstraPolygons = 0, libraryExpanded = 0, dijkstraExpanded = 0;
     std::vector<dtPolyHandle> path(16384);
     auto started = std::chrono::steady_clock::now();
     for (const auto& pair : pairs)
@@ -172,9 +173,10 @@ int main()
         const dtPolyHandle goal = mesh.FirstPolyHandleOfTile(mesh.GetTile(0)) | dtPolyHandle(pair.second);
         const float* a = &graph.centres[size_t(pair.first) * 3];
         const float* b = &graph.centres[size_t(pair.second) * 3];
-        int count = 0;
+        int count = 0, done = 0;
         if (NavInProgress(query->BeginPathSearch(start, goal, a, b, &filter)))
-            query->ContinuePathSearch(1 << 20, nullptr);
+            query->ContinuePathSearch(1 << 20, &done);
+        libraryExpanded += done;
         query->FinishPathSearch(path.data(), &count, int(path.size()));
         libraryPolygons += count;
     }
@@ -184,12 +186,12 @@ int main()
     std::vector<int> parent(size_t(polygonCount), -1);
     started = std::chrono::steady_clock::now();
     for (const auto& pair : pairs)
-        dijkstraPolygons += Dijkstra(graph, pair.first, pair.second, distance, parent);
+        dijkstraPolygons += Dijkstra(graph, pair.first, pair.second, distance, parent, dijkstraExpanded);
     const double dijkstraSeconds = Seconds(started);
 
     printf("path searches on %d x %d cells (%d polygons), %d pairs\n", kCells, kCells, polygonCount, kSearches);
-    printf("  sliced search: %.0f searches/s (%ld path polygons)\n", kSearches / librarySeconds, libraryPolygons);
-    printf("  plain Dijkstra: %.0f searches/s (%ld path polygons)\n", kSearches / dijkstraSeconds, dijkstraPolygons);
+    printf("  sliced search: %.0f searches/s (%ld path polygons, %ld polygons expanded)\n", kSearches / librarySeconds, libraryPolygons, libraryExpanded);
+    printf("  plain Dijkstra: %.0f searches/s (%ld path polygons, %ld polygons expanded)\n", kSearches / dijkstraSeconds, dijkstraPolygons, dijkstraExpanded);
     printf("  Dijkstra time / search time: %.2f\n", dijkstraSeconds / librarySeconds);
     dtMeshQuery::Destroy(query);
 

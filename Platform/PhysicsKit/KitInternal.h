@@ -247,6 +247,7 @@ namespace PhysicsKit
         btAlignedObjectArray<Shape*> shapes;
         btAlignedObjectArray<Shape*> releasedShapes;
         uint32_t id = 0;
+        int listIndex = -1; // in the scene's actor list
         uint16_t group = 0;
         uint32_t actorFlags = 0;
         uint32_t bodyFlags = 0;
@@ -382,7 +383,20 @@ namespace PhysicsKit
         int timeStepMethod = 0;
         btAlignedObjectArray<Material*> materials; // by index; null for a released index
         btAlignedObjectArray<Material*> releasedMaterials;
-        btAlignedObjectArray<Actor*> actors;
+        // The live actors in the order they were made (getActors). A release leaves a hole that
+        // the next look at the list closes, so a run of releases stays linear.
+        btAlignedObjectArray<Actor*>& Actors()
+        {
+            if (actorHoles > 0)
+                CloseActorHoles();
+            return actorSlots;
+        }
+        void AddActor(Actor* actor);
+        bool HoldsActor(const Actor& actor) const;
+        void RemoveActor(Actor& actor);
+        void CloseActorHoles();
+        btAlignedObjectArray<Actor*> actorSlots;
+        int actorHoles = 0;
         btAlignedObjectArray<Actor*> releasedActors;
         btAlignedObjectArray<Joint*> joints;
         // The world side of joints; Bullet's shared one would keep kit memory past the SDK.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace PhysicsKitTests
 {
@@ -189,6 +190,41 @@ namespace PhysicsKitTests
         EXPECT_EQ(scene->getNbActors(), 0u);
         for (size_t i = before; i < ErrorCount(); ++i)
             EXPECT_EQ(output.errors[i].code, kErrorInvalidOperation);
+    }
+
+    TEST_F(KitFixture, TheActorListKeepsTheOrderOfCreationAcrossReleases)
+    {
+        std::vector<Actor*> made;
+        for (int i = 0; i < 8; ++i)
+            made.push_back(i % 3 == 0 ? AddDynamicBox(Vec3(float(i) * 3, 5, 0), Vec3(0.5f, 0.5f, 0.5f))
+                                      : AddStaticBox(Vec3(float(i) * 3, -1, 0), Vec3(1, 1, 1)));
+        auto expectList = [&](const std::vector<Actor*>& expected) {
+            ASSERT_EQ(scene->getNbActors(), uint32_t(expected.size()));
+            Actor** actors = scene->getActors();
+            for (size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(actors[i], expected[i]) << i;
+        };
+        // From the middle, the front and the back, with no look at the list between them.
+        scene->releaseActor(*made[3]);
+        scene->releaseActor(*made[0]);
+        scene->releaseActor(*made[7]);
+        scene->releaseActor(*made[5]);
+        expectList({ made[1], made[2], made[4], made[6] });
+        Actor* late = AddStaticBox(Vec3(0, -5, 0), Vec3(1, 1, 1));
+        scene->releaseActor(*made[2]);
+        expectList({ made[1], made[4], made[6], late });
+
+        const size_t before = ErrorCount();
+        scene->releaseActor(*made[3]);
+        EXPECT_EQ(ErrorCount(), before + 1);
+        expectList({ made[1], made[4], made[6], late });
+        // The scene still steps and releases the rest at its end.
+        scene->simulate(0.02f);
+        scene->fetchResults(true);
+        while (scene->getNbActors() > 0)
+            scene->releaseActor(*scene->getActors()[0]);
+        EXPECT_EQ(scene->getActors(), nullptr);
+        EXPECT_EQ(ErrorCount(), before + 1);
     }
 
     TEST_F(KitFixture, ScenesActorsAndShapesAreCounted)

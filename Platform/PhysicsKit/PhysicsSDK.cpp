@@ -182,9 +182,9 @@ namespace PhysicsKit
         for (int s = 0; s < m_Impl->scenes.size(); ++s)
         {
             SceneImpl& scene = *m_Impl->scenes[s]->impl();
-            for (int a = 0; a < scene.actors.size(); ++a)
+            for (int a = 0; a < scene.Actors().size(); ++a)
             {
-                ActorImpl& actor = *scene.actors[a]->impl();
+                ActorImpl& actor = *scene.Actors()[a]->impl();
                 for (int i = 0; i < actor.shapes.size(); ++i)
                     if (actor.shapes[i]->impl()->skeleton == &skeleton)
                         actor.shapes[i]->setCCDSkeleton(nullptr);

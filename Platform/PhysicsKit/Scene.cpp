@@ -169,8 +169,8 @@ namespace PhysicsKit
         brokenJoints.clear();
         KitDelete(fixedBody);
         fixedBody = nullptr;
-        while (actors.size() > 0)
-            owner->releaseActor(*actors[actors.size() - 1]);
+        while (Actors().size() > 0)
+            owner->releaseActor(*Actors()[Actors().size() - 1]);
         for (int i = 0; i < releasedActors.size(); ++i)
             KitDelete(releasedActors[i]);
         for (int i = 0; i < materials.size(); ++i)
@@ -187,7 +187,8 @@ namespace PhysicsKit
         KitDelete(dispatcher);
         KitDelete(configuration);
         KitDelete(static_cast<KitOverlapFilter*>(filter));
-        actors.clear();
+        actorSlots.clear();
+        actorHoles = 0;
         releasedActors.clear();
         materials.clear();
         releasedMaterials.clear();
@@ -216,8 +217,8 @@ namespace PhysicsKit
         m_Impl->gravity = gravity;
         m_Impl->world->setGravity(ToBt(gravity));
         // Bodies with gravity off keep theirs at zero.
-        for (int i = 0; i < m_Impl->actors.size(); ++i)
-            m_Impl->actors[i]->impl()->ApplyBodyFlags();
+        for (int i = 0; i < m_Impl->Actors().size(); ++i)
+            m_Impl->Actors()[i]->impl()->ApplyBodyFlags();
     }
 
     Vec3 Scene::getGravity() const
@@ -300,9 +301,9 @@ namespace PhysicsKit
         btContactSolverInfo& info = world->getSolverInfo();
         info.m_restitutionVelocityThreshold = btMax(0.0f, -kit.bounceThreshold);
         int iterations = 1;
-        for (int i = 0; i < actors.size(); ++i)
+        for (int i = 0; i < Actors().size(); ++i)
         {
-            ActorImpl& a = *actors[i]->impl();
+            ActorImpl& a = *Actors()[i]->impl();
             if (a.body == nullptr)
                 continue;
             iterations = std::max(iterations, int(a.solverIterations));
@@ -332,9 +333,9 @@ namespace PhysicsKit
 
     void SceneImpl::FinishStep(float dt)
     {
-        for (int i = 0; i < actors.size(); ++i)
+        for (int i = 0; i < Actors().size(); ++i)
         {
-            ActorImpl& a = *actors[i]->impl();
+            ActorImpl& a = *Actors()[i]->impl();
             if (a.body == nullptr)
                 continue;
             if (dt > 0)
@@ -379,9 +380,9 @@ namespace PhysicsKit
     void SceneImpl::ForgetShape(const ShapeImpl& shape)
     {
         // Wheels standing on it touch nothing any more.
-        for (int i = 0; wheelShapes > 0 && i < actors.size(); ++i)
+        for (int i = 0; wheelShapes > 0 && i < Actors().size(); ++i)
         {
-            ActorImpl& a = *actors[i]->impl();
+            ActorImpl& a = *Actors()[i]->impl();
             for (int k = 0; k < a.shapes.size(); ++k)
             {
                 WheelImpl* wheel = a.shapes[k]->impl()->wheel;
@@ -466,22 +467,22 @@ namespace PhysicsKit
     uint32_t Scene::getNbActors() const
     {
         SCENE_LIVE(0);
-        return uint32_t(m_Impl->actors.size());
+        return uint32_t(m_Impl->Actors().size());
     }
 
     Actor** Scene::getActors() const
     {
         SCENE_LIVE(nullptr);
-        return m_Impl->actors.size() ? &m_Impl->actors[0] : nullptr;
+        return m_Impl->Actors().size() ? &m_Impl->Actors()[0] : nullptr;
     }
 
     uint32_t Scene::getNbStaticShapes() const
     {
         SCENE_LIVE(0);
         uint32_t count = 0;
-        for (int i = 0; i < m_Impl->actors.size(); ++i)
-            if (m_Impl->actors[i]->impl()->body == nullptr)
-                count += uint32_t(m_Impl->actors[i]->impl()->shapes.size());
+        for (int i = 0; i < m_Impl->Actors().size(); ++i)
+            if (m_Impl->Actors()[i]->impl()->body == nullptr)
+                count += uint32_t(m_Impl->Actors()[i]->impl()->shapes.size());
         return count;
     }
 
@@ -489,9 +490,9 @@ namespace PhysicsKit
     {
         SCENE_LIVE(0);
         uint32_t count = 0;
-        for (int i = 0; i < m_Impl->actors.size(); ++i)
-            if (m_Impl->actors[i]->impl()->body != nullptr)
-                count += uint32_t(m_Impl->actors[i]->impl()->shapes.size());
+        for (int i = 0; i < m_Impl->Actors().size(); ++i)
+            if (m_Impl->Actors()[i]->impl()->body != nullptr)
+                count += uint32_t(m_Impl->Actors()[i]->impl()->shapes.size());
         return count;
     }
 
@@ -692,15 +693,56 @@ namespace PhysicsKit
             s.world->addCollisionObject(a->object, btBroadphaseProxy::StaticFilter,
                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         }
-        s.actors.push_back(actor);
+        s.AddActor(actor);
         return actor;
+    }
+
+    void SceneImpl::AddActor(Actor* actor)
+    {
+        actor->impl()->listIndex = actorSlots.size();
+        actorSlots.push_back(actor);
+    }
+
+    bool SceneImpl::HoldsActor(const Actor& actor) const
+    {
+        const int index = actor.impl()->listIndex;
+        return index >= 0 && index < actorSlots.size() && actorSlots[index] == &actor;
+    }
+
+    void SceneImpl::RemoveActor(Actor& actor)
+    {
+        const int index = actor.impl() != nullptr ? actor.impl()->listIndex : -1;
+        if (index < 0 || index >= actorSlots.size() || actorSlots[index] != &actor)
+            return;
+        actorSlots[index] = nullptr;
+        ++actorHoles;
+        // Holes at the end go at once, so releasing from the back never compacts.
+        while (actorSlots.size() > 0 && actorSlots[actorSlots.size() - 1] == nullptr)
+        {
+            actorSlots.pop_back();
+            --actorHoles;
+        }
+    }
+
+    void SceneImpl::CloseActorHoles()
+    {
+        int kept = 0;
+        for (int i = 0; i < actorSlots.size(); ++i)
+        {
+            Actor* actor = actorSlots[i];
+            if (actor == nullptr)
+                continue;
+            actor->impl()->listIndex = kept;
+            actorSlots[kept++] = actor;
+        }
+        actorSlots.resize(kept);
+        actorHoles = 0;
     }
 
     void Scene::releaseActor(Actor& actor)
     {
         SCENE_LIVE();
-        const int index = m_Impl->actors.findLinearSearch(&actor);
-        if (index == m_Impl->actors.size() || actor.m_Impl == nullptr)
+        if (actor.m_Impl == nullptr || !m_Impl->HoldsActor(actor))
         {
             KIT_ERROR("releaseActor: not a live actor of this scene");
             return;
@@ -713,9 +755,9 @@ namespace PhysicsKit
         else
             m_Impl->world->removeCollisionObject(a->object);
         a->ReleaseAll();
+        m_Impl->RemoveActor(actor);
         KitDelete(a);
         actor.m_Impl = nullptr;
-        RemoveOrdered(m_Impl->actors, index);
         m_Impl->releasedActors.push_back(&actor);
     }
 }

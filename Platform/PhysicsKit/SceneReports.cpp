@@ -170,9 +170,9 @@ namespace PhysicsKit
         };
         btAlignedObjectArray<Event> events;
         btHashMap<OrderedKey, TriggerPair> now;
-        for (int a = 0; a < actors.size(); ++a)
+        for (int a = 0; a < Actors().size(); ++a)
         {
-            ActorImpl& actor = *actors[a]->impl();
+            ActorImpl& actor = *Actors()[a]->impl();
             for (int i = 0; i < actor.shapes.size(); ++i)
             {
                 ShapeImpl& trigger = *actor.shapes[i]->impl();

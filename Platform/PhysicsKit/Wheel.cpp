@@ -216,9 +216,9 @@ namespace PhysicsKit
         if (!(dt > 0))
             return;
         btAlignedObjectArray<TireRow> rows;
-        for (int i = 0; i < actors.size(); ++i)
+        for (int i = 0; i < Actors().size(); ++i)
         {
-            ActorImpl& a = *actors[i]->impl();
+            ActorImpl& a = *Actors()[i]->impl();
             if (a.body == nullptr || a.IsKinematic())
                 continue;
             for (int k = 0; k < a.shapes.size(); ++k)

@@ -1,8 +1,36 @@
 #include "Runtime/Scripting/ScriptingStrings.h"
 
+#include <atomic>
+#include <utility>
+#include <cstring>
 #include "Runtime/Mono/MonoRuntimeCallScope.h"
 
 static PropertyNameResolver s_PropertyNameResolver = nullptr;
+
+namespace
+{
+// The names each thread resolved, found again by their UTF-16 text without the resolver's lock
+// and map. Entries of an older generation are stale: the resolver changed or dropped its ids.
+enum { kCachedNameLength = 32, kCachedNameSets = 32 };
+struct CachedPropertyName
+{
+    uint32_t generation;
+    uint32_t length;
+    int id;
+    uint16_t units[kCachedNameLength];
+};
+std::atomic<uint32_t> s_PropertyNameGeneration{ 1 };
+// Two ways a set: the name found or resolved last comes first.
+thread_local CachedPropertyName t_PropertyNames[kCachedNameSets][2];
+
+uint32_t HashUnits(const uint16_t* units, size_t length)
+{
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < length; i++)
+        hash = (hash ^ units[i]) * 16777619u;
+    return hash;
+}
+} // namespace
 
 bool IsAsciiString16(const uint16_t* units, size_t count)
 {
@@ -73,14 +101,55 @@ bool ScriptingStringToPropertyNameText(MonoString* string, EngineString& out)
 void SetScriptingPropertyNameResolver(PropertyNameResolver resolver)
 {
     s_PropertyNameResolver = resolver;
+    ForgetScriptingPropertyNameIDs();
+}
+
+void ForgetScriptingPropertyNameIDs()
+{
+    s_PropertyNameGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+static int ResolvePropertyName(MonoString* string)
+{
+    EngineString name;
+    if (!ScriptingStringToPropertyNameText(string, name))
+        return -1;
+    return s_PropertyNameResolver != nullptr ? s_PropertyNameResolver(name.c_str()) : -1;
 }
 
 int ScriptingStringToPropertyName(MonoString** string)
 {
-    EngineString name;
-    if (string == nullptr || !ScriptingStringToPropertyNameText(*string, name))
+    if (string == nullptr || *string == nullptr)
         return -1;
-    return s_PropertyNameResolver != nullptr ? s_PropertyNameResolver(name.c_str()) : -1;
+    if (s_PropertyNameResolver == nullptr)
+        return -1;
+    const size_t length = (size_t)mono_string_length(*string);
+    if (length > kCachedNameLength)
+        return ResolvePropertyName(*string);
+
+    const uint16_t* units = (const uint16_t*)mono_string_chars(*string);
+    const uint32_t generation = s_PropertyNameGeneration.load(std::memory_order_acquire);
+    CachedPropertyName* set = t_PropertyNames[HashUnits(units, length) % kCachedNameSets];
+    for (int way = 0; way < 2; way++)
+    {
+        const CachedPropertyName& entry = set[way];
+        if (entry.generation == generation && entry.length == length && memcmp(entry.units, units, length * sizeof(uint16_t)) == 0)
+        {
+            const int id = entry.id;
+            if (way == 1)
+                std::swap(set[0], set[1]);
+            return id;
+        }
+    }
+
+    const int id = ResolvePropertyName(*string);
+    set[1] = set[0];
+    CachedPropertyName& slot = set[0];
+    slot.generation = generation;
+    slot.length = uint32_t(length);
+    slot.id = id;
+    memcpy(slot.units, units, length * sizeof(uint16_t));
+    return id;
 }
 
 static MonoString* EmptyIfNull(MonoString* string)

@@ -20,6 +20,8 @@ bool ScriptingStringToPropertyNameText(MonoString* string, EngineString& out);
 // shader system installs; without one every name gives -1.
 typedef int (*PropertyNameResolver)(const char* name);
 void SetScriptingPropertyNameResolver(PropertyNameResolver resolver);
+// Each thread keeps the ids of the names it resolved; call this when the resolver's ids change.
+void ForgetScriptingPropertyNameIDs();
 int ScriptingStringToPropertyName(MonoString** string);
 
 MonoString* CreateScriptingStringOrEmpty(const char* utf8);

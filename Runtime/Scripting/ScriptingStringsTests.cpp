@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include "Runtime/Mono/ScriptingTestSupport.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
@@ -46,6 +47,55 @@ TEST_F(ScriptingStrings, PropertyNamesNarrowUpTo255UnitsAndNullGivesMinusOne)
     MonoString* name = mono_string_new(mono_domain_get(), "_MainTex");
     EXPECT_EQ(8, ScriptingStringToPropertyName(&name));
     SetScriptingPropertyNameResolver(nullptr);
+}
+
+namespace
+{
+int s_Resolves = 0;
+int CountingResolver(const char* name)
+{
+    ++s_Resolves;
+    return int(strlen(name)) * 10 + (name[0] == 0 ? 0 : name[strlen(name) - 1] % 10);
+}
+int OtherResolver(const char*)
+{
+    return 7;
+}
+} // namespace
+
+TEST_F(ScriptingStrings, PropertyNamesAreResolvedOncePerThreadUntilTheIDsChange)
+{
+    SetScriptingPropertyNameResolver(CountingResolver);
+    s_Resolves = 0;
+    struct Case { const char* text; int expected; };
+    const std::string longName(300, 'q');
+    const Case cases[] = {
+        { "_Shininess", 100 + 's' % 10 },
+        { "_Color", 60 + 'r' % 10 },
+        // Same length as _Color, another text.
+        { "_Colos", 60 + 's' % 10 },
+        { "", 0 },
+        { "_Tint\xC3\xA9", 70 + int(char(0xA9)) % 10 },
+        { longName.c_str(), 3000 + 'q' % 10 },
+    };
+    for (int pass = 0; pass < 3; ++pass)
+        for (const Case& c : cases)
+        {
+            // A fresh managed string each time: the text decides, never the string's address.
+            MonoString* name = mono_string_new(mono_domain_get(), c.text);
+            EXPECT_EQ(c.expected, ScriptingStringToPropertyName(&name)) << c.text << " pass " << pass;
+        }
+    // Only the name too long to keep is resolved on every pass.
+    EXPECT_EQ(6 + 2, s_Resolves);
+
+    MonoString* shininess = mono_string_new(mono_domain_get(), "_Shininess");
+    ForgetScriptingPropertyNameIDs();
+    EXPECT_EQ(100 + 's' % 10, ScriptingStringToPropertyName(&shininess));
+    EXPECT_EQ(6 + 2 + 1, s_Resolves);
+    SetScriptingPropertyNameResolver(OtherResolver);
+    EXPECT_EQ(7, ScriptingStringToPropertyName(&shininess));
+    SetScriptingPropertyNameResolver(nullptr);
+    EXPECT_EQ(-1, ScriptingStringToPropertyName(&shininess));
 }
 
 TEST_F(ScriptingStrings, EngineToManagedNeverGivesNull)

@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Remapper.h"
 
+#include <algorithm>
 #include <climits>
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -21,12 +22,13 @@ int32_t Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identi
             return int32_t(id);
     }
 
-    ObjectToInstance::iterator found = m_ObjectToInstance.find(identifier);
-    if (found != m_ObjectToInstance.end())
+    LocalToInstance& file = m_ObjectToInstance[identifier.serializedFileIndex];
+    LocalToInstance::iterator found = file.find(identifier.localIdentifierInFile);
+    if (found != file.end())
         return found->second;
 
     m_HighestInstanceID += 2;
-    m_ObjectToInstance.insert(std::make_pair(identifier, m_HighestInstanceID));
+    file.insert(std::make_pair(identifier.localIdentifierInFile, m_HighestInstanceID));
     m_InstanceToObject.insert(std::make_pair(m_HighestInstanceID, identifier));
     return m_HighestInstanceID;
 }
@@ -60,13 +62,14 @@ void Remapper::Assign(const SerializedObjectIdentifier& identifier, int32_t inst
     if (identifier.serializedFileIndex < 0 || instanceID == 0)
         return;
     Remove(instanceID);
-    ObjectToInstance::iterator previous = m_ObjectToInstance.find(identifier);
-    if (previous != m_ObjectToInstance.end())
+    LocalToInstance& file = m_ObjectToInstance[identifier.serializedFileIndex];
+    LocalToInstance::iterator previous = file.find(identifier.localIdentifierInFile);
+    if (previous != file.end())
     {
         m_InstanceToObject.erase(previous->second);
-        m_ObjectToInstance.erase(previous);
+        file.erase(previous);
     }
-    m_ObjectToInstance.insert(std::make_pair(identifier, instanceID));
+    file.insert(std::make_pair(identifier.localIdentifierInFile, instanceID));
     m_InstanceToObject.insert(std::make_pair(instanceID, identifier));
     RaiseHighestInstanceID(instanceID);
 }
@@ -76,32 +79,50 @@ void Remapper::Remove(int32_t instanceID)
     InstanceToObject::iterator found = m_InstanceToObject.find(instanceID);
     if (found == m_InstanceToObject.end())
         return;
-    m_ObjectToInstance.erase(found->second);
+    EraseIdentifier(found->second);
     m_InstanceToObject.erase(found);
+}
+
+void Remapper::EraseIdentifier(const SerializedObjectIdentifier& identifier)
+{
+    ObjectToInstance::iterator file = m_ObjectToInstance.find(identifier.serializedFileIndex);
+    if (file == m_ObjectToInstance.end())
+        return;
+    file->second.erase(identifier.localIdentifierInFile);
+    if (file->second.empty())
+        m_ObjectToInstance.erase(file);
+}
+
+void Remapper::SortedPairsOfFile(int32_t fileIndex, dynamic_array<std::pair<int32_t, int32_t> >& pairs) const
+{
+    ObjectToInstance::const_iterator file = m_ObjectToInstance.find(fileIndex);
+    if (file == m_ObjectToInstance.end())
+        return;
+    pairs.reserve(file->second.size());
+    for (const LocalToInstance::value_type& pair : file->second)
+        pairs.push_back(std::make_pair(pair.first, pair.second));
+    std::sort(pairs.begin(), pairs.end());
 }
 
 void Remapper::RemoveCompleteFile(int32_t fileIndex, dynamic_array<int32_t>* removed)
 {
-    ObjectToInstance::iterator begin = m_ObjectToInstance.lower_bound(SerializedObjectIdentifier(fileIndex, INT32_MIN));
-    ObjectToInstance::iterator end = m_ObjectToInstance.lower_bound(SerializedObjectIdentifier(fileIndex + 1, INT32_MIN));
-    if (fileIndex == INT32_MAX)
-        end = m_ObjectToInstance.end();
-    for (ObjectToInstance::iterator i = begin; i != end; ++i)
+    dynamic_array<std::pair<int32_t, int32_t> > pairs(kMemTempAlloc);
+    SortedPairsOfFile(fileIndex, pairs);
+    for (const std::pair<int32_t, int32_t>& pair : pairs)
     {
-        if (i->first.serializedFileIndex != fileIndex)
-            ErrorString("i->first.serializedFileIndex != serializedFileIndex");
-        m_InstanceToObject.erase(i->second);
+        m_InstanceToObject.erase(pair.second);
         if (removed != nullptr)
-            removed->push_back(i->second);
+            removed->push_back(pair.second);
     }
-    m_ObjectToInstance.erase(begin, end);
+    m_ObjectToInstance.erase(fileIndex);
 }
 
 void Remapper::GetAllInstanceIDsOfFile(int32_t fileIndex, dynamic_array<int32_t>& ids) const
 {
-    ObjectToInstance::const_iterator i = m_ObjectToInstance.lower_bound(SerializedObjectIdentifier(fileIndex, INT32_MIN));
-    for (; i != m_ObjectToInstance.end() && i->first.serializedFileIndex == fileIndex; ++i)
-        ids.push_back(i->second);
+    dynamic_array<std::pair<int32_t, int32_t> > pairs(kMemTempAlloc);
+    SortedPairsOfFile(fileIndex, pairs);
+    for (const std::pair<int32_t, int32_t>& pair : pairs)
+        ids.push_back(pair.second);
 }
 
 bool Remapper::PreallocateIDs(int32_t fileIndex, int32_t largestLocalID)

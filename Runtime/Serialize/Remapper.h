@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include "Runtime/BaseClasses/LocalSerializedObjectIdentifier.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -60,12 +59,19 @@ public:
     // Raises the highest ID to at least the value; never lowers it.
     void RaiseHighestInstanceID(int32_t value);
 
-    size_t size() const { return m_ObjectToInstance.size(); }
+    size_t size() const { return m_InstanceToObject.size(); }
 
 private:
-    typedef std::map<SerializedObjectIdentifier, int32_t> ObjectToInstance;
-    // Looked up once per object read and per reference resolved: hashed, never walked in order.
+    // Both directions are hashed: looked up once per object read and per reference resolved.
+    // The pairs of one file sit together so a file is dropped or listed without a walk of the
+    // others; listings are sorted by local ID.
+    typedef std::unordered_map<int32_t, int32_t> LocalToInstance;
+    typedef std::unordered_map<int32_t, LocalToInstance> ObjectToInstance;
     typedef std::unordered_map<int32_t, SerializedObjectIdentifier> InstanceToObject;
+
+    void EraseIdentifier(const SerializedObjectIdentifier& identifier);
+    // The file's pairs, ordered by local ID.
+    void SortedPairsOfFile(int32_t fileIndex, dynamic_array<std::pair<int32_t, int32_t> >& pairs) const;
 
     ObjectToInstance m_ObjectToInstance;
     InstanceToObject m_InstanceToObject;

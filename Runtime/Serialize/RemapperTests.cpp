@@ -76,6 +76,40 @@ TEST(Remapper, RemovingAFileLeavesTheOthers)
     EXPECT_EQ(3u, rest.size());
 }
 
+TEST(Remapper, FileListingsFollowLocalIDsWhateverTheOrderOfArrival)
+{
+    Remapper remapper;
+    const int32_t locals[] = { 40, -3, 7, 1000000, 1, 12 };
+    for (int32_t local : locals)
+        remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(5, local));
+    remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(4, 2));
+    // Reassigning an ID moves it within the file; the old pair of that ID is dropped.
+    remapper.Assign(SerializedObjectIdentifier(5, 8), remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(5, 40)));
+
+    const int32_t expectedLocals[] = { -3, 1, 7, 8, 12, 1000000 };
+    dynamic_array<int32_t> listed;
+    remapper.GetAllInstanceIDsOfFile(5, listed);
+    ASSERT_EQ(6u, listed.size());
+    for (size_t i = 0; i < listed.size(); ++i)
+    {
+        SerializedObjectIdentifier found;
+        ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(listed[i], found));
+        EXPECT_EQ(SerializedObjectIdentifier(5, expectedLocals[i]), found);
+    }
+
+    dynamic_array<int32_t> removed;
+    remapper.RemoveCompleteFile(5, &removed);
+    ASSERT_EQ(listed.size(), removed.size());
+    for (size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(listed[i], removed[i]);
+    EXPECT_EQ(1u, remapper.size());
+    // A forgotten pair gets a new ID; the other file keeps its own.
+    EXPECT_GT(remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(5, 7)), remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(4, 2)));
+    dynamic_array<int32_t> none;
+    remapper.GetAllInstanceIDsOfFile(6, none);
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(Remapper, RaisingTheHighestIDNeverLowersIt)
 {
     Remapper remapper;

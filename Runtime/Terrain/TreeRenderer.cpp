@@ -295,7 +295,8 @@ void TreeRenderer::Render(Camera& camera, const dynamic_array<Light*>& lights, c
     const Vector3f forward = cameraTransform != nullptr ? cameraTransform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
     ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), m_Frustum);
 
-    dynamic_array<TreePartitionNode*> previous(kMemTempAlloc);
+    // Swapped into the members, which outlive the frame: never on the temporary stack.
+    dynamic_array<TreePartitionNode*> previous(m_VisibleLeaves.get_label());
     for (TreePartitionNode* leaf : m_VisibleLeaves)
         if (leaf->billboardState == 1)
             leaf->billboardState = -1;
@@ -317,7 +318,7 @@ void TreeRenderer::Render(Camera& camera, const dynamic_array<Light*>& lights, c
     if (args.maxMeshTrees >= 0 && m_MeshTrees.size() > size_t(args.maxMeshTrees))
     {
         const size_t over = m_MeshTrees.size() - size_t(args.maxMeshTrees);
-        dynamic_array<TreeInstance> kept(kMemTempAlloc);
+        dynamic_array<TreeInstance> kept(m_MeshTrees.get_label());
         size_t moved = 0;
         for (const TreeInstance& tree : m_MeshTrees)
         {

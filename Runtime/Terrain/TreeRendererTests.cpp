@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/BaseClasses/Transform.h"
@@ -264,6 +265,30 @@ TEST_F(TreeRendererTest, MeshTreeLimitLightsAndTheImposterAtlas)
     EXPECT_EQ(renders + 1, imposters->GetRenderCount());
     renderer.InvalidateImposters();
     EXPECT_FALSE(std::isfinite(imposters->GetAngleX()));
+}
+
+TEST_F(TreeRendererTest, TheListsKeptBetweenFramesStayOffTheTemporaryStack)
+{
+    for (int i = 0; i < 40; ++i)
+        PlantAt(10 + float(i) * 0.5f);
+    TreeRenderer& renderer = NewRenderer();
+    Camera& camera = Viewer();
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    TreeRenderArguments args;
+    // A limit below the visible count makes the renderer rebuild its mesh list each frame.
+    args.maxMeshTrees = 3;
+    StackAllocator* stack = GetMemoryManager().GetCurrentThreadTempAllocator();
+    const size_t before = stack != nullptr ? stack->GetAllocatedMemorySize() : 0;
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        renderer.Render(camera, lights, args);
+        if (stack != nullptr)
+            EXPECT_EQ(before, stack->GetAllocatedMemorySize()) << "frame " << frame;
+    }
+    EXPECT_EQ(3u, renderer.GetMeshTrees().size());
+    EXPECT_FALSE(renderer.GetBillboards().empty());
+    EXPECT_NE(kMemTempAlloc, renderer.GetMeshTrees().get_label());
+    EXPECT_NE(kMemTempAlloc, renderer.GetVisibleLeaves().get_label());
 }
 
 TEST_F(TreeRendererTest, PrototypesWithoutASlotAreDrawnAsMeshes)

@@ -69,6 +69,7 @@ namespace ShaderLang
             env = nullptr;
         }
         CleanupFastPropertyNames();
+        ForgetScriptingPropertyNameIDs();
         ClearTagRegistry();
         CleanupShaderKeywords();
         ResetShaderLangCaches();

@@ -113,6 +113,7 @@ dtResult dtMeshQuery::BeginPathSearch(dtPolyHandle startRef, dtPolyHandle endRef
     dtCopy(start->pos, startPos);
     start->cost = 0.0f;
     start->total = dtDistance(endPos, closest) * kHeuristicScale;
+    start->heuristic = start->total;
     start->id = startRef;
     start->parentAndFlags = NAV_NODE_OPEN;
     m_OpenList->Push(start);
@@ -181,7 +182,8 @@ dtResult dtMeshQuery::ContinuePathSearch(int maxIter, int* doneIters)
                 m_Search.status |= NAV_OUT_OF_NODES;
                 continue;
             }
-            if (!node->IsOpen() && !node->IsClosed())
+            const bool reached = node->IsOpen() || node->IsClosed();
+            if (!reached)
             {
                 float left[3], right[3];
                 if (NavFailed(PortalOnResolved(bestTile, *bestPoly, best->id, neighbourTile, *neighbourPoly, neighbourRef, left, right)))
@@ -206,11 +208,14 @@ dtResult dtMeshQuery::ContinuePathSearch(int maxIter, int* doneIters)
                 cost += dtDistance(m_Search.endPos, node->pos) * CostPerUnit(neighbourTile, *neighbourPoly, filter);
                 heuristic = 0.0f;
             }
+            else if (reached)
+                heuristic = node->heuristic;
             else
             {
                 float closest[3];
                 ClosestPointOnPolygon(neighbourRef, m_Search.endPos, closest);
                 heuristic = dtDistance(m_Search.endPos, closest) * kHeuristicScale;
+                node->heuristic = heuristic;
             }
             if (heuristic < m_Search.lastBestNodeCost)
             {
@@ -218,7 +223,7 @@ dtResult dtMeshQuery::ContinuePathSearch(int maxIter, int* doneIters)
                 m_Search.lastBestNode = node;
             }
             const float total = cost + heuristic;
-            if ((node->IsOpen() || node->IsClosed()) && total >= node->total)
+            if (reached && total >= node->total)
                 continue;
             node->SetParent(m_NodePool->NodeIndexOf(best));
             node->id = neighbourRef;

@@ -76,6 +76,7 @@ dtSearchNode* dtSearchNodePool::GetNode(dtPolyHandle id)
     dtSearchNode& node = m_Nodes[index];
     node.cost = 0.0f;
     node.total = 0.0f;
+    node.heuristic = 0.0f;
     node.parentAndFlags = 0;
     node.id = id;
     m_Next[index] = m_First[bucket];

@@ -14,6 +14,8 @@ struct dtSearchNode
     float pos[3];
     float cost;
     float total;
+    // The estimate to the goal, set when the search first reaches the node.
+    float heuristic;
     uint32_t parentAndFlags;
     dtPolyHandle id;
 
