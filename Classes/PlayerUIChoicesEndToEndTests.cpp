@@ -29,15 +29,9 @@ namespace
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", lines.c_str(), expected.c_str());
             return 1;
         }
-        for (const char* error : { "Unable to find", "Exception", "Failed to call function", "Input session step skipped",
-                 "The slider has neither" })
-        {
-            if (log.find(error) != std::string::npos)
-            {
-                fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
-                return 1;
-            }
-        }
+        if (LogReportsAny(log, { "Unable to find", "Exception", "Failed to call function", "Input session step skipped",
+            "The slider has neither" }))
+            return 1;
         fprintf(stderr, "e2e: the slider stepped to three quarters and the list picked the other language\n");
         return 0;
     }

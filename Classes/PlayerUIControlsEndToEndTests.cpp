@@ -46,15 +46,9 @@ namespace
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", lines.c_str(), expected.c_str());
             return 1;
         }
-        for (const char* error : { "Unable to find", "Exception", "Failed to call function", "has nothing to tint",
-                 "Input session step skipped" })
-        {
-            if (log.find(error) != std::string::npos)
-            {
-                fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
-                return 1;
-            }
-        }
+        if (LogReportsAny(log, { "Unable to find", "Exception", "Failed to call function", "has nothing to tint",
+            "Input session step skipped" }))
+            return 1;
         fprintf(stderr, "e2e: the button pressed, clicked and slid its marker, and the radio pair switched\n");
         return 0;
     }

@@ -52,14 +52,8 @@ namespace
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", messages.c_str(), expected.c_str());
             return 1;
         }
-        for (const char* error : { "Unable to find", "Exception", "Input session step skipped", "Stale touch" })
-        {
-            if (log.find(error) != std::string::npos)
-            {
-                fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
-                return 1;
-            }
-        }
+        if (LogReportsAny(log, { "Unable to find", "Exception", "Input session step skipped", "Stale touch" }))
+            return 1;
         fprintf(stderr, "e2e: the button clicked, the drop landed and the box heard its tap\n");
         return 0;
     }

@@ -41,14 +41,8 @@ namespace
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", messages.c_str(), expected.c_str());
             return 1;
         }
-        for (const char* error : { "Unable to find", "Exception", "UIScreenRoot.Broadcast" })
-        {
-            if (log.find(error) != std::string::npos)
-            {
-                fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
-                return 1;
-            }
-        }
+        if (LogReportsAny(log, { "Unable to find", "Exception", "UIScreenRoot.Broadcast" }))
+            return 1;
         fprintf(stderr, "e2e: the %s run started in %s\n", run == kFirstRun ? "first" : "second", startLanguage);
         return 0;
     }

@@ -175,6 +175,17 @@ std::string MessagesStartingWith(const std::string& log, const char* prefix)
     return messages;
 }
 
+bool LogReportsAny(const std::string& log, std::initializer_list<const char*> errors)
+{
+    for (const char* error : errors)
+        if (log.find(error) != std::string::npos)
+        {
+            fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
+            return true;
+        }
+    return false;
+}
+
 std::string SampleUIDataFolder()
 {
     const char* build = getenv("KESTO_BUILD_DIR");

@@ -5,6 +5,7 @@
 #include "Runtime/Misc/PNGFileTestSupport.h"
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ std::string LinesStartingWith(const std::string& text, const char* prefix);
 
 // The same with each line's source (from " (Filename:" on) cut off.
 std::string MessagesStartingWith(const std::string& log, const char* prefix);
+
+// Whether the log holds one of the errors; prints "e2e failed: the log reports" and the first
+// one found.
+bool LogReportsAny(const std::string& log, std::initializer_list<const char*> errors);
 
 // The build's UI sample data folder.
 std::string SampleUIDataFolder();
