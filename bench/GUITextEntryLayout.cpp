@@ -80,7 +80,6 @@ T GetStatic(MonoClass* klass, const char* name)
     return value;
 }
 
-
 double Frames(MonoClass* klass, int mode, int frames, int64_t* bytes)
 {
     MonoVTable* vtable = nullptr;

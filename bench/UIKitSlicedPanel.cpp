@@ -56,7 +56,6 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-
 static double Frames(MonoMethod* frames, int count, bool move)
 {
     MonoBoolean moving = move ? 1 : 0;
