@@ -11,37 +11,10 @@ namespace
 {
     const char* const kRun = "e2e-ui-choices";
 
-    std::string SourceDir()
-    {
-        const char* source = getenv("KESTO_SOURCE_DIR");
-        return source ? source : ".";
-    }
-
-    std::string UIDataFolder()
-    {
-        const char* build = getenv("KESTO_BUILD_DIR");
-        return std::string(build != nullptr ? build : ".") + "/SampleDataUI/Data";
-    }
-
-    // The "ui choice" lines, each without its source, in order.
-    std::string ChoiceLines(const std::string& log)
-    {
-        std::string lines;
-        for (size_t at = 0; at < log.size();)
-        {
-            size_t end = log.find('\n', at);
-            std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            if (line.compare(0, 10, "ui choice ") == 0)
-                lines += line.substr(0, line.find(" (Filename:")) + "\n";
-            at = end == std::string::npos ? log.size() : end + 1;
-        }
-        return lines;
-    }
-
     int CheckTheChoiceLines()
     {
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRun));
-        const std::string lines = ChoiceLines(log);
+        const std::string lines = MessagesStartingWith(log, "ui choice ");
         // A fresh run starts in English and the sample's text script switches to Deutsch, so the
         // list (current language first) offers English second. The session's steps reach scripts
         // two frames after their display-link frames: the drag's move at 44 in frame 46, the
@@ -56,15 +29,9 @@ namespace
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", lines.c_str(), expected.c_str());
             return 1;
         }
-        for (const char* error : { "Unable to find", "Exception", "Failed to call function", "Input session step skipped",
-                 "The slider has neither" })
-        {
-            if (log.find(error) != std::string::npos)
-            {
-                fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
-                return 1;
-            }
-        }
+        if (LogReportsAny(log, { "Unable to find", "Exception", "Failed to call function", "Input session step skipped",
+            "The slider has neither" }))
+            return 1;
         fprintf(stderr, "e2e: the slider stepped to three quarters and the list picked the other language\n");
         return 0;
     }
@@ -79,9 +46,7 @@ TEST(PlayerUIChoicesEndToEnd, TheSessionDragsTheSliderAndPicksTheOtherLanguage)
             if (system(("rm -rf '" + home + "'").c_str()) != 0)
                 fprintf(stderr, "could not clear %s\n", home.c_str());
             setenv("XDG_DATA_HOME", home.c_str(), 1);
-            RunSamplePlayerAndExit(kRun, 100, nullptr,
-                { "-datafolder", UIDataFolder(), "-devicesettings", SourceDir() + "/tools/sample-data/SampleUISession.plist" },
-                &CheckTheChoiceLines);
+            RunSamplePlayerAndExit(kRun, 100, nullptr, SampleUISessionArguments(), &CheckTheChoiceLines);
         },
         ::testing::ExitedWithCode(0), "e2e: the slider stepped to three quarters and the list picked the other language");
 }

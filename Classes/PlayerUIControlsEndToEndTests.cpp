@@ -13,37 +13,10 @@ namespace
     const char* const kRun = "e2e-ui-controls";
     const char* const kFinished = "ui control animation finished Sample UI Control Marker x=290\n";
 
-    std::string SourceDir()
-    {
-        const char* source = getenv("KESTO_SOURCE_DIR");
-        return source ? source : ".";
-    }
-
-    std::string UIDataFolder()
-    {
-        const char* build = getenv("KESTO_BUILD_DIR");
-        return std::string(build != nullptr ? build : ".") + "/SampleDataUI/Data";
-    }
-
-    // The "ui control" lines, each without its source, in order.
-    std::string ControlLines(const std::string& log)
-    {
-        std::string lines;
-        for (size_t at = 0; at < log.size();)
-        {
-            size_t end = log.find('\n', at);
-            std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            if (line.compare(0, 11, "ui control ") == 0)
-                lines += line.substr(0, line.find(" (Filename:")) + "\n";
-            at = end == std::string::npos ? log.size() : end + 1;
-        }
-        return lines;
-    }
-
     int CheckTheControlLines()
     {
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRun));
-        std::string lines = ControlLines(log);
+        std::string lines = MessagesStartingWith(log, "ui control ");
         // The slide runs on real time, which the frames do not fix: its end comes once, after the
         // click that started it, in whichever frame.
         const size_t finished = lines.find(kFinished);
@@ -73,15 +46,9 @@ namespace
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", lines.c_str(), expected.c_str());
             return 1;
         }
-        for (const char* error : { "Unable to find", "Exception", "Failed to call function", "has nothing to tint",
-                 "Input session step skipped" })
-        {
-            if (log.find(error) != std::string::npos)
-            {
-                fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
-                return 1;
-            }
-        }
+        if (LogReportsAny(log, { "Unable to find", "Exception", "Failed to call function", "has nothing to tint",
+            "Input session step skipped" }))
+            return 1;
         fprintf(stderr, "e2e: the button pressed, clicked and slid its marker, and the radio pair switched\n");
         return 0;
     }
@@ -93,9 +60,7 @@ TEST(PlayerUIControlsEndToEnd, TheSessionPressesTheButtonAndSwitchesTheRadioPair
     EXPECT_EXIT(
         {
             setenv("XDG_DATA_HOME", (::testing::TempDir() + "e2e-ui-controls-data").c_str(), 1);
-            RunSamplePlayerAndExit(kRun, 70, nullptr,
-                { "-datafolder", UIDataFolder(), "-devicesettings", SourceDir() + "/tools/sample-data/SampleUISession.plist" },
-                &CheckTheControlLines);
+            RunSamplePlayerAndExit(kRun, 70, nullptr, SampleUISessionArguments(), &CheckTheControlLines);
         },
         ::testing::ExitedWithCode(0), "e2e: the button pressed, clicked and slid its marker, and the radio pair switched");
 }

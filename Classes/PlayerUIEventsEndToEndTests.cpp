@@ -12,18 +12,6 @@ namespace
 {
     const char* const kRun = "e2e-ui-events";
 
-    std::string SourceDir()
-    {
-        const char* source = getenv("KESTO_SOURCE_DIR");
-        return source ? source : ".";
-    }
-
-    std::string UIDataFolder()
-    {
-        const char* build = getenv("KESTO_BUILD_DIR");
-        return std::string(build != nullptr ? build : ".") + "/SampleDataUI/Data";
-    }
-
     // The lines starting with one of the prefixes, each without its source, in order.
     std::string Messages(const std::string& log)
     {
@@ -64,14 +52,8 @@ namespace
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", messages.c_str(), expected.c_str());
             return 1;
         }
-        for (const char* error : { "Unable to find", "Exception", "Input session step skipped", "Stale touch" })
-        {
-            if (log.find(error) != std::string::npos)
-            {
-                fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
-                return 1;
-            }
-        }
+        if (LogReportsAny(log, { "Unable to find", "Exception", "Input session step skipped", "Stale touch" }))
+            return 1;
         fprintf(stderr, "e2e: the button clicked, the drop landed and the box heard its tap\n");
         return 0;
     }
@@ -83,9 +65,7 @@ TEST(PlayerUIEventsEndToEnd, TheSessionClicksDragsAndDropsThroughTheEventCameraA
     EXPECT_EXIT(
         {
             setenv("XDG_DATA_HOME", (::testing::TempDir() + "e2e-ui-events-data").c_str(), 1);
-            RunSamplePlayerAndExit(kRun, 60, nullptr,
-                { "-datafolder", UIDataFolder(), "-devicesettings", SourceDir() + "/tools/sample-data/SampleUISession.plist" },
-                &CheckTheEventLines);
+            RunSamplePlayerAndExit(kRun, 60, nullptr, SampleUISessionArguments(), &CheckTheEventLines);
         },
         ::testing::ExitedWithCode(0), "e2e: the button clicked, the drop landed and the box heard its tap");
 }

@@ -16,12 +16,6 @@ namespace
     const char* const kEnglish = "title=Kesto Sample start=Tap to start menu.missing=menu.missing language=English";
     const char* const kDeutsch = "title=Kesto Beispiel start=Zum Starten tippen menu.missing=menu.missing language=Deutsch";
 
-    std::string UIDataFolder()
-    {
-        const char* build = getenv("KESTO_BUILD_DIR");
-        return std::string(build != nullptr ? build : ".") + "/SampleDataUI/Data";
-    }
-
     // Both runs keep their preferences in this folder only.
     void UseTheRunsDataHome(bool fresh)
     {
@@ -36,16 +30,8 @@ namespace
         const char* switchedTexts)
     {
         const std::string log = ReadTextFile(SamplePlayerLogPath(run));
-        const std::string lines = LinesStartingWith(log, "ui text ");
         // Each log line carries its source after the message.
-        std::string messages;
-        for (size_t at = 0; at < lines.size();)
-        {
-            size_t end = lines.find('\n', at);
-            std::string line = lines.substr(at, end - at);
-            messages += line.substr(0, line.find(" (Filename:")) + "\n";
-            at = end == std::string::npos ? lines.size() : end + 1;
-        }
+        const std::string messages = MessagesStartingWith(log, "ui text ");
         const std::string expected = std::string("ui text changed language=") + startLanguage + " heard by Sample Language Receiver\n" +
             "ui text start " + startTexts + "\n" +
             "ui text changed language=" + switchedLanguage + " heard by Sample Language Receiver\n" +
@@ -55,14 +41,8 @@ namespace
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", messages.c_str(), expected.c_str());
             return 1;
         }
-        for (const char* error : { "Unable to find", "Exception", "UIScreenRoot.Broadcast" })
-        {
-            if (log.find(error) != std::string::npos)
-            {
-                fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
-                return 1;
-            }
-        }
+        if (LogReportsAny(log, { "Unable to find", "Exception", "UIScreenRoot.Broadcast" }))
+            return 1;
         fprintf(stderr, "e2e: the %s run started in %s\n", run == kFirstRun ? "first" : "second", startLanguage);
         return 0;
     }
@@ -77,13 +57,13 @@ TEST(PlayerUITextEndToEnd, TheCatalogTranslatesSwitchesAndRemembersTheLanguageFo
     EXPECT_EXIT(
         {
             UseTheRunsDataHome(true);
-            RunSamplePlayerAndExit(kFirstRun, 5, nullptr, { "-datafolder", UIDataFolder() }, &CheckTheFirstRun);
+            RunSamplePlayerAndExit(kFirstRun, 5, nullptr, { "-datafolder", SampleUIDataFolder() }, &CheckTheFirstRun);
         },
         ::testing::ExitedWithCode(0), "e2e: the first run started in English");
     EXPECT_EXIT(
         {
             UseTheRunsDataHome(false);
-            RunSamplePlayerAndExit(kSecondRun, 5, nullptr, { "-datafolder", UIDataFolder() }, &CheckTheSecondRun);
+            RunSamplePlayerAndExit(kSecondRun, 5, nullptr, { "-datafolder", SampleUIDataFolder() }, &CheckTheSecondRun);
         },
         ::testing::ExitedWithCode(0), "e2e: the second run started in Deutsch");
 }

@@ -12,12 +12,6 @@ namespace
     const char* const kFirstRun = "e2e-ui-entry-first";
     const char* const kSecondRun = "e2e-ui-entry-second";
 
-    std::string UIDataFolder()
-    {
-        const char* build = getenv("KESTO_BUILD_DIR");
-        return std::string(build != nullptr ? build : ".") + "/SampleDataUI/Data";
-    }
-
     std::string SessionFile()
     {
         const char* source = getenv("KESTO_SOURCE_DIR");
@@ -38,29 +32,14 @@ namespace
         const std::string log = ReadTextFile(SamplePlayerLogPath(run));
         std::string messages;
         for (const char* prefix : { "ui label ", "ui entry " })
-        {
-            const std::string lines = LinesStartingWith(log, prefix);
-            for (size_t at = 0; at < lines.size();)
-            {
-                size_t end = lines.find('\n', at);
-                std::string line = lines.substr(at, end - at);
-                messages += line.substr(0, line.find(" (Filename:")) + "\n";
-                at = end == std::string::npos ? lines.size() : end + 1;
-            }
-        }
+            messages += MessagesStartingWith(log, prefix);
         if (messages != expected)
         {
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", messages.c_str(), expected.c_str());
             return 1;
         }
-        for (const char* error : { "Unable to find", "Exception", "UITextFont:", "UIPersistentTextEntry:", "the sample glyph texture is missing" })
-        {
-            if (log.find(error) != std::string::npos)
-            {
-                fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
-                return 1;
-            }
-        }
+        if (LogReportsAny(log, { "Unable to find", "Exception", "UITextFont:", "UIPersistentTextEntry:", "the sample glyph texture is missing" }))
+            return 1;
         fprintf(stderr, "e2e: the %s run submitted kesto\n", run == kFirstRun ? "first" : "second");
         return 0;
     }
@@ -86,14 +65,14 @@ TEST(PlayerUITextEntryEndToEnd, TheSessionTypesIntoTheEntryAndTheNextRunStartsWi
     EXPECT_EXIT(
         {
             UseTheRunsDataHome(true);
-            RunSamplePlayerAndExit(kFirstRun, 40, nullptr, { "-datafolder", UIDataFolder(), "-devicesettings", SessionFile() },
+            RunSamplePlayerAndExit(kFirstRun, 40, nullptr, { "-datafolder", SampleUIDataFolder(), "-devicesettings", SessionFile() },
                 &CheckTheFirstRun);
         },
         ::testing::ExitedWithCode(0), "e2e: the first run submitted kesto");
     EXPECT_EXIT(
         {
             UseTheRunsDataHome(false);
-            RunSamplePlayerAndExit(kSecondRun, 40, nullptr, { "-datafolder", UIDataFolder(), "-devicesettings", SessionFile() },
+            RunSamplePlayerAndExit(kSecondRun, 40, nullptr, { "-datafolder", SampleUIDataFolder(), "-devicesettings", SessionFile() },
                 &CheckTheSecondRun);
         },
         ::testing::ExitedWithCode(0), "e2e: the second run submitted kesto");

@@ -166,6 +166,39 @@ std::string LinesStartingWith(const std::string& text, const char* prefix)
     return lines;
 }
 
+std::string MessagesStartingWith(const std::string& log, const char* prefix)
+{
+    std::istringstream in(LinesStartingWith(log, prefix));
+    std::string line, messages;
+    while (std::getline(in, line))
+        messages += line.substr(0, line.find(" (Filename:")) + "\n";
+    return messages;
+}
+
+bool LogReportsAny(const std::string& log, std::initializer_list<const char*> errors)
+{
+    for (const char* error : errors)
+        if (log.find(error) != std::string::npos)
+        {
+            fprintf(stderr, "e2e failed: the log reports \"%s\"\n", error);
+            return true;
+        }
+    return false;
+}
+
+std::string SampleUIDataFolder()
+{
+    const char* build = getenv("KESTO_BUILD_DIR");
+    return std::string(build != nullptr ? build : ".") + "/SampleDataUI/Data";
+}
+
+std::vector<std::string> SampleUISessionArguments()
+{
+    const char* source = getenv("KESTO_SOURCE_DIR");
+    return { "-datafolder", SampleUIDataFolder(), "-devicesettings",
+        std::string(source != nullptr ? source : ".") + "/tools/sample-data/SampleUISession.plist" };
+}
+
 int CountInTextFile(const std::string& path, const std::string& text)
 {
     const std::string all = ReadTextFile(path);

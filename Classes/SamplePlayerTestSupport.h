@@ -5,6 +5,7 @@
 #include "Runtime/Misc/PNGFileTestSupport.h"
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,18 @@ T* FindLoadedObject(const char* name)
 std::string ReadTextFile(const std::string& path);
 // The lines of the text that start with the prefix, each with its line break, in order.
 std::string LinesStartingWith(const std::string& text, const char* prefix);
+
+// The same with each line's source (from " (Filename:" on) cut off.
+std::string MessagesStartingWith(const std::string& log, const char* prefix);
+
+// Whether the log holds one of the errors; prints "e2e failed: the log reports" and the first
+// one found.
+bool LogReportsAny(const std::string& log, std::initializer_list<const char*> errors);
+
+// The build's UI sample data folder.
+std::string SampleUIDataFolder();
+// The player arguments that run the UI sample data with the sample's touch session.
+std::vector<std::string> SampleUISessionArguments();
 
 // How many times the text stands in the file (overlapping ones each count).
 int CountInTextFile(const std::string& path, const std::string& text);

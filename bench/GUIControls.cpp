@@ -9,25 +9,9 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
-#include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
-#include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
-#include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"
-#include "Runtime/ExportGenerated/IMGUI/GUIStyleDrawBindings.h"
-#include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
-#include "Runtime/iPhone/ScreenBindings.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/IMGUIInstall.h"
-#include "Runtime/Misc/DelayedCallManager.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/GUIBench.h"
 
 static const char kSource[] =
     "using System;\n"
@@ -50,28 +34,6 @@ static const char kSource[] =
 
 namespace
 {
-MonoScript* MakeScript(const char* name)
-{
-    MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(115, 0, kMemBaseObject, kRegisterNow));
-    script->SetNames(name, "", "BenchScripts.dll");
-    script->AwakeAfterLoad(4);
-    return script->GetClass() != nullptr ? script : nullptr;
-}
-
-MonoBehaviour* AddBehaviour(MonoScript* script)
-{
-    Kesto::GameObject* gameObject = static_cast<Kesto::GameObject*>(Object::CreateByClassID(1, 0, kMemBaseObject, kRegisterNow));
-    gameObject->Reset();
-    gameObject->AwakeAfterLoad(4);
-    gameObject->Activate();
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(114, 0, kMemBaseObject, kRegisterNow));
-    behaviour->Reset();
-    gameObject->AddComponentInternal(behaviour);
-    behaviour->SetScript(PPtr<MonoScript>(script));
-    behaviour->AwakeAfterLoad(4);
-    return behaviour;
-}
-
 void SetStatic(MonoClass* klass, const char* name, int32_t value)
 {
     mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), mono_class_get_field_from_name(klass, name), &value);
@@ -105,56 +67,9 @@ double Repaints(MonoClass* klass, int mode, int frames)
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? atoi(argv[1]) : 200;
-    const std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-guicontrols-" + std::to_string(getpid());
-    std::string source = project + "/Controls.cs";
-    std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + source + "'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed + "/KestoEngine.dll' '"
-        + source + "'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
+    MonoClass* klass = LoadGUIBench("guicontrols", kSource, "Controls");
+    if (klass == nullptr)
         return 1;
-    }
-
-    // The GUI's and the screen's internal calls, as the player's start-up adds them.
-    AddGUIBindingsRegistration();
-    AddGUILayoutUtilityBindingsRegistration();
-    AddGUIUtilityBindingsRegistration();
-    AddGUISettingsBindingsRegistration();
-    AddGUIStyleDrawBindingsRegistration();
-    AddScreenBindingsRegistration();
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return 1;
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InstallIMGUI();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    if (manager->ReloadAssembly(manager->GetAvailableAssemblies()) != MonoManager::kReloadSucceeded)
-        return 1;
-    DelayedCallManager* calls = static_cast<DelayedCallManager*>(Object::CreateByClassID(98, 0, kMemBaseObject, kRegisterNow));
-    SetManagerByIndex(kDelayedCallManager, calls);
-    InitGUIManager();
-
-    MonoScript* script = MakeScript("Controls");
-    if (script == nullptr || AddBehaviour(script) == nullptr)
-        return 1;
-    MonoClass* klass = script->GetClass();
 
     const double buttons = Repaints(klass, 0, frames);
     const double draws = Repaints(klass, 1, frames);
@@ -164,6 +79,5 @@ int main(int argc, char** argv)
     printf("ratio buttons/draws              %9.2f  (printed, no goal)\n", buttons / draws);
     printf("bytes allocated per steady pass  %9lld  (goal 0)\n", (long long)GetAllocated(klass));
     CleanupGUIManager();
-    system(("rm -rf '" + project + "'").c_str());
     return 0;
 }

@@ -7,21 +7,16 @@
 #include <cstdlib>
 #include <string>
 #include "Classes/ProcessEntry.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Misc/DelayedCallManager.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using System.Collections.Generic; using KestoEngine;\n"
@@ -53,69 +48,12 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-static MonoClass* LoadBenchClass()
-{
-    const std::string managed = ManagedFolder();
-    const std::string game = managed + "/../../ManagedTests/Assembly-CSharp.dll";
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-menu-highlights-" + std::to_string(getpid());
-    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && ln -sf '" + game + "' '" + project + "/Managed/Assembly-CSharp.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + kit + "' -r:'" + game + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return nullptr;
-    }
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return nullptr;
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(4) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchHighlights") : nullptr;
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
-    if (klass == nullptr)
-        fprintf(stderr, "the benchmark class BenchHighlights could not be loaded\n");
-    return klass;
-}
-
-static MonoObject* Call(MonoMethod* method, void** arguments)
-{
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
-    return result;
-}
-
 static double Timed(MonoMethod* method, int rounds, bool longList)
 {
     MonoBoolean value = longList ? 1 : 0;
     void* arguments[] = { &rounds, &value };
     const auto start = std::chrono::steady_clock::now();
-    Call(method, arguments);
+    CallBenchMethod(method, arguments);
     return Seconds(start) / rounds;
 }
 
@@ -129,7 +67,7 @@ int main(int argc, char** argv)
     InstallMaterialClassImplementation();
     InstallMeshClassImplementation();
     InstallRendererClassImplementations();
-    MonoClass* klass = LoadBenchClass();
+    MonoClass* klass = LoadEngineBenchClass("menu-highlights", kSource, "BenchHighlights", true, true);
     if (klass == nullptr)
         return 1;
     TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
@@ -152,7 +90,7 @@ int main(int argc, char** argv)
     MonoMethod* highlights = mono_class_get_method_from_name(klass, "Highlights", 2);
     if (setup == nullptr || highlights == nullptr)
         return 1;
-    Call(setup, nullptr);
+    CallBenchMethod(setup, nullptr);
 
     double longList = 1e9, shortList = 1e9;
     for (int round = 0; round < 3; round++)

@@ -9,21 +9,8 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
-#include "Runtime/BaseClasses/BehaviourManager.h"
-#include "Runtime/ExportGenerated/Audio/AudioSourceBindings.h"
-#include "Runtime/ExportGenerated/Physics/RigidbodyBindings.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Runtime/Misc/DelayedCallManager.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourCoroutines.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScriptManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
-#include "Runtime/Mono/MonoScriptingRuntime.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/TweenBench.h"
 
 static const char kSource[] =
     "using System.Collections;\n"
@@ -94,90 +81,19 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-static double s_Now = 0.0;
-static double Clock() { return s_Now; }
-
-static MonoObject* Call(MonoClass* klass, const char* name, int count, void** arguments)
-{
-    MonoMethod* method = mono_class_get_method_from_name(klass, name, count);
-    MonoObject* exception = nullptr;
-    MonoObject* result = method != nullptr ? mono_runtime_invoke(method, nullptr, arguments, &exception) : nullptr;
-    if (method == nullptr || exception != nullptr)
-        fprintf(stderr, "BenchEvents.%s failed\n", name);
-    return result;
-}
-
 int main(int argc, char** argv)
 {
     const int calls = argc > 1 ? atoi(argv[1]) : 300;
     const int reads = 2000;
-    const std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-tween-events-" + std::to_string(getpid());
-    const std::string firstpass = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + firstpass + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + firstpass + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
+    TweenBench bench;
+    if (!LoadTweenBench("tween-events", kSource, "BenchEvents", bench))
         return 1;
-    }
-    // The tween component's sound and rigidbody steps bind to these.
-    AddAudioSourceBindingsRegistration();
-    AddRigidbodyBindingsRegistration();
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return 1;
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
     InstallCoroutineServices();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(3) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchEvents") : nullptr;
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
-    if (klass == nullptr)
-    {
-        fprintf(stderr, "the benchmark class BenchEvents could not be loaded\n");
-        return 1;
-    }
-    // The script asset that adding a MotionTween by its class name finds.
-    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(115, 0, kMemBaseObject, kRegisterNow));
-    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
-    tweenScript->SetName("MotionTween");
-    tweenScript->AwakeAfterLoad(4);
-    if (tweenScript->GetClass() == nullptr)
-    {
-        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
-        return 1;
-    }
-    RegisterMonoScript(*tweenScript);
-
-    TimeManager::SetRealTimeFunction(&Clock);
-    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(5, 0, kMemBaseObject, kRegisterNow));
-    SetManagerByIndex(kTimeManager, time);
-    DelayedCallManager* delayed = static_cast<DelayedCallManager*>(Object::CreateByClassID(98, 0, kMemBaseObject, kRegisterNow));
-    SetManagerByIndex(kDelayedCallManager, delayed);
+    MonoClass* klass = bench.klass;
+    TimeManager* time = bench.time;
 
     time->Update();
-    MonoObject* stored = Call(klass, "Setup", 0, nullptr);
+    MonoObject* stored = CallBenchStatic(klass, "Setup", 0, nullptr);
     if (stored == nullptr || *static_cast<int*>(mono_object_unbox(stored)) != 27)
     {
         fprintf(stderr, "the event does not hold 27 parameters\n");
@@ -188,7 +104,7 @@ int main(int argc, char** argv)
     double best[4] = { 1e9, 1e9, 1e9, 1e9 };
     for (int round = 0; round < 5; round++)
     {
-        MonoObject* measured = Call(klass, "Measure", 2, measureArguments);
+        MonoObject* measured = CallBenchStatic(klass, "Measure", 2, measureArguments);
         if (measured == nullptr)
             return 1;
         const double* seconds = reinterpret_cast<const double*>(mono_array_addr_with_size(reinterpret_cast<MonoArray*>(measured), sizeof(double), 0));

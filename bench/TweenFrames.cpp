@@ -8,20 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
-#include "Runtime/BaseClasses/BehaviourManager.h"
-#include "Runtime/ExportGenerated/Audio/AudioSourceBindings.h"
-#include "Runtime/ExportGenerated/Physics/RigidbodyBindings.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Runtime/Misc/DelayedCallManager.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScriptManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
-#include "Runtime/Mono/MonoScriptingRuntime.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/EngineBench.h"
+#include "bench/TweenBench.h"
 
 static const char kSource[] =
     "using System.Collections;\n"
@@ -49,59 +36,21 @@ static const char kSource[] =
     "  public static int Running() { return MotionTween.runningTweens.Count; }\n"
     "}\n";
 
-static double s_Now = 0.0;
-static double Clock() { return s_Now; }
-
-static MonoObject* Call(MonoClass* klass, const char* name, int count, void** arguments)
-{
-    MonoMethod* method = mono_class_get_method_from_name(klass, name, count);
-    MonoObject* exception = nullptr;
-    MonoObject* result = method != nullptr ? mono_runtime_invoke(method, nullptr, arguments, &exception) : nullptr;
-    if (method == nullptr || exception != nullptr)
-        fprintf(stderr, "BenchTweens.%s failed\n", name);
-    return result;
-}
-
 int main(int argc, char** argv)
 {
     int count = 1000;
     const int frames = argc > 1 ? atoi(argv[1]) : 200;
-    // The tween component's sound and rigidbody steps bind to these.
-    AddAudioSourceBindingsRegistration();
-    AddRigidbodyBindingsRegistration();
-    MonoClass* klass = LoadEngineBenchClass("tweens", kSource, "BenchTweens", true);
-    if (klass == nullptr)
+    TweenBench bench;
+    if (!LoadTweenBench("tweens", kSource, "BenchTweens", bench))
         return 1;
-    // The script asset that adding a MotionTween by its class name finds.
-    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(115, 0, kMemBaseObject, kRegisterNow));
-    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
-    tweenScript->SetName("MotionTween");
-    tweenScript->AwakeAfterLoad(4);
-    if (tweenScript->GetClass() == nullptr)
-    {
-        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
-        return 1;
-    }
-    RegisterMonoScript(*tweenScript);
-
-    TimeManager::SetRealTimeFunction(&Clock);
-    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(5, 0, kMemBaseObject, kRegisterNow));
-    SetManagerByIndex(kTimeManager, time);
-    DelayedCallManager* calls = static_cast<DelayedCallManager*>(Object::CreateByClassID(98, 0, kMemBaseObject, kRegisterNow));
-    SetManagerByIndex(kDelayedCallManager, calls);
+    MonoClass* klass = bench.klass;
 
     void* countArgument[] = { &count };
-    Call(klass, "Setup", 1, countArgument);
-    auto frame = [&] {
-        s_Now += 0.02;
-        time->Update();
-        calls->Update(DelayedCallManager::kRunStartupFrame);
-        GetBehaviourManager().Update();
-        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
-    };
+    CallBenchStatic(klass, "Setup", 1, countArgument);
+    auto frame = [&] { StepTweenFrame(bench); };
     // The tweens begin in their first frame.
     frame();
-    MonoObject* running = Call(klass, "Running", 0, nullptr);
+    MonoObject* running = CallBenchStatic(klass, "Running", 0, nullptr);
     const int live = running != nullptr ? *static_cast<int*>(mono_object_unbox(running)) : 0;
     if (live != count)
     {
@@ -114,14 +63,14 @@ int main(int argc, char** argv)
     {
         MonoBoolean tweens = 1;
         void* show[] = { &tweens };
-        Call(klass, "Show", 1, show);
+        CallBenchStatic(klass, "Show", 1, show);
         frame();
         auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; f++)
             frame();
         tweened = std::min(tweened, Seconds(start));
         tweens = 0;
-        Call(klass, "Show", 1, show);
+        CallBenchStatic(klass, "Show", 1, show);
         frame();
         start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; f++)

@@ -9,19 +9,14 @@
 #include <string>
 #include "Classes/ProcessEntry.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -66,65 +61,10 @@ static const char kSource[] =
     "    return kept; }\n"
     "}\n";
 
-// The engine, the UI kit and the source compiled against both, loaded by a scripting manager.
-static MonoClass* LoadChoicesBenchClass()
-{
-    const std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-uikit-choices-" + std::to_string(getpid());
-    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + kit + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return nullptr;
-    }
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return nullptr;
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(3) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchUIChoices") : nullptr;
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
-    if (klass == nullptr)
-        fprintf(stderr, "the benchmark class BenchUIChoices could not be loaded\n");
-    return klass;
-}
-
-static MonoObject* Call(MonoMethod* method, void** arguments)
-{
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
-    return result;
-}
-
 static double Timed(MonoMethod* method, void** arguments, int count)
 {
     const auto start = std::chrono::steady_clock::now();
-    Call(method, arguments);
+    CallBenchMethod(method, arguments);
     return Seconds(start) / count;
 }
 
@@ -139,7 +79,7 @@ int main(int argc, char** argv)
     InstallMeshClassImplementation();
     InstallRendererClassImplementations();
     InstallPhysicsClassImplementations();
-    MonoClass* klass = LoadChoicesBenchClass();
+    MonoClass* klass = LoadEngineBenchClass("uikit-choices", kSource, "BenchUIChoices", true);
     if (klass == nullptr)
         return 1;
     TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
@@ -154,10 +94,10 @@ int main(int argc, char** argv)
     MonoMethod* filter = mono_class_get_method_from_name(klass, "Filter", 2);
     if (setup == nullptr || openAndClose == nullptr || buildLabels == nullptr || filter == nullptr)
         return 1;
-    Call(setup, nullptr);
+    CallBenchMethod(setup, nullptr);
     int warm = 2;
     void* warmArguments[] = { &warm };
-    if (MonoObject* opened = Call(openAndClose, warmArguments))
+    if (MonoObject* opened = CallBenchMethod(openAndClose, warmArguments))
     {
         if (*static_cast<int*>(mono_object_unbox(opened)) != warm)
         {
@@ -165,7 +105,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    Call(buildLabels, warmArguments);
+    CallBenchMethod(buildLabels, warmArguments);
 
     void* roundArguments[] = { &rounds };
     MonoBoolean through = 1, plain = 0;

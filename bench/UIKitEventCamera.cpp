@@ -13,7 +13,6 @@
 #include "Platform/Shell/Touch.h"
 #include "Platform/Shell/View.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -21,13 +20,9 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/iPhone/TouchInput.h"
-#include "bench/ManagedBench.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -55,61 +50,6 @@ static const char kSource[] =
     "    s_Camera.nearestHitOnly = true; return hits;\n"
     "  }\n"
     "}\n";
-
-// The engine, the UI kit and the source compiled against both, loaded by a scripting manager.
-static MonoClass* LoadEventBenchClass()
-{
-    const std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-uikit-events-" + std::to_string(getpid());
-    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + kit + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return nullptr;
-    }
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return nullptr;
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(3) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchUIEvents") : nullptr;
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
-    if (klass == nullptr)
-        fprintf(stderr, "the benchmark class BenchUIEvents could not be loaded\n");
-    return klass;
-}
-
-static MonoObject* Call(MonoMethod* method, void** arguments)
-{
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
-    return result;
-}
 
 namespace
 {
@@ -148,7 +88,7 @@ namespace
             AgeTouches();
             input.ProcessInput();
             const auto start = std::chrono::steady_clock::now();
-            Call(frame, nullptr);
+            CallBenchMethod(frame, nullptr);
             total += Seconds(start);
         }
         return total / frames;
@@ -163,7 +103,7 @@ int main(int argc, char** argv)
     AddShellInternalCallRegistrations();
     InstallPhysicsClassImplementations();
     InstallCameraClassImplementation();
-    MonoClass* klass = LoadEventBenchClass();
+    MonoClass* klass = LoadEngineBenchClass("uikit-events", kSource, "BenchUIEvents", true);
     if (klass == nullptr)
         return 1;
     InstallComponentRequirementHooks();
@@ -187,7 +127,7 @@ int main(int argc, char** argv)
     MonoMethod* raycasts = mono_class_get_method_from_name(klass, "Raycasts", 2);
     if (setup == nullptr || frame == nullptr || raycasts == nullptr)
         return 1;
-    Call(setup, nullptr);
+    CallBenchMethod(setup, nullptr);
     physics->PhysicsFixedStep();
 
     double none = 1e9, touched = 1e9;
@@ -208,7 +148,7 @@ int main(int argc, char** argv)
             MonoBoolean nearestHit = mode == 1;
             void* arguments[] = { &count, &nearestHit };
             const auto start = std::chrono::steady_clock::now();
-            MonoObject* result = Call(raycasts, arguments);
+            MonoObject* result = CallBenchMethod(raycasts, arguments);
             const double seconds = Seconds(start) / count;
             hits[mode] = result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
             (mode == 1 ? nearest : single) = std::min(mode == 1 ? nearest : single, seconds);

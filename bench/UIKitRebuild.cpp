@@ -64,22 +64,12 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-
-static MonoObject* Call(MonoMethod* method, void** arguments)
-{
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
-    return result;
-}
-
 static double Frames(MonoMethod* frames, int count, bool move)
 {
     MonoBoolean moving = move ? 1 : 0;
     void* arguments[] = { &count, &moving };
     const auto start = std::chrono::steady_clock::now();
-    Call(frames, arguments);
+    CallBenchMethod(frames, arguments);
     return Seconds(start) / count;
 }
 
@@ -106,7 +96,7 @@ int main(int argc, char** argv)
         return 1;
     int count = 1000;
     void* setupArguments[] = { &count };
-    Call(setup, setupArguments);
+    CallBenchMethod(setup, setupArguments);
     Frames(run, 5, false);
     Frames(run, 5, true);
 
@@ -118,7 +108,7 @@ int main(int argc, char** argv)
     }
     int hundred = 100;
     void* byteArguments[] = { &hundred };
-    MonoObject* allocated = Call(bytes, byteArguments);
+    MonoObject* allocated = CallBenchMethod(bytes, byteArguments);
     const long long allocatedBytes = allocated != nullptr ? *static_cast<long long*>(mono_object_unbox(allocated)) : -1;
     printf("1,000 widgets: unchanged frame %8.1f us, moved frame (rebuild and upload) %8.1f us, ratio %6.2f\n",
         unchanged * 1e6, moved * 1e6, moved / unchanged);

@@ -9,14 +9,9 @@
 #include <string>
 #include "Classes/ProcessEntry.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -53,75 +48,13 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-// The engine, the UI kit and the source compiled against both, loaded by a scripting manager.
-static MonoClass* LoadScrollBenchClass()
-{
-    const std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-uikit-scroll-" + std::to_string(getpid());
-    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + kit + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return nullptr;
-    }
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return nullptr;
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(3) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchUIScroll") : nullptr;
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
-    if (klass == nullptr)
-        fprintf(stderr, "the benchmark class BenchUIScroll could not be loaded\n");
-    return klass;
-}
-
-static MonoObject* Call(MonoMethod* method, void** arguments)
-{
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
-    return result;
-}
-
-static double TimeCall(MonoMethod* method, void** arguments, int count)
-{
-    const auto start = std::chrono::steady_clock::now();
-    Call(method, arguments);
-    return Seconds(start) / count;
-}
-
 int main(int argc, char** argv)
 {
     int frames = argc > 1 ? atoi(argv[1]) : 200;
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     AddShellInternalCallRegistrations();
-    MonoClass* klass = LoadScrollBenchClass();
+    MonoClass* klass = LoadEngineBenchClass("uikit-scroll", kSource, "BenchUIScroll", true);
     if (klass == nullptr)
         return 1;
     TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
@@ -133,7 +66,7 @@ int main(int argc, char** argv)
         return 1;
     int count = 500;
     void* setupArguments[] = { &count };
-    Call(setup, setupArguments);
+    CallBenchMethod(setup, setupArguments);
     time->Update();
 
     double gliding = 1e9, resting = 1e9;
@@ -142,8 +75,8 @@ int main(int argc, char** argv)
         MonoBoolean yes = 1, no = 0;
         void* glideArguments[] = { &frames, &yes };
         void* restArguments[] = { &frames, &no };
-        gliding = std::min(gliding, TimeCall(step, glideArguments, frames));
-        resting = std::min(resting, TimeCall(step, restArguments, frames));
+        gliding = std::min(gliding, TimeBenchCall(step, glideArguments, frames));
+        resting = std::min(resting, TimeBenchCall(step, restArguments, frames));
     }
 
     int springCount = frames * 10;
@@ -153,8 +86,8 @@ int main(int argc, char** argv)
     double longStep = 1e9, shortStep = 1e9;
     for (int round = 0; round < 3; round++)
     {
-        longStep = std::min(longStep, TimeCall(springs, secondArguments, springCount));
-        shortStep = std::min(shortStep, TimeCall(springs, frameArguments, springCount));
+        longStep = std::min(longStep, TimeBenchCall(springs, secondArguments, springCount));
+        shortStep = std::min(shortStep, TimeBenchCall(springs, frameArguments, springCount));
     }
     printf("500-item scroll area frame: gliding %8.2f us, at rest %8.2f us, ratio %6.2f\n", gliding * 1e6, resting * 1e6, gliding / resting);
     printf("UIMath.SpringStep: 1 s %8.3f us, 1/60 s %8.3f us, ratio %6.2f\n", longStep * 1e6, shortStep * 1e6, longStep / shortStep);

@@ -9,14 +9,9 @@
 #include <string>
 #include "Classes/ProcessEntry.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -49,75 +44,13 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-// The engine, the UI kit and the source compiled against both, loaded by a scripting manager.
-static MonoClass* LoadTweenBenchClass()
-{
-    const std::string managed = ManagedFolder();
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-uikit-tweens-" + std::to_string(getpid());
-    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + kit + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return nullptr;
-    }
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return nullptr;
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(3) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchUITweens") : nullptr;
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
-    if (klass == nullptr)
-        fprintf(stderr, "the benchmark class BenchUITweens could not be loaded\n");
-    return klass;
-}
-
-static MonoObject* Call(MonoMethod* method, void** arguments)
-{
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
-    return result;
-}
-
-static double TimeCall(MonoMethod* method, void** arguments, int count)
-{
-    const auto start = std::chrono::steady_clock::now();
-    Call(method, arguments);
-    return Seconds(start) / count;
-}
-
 int main(int argc, char** argv)
 {
     int frames = argc > 1 ? atoi(argv[1]) : 50;
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     AddShellInternalCallRegistrations();
-    MonoClass* klass = LoadTweenBenchClass();
+    MonoClass* klass = LoadEngineBenchClass("uikit-tweens", kSource, "BenchUITweens", true);
     if (klass == nullptr)
         return 1;
     TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
@@ -130,11 +63,11 @@ int main(int argc, char** argv)
         return 1;
     int count = 500;
     void* setupArguments[] = { &count };
-    Call(setup, setupArguments);
+    CallBenchMethod(setup, setupArguments);
 
     int rate = 50;
     void* rateArguments[] = { &rate };
-    Call(capture, rateArguments);
+    CallBenchMethod(capture, rateArguments);
     time->Update();
     double real = 1e9, scaled = 1e9;
     for (int round = 0; round < 3; round++)
@@ -142,8 +75,8 @@ int main(int argc, char** argv)
         MonoBoolean yes = 1, no = 0;
         void* realArguments[] = { &frames, &yes };
         void* scaledArguments[] = { &frames, &no };
-        real = std::min(real, TimeCall(tweens, realArguments, frames));
-        scaled = std::min(scaled, TimeCall(tweens, scaledArguments, frames));
+        real = std::min(real, TimeBenchCall(tweens, realArguments, frames));
+        scaled = std::min(scaled, TimeBenchCall(tweens, scaledArguments, frames));
     }
 
     int springFrames = frames * 4;
@@ -152,13 +85,13 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; round++)
     {
         rate = 1;
-        Call(capture, rateArguments);
+        CallBenchMethod(capture, rateArguments);
         time->Update();
-        second = std::min(second, TimeCall(springs, springArguments, springFrames));
+        second = std::min(second, TimeBenchCall(springs, springArguments, springFrames));
         rate = 60;
-        Call(capture, rateArguments);
+        CallBenchMethod(capture, rateArguments);
         time->Update();
-        short_ = std::min(short_, TimeCall(springs, springArguments, springFrames));
+        short_ = std::min(short_, TimeBenchCall(springs, springArguments, springFrames));
     }
     printf("500 tweens a frame: real time %8.1f us, scaled time %8.1f us, ratio %6.2f\n", real * 1e6, scaled * 1e6, real / scaled);
     printf("one spring frame: 1 s %8.2f us, 1/60 s %8.2f us, ratio %6.2f\n", second * 1e6, short_ * 1e6, second / short_);
