@@ -17,7 +17,7 @@ public static class RoadContent
         "area1", "area2", "frame_0", "frame_1", "frame_2", "sframe_0", "sframe_1", "sframe_2",
         "num_0", "num_1", "num_2", "num_3", "num_4", "num_5", "num_6", "num_7",
         "num_8", "num_9", "numb_0", "numb_1", "numb_2", "numb_3", "numb_4", "numb_5",
-        "numb_6", "numb_7", "numb_8", "numb_9", "preview",
+        "numb_6", "numb_7", "numb_8", "numb_9", "preview", "white",
     };
     static readonly Color[] UIColours = {
         new Color(1f, 0.5f, 0f), new Color(0f, 0.75f, 0.25f), new Color(0.1f, 0.15f, 0.35f), new Color(0.5f, 0.5f, 0.55f),
@@ -31,6 +31,7 @@ public static class RoadContent
         new Color(0.9f, 0.9f, 0.9f), new Color(1f, 1f, 1f), new Color(0.1f, 0f, 0f), new Color(0.2f, 0f, 0f),
         new Color(0.3f, 0f, 0f), new Color(0.4f, 0f, 0f), new Color(0.5f, 0f, 0f), new Color(0.6f, 0f, 0f),
         new Color(0.7f, 0f, 0f), new Color(0.8f, 0f, 0f), new Color(0.9f, 0f, 0f), new Color(1f, 0f, 0f), new Color(0.8f, 0.6f, 0.3f),
+        new Color(1f, 1f, 1f),
     };
     // The creature atlas of the first pictures and icons.
     static readonly string[] CreatureCells = { "mk0001_ico", "mk0001_sic", "mk0004_pic", "mk0004_ico", "mk0004_sic" };
@@ -66,7 +67,12 @@ public static class RoadContent
         content.Prefab(ScreenHelper.IconFramePath, Sprite(null, "IconFrame", "frame_0", 0f, 0f, 96f, 96f, 4));
         content.Prefab(ScreenHelper.SmallIconFramePath, Sprite(null, "SmallIconFrame", "sframe_0", 0f, 0f, 48f, 48f, 4));
         helper.uiRoot = uiRoot;
-        helper.overlay.AddComponent<UISpriteWidget>().atlas = uiAtlas;
+        // The overlay: clear until a screen fades it, above everything.
+        UISpriteWidget cover = helper.overlay.AddComponent<UISpriteWidget>();
+        cover.atlas = uiAtlas;
+        cover.spriteName = "white";
+        cover.color = new Color(1f, 1f, 1f, 0f);
+        cover.depth = 20;
 
         // The logos: the first has a disabled alpha tween, so its hold runs the full 4 s.
         GameObject logo = Child(uiRoot, "Logo");
