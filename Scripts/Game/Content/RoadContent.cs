@@ -67,6 +67,9 @@ public static class RoadContent
         content.Prefab(ScreenHelper.IconFramePath, Sprite(null, "IconFrame", "frame_0", 0f, 0f, 96f, 96f, 4));
         content.Prefab(ScreenHelper.SmallIconFramePath, Sprite(null, "SmallIconFrame", "sframe_0", 0f, 0f, 48f, 48f, 4));
         helper.uiRoot = uiRoot;
+        // The event camera: taps reach the entries' colliders.
+        if (helper.uiCamera.GetComponent<UICamera>() == null)
+            helper.uiCamera.gameObject.AddComponent<UICamera>();
         // The overlay: clear until a screen fades it, above everything.
         UISpriteWidget cover = helper.overlay.AddComponent<UISpriteWidget>();
         cover.atlas = uiAtlas;
