@@ -4,8 +4,11 @@ using KestoEngine;
 // the UI atlas they draw from, the creature atlas of the first pictures, the icon frames, the
 // logo and page prefabs with every field, child and entry their screens read.
 //
-// One unit is one pixel from the screen's centre, y up. Depth: logos 0, page backgrounds 1,
-// page parts 2 and above, so a page covers the logos and the counter check object.
+// One unit is one pixel from the screen's centre, y up. The camera draws the panels' batches
+// farthest first: the logo and the counter check object have panels of their own at z 3, the
+// page backgrounds at z 2, so a page covers them, and the stage list's spring (which puts its
+// panel at z 1) keeps the rows above the background. Within the root panel: page parts at depth
+// 2 to 5, the overlay at 20.
 public static class RoadContent
 {
     public const string AtlasShader = "Shaders/UIVertexColor.shader";
@@ -79,6 +82,8 @@ public static class RoadContent
 
         // The logos: the first has a disabled alpha tween, so its hold runs the full 4 s.
         GameObject logo = Child(uiRoot, "Logo");
+        logo.transform.localPosition = new Vector3(0f, 0f, 3f);
+        logo.AddComponent<UIWidgetPanel>();
         LogoScreen screen = logo.AddComponent<LogoScreen>();
         GameObject first = Sprite(null, "Logo1", "logo1", 0f, 120f, 320f, 160f, 0);
         first.AddComponent<UIAlphaTween>().enabled = false;
@@ -89,7 +94,8 @@ public static class RoadContent
 
         // The counter check object: five figures, behind every page.
         GameObject counter = Child(uiRoot, QuestScene.FigureCounterName);
-        counter.transform.localPosition = new Vector3(100f, 200f, 0f);
+        counter.transform.localPosition = new Vector3(100f, 200f, 3f);
+        counter.AddComponent<UIWidgetPanel>();
         FigureCounter figures = counter.AddComponent<FigureCounter>();
         for (int i = 0; i < 5; ++i)
             figures.figureSlots.Add(Sprite(counter, "Figure" + i, "num_0", -200f + 50f * i, 0f, 40f, 60f, 0));
@@ -164,7 +170,10 @@ public static class RoadContent
     static GameObject Page(string name)
     {
         GameObject page = Child(null, name);
-        Sprite(page, "Background", "bg", 0f, 0f, 640f, 960f, 1);
+        GameObject background = Child(page, "Background");
+        background.transform.localPosition = new Vector3(0f, 0f, 2f);
+        background.AddComponent<UIWidgetPanel>();
+        Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
         return page;
     }
 
