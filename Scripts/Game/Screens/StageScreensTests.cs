@@ -1,5 +1,7 @@
+using System;
 using System.Collections.Generic;
 using KestoEngine;
+using Object = KestoEngine.Object;
 
 namespace KestoEngineTests
 {
@@ -303,6 +305,29 @@ namespace KestoEngineTests
                 Check.Equal("Quest/OpenList/3", world.Switched());
                 Check.True(world.manager.isReturning);
                 Check.False(briefing.panel.activeSelf);
+            }
+        }
+
+        // Bad input ends Open with the engine's failure and keeps what was built: a stage key
+        // without a record, a missing reserve slot (the members are already shown).
+        public static void TestBadInputEndsOpenKeepingWhatWasBuilt()
+        {
+            using (var world = new RoadWorld())
+            {
+                RoadWorld.Wait(RoadWorld.Frame);
+                StageEntryScreen entry = MakeEntry(world, false);
+                Check.Throws<NullReferenceException>(() => entry.Open("99"), "no stage 99");
+                Check.Equal(StageEntryState.Opening, entry.state);
+                Check.Equal("99", entry.stageKey);
+
+                world.manager.party.SetSlotByName(0, "mk0001");
+                var briefing = new Briefing(world);
+                Object.DestroyImmediate(briefing.reserves[0]);
+                Check.Throws<NullReferenceException>(() => briefing.screen.Open("5"), "no reserve slot 0 (level 1)");
+                Check.Equal(StageBriefingState.Opening, briefing.screen.state);
+                Check.Equal("Area 3", briefing.screen.areaLabel.GetComponent<UILabelWidget>().text);
+                Check.Equal("mk0001_ico", SpriteOf(briefing.members[0]).spriteName, "the members stay shown");
+                Check.Equal(0, briefing.screen.cursorEntries.Count, "no entries wired");
             }
         }
 
