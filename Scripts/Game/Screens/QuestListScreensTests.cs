@@ -298,5 +298,42 @@ namespace KestoEngineTests
                 Check.True(world.manager.isReturning);
             }
         }
+
+        // The quest scene's list handlers, through the switcher: the area list sets the flag the
+        // party screen returns by, both start music 0 first and hand over the confirm button.
+        public static void TestTheQuestSceneOpensTheLists()
+        {
+            using (var world = new RoadWorld(1))
+            {
+                RoadWorld.Wait(RoadWorld.Frame);
+                world.manager.stageProgress = 5;
+                world.sound.PlayMusic(SoundIds.MusicId5);
+                var areas = new ListPage(world, QuestScene.AreaListPage, false);
+                AreaListScreen areaScreen = areas.page.AddComponent<AreaListScreen>();
+                areaScreen.rowPrefab = areas.rowPrefab;
+                areaScreen.scrollPanel = areas.scroll;
+                areaScreen.backEntry = areas.back;
+                world.switcher.SwitchScene(RoadNames.QuestScene, RoadNames.OpenDefault, "");
+                RoadWorld.Wait(RoadWorld.Frame);
+                Check.True(world.manager.returnWithArgument);
+                Check.Equal("m0", world.MusicPlaying());
+                Check.True(areaScreen.confirmButton == world.Confirm);
+                Check.Equal(4, areaScreen.cursorEntries.Count);
+
+                world.sound.PlayMusic(SoundIds.MusicId5);
+                var stages = new ListPage(world, QuestScene.StageListPage, true);
+                StageListScreen stageScreen = stages.page.AddComponent<StageListScreen>();
+                stageScreen.rowPrefab = stages.rowPrefab;
+                stageScreen.titleLabel = UITools.CreateWidget<UILabelWidget>(stages.page).gameObject;
+                stageScreen.scrollPanel = stages.scroll;
+                stageScreen.backEntry = stages.back;
+                world.switcher.SwitchScene(RoadNames.QuestScene, RoadNames.OpenList, "3");
+                RoadWorld.Wait(RoadWorld.Frame);
+                Check.Equal("m0", world.MusicPlaying());
+                Check.Equal(StageListState.Ready, stageScreen.state);
+                Check.Equal("Area 3", stageScreen.titleLabel.GetComponent<UILabelWidget>().text);
+                Check.True(stageScreen.confirmButton == world.Confirm);
+            }
+        }
     }
 }
