@@ -41,13 +41,15 @@ public class Autoplay : MonoBehaviour
         yield return StartCoroutine(LogSceneObjects());
         if (scenario == "road")
             yield return StartCoroutine(Road());
+        else if (scenario == "figures" || scenario == "touch")
+            yield return StartCoroutine(scenario == "touch" ? GetComponent<AutoplayQuest>().Touch() : GetComponent<AutoplayQuest>().Figures());
         else if (scenario == "fixtures")
             Fixtures();
         else if (scenario == "frame" || scenario == "dial")
             yield return StartCoroutine(GetComponent<AutoplayScreens>().Run(scenario));
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
-        if (!failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed)
             Log("done " + scenario);
         Application.Quit();
     }
@@ -112,5 +114,6 @@ public class Autoplay : MonoBehaviour
         Log("metrics layout=" + ScreenMetrics.layoutWidth + "x" + ScreenMetrics.layoutHeight
             + " aspect=" + ScreenMetrics.aspect.ToString(CultureInfo.InvariantCulture));
         Log("code ABCD=" + CodeTable.FindName("ABCD"));
+        yield return StartCoroutine(GetComponent<AutoplayQuest>().Road());
     }
 }

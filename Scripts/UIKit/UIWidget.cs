@@ -26,7 +26,7 @@ public abstract class UIWidget : MonoBehaviour
     Transform mTransform;
     protected UIWidgetPanel mOwnerPanel;
     protected UIWidgetGeometry mGeometry = new UIWidgetGeometry();
-    // Kept with the scene: a widget made in content keeps its look and order.
+    // Stored with the widget: a scene or prefab keeps its colour, pivot and depth.
     [SerializeField] protected Color mTint = Color.white;
     [SerializeField] protected PivotPoint mPivotPoint = PivotPoint.Center;
     [SerializeField] protected int mDrawDepth = 0;

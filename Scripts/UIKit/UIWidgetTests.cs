@@ -203,5 +203,28 @@ namespace KestoEngineTests
                 Check.True(panel.IsVisible(w));
             }
         }
+
+        // A copy (and so a stored scene or prefab) keeps the colour, the pivot and the depth.
+        public static void TestACopyKeepsColourPivotAndDepth()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UIWidgetPanel panel = scene.MakePanel("Panel");
+                TestQuadWidget w = scene.MakeWidget<TestQuadWidget>(panel, new Vector3(10, 10, 1));
+                w.color = new Color(0.25f, 0.5f, 0.75f, 0.5f);
+                w.pivot = UIWidget.PivotPoint.TopLeft;
+                w.depth = 7;
+                GameObject copy = (GameObject)Object.Instantiate(w.gameObject);
+                try
+                {
+                    TestQuadWidget c = copy.GetComponent<TestQuadWidget>();
+                    Check.Same(0.75f, c.color.b);
+                    Check.Same(0.5f, c.color.a);
+                    Check.Equal(UIWidget.PivotPoint.TopLeft, c.pivot);
+                    Check.Equal(7, c.depth);
+                }
+                finally { Object.DestroyImmediate(copy); }
+            }
+        }
     }
 }

@@ -512,3 +512,8 @@ TEST_F(UIKit, GameMenuDialTests) { ScriptingTests::RunManagedTestClass("MenuDial
 TEST_F(UIKit, GameSceneBehavioursTests) { ScriptingTests::RunManagedTestClass("SceneBehavioursTests"); }
 TEST_F(UIKit, GameScreenHelperTests) { ScriptingTests::RunManagedTestClass("ScreenHelperTests"); }
 TEST_F(UIKit, GameSceneScriptTests) { ScriptingTests::RunManagedTestClass("SceneScriptTests"); }
+// The logo, home menu and quest screens.
+TEST_F(UIKit, GameHomeMenuScreenTests) { ScriptingTests::RunManagedTestClass("HomeMenuScreenTests"); }
+TEST_F(UIKit, GameQuestListScreensTests) { ScriptingTests::RunManagedTestClass("QuestListScreensTests"); }
+TEST_F(UIKit, GameStageScreensTests) { ScriptingTests::RunManagedTestClass("StageScreensTests"); }
+TEST_F(UIKit, GameLogoScreenTests) { ScriptingTests::RunManagedTestClass("LogoScreenTests"); }

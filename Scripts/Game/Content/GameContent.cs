@@ -15,6 +15,7 @@ public static class GameContent
         if (content.Option("fixtures") == "1")
             content.TextResources(DataTableLoader.FixtureTableFolder, "Fixtures");
         GameStateContent.AddSettings(content);
+        RoadContent.AddSettings(content);
 
         content.Scene("Main");
         GameObject root = new GameObject(GameNames.UIRoot);
@@ -26,12 +27,14 @@ public static class GameContent
         switcher.layoutIndex = 0;
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
         GameStateContent.AddObjects();
+        RoadContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
             driver.AddComponent<AutoplayGameState>();
             driver.AddComponent<AutoplayScreens>();
             driver.AddComponent<Autoplay>();
+            driver.AddComponent<AutoplayQuest>();
         }
     }
 

@@ -156,6 +156,12 @@ public class SceneScript : MonoBehaviour
     {
         GameObject page = GetOrCreatePanel(name, path, contentPanel);
         SetFrameVisible(frameVisible);
+        return ShowPage(page);
+    }
+
+    // The page shown and bound to the UI camera.
+    public GameObject ShowPage(GameObject page)
+    {
         page.SetActive(true);
         ScreenHelper helper = ScreenHelper.GetScreenHelper();
         if (helper != null)

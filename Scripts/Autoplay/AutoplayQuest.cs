@@ -1,0 +1,124 @@
+using System.Collections;
+using KestoEngine;
+
+// The driver's walk from the logo through the home menu and the quest screens to the briefing.
+// It clicks as the event camera does (the entry gets "OnUiClick", its click message turns it
+// into the screen's handler), logs "autoplay: page <page>" as each page opens and captures it
+// once the screen is open plus a fixed number of frames.
+public class AutoplayQuest : MonoBehaviour
+{
+    public const int LogoShotFrame = 100;
+    public const int RestFrames = 30;
+    public const string ClickEvent = "OnUiClick";
+
+    public bool failed;
+
+    public static void Click(GameObject entry)
+    {
+        UICamera.SendUiMessage(entry, ClickEvent, null);
+    }
+
+    public static void Capture(string file)
+    {
+        Application.CaptureScreenshot(file);
+        Autoplay.Log("captured " + file + " frame=" + Time.frameCount);
+    }
+
+    public IEnumerator Road()
+    {
+        while (Time.frameCount < LogoShotFrame)
+            yield return null;
+        Capture("logo.png");
+        yield return null;
+
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(OpenedPage(HomeScene.PageName, "home.png", () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        Click(home.menuEntry1);
+
+        AreaListScreen areas = null;
+        yield return StartCoroutine(OpenedPage(QuestScene.AreaListPage, "areas.png", () =>
+            (areas = Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.cursorEntries.Count > 0));
+        if (failed)
+            yield break;
+        Click(areas.builtRows[0]);
+
+        StageListScreen stages = null;
+        yield return StartCoroutine(OpenedPage(QuestScene.StageListPage, "stages.png", () =>
+            (stages = Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready));
+        if (failed)
+            yield break;
+        Click(stages.builtRows[0]);
+
+        StageEntryScreen entry = null;
+        yield return StartCoroutine(OpenedPage(QuestScene.StageEntryPage, "entry.png", () =>
+            (entry = Opened<StageEntryScreen>(QuestScene.StageEntryPage)) != null && entry.state == StageEntryState.Choosing));
+        if (failed)
+            yield break;
+        Click(entry.goEntry);
+
+        StageBriefingScreen briefing = null;
+        yield return StartCoroutine(OpenedPage(QuestScene.BriefingPage, "briefing.png", () =>
+            (briefing = Opened<StageBriefingScreen>(QuestScene.BriefingPage)) != null && briefing.state == StageBriefingState.Ready));
+    }
+
+    // The scenario "figures": from the home page to the quest scene's counter check.
+    public IEnumerator Figures()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(OpenedPage(HomeScene.PageName, null, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        SceneSwitcher.GetSceneSwitcher().SwitchScene(RoadNames.QuestScene, "TestFigureCounter", "");
+        for (int i = 0; i < RestFrames; ++i)
+            yield return null;
+        Capture("figures.png");
+        yield return null;
+    }
+
+    // The scenario "touch": the point of the home menu's first entry, then a real tap.
+    public IEnumerator Touch()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(OpenedPage(HomeScene.PageName, null, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
+        Vector3 point = camera.WorldToScreenPoint(home.menuEntry1.transform.position);
+        Autoplay.LogPoint("menuEntry1", new Vector2(Mathf.Round(point.x), Mathf.Round(point.y)));
+        yield return StartCoroutine(OpenedPage(QuestScene.AreaListPage, null, () =>
+            Opened<AreaListScreen>(QuestScene.AreaListPage) != null, 60f));
+    }
+
+    static T Opened<T>(string page) where T : Component
+    {
+        GameObject found = GameObject.Find(page);
+        return found != null ? found.GetComponent<T>() : null;
+    }
+
+    IEnumerator OpenedPage(string page, string shot, System.Func<bool> open, float limit = Autoplay.StepLimit)
+    {
+        float start = Time.time;
+        while (!open())
+        {
+            if (Time.time - start > limit)
+            {
+                failed = true;
+                Autoplay.Log("failed at page " + page + ", waiting for " + page);
+                yield break;
+            }
+            yield return null;
+        }
+        Autoplay.Log("page " + page);
+        if (shot == null)
+            yield break;
+        for (int i = 0; i < RestFrames; ++i)
+            yield return null;
+        Capture(shot);
+        yield return null;
+    }
+}

@@ -1,0 +1,321 @@
+using KestoEngine;
+
+// The logo, the counter check object and the pages of the home menu and the quest screens:
+// the UI atlas they draw from, the creature atlas of the first pictures, the icon frames, the
+// logo and page prefabs with every field, child and entry their screens read.
+//
+// One unit is one pixel from the screen's centre, y up. The camera draws the panels' batches
+// farthest first: the logo and the counter check object have panels of their own at z 3, the
+// page backgrounds at z 2, so a page covers them, and the stage list's spring (which puts its
+// panel at z 1) keeps the rows above the background. Within the root panel: page parts at depth
+// 2 to 5, the overlay at 20.
+public static class RoadContent
+{
+    public const string AtlasShader = "Shaders/UIVertexColor.shader";
+
+    // The UI atlas: 16-pixel cells on a 128-pixel texture, one colour each.
+    static readonly string[] UICells = {
+        "logo1", "logo2", "bg", "btn", "btn_on", "star_empty", RoadNames.FilledStarSprite, "mark_empty",
+        RoadNames.MarkSprite, "new", "clear", "slot_empty_0", "slot_empty_1", "slot_empty_2", RoadNames.EmptyReserveSprite, "reserve_locked",
+        "area1", "area2", "frame_0", "frame_1", "frame_2", "sframe_0", "sframe_1", "sframe_2",
+        "num_0", "num_1", "num_2", "num_3", "num_4", "num_5", "num_6", "num_7",
+        "num_8", "num_9", "numb_0", "numb_1", "numb_2", "numb_3", "numb_4", "numb_5",
+        "numb_6", "numb_7", "numb_8", "numb_9", "preview", "white",
+    };
+    static readonly Color[] UIColours = {
+        new Color(1f, 0.5f, 0f), new Color(0f, 0.75f, 0.25f), new Color(0.1f, 0.15f, 0.35f), new Color(0.5f, 0.5f, 0.55f),
+        new Color(0.95f, 0.9f, 0.4f), new Color(0.3f, 0.3f, 0.3f), new Color(1f, 0.85f, 0f), new Color(0.25f, 0.3f, 0.35f),
+        new Color(0f, 0.8f, 0.9f), new Color(0.9f, 0.1f, 0.1f), new Color(0.2f, 0.9f, 0.3f), new Color(0.4f, 0.2f, 0.2f),
+        new Color(0.2f, 0.4f, 0.2f), new Color(0.2f, 0.2f, 0.4f), new Color(0.35f, 0.35f, 0.2f), new Color(0.15f, 0.15f, 0.15f),
+        new Color(0.6f, 0.3f, 0.7f), new Color(0.3f, 0.6f, 0.7f), new Color(1f, 0.4f, 0.4f), new Color(0.4f, 1f, 0.4f),
+        new Color(0.4f, 0.4f, 1f), new Color(1f, 0.4f, 0.4f), new Color(0.4f, 1f, 0.4f), new Color(0.4f, 0.4f, 1f),
+        new Color(0.1f, 0.1f, 0.1f), new Color(0.2f, 0.2f, 0.2f), new Color(0.3f, 0.3f, 0.3f), new Color(0.4f, 0.4f, 0.4f),
+        new Color(0.5f, 0.5f, 0.5f), new Color(0.6f, 0.6f, 0.6f), new Color(0.7f, 0.7f, 0.7f), new Color(0.8f, 0.8f, 0.8f),
+        new Color(0.9f, 0.9f, 0.9f), new Color(1f, 1f, 1f), new Color(0.1f, 0f, 0f), new Color(0.2f, 0f, 0f),
+        new Color(0.3f, 0f, 0f), new Color(0.4f, 0f, 0f), new Color(0.5f, 0f, 0f), new Color(0.6f, 0f, 0f),
+        new Color(0.7f, 0f, 0f), new Color(0.8f, 0f, 0f), new Color(0.9f, 0f, 0f), new Color(1f, 0f, 0f), new Color(0.8f, 0.6f, 0.3f),
+        new Color(1f, 1f, 1f),
+    };
+    // The creature atlas of the first pictures and icons.
+    static readonly string[] CreatureCells = { "mk0001_ico", "mk0001_sic", "mk0004_pic", "mk0004_ico", "mk0004_sic" };
+    static readonly Color[] CreatureColours = {
+        new Color(0.9f, 0.6f, 0.2f), new Color(0.9f, 0.6f, 0.2f), new Color(0.2f, 0.7f, 0.5f), new Color(0.2f, 0.7f, 0.5f), new Color(0.2f, 0.7f, 0.5f),
+    };
+
+    static UISpriteAtlas uiAtlas;
+
+    public static void AddSettings(ContentBuilder content)
+    {
+        content.Shader(AtlasShader);
+    }
+
+    // Under the UI root: the atlas, the logo and the counter check object; then the prefabs.
+    public static void AddObjects(ContentBuilder content)
+    {
+        GameObject uiRoot = GameObject.Find(GameNames.UIRoot);
+        ScreenHelper helper = GameObject.Find("ScreenHelper").GetComponent<ScreenHelper>();
+        // The widgets below the root draw through its panel.
+        if (uiRoot.GetComponent<UIWidgetPanel>() == null)
+            uiRoot.AddComponent<UIWidgetPanel>();
+        // The UI atlas is stored beside the prefabs, which refer to it; a scene object paints it.
+        GameObject atlasObject = new GameObject("UIAtlas");
+        uiAtlas = MakeAtlas(atlasObject, UICells, null);
+        content.Prefab("UI/Atlas", atlasObject);
+        SampleAtlasPainter painter = Child(uiRoot, "UIAtlasPainter").AddComponent<SampleAtlasPainter>();
+        painter.atlas = uiAtlas;
+        painter.cellColours = UIColours;
+        GameObject creatures = new GameObject(ScreenHelper.AtlasNames[0]);
+        MakeAtlas(creatures, CreatureCells, CreatureColours);
+        content.Prefab(ScreenHelper.AtlasPathPrefix + ScreenHelper.AtlasNames[0], creatures);
+        content.Prefab(ScreenHelper.IconFramePath, Sprite(null, "IconFrame", "frame_0", 0f, 0f, 96f, 96f, 4));
+        content.Prefab(ScreenHelper.SmallIconFramePath, Sprite(null, "SmallIconFrame", "sframe_0", 0f, 0f, 48f, 48f, 4));
+        helper.uiRoot = uiRoot;
+        // The event camera: taps reach the entries' colliders.
+        if (helper.uiCamera.GetComponent<UICamera>() == null)
+            helper.uiCamera.gameObject.AddComponent<UICamera>();
+        // The overlay: clear until a screen fades it, above everything.
+        UISpriteWidget cover = helper.overlay.AddComponent<UISpriteWidget>();
+        cover.atlas = uiAtlas;
+        cover.spriteName = "white";
+        cover.color = new Color(1f, 1f, 1f, 0f);
+        cover.depth = 20;
+
+        // The logos: the first has a disabled alpha tween, so its hold runs the full 4 s.
+        GameObject logo = Child(uiRoot, "Logo");
+        logo.transform.localPosition = new Vector3(0f, 0f, 3f);
+        logo.AddComponent<UIWidgetPanel>();
+        LogoScreen screen = logo.AddComponent<LogoScreen>();
+        GameObject first = Sprite(null, "Logo1", "logo1", 0f, 120f, 320f, 160f, 0);
+        first.AddComponent<UIAlphaTween>().enabled = false;
+        GameObject second = Sprite(null, "Logo2", "logo2", 0f, -120f, 320f, 160f, 0);
+        content.Prefab("Screens/Logos/Logo1", first);
+        content.Prefab("Screens/Logos/Logo2", second);
+        screen.logoPrefabs = new GameObject[] { first, second };
+
+        // The counter check object: five figures, behind every page.
+        GameObject counter = Child(uiRoot, QuestScene.FigureCounterName);
+        counter.transform.localPosition = new Vector3(100f, 200f, 3f);
+        counter.AddComponent<UIWidgetPanel>();
+        FigureCounter figures = counter.AddComponent<FigureCounter>();
+        for (int i = 0; i < 5; ++i)
+            figures.figureSlots.Add(Sprite(counter, "Figure" + i, "num_0", -200f + 50f * i, 0f, 40f, 60f, 0));
+
+        content.Prefab("Screens/" + HomeScene.PagePath, HomePage());
+        content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.AreaListPage, AreaListPage(content));
+        content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.StageListPage, StageListPage(content));
+        content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.StageEntryPage, StageEntryPage());
+        content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.BriefingPage, BriefingPage(content));
+    }
+
+    static UISpriteAtlas MakeAtlas(GameObject holder, string[] cells, Color[] colours)
+    {
+        UISpriteAtlas atlas = holder.AddComponent<UISpriteAtlas>();
+        for (int i = 0; i < cells.Length; ++i)
+        {
+            var s = new UISpriteAtlas.Sprite();
+            s.name = cells[i];
+            // A pixel in from each side, so that no neighbour bleeds in.
+            s.outerRect = new Rect((i % 8) * 16 + 1, (i / 8) * 16 + 1, 14, 14);
+            s.innerRect = s.outerRect;
+            atlas.spriteList.Add(s);
+        }
+        if (colours != null)
+            holder.AddComponent<SampleAtlasPainter>().cellColours = colours;
+        return atlas;
+    }
+
+    static GameObject Child(GameObject parent, string name)
+    {
+        var go = new GameObject(name);
+        if (parent != null)
+        {
+            go.transform.parent = parent.transform;
+            go.layer = parent.layer;
+        }
+        return go;
+    }
+
+    static GameObject Sprite(GameObject parent, string name, string sprite, float x, float y, float w, float h, int depth)
+    {
+        GameObject go = Child(parent, name);
+        go.transform.localPosition = new Vector3(x, y, 0f);
+        go.transform.localScale = new Vector3(w, h, 1f);
+        UISpriteWidget widget = go.AddComponent<UISpriteWidget>();
+        widget.atlas = uiAtlas;
+        widget.spriteName = sprite;
+        widget.depth = depth;
+        return go;
+    }
+
+    // An entry as the event camera reaches it: a box collider and its click message on an
+    // object of scale 1 (the highlight scales it), its sprite on a child of the entry's size.
+    static GameObject Entry(GameObject parent, string name, float x, float y, float w, float h)
+    {
+        GameObject go = Child(parent, name);
+        go.transform.localPosition = new Vector3(x, y, 0f);
+        go.AddComponent<BoxCollider>().size = new Vector3(w, h, 1f);
+        go.AddComponent<UIMessageOnEvent>();
+        Sprite(go, "Face", "btn", 0f, 0f, w, h, 3);
+        return go;
+    }
+
+    static GameObject Label(GameObject parent, string name, float x, float y)
+    {
+        GameObject go = Child(parent, name);
+        go.transform.localPosition = new Vector3(x, y, 0f);
+        go.AddComponent<UILabelWidget>().depth = 5;
+        return go;
+    }
+
+    static GameObject Page(string name)
+    {
+        GameObject page = Child(null, name);
+        GameObject background = Child(page, "Background");
+        background.transform.localPosition = new Vector3(0f, 0f, 2f);
+        background.AddComponent<UIWidgetPanel>();
+        Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
+        return page;
+    }
+
+    static GameObject Holder(GameObject parent, string name, string sprite, int count, float x, float y, float step)
+    {
+        GameObject holder = Child(parent, name);
+        holder.transform.localPosition = new Vector3(x, y, 0f);
+        for (int i = 0; i < count; ++i)
+            Sprite(holder, name + i, sprite, step * i, 0f, 24f, 24f, 4);
+        return holder;
+    }
+
+    static void ClearMarks(GameObject parent, float x, float y)
+    {
+        GameObject group = Child(parent, RoadNames.MarksGroup);
+        group.transform.localPosition = new Vector3(x, y, 0f);
+        for (int i = 0; i < 3; ++i)
+            Sprite(group, RoadNames.ClearMarks[i], "clear", 30f * i, 0f, 24f, 24f, 4);
+    }
+
+    static GameObject HomePage()
+    {
+        GameObject page = Page(HomeScene.PageName);
+        HomeMenuScreen screen = page.AddComponent<HomeMenuScreen>();
+        GameObject main = Child(page, "Main");
+        main.AddComponent<UIWidgetPanel>();
+        var entries = new GameObject[6];
+        for (int i = 0; i < 6; ++i)
+            entries[i] = Entry(main, "menuEntry" + (i + 1), 0f, 300f - 120f * i, 400f, 90f);
+        screen.menuEntry1 = entries[0];
+        screen.menuEntry2 = entries[1];
+        screen.menuEntry3 = entries[2];
+        screen.menuEntry4 = entries[3];
+        screen.menuEntry5 = entries[4];
+        screen.menuEntry6 = entries[5];
+        screen.mainPanel = main;
+        GameObject sub = Child(page, "SubMenu");
+        screen.subMenuPanel = sub;
+        screen.viewerOptionA = Entry(sub, "ViewerOptionA", 0f, 120f, 300f, 90f);
+        screen.viewerOptionB = Entry(sub, "ViewerOptionB", 0f, 0f, 300f, 90f);
+        screen.subMenuBack = Entry(page, "SubMenuBack", 0f, -120f, 300f, 90f);
+        return page;
+    }
+
+    static GameObject ScrollPanel(GameObject page)
+    {
+        GameObject scroll = Child(page, "Scroll");
+        scroll.transform.localPosition = new Vector3(0f, 0f, 0f);
+        UIWidgetPanel panel = scroll.AddComponent<UIWidgetPanel>();
+        panel.clipArea = new Vector4(0f, 0f, 640f, 700f);
+        SpringPosition spring = scroll.AddComponent<SpringPosition>();
+        spring.enabled = false;
+        GameObject grid = Child(scroll, "Grid");
+        UIGridLayout layout = grid.AddComponent<UIGridLayout>();
+        layout.axis = UIGridLayout.GridAxis.Vertical;
+        layout.rowHeight = 120f;
+        layout.sortByName = true;
+        return scroll;
+    }
+
+    static GameObject Row(ContentBuilder content, string path, bool stages)
+    {
+        GameObject row = Entry(null, stages ? "StageRow" : "AreaRow", 0f, 0f, 500f, 100f);
+        row.AddComponent<UIWidgetPanel>();
+        Label(row, "Name", -150f, 20f);
+        if (stages)
+        {
+            Holder(row, RoadNames.MarkHolder, "mark_empty", 5, -200f, -20f, 30f);
+            ClearMarks(row, 100f, -20f);
+        }
+        else
+        {
+            Holder(row, RoadNames.StarHolder, "star_empty", 3, -200f, -20f, 30f);
+        }
+        Sprite(row, RoadNames.NewMark, "new", 210f, 30f, 40f, 24f, 4);
+        content.Prefab(path, row);
+        return row;
+    }
+
+    static GameObject AreaListPage(ContentBuilder content)
+    {
+        GameObject page = Page(QuestScene.AreaListPage);
+        AreaListScreen screen = page.AddComponent<AreaListScreen>();
+        screen.rowPrefab = Row(content, "Screens/Rows/AreaRow", false);
+        screen.scrollPanel = ScrollPanel(page);
+        screen.backEntry = Entry(page, RoadNames.BackEntry, 0f, -400f, 300f, 80f);
+        return page;
+    }
+
+    static GameObject StageListPage(ContentBuilder content)
+    {
+        GameObject page = Page(QuestScene.StageListPage);
+        StageListScreen screen = page.AddComponent<StageListScreen>();
+        screen.rowPrefab = Row(content, "Screens/Rows/StageRow", true);
+        screen.titleLabel = Label(page, "Title", 0f, 420f);
+        screen.scrollPanel = ScrollPanel(page);
+        screen.backEntry = Entry(page, RoadNames.BackEntry, 0f, -400f, 300f, 80f);
+        return page;
+    }
+
+    static GameObject StageEntryPage()
+    {
+        GameObject page = Page(QuestScene.StageEntryPage);
+        StageEntryScreen screen = page.AddComponent<StageEntryScreen>();
+        GameObject panel = Child(page, "Panel");
+        GameObject pictures = Child(panel, "Pictures");
+        screen.creaturePicture = Sprite(pictures, "Picture", "btn", 0f, 150f, 300f, 300f, 3);
+        screen.creaturePicture.AddComponent<BoxCollider>();
+        screen.creaturePicture.AddComponent<UIMessageOnEvent>();
+        screen.creaturePicture2 = Sprite(pictures, "PictureSmall", "btn", 220f, 350f, 100f, 100f, 3);
+        screen.areaLabel = Label(panel, "AreaName", 0f, 400f);
+        screen.areaIcon = Sprite(panel, "AreaIcon", "area1", -220f, 350f, 100f, 100f, 3);
+        Entry(panel, RoadNames.GoEntry, 0f, -200f, 300f, 90f);
+        Entry(panel, RoadNames.BackEntry, 0f, -330f, 300f, 90f);
+        screen.showUnlockEffect = false;
+        return page;
+    }
+
+    static GameObject BriefingPage(ContentBuilder content)
+    {
+        GameObject page = Page(QuestScene.BriefingPage);
+        StageBriefingScreen screen = page.AddComponent<StageBriefingScreen>();
+        GameObject panel = Child(page, "Panel");
+        GameObject info = Child(panel, "Info");
+        info.transform.localPosition = new Vector3(0f, 380f, 0f);
+        screen.areaLabel = Label(info, "AreaName", 0f, 30f);
+        Holder(info, RoadNames.StarHolder, "star_empty", 3, -200f, -20f, 40f);
+        Holder(info, RoadNames.MarkHolder, "mark_empty", 5, 20f, -20f, 40f);
+        ClearMarks(info, 100f, -70f);
+        screen.areaIcon = Sprite(panel, "AreaIcon", "area1", -250f, 400f, 80f, 80f, 3);
+        screen.previewHolder = Child(panel, "PreviewHolder");
+        screen.previewHolder.transform.localPosition = new Vector3(0f, 150f, 0f);
+        GameObject preview = Sprite(null, "Preview", "preview", 0f, 0f, 400f, 200f, 3);
+        content.Prefab("Screens/Parts/BriefingPreview", preview);
+        screen.previewPrefab = preview;
+        for (int i = 0; i < 3; ++i)
+            Sprite(panel, RoadNames.MemberSlotPrefix + i, "btn", -150f + 150f * i, -40f, 96f, 96f, 3);
+        for (int i = 0; i < 8; ++i)
+            Sprite(panel, RoadNames.ReserveSlotPrefix + i, "reserve_locked", -245f + 70f * i, -150f, 48f, 48f, 3);
+        Entry(panel, RoadNames.StartEntry, -150f, -280f, 260f, 90f);
+        Entry(panel, RoadNames.PartyEntry, 150f, -280f, 260f, 90f);
+        Entry(panel, RoadNames.BackEntry, 0f, -400f, 260f, 80f);
+        return page;
+    }
+}

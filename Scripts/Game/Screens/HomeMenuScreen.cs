@@ -1,0 +1,181 @@
+using System.Collections;
+using System.Collections.Generic;
+using KestoEngine;
+
+// The home menu: six entries leading to the scenes of the menu table; the viewer's entry opens
+// a sub-menu of two viewer options and a back entry over the dimmed main list.
+public class HomeMenuScreen : MonoBehaviour
+{
+    public const string CursorText = "HomeMenuScreen: cursor on ";
+    // The main list's viewer entry.
+    public const int ViewerPosition = 1;
+
+    public GameObject menuEntry1;
+    public GameObject menuEntry2;
+    public GameObject menuEntry3;
+    public GameObject menuEntry4;
+    public GameObject menuEntry5;
+    public GameObject menuEntry6;
+    public GameObject mainPanel;
+    public GameObject subMenuPanel;
+    public GameObject viewerOptionA;
+    public GameObject viewerOptionB;
+    public GameObject subMenuBack;
+    public List<GameObject> cursorEntries = new List<GameObject>();
+    public List<GameObject> mainEntries = new List<GameObject>();
+    public List<GameObject> subMenuEntries = new List<GameObject>();
+    public List<MenuEntryData> menuRows;
+    public GameObject confirmButton;
+    public bool busy;
+    public bool subMenuOpen;
+
+    public void Open()
+    {
+        menuRows = DataTableLoader.LoadMenuEntryList();
+        foreach (GameObject entry in new[] { menuEntry1, menuEntry2, menuEntry3, menuEntry4, menuEntry5, menuEntry6 })
+        {
+            mainEntries.Add(entry);
+            SetClick(entry, "OnItemClicked");
+        }
+        SetClick(viewerOptionA, "OnViewerOptionAClicked");
+        subMenuEntries.Add(viewerOptionA);
+        SetClick(viewerOptionB, "OnViewerOptionBClicked");
+        subMenuEntries.Add(viewerOptionB);
+        SetClick(subMenuBack, "OnBackClicked");
+        subMenuEntries.Add(subMenuBack);
+        subMenuBack.SetActive(false);
+        subMenuPanel.SetActive(false);
+        cursorEntries = mainEntries;
+        SetClick(confirmButton, "OnConfirmClicked");
+        MenuDial.dragging = false;
+        MenuDial.cursorIndex = GameController.GetGameController().PopPageIndex();
+        MenuDial.itemCount = cursorEntries.Count;
+        LayoutUtil.HighlightItem(cursorEntries, MenuDial.cursorIndex);
+        ScreenHelper.GetScreenHelper().SendOpenMessage();
+    }
+
+    void SetClick(GameObject entry, string message)
+    {
+        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
+        click.messageTarget = gameObject;
+        click.messageName = message;
+    }
+
+    void Update()
+    {
+        if (!MenuDial.CheckCursorMoved())
+            return;
+        int cursor = MenuDial.cursorIndex;
+        bool onEntry = cursor >= 0 && cursor < cursorEntries.Count;
+        ScriptLog.Log(CursorText + (onEntry ? cursorEntries[cursor].name : ""));
+        LayoutUtil.HighlightItem(cursorEntries, cursor);
+        if (subMenuOpen && onEntry)
+            confirmButton.GetComponent<UIMessageOnEvent>().messageName = cursorEntries[cursor].GetComponent<UIMessageOnEvent>().messageName;
+    }
+
+    // True when the click goes through: the sound plays and the screen is busy.
+    bool Accept()
+    {
+        if (busy)
+            return false;
+        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
+        busy = true;
+        return true;
+    }
+
+    public void OnItemClicked(GameObject sender)
+    {
+        if (!Accept())
+            return;
+        MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        StartCoroutine(OpenItemSequence());
+    }
+
+    public void OnConfirmClicked(GameObject sender)
+    {
+        if (!Accept())
+            return;
+        StartCoroutine(OpenItemSequence());
+    }
+
+    public void OnViewerOptionAClicked(GameObject sender)
+    {
+        if (!Accept())
+            return;
+        MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        StartCoroutine(ViewerSequence(true));
+    }
+
+    public void OnViewerOptionBClicked(GameObject sender)
+    {
+        if (!Accept())
+            return;
+        MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        StartCoroutine(ViewerSequence(false));
+    }
+
+    public void OnBackClicked(GameObject sender)
+    {
+        if (!Accept())
+            return;
+        if (sender.name != RoadNames.ConfirmButton)
+            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        StartCoroutine(CloseSubMenuSequence());
+    }
+
+    public IEnumerator OpenItemSequence()
+    {
+        yield return new WaitForSeconds(0.5f);
+        MenuEntryData row = menuRows[MenuDial.cursorIndex];
+        if (row.sceneName == RoadNames.ViewerScene)
+        {
+            subMenuOpen = true;
+            mainPanel.GetComponent<UIWidgetPanel>().alpha = 0.5f;
+            busy = false;
+            LayoutUtil.HighlightItem(cursorEntries, -1);
+            subMenuBack.SetActive(true);
+            subMenuPanel.SetActive(true);
+            cursorEntries = subMenuEntries;
+            SetCollidersEnabled(false);
+            MenuDial.dragging = false;
+            MenuDial.cursorIndex = 0;
+            MenuDial.itemCount = 3;
+        }
+        else
+        {
+            GameController.GetGameController().PushPageIndex(MenuDial.cursorIndex);
+            SceneSwitcher.GetSceneSwitcher().SwitchScene(row.sceneName, RoadNames.OpenDefault, "");
+        }
+    }
+
+    public IEnumerator ViewerSequence(bool flag)
+    {
+        yield return new WaitForSeconds(0.5f);
+        GameController.GetGameController().PushPageIndex(ViewerPosition);
+        SceneSwitcher.GetSceneSwitcher().SwitchScene(RoadNames.ViewerScene, RoadNames.OpenDefault,
+            flag ? RoadNames.ViewerFlagA : RoadNames.ViewerFlagB);
+    }
+
+    public IEnumerator CloseSubMenuSequence()
+    {
+        yield return new WaitForSeconds(0.5f);
+        subMenuOpen = false;
+        mainPanel.GetComponent<UIWidgetPanel>().alpha = 1f;
+        SetCollidersEnabled(true);
+        subMenuBack.SetActive(false);
+        subMenuPanel.SetActive(false);
+        cursorEntries = mainEntries;
+        MenuDial.dragging = false;
+        MenuDial.cursorIndex = ViewerPosition;
+        MenuDial.itemCount = 6;
+        LayoutUtil.HighlightItem(cursorEntries, ViewerPosition);
+        confirmButton.GetComponent<UIMessageOnEvent>().messageName = "OnConfirmClicked";
+        busy = false;
+    }
+
+    void SetCollidersEnabled(bool on)
+    {
+        foreach (Collider c in mainPanel.GetComponentsInChildren<Collider>())
+            c.enabled = on;
+    }
+}

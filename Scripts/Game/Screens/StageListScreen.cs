@@ -1,0 +1,158 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.Globalization;
+using KestoEngine;
+
+public enum StageListState
+{
+    Idle = 0,
+    Ready = 1,
+}
+
+// The stages of one area up to the player's progress, newest first, with their position marks,
+// clear marks and the new mark; a row opens that stage's entry screen.
+public class StageListScreen : MonoBehaviour
+{
+    public GameObject rowPrefab;
+    public GameObject titleLabel;
+    public GameObject scrollPanel;
+    public GameObject grid;
+    public GameObject backEntry;
+    public List<GameObject> cursorEntries = new List<GameObject>();
+    public List<StageData> stageRows;
+    public GameObject confirmButton;
+    public List<GameObject> builtRows = new List<GameObject>();
+    public bool busy;
+    public bool allCleared;
+    public StageListState state;
+
+    public void Open(string areaKey)
+    {
+        titleLabel.GetComponent<UILabelWidget>().text = DataTableLoader.FindArea(areaKey).name;
+        LayoutUtil.FitClipPanel(scrollPanel);
+        grid = scrollPanel.transform.GetChild(0).gameObject;
+        stageRows = DataTableLoader.LoadStagesOfArea(areaKey);
+        GameController manager = GameController.GetGameController();
+        int reach;
+        if (manager.stageProgress > ScreenMetrics.lastStage)
+        {
+            reach = ScreenMetrics.lastStage;
+            allCleared = true;
+        }
+        else
+        {
+            reach = manager.stageProgress;
+        }
+        for (int i = 0; i < stageRows.Count; ++i)
+        {
+            StageData stage = stageRows[i];
+            if (stage.number > reach)
+                continue;
+            GameObject row = (GameObject)Instantiate(rowPrefab);
+            row.name = stage.markCountText;
+            // Row i of the table, skipped rows counted, shows i + 1 marks.
+            int m = 1;
+            foreach (Transform mark in row.transform.Find(RoadNames.MarkHolder))
+            {
+                mark.GetComponent<UISpriteWidget>().spriteName = RoadNames.MarkSprite;
+                if (i == m - 1)
+                    break;
+                ++m;
+            }
+            StageMarkData flags = DataTableLoader.FindStageMarks(stage.number.ToString(CultureInfo.InvariantCulture));
+            Transform group = row.transform.FindChild(RoadNames.MarksGroup);
+            group.FindChild(RoadNames.ClearMarks[0]).gameObject.SetActive(flags.mark1);
+            group.FindChild(RoadNames.ClearMarks[1]).gameObject.SetActive(flags.mark2);
+            group.FindChild(RoadNames.ClearMarks[2]).gameObject.SetActive(flags.mark3);
+            builtRows.Add(row);
+            SetClick(row, "OnStageClicked");
+            row.transform.Find(RoadNames.NewMark).gameObject.SetActive(stage.number == reach && !allCleared);
+        }
+        QuestRows.AttachReversed(builtRows, grid, cursorEntries);
+        SetClick(backEntry, "OnBackClicked");
+        cursorEntries.Add(backEntry);
+        grid.GetComponent<UIGridLayout>().Reposition();
+        MenuDial.dragging = false;
+        MenuDial.cursorIndex = manager.PopPageIndex();
+        MenuDial.itemCount = cursorEntries.Count;
+        MenuDial.lastCursorIndex = MenuDial.cursorIndex - 1;
+        SetClick(confirmButton, "OnStageClicked");
+        LayoutUtil.HighlightItem(cursorEntries, MenuDial.cursorIndex);
+        state = StageListState.Ready;
+    }
+
+    void SetClick(GameObject entry, string message)
+    {
+        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
+        click.messageTarget = gameObject;
+        click.messageName = message;
+    }
+
+    void Update()
+    {
+        if (state != StageListState.Ready || !MenuDial.CheckCursorMoved())
+            return;
+        int cursor = MenuDial.cursorIndex;
+        // A remembered cursor beyond the list marks nothing until the dial moves.
+        if (cursor >= 0 && cursor < cursorEntries.Count)
+        {
+            UIMessageOnEvent confirm = confirmButton.GetComponent<UIMessageOnEvent>();
+            SpringPosition spring = scrollPanel.GetComponent<SpringPosition>();
+            spring.enabled = true;
+            if (cursorEntries[cursor].name == RoadNames.BackEntry)
+            {
+                confirm.messageName = "OnBackClicked";
+                spring.targetPosition = new Vector3(0f, -90f, 1f);
+            }
+            else
+            {
+                confirm.messageName = "OnStageClicked";
+                spring.targetPosition = new Vector3(0f, 180f - cursorEntries[cursor].transform.localPosition.y - grid.transform.localPosition.y, 1f);
+            }
+        }
+        LayoutUtil.HighlightItem(cursorEntries, cursor);
+    }
+
+    public StageData GetSelectedStage()
+    {
+        return stageRows[builtRows.Count - 1 - MenuDial.cursorIndex];
+    }
+
+    bool Accept(GameObject sender)
+    {
+        if (busy)
+            return false;
+        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
+        busy = true;
+        if (sender.name != RoadNames.ConfirmButton)
+            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        return true;
+    }
+
+    public void OnStageClicked(GameObject sender)
+    {
+        if (Accept(sender))
+            StartCoroutine(OpenStageSequence());
+    }
+
+    public void OnBackClicked(GameObject sender)
+    {
+        if (Accept(sender))
+            StartCoroutine(LeaveSequence());
+    }
+
+    public IEnumerator OpenStageSequence()
+    {
+        yield return new WaitForSeconds(0.5f);
+        GameController.GetGameController().PushPageIndex(MenuDial.cursorIndex);
+        SceneSwitcher.GetSceneSwitcher().SwitchScene(RoadNames.QuestScene, RoadNames.OpenStageSelect,
+            GetSelectedStage().number.ToString(CultureInfo.InvariantCulture));
+    }
+
+    public IEnumerator LeaveSequence()
+    {
+        yield return new WaitForSeconds(0.5f);
+        GameController.GetGameController().isReturning = true;
+        SceneSwitcher.GetSceneSwitcher().SwitchScene(RoadNames.QuestScene, RoadNames.OpenDefault, "");
+    }
+}
