@@ -55,4 +55,9 @@ public static class GameNames
     // The first two characters of a picture object's name: the battle's substitute sprites and
     // the viewer's pictures both begin with it.
     public const string PicturePrefix = "P_";
+
+    // The showcase's behaviours: the colour options a drop-down offers (white … magenta, in
+    // this order) and the handler a self-closing object's click message names.
+    public static readonly string[] ColorOptions = { "White", "Red", "Green", "Blue", "Yellow", "Cyan", "Magenta" };
+    public const string CloseSelfMessage = "CloseSelf";
 }
