@@ -43,6 +43,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(Road());
         else if (scenario == "fixtures")
             Fixtures();
+        else if (scenario == "showcase")
+            yield return StartCoroutine(GetComponent<AutoplayShowcase>().Run(this));
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
         if (!failed)
@@ -50,7 +52,7 @@ public class Autoplay : MonoBehaviour
         Application.Quit();
     }
 
-    void Fail(string step, string waitingFor)
+    public void Fail(string step, string waitingFor)
     {
         failed = true;
         Log("failed at " + step + ", waiting for " + waitingFor);

@@ -30,8 +30,10 @@ public static class GameContent
         {
             GameObject driver = new GameObject("Autoplay");
             driver.AddComponent<AutoplayGameState>();
+            driver.AddComponent<AutoplayShowcase>();
             driver.AddComponent<Autoplay>();
         }
+        ShowcaseContent.Build(content);
     }
 
     static GameObject Child(GameObject parent, string name)

@@ -60,4 +60,8 @@ public static class GameNames
     // this order) and the handler a self-closing object's click message names.
     public static readonly string[] ColorOptions = { "White", "Red", "Green", "Blue", "Yellow", "Cyan", "Magenta" };
     public const string CloseSelfMessage = "CloseSelf";
+    // The static page's showcase (its holder and root) and the level its level button loads.
+    public const string ShowcasePage = "ShowcasePage";
+    public const string ShowcaseRoot = "Showcase";
+    public const string ShowcaseLevel = "Showcase";
 }
