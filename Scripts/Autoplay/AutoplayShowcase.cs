@@ -6,6 +6,8 @@ using KestoEngine;
 // button to home and the level button to the level "Showcase".
 public class AutoplayShowcase : MonoBehaviour
 {
+    public const string LevelShot = "showcase-level.png";
+
     Autoplay driver;
     bool failed;
 
@@ -93,6 +95,24 @@ public class AutoplayShowcase : MonoBehaviour
             yield break;
         yield return StartCoroutine(Frames(2));
         Autoplay.Log("level " + GameNames.ShowcaseLevel + " bundle state=" + GameObject.Find("ShowcaseLevel/BundleLoader").GetComponent<BundleLoader>().state);
+        // The downloaded picture, when the data has an address for it.
+        TextureDownloader picture = GameObject.Find("ShowcaseLevel/LevelPanel/TextureDownloader").GetComponent<TextureDownloader>();
+        if (!string.IsNullOrEmpty(picture.url))
+        {
+            yield return StartCoroutine(WaitUntil("texture", () => picture.texture != null));
+            if (failed)
+                yield break;
+            yield return StartCoroutine(Frames(2));
+            Vector3 scale = picture.transform.localScale;
+            Autoplay.Log("texture " + picture.texture.width + "x" + picture.texture.height + " scale=" + F1(scale.x) + "," + F1(scale.y)
+                + " shader=" + picture.material.shader.name);
+            Application.CaptureScreenshot(LevelShot);
+            yield return StartCoroutine(Frames(2));
+        }
+        else
+        {
+            Autoplay.Log("texture none");
+        }
         QualitySettings.SetQualityLevel(2);
         yield return StartCoroutine(Frames(2));
         Autoplay.Log("lod=" + Shader.globalMaximumLOD);

@@ -26,13 +26,30 @@ public static class ShowcaseContent
         root.SetActive(false);
         KeepScriptsAddedByName();
 
+        // The widgets' shader, found by name by the downloader's material.
+        content.Shader("Shaders/UIVertexColor.shader");
         content.Scene(LevelName);
         GameObject level = new GameObject("ShowcaseLevel");
         BundleLoader loader = Child(level, "BundleLoader").AddComponent<BundleLoader>();
         loader.bundleUrl = content.Option("showcase-bundle") ?? "";
-        TextureDownloader download = Child(level, "TextureDownloader").AddComponent<TextureDownloader>();
-        download.url = content.Option("showcase-texture") ?? "";
         Child(level, "Detail").AddComponent<ShaderLodByQuality>();
+        // A camera of pixel units over a panel whose texture widget shows the downloaded image.
+        GameObject cameraObject = Child(level, "LevelCamera");
+        cameraObject.transform.position = new Vector3(0f, 0f, -10f);
+        Camera camera = cameraObject.AddComponent<Camera>();
+        camera.orthographic = true;
+        camera.orthographicSize = 480f;
+        camera.nearClipPlane = 0.1f;
+        camera.farClipPlane = 100f;
+        camera.cullingMask = 1 << 0;
+        camera.clearFlags = CameraClearFlags.SolidColor;
+        camera.backgroundColor = new Color(0f, 0f, 0.2f, 1f);
+        GameObject panel = Child(level, "LevelPanel");
+        panel.AddComponent<UIWidgetPanel>();
+        GameObject picture = Child(panel, "TextureDownloader");
+        picture.transform.localScale = new Vector3(100f, 100f, 1f);
+        picture.AddComponent<UITextureWidget>();
+        picture.AddComponent<TextureDownloader>().url = content.Option("showcase-texture") ?? "";
     }
 
     static void BuildFollowers(GameObject root)
