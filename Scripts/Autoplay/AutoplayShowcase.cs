@@ -7,6 +7,8 @@ using KestoEngine;
 public class AutoplayShowcase : MonoBehaviour
 {
     public const string LevelShot = "showcase-level.png";
+    // The level's bundle holds this object; its loader instantiates a clone.
+    const string BundledClone = "ShowcaseBundled(Clone)";
 
     Autoplay driver;
     bool failed;
@@ -94,7 +96,18 @@ public class AutoplayShowcase : MonoBehaviour
         if (failed)
             yield break;
         yield return StartCoroutine(Frames(2));
-        Autoplay.Log("level " + GameNames.ShowcaseLevel + " bundle state=" + GameObject.Find("ShowcaseLevel/BundleLoader").GetComponent<BundleLoader>().state);
+        BundleLoader loader = GameObject.Find("ShowcaseLevel/BundleLoader").GetComponent<BundleLoader>();
+        Autoplay.Log("level " + GameNames.ShowcaseLevel + " bundle state=" + loader.state);
+        // The bundle's object, when the data has an address for it.
+        if (!string.IsNullOrEmpty(loader.bundleUrl))
+        {
+            GameObject bundled = null;
+            yield return StartCoroutine(WaitUntil("bundle", () => (bundled = GameObject.Find(BundledClone)) != null));
+            if (failed)
+                yield break;
+            Autoplay.Log("bundle object " + bundled.name + " children=" + bundled.transform.childCount
+                + " cached=" + Caching.IsVersionCached(loader.bundleUrl, 1));
+        }
         // The downloaded picture, when the data has an address for it.
         TextureDownloader picture = GameObject.Find("ShowcaseLevel/LevelPanel/TextureDownloader").GetComponent<TextureDownloader>();
         if (!string.IsNullOrEmpty(picture.url))

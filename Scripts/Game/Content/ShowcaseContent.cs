@@ -8,6 +8,8 @@ public static class ShowcaseContent
     const string PageName = GameNames.ShowcasePage;
     const string RootName = GameNames.ShowcaseRoot;
     const string LevelName = GameNames.ShowcaseLevel;
+    public const string BundleFile = "showcase.bundle";
+    public const string BundleObject = "ShowcaseBundled";
 
     static GameObject Child(GameObject parent, string name)
     {
@@ -26,6 +28,10 @@ public static class ShowcaseContent
         root.SetActive(false);
         KeepScriptsAddedByName();
 
+        // The bundle the level's loader instantiates: plain engine objects, no code.
+        GameObject bundled = new GameObject(BundleObject);
+        Child(bundled, "Part").transform.localPosition = new Vector3(0f, 1f, 0f);
+        content.Bundle(BundleFile, bundled);
         // The widgets' shader, found by name by the downloader's material.
         content.Shader("Shaders/UIVertexColor.shader");
         content.Scene(LevelName);
