@@ -6,6 +6,8 @@ using KestoEngine;
 // button to home and the level button to the level "Showcase".
 public class AutoplayShowcase : MonoBehaviour
 {
+    public const string PageShot = "showcase.png";
+    public const string LateShot = "showcase-late.png";
     public const string LevelShot = "showcase-level.png";
     // The level's bundle holds this object; its loader instantiates a clone.
     const string BundledClone = "ShowcaseBundled(Clone)";
@@ -53,6 +55,29 @@ public class AutoplayShowcase : MonoBehaviour
         SceneSwitcher.GetSceneSwitcher().SwitchScene("staticPage", "OpenShowcase", "");
         yield return StartCoroutine(Frames(2));
         GameObject showcase = GameObject.Find(GameNames.ShowcasePage).transform.Find(GameNames.ShowcaseRoot).gameObject;
+        // The page's quads draw their vertex colour over one white texture.
+        var white = new Texture2D(2, 2);
+        for (int i = 0; i < 4; ++i)
+            white.SetPixel(i % 2, i / 2, Color.white);
+        white.Apply();
+        var material = new Material(Shader.Find(TextureDownloader.FallbackShader));
+        material.mainTexture = white;
+        // The kit's widgets keep no stored colour: the page's colours are given as it opens.
+        var colours = new System.Collections.Generic.Dictionary<string, Color> {
+            { "Follower", new Color(1f, 0.5f, 0f) }, { "RealTimeFollower", new Color(1f, 0.8f, 0.2f) },
+            { "Turner", new Color(0.6f, 0.3f, 1f) }, { "DestroyLater", Color.red }, { "Pane", new Color(0.3f, 0.7f, 1f) },
+            { "Tile", new Color(0.2f, 0.5f, 0.4f) }, { "Spinner", new Color(0.9f, 0.9f, 0.3f) },
+            { "DragSpinner", new Color(0.4f, 0.9f, 0.4f) }, { "Pan", new Color(0.9f, 0.4f, 0.6f) },
+            { "PanelFirst", new Color(0.8f, 0.2f, 0.2f) }, { "PanelSecond", new Color(0.2f, 0.3f, 0.9f) },
+            { "ClosePanel", Color.gray },
+        };
+        foreach (UITextureWidget quad in showcase.GetComponentsInChildren<UITextureWidget>(true))
+        {
+            quad.material = material;
+            Color colour;
+            if (colours.TryGetValue(quad.name, out colour))
+                quad.color = colour;
+        }
         showcase.SetActive(true);
         yield return StartCoroutine(Frames(2));
         Autoplay.Log("showcase second=" + Part("Panels/PanelSecond").activeSelf + " first=" + Part("Panels/PanelFirst").activeSelf);
@@ -64,14 +89,29 @@ public class AutoplayShowcase : MonoBehaviour
         yield return null;
         Autoplay.Log("closed=" + (Part("ClosePanel") == null) + " first=" + Part("Panels/PanelFirst").activeSelf);
 
+        // The opening fade from white ends before the pictures.
+        ScreenFader fader = (ScreenFader)Object.FindObjectOfType(typeof(ScreenFader));
+        yield return StartCoroutine(WaitUntil("fade", () => fader == null || !fader.IsFading));
+        if (failed)
+            yield break;
+
+        // A choice of the drop-down colours the swatch.
+        Part("Swatch").GetComponent<UIDropDownList>().selection = "Magenta";
+        Color swatch = Part("Swatch").GetComponent<UIWidget>().color;
+        Autoplay.Log("swatch " + F1(swatch.r) + "," + F1(swatch.g) + "," + F1(swatch.b));
+
         // The followers' parent moved and a window slid: one frame later they trail and tilt.
-        Part("FollowParent").transform.position = new Vector3(100f, 0f, 0f);
-        Part("Window").transform.position = new Vector3(0.5f, 0f, 0f);
+        Part("FollowParent").transform.localPosition = new Vector3(0f, 150f, 0f);
+        Part("Window").transform.localPosition = new Vector3(190f, 100f, 0f);
         yield return null;
+        Application.CaptureScreenshot(PageShot);
+        ScrollingBackdrop backdrop = Part("Backdrop").GetComponent<ScrollingBackdrop>();
+        float backdropAtShot = backdrop.tileA.transform.localPosition.x;
+        int shotFrame = Time.frameCount;
         float yaw = Part("Window").transform.localRotation.eulerAngles.y;
         Autoplay.Log("followers late=" + F1(Part("FollowParent/Follower").transform.position.x)
             + " real=" + F1(Part("FollowParent/RealTimeFollower").transform.position.x)
-            + " tilt=" + F1(Part("Window").GetComponent<WindowTiltByMotion>().angle)
+            + " tilt=" + F1(Part("Window/Pane").GetComponent<WindowTiltByMotion>().angle)
             + " yaw=" + F1(yaw > 180f ? yaw - 360f : yaw));
 
         // A destroy 2 s later.
@@ -82,8 +122,13 @@ public class AutoplayShowcase : MonoBehaviour
         if (failed)
             yield break;
         Autoplay.Log("destroyed after " + F1(Time.realtimeSinceStartup - start) + " s");
-        ScrollingBackdrop backdrop = Part("Backdrop").GetComponent<ScrollingBackdrop>();
-        Autoplay.Log("backdrop a=" + F1(backdrop.tileA.transform.localPosition.x) + " b=" + F1(backdrop.tileB.transform.localPosition.x));
+        // 3 s (90 frames) after the first picture: the backdrop 90 units on, the window straight.
+        while (Time.frameCount < shotFrame + 90)
+            yield return null;
+        Application.CaptureScreenshot(LateShot);
+        Autoplay.Log("late backdrop moved=" + F1(backdropAtShot - backdrop.tileA.transform.localPosition.x)
+            + " tilt=" + F1(Part("Window/Pane").GetComponent<WindowTiltByMotion>().angle));
+        yield return null;
 
         // The scene button to home.
         Part("HomeButton").SendMessage("OnClicked");

@@ -11,17 +11,44 @@ public static class ShowcaseContent
     public const string BundleFile = "showcase.bundle";
     public const string BundleObject = "ShowcaseBundled";
 
+    // The showcase's own layer, drawn by its own camera in pixel units.
+    public const int Layer = 9;
+
     static GameObject Child(GameObject parent, string name)
     {
         var go = new GameObject(name);
         go.transform.parent = parent.transform;
+        go.layer = parent.layer;
+        return go;
+    }
+
+    // A flat quad at a place and size; the page gives it its material and colour as it opens.
+    static GameObject Quad(GameObject go, float x, float y, float w, float h)
+    {
+        go.transform.localPosition = new Vector3(x, y, 0f);
+        go.transform.localScale = new Vector3(w, h, 1f);
+        go.AddComponent<UITextureWidget>();
         return go;
     }
 
     // Objects of the current (start-up) scene, then the level.
     public static void Build(ContentBuilder content)
     {
-        GameObject root = Child(new GameObject(PageName), RootName);
+        GameObject page = new GameObject(PageName);
+        page.layer = Layer;
+        GameObject root = Child(page, RootName);
+        GameObject showcaseCamera = Child(root, "ShowcaseCamera");
+        showcaseCamera.transform.localPosition = new Vector3(0f, 0f, -100f);
+        Camera view = showcaseCamera.AddComponent<Camera>();
+        view.orthographic = true;
+        view.orthographicSize = 480f;
+        view.nearClipPlane = 1f;
+        view.farClipPlane = 200f;
+        view.depth = 10f;
+        view.cullingMask = 1 << Layer;
+        view.clearFlags = CameraClearFlags.SolidColor;
+        view.backgroundColor = new Color(0.1f, 0.1f, 0.15f, 1f);
+        root.AddComponent<UIWidgetPanel>();
         BuildFollowers(root);
         BuildMotion(root);
         BuildButtons(root);
@@ -61,37 +88,47 @@ public static class ShowcaseContent
     static void BuildFollowers(GameObject root)
     {
         GameObject parent = Child(root, "FollowParent");
-        GameObject late = Child(parent, "Follower");
-        late.transform.localPosition = new Vector3(1f, 0f, 0f);
-        late.AddComponent<LagPositionFollower>();
-        GameObject real = Child(parent, "RealTimeFollower");
-        real.transform.localPosition = new Vector3(1f, 0f, 0f);
-        real.AddComponent<LagPositionFollower>().ignoreTimeScale = true;
-        Child(parent, "Turner").AddComponent<LagRotationFollower>();
+        parent.transform.localPosition = new Vector3(-200f, 150f, 0f);
+        Quad(Child(parent, "Follower"), 60f, 0f, 40f, 40f).AddComponent<LagPositionFollower>();
+        Quad(Child(parent, "RealTimeFollower"), 60f, -60f, 40f, 40f)
+            .AddComponent<LagPositionFollower>().ignoreTimeScale = true;
+        Quad(Child(parent, "Turner"), 0f, 60f, 30f, 30f).AddComponent<LagRotationFollower>();
         GameObject looker = Child(root, "Looker");
-        looker.transform.position = new Vector3(0f, 0f, -5f);
+        looker.transform.localPosition = new Vector3(-250f, -300f, -5f);
         looker.AddComponent<SmoothLookAt>().target = parent.transform;
-        Child(root, "DestroyLater");
+        Quad(Child(root, "DestroyLater"), 250f, 250f, 50f, 50f);
+        // The drop-down's choice colours the swatch.
+        GameObject swatch = Quad(Child(root, "Swatch"), -200f, -20f, 80f, 80f);
+        swatch.AddComponent<ColorOnSelection>();
+        UIDropDownList list = swatch.AddComponent<UIDropDownList>();
+        list.items.AddRange(GameNames.ColorOptions);
+        list.notifyTarget = swatch;
     }
 
     static void BuildMotion(GameObject root)
     {
+        // The window turns about y by its place; its pane tilts by its sideways motion (half a
+        // degree a pixel: a slide of 40 pixels tilts it by 20 degrees before the spring).
         GameObject window = Child(root, "Window");
-        window.AddComponent<WindowTiltByMotion>();
+        window.transform.localPosition = new Vector3(150f, 100f, 0f);
         window.AddComponent<WindowYawByPosition>();
+        Quad(Child(window, "Pane"), 0f, 0f, 120f, 80f).AddComponent<WindowTiltByMotion>().degrees = 0.5f;
         GameObject backdrop = Child(root, "Backdrop");
-        GameObject tile = Child(backdrop, "Tile");
-        tile.transform.localScale = new Vector3(640f, 100f, 1f);
+        backdrop.transform.localPosition = new Vector3(-320f, 400f, 0f);
+        GameObject tile = Quad(Child(backdrop, "Tile"), 0f, 0f, 640f, 60f);
         backdrop.AddComponent<ScrollingBackdrop>();
-        Child(root, "Spinner").AddComponent<ConstantSpin>();
-        Child(root, "DragSpinner").AddComponent<DragSpin>();
-        Child(root, "Pan").AddComponent<MousePanRotation>();
+        Quad(Child(root, "Spinner"), -150f, -170f, 60f, 60f).AddComponent<ConstantSpin>().rotationsPerSecond =
+            new Vector3(0f, 0f, 0.1f);
+        Quad(Child(root, "DragSpinner"), 150f, -170f, 60f, 60f).AddComponent<DragSpin>();
+        Quad(Child(root, "Pan"), 0f, -290f, 80f, 80f).AddComponent<MousePanRotation>();
         GameObject panels = Child(root, "Panels");
-        foreach (string name in new[] { "PanelFirst", "PanelSecond" })
+        string[] panelNames = { "PanelFirst", "PanelSecond" };
+        for (int i = 0; i < 2; ++i)
         {
-            UIScaleTween tween = Child(panels, name).AddComponent<UIScaleTween>();
-            tween.startValue = Vector3.zero;
-            tween.endValue = Vector3.one;
+            GameObject panelObject = Quad(Child(panels, panelNames[i]), i == 0 ? -100f : 100f, -400f, 100f, 40f);
+            UIScaleTween tween = panelObject.AddComponent<UIScaleTween>();
+            tween.startValue = new Vector3(0f, 40f, 1f);
+            tween.endValue = new Vector3(100f, 40f, 1f);
             tween.durationSeconds = 0.5f;
         }
         TwoPanelSwitch switcher = panels.AddComponent<TwoPanelSwitch>();
@@ -101,7 +138,7 @@ public static class ShowcaseContent
 
     static void BuildButtons(GameObject root)
     {
-        GameObject closer = Child(root, "ClosePanel");
+        GameObject closer = Quad(Child(root, "ClosePanel"), 0f, 250f, 80f, 30f);
         closer.AddComponent<UIMessageOnEvent>();
         closer.AddComponent<CloseOnClick>();
         GameObject home = Child(root, "HomeButton");
