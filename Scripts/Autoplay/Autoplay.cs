@@ -45,6 +45,8 @@ public class Autoplay : MonoBehaviour
             Fixtures();
         else if (scenario == "showcase")
             yield return StartCoroutine(GetComponent<AutoplayShowcase>().Run(this));
+        else if (scenario == "showcase-drag")
+            yield return StartCoroutine(GetComponent<AutoplayShowcase>().RunDrag(this));
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
         if (!failed)

@@ -47,9 +47,9 @@ public class AutoplayShowcase : MonoBehaviour
         }
     }
 
-    public IEnumerator Run(Autoplay autoplay)
+    // The static page opened with the showcase message, the showcase shown with its quads.
+    IEnumerator OpenPage()
     {
-        driver = autoplay;
         GameObject.Find("StaticPageScene").AddComponent<AutoplayPageProbe>();
         GameObject.Find("HomeScene").AddComponent<AutoplayPageProbe>();
         SceneSwitcher.GetSceneSwitcher().SwitchScene("staticPage", "OpenShowcase", "");
@@ -80,6 +80,33 @@ public class AutoplayShowcase : MonoBehaviour
         }
         showcase.SetActive(true);
         yield return StartCoroutine(Frames(2));
+    }
+
+    // A finger dragged over the drag spinner (by the test that runs this scenario): the spinner's
+    // turn and the pan's, once the drag has turned it.
+    public IEnumerator RunDrag(Autoplay autoplay)
+    {
+        driver = autoplay;
+        yield return StartCoroutine(OpenPage());
+        Camera view = Part("ShowcaseCamera").GetComponent<Camera>();
+        Vector3 point = view.WorldToScreenPoint(Part("DragSpinner").transform.position);
+        Autoplay.LogPoint("DragSpinner", new Vector2(point.x, point.y));
+        Transform spinner = Part("DragSpinner").transform;
+        yield return StartCoroutine(WaitUntil("drag", () => spinner.localRotation != Quaternion.identity));
+        if (failed)
+            yield break;
+        // The finger lifts; the pan settles toward where it was.
+        yield return StartCoroutine(Frames(90));
+        float yaw = spinner.localRotation.eulerAngles.y;
+        Autoplay.Log("spin angle=" + F1(yaw > 180f ? yaw - 360f : yaw));
+        Vector3 pan = Part("Pan").transform.localRotation.eulerAngles;
+        Autoplay.Log("pan x=" + F1(pan.x > 180f ? pan.x - 360f : pan.x) + " y=" + F1(pan.y > 180f ? pan.y - 360f : pan.y));
+    }
+
+    public IEnumerator Run(Autoplay autoplay)
+    {
+        driver = autoplay;
+        yield return StartCoroutine(OpenPage());
         Autoplay.Log("showcase second=" + Part("Panels/PanelSecond").activeSelf + " first=" + Part("Panels/PanelFirst").activeSelf);
 
         // The close panel's click, the first panel.

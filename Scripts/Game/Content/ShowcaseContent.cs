@@ -48,6 +48,8 @@ public static class ShowcaseContent
         view.cullingMask = 1 << Layer;
         view.clearFlags = CameraClearFlags.SolidColor;
         view.backgroundColor = new Color(0.1f, 0.1f, 0.15f, 1f);
+        // Its event camera delivers the drag to the drag spinner.
+        showcaseCamera.AddComponent<UICamera>();
         root.AddComponent<UIWidgetPanel>();
         BuildFollowers(root);
         BuildMotion(root);
@@ -119,7 +121,9 @@ public static class ShowcaseContent
         backdrop.AddComponent<ScrollingBackdrop>();
         Quad(Child(root, "Spinner"), -150f, -170f, 60f, 60f).AddComponent<ConstantSpin>().rotationsPerSecond =
             new Vector3(0f, 0f, 0.1f);
-        Quad(Child(root, "DragSpinner"), 150f, -170f, 60f, 60f).AddComponent<DragSpin>();
+        GameObject dragSpinner = Quad(Child(root, "DragSpinner"), 150f, -170f, 60f, 60f);
+        dragSpinner.AddComponent<BoxCollider>().size = Vector3.one;
+        dragSpinner.AddComponent<DragSpin>();
         Quad(Child(root, "Pan"), 0f, -290f, 80f, 80f).AddComponent<MousePanRotation>();
         GameObject panels = Child(root, "Panels");
         string[] panelNames = { "PanelFirst", "PanelSecond" };
