@@ -20,6 +20,15 @@ public class AutoplayShowcase : MonoBehaviour
         return value.ToString("0.0", CultureInfo.InvariantCulture);
     }
 
+    // A clip of half a second that lifts the object a little.
+    static AnimationClip Clip(string name)
+    {
+        var clip = new AnimationClip();
+        clip.name = name;
+        clip.SetCurve("", typeof(Transform), "localPosition.y", AnimationCurve.CreateLinear(0f, 0f, 0.5f, 10f));
+        return clip;
+    }
+
     GameObject Part(string path)
     {
         Transform t = GameObject.Find(GameNames.ShowcasePage).transform.Find(GameNames.ShowcaseRoot + "/" + path);
@@ -127,6 +136,19 @@ public class AutoplayShowcase : MonoBehaviour
         Color swatch = Part("Swatch").GetComponent<UIWidget>().color;
         Autoplay.Log("swatch " + F1(swatch.r) + "," + F1(swatch.g) + "," + F1(swatch.b));
 
+        // A chat line with colour tags submitted; the adjusters on the 640 x 960 layout.
+        GameObject entry = Part("Chat/Entry");
+        ChatInputBox chat = entry.GetComponent<ChatInputBox>();
+        chat.input.text = "[FF0000]hello[-] there";
+        entry.SendMessage("OnUiSubmit", chat.input.text);
+        Autoplay.Log("chat lines=" + chat.textList.entries.Count + " last=" + chat.textList.entries[chat.textList.entries.Count - 1].text
+            + " cleared=" + (chat.input.text == "") + " focused=" + chat.input.focused);
+        Autoplay.Log("fit left=" + F1(Part("Fits/ShiftLeft").GetComponent<ScreenFitShiftLeft>().offset)
+            + " right=" + F1(Part("Fits/ShiftRight").GetComponent<ScreenFitShiftRight>().offset)
+            + " height=" + F1(Part("Fits/HeightScale").GetComponent<ScreenFitHeightScale>().factor)
+            + " full=" + Part("Fits/FullLayout").transform.localScale.x + "x" + Part("Fits/FullLayout").transform.localScale.y
+            + " width=" + Part("Fits/FullWidth").transform.localScale.x);
+
         // The followers' parent moved and a window slid: one frame later they trail and tilt.
         Part("FollowParent").transform.localPosition = new Vector3(0f, 150f, 0f);
         Part("Window").transform.localPosition = new Vector3(190f, 100f, 0f);
@@ -198,6 +220,30 @@ public class AutoplayShowcase : MonoBehaviour
         {
             Autoplay.Log("texture none");
         }
+        // The creature gets its idle and two breaks, then shows: the breaks alternate from the second.
+        GameObject creature = GameObject.Find("ShowcaseLevel").transform.Find("Creature").gameObject;
+        Animation animation = creature.GetComponent<Animation>();
+        foreach (string clip in new[] { IdleBreakAnimator.IdleName, IdleBreakAnimator.IdleName + "Wave", IdleBreakAnimator.IdleName + "Hop" })
+            animation.AddClip(Clip(clip), clip);
+        // The idle loops under the breaks.
+        animation[IdleBreakAnimator.IdleName].wrapMode = WrapMode.Loop;
+        creature.SetActive(true);
+        yield return null;
+        IdleBreakAnimator idle = creature.GetComponent<IdleBreakAnimator>();
+        var breaks = new System.Text.StringBuilder();
+        float due = -1f;
+        int seen = 0;
+        for (int frame = 0; frame < 900 && seen < 3; ++frame)
+        {
+            if (idle.nextBreakTime != due)
+            {
+                due = idle.nextBreakTime;
+                ++seen;
+                breaks.Append(breaks.Length > 0 ? " " : "").Append(idle.breakClips[idle.lastBreakIndex].name);
+            }
+            yield return null;
+        }
+        Autoplay.Log("idle " + (animation.IsPlaying(IdleBreakAnimator.IdleName) ? "playing" : "stopped") + " breaks " + breaks);
         QualitySettings.SetQualityLevel(2);
         yield return StartCoroutine(Frames(2));
         Autoplay.Log("lod=" + Shader.globalMaximumLOD);

@@ -54,6 +54,7 @@ public static class ShowcaseContent
         BuildFollowers(root);
         BuildMotion(root);
         BuildButtons(root);
+        BuildEntries(root);
         root.SetActive(false);
         KeepScriptsAddedByName();
 
@@ -68,6 +69,12 @@ public static class ShowcaseContent
         BundleLoader loader = Child(level, "BundleLoader").AddComponent<BundleLoader>();
         loader.bundleUrl = content.Option("showcase-bundle") ?? "";
         Child(level, "Detail").AddComponent<ShaderLodByQuality>();
+        // The idle animator's creature: its clips come with the page that shows it (the content
+        // stores no clips), so it waits inactive.
+        GameObject creature = Child(level, "Creature");
+        creature.AddComponent<Animation>();
+        creature.AddComponent<IdleBreakAnimator>();
+        creature.SetActive(false);
         // A camera of pixel units over a panel whose texture widget shows the downloaded image.
         GameObject cameraObject = Child(level, "LevelCamera");
         cameraObject.transform.position = new Vector3(0f, 0f, -10f);
@@ -138,6 +145,35 @@ public static class ShowcaseContent
         TwoPanelSwitch switcher = panels.AddComponent<TwoPanelSwitch>();
         switcher.firstPanel = panels.transform.Find("PanelFirst").gameObject;
         switcher.secondPanel = panels.transform.Find("PanelSecond").gameObject;
+    }
+
+    // The chat box over its message log, and the five screen-fit adjusters on sprites.
+    static void BuildEntries(GameObject root)
+    {
+        GameObject chat = Child(root, "Chat");
+        UILabelWidget logLabel = Child(chat, "Log").AddComponent<UILabelWidget>();
+        UIMessageLog log = logLabel.gameObject.AddComponent<UIMessageLog>();
+        log.textLabel = logLabel;
+        GameObject entry = Child(chat, "Entry");
+        UITextEntry input = entry.AddComponent<UITextEntry>();
+        input.label = Child(entry, "Label").AddComponent<UILabelWidget>();
+        ChatInputBox box = entry.AddComponent<ChatInputBox>();
+        box.textList = log;
+        box.fillWithSamples = true;
+        GameObject fits = Child(root, "Fits");
+        Child(fits, "ShiftLeft").AddComponent<ScreenFitShiftLeft>();
+        Child(fits, "ShiftRight").AddComponent<ScreenFitShiftRight>();
+        foreach (string name in new[] { "HeightScale", "FullLayout", "FullWidth" })
+        {
+            GameObject sprite = Child(fits, name);
+            sprite.AddComponent<UISpriteWidget>();
+            if (name == "HeightScale")
+                sprite.AddComponent<ScreenFitHeightScale>();
+            else if (name == "FullLayout")
+                sprite.AddComponent<ScreenFitFullLayout>();
+            else
+                sprite.AddComponent<ScreenFitFullWidth>();
+        }
     }
 
     static void BuildButtons(GameObject root)
