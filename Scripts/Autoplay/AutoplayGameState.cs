@@ -16,7 +16,9 @@ public class AutoplayGameState : MonoBehaviour
         string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
         if (string.IsNullOrEmpty(scenario))
             scenario = "road";
-        if (scenario != "road" || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
+        // The showcase scenarios play on the road's seed too.
+        bool seeded = scenario == "road" || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
+        if (!seeded || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
             return;
         TextAsset seed = Resources.Load(SeedSaveResource) as TextAsset;
         if (seed == null)
