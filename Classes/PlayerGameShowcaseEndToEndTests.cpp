@@ -2,7 +2,7 @@
 // - With a finger on its touch screen: the driver logs the drag spinner's screen point, the test
 //   drags a finger from there 40 points (80 pixels) to the right, and the driver logs the
 //   spinner's turn (-0.5 degree a pixel about its parent's y) and the pan's (toward the finger's
-//   last place).
+//   last place); a tap on the scene button's logged point leads home through its click message.
 // - Built with addresses of a loopback HTTP server for the level's picture and bundle: two runs
 //   on one cache folder fetch the picture each time and the bundle once.
 #include <gtest/gtest.h>
@@ -33,13 +33,14 @@ namespace
     float s_Touch[2] = { 0.0f, 0.0f };
     int s_Finger = -1;
 
-    std::string PressOnTheSpinner()
+    // Reads the driver's point of the object and puts the finger down there.
+    std::string PressOn(const std::string& object)
     {
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
-        const std::string tag = "autoplay: point DragSpinner ";
+        const std::string tag = "autoplay: point " + object + " ";
         const size_t at = log.find(tag);
         if (at == std::string::npos)
-            return "the driver logged no point for the drag spinner";
+            return "the driver logged no point for " + object;
         std::istringstream in(log.substr(at + tag.size()));
         float x = 0.0f, y = 0.0f;
         in >> x >> y;
@@ -49,6 +50,9 @@ namespace
         s_Finger = Platform::TouchScreen::Main().Press(s_Touch[0], s_Touch[1]);
         return "";
     }
+
+    std::string PressOnTheSpinner() { return PressOn("DragSpinner"); }
+    std::string PressOnTheHomeButton() { return PressOn("HomeButton"); }
 
     std::string DragRight()
     {
@@ -116,7 +120,8 @@ namespace
         // The spinner at (150, -170) of the page: pixel (470, 310); the finger ends at pixel 550.
         // The pan: x = (550 - 320) / 320, y = (310 - 480) / 480 toward (5, 3) degrees.
         for (const char* line : { "autoplay: point DragSpinner 470 310", "autoplay: spin angle=-40.0",
-                 "autoplay: pan x=1.1 y=3.6", "autoplay: done showcase-drag" })
+                 "autoplay: pan x=1.1 y=3.6", "autoplay: point HomeButton 320 810", "autoplay: scene Home",
+                 "autoplay: done showcase-drag" })
             if (log.find(line) == std::string::npos)
                 return std::string("the log lacks \"") + line + "\"";
         if (log.find("autoplay: failed") != std::string::npos)
@@ -130,7 +135,8 @@ TEST(PlayerGameSampleShowcaseEndToEnd, AFingerDraggedOverTheSpinnerTurnsItAndThe
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("KESTO_AUTOPLAY", "showcase-drag", 1);
     EXPECT_EXIT(RunCheckedSamplePlayer({ .name = kRunName, .frames = 600, .extraArgs = { "-steppedclock", "30" },
-                    .steps = { { 80, &PressOnTheSpinner }, { 83, &DragRight }, { 86, &Lift } },
+                    .steps = { { 80, &PressOnTheSpinner }, { 83, &DragRight }, { 86, &Lift },
+                        { 240, &PressOnTheHomeButton }, { 242, &Lift } },
                     .atExit = &CheckTheTurns,
                     .passLine = "e2e: the showcase's spinner and pan turn with a finger", .dataFolder = GameSampleFolder() }),
         ::testing::ExitedWithCode(0), "e2e: the showcase's spinner and pan turn with a finger");

@@ -110,6 +110,12 @@ public class AutoplayShowcase : MonoBehaviour
         Autoplay.Log("spin angle=" + F1(yaw > 180f ? yaw - 360f : yaw));
         Vector3 pan = Part("Pan").transform.localRotation.eulerAngles;
         Autoplay.Log("pan x=" + F1(pan.x > 180f ? pan.x - 360f : pan.x) + " y=" + F1(pan.y > 180f ? pan.y - 360f : pan.y));
+        // A tap on the scene button (its click message) leads home.
+        point = view.WorldToScreenPoint(Part("HomeButton").transform.position);
+        Autoplay.LogPoint("HomeButton", new Vector2(point.x, point.y));
+        SceneSwitcher switcher = SceneSwitcher.GetSceneSwitcher();
+        yield return StartCoroutine(WaitUntil("tap", () => switcher.currentScene == "home"));
+        yield return StartCoroutine(Frames(2));
     }
 
     public IEnumerator Run(Autoplay autoplay)

@@ -181,7 +181,11 @@ public static class ShowcaseContent
         GameObject closer = Quad(Child(root, "ClosePanel"), 0f, 250f, 80f, 30f);
         closer.AddComponent<UIMessageOnEvent>();
         closer.AddComponent<CloseOnClick>();
+        // An invisible button area the event camera can hit.
         GameObject home = Child(root, "HomeButton");
+        home.transform.localPosition = new Vector3(0f, 330f, 0f);
+        home.transform.localScale = new Vector3(100f, 40f, 1f);
+        home.AddComponent<BoxCollider>().size = Vector3.one;
         UIMessageOnEvent click = home.AddComponent<UIMessageOnEvent>();
         click.messageTarget = home;
         click.messageName = "OnClicked";
