@@ -130,7 +130,7 @@ TimeManager* s_FrameTime = nullptr;
 void Frame_Step(double seconds)
 {
     Frame_KeepDelayedCalls();
-    // Local downloads move on a piece a frame, as in the player loop.
+    // Local downloads move on once a frame, as in the player loop.
     UpdateLocalDownloads();
     s_Now += seconds;
     if (s_FrameTime != nullptr)
