@@ -47,6 +47,10 @@ public class Autoplay : MonoBehaviour
             Fixtures();
         else if (scenario == "frame" || scenario == "dial")
             yield return StartCoroutine(GetComponent<AutoplayScreens>().Run(scenario));
+        else if (scenario == "showcase")
+            yield return StartCoroutine(GetComponent<AutoplayShowcase>().Run(this));
+        else if (scenario == "showcase-drag")
+            yield return StartCoroutine(GetComponent<AutoplayShowcase>().RunDrag(this));
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
         if (!failed && !GetComponent<AutoplayQuest>().failed)
@@ -54,7 +58,7 @@ public class Autoplay : MonoBehaviour
         Application.Quit();
     }
 
-    void Fail(string step, string waitingFor)
+    public void Fail(string step, string waitingFor)
     {
         failed = true;
         Log("failed at " + step + ", waiting for " + waitingFor);

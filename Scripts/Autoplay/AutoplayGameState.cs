@@ -16,7 +16,10 @@ public class AutoplayGameState : MonoBehaviour
         string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
         if (string.IsNullOrEmpty(scenario))
             scenario = "road";
-        if ((scenario != "road" && scenario != "figures" && scenario != "touch") || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
+        // The road's scenarios and the showcase scenarios play on the road's seed.
+        bool seeded = scenario == "road" || scenario == "figures" || scenario == "touch"
+            || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
+        if (!seeded || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
             return;
         TextAsset seed = Resources.Load(SeedSaveResource) as TextAsset;
         if (seed == null)

@@ -32,6 +32,8 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
@@ -128,6 +130,8 @@ TimeManager* s_FrameTime = nullptr;
 void Frame_Step(double seconds)
 {
     Frame_KeepDelayedCalls();
+    // Local downloads move on once a frame, as in the player loop.
+    UpdateLocalDownloads();
     s_Now += seconds;
     if (s_FrameTime != nullptr)
         s_FrameTime->Update();
@@ -139,6 +143,22 @@ void Frame_Step(double seconds)
     s_Calls->Update(DelayedCallManager::kEndOfFrame);
     if (InputManager* input = GetInputManagerPtr())
         input->InputEndFrame();
+}
+
+// The fixed steps due since the last ones, as the player loop runs them after a frame's clock
+// moved on: fixed behaviours, then the physics step.
+void Frame_FixedSteps()
+{
+    if (s_FrameTime == nullptr)
+        return;
+    Frame_KeepDelayedCalls();
+    while (s_FrameTime->StepFixedTime())
+    {
+        s_Calls->Update(DelayedCallManager::kRunFixedFrameRate);
+        GetFixedBehaviourManager().Update();
+        if (PhysicsManager* physics = GetPhysicsManagerPtr())
+            physics->PhysicsFixedStep();
+    }
 }
 
 // A screen of a given size (and the cameras' window) for the test that asks for one, dropped
@@ -274,6 +294,7 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
         RegisterInternalCall("KestoEngineTests.UIKitTime::Step", (const void*)&Time_Step) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrames::Step", (const void*)&Frame_Step) &&
+        RegisterInternalCall("KestoEngineTests.BehaviourFrames::FixedSteps", (const void*)&Frame_FixedSteps) &&
         RegisterInternalCall("KestoEngineTests.UIKitTime::SetScreenSize", (const void*)&Screen_SetSize) &&
         RegisterInternalCall("KestoEngineTests.UIKitKeyboard::Type", (const void*)&Text_Type) &&
         RegisterInternalCall("KestoEngineTests.UIKitKeyboard::PressDone", (const void*)&Keyboard_PressDone) &&
@@ -517,3 +538,28 @@ TEST_F(UIKit, GameHomeMenuScreenTests) { ScriptingTests::RunManagedTestClass("Ho
 TEST_F(UIKit, GameQuestListScreensTests) { ScriptingTests::RunManagedTestClass("QuestListScreensTests"); }
 TEST_F(UIKit, GameStageScreensTests) { ScriptingTests::RunManagedTestClass("StageScreensTests"); }
 TEST_F(UIKit, GameLogoScreenTests) { ScriptingTests::RunManagedTestClass("LogoScreenTests"); }
+// The game's small scene behaviours: update manager, followers, spinners, screen fit, UI
+// behaviours, downloads and detail.
+TEST_F(UIKit, GameUpdateManagerTests) { ScriptingTests::RunManagedTestClass("UpdateManagerTests"); }
+TEST_F(UIKit, GameFollowerTests) { ScriptingTests::RunManagedTestClass("FollowerTests"); }
+TEST_F(UIKit, GameWindowTiltTests) { ScriptingTests::RunManagedTestClass("WindowTiltTests"); }
+TEST_F(UIKit, GameSpinTests) { ScriptingTests::RunManagedTestClass("SpinTests"); }
+TEST_F(UIKit, GameScreenFitTests) { ScriptingTests::RunManagedTestClass("ScreenFitTests"); }
+TEST_F(UIKit, GameSmallUIBehavioursTests) { ScriptingTests::RunManagedTestClass("SmallUIBehavioursTests"); }
+// With the six default quality levels, for the shader detail that follows them.
+TEST_F(UIKit, GameDetailBehavioursTests)
+{
+    Object* previous = GetManagerByIndex(kQualitySettings);
+    QualitySettings* quality = static_cast<QualitySettings*>(
+        Object::CreateByClassID(QualitySettings::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    ASSERT_NE(nullptr, quality);
+    quality->GetLevelsForEditing().clear();
+    for (int i = 0; i < 6; ++i)
+        quality->GetLevelsForEditing().push_back(QualitySettings::MakeDefaultLevel(i));
+    quality->SetCurrentLevel(0, false);
+    SetManagerByIndex(kQualitySettings, quality);
+    ScriptingTests::RunManagedTestClass("DetailBehavioursTests");
+    SetManagerByIndex(kQualitySettings, previous);
+    DestroySingleObject(quality);
+}
+TEST_F(UIKit, GameLoadingBehavioursTests) { ScriptingTests::RunManagedTestClass("LoadingBehavioursTests"); }

@@ -39,6 +39,8 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
+#include "PlatformDependent/CommonWebPlugin/WebBundleTestSupport.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -68,6 +70,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Substance/SubstanceInstall.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -238,9 +241,14 @@ void CollectHierarchy(Kesto::GameObject& go, std::vector<Kesto::GameObject*>& ou
             CollectHierarchy(child->GetGameObject(), out);
 }
 
+// Asset bundles of the content: (file under Raw/, root game object), written beside the scenes.
+std::vector<std::pair<std::string, int32_t>> s_Bundles;
+
 bool IsInPrefab(int32_t gameObjectID)
 {
-    for (const auto& prefab : s_Prefabs)
+    std::vector<std::pair<std::string, int32_t>> roots(s_Prefabs);
+    roots.insert(roots.end(), s_Bundles.begin(), s_Bundles.end());
+    for (const auto& prefab : roots)
     {
         Kesto::GameObject* root = static_cast<Kesto::GameObject*>(Object::FindByInstanceID(prefab.second));
         std::vector<Kesto::GameObject*> objects;
@@ -265,6 +273,21 @@ void ContentBuilder_Prefab(MonoString* resourcePath, MonoObject* gameObject)
     for (char& c : name)
         c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     s_Prefabs.push_back({ name, root->GetInstanceID() });
+}
+
+// A bundle file is a plain name of Raw/: no folders, nothing that leaves it.
+void ContentBuilder_Bundle(MonoString* file, MonoObject* gameObject)
+{
+    std::string name = ToStd(file);
+    Kesto::GameObject* root = ScriptingObjectToObject<Kesto::GameObject>(gameObject);
+    if (name.empty() || root == nullptr)
+        return RaiseArgument("Bundle: a file name and a game object are needed");
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..")
+        return RaiseArgument("Bundle: " + name + " is not a plain file name");
+    Transform* transform = static_cast<Transform*>(root->QueryComponentDerivedFrom(Transform::GetClassIDStatic()));
+    if (transform != nullptr && transform->GetParent() != nullptr)
+        return RaiseArgument("Bundle: " + name + " needs a game object without a parent");
+    s_Bundles.push_back({ name, root->GetInstanceID() });
 }
 
 // Shaders of the content: (name its text declares, shader) in the order the content made them.
@@ -338,7 +361,8 @@ bool RegisterBuilderCalls()
         RegisterInternalCall("ContentBuilder::Internal_TextResource", (const void*)&ContentBuilder_TextResource) &&
         RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles) &&
         RegisterInternalCall("ContentBuilder::Internal_Shader", (const void*)&ContentBuilder_Shader) &&
-        RegisterInternalCall("ContentBuilder::Internal_Prefab", (const void*)&ContentBuilder_Prefab);
+        RegisterInternalCall("ContentBuilder::Internal_Prefab", (const void*)&ContentBuilder_Prefab) &&
+        RegisterInternalCall("ContentBuilder::Internal_Bundle", (const void*)&ContentBuilder_Bundle);
 }
 
 Object* MakeManager(int classID)
@@ -369,6 +393,46 @@ bool WriteObjects(const std::string& name, const std::vector<TestObjectToWrite>&
     {
         Fail("cannot write %s", path);
         return false;
+    }
+    return true;
+}
+
+// Each bundle: one serialized file of its asset bundle (the root as main asset) and the root's
+// hierarchy, in an uncompressed web bundle under Raw/.
+bool WriteBundles()
+{
+    for (const auto& entry : s_Bundles)
+    {
+        Kesto::GameObject* root = static_cast<Kesto::GameObject*>(Object::FindByInstanceID(entry.second));
+        if (root == nullptr)
+            continue;
+        AssetBundle* bundle = static_cast<AssetBundle*>(Object::CreateByClassID(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        bundle->Reset();
+        bundle->SetName(entry.first.c_str());
+        AssetInfo info;
+        info.asset = PPtr<Object>(root);
+        const std::string asset = "assets/" + std::string(root->GetName()) + ".prefab";
+        bundle->m_Container.insert(AssetBundle::Container::value_type(EngineString(asset.c_str()), info));
+        bundle->m_MainAsset = info;
+        bundle->m_RuntimeCompatibility = 1;
+        std::vector<TestObjectToWrite> objects;
+        int32_t localID = 1;
+        objects.push_back({ bundle, localID++ });
+        std::vector<Kesto::GameObject*> hierarchy;
+        CollectHierarchy(*root, hierarchy);
+        for (Kesto::GameObject* go : hierarchy)
+            AddGameObject(*go, localID, objects);
+        const std::string cab = "CAB-" + entry.first;
+        TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), cab.c_str(), objects);
+        Bytes bytes = BuildWebBundle({ { cab, BuildTestSerializedFile(file) } });
+        GetPersistentManager().RemoveObjectsFromPath(cab.c_str());
+        const std::string folder = s_Options.data + "/Raw";
+        const std::string path = folder + "/" + entry.first;
+        if (!CreateDirectoryRecursive(EngineString(folder.c_str())) || !WriteBytesToFile(bytes.data(), int(bytes.size()), EngineString(path.c_str())))
+        {
+            Fail("cannot write the bundle %s", path);
+            return false;
+        }
     }
     return true;
 }
@@ -654,7 +718,7 @@ bool WriteScenes(MonoManager& scripting)
         if (!WriteObjects("sharedassets" + std::to_string(index) + ".assets", shared) || !WriteObjects(name, objects))
             return false;
     }
-    return true;
+    return WriteBundles();
 }
 }
 

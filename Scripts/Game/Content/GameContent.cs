@@ -32,9 +32,11 @@ public static class GameContent
             GameObject driver = new GameObject("Autoplay");
             driver.AddComponent<AutoplayGameState>();
             driver.AddComponent<AutoplayScreens>();
+            driver.AddComponent<AutoplayShowcase>();
             driver.AddComponent<Autoplay>();
             driver.AddComponent<AutoplayQuest>();
         }
+        ShowcaseContent.Build(content);
     }
 
     static GameObject Child(GameObject parent, string name)

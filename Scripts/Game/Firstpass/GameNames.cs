@@ -55,4 +55,13 @@ public static class GameNames
     // The first two characters of a picture object's name: the battle's substitute sprites and
     // the viewer's pictures both begin with it.
     public const string PicturePrefix = "P_";
+
+    // The showcase's behaviours: the colour options a drop-down offers (white … magenta, in
+    // this order) and the handler a self-closing object's click message names.
+    public static readonly string[] ColorOptions = { "White", "Red", "Green", "Blue", "Yellow", "Cyan", "Magenta" };
+    public const string CloseSelfMessage = "CloseSelf";
+    // The static page's showcase (its holder and root) and the level its level button loads.
+    public const string ShowcasePage = "ShowcasePage";
+    public const string ShowcaseRoot = "Showcase";
+    public const string ShowcaseLevel = "Showcase";
 }

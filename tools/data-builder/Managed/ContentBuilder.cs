@@ -47,6 +47,14 @@ public sealed class ContentBuilder
         Internal_Prefab(path, gameObject);
     }
 
+    // Makes the game object (with those below it) the main asset of an asset bundle written to
+    // Raw/FILE (a plain file name); it leaves the scene. Its objects are instances of existing
+    // classes: a bundle holds no code.
+    public void Bundle(string file, KestoEngine.GameObject root)
+    {
+        Internal_Bundle(file, root);
+    }
+
     // The value of -option NAME=VALUE, or null when the tool was not given it.
     public string Option(string name)
     {
@@ -55,6 +63,9 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void Internal_BeginScene(string name);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_Bundle(string file, KestoEngine.GameObject root);
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern string Internal_GetOption(string name);
