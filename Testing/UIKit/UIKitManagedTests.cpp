@@ -512,3 +512,5 @@ TEST_F(UIKit, GameMenuDialTests) { ScriptingTests::RunManagedTestClass("MenuDial
 TEST_F(UIKit, GameSceneBehavioursTests) { ScriptingTests::RunManagedTestClass("SceneBehavioursTests"); }
 TEST_F(UIKit, GameScreenHelperTests) { ScriptingTests::RunManagedTestClass("ScreenHelperTests"); }
 TEST_F(UIKit, GameSceneScriptTests) { ScriptingTests::RunManagedTestClass("SceneScriptTests"); }
+// The game's items: catalogs and records, equipment, slots and storage, tooltip and viewport, drag and drop.
+TEST_F(UIKit, GameItemCatalogTests) { ScriptingTests::RunManagedTestClass("ItemCatalogTests"); }
