@@ -514,3 +514,4 @@ TEST_F(UIKit, GameScreenHelperTests) { ScriptingTests::RunManagedTestClass("Scre
 TEST_F(UIKit, GameSceneScriptTests) { ScriptingTests::RunManagedTestClass("SceneScriptTests"); }
 // The game's items: catalogs and records, equipment, slots and storage, tooltip and viewport, drag and drop.
 TEST_F(UIKit, GameItemCatalogTests) { ScriptingTests::RunManagedTestClass("ItemCatalogTests"); }
+TEST_F(UIKit, GameEquipmentSetTests) { ScriptingTests::RunManagedTestClass("EquipmentSetTests"); }
