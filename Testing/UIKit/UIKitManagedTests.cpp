@@ -515,3 +515,4 @@ TEST_F(UIKit, GameSceneScriptTests) { ScriptingTests::RunManagedTestClass("Scene
 // The game's items: catalogs and records, equipment, slots and storage, tooltip and viewport, drag and drop.
 TEST_F(UIKit, GameItemCatalogTests) { ScriptingTests::RunManagedTestClass("ItemCatalogTests"); }
 TEST_F(UIKit, GameEquipmentSetTests) { ScriptingTests::RunManagedTestClass("EquipmentSetTests"); }
+TEST_F(UIKit, GameItemSlotViewTests) { ScriptingTests::RunManagedTestClass("ItemSlotViewTests"); }
