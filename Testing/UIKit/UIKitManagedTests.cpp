@@ -516,3 +516,4 @@ TEST_F(UIKit, GameSceneScriptTests) { ScriptingTests::RunManagedTestClass("Scene
 TEST_F(UIKit, GameItemCatalogTests) { ScriptingTests::RunManagedTestClass("ItemCatalogTests"); }
 TEST_F(UIKit, GameEquipmentSetTests) { ScriptingTests::RunManagedTestClass("EquipmentSetTests"); }
 TEST_F(UIKit, GameItemSlotViewTests) { ScriptingTests::RunManagedTestClass("ItemSlotViewTests"); }
+TEST_F(UIKit, GameTooltipDisplayTests) { ScriptingTests::RunManagedTestClass("TooltipDisplayTests"); }
