@@ -517,3 +517,4 @@ TEST_F(UIKit, GameItemCatalogTests) { ScriptingTests::RunManagedTestClass("ItemC
 TEST_F(UIKit, GameEquipmentSetTests) { ScriptingTests::RunManagedTestClass("EquipmentSetTests"); }
 TEST_F(UIKit, GameItemSlotViewTests) { ScriptingTests::RunManagedTestClass("ItemSlotViewTests"); }
 TEST_F(UIKit, GameTooltipDisplayTests) { ScriptingTests::RunManagedTestClass("TooltipDisplayTests"); }
+TEST_F(UIKit, GameDragDropTests) { ScriptingTests::RunManagedTestClass("DragDropTests"); }
