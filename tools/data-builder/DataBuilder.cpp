@@ -510,6 +510,8 @@ std::vector<std::string> GetStrings(MonoObject* settings, const char* name)
 // scripting manager is the running one, with every script class the content used.
 void RegisterSettingsTagsAndLayers()
 {
+    // The built-in tags and layers first, as the player registers them when it reads the settings.
+    RegisterDefaultTagsAndLayers();
     MonoObject* settings = GetSettings();
     const std::vector<std::string> tags = GetStrings(settings, "tags");
     for (size_t i = 0; i < tags.size(); ++i)

@@ -20,7 +20,7 @@ public static class GameContent
         GameObject root = new GameObject(GameNames.UIRoot);
         foreach (string name in new[] { GameNames.LayoutRootA, GameNames.LayoutRootB })
             BuildLayoutRoot(root, name);
-        BuildScreenParts(root);
+        BuildScreenParts(content, root);
         SceneSwitcher switcher = new GameObject("SceneSwitcher").AddComponent<SceneSwitcher>();
         switcher.switchMode = 1;
         switcher.layoutIndex = 0;
@@ -30,6 +30,7 @@ public static class GameContent
         {
             GameObject driver = new GameObject("Autoplay");
             driver.AddComponent<AutoplayGameState>();
+            driver.AddComponent<AutoplayScreens>();
             driver.AddComponent<Autoplay>();
         }
     }
@@ -53,13 +54,12 @@ public static class GameContent
 
     // The kit's screen root with its scaler, the UI camera, the overlay, the dimmer,
     // the input blocker and the screen helper wired to them.
-    static void BuildScreenParts(GameObject uiRoot)
+    static void BuildScreenParts(ContentBuilder content, GameObject uiRoot)
     {
         uiRoot.layer = 0;
         uiRoot.AddComponent<UIScreenRoot>();
         uiRoot.AddComponent<UIRootScaler>();
-        // The kit's widget panel and event camera wait for the data tool to store them as the
-        // player reads them.
+        uiRoot.AddComponent<UIWidgetPanel>();
         GameObject cameraObject = Child(uiRoot, "UICamera");
         Camera camera = cameraObject.AddComponent<Camera>();
         camera.orthographic = true;
@@ -69,6 +69,7 @@ public static class GameContent
         camera.cullingMask = 1 << uiRoot.layer;
         camera.clearFlags = CameraClearFlags.SolidColor;
         camera.backgroundColor = Color.black;
+        cameraObject.AddComponent<UICamera>();
         GameObject overlay = Child(uiRoot, "Overlay");
         overlay.AddComponent<ScreenCover>();
         GameObject dimmer = Child(uiRoot, "Dimmer");
@@ -81,6 +82,7 @@ public static class GameContent
         helper.overlay = overlay;
         helper.dimmer = dimmer;
         helper.inputBlocker = blocker;
+        ScreenContent.Build(content, uiRoot, camera);
     }
 
     // The helper adds the scene scripts by class name, which finds only classes the data holds

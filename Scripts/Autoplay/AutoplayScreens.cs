@@ -1,0 +1,86 @@
+using System.Collections;
+using KestoEngine;
+
+// The driver's screen part: `frame` closes and opens the overlay over the frame, capturing both;
+// `dial` logs the shown dial's zones as touch points and then every cursor move it reports.
+public class AutoplayScreens : MonoBehaviour
+{
+    public const string ClosedShot = "closed.png";
+    public const string FrameShot = "frame.png";
+    public const int DialMoves = 3;
+    public const float DialLimit = 20f;
+
+    public IEnumerator Run(string scenario)
+    {
+        if (scenario == "frame")
+            yield return StartCoroutine(Frame());
+        else
+            yield return StartCoroutine(Dial());
+    }
+
+    static IEnumerator WaitSeconds(float seconds)
+    {
+        float end = Time.time + seconds;
+        while (Time.time < end - 0.001f)
+            yield return null;
+    }
+
+    IEnumerator Frame()
+    {
+        ScreenFader fader = (ScreenFader)Object.FindObjectOfType(typeof(ScreenFader));
+        while (fader != null && fader.IsFading)
+            yield return null;
+        ScreenHelper helper = ScreenHelper.GetScreenHelper();
+        helper.SendCloseMessage();
+        Autoplay.Log("frame close");
+        yield return StartCoroutine(WaitSeconds(0.5f));
+        Application.CaptureScreenshot(ClosedShot);
+        yield return null;
+        helper.SendOpenMessage();
+        Autoplay.Log("frame open");
+        yield return StartCoroutine(WaitSeconds(0.6f));
+        Application.CaptureScreenshot(FrameShot);
+        yield return null;
+        Autoplay.Log("frame captured");
+    }
+
+    // The dial of the layout root the switcher left shown.
+    static MenuDial ShownDial()
+    {
+        foreach (MenuDial dial in Object.FindObjectsOfType(typeof(MenuDial)))
+            if (dial.gameObject.activeInHierarchy)
+                return dial;
+        return null;
+    }
+
+    IEnumerator Dial()
+    {
+        // The dial makes its zones in its Start.
+        yield return null;
+        MenuDial dial = ShownDial();
+        if (dial == null)
+        {
+            Autoplay.Log("failed at dial, waiting for a shown dial");
+            yield break;
+        }
+        for (int i = 0; i < dial.segments.Length; ++i)
+        {
+            Vector3 p = dial.touchCamera.WorldToScreenPoint(dial.segments[i].transform.position);
+            Autoplay.LogPoint(GameNames.DialZonePrefix + i, new Vector2(Mathf.Round(p.x), Mathf.Round(p.y)));
+        }
+        MenuDial.CheckCursorMoved();
+        int moves = 0;
+        float end = Time.time + DialLimit;
+        while (moves < DialMoves && Time.time < end)
+        {
+            if (MenuDial.CheckCursorMoved())
+            {
+                Autoplay.Log("cursor " + MenuDial.cursorIndex);
+                ++moves;
+            }
+            yield return null;
+        }
+        if (moves < DialMoves)
+            Autoplay.Log("failed at dial, waiting for cursor moves");
+    }
+}

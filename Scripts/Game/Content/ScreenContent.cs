@@ -1,0 +1,141 @@
+using System.Collections.Generic;
+using KestoEngine;
+
+// The screen parts' look: the UI atlas over a generated texture, the confirm buttons, the overlay
+// and dimmer sprites, and the menu dial of each layout root with its zone and tracker prefabs.
+public static class ScreenContent
+{
+    public const string UIAtlasName = "UIAtlas";
+    public const string WhiteSprite = "white";
+    public const string ConfirmSprite = "confirm";
+    public const string ZonePrefabPath = "UI/DialZone";
+    public const string TrackerPrefabPath = "UI/DialTracker";
+    // The confirm button's cell colour.
+    public static readonly Color ConfirmColor = new Color(0.2f, 0.6f, 1f, 1f);
+    public static readonly Vector3 ConfirmPosition = new Vector3(0f, -380f, 0f);
+    public static readonly Vector3 DialPosition = new Vector3(0f, 120f, 0f);
+    public const float DialSize = 300f;
+
+    static readonly KeyValuePair<string, Color>[] Cells = {
+        new KeyValuePair<string, Color>(WhiteSprite, Color.white),
+        new KeyValuePair<string, Color>(ConfirmSprite, ConfirmColor),
+        new KeyValuePair<string, Color>(ConfirmSprite + GameNames.SelectedSpriteSuffix, new Color(0.4f, 0.8f, 1f, 1f)),
+        new KeyValuePair<string, Color>("frame_0", new Color(0.8f, 0.2f, 0.2f, 1f)),
+        new KeyValuePair<string, Color>("frame_1", new Color(0.2f, 0.8f, 0.2f, 1f)),
+        new KeyValuePair<string, Color>("frame_2", new Color(0.8f, 0.8f, 0.2f, 1f)),
+        new KeyValuePair<string, Color>("sframe_0", new Color(0.6f, 0.1f, 0.1f, 1f)),
+        new KeyValuePair<string, Color>("sframe_1", new Color(0.1f, 0.6f, 0.1f, 1f)),
+        new KeyValuePair<string, Color>("sframe_2", new Color(0.6f, 0.6f, 0.1f, 1f)),
+        new KeyValuePair<string, Color>("dial000", new Color(0.9f, 0.5f, 0.1f, 1f)),
+        new KeyValuePair<string, Color>("dial001", new Color(0.9f, 0.4f, 0.2f, 1f)),
+        new KeyValuePair<string, Color>("dial002", new Color(0.9f, 0.3f, 0.3f, 1f)),
+    };
+
+    public static void Build(ContentBuilder content, GameObject uiRoot, Camera uiCamera)
+    {
+        UISpriteAtlas atlas = BuildAtlas(content, uiRoot);
+        GameObject zone = BuildZonePrefab(content);
+        GameObject tracker = BuildTrackerPrefab(content);
+        foreach (string name in new[] { GameNames.LayoutRootA, GameNames.LayoutRootB })
+        {
+            Transform layout = uiRoot.transform.Find(name);
+            Transform confirm = layout.Find("Frame").Find(SceneScript.ConfirmHolderName).Find(SceneScript.ConfirmButtonName);
+            confirm.localPosition = ConfirmPosition;
+            confirm.localScale = new Vector3(160f, 80f, 1f);
+            Sprite(confirm.gameObject, atlas, ConfirmSprite, Color.white, 1);
+            BoxCollider box = confirm.gameObject.AddComponent<BoxCollider>();
+            box.size = Vector3.one;
+            BuildDial(layout.gameObject, atlas, zone, tracker, uiCamera);
+        }
+        // Hidden until a handler sizes them: white sprites over everything else.
+        foreach (string name in new[] { "Overlay", "Dimmer" })
+        {
+            Transform cover = uiRoot.transform.Find(name);
+            cover.localScale = new Vector3(0f, 0f, 1f);
+            Sprite(cover.gameObject, atlas, WhiteSprite, new Color(0f, 0f, 0f, 0f), name == "Overlay" ? 20 : 10);
+            cover.gameObject.AddComponent<UIColorTween>().enabled = false;
+        }
+    }
+
+    static UISpriteWidget Sprite(GameObject go, UISpriteAtlas atlas, string spriteName, Color color, int depth)
+    {
+        UISpriteWidget sprite = go.AddComponent<UISpriteWidget>();
+        sprite.atlas = atlas;
+        sprite.spriteName = spriteName;
+        sprite.color = color;
+        sprite.depth = depth;
+        return sprite;
+    }
+
+    static UISpriteAtlas BuildAtlas(ContentBuilder content, GameObject uiRoot)
+    {
+        var go = new GameObject(UIAtlasName);
+        go.transform.parent = uiRoot.transform;
+        UISpriteAtlas atlas = go.AddComponent<UISpriteAtlas>();
+        GeneratedAtlas generated = go.AddComponent<GeneratedAtlas>();
+        generated.shader = content.Shader("Shaders/UIVertexColor.shader");
+        var colors = new Color[Cells.Length];
+        for (int i = 0; i < Cells.Length; ++i)
+        {
+            var sprite = new UISpriteAtlas.Sprite();
+            sprite.name = Cells[i].Key;
+            // A pixel in from each edge, so sampling never reaches the neighbour cell.
+            Rect cell = generated.CellRect(i);
+            sprite.outerRect = new Rect(cell.x + 1, cell.y + 1, cell.width - 2, cell.height - 2);
+            sprite.innerRect = sprite.outerRect;
+            atlas.spriteList.Add(sprite);
+            colors[i] = Cells[i].Value;
+        }
+        generated.cellColors = colors;
+        return atlas;
+    }
+
+    // A zone of the dial: a trigger box, a third of the dial wide, deep enough to meet the tracker.
+    static GameObject BuildZonePrefab(ContentBuilder content)
+    {
+        var zone = new GameObject("DialZone");
+        zone.layer = 0;
+        zone.transform.localScale = new Vector3(0.3f, 0.3f, 4f);
+        BoxCollider box = zone.AddComponent<BoxCollider>();
+        box.size = Vector3.one;
+        box.isTrigger = true;
+        zone.AddComponent<MenuDialSegment>();
+        content.Prefab(ZonePrefabPath, zone);
+        return zone;
+    }
+
+    // The finger's stand-in: a small kinematic box with the tag the zones answer to.
+    static GameObject BuildTrackerPrefab(ContentBuilder content)
+    {
+        var tracker = new GameObject("DialTracker");
+        tracker.tag = GameNames.DialTrackerTag;
+        tracker.transform.position = new Vector3(0f, 0f, 100f);
+        BoxCollider box = tracker.AddComponent<BoxCollider>();
+        box.size = new Vector3(0.02f, 0.02f, 0.5f);
+        Rigidbody body = tracker.AddComponent<Rigidbody>();
+        body.isKinematic = true;
+        body.useGravity = false;
+        content.Prefab(TrackerPrefabPath, tracker);
+        return tracker;
+    }
+
+    static void BuildDial(GameObject layout, UISpriteAtlas atlas, GameObject zone, GameObject tracker, Camera uiCamera)
+    {
+        var dialObject = new GameObject("Dial");
+        dialObject.transform.parent = layout.transform;
+        dialObject.layer = layout.layer;
+        dialObject.transform.localPosition = DialPosition;
+        dialObject.transform.localScale = new Vector3(DialSize, DialSize, DialSize);
+        MenuDial dial = dialObject.AddComponent<MenuDial>();
+        dial.segmentPrefab = zone;
+        dial.tracker = tracker;
+        dial.touchCamera = uiCamera;
+        var indicator = new GameObject("Indicator");
+        indicator.transform.parent = dialObject.transform;
+        indicator.layer = layout.layer;
+        indicator.transform.localPosition = Vector3.zero;
+        indicator.transform.localScale = new Vector3(0.2f, 0.2f, 1f);
+        Sprite(indicator, atlas, GameNames.DialIndicatorPrefix + 0.ToString(GameNames.DialIndicatorFormat), Color.white, 2);
+        dial.indicator = indicator;
+    }
+}
