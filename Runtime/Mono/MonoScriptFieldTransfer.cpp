@@ -1279,7 +1279,9 @@ bool PrepareBehaviourScriptTransfer(const MonoBehaviour& behaviour, ScriptFieldT
 
 void BindBehaviourScriptForRead(MonoBehaviour& behaviour, int32_t previousScriptID, BinaryReadTransfer& transfer)
 {
-    if (!IsScriptingThreadAttached() || transfer.GetCachedReader().IsOutOfBounds() || transfer.GetCachedReader().GetBytesLeftInRange() == 0)
+    // Bound also without stored fields: a reference read from another behaviour resolves to this
+    // one's script instance, which must exist by then.
+    if (!IsScriptingThreadAttached() || transfer.GetCachedReader().IsOutOfBounds())
         return;
     const bool changed = behaviour.GetScript().GetInstanceID() != previousScriptID;
     if (behaviour.GetInstance() != nullptr && !changed)

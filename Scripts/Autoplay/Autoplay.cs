@@ -45,6 +45,8 @@ public class Autoplay : MonoBehaviour
             Fixtures();
         else if (scenario == "frame" || scenario == "dial")
             yield return StartCoroutine(GetComponent<AutoplayScreens>().Run(scenario));
+        else if (scenario == "inventory")
+            yield return StartCoroutine(GetComponent<AutoplayInventory>().Run());
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
         if (!failed)

@@ -31,6 +31,7 @@ public static class GameContent
             GameObject driver = new GameObject("Autoplay");
             driver.AddComponent<AutoplayGameState>();
             driver.AddComponent<AutoplayScreens>();
+            driver.AddComponent<AutoplayInventory>();
             driver.AddComponent<Autoplay>();
         }
     }
@@ -83,6 +84,7 @@ public static class GameContent
         helper.dimmer = dimmer;
         helper.inputBlocker = blocker;
         ScreenContent.Build(content, uiRoot, camera);
+        InventoryContent.Build(content, uiRoot, camera);
     }
 
     // The helper adds the scene scripts by class name, which finds only classes the data holds
