@@ -41,12 +41,6 @@ public class AutoplayInventory : MonoBehaviour
             Autoplay.LogPoint(name, ScreenPoint(Find(name)));
         Transform vf = Find("ViewFrame");
         Vector3[] corners = UIMath.WorldCorners(vf.GetComponent<UIWidget>());
-        GameObject body = GameObject.Find("Body");
-        MeshFilter mf = body != null ? body.GetComponent<MeshFilter>() : null;
-        Autoplay.Log("debug body=" + (body != null) + " mesh=" + (mf != null && mf.sharedMesh != null ? mf.sharedMesh.vertexCount.ToString() : "none")
-            + " shader=" + (body != null && body.renderer.sharedMaterial != null ? body.renderer.sharedMaterial.shader.name + " " + body.renderer.sharedMaterial.shader.isSupported : "none")
-            + " pos=" + (body != null ? body.transform.position.ToString() : "") + " lossy=" + (body != null ? body.transform.lossyScale.ToString() : ""));
-        Autoplay.Log("debug frame " + ScreenPoint(vf) + " c0=" + uiCamera.WorldToScreenPoint(corners[0]) + " c2=" + uiCamera.WorldToScreenPoint(corners[2]) + " scale=" + vf.localScale + " figcam=" + Camera.allCameras.Length);
         Autoplay.Log("equipped Head " + SlotName("SlotHead") + ", Weapon " + SlotName("SlotWeapon"));
         Application.CaptureScreenshot("inventory.png");
         yield return null;
@@ -64,7 +58,7 @@ public class AutoplayInventory : MonoBehaviour
         yield return StartCoroutine(Hold("SlotChest"));
         if (failed)
             yield break;
-        yield return StartCoroutine(WaitForRelease("hold SlotChest"));
+        yield return StartCoroutine(WaitForLift("hold SlotChest"));
         // The release clicked the slot: the vest is on the cursor again; put it back.
         LogCarried();
         yield return StartCoroutine(Gesture("tap SlotChest"));
@@ -142,7 +136,31 @@ public class AutoplayInventory : MonoBehaviour
         yield return null;
     }
 
+    // The finger of this gesture: first down, then lifted (the last gesture's lift may still show).
     IEnumerator WaitForRelease(string step)
+    {
+        float start = Time.time;
+        while (!Pressed())
+        {
+            if (Time.time - start > Autoplay.StepLimit)
+            {
+                Fail(step, "a touch");
+                yield break;
+            }
+            yield return null;
+        }
+        while (!Released())
+        {
+            if (Time.time - start > Autoplay.StepLimit)
+            {
+                Fail(step, "a touch to end");
+                yield break;
+            }
+            yield return null;
+        }
+    }
+
+    IEnumerator WaitForLift(string step)
     {
         float start = Time.time;
         while (!Released())
@@ -154,6 +172,17 @@ public class AutoplayInventory : MonoBehaviour
             }
             yield return null;
         }
+    }
+
+    static bool Pressed()
+    {
+        for (int i = 0; i < Input.touchCount; ++i)
+        {
+            TouchPhase phase = Input.GetTouch(i).phase;
+            if (phase != TouchPhase.Ended && phase != TouchPhase.Canceled)
+                return true;
+        }
+        return false;
     }
 
     static bool Released()

@@ -285,7 +285,8 @@ public static class InventoryContent
         GameObject surface = Child(root, "Surface");
         surface.transform.localPosition = new Vector3(0f, -430f, 0f);
         Widget<UISpriteWidget>(Child(surface, "Back"), "item_frame", new Vector3(600f, 70f, 1f), 3);
-        surface.AddComponent<BoxCollider>().size = new Vector3(600f, 70f, 1f);
+        // Deep enough that the face the rays hit stands a whole unit in front.
+        surface.AddComponent<BoxCollider>().size = new Vector3(600f, 70f, 2f);
         surface.AddComponent<DropSurface>();
     }
 }
