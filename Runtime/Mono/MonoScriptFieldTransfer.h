@@ -44,8 +44,9 @@ bool PrepareBehaviourScriptTransfer(const MonoBehaviour& behaviour, ScriptFieldT
 bool IsAbstractClass(ScriptingClassPtr klass);
 bool IsOpenGenericClass(ScriptingClassPtr klass);
 
-// The read side of a behaviour: a script that changed (or is not bound yet) is bound first, as
-// the fields that follow belong to its instance and references to the behaviour resolve to it.
+// The read side of a behaviour: when script fields follow in the stream, a script that changed
+// (or is not bound yet) is bound first, as the fields belong to its instance. Without stored
+// fields the binding is left to the behaviour's wake-up.
 void BindBehaviourScriptForRead(MonoBehaviour& behaviour, int32_t previousScriptID, BinaryReadTransfer& transfer);
 
 // Called by MonoBehaviour::Transfer after the engine fields: the script fields of the managed
