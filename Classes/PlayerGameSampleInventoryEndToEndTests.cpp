@@ -164,12 +164,12 @@ namespace
     {
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
         size_t at = 0;
-        for (const char* line : { "autoplay: equipped Head Improved Helm, Weapon Broken Sword", "autoplay: tap Storage0",
+        for (const char* line : { "autoplay: equipped Head Improved Helm", "autoplay: equipped Weapon Broken Sword", "autoplay: tap Storage0",
                  "autoplay: carried item_vest", "autoplay: tap SlotHead", "autoplay: carried item_vest",
                  "autoplay: tap SlotChest", "autoplay: equipped Chest Improved Vest", "autoplay: carried nothing",
-                 "autoplay: hold SlotChest", "autoplay: tooltip Improved Vest alpha=1.00", "autoplay: release SlotChest",
+                 "autoplay: hold SlotChest", "autoplay: tooltip Improved Vest", "autoplay: tooltip alpha 1.00", "autoplay: release SlotChest",
                  "autoplay: carried item_vest", "autoplay: equipped Chest Improved Vest", "autoplay: parent Container",
-                 "autoplay: spawned 0 -430 -1 card2 gone", "autoplay: done inventory" })
+                 "autoplay: spawned 0 -430 -1", "autoplay: dropped Card2 gone", "autoplay: done inventory" })
         {
             at = log.find(line, at);
             if (at == std::string::npos)

@@ -41,7 +41,8 @@ public class AutoplayInventory : MonoBehaviour
             Autoplay.LogPoint(name, ScreenPoint(Find(name)));
         Transform vf = Find("ViewFrame");
         Vector3[] corners = UIMath.WorldCorners(vf.GetComponent<UIWidget>());
-        Autoplay.Log("equipped Head " + SlotName("SlotHead") + ", Weapon " + SlotName("SlotWeapon"));
+        Autoplay.Log("equipped Head " + SlotName("SlotHead"));
+        Autoplay.Log("equipped Weapon " + SlotName("SlotWeapon"));
         Application.CaptureScreenshot("inventory.png");
         yield return null;
 
@@ -74,8 +75,8 @@ public class AutoplayInventory : MonoBehaviour
         if (surface.childCount == before + 1)
         {
             Vector3 p = page.InverseTransformPoint(surface.GetChild(before).position);
-            Autoplay.Log("spawned " + Mathf.RoundToInt(p.x) + " " + Mathf.RoundToInt(p.y) + " " + Mathf.RoundToInt(p.z)
-                + (Find("Card2") == null ? " card2 gone" : " card2 kept"));
+            Autoplay.Log("spawned " + Mathf.RoundToInt(p.x) + " " + Mathf.RoundToInt(p.y) + " " + Mathf.RoundToInt(p.z));
+            Autoplay.Log("dropped Card2 " + (Find("Card2") == null ? "gone" : "kept"));
         }
         else
         {
@@ -224,7 +225,8 @@ public class AutoplayInventory : MonoBehaviour
         TooltipDisplay tooltip = TooltipDisplay.Instance;
         string text = tooltip != null && tooltip.textLabel != null ? tooltip.textLabel.text : "";
         string title = UITools.RemoveColorTags(text.Split('\n')[0]);
-        Autoplay.Log("tooltip " + title + " alpha=" + (tooltip != null ? tooltip.CurrentAlpha.ToString("0.00", CultureInfo.InvariantCulture) : "none"));
+        Autoplay.Log("tooltip " + title);
+        Autoplay.Log("tooltip alpha " + (tooltip != null ? tooltip.CurrentAlpha.ToString("0.00", CultureInfo.InvariantCulture) : "none"));
         Application.CaptureScreenshot("inventory-tooltip.png");
         yield return null;
         Autoplay.Log("release " + slot);

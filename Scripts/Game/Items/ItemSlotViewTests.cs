@@ -33,6 +33,7 @@ namespace KestoEngineTests
                 UIKitFrame.KeepDelayedCalls();
                 UICamera.ResetState();
                 ItemSlotView.draggedItem = null;
+                UIKitInput.Reset();
                 UIKitTime.SetScreenSize(480, 320);
                 atlas = scene.Make("Atlas").AddComponent<UISpriteAtlas>();
                 atlas.material = UIKitTestScene.MakeTexturedMaterial("Atlas", 64, 64);
@@ -203,6 +204,43 @@ namespace KestoEngineTests
                 inv.chest.SendMessage(UIEventNames.Drop, inv.cursor.gameObject);
                 Check.True(inv.set.GetItem(EquipSlot.Chest) == vest);
                 Check.True(ItemSlotView.draggedItem == null);
+            }
+        }
+
+        // The cursor follows the pointer: through its camera's viewport (clamped to the screen),
+        // or in pixels about the screen centre without a camera.
+        public static void TestTheCursorFollowsThePointer()
+        {
+            using (var inv = new Inventory())
+            {
+                GameObject camObject = inv.scene.Make("Camera");
+                camObject.transform.position = new Vector3(0f, 0f, -10f);
+                Camera cam = camObject.AddComponent<Camera>();
+                cam.orthographic = true;
+                cam.orthographicSize = 160f;
+                cam.nearClipPlane = 0.1f;
+                cam.farClipPlane = 100f;
+                ItemCursor cursor = ItemCursor.Instance;
+                cursor.uiCamera = cam;
+                UIKitInput.Mouse(340f, 60f);
+                UIKitFrames.Step(0.1);
+                Check.Near(100.0, cursor.transform.position.x, 1e-3, "viewport x");
+                Check.Near(-100.0, cursor.transform.position.y, 1e-3, "viewport y");
+                UIKitInput.Mouse(900f, -50f);
+                UIKitFrames.Step(0.1);
+                Check.Near(240.0, cursor.transform.position.x, 1e-3, "clamped to the right edge");
+                Check.Near(-160.0, cursor.transform.position.y, 1e-3, "clamped to the bottom");
+
+                cursor.uiCamera = null;
+                UIKitInput.Mouse(340f, 60f);
+                UIKitFrames.Step(0.1);
+                Check.Equal(new Vector3(100f, -100f, 0f), cursor.transform.localPosition, "about the centre");
+
+                // Without an atlas the cursor stays where it is.
+                inv.cursor.atlas = null;
+                UIKitInput.Mouse(10f, 10f);
+                UIKitFrames.Step(0.1);
+                Check.Equal(new Vector3(100f, -100f, 0f), cursor.transform.localPosition);
             }
         }
 
