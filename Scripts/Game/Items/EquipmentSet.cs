@@ -88,6 +88,6 @@ public class EquipmentSet : MonoBehaviour
         if (slot == EquipSlot.None)
             return null;
         int index = (int)slot - 1;
-        return items != null && index < items.Length ? items[index] : null;
+        return items != null && index >= 0 && index < items.Length ? items[index] : null;
     }
 }

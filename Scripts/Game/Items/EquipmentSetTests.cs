@@ -83,6 +83,7 @@ namespace KestoEngineTests
                 Check.False(f.set.HasEquipped(EquipSlot.Head), "empty entries are skipped");
                 Check.True(f.set.GetItem(EquipSlot.Chest) == x);
                 Check.True(f.set.GetItem(EquipSlot.None) == null);
+                Check.True(f.set.GetItem((EquipSlot)9) == null && f.set.GetItem((EquipSlot)(-1)) == null, "outside the eight");
                 UIKitFrames.Step(0.1);
                 Check.True(vests[0] == null && vests[1] == null, "the old clones are destroyed");
 
