@@ -1,10 +1,12 @@
 // links: KestoShell
 // In one run: highlighting one entry of a menu list of 30 entries (each with two sprites of an
-// atlas) against a list of 1 entry.
+// atlas) against a list of 1 entry; and a second ShowCreatureImage from the same creature atlas
+// (found in the scene) against the first (loaded from the resources and instantiated).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include "Classes/ProcessEntry.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -12,7 +14,9 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/DelayedCallManager.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -45,6 +49,26 @@ static const char kSource[] =
     "    atlas.spriteList.Add(Cell(\"btn\")); atlas.spriteList.Add(Cell(\"btn\" + GameNames.SelectedSpriteSuffix)); atlas.spriteList.Add(Cell(\"plain\"));\n"
     "    s_Long = MakeList(atlas, 30); s_Short = MakeList(atlas, 1);\n"
     "    Highlights(4, true); Highlights(4, false);\n"
+    "  }\n"
+    "  static ScreenHelper s_Helper; static GameObject s_Holder;\n"
+    "  // The first creature atlas as a resource's source object, a picture to show on, and the helper.\n"
+    "  public static void SetupPictures() {\n"
+    "    var source = new GameObject(\"BenchAtlasSource\").AddComponent<UISpriteAtlas>();\n"
+    "    for (int i = 1; i <= 16; i++) foreach (string suffix in new[] { \"_pic\", \"_ico\", \"_sic\", \"_spr\" }) source.spriteList.Add(Cell(\"mk\" + i.ToString(\"0000\") + suffix));\n"
+    "    s_Helper = new GameObject(\"ScreenHelper\").AddComponent<ScreenHelper>();\n"
+    "    s_Holder = new GameObject(\"Picture\"); s_Holder.AddComponent<UISpriteWidget>();\n"
+    "  }\n"
+    "  // Seconds over the rounds: the first show of a round loads the atlas, the second finds it.\n"
+    "  public static double Pictures(int rounds, bool second) {\n"
+    "    var watch = new System.Diagnostics.Stopwatch();\n"
+    "    for (int r = 0; r < rounds; r++) {\n"
+    "      GameObject loaded = GameObject.Find(ScreenHelper.AtlasNames[0]);\n"
+    "      if (loaded != null) Object.DestroyImmediate(loaded);\n"
+    "      if (second) s_Helper.ShowCreatureImage(s_Holder, \"mk0003\");\n"
+    "      watch.Start(); s_Helper.ShowCreatureImage(s_Holder, \"mk0003\"); watch.Stop();\n"
+    "    }\n"
+    "    if (GameObject.Find(ScreenHelper.AtlasNames[0]) == null) throw new System.Exception(\"the atlas was not loaded\");\n"
+    "    return watch.Elapsed.TotalSeconds;\n"
     "  }\n"
     "  // Each round moves the selection once, as a menu does when the dial steps.\n"
     "  public static void Highlights(int rounds, bool longList) {\n"
@@ -162,6 +186,39 @@ int main(int argc, char** argv)
     }
     printf("HighlightItem over 30 entries %8.1f us, over 1 entry %8.1f us, ratio 30/1 %6.2f\n",
         longList * 1e6, shortList * 1e6, longList / shortList);
+    fflush(stdout);
+
+    // The creature atlas loads as the player loads it: a resource by its lower-cased path.
+    ResourceManager* resources = static_cast<ResourceManager*>(Object::CreateByClassID(ResourceManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kResourceManager, resources);
+    MonoMethod* setupPictures = mono_class_get_method_from_name(klass, "SetupPictures", 0);
+    MonoMethod* pictures = mono_class_get_method_from_name(klass, "Pictures", 2);
+    if (setupPictures == nullptr || pictures == nullptr)
+        return 1;
+    Call(setupPictures, nullptr);
+    dynamic_array<Object*> gameObjects(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(Kesto::GameObject::GetClassIDStatic(), &gameObjects, true);
+    for (Object* object : gameObjects)
+        if (strcmp(object->GetName(), "BenchAtlasSource") == 0)
+            resources->AddResource(EngineString("atlases/creatureatlas1"), PPtr<Object>(object));
+    double first = 1e9, second = 1e9;
+    const int pictureRounds = std::max(1, rounds / 4);
+    for (int round = 0; round < 3; round++)
+    {
+        MonoBoolean which[] = { 0, 1 };
+        for (int i = 0; i < 2; i++)
+        {
+            int count = pictureRounds;
+            void* arguments[] = { &count, &which[i] };
+            MonoObject* seconds = Call(pictures, arguments);
+            if (seconds == nullptr)
+                return 1;
+            double& best = i == 0 ? first : second;
+            best = std::min(best, *static_cast<double*>(mono_object_unbox(seconds)) / pictureRounds);
+        }
+    }
+    printf("ShowCreatureImage first %8.1f us, second from the same atlas %8.1f us, ratio second/first %6.3f\n",
+        first * 1e6, second * 1e6, second / first);
     fflush(stdout);
     SetGfxDevice(nullptr);
     _Exit(0);

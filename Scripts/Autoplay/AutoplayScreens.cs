@@ -31,6 +31,7 @@ public class AutoplayScreens : MonoBehaviour
         while (fader != null && fader.IsFading)
             yield return null;
         ScreenHelper helper = ScreenHelper.GetScreenHelper();
+        ShowCreature(helper);
         helper.SendCloseMessage();
         Autoplay.Log("frame close");
         yield return StartCoroutine(WaitSeconds(0.5f));
@@ -42,6 +43,34 @@ public class AutoplayScreens : MonoBehaviour
         Application.CaptureScreenshot(FrameShot);
         yield return null;
         Autoplay.Log("frame captured");
+    }
+
+    public const string ShownCreature = "mk0001";
+    public static readonly Vector3 PicturePosition = new Vector3(-120f, -150f, 0f);
+    public static readonly Vector3 IconPosition = new Vector3(120f, -150f, 0f);
+
+    // The first creature's picture (its atlas loaded from the resources) and its icon in a kind
+    // frame, on the shown layout's content panel.
+    static void ShowCreature(ScreenHelper helper)
+    {
+        Transform root = GameObject.Find(GameNames.UIRoot).transform;
+        Transform layout = root.Find(GameNames.LayoutRootA);
+        if (!layout.gameObject.activeSelf)
+            layout = root.Find(GameNames.LayoutRootB);
+        GameObject content = layout.Find("Content").gameObject;
+        UISpriteWidget picture = UITools.CreateWidget<UISpriteWidget>(content);
+        picture.name = "Picture";
+        picture.transform.localPosition = PicturePosition;
+        picture.transform.localScale = new Vector3(120f, 120f, 1f);
+        helper.ShowCreatureImage(picture.gameObject, ShownCreature);
+        UISpriteWidget icon = UITools.CreateWidget<UISpriteWidget>(content);
+        icon.name = "Icon";
+        icon.transform.localPosition = IconPosition;
+        icon.atlas = picture.atlas;
+        helper.ShowCreatureIcon(icon.gameObject, ShownCreature, 1);
+        Transform frame = content.transform.Find("Icon" + ScreenHelper.FrameSuffix);
+        Autoplay.Log("frame picture " + picture.spriteName + " atlas=" + (picture.atlas != null ? picture.atlas.name : "none")
+            + " icon " + icon.spriteName + " frame=" + (frame != null ? frame.GetComponent<UISpriteWidget>().spriteName : "none"));
     }
 
     // The dial of the layout root the switcher left shown.

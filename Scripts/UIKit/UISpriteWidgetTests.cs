@@ -332,6 +332,9 @@ namespace KestoEngineTests
                 sprite.fillDirection = UISpriteWidget.FillDirection.Radial180;
                 sprite.fillAmount = 0.3f;
                 sprite.reverseFill = true;
+                sprite.color = new Color(0.2f, 0.4f, 0.6f, 0.5f);
+                sprite.depth = 7;
+                sprite.pivot = UIWidget.PivotPoint.TopLeft;
                 GameObject copy = (GameObject)KestoEngine.Object.Instantiate(template);
                 try
                 {
@@ -344,6 +347,9 @@ namespace KestoEngineTests
                     Check.Same(0.3f, c.fillAmount);
                     Check.True(c.reverseFill);
                     Check.True(c.isValid);
+                    Check.Equal(new Color(0.2f, 0.4f, 0.6f, 0.5f), c.color, "the base widget's look and order too");
+                    Check.Equal(7, c.depth);
+                    Check.Equal(UIWidget.PivotPoint.TopLeft, c.pivot);
                 }
                 finally
                 {

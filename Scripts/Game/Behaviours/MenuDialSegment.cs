@@ -23,6 +23,9 @@ public class MenuDialSegment : MonoBehaviour
             MenuDial.currentSegment = n;
             MenuDial.segmentChanged = true;
             StepSelection();
+            SoundManager sound = SoundManager.GetSoundManager();
+            if (sound != null)
+                sound.PlaySound(0);
         }
         ScriptLog.Log(n + LogText);
     }

@@ -115,6 +115,35 @@ namespace KestoEngineTests
             }
         }
 
+        // A move into another zone clicks (effect 0), a step or a jump; the anchor and a repeat do not.
+        public static void TestAZoneChangeClicks()
+        {
+            using (var dial = new Dial(10, 4))
+            {
+                SoundManager.instance = null;
+                SoundManager sound = dial.scene.Make("Sound").AddComponent<SoundManager>();
+                try
+                {
+                    const int rate = 44100;
+                    AudioClip click = AudioClip.Create("click", rate, 1, rate, false, false);
+                    click.SetData(new float[rate], 0);
+                    sound.effectClips = new AudioClip[] { click };
+                    Func<int> playing = () => Array.FindAll(sound.effectSources, a => a.isPlaying).Length;
+                    var steps = new[] { new { zone = 1, clicks = 0 }, new { zone = 1, clicks = 0 }, new { zone = 2, clicks = 1 }, new { zone = 5, clicks = 2 } };
+                    foreach (var step in steps)
+                    {
+                        dial.Enter(step.zone);
+                        Check.Equal(step.clicks, playing(), "after zone " + step.zone);
+                    }
+                    Check.True(sound.effectSources[0].clip == click);
+                }
+                finally
+                {
+                    SoundManager.instance = null;
+                }
+            }
+        }
+
         static UISpriteAtlas.Sprite Frame(int i)
         {
             var s = new UISpriteAtlas.Sprite();

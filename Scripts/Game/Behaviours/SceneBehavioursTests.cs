@@ -160,5 +160,40 @@ namespace KestoEngineTests
                 Check.True(UIKitFrame.IsKeptOnLoad(kept));
             }
         }
+
+        // The path registered under a name is the one enabled last; the lookup ignores case in
+        // any culture (a Turkish lower-casing would not find "INTRO").
+        public static void TestTheLastEnabledPathOfANameIsFound()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                NamedTweenPath first = MakePath(scene, "Intro", new Vector3(1, 0, 0));
+                NamedTweenPath second = MakePath(scene, "INTRO", new Vector3(2, 0, 0));
+                try
+                {
+                    Check.Equal(new Vector3(2, 0, 0), NamedTweenPath.GetPath("intro")[1], "the later enable replaces the entry");
+                    first.enabled = false;
+                    first.enabled = true;
+                    Check.Equal(new Vector3(1, 0, 0), NamedTweenPath.GetPath("intro")[1], "enabled again, the first takes it back");
+                    System.Threading.Thread.CurrentThread.CurrentCulture = new System.Globalization.CultureInfo("tr-TR");
+                    Check.Equal(new Vector3(1, 0, 0), NamedTweenPath.GetPath("INTRO")[1], "found under tr-TR");
+                }
+                finally
+                {
+                    TestCulture.Reset();
+                    NamedTweenPath.paths.Remove("intro");
+                }
+            }
+        }
+
+        static NamedTweenPath MakePath(UIKitTestScene scene, string name, Vector3 end)
+        {
+            NamedTweenPath path = scene.Make(name).AddComponent<NamedTweenPath>();
+            path.enabled = false;
+            path.pathName = name;
+            path.nodes = new List<Vector3> { Vector3.zero, end };
+            path.enabled = true;
+            return path;
+        }
     }
 }

@@ -34,6 +34,9 @@ public static class ScreenContent
     public static void Build(ContentBuilder content, GameObject uiRoot, Camera uiCamera)
     {
         UISpriteAtlas atlas = BuildAtlas(content, uiRoot);
+        BuildIconFrame(content, atlas, ScreenHelper.IconFramePath, ScreenHelper.FrameSprites[0]);
+        BuildIconFrame(content, atlas, ScreenHelper.SmallIconFramePath, ScreenHelper.SmallFrameSprites[0]);
+        BuildCreatureAtlases(content);
         GameObject zone = BuildZonePrefab(content);
         GameObject tracker = BuildTrackerPrefab(content);
         foreach (string name in new[] { GameNames.LayoutRootA, GameNames.LayoutRootB })
@@ -67,27 +70,78 @@ public static class ScreenContent
         return sprite;
     }
 
+    static Shader s_Shader;
+
     static UISpriteAtlas BuildAtlas(ContentBuilder content, GameObject uiRoot)
     {
-        var go = new GameObject(UIAtlasName);
-        go.transform.parent = uiRoot.transform;
+        s_Shader = content.Shader("Shaders/UIVertexColor.shader");
+        UISpriteAtlas atlas = MakeAtlas(UIAtlasName, new List<KeyValuePair<string, Color>>(Cells));
+        atlas.transform.parent = uiRoot.transform;
+        return atlas;
+    }
+
+    // An atlas of one generated cell per sprite.
+    static UISpriteAtlas MakeAtlas(string name, List<KeyValuePair<string, Color>> cells)
+    {
+        var go = new GameObject(name);
         UISpriteAtlas atlas = go.AddComponent<UISpriteAtlas>();
         GeneratedAtlas generated = go.AddComponent<GeneratedAtlas>();
-        generated.shader = content.Shader("Shaders/UIVertexColor.shader");
-        var colors = new Color[Cells.Length];
-        for (int i = 0; i < Cells.Length; ++i)
+        generated.shader = s_Shader;
+        var colors = new Color[cells.Count];
+        for (int i = 0; i < cells.Count; ++i)
         {
             var sprite = new UISpriteAtlas.Sprite();
-            sprite.name = Cells[i].Key;
+            sprite.name = cells[i].Key;
             // A pixel in from each edge, so sampling never reaches the neighbour cell.
             Rect cell = generated.CellRect(i);
             sprite.outerRect = new Rect(cell.x + 1, cell.y + 1, cell.width - 2, cell.height - 2);
             sprite.innerRect = sprite.outerRect;
             atlas.spriteList.Add(sprite);
-            colors[i] = Cells[i].Value;
+            colors[i] = cells[i].Value;
         }
         generated.cellColors = colors;
         return atlas;
+    }
+
+    // The colour of a creature's sprite: a shade by creature number, each suffix its own channel mix.
+    public static Color CreatureColor(int number, int suffix)
+    {
+        float shade = 0.3f + 0.7f * (number % 16) / 15f;
+        switch (suffix)
+        {
+            case 0: return new Color(shade, 0.2f, 0.6f, 1f);
+            case 1: return new Color(0.2f, shade, 0.6f, 1f);
+            case 2: return new Color(0.6f, 0.2f, shade, 1f);
+            default: return new Color(shade, shade, 0.2f, 1f);
+        }
+    }
+
+    // The five creature atlases, each a resource holding the pictures, icons, small icons and
+    // sprites of the creatures up to its boundary name.
+    static void BuildCreatureAtlases(ContentBuilder content)
+    {
+        string[] suffixes = { ScreenHelper.PictureSuffix, ScreenHelper.IconSuffix, ScreenHelper.SmallIconSuffix, ScreenHelper.SpriteSuffix };
+        var cells = new List<KeyValuePair<string, Color>>[ScreenHelper.AtlasNames.Length];
+        for (int i = 0; i < cells.Length; ++i)
+            cells[i] = new List<KeyValuePair<string, Color>>();
+        int last = int.Parse(ScreenHelper.AtlasBounds[ScreenHelper.AtlasBounds.Length - 1].Substring(2));
+        for (int number = 1; number <= last; ++number)
+        {
+            string creature = "mk" + number.ToString("0000");
+            int atlas = System.Array.IndexOf(ScreenHelper.AtlasNames, ScreenHelper.AtlasFor(creature));
+            for (int s = 0; s < suffixes.Length; ++s)
+                cells[atlas].Add(new KeyValuePair<string, Color>(creature + suffixes[s], CreatureColor(number, s)));
+        }
+        for (int i = 0; i < cells.Length; ++i)
+            content.Prefab(ScreenHelper.AtlasPathPrefix + ScreenHelper.AtlasNames[i], MakeAtlas(ScreenHelper.AtlasNames[i], cells[i]).gameObject);
+    }
+
+    // An icon's frame: a sprite of the UI atlas, its kind's frame set when it is placed.
+    static void BuildIconFrame(ContentBuilder content, UISpriteAtlas atlas, string path, string spriteName)
+    {
+        var frame = new GameObject(path.Substring(path.LastIndexOf('/') + 1));
+        Sprite(frame, atlas, spriteName, Color.white, 0);
+        content.Prefab(path, frame);
     }
 
     // A zone of the dial: a trigger box, a third of the dial wide, deep enough to meet the tracker.
