@@ -322,6 +322,42 @@ TEST_F(ScriptComponent, ABehaviourReadFromStoredBytesBindsItsScriptWhenItWakes)
     EXPECT_EQ("ctor;", TakeLog());
 }
 
+// A behaviour read without stored fields waits for its wake-up to be bound; a stored reference to
+// it read meanwhile binds it, so the field holds the behaviour rather than null.
+TEST_F(ScriptComponent, AStoredReferenceToAnUnboundBehaviourBindsIt)
+{
+    MonoBehaviour* target = MakeLoose(MakeScript("Lifecycle"));
+    MonoBehaviour* holder = MakeLoose(MakeScript("LifecycleHolder"));
+    ASSERT_NE(nullptr, holder->GetInstance());
+    MonoClassField* field = mono_class_get_field_from_name(holder->GetClass(), "other");
+    ASSERT_NE(nullptr, field);
+    mono_field_set_value(holder->GetInstance(), field, target->GetInstance());
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer writer(0);
+    writer.GetCachedWriter().InitWrite(sink);
+    holder->VirtualTransferWrite(writer);
+    ASSERT_TRUE(writer.GetCachedWriter().CompleteWriting());
+    // As a behaviour just read from a file: its script set, no instance yet.
+    target->ReleaseMonoInstance();
+    ASSERT_EQ(nullptr, target->GetInstance());
+    TakeLog();
+
+    MonoBehaviour* loaded = static_cast<MonoBehaviour*>(Object::CreateByClassID(114, 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(loaded->GetInstanceID());
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer reader(0);
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    loaded->VirtualTransferRead(reader);
+    reader.GetCachedReader().End();
+    ASSERT_NE(nullptr, loaded->GetInstance());
+    MonoObject* other = nullptr;
+    mono_field_get_value(loaded->GetInstance(), field, &other);
+    EXPECT_NE(nullptr, target->GetInstance());
+    EXPECT_EQ(target->GetInstance(), other);
+    EXPECT_EQ("ctor;", TakeLog());
+}
+
 TEST_F(ScriptComponent, ArgumentsAreCoercedOrPassedThroughInvokeMember)
 {
     Kesto::GameObject& gameObject = MakeGameObject();

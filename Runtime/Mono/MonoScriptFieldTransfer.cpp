@@ -455,13 +455,30 @@ MonoString* LoadedString(const uint8_t* slot)
     return reinterpret_cast<MonoString*>(object);
 }
 
+// The managed object a stored reference stands for. A script component read without stored
+// fields is bound only when it wakes; a reference to it binds it now, or the field would load
+// as null.
+MonoObject* ReferencedScriptingObject(int32_t instanceID, bool loadingThread)
+{
+    MonoObject* object = ScriptingObjectFromInstanceID(instanceID, loadingThread);
+    if (object != nullptr || instanceID == 0)
+        return object;
+    Object* target = loadingThread ? Object::FindOrLoadObjectThreaded(instanceID) : Object::FindByInstanceID(instanceID);
+    if (target == nullptr || target->GetClassID() != MonoBehaviour::GetClassIDStatic())
+        return nullptr;
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(target);
+    if (behaviour->GetInstance() == nullptr && behaviour->GetScript().GetInstanceID() != 0)
+        behaviour->RebuildMonoInstance(nullptr);
+    return behaviour->GetInstance();
+}
+
 // The managed object a string or reference value stands for (value kinds: none).
 MonoObject* MakeManagedValue(FieldKind kind, const FieldValue& value, int transferFlags)
 {
     if (kind == kKindString)
         return reinterpret_cast<MonoObject*>(CreateScriptingStringOrEmpty(value.text.c_str()));
     if (kind == kKindReference)
-        return ScriptingObjectFromInstanceID(value.instanceID, (transferFlags & kThreadedSerialization) != 0);
+        return ReferencedScriptingObject(value.instanceID, (transferFlags & kThreadedSerialization) != 0);
     return nullptr;
 }
 
@@ -828,7 +845,7 @@ void TransferScriptArrayField(ScriptFieldTransfer& context, TransferFunction& tr
             if (array == nullptr)
                 return;
             for (size_t i = 0; i < ids.size(); ++i)
-                mono_array_setref(array, i, ScriptingObjectFromInstanceID(ids[i], (flags & kThreadedSerialization) != 0));
+                mono_array_setref(array, i, ReferencedScriptingObject(ids[i], (flags & kThreadedSerialization) != 0));
             mono_field_set_value(owner, arrayField, array);
             if (countSlot != nullptr)
                 *countSlot = count;
@@ -1170,7 +1187,7 @@ void TransferScriptFieldsImpl(ScriptFieldTransfer& context, TransferFunction& tr
                 continue;
             TransferFieldValue(transfer, kind, value, name, referenceType.c_str(), kScriptFieldMetaFlag, true);
             if (transfer.IsWritingBack())
-                mono_field_set_value(instance, field, ScriptingObjectFromInstanceID(value.instanceID, (flags & kThreadedSerialization) != 0));
+                mono_field_set_value(instance, field, ReferencedScriptingObject(value.instanceID, (flags & kThreadedSerialization) != 0));
             continue;
         }
         TransferFieldValue(transfer, kind, value, name, referenceType.c_str(), kScriptFieldMetaFlag, true);

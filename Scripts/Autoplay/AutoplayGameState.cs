@@ -16,9 +16,9 @@ public class AutoplayGameState : MonoBehaviour
         string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
         if (string.IsNullOrEmpty(scenario))
             scenario = "road";
-        // The road's scenarios and the showcase scenarios play on the road's seed.
+        // The road's scenarios, the showcase scenarios and the inventory play on the road's seed.
         bool seeded = scenario == "road" || scenario == "figures" || scenario == "touch"
-            || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
+            || scenario.StartsWith("showcase", System.StringComparison.Ordinal) || scenario == "inventory";
         if (!seeded || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
             return;
         TextAsset seed = Resources.Load(SeedSaveResource) as TextAsset;

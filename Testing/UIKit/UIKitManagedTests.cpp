@@ -563,3 +563,9 @@ TEST_F(UIKit, GameDetailBehavioursTests)
     DestroySingleObject(quality);
 }
 TEST_F(UIKit, GameLoadingBehavioursTests) { ScriptingTests::RunManagedTestClass("LoadingBehavioursTests"); }
+// The game's items: catalogs and records, equipment, slots and storage, tooltip and viewport, drag and drop.
+TEST_F(UIKit, GameItemCatalogTests) { ScriptingTests::RunManagedTestClass("ItemCatalogTests"); }
+TEST_F(UIKit, GameEquipmentSetTests) { ScriptingTests::RunManagedTestClass("EquipmentSetTests"); }
+TEST_F(UIKit, GameItemSlotViewTests) { ScriptingTests::RunManagedTestClass("ItemSlotViewTests"); }
+TEST_F(UIKit, GameTooltipDisplayTests) { ScriptingTests::RunManagedTestClass("TooltipDisplayTests"); }
+TEST_F(UIKit, GameDragDropTests) { ScriptingTests::RunManagedTestClass("DragDropTests"); }

@@ -303,6 +303,12 @@ namespace KestoScripts
         void Start() { ScriptLog.Add("Start"); }
     }
 
+    // A stored reference to a script component without stored fields of its own.
+    public class LifecycleHolder : MonoBehaviour
+    {
+        public Lifecycle other;
+    }
+
     public class Coroutines : MonoBehaviour
     {
         IEnumerator Awake() { ScriptLog.Add("Awake"); yield return null; }

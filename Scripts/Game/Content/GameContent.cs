@@ -27,12 +27,14 @@ public static class GameContent
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
+        InventoryContent.Build(content, root, root.transform.Find("UICamera").GetComponent<Camera>());
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
             driver.AddComponent<AutoplayGameState>();
             driver.AddComponent<AutoplayScreens>();
             driver.AddComponent<AutoplayShowcase>();
+            driver.AddComponent<AutoplayInventory>();
             driver.AddComponent<Autoplay>();
             driver.AddComponent<AutoplayQuest>();
         }

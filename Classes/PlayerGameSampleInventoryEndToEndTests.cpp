@@ -1,0 +1,217 @@
+// The game sample's inventory page in the real player on the stepped clock. The driver logs the
+// points it wants touched ("autoplay: point NAME X Y", screen pixels from the bottom left) and
+// each gesture ("autoplay: tap NAME", "autoplay: hold NAME" until "autoplay: release NAME",
+// "autoplay: drag NAME TO"); this test reads them from the log as it grows and plays them with
+// fingers on the touch screen, so every event comes from the event camera's own rays. At the
+// end: the driver's result lines, the four captures against their references, and the storage
+// grid's background (532 x 276 layout units, one pixel each on the 640 x 960 screen).
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/Shell/TouchScreen.h"
+
+namespace
+{
+    const char* const kRunName = "game-sample-inventory";
+    const int kScreenHeight = 960;
+
+    std::string BuildFolder()
+    {
+        const char* build = getenv("KESTO_BUILD_DIR");
+        return build ? build : ".";
+    }
+
+    std::string HomeFolder() { return ::testing::TempDir() + "game-sample-inventory-home"; }
+    std::string Documents() { return HomeFolder() + "/data/Kesto/Documents"; }
+
+    struct Point
+    {
+        float x = 0.0f, y = 0.0f;
+    };
+
+    // The touch screen's points: half the pixels, from the top left.
+    Point TouchPoint(const Point& pixels)
+    {
+        return { pixels.x * 0.5f, (kScreenHeight - pixels.y) * 0.5f };
+    }
+
+    struct Request
+    {
+        std::string gesture, name, to;
+    };
+
+    struct Player
+    {
+        std::map<std::string, Point> points;
+        size_t handled = 0;
+        // The gesture being played: its request, the frame it started at, the finger.
+        bool busy = false;
+        Request current;
+        unsigned long long start = 0;
+        int finger = -1;
+    };
+    Player s_Player;
+
+    // The driver's requests and points, in log order.
+    std::vector<Request> ReadRequests(const std::string& log, std::map<std::string, Point>& points)
+    {
+        std::vector<Request> requests;
+        std::istringstream lines(log);
+        std::string line;
+        const std::string prefix = "autoplay: ";
+        while (std::getline(lines, line))
+        {
+            if (line.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            std::istringstream words(line.substr(prefix.size()));
+            std::string verb;
+            words >> verb;
+            if (verb == "point")
+            {
+                std::string name;
+                Point p;
+                if (words >> name >> p.x >> p.y)
+                    points[name] = p;
+            }
+            else if (verb == "tap" || verb == "hold" || verb == "drag")
+            {
+                Request r;
+                r.gesture = verb;
+                words >> r.name >> r.to;
+                requests.push_back(r);
+            }
+        }
+        return requests;
+    }
+
+    void PlayTheUser(unsigned long long frame)
+    {
+        Player& p = s_Player;
+        Platform::TouchScreen& screen = Platform::TouchScreen::Main();
+        const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
+        if (!p.busy)
+        {
+            std::vector<Request> requests = ReadRequests(log, p.points);
+            if (p.handled >= requests.size() || p.points.count(requests[p.handled].name) == 0)
+                return;
+            p.current = requests[p.handled++];
+            p.busy = true;
+            p.start = frame;
+            const Point at = TouchPoint(p.points[p.current.name]);
+            p.finger = screen.Press(at.x, at.y);
+            return;
+        }
+        const unsigned long long age = frame - p.start;
+        if (p.current.gesture == "tap")
+        {
+            if (age >= 2)
+            {
+                screen.Release(p.finger);
+                p.busy = false;
+            }
+        }
+        else if (p.current.gesture == "hold")
+        {
+            if (log.find("autoplay: release " + p.current.name) != std::string::npos)
+            {
+                screen.Release(p.finger);
+                p.busy = false;
+            }
+        }
+        else if (p.current.gesture == "drag")
+        {
+            const int steps = 10;
+            const Point from = TouchPoint(p.points[p.current.name]);
+            const Point to = TouchPoint(p.points[p.current.to]);
+            if (age <= steps)
+            {
+                const float t = float(age) / steps;
+                screen.Move(p.finger, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            }
+            else if (age >= steps + 3)
+            {
+                screen.Release(p.finger);
+                p.busy = false;
+            }
+        }
+    }
+
+    int Fail(const std::string& what)
+    {
+        fprintf(stderr, "e2e failed: %s\n", what.c_str());
+        return 1;
+    }
+
+    // Compares a capture with its reference through the image compare tool, with pixel checks.
+    bool SameAsReference(const std::string& shot, const std::string& pixels)
+    {
+        const char* source = getenv("KESTO_SOURCE_DIR");
+        if (source == nullptr)
+            return false;
+        const std::string root = source;
+        const std::string command = "'" + BuildFolder() + "/KestoImageCompare' '" + Documents() + "/" + shot + "' '" + root
+            + "/Testing/golden/game-" + shot + "' 4 " + pixels + " >&2";
+        return system(command.c_str()) == 0;
+    }
+
+    int CheckTheInventory()
+    {
+        const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
+        size_t at = 0;
+        for (const char* line : { "autoplay: equipped Head Improved Helm", "autoplay: equipped Weapon Broken Sword", "autoplay: tap Storage0",
+                 "autoplay: carried item_vest", "autoplay: tap SlotHead", "autoplay: carried item_vest",
+                 "autoplay: tap SlotChest", "autoplay: equipped Chest Improved Vest", "autoplay: carried nothing",
+                 "autoplay: hold SlotChest", "autoplay: tooltip Improved Vest", "autoplay: tooltip alpha 1.00", "autoplay: release SlotChest",
+                 "autoplay: carried item_vest", "autoplay: equipped Chest Improved Vest", "autoplay: parent Container",
+                 "autoplay: spawned 0 -430 -1", "autoplay: dropped Card2 gone", "autoplay: done inventory" })
+        {
+            at = log.find(line, at);
+            if (at == std::string::npos)
+                return Fail(std::string("the log lacks \"") + line + "\" in its order");
+            at += strlen(line);
+        }
+        for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception" })
+            if (log.find(bad) != std::string::npos)
+                return Fail(std::string("the log has \"") + bad + "\"");
+        // The grid's background: from (54, 380) to (585, 655) from the top left, black around it.
+        RGBFile first = ReadPNGFileAsRGB(Documents() + "/inventory.png");
+        if (!first.ok || first.width != 640 || first.height != 960)
+            return Fail("inventory.png is missing or not 640 x 960");
+        const int frame[3] = { 38, 38, 51 };
+        const int black[3] = { 0, 0, 0 };
+        for (const auto& check : { std::make_pair(54, 380), std::make_pair(585, 380), std::make_pair(54, 655), std::make_pair(585, 655) })
+            if (!CheckScreenshotPixel(first, check.first, check.second, frame, "the grid's background corner").empty())
+                return 1;
+        for (const auto& check : { std::make_pair(53, 500), std::make_pair(586, 500), std::make_pair(300, 379), std::make_pair(300, 656) })
+            if (!CheckScreenshotPixel(first, check.first, check.second, black, "outside the grid's background").empty())
+                return 1;
+        // Pixels from the atlas cells' colours: a slot's grey times the vest's quality colour, the
+        // helm's icon, the figure's body and the vest's tint on it, the tooltip's frame kept inside
+        // the right edge, the marker spawned on the surface.
+        if (!SameAsReference("inventory.png", "90,420=51,75,29 400,90=230,51,51 160,200=140,128,115")
+            || !SameAsReference("inventory-equipped.png", "128,454=89,89,102 160,180=51,204,77")
+            || !SameAsReference("inventory-tooltip.png", "630,130=38,38,51 160,180=51,204,77")
+            || !SameAsReference("inventory-dropped.png", "320,910=153,77,230 480,60=51,75,29"))
+            return Fail("a capture differs from its reference in Testing/golden");
+        fprintf(stderr, "e2e: the inventory page answers the touches\n");
+        return 0;
+    }
+}
+
+TEST(PlayerGameSampleInventoryEndToEnd, TouchesPickDropEquipShowTheTooltipAndDragAndDrop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The scenario and a fresh home are set in the child only.
+    EXPECT_EXIT((system(("rm -rf '" + HomeFolder() + "'").c_str()), setenv("KESTO_AUTOPLAY", "inventory", 1),
+                    setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
+                    setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
+                    RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
+                        { "-steppedclock", "30", "-datafolder", BuildFolder() + "/GameSample/Data" }, &CheckTheInventory)),
+        ::testing::ExitedWithCode(0), "e2e: the inventory page answers the touches");
+}
