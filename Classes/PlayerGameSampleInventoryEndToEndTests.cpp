@@ -179,17 +179,18 @@ namespace
         for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception" })
             if (log.find(bad) != std::string::npos)
                 return Fail(std::string("the log has \"") + bad + "\"");
-        // The grid's background: from (54, 380) to (585, 655) from the top left, black around it.
+        // The grid's background: from (54, 380) to (585, 655) from the top left, the showcase
+        // level's background (its camera clears to 0, 0, 0.2) around it.
         RGBFile first = ReadPNGFileAsRGB(Documents() + "/inventory.png");
         if (!first.ok || first.width != 640 || first.height != 960)
             return Fail("inventory.png is missing or not 640 x 960");
         const int frame[3] = { 38, 38, 51 };
-        const int black[3] = { 0, 0, 0 };
+        const int level[3] = { 0, 0, 51 };
         for (const auto& check : { std::make_pair(54, 380), std::make_pair(585, 380), std::make_pair(54, 655), std::make_pair(585, 655) })
             if (!CheckScreenshotPixel(first, check.first, check.second, frame, "the grid's background corner").empty())
                 return 1;
         for (const auto& check : { std::make_pair(53, 500), std::make_pair(586, 500), std::make_pair(300, 379), std::make_pair(300, 656) })
-            if (!CheckScreenshotPixel(first, check.first, check.second, black, "outside the grid's background").empty())
+            if (!CheckScreenshotPixel(first, check.first, check.second, level, "outside the grid's background").empty())
                 return 1;
         // Pixels from the atlas cells' colours: a slot's grey times the vest's quality colour, the
         // helm's icon, the figure's body and the vest's tint on it, the tooltip's frame kept inside

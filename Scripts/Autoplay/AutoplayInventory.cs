@@ -2,14 +2,19 @@ using System.Collections;
 using System.Globalization;
 using KestoEngine;
 
-// The driver's inventory part: shows the inventory page with the random numbers pinned, logs the
-// points it wants touched and the gesture for each ("autoplay: tap|hold|drag <name> [<to>]"),
+// The driver's inventory part: goes to the showcase level and shows its inventory page with the
+// random numbers pinned, logs the points it wants touched and the gesture for each
+// ("autoplay: tap|hold|drag <name> [<to>]"),
 // and after each one what came of it: what the cursor carries, what a slot holds, the tooltip's
 // title, a card's parent, where a marker was spawned; with four captures on the way.
 public class AutoplayInventory : MonoBehaviour
 {
     public const int Seed = 132;
     public const string RootName = "Inventory";
+    // The showcase level's UI root the page stands under.
+    public const string UIRootName = "InventoryUIRoot";
+    // How long the level may take to load (2 s on the stepped clock).
+    const int LevelFrames = 60;
     public const float HoldSeconds = 1f;
     static readonly string[] Points = { "Storage0", "Storage1", "SlotHead", "SlotChest", "Card1", "Card2", "Container", "Surface" };
 
@@ -22,19 +27,31 @@ public class AutoplayInventory : MonoBehaviour
         ScreenFader fader = (ScreenFader)Object.FindObjectOfType(typeof(ScreenFader));
         while (fader != null && fader.IsFading)
             yield return null;
-        Transform root = GameObject.Find(GameNames.UIRoot).transform;
-        // The page stands in place of the screens: the layout roots, the logo and the counter
-        // check are hidden.
-        foreach (string name in new[] { GameNames.LayoutRootA, GameNames.LayoutRootB, "Logo", QuestScene.FigureCounterName })
+        // To the showcase level as its level button goes; the driver stays.
+        DontDestroyOnLoad(gameObject);
+        Application.LoadLevelAsync(GameNames.ShowcaseLevel);
+        for (int frame = 0; GameObject.Find("ShowcaseLevel") == null; ++frame)
         {
-            Transform hidden = root.Find(name);
-            if (hidden != null)
-                hidden.gameObject.SetActive(false);
+            if (frame > LevelFrames)
+            {
+                Fail("level", GameNames.ShowcaseLevel);
+                yield break;
+            }
+            yield return null;
+        }
+        Transform root = null;
+        foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(UIScreenRoot)))
+            if (found.name == UIRootName)
+                root = ((UIScreenRoot)found).transform;
+        if (root == null)
+        {
+            Fail("level", UIRootName);
+            yield break;
         }
         page = root.Find(RootName);
         uiCamera = root.Find("UICamera").GetComponent<Camera>();
         Random.seed = Seed;
-        page.gameObject.SetActive(true);
+        root.gameObject.SetActive(true);
         // The figure and its camera stand outside the UI root.
         foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(ViewportCamera)))
             ((ViewportCamera)found).transform.parent.gameObject.SetActive(true);

@@ -27,7 +27,6 @@ public static class GameContent
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
-        InventoryContent.Build(content, root, root.transform.Find("UICamera").GetComponent<Camera>());
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
@@ -39,6 +38,7 @@ public static class GameContent
             driver.AddComponent<AutoplayQuest>();
         }
         ShowcaseContent.Build(content);
+        InventoryContent.BuildLevel(content);
     }
 
     static GameObject Child(GameObject parent, string name)

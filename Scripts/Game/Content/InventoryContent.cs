@@ -4,7 +4,7 @@ using KestoEngine;
 // The inventory page: two item catalogs (icons on the UI atlas, tinted cube attachments), a
 // figure with attachment points seen by a viewport camera, its equipment slots, a storage grid
 // of 8, the item cursor and the tooltip, and two draggable cards with their root, a container
-// and a drop surface. It stays hidden until a scenario shows it.
+// and a drop surface, in the showcase level. It stays hidden until a scenario shows it.
 public static class InventoryContent
 {
     public const string RootName = "Inventory";
@@ -36,7 +36,38 @@ public static class InventoryContent
     static Shader s_Tint;
     static GameObject s_Templates;
 
-    public static void Build(ContentBuilder content, GameObject uiRoot, Camera uiCamera)
+    // The level's UI root and its layer (the level's own camera draws layer 0).
+    public const string UIRootName = "InventoryUIRoot";
+    public const int UILayer = 11;
+
+    // The inventory in the level being built (the showcase level): its own UI root with its
+    // scaler, panel and event camera over the level's camera, and a painter of the UI atlas.
+    // The root stays hidden until a scenario shows it.
+    public static void BuildLevel(ContentBuilder content)
+    {
+        content.Settings.layers[UILayer - 8] = "Inventory";
+        ScreenContent.AddUIAtlasPainter();
+        var uiRoot = new GameObject(UIRootName);
+        uiRoot.layer = UILayer;
+        uiRoot.AddComponent<UIScreenRoot>();
+        uiRoot.AddComponent<UIRootScaler>();
+        uiRoot.AddComponent<UIWidgetPanel>();
+        GameObject cameraObject = Child(uiRoot, "UICamera");
+        Camera camera = cameraObject.AddComponent<Camera>();
+        camera.orthographic = true;
+        camera.orthographicSize = 1f;
+        camera.nearClipPlane = -10f;
+        camera.farClipPlane = 10f;
+        camera.cullingMask = 1 << UILayer;
+        camera.clearFlags = CameraClearFlags.Depth;
+        // Over the level's camera, under the figure's.
+        camera.depth = 5f;
+        cameraObject.AddComponent<UICamera>();
+        Build(content, uiRoot, camera);
+        uiRoot.SetActive(false);
+    }
+
+    static void Build(ContentBuilder content, GameObject uiRoot, Camera uiCamera)
     {
         content.Settings.layers[FigureLayer - 8] = "Figure";
         s_Atlas = AddSprites();
@@ -66,7 +97,6 @@ public static class InventoryContent
         BuildCursor(root, uiCamera);
         BuildTooltip(root, uiCamera);
         BuildDragAndDrop(content, root);
-        root.SetActive(false);
     }
 
     static GameObject Child(GameObject parent, string name)

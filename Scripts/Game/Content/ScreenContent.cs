@@ -111,6 +111,25 @@ public static class ScreenContent
         for (int i = 0; i < names.Length; ++i)
             if (s_UIAtlas.spriteList.Find(sprite => sprite.name == names[i]) == null)
                 AddCell(s_UIAtlas, s_UIPainter, names[i], colors[i]);
+        foreach (GeneratedAtlas painter in s_LevelPainters)
+            painter.cellColors = s_UIPainter.cellColors;
+    }
+
+    static readonly List<GeneratedAtlas> s_LevelPainters = new List<GeneratedAtlas>();
+
+    // A painter of the UI atlas in the scene being built, for a level that uses the atlas: the
+    // start-up scene's painter goes with that scene. It paints every sprite added to the atlas.
+    public static GeneratedAtlas AddUIAtlasPainter()
+    {
+        var go = new GameObject("UIAtlasPainter");
+        GeneratedAtlas painter = go.AddComponent<GeneratedAtlas>();
+        painter.atlas = s_UIAtlas;
+        painter.shader = s_UIPainter.shader;
+        painter.textureSize = s_UIPainter.textureSize;
+        painter.cellSize = s_UIPainter.cellSize;
+        painter.cellColors = s_UIPainter.cellColors;
+        s_LevelPainters.Add(painter);
+        return painter;
     }
 
     static void AddCell(UISpriteAtlas atlas, GeneratedAtlas generated, string name, Color color)
