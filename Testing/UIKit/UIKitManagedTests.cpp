@@ -517,3 +517,8 @@ TEST_F(UIKit, GameHomeMenuScreenTests) { ScriptingTests::RunManagedTestClass("Ho
 TEST_F(UIKit, GameQuestListScreensTests) { ScriptingTests::RunManagedTestClass("QuestListScreensTests"); }
 TEST_F(UIKit, GameStageScreensTests) { ScriptingTests::RunManagedTestClass("StageScreensTests"); }
 TEST_F(UIKit, GameLogoScreenTests) { ScriptingTests::RunManagedTestClass("LogoScreenTests"); }
+// The party and collection screens.
+TEST_F(UIKit, GamePartyScreenTests) { ScriptingTests::RunManagedTestClass("PartyScreenTests"); }
+TEST_F(UIKit, GameMemberSelectScreenTests) { ScriptingTests::RunManagedTestClass("MemberSelectScreenTests"); }
+TEST_F(UIKit, GameCreatureDetailScreensTests) { ScriptingTests::RunManagedTestClass("CreatureDetailScreensTests"); }
+TEST_F(UIKit, GameCollectionScreensTests) { ScriptingTests::RunManagedTestClass("CollectionScreensTests"); }
