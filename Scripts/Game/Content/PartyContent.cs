@@ -88,14 +88,15 @@ public static class PartyContent
     }
 
     // A list: a panel with its spring and drag component, the grid under it.
+    // The spring moves the list object itself, so the rows' place is the grid's.
     static GameObject List(string name, float x, float y, bool pairs)
     {
         GameObject list = Child(null, name);
-        list.transform.localPosition = new Vector3(x, y, 0f);
         list.AddComponent<UIWidgetPanel>();
         list.AddComponent<SpringPosition>().enabled = false;
         list.AddComponent<UIScrollArea>();
         GameObject grid = Child(list, "Grid");
+        grid.transform.localPosition = new Vector3(x, y, 0f);
         UIGridLayout layout = grid.AddComponent<UIGridLayout>();
         layout.rowHeight = 110f;
         if (pairs)

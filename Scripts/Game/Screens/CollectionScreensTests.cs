@@ -103,6 +103,29 @@ namespace KestoEngineTests
             }
         }
 
+        // The browse scene: the list for the default message, the detail for the open-detail
+        // message with the name stored before the page shows.
+        public static void TestTheBrowseSceneHandlers()
+        {
+            using (var world = new PartyWorld())
+            {
+                world.Save("mk0001", "mk0001,mk0002", "", "", 1);
+                BrowseScene scene = world.road.Make("BrowseScene").AddComponent<BrowseScene>();
+                RoadWorld.Wait(RoadWorld.Frame);
+                scene.confirmButton = world.road.Confirm;
+                var list = new ListPage(world);
+                scene.OpenDefault();
+                Check.Equal(CollectionListState.Ready, list.screen.state);
+                Check.Equal("000_row 001_row Back", world.Names(list.screen.cursorEntries));
+                Object.DestroyImmediate(list.screen.gameObject);
+                var detail = new DetailPage(world);
+                scene.OpenDetail("mk0002");
+                Check.Equal("mk0002", world.Manager.selectedCreatureName);
+                Check.Equal(CollectionDetailState.Ready, detail.screen.state);
+                Check.Equal("mk0002", detail.screen.record.id);
+            }
+        }
+
         sealed class DetailPage
         {
             public readonly CollectionDetailScreen screen;

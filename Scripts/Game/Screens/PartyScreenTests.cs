@@ -194,6 +194,44 @@ namespace KestoEngineTests
             }
         }
 
+        // Slot 4 in through the scene's open-list message and out again: the member list opens
+        // for slot 4, its back entry returns to the party with the cursor on slot 4.
+        public static void TestSlotFourInAndOut()
+        {
+            using (var world = new PartyWorld())
+            {
+                world.Save("mk0001,mk0002", "mk0001", "mk0001", "mk0001", 2);
+                PartyScene scene = world.road.Make("PartyScene").AddComponent<PartyScene>();
+                RoadWorld.Wait(RoadWorld.Frame);
+                scene.confirmButton = world.road.Confirm;
+                world.Manager.PushPageIndex(4);
+                GameObject page = world.Page(PartyScene.MemberSelectPage);
+                MemberSelectScreen list = page.AddComponent<MemberSelectScreen>();
+                list.listPrefab = world.ListPrefab();
+                GameObject row = world.road.Make("RowPrefab");
+                world.OwnSprite(row, "btn");
+                row.AddComponent<UIMessageOnEvent>();
+                world.OwnSprite(RoadWorld.Child(row, PartyNames.CountChild), "num_0");
+                list.rowPrefab = row;
+                list.backEntry = world.road.Entry(page, RoadNames.BackEntry);
+                list.sortEntry = world.road.Entry(page, PartyNames.SortEntry);
+                list.clearEntry = world.road.Entry(page, PartyNames.ClearEntry);
+                list.sortIcon = world.Widget<UISpriteWidget>(page, "SortIcon");
+                scene.OpenList("4");
+                Check.Equal(4, world.Manager.selectedSlot);
+                Check.Equal(MemberSelectState.Ready, list.state);
+                Check.Equal("000mk0002 Back SortEntry", world.Names(list.entries), "a reserve slot takes any free creature");
+                RoadWorld.Click(list.backEntry);
+                RoadWorld.Wait(0.55);
+                Check.Equal("Party/OpenDefault/", world.road.Switched());
+                Object.DestroyImmediate(page);
+                var party = new PartyPage(world);
+                scene.OpenDefault();
+                Check.Equal(4, MenuDial.cursorIndex, "the cursor back on slot 4");
+                Check.Equal("", world.road.History());
+            }
+        }
+
         static string[] SavedParty()
         {
             SaveData.Load();
