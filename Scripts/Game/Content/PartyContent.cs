@@ -127,7 +127,7 @@ public static class PartyContent
         GameObject page = Page(PartyScene.PartyPage);
         PartyScreen screen = page.AddComponent<PartyScreen>();
         GameObject band = Sprite(null, "PartyBackground", "party_band", 0f, 280f, 620f, 380f, 2);
-        content.Prefab("Screens/Parts/PartyBackground", band);
+        content.Prefab("Screens/Backgrounds/PartyBackground", band);
         screen.backgroundPrefab = band;
         screen.backgroundParent = Child(page, "BackgroundHolder");
         GameObject panel = Child(page, "Panel");
@@ -162,7 +162,7 @@ public static class PartyContent
         GameObject page = Page(PartyScene.MemberSelectPage);
         MemberSelectScreen screen = page.AddComponent<MemberSelectScreen>();
         GameObject list = List("MemberList", -200f, 380f, true);
-        content.Prefab("Screens/Parts/MemberList", list);
+        content.Prefab("Screens/Lists/MemberList", list);
         screen.listPrefab = list;
         GameObject row = IconRow("MemberRow", "btn", 96f);
         // The count sits on the row's corner; the row's scale is its size.
@@ -207,7 +207,7 @@ public static class PartyContent
         GameObject page = Page(PartyScene.FusionListPage);
         FusionListScreen screen = page.AddComponent<FusionListScreen>();
         GameObject list = List("FusionList", 0f, 200f, false);
-        content.Prefab("Screens/Parts/FusionList", list);
+        content.Prefab("Screens/Lists/FusionList", list);
         screen.listPrefab = list;
         screen.messageLabel = Label(page, "Message", 0f, 420f);
         GameObject row = Child(null, "FusionRow");
@@ -221,7 +221,7 @@ public static class PartyContent
         content.Prefab("Screens/Rows/FusionRow", row);
         screen.rowPrefab = row;
         GameObject icon = Sprite(null, "FusionIcon", "btn", 0f, 0f, 70f, 70f, 4);
-        content.Prefab("Screens/Parts/FusionIcon", icon);
+        content.Prefab("Screens/Rows/FusionIcon", icon);
         screen.iconPrefab = icon;
         screen.backEntry = Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
         return page;
