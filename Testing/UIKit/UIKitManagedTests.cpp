@@ -563,3 +563,8 @@ TEST_F(UIKit, GameDetailBehavioursTests)
     DestroySingleObject(quality);
 }
 TEST_F(UIKit, GameLoadingBehavioursTests) { ScriptingTests::RunManagedTestClass("LoadingBehavioursTests"); }
+// The party and collection screens.
+TEST_F(UIKit, GamePartyScreenTests) { ScriptingTests::RunManagedTestClass("PartyScreenTests"); }
+TEST_F(UIKit, GameMemberSelectScreenTests) { ScriptingTests::RunManagedTestClass("MemberSelectScreenTests"); }
+TEST_F(UIKit, GameCreatureDetailScreensTests) { ScriptingTests::RunManagedTestClass("CreatureDetailScreensTests"); }
+TEST_F(UIKit, GameCollectionScreensTests) { ScriptingTests::RunManagedTestClass("CollectionScreensTests"); }

@@ -27,6 +27,7 @@ public static class GameContent
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
+        PartyContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
@@ -35,6 +36,7 @@ public static class GameContent
             driver.AddComponent<AutoplayShowcase>();
             driver.AddComponent<Autoplay>();
             driver.AddComponent<AutoplayQuest>();
+            driver.AddComponent<AutoplayParty>();
         }
         ShowcaseContent.Build(content);
     }
