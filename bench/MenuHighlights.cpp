@@ -3,25 +3,13 @@
 // atlas) against a list of 1 entry; and a second ShowCreatureImage from the same creature atlas
 // (found in the scene) against the first (loaded from the resources and instantiated).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "Classes/ProcessEntry.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/MonoScriptManager.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "bench/EngineBench.h"
 
 static const char kSource[] =
@@ -78,9 +66,7 @@ static double Timed(MonoMethod* method, int rounds, bool longList)
 {
     MonoBoolean value = longList ? 1 : 0;
     void* arguments[] = { &rounds, &value };
-    const auto start = std::chrono::steady_clock::now();
-    CallBenchMethod(method, arguments);
-    return Seconds(start) / rounds;
+    return TimeBenchCall(method, arguments, rounds);
 }
 
 int main(int argc, char** argv)
@@ -88,29 +74,14 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? atoi(argv[1]) : 200;
     RecordingGfxDevice device;
     SetGfxDevice(&device);
-    AddShellInternalCallRegistrations();
-    InstallShaderClassImplementation();
-    InstallMaterialClassImplementation();
-    InstallMeshClassImplementation();
-    InstallRendererClassImplementations();
+    InstallBenchShellClasses();
     MonoClass* klass = LoadEngineBenchClass("menu-highlights", kSource, "BenchHighlights", true, true);
     if (klass == nullptr)
         return 1;
-    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    SetManagerByIndex(kTimeManager, time);
-    DelayedCallManager* delayed = static_cast<DelayedCallManager*>(Object::CreateByClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    SetManagerByIndex(kDelayedCallManager, delayed);
-    // The script asset that the pulse's AddComponent("MotionTween") finds.
-    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
-    tweenScript->SetName("MotionTween");
-    tweenScript->AwakeAfterLoad(4);
-    if (tweenScript->GetClass() == nullptr)
-    {
-        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
+    TimeManager* time = MakeBenchTimeManagers();
+    // The pulse adds its tween by the class name.
+    if (!RegisterBenchTweenScript())
         return 1;
-    }
-    RegisterMonoScript(*tweenScript);
     time->Update();
     MonoMethod* setup = mono_class_get_method_from_name(klass, "Setup", 0);
     MonoMethod* highlights = mono_class_get_method_from_name(klass, "Highlights", 2);

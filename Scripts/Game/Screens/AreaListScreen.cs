@@ -66,9 +66,7 @@ public class AreaListScreen : MonoBehaviour
 
     void SetClick(GameObject entry, string message)
     {
-        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
-        click.messageTarget = gameObject;
-        click.messageName = message;
+        QuestRows.SetClick(entry, gameObject, message);
     }
 
     void Update()
@@ -103,12 +101,9 @@ public class AreaListScreen : MonoBehaviour
 
     bool Accept(GameObject sender)
     {
-        if (busy)
+        if (!QuestRows.Accept(ref busy))
             return false;
-        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
-        busy = true;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        QuestRows.MoveCursorTo(cursorEntries, sender);
         return true;
     }
 

@@ -56,9 +56,7 @@ public class HomeMenuScreen : MonoBehaviour
 
     void SetClick(GameObject entry, string message)
     {
-        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
-        click.messageTarget = gameObject;
-        click.messageName = message;
+        QuestRows.SetClick(entry, gameObject, message);
     }
 
     void Update()
@@ -73,19 +71,9 @@ public class HomeMenuScreen : MonoBehaviour
             confirmButton.GetComponent<UIMessageOnEvent>().messageName = cursorEntries[cursor].GetComponent<UIMessageOnEvent>().messageName;
     }
 
-    // True when the click goes through: the sound plays and the screen is busy.
-    bool Accept()
-    {
-        if (busy)
-            return false;
-        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
-        busy = true;
-        return true;
-    }
-
     public void OnItemClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
         MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
         StartCoroutine(OpenItemSequence());
@@ -93,14 +81,14 @@ public class HomeMenuScreen : MonoBehaviour
 
     public void OnConfirmClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
         StartCoroutine(OpenItemSequence());
     }
 
     public void OnViewerOptionAClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
         MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
         StartCoroutine(ViewerSequence(true));
@@ -108,7 +96,7 @@ public class HomeMenuScreen : MonoBehaviour
 
     public void OnViewerOptionBClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
         MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
         StartCoroutine(ViewerSequence(false));
@@ -116,10 +104,9 @@ public class HomeMenuScreen : MonoBehaviour
 
     public void OnBackClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        QuestRows.MoveCursorTo(cursorEntries, sender);
         StartCoroutine(CloseSubMenuSequence());
     }
 

@@ -60,10 +60,7 @@ public class StageListScreen : MonoBehaviour
                 ++m;
             }
             StageMarkData flags = DataTableLoader.FindStageMarks(stage.number.ToString(CultureInfo.InvariantCulture));
-            Transform group = row.transform.FindChild(RoadNames.MarksGroup);
-            group.FindChild(RoadNames.ClearMarks[0]).gameObject.SetActive(flags.mark1);
-            group.FindChild(RoadNames.ClearMarks[1]).gameObject.SetActive(flags.mark2);
-            group.FindChild(RoadNames.ClearMarks[2]).gameObject.SetActive(flags.mark3);
+            QuestRows.ShowClearMarks(row.transform, flags);
             builtRows.Add(row);
             SetClick(row, "OnStageClicked");
             row.transform.Find(RoadNames.NewMark).gameObject.SetActive(stage.number == reach && !allCleared);
@@ -83,9 +80,7 @@ public class StageListScreen : MonoBehaviour
 
     void SetClick(GameObject entry, string message)
     {
-        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
-        click.messageTarget = gameObject;
-        click.messageName = message;
+        QuestRows.SetClick(entry, gameObject, message);
     }
 
     void Update()
@@ -120,12 +115,9 @@ public class StageListScreen : MonoBehaviour
 
     bool Accept(GameObject sender)
     {
-        if (busy)
+        if (!QuestRows.Accept(ref busy))
             return false;
-        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
-        busy = true;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        QuestRows.MoveCursorTo(cursorEntries, sender);
         return true;
     }
 
