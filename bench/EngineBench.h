@@ -115,6 +115,14 @@ inline double TimeBenchCall(MonoMethod* method, void** arguments, int count)
     return Seconds(start) / count;
 }
 
+// The same for a method taking the count of steps and a flag that picks the measured side.
+inline double TimeBenchCall(MonoMethod* method, int count, bool flag)
+{
+    MonoBoolean value = flag ? 1 : 0;
+    void* arguments[] = { &count, &value };
+    return TimeBenchCall(method, arguments, count);
+}
+
 // The shell's bindings and the rendering classes' implementations, which the UI kit's widgets
 // reach; before the load, in a program linking the shell.
 inline void InstallBenchShellClasses()

@@ -62,13 +62,6 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-static double Timed(MonoMethod* method, int rounds, bool longList)
-{
-    MonoBoolean value = longList ? 1 : 0;
-    void* arguments[] = { &rounds, &value };
-    return TimeBenchCall(method, arguments, rounds);
-}
-
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? atoi(argv[1]) : 200;
@@ -92,8 +85,8 @@ int main(int argc, char** argv)
     double longList = 1e9, shortList = 1e9;
     for (int round = 0; round < 3; round++)
     {
-        longList = std::min(longList, Timed(highlights, rounds, true));
-        shortList = std::min(shortList, Timed(highlights, rounds, false));
+        longList = std::min(longList, TimeBenchCall(highlights, rounds, true));
+        shortList = std::min(shortList, TimeBenchCall(highlights, rounds, false));
     }
     printf("HighlightItem over 30 entries %8.1f us, over 1 entry %8.1f us, ratio 30/1 %6.2f\n",
         longList * 1e6, shortList * 1e6, longList / shortList);

@@ -33,13 +33,6 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-static double Timed(MonoMethod* method, int rounds, bool managed)
-{
-    MonoBoolean value = managed ? 1 : 0;
-    void* arguments[] = { &rounds, &value };
-    return TimeBenchCall(method, arguments, rounds);
-}
-
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? atoi(argv[1]) : 200;
@@ -59,8 +52,8 @@ int main(int argc, char** argv)
     double managed = 1e9, direct = 1e9;
     for (int round = 0; round < 3; round++)
     {
-        managed = std::min(managed, Timed(run, rounds, true));
-        direct = std::min(direct, Timed(run, rounds, false));
+        managed = std::min(managed, TimeBenchCall(run, rounds, true));
+        direct = std::min(direct, TimeBenchCall(run, rounds, false));
     }
     printf("1000 update-manager callbacks %8.1f us, 1000 direct delegate calls %8.1f us, ratio %6.2f\n",
         managed * 1e6, direct * 1e6, managed / direct);

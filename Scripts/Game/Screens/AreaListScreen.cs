@@ -50,17 +50,10 @@ public class AreaListScreen : MonoBehaviour
             SetClick(row, "OnAreaClicked");
             row.transform.Find(RoadNames.NewMark).gameObject.SetActive(area.id == maxArea && !allCleared);
         }
-        QuestRows.AttachReversed(builtRows, grid, cursorEntries);
-        SetClick(backEntry, "OnBackClicked");
-        cursorEntries.Add(backEntry);
-        grid.GetComponent<UIGridLayout>().Reposition();
-        MenuDial.dragging = false;
-        MenuDial.cursorIndex = manager.PopPageIndex();
-        ScriptLog.Log(CursorText + MenuDial.cursorIndex);
-        MenuDial.itemCount = cursorEntries.Count;
-        MenuDial.lastCursorIndex = MenuDial.cursorIndex - 1;
-        SetClick(confirmButton, "OnAreaClicked");
-        LayoutUtil.HighlightItem(cursorEntries, MenuDial.cursorIndex);
+        QuestRows.AttachList(builtRows, grid, cursorEntries, backEntry, gameObject);
+        int cursor = manager.PopPageIndex();
+        ScriptLog.Log(CursorText + cursor);
+        QuestRows.StartListCursor(cursorEntries, cursor, confirmButton, gameObject, "OnAreaClicked");
         ScreenHelper.GetScreenHelper().SendOpenMessage();
     }
 

@@ -2,8 +2,8 @@ using System.Collections.Generic;
 using System.Globalization;
 using KestoEngine;
 
-// What the road's screens do alike: their entries' clicks, the busy guard, and the area and
-// stage lists' rows.
+// What the road's screens do alike: their entries' clicks and busy guard, and the area and
+// stage lists' rows and cursor.
 public static class QuestRows
 {
     // The entry's click sends the message to the target.
@@ -65,5 +65,27 @@ public static class QuestRows
             LayoutUtil.AttachChild(grid, row);
             cursorEntries.Add(row);
         }
+    }
+
+    // The rows attached last first, then the back entry (sending "OnBackClicked" to the screen)
+    // last in cursor order, and the grid laid out.
+    public static void AttachList(List<GameObject> builtRows, GameObject grid, List<GameObject> cursorEntries, GameObject backEntry, GameObject screen)
+    {
+        AttachReversed(builtRows, grid, cursorEntries);
+        SetClick(backEntry, screen, "OnBackClicked");
+        cursorEntries.Add(backEntry);
+        grid.GetComponent<UIGridLayout>().Reposition();
+    }
+
+    // The dial on the cursor over the list, its first Update reporting a move; the confirm button
+    // sends the rows' message and the cursor's entry is highlighted.
+    public static void StartListCursor(List<GameObject> cursorEntries, int cursor, GameObject confirmButton, GameObject screen, string rowMessage)
+    {
+        MenuDial.dragging = false;
+        MenuDial.cursorIndex = cursor;
+        MenuDial.itemCount = cursorEntries.Count;
+        MenuDial.lastCursorIndex = cursor - 1;
+        SetClick(confirmButton, screen, rowMessage);
+        LayoutUtil.HighlightItem(cursorEntries, cursor);
     }
 }

@@ -65,16 +65,8 @@ public class StageListScreen : MonoBehaviour
             SetClick(row, "OnStageClicked");
             row.transform.Find(RoadNames.NewMark).gameObject.SetActive(stage.number == reach && !allCleared);
         }
-        QuestRows.AttachReversed(builtRows, grid, cursorEntries);
-        SetClick(backEntry, "OnBackClicked");
-        cursorEntries.Add(backEntry);
-        grid.GetComponent<UIGridLayout>().Reposition();
-        MenuDial.dragging = false;
-        MenuDial.cursorIndex = manager.PopPageIndex();
-        MenuDial.itemCount = cursorEntries.Count;
-        MenuDial.lastCursorIndex = MenuDial.cursorIndex - 1;
-        SetClick(confirmButton, "OnStageClicked");
-        LayoutUtil.HighlightItem(cursorEntries, MenuDial.cursorIndex);
+        QuestRows.AttachList(builtRows, grid, cursorEntries, backEntry, gameObject);
+        QuestRows.StartListCursor(cursorEntries, manager.PopPageIndex(), confirmButton, gameObject, "OnStageClicked");
         state = StageListState.Ready;
     }
 
