@@ -47,7 +47,7 @@ public class AreaListScreen : MonoBehaviour
             row.GetComponentInChildren<UILabelWidget>().text = area.name;
             QuestRows.FillSprites(row.transform.Find(RoadNames.StarHolder), area.markCount, RoadNames.FilledStarSprite);
             builtRows.Add(row);
-            SetClick(row, "OnAreaClicked");
+            QuestRows.SetClick(row, gameObject, "OnAreaClicked");
             row.transform.Find(RoadNames.NewMark).gameObject.SetActive(area.id == maxArea && !allCleared);
         }
         QuestRows.AttachList(builtRows, grid, cursorEntries, backEntry, gameObject);
@@ -55,11 +55,6 @@ public class AreaListScreen : MonoBehaviour
         ScriptLog.Log(CursorText + cursor);
         QuestRows.StartListCursor(cursorEntries, cursor, confirmButton, gameObject, "OnAreaClicked");
         ScreenHelper.GetScreenHelper().SendOpenMessage();
-    }
-
-    void SetClick(GameObject entry, string message)
-    {
-        QuestRows.SetClick(entry, gameObject, message);
     }
 
     void Update()

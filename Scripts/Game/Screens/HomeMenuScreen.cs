@@ -35,28 +35,23 @@ public class HomeMenuScreen : MonoBehaviour
         foreach (GameObject entry in new[] { menuEntry1, menuEntry2, menuEntry3, menuEntry4, menuEntry5, menuEntry6 })
         {
             mainEntries.Add(entry);
-            SetClick(entry, "OnItemClicked");
+            QuestRows.SetClick(entry, gameObject, "OnItemClicked");
         }
-        SetClick(viewerOptionA, "OnViewerOptionAClicked");
+        QuestRows.SetClick(viewerOptionA, gameObject, "OnViewerOptionAClicked");
         subMenuEntries.Add(viewerOptionA);
-        SetClick(viewerOptionB, "OnViewerOptionBClicked");
+        QuestRows.SetClick(viewerOptionB, gameObject, "OnViewerOptionBClicked");
         subMenuEntries.Add(viewerOptionB);
-        SetClick(subMenuBack, "OnBackClicked");
+        QuestRows.SetClick(subMenuBack, gameObject, "OnBackClicked");
         subMenuEntries.Add(subMenuBack);
         subMenuBack.SetActive(false);
         subMenuPanel.SetActive(false);
         cursorEntries = mainEntries;
-        SetClick(confirmButton, "OnConfirmClicked");
+        QuestRows.SetClick(confirmButton, gameObject, "OnConfirmClicked");
         MenuDial.dragging = false;
         MenuDial.cursorIndex = GameController.GetGameController().PopPageIndex();
         MenuDial.itemCount = cursorEntries.Count;
         LayoutUtil.HighlightItem(cursorEntries, MenuDial.cursorIndex);
         ScreenHelper.GetScreenHelper().SendOpenMessage();
-    }
-
-    void SetClick(GameObject entry, string message)
-    {
-        QuestRows.SetClick(entry, gameObject, message);
     }
 
     void Update()

@@ -76,7 +76,7 @@ public class StageBriefingScreen : MonoBehaviour
         AddEntry(RoadNames.StartEntry, MessageA);
         AddEntry(RoadNames.PartyEntry, MessageB);
         AddEntry(RoadNames.BackEntry, "OnBackClicked");
-        SetClick(confirmButton, MessageA);
+        QuestRows.SetClick(confirmButton, gameObject, MessageA);
         MenuDial.dragging = false;
         MenuDial.cursorIndex = 0;
         MenuDial.itemCount = 3;
@@ -88,13 +88,8 @@ public class StageBriefingScreen : MonoBehaviour
     void AddEntry(string name, string message)
     {
         GameObject entry = GameObject.Find(name);
-        SetClick(entry, message);
-        cursorEntries.Add(entry);
-    }
-
-    void SetClick(GameObject entry, string message)
-    {
         QuestRows.SetClick(entry, gameObject, message);
+        cursorEntries.Add(entry);
     }
 
     void Update()

@@ -62,17 +62,12 @@ public class StageListScreen : MonoBehaviour
             StageMarkData flags = DataTableLoader.FindStageMarks(stage.number.ToString(CultureInfo.InvariantCulture));
             QuestRows.ShowClearMarks(row.transform, flags);
             builtRows.Add(row);
-            SetClick(row, "OnStageClicked");
+            QuestRows.SetClick(row, gameObject, "OnStageClicked");
             row.transform.Find(RoadNames.NewMark).gameObject.SetActive(stage.number == reach && !allCleared);
         }
         QuestRows.AttachList(builtRows, grid, cursorEntries, backEntry, gameObject);
         QuestRows.StartListCursor(cursorEntries, manager.PopPageIndex(), confirmButton, gameObject, "OnStageClicked");
         state = StageListState.Ready;
-    }
-
-    void SetClick(GameObject entry, string message)
-    {
-        QuestRows.SetClick(entry, gameObject, message);
     }
 
     void Update()
