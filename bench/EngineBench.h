@@ -3,6 +3,7 @@
 // Set-up of the benchmarks that hand engine objects to managed code: the runtime started on the
 // engine's managed folder, every engine class registered, and a scripting manager that loaded the
 // engine assembly and a C# source compiled against it.
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include "Classes/ProcessEntry.h"
@@ -121,6 +122,17 @@ inline double TimeBenchCall(MonoMethod* method, int count, bool flag)
     MonoBoolean value = flag ? 1 : 0;
     void* arguments[] = { &count, &value };
     return TimeBenchCall(method, arguments, count);
+}
+
+// The best of three rounds, each timing the method with its flag on, then off.
+inline void TimeBenchFlagPair(MonoMethod* method, int count, double& on, double& off)
+{
+    on = off = 1e9;
+    for (int round = 0; round < 3; round++)
+    {
+        on = std::min(on, TimeBenchCall(method, count, true));
+        off = std::min(off, TimeBenchCall(method, count, false));
+    }
 }
 
 // The shell's bindings and the rendering classes' implementations, which the UI kit's widgets

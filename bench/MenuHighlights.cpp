@@ -82,12 +82,8 @@ int main(int argc, char** argv)
         return 1;
     CallBenchMethod(setup, nullptr);
 
-    double longList = 1e9, shortList = 1e9;
-    for (int round = 0; round < 3; round++)
-    {
-        longList = std::min(longList, TimeBenchCall(highlights, rounds, true));
-        shortList = std::min(shortList, TimeBenchCall(highlights, rounds, false));
-    }
+    double longList, shortList;
+    TimeBenchFlagPair(highlights, rounds, longList, shortList);
     printf("HighlightItem over 30 entries %8.1f us, over 1 entry %8.1f us, ratio 30/1 %6.2f\n",
         longList * 1e6, shortList * 1e6, longList / shortList);
     fflush(stdout);

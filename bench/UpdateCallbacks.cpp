@@ -1,7 +1,6 @@
 // links: KestoShell
 // In one run: one update-manager pass over 1,000 registered callbacks (each with its owner)
 // against 1,000 direct delegate calls.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -49,12 +48,8 @@ int main(int argc, char** argv)
         return 1;
     CallBenchMethod(setup, nullptr);
 
-    double managed = 1e9, direct = 1e9;
-    for (int round = 0; round < 3; round++)
-    {
-        managed = std::min(managed, TimeBenchCall(run, rounds, true));
-        direct = std::min(direct, TimeBenchCall(run, rounds, false));
-    }
+    double managed, direct;
+    TimeBenchFlagPair(run, rounds, managed, direct);
     printf("1000 update-manager callbacks %8.1f us, 1000 direct delegate calls %8.1f us, ratio %6.2f\n",
         managed * 1e6, direct * 1e6, managed / direct);
     fflush(stdout);
