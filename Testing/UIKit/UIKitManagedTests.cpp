@@ -512,3 +512,6 @@ TEST_F(UIKit, GameMenuDialTests) { ScriptingTests::RunManagedTestClass("MenuDial
 TEST_F(UIKit, GameSceneBehavioursTests) { ScriptingTests::RunManagedTestClass("SceneBehavioursTests"); }
 TEST_F(UIKit, GameScreenHelperTests) { ScriptingTests::RunManagedTestClass("ScreenHelperTests"); }
 TEST_F(UIKit, GameSceneScriptTests) { ScriptingTests::RunManagedTestClass("SceneScriptTests"); }
+// The battle's helpers: records, tap markers, the play-log upload, the result and fusion panels.
+TEST_F(UIKit, GameBattleRecordsTests) { ScriptingTests::RunManagedTestClass("BattleRecordsTests"); }
+TEST_F(UIKit, GameTapMarkerTests) { ScriptingTests::RunManagedTestClass("TapMarkerTests"); }
