@@ -515,3 +515,4 @@ TEST_F(UIKit, GameSceneScriptTests) { ScriptingTests::RunManagedTestClass("Scene
 // The battle's helpers: records, tap markers, the play-log upload, the result and fusion panels.
 TEST_F(UIKit, GameBattleRecordsTests) { ScriptingTests::RunManagedTestClass("BattleRecordsTests"); }
 TEST_F(UIKit, GameTapMarkerTests) { ScriptingTests::RunManagedTestClass("TapMarkerTests"); }
+TEST_F(UIKit, GamePlayLogUploaderTests) { ScriptingTests::RunManagedTestClass("PlayLogUploaderTests"); }

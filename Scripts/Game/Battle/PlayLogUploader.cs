@@ -69,9 +69,10 @@ public static class PlayLogUploader
         try
         {
             // Only http and https addresses make a web request; anything else sends nothing.
-            HttpWebRequest request = WebRequest.Create(url) as HttpWebRequest;
-            if (request == null)
+            Uri address = new Uri(url);
+            if (address.Scheme != Uri.UriSchemeHttp && address.Scheme != Uri.UriSchemeHttps)
                 return;
+            HttpWebRequest request = WebRequest.CreateHttp(address);
             request.Method = GameSettings.reportMethod;
             Exchange exchange = new Exchange();
             exchange.request = request;
