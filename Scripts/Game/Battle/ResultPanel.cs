@@ -155,6 +155,8 @@ public class ResultPanel : MonoBehaviour
             speed = 0;
     }
 
+    // The steps below run inside the calling sequence (stepped by it, not started as coroutines
+    // of their own).
     IEnumerator GainCount()
     {
         int step = System.Math.Max(experienceGained / 50, 1);
@@ -184,7 +186,9 @@ public class ResultPanel : MonoBehaviour
             SetGauge(experience, Need(level));
             SetText(experienceLabel, experience.ToString());
             SetText(toNextLabel, (Need(level) - experience).ToString());
-            yield return StartCoroutine(GainCount());
+            IEnumerator gain = GainCount();
+            while (gain.MoveNext())
+                yield return gain.Current;
             total = experience + experienceGained;
             int shown = experience;
             int cursor = level;
@@ -236,7 +240,9 @@ public class ResultPanel : MonoBehaviour
             SetText(experienceLabel, experience.ToString());
             SetText(toNextLabel, MaximumText);
             total = experience + experienceGained;
-            yield return StartCoroutine(GainCount());
+            IEnumerator gain = GainCount();
+            while (gain.MoveNext())
+                yield return gain.Current;
         }
 
         experience = total;
@@ -259,7 +265,9 @@ public class ResultPanel : MonoBehaviour
             yield return new WaitForSeconds(0.2f * speed);
         }
 
-        yield return StartCoroutine(DepartureSequence(departureIconParent, noDepartureObject));
+        IEnumerator departure = DepartureSequence(departureIconParent, noDepartureObject);
+        while (departure.MoveNext())
+            yield return departure.Current;
 
         SaveData.Save();
         nextButton.SetActive(true);
@@ -287,7 +295,9 @@ public class ResultPanel : MonoBehaviour
 
     IEnumerator DefeatSequence()
     {
-        yield return StartCoroutine(DepartureSequence(defeatDepartureIconParent, noDefeatDepartureObject));
+        IEnumerator departure = DepartureSequence(defeatDepartureIconParent, noDefeatDepartureObject);
+        while (departure.MoveNext())
+            yield return departure.Current;
         SaveData.Save();
         defeatBackButton.SetActive(true);
         defeatRetryButton.SetActive(true);

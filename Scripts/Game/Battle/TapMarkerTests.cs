@@ -16,6 +16,7 @@ namespace KestoEngineTests
 
             public Fixture()
             {
+                UIKitFrame.KeepDelayedCalls();
                 UIWidgetPanel panel = scene.MakePanel("Layout");
                 grid = panel.gameObject.AddComponent<TapGrid>();
                 GameObject go = new GameObject("Marker");
