@@ -43,6 +43,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(Road());
         else if (scenario == "fixtures")
             Fixtures();
+        else if (scenario == "helpers")
+            yield return StartCoroutine(AutoplayHelpers.Run());
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
         if (!failed)

@@ -109,9 +109,9 @@ namespace KestoEngineTests
                 PlayLogUploader.log = line => { lock (lines) lines.Add(line.ToString()); };
             }
 
-            public List<string> WaitFor(int count)
+            public List<string> WaitFor(int count, int tries = 1000)
             {
-                for (int i = 0; i < 1000; ++i)
+                for (int i = 0; i < tries; ++i)
                 {
                     lock (lines)
                         if (lines.Count >= count)
@@ -222,7 +222,7 @@ namespace KestoEngineTests
                 probe.Stop();
                 GameSettings.reportUrl = "http://127.0.0.1:" + port + "/r?";
                 PlayLogUploader.Post("x");
-                List<string> seen = lines.WaitFor(3);
+                List<string> seen = lines.WaitFor(3, 100);
                 Check.Equal(2, seen.Count, "the text and the address, no answer");
             }
         }

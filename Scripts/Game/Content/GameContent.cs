@@ -15,6 +15,7 @@ public static class GameContent
         if (content.Option("fixtures") == "1")
             content.TextResources(DataTableLoader.FixtureTableFolder, "Fixtures");
         GameStateContent.AddSettings(content);
+        BattleHelpersContent.AddSettings(content);
 
         content.Scene("Main");
         GameObject root = new GameObject(GameNames.UIRoot);
@@ -26,6 +27,7 @@ public static class GameContent
         switcher.layoutIndex = 0;
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
         GameStateContent.AddObjects();
+        BattleHelpersContent.Add(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
