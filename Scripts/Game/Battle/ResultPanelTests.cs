@@ -4,6 +4,16 @@ using KestoEngine;
 
 namespace KestoEngineTests
 {
+    // Stands for a scene object and for the overlay: counts the messages the panel's leaving
+    // sequences send.
+    public class ResultSwitchProbe : MonoBehaviour
+    {
+        public int enters;
+        public int closes;
+        public void Enter() { enters++; }
+        public void FadeToBlack() { closes++; }
+    }
+
     public static class ResultPanelTests
     {
         const string Levels = "level,experience\n1,100\n2,300\n3,700\n4,1500\n5,3000\n6,5000\n7,8000\n";
@@ -252,6 +262,49 @@ namespace KestoEngineTests
             {
                 f.panel.OnSkipRequested();
                 Check.Equal(1, f.panel.speed, "no skip before the count");
+            }
+        }
+
+        public static void TestTwoRetriesRetryTwiceAndTwoBacksLeaveOnce()
+        {
+            var cases = new[] {
+                new { retry = true, cleared = false, scene = ResultPanel.BattleScene, message = ResultPanel.OpenMessage, argument = "12", enters = 2 },
+                new { retry = false, cleared = true, scene = ResultPanel.QuestScene, message = ResultPanel.OpenMessage, argument = "", enters = 1 },
+                new { retry = false, cleared = false, scene = ResultPanel.QuestScene, message = ResultPanel.StageReturnMessage, argument = "12", enters = 1 },
+            };
+            foreach (var c in cases)
+            {
+                using (var f = new Fixture())
+                {
+                    SceneSwitcher.instance = null;
+                    SceneSwitcher switcher = f.state.Make("Switcher").AddComponent<SceneSwitcher>();
+                    switcher.switchMode = 1;
+                    ResultSwitchProbe battle = f.state.Make("BattleScene").AddComponent<ResultSwitchProbe>();
+                    ResultSwitchProbe quest = f.state.Make("QuestScene").AddComponent<ResultSwitchProbe>();
+                    ResultSwitchProbe overlay = f.state.Make("Overlay").AddComponent<ResultSwitchProbe>();
+                    ScreenHelper.instance.overlay = overlay.gameObject;
+                    f.manager.sceneArgument = "12";
+                    f.manager.PushPageIndex(3);
+                    f.panel.cleared = c.cleared;
+                    string what = (c.retry ? "retry" : "back") + (c.cleared ? " after a victory" : "");
+                    for (int i = 0; i < 2; ++i)
+                    {
+                        if (c.retry)
+                            f.panel.OnRetryClicked();
+                        else
+                            f.panel.OnBackClicked();
+                    }
+                    UIKitFrames.Steps(30, 0.05);
+                    ResultSwitchProbe target = c.scene == ResultPanel.BattleScene ? battle : quest;
+                    Check.Equal(c.enters, target.enters, what);
+                    Check.Equal(c.enters, overlay.closes, what + ": the screen closed before each switch");
+                    Check.Equal(c.scene, switcher.currentScene, what);
+                    Check.Equal(c.message, switcher.currentMessage, what);
+                    Check.Equal(c.argument, switcher.currentArgument, what);
+                    if (!c.retry)
+                        Check.Equal(c.cleared, f.manager.isReturning, what);
+                    SceneSwitcher.instance = null;
+                }
             }
         }
 
