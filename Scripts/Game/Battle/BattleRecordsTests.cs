@@ -131,5 +131,64 @@ namespace KestoEngineTests
                 Check.True(grid.GetCellPosition(9) == new Vector3(-80f, -160f, -20f));
             }
         }
+            static AudioClip Tone(string name)
+        {
+            const int rate = 8000;
+            AudioClip clip = AudioClip.Create(name, 2 * rate, 1, rate, false, false);
+            float[] data = new float[2 * rate];
+            for (int i = 0; i < data.Length; ++i)
+                data[i] = 0.25f * (float)Math.Sin(i * 0.3);
+            clip.SetData(data, 0);
+            return clip;
+        }
+
+        public static void TestModelReactionOnAPicture()
+        {
+            using (var state = new GameStateTests())
+            {
+                UIKitFrame.KeepDelayedCalls();
+                ScreenHelper helper = state.Make("Helper").AddComponent<ScreenHelper>();
+                helper.enabled = false;
+                ScreenHelper.instance = helper;
+                SoundManager sound = state.Make("Sound").AddComponent<SoundManager>();
+                sound.voiceClips = new[] { Tone("v0"), Tone("v1"), Tone("v2") };
+                GameObject picture = state.Make(GameNames.PicturePrefix + "mk0001");
+                ModelReaction reaction = picture.AddComponent<ModelReaction>();
+                try
+                {
+                    // A seed whose first draw is one of the actions a picture does not animate.
+                    int seed = 0;
+                    do
+                    {
+                        KestoEngine.Random.seed = ++seed;
+                    } while (KestoEngine.Random.Range(0, 5) < 2);
+                    KestoEngine.Random.seed = seed;
+                    reaction.OnTapped();
+                    Check.Equal(0, picture.GetComponents<MotionTween>().Length, "the action itself moves nothing");
+                    UIKitFrames.Steps(7, 0.05);
+                    Check.Equal(0, picture.GetComponents<MotionTween>().Length, "not idle before 0.4 s");
+                    UIKitFrames.Steps(3, 0.05);
+                    Check.Equal(1, picture.GetComponents<MotionTween>().Length, "idle 0.4 s after the tap");
+                    Check.True(picture.transform.localScale == new Vector3(640f, 640f, 1f));
+
+                    // Voices 0 and 1 only.
+                    var heard = new System.Collections.Generic.HashSet<string>();
+                    for (int i = 0; i < 40; ++i)
+                    {
+                        sound.StopVoices();
+                        reaction.PlayRandomVoice();
+                        foreach (AudioSource source in sound.voiceSources)
+                            if (source.isPlaying)
+                                heard.Add(source.clip.name);
+                    }
+                    Check.True(heard.Contains("v0") && heard.Contains("v1"), string.Join(",", new System.Collections.Generic.List<string>(heard).ToArray()));
+                    Check.False(heard.Contains("v2"));
+                }
+                finally
+                {
+                    ScreenHelper.instance = null;
+                }
+            }
+        }
     }
 }
