@@ -30,7 +30,7 @@ public class ModelReaction : MonoBehaviour
         SoundManager.GetSoundManager().PlayVoice(Random.Range(0, 2));
     }
 
-    IEnumerator ActionSequence()
+    public IEnumerator ActionSequence()
     {
         string clip = ActionClips[Random.Range(0, 5)];
         ScreenHelper helper = ScreenHelper.GetScreenHelper();

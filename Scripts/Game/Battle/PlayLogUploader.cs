@@ -84,7 +84,7 @@ public static class PlayLogUploader
         }
     }
 
-    static void OnResponse(IAsyncResult result)
+    public static void OnResponse(IAsyncResult result)
     {
         Exchange exchange = (Exchange)result.AsyncState;
         try
@@ -99,7 +99,7 @@ public static class PlayLogUploader
         }
     }
 
-    static void OnRead(IAsyncResult result)
+    public static void OnRead(IAsyncResult result)
     {
         Exchange exchange = (Exchange)result.AsyncState;
         try

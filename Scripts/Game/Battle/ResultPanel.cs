@@ -175,7 +175,7 @@ public class ResultPanel : MonoBehaviour
         }
     }
 
-    IEnumerator CountUpSequence()
+    public IEnumerator CountUpSequence()
     {
         int step = System.Math.Max(experienceGained / 50, 1);
         int maxLevel = ScreenMetrics.maxLevel;
@@ -293,7 +293,7 @@ public class ResultPanel : MonoBehaviour
         }
     }
 
-    IEnumerator DefeatSequence()
+    public IEnumerator DefeatSequence()
     {
         IEnumerator departure = DepartureSequence(defeatDepartureIconParent, noDefeatDepartureObject);
         while (departure.MoveNext())
@@ -312,7 +312,7 @@ public class ResultPanel : MonoBehaviour
         ScreenHelper.GetScreenHelper().ShowCreatureIconSmall(icon, record.id, record.kind);
     }
 
-    IEnumerator RetrySequence()
+    public IEnumerator RetrySequence()
     {
         yield return new WaitForSeconds(0.5f);
         ScreenHelper.GetScreenHelper().SendCloseMessage();
@@ -320,7 +320,7 @@ public class ResultPanel : MonoBehaviour
         SceneSwitcher.GetSceneSwitcher().SwitchScene(BattleScene, OpenMessage, GameController.GetGameController().sceneArgument);
     }
 
-    IEnumerator LeaveSequence()
+    public IEnumerator LeaveSequence()
     {
         yield return new WaitForSeconds(0.5f);
         ScreenHelper.GetScreenHelper().SendCloseMessage();

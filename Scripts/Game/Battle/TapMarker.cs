@@ -131,7 +131,7 @@ public class TapMarker : MonoBehaviour
         rating = new TapRating((data.lifetime - timeLeft) / data.lifetime);
     }
 
-    IEnumerator RemoveSequence()
+    public IEnumerator RemoveSequence()
     {
         yield return new WaitForSeconds(0.2f);
         if (this != null)
