@@ -90,6 +90,12 @@ public static class AutoplayHelpers
             yield break;
         FusionListPanel fusions = fusionObject.GetComponent<FusionListPanel>();
         fusions.Build(GameNames.StarterId);
+        FusionEffect effect = fusions.effectObject.GetComponent<FusionEffect>();
+        int loaded = 0;
+        foreach (Texture frame in effect.frames)
+            if (frame != null)
+                loaded++;
+        Autoplay.Log("fusion effect frames=" + loaded + "/" + effect.frames.Count);
         yield return null;
         yield return null;
         Application.CaptureScreenshot(FusionsShot);

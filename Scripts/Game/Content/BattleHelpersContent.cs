@@ -53,6 +53,26 @@ public static class BattleHelpersContent
         content.Prefab("Battle/CreatureIcon", icon);
         AddResultPanel(content, icon);
         AddFusionPanel(content, icon);
+        AddEffectTextures(content);
+    }
+
+    // The fusion effect's ten frames (from deep blue to white) and its final texture (white),
+    // generated.
+    static void AddEffectTextures(ContentBuilder content)
+    {
+        for (int i = 0; i <= 10; ++i)
+        {
+            string name = i < 10 ? FusionEffect.FramePrefix + "frame" + i.ToString("00") : FusionEffect.FinalTexturePath;
+            Color colour = i < 10 ? Color.Lerp(new Color(0.1f, 0.2f, 0.8f, 1f), Color.white, i / 10f) : Color.white;
+            Texture2D texture = new Texture2D(8, 8);
+            texture.name = name.Substring(name.LastIndexOf('/') + 1);
+            Color[] pixels = new Color[64];
+            for (int p = 0; p < pixels.Length; ++p)
+                pixels[p] = colour;
+            texture.SetPixels(pixels);
+            texture.Apply();
+            content.Resource(name, texture);
+        }
     }
 
     // The screen helper's icon frames and the five creature atlases (no sprites yet).
