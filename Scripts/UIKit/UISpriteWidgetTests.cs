@@ -332,6 +332,9 @@ namespace KestoEngineTests
                 sprite.fillDirection = UISpriteWidget.FillDirection.Radial180;
                 sprite.fillAmount = 0.3f;
                 sprite.reverseFill = true;
+                sprite.depth = 7;
+                sprite.color = new Color(0.25f, 0.5f, 0.75f, 0.5f);
+                sprite.pivot = UIWidget.PivotPoint.TopLeft;
                 GameObject copy = (GameObject)KestoEngine.Object.Instantiate(template);
                 try
                 {
@@ -344,6 +347,10 @@ namespace KestoEngineTests
                     Check.Same(0.3f, c.fillAmount);
                     Check.True(c.reverseFill);
                     Check.True(c.isValid);
+                    // The widget's own settings travel too, so saved screens keep their layering.
+                    Check.Equal(7, c.depth);
+                    Check.True(c.color == new Color(0.25f, 0.5f, 0.75f, 0.5f), "colour");
+                    Check.Equal(UIWidget.PivotPoint.TopLeft, c.pivot);
                 }
                 finally
                 {

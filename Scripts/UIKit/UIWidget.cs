@@ -26,9 +26,9 @@ public abstract class UIWidget : MonoBehaviour
     Transform mTransform;
     protected UIWidgetPanel mOwnerPanel;
     protected UIWidgetGeometry mGeometry = new UIWidgetGeometry();
-    protected Color mTint = Color.white;
-    protected PivotPoint mPivotPoint = PivotPoint.Center;
-    protected int mDrawDepth = 0;
+    [SerializeField] protected Color mTint = Color.white;
+    [SerializeField] protected PivotPoint mPivotPoint = PivotPoint.Center;
+    [SerializeField] protected int mDrawDepth = 0;
     protected bool mDirty = true;
     Matrix4x4 mWidgetToPanel;
     bool mShownByPanel = true;
