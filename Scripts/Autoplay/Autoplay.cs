@@ -51,6 +51,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayShowcase>().Run(this));
         else if (scenario == "showcase-drag")
             yield return StartCoroutine(GetComponent<AutoplayShowcase>().RunDrag(this));
+        else if (scenario == "helpers")
+            yield return StartCoroutine(AutoplayHelpers.Run());
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
         if (!failed && !GetComponent<AutoplayQuest>().failed)

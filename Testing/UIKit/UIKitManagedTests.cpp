@@ -563,3 +563,9 @@ TEST_F(UIKit, GameDetailBehavioursTests)
     DestroySingleObject(quality);
 }
 TEST_F(UIKit, GameLoadingBehavioursTests) { ScriptingTests::RunManagedTestClass("LoadingBehavioursTests"); }
+// The battle's helpers: records, tap markers, the play-log upload, the result and fusion panels.
+TEST_F(UIKit, GameBattleRecordsTests) { ScriptingTests::RunManagedTestClass("BattleRecordsTests"); }
+TEST_F(UIKit, GameTapMarkerTests) { ScriptingTests::RunManagedTestClass("TapMarkerTests"); }
+TEST_F(UIKit, GamePlayLogUploaderTests) { ScriptingTests::RunManagedTestClass("PlayLogUploaderTests"); }
+TEST_F(UIKit, GameResultPanelTests) { ScriptingTests::RunManagedTestClass("ResultPanelTests"); }
+TEST_F(UIKit, GameFusionListPanelTests) { ScriptingTests::RunManagedTestClass("FusionListPanelTests"); }

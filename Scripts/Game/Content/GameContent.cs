@@ -15,6 +15,7 @@ public static class GameContent
         if (content.Option("fixtures") == "1")
             content.TextResources(DataTableLoader.FixtureTableFolder, "Fixtures");
         GameStateContent.AddSettings(content);
+        BattleHelpersContent.AddSettings(content);
 
         content.Scene("Main");
         GameObject root = new GameObject(GameNames.UIRoot);
@@ -27,6 +28,7 @@ public static class GameContent
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
+        BattleHelpersContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
