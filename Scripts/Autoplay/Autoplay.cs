@@ -53,6 +53,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayShowcase>().RunDrag(this));
         else if (scenario == AutoplayParty.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayParty>().Run());
+        else if (scenario == "helpers")
+            yield return StartCoroutine(AutoplayHelpers.Run());
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
         if (!failed && !GetComponent<AutoplayQuest>().failed)

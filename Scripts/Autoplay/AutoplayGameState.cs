@@ -16,8 +16,8 @@ public class AutoplayGameState : MonoBehaviour
         string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
         if (string.IsNullOrEmpty(scenario))
             scenario = "road";
-        // The road's scenarios and the showcase scenarios play on the road's seed.
-        bool seeded = scenario == "road" || scenario == "figures" || scenario == "touch"
+        // The road's scenarios, the showcase scenarios and the battle helpers play on the road's seed.
+        bool seeded = scenario == "road" || scenario == "figures" || scenario == "touch" || scenario == "helpers"
             || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
         if (!seeded || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
             return;

@@ -568,3 +568,9 @@ TEST_F(UIKit, GamePartyScreenTests) { ScriptingTests::RunManagedTestClass("Party
 TEST_F(UIKit, GameMemberSelectScreenTests) { ScriptingTests::RunManagedTestClass("MemberSelectScreenTests"); }
 TEST_F(UIKit, GameCreatureDetailScreensTests) { ScriptingTests::RunManagedTestClass("CreatureDetailScreensTests"); }
 TEST_F(UIKit, GameCollectionScreensTests) { ScriptingTests::RunManagedTestClass("CollectionScreensTests"); }
+// The battle's helpers: records, tap markers, the play-log upload, the result and fusion panels.
+TEST_F(UIKit, GameBattleRecordsTests) { ScriptingTests::RunManagedTestClass("BattleRecordsTests"); }
+TEST_F(UIKit, GameTapMarkerTests) { ScriptingTests::RunManagedTestClass("TapMarkerTests"); }
+TEST_F(UIKit, GamePlayLogUploaderTests) { ScriptingTests::RunManagedTestClass("PlayLogUploaderTests"); }
+TEST_F(UIKit, GameResultPanelTests) { ScriptingTests::RunManagedTestClass("ResultPanelTests"); }
+TEST_F(UIKit, GameFusionListPanelTests) { ScriptingTests::RunManagedTestClass("FusionListPanelTests"); }

@@ -15,6 +15,7 @@ public static class GameContent
         if (content.Option("fixtures") == "1")
             content.TextResources(DataTableLoader.FixtureTableFolder, "Fixtures");
         GameStateContent.AddSettings(content);
+        BattleHelpersContent.AddSettings(content);
 
         content.Scene("Main");
         GameObject root = new GameObject(GameNames.UIRoot);
@@ -28,6 +29,7 @@ public static class GameContent
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
         PartyContent.AddObjects(content);
+        BattleHelpersContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
