@@ -47,9 +47,11 @@ public class Autoplay : MonoBehaviour
             Fixtures();
         else if (scenario == "frame" || scenario == "dial")
             yield return StartCoroutine(GetComponent<AutoplayScreens>().Run(scenario));
+        else if (scenario == "settings")
+            yield return StartCoroutine(GetComponent<AutoplaySettings>().Settings());
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
-        if (!failed && !GetComponent<AutoplayQuest>().failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

@@ -27,6 +27,7 @@ public static class GameContent
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
+        SettingsContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
@@ -34,6 +35,7 @@ public static class GameContent
             driver.AddComponent<AutoplayScreens>();
             driver.AddComponent<Autoplay>();
             driver.AddComponent<AutoplayQuest>();
+            driver.AddComponent<AutoplaySettings>();
         }
     }
 
