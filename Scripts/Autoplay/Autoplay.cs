@@ -49,9 +49,11 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayScreens>().Run(scenario));
         else if (scenario == "settings")
             yield return StartCoroutine(GetComponent<AutoplaySettings>().Settings());
+        else if (scenario == "help")
+            yield return StartCoroutine(GetComponent<AutoplayHelp>().Help());
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
-        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

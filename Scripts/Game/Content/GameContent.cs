@@ -28,6 +28,7 @@ public static class GameContent
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
         SettingsContent.AddObjects(content);
+        HelpContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
@@ -36,6 +37,7 @@ public static class GameContent
             driver.AddComponent<Autoplay>();
             driver.AddComponent<AutoplayQuest>();
             driver.AddComponent<AutoplaySettings>();
+            driver.AddComponent<AutoplayHelp>();
         }
     }
 
