@@ -22,6 +22,11 @@ public class AutoplayHelp : MonoBehaviour
         if (failed)
             yield break;
         Autoplay.Log("page " + HelpScene.MenuPageName + " rows=" + menu.cursorEntries.Count);
+        // A topic's key is its row index: the table's picture numbers must be 0 .. n-1 in order.
+        var keys = new System.Text.StringBuilder();
+        foreach (HelpPageData row in menu.topicRows)
+            keys.Append(keys.Length > 0 ? " " : "").Append(row.pictureId);
+        Autoplay.Log("help keys=" + keys);
         yield return null;
         AutoplayQuest.Click(menu.cursorEntries[1]);
 

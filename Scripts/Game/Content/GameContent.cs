@@ -29,6 +29,7 @@ public static class GameContent
         RoadContent.AddObjects(content);
         SettingsContent.AddObjects(content);
         HelpContent.AddObjects(content);
+        DebugContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
@@ -38,6 +39,7 @@ public static class GameContent
             driver.AddComponent<AutoplayQuest>();
             driver.AddComponent<AutoplaySettings>();
             driver.AddComponent<AutoplayHelp>();
+            driver.AddComponent<AutoplayDebug>();
         }
     }
 
