@@ -51,6 +51,23 @@ public class AutoplayDebug : MonoBehaviour
         LogState(manager);
     }
 
+    // The scenario "jump": the home page, then a real tap on the debug jump button opens the
+    // debug data page (up to 60 s of game time).
+    public IEnumerator Jump()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(Wait(HomeScene.PageName, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HomeScene.PageName);
+        DebugDataScreen page = null;
+        yield return StartCoroutine(Wait("DebugDataPage", () =>
+            (page = (DebugDataScreen)Object.FindObjectOfType(typeof(DebugDataScreen))) != null && page.levelRows != null, 60f));
+        if (!failed)
+            Autoplay.Log("page DebugDataPage");
+    }
+
     // As the jump button does.
     IEnumerator OpenDebugPage(System.Action<DebugDataScreen> found)
     {
@@ -92,12 +109,12 @@ public class AutoplayDebug : MonoBehaviour
         return found != null ? found.GetComponent<T>() : null;
     }
 
-    IEnumerator Wait(string page, System.Func<bool> open)
+    IEnumerator Wait(string page, System.Func<bool> open, float limit = Autoplay.StepLimit)
     {
         float start = Time.time;
         while (!open())
         {
-            if (Time.time - start > Autoplay.StepLimit)
+            if (Time.time - start > limit)
             {
                 failed = true;
                 Autoplay.Log("failed at page " + page + ", waiting for " + page);
