@@ -26,7 +26,20 @@ public class AutoplayDebug : MonoBehaviour
         AutoplayQuest.Capture("hud.png");
         yield return null;
 
+        // The static page, then the debug page over it, whose back action returns to it.
+        yield return StartCoroutine(OpenStaticPage());
+        if (failed)
+            yield break;
         DebugDataScreen page = null;
+        yield return StartCoroutine(OpenDebugPage(s => page = s));
+        if (failed)
+            yield break;
+        Press(page, "GoBack");
+        yield return StartCoroutine(Wait(PageNames.StaticPage, () => GameObject.Find(PageNames.StaticPage) != null
+            && Object.FindObjectOfType(typeof(DebugDataScreen)) == null));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + PageNames.StaticPage + " again");
         yield return StartCoroutine(OpenDebugPage(s => page = s));
         if (failed)
             yield break;
@@ -66,6 +79,14 @@ public class AutoplayDebug : MonoBehaviour
             (page = (DebugDataScreen)Object.FindObjectOfType(typeof(DebugDataScreen))) != null && page.levelRows != null, 60f));
         if (!failed)
             Autoplay.Log("page DebugDataPage");
+    }
+
+    IEnumerator OpenStaticPage()
+    {
+        SceneSwitcher.GetSceneSwitcher().SwitchScene(PageNames.StaticPageScene, RoadNames.OpenDefault, "");
+        yield return StartCoroutine(Wait(PageNames.StaticPage, () => GameObject.Find(PageNames.StaticPage) != null));
+        if (!failed)
+            Autoplay.Log("page " + PageNames.StaticPage);
     }
 
     // As the jump button does.

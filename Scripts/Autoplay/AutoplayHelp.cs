@@ -61,6 +61,25 @@ public class AutoplayHelp : MonoBehaviour
         yield return null;
         Autoplay.Log("help confirm=" + menu.confirmButton.GetComponent<UIMessageOnEvent>().messageName);
 
+        // The first-play row through the confirm button: the overlay closes, then the introduction.
+        AutoplayQuest.Click(menu.confirmButton);
+        SceneSwitcher switcher = SceneSwitcher.GetSceneSwitcher();
+        yield return StartCoroutine(Wait(RoadNames.FirstPlayScene, () => switcher.currentScene == RoadNames.FirstPlayScene));
+        if (failed)
+            yield break;
+        Autoplay.Log("switched " + switcher.currentScene + "/" + switcher.currentMessage);
+        yield return StartCoroutine(Rest(10));
+        // Back in help as the introduction's end brings a returning player (the introduction
+        // itself comes with its own screen): the cursor from the history.
+        GameController.GetGameController().isReturning = true;
+        switcher.SwitchScene(PageNames.HelpScene, RoadNames.OpenDefault, "");
+        yield return StartCoroutine(Wait(HelpScene.MenuPageName, () =>
+            (menu = Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HelpScene.MenuPageName + " cursor=" + MenuDial.cursorIndex);
+
+        yield return null;
         AutoplayQuest.Click(menu.cursorEntries[menu.cursorEntries.Count - 1]);
         yield return StartCoroutine(Wait(HomeScene.PageName, () =>
             (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
