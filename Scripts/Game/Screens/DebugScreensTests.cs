@@ -199,6 +199,11 @@ namespace KestoEngineTests
                 // Outside debug mode no GUI call is made: outside a GUI pass one would throw.
                 hud.Draw();
                 Check.Same(-1f, hud.usedHeapMB, "the heap is not refreshed");
+                // The GUI message comes once per GUI event: it counts no frames.
+                int frames = hud.frameCount;
+                for (int i = 0; i < 3; ++i)
+                    hud.SendMessage("OnGUI");
+                Check.Equal(frames, hud.frameCount, "frames counted only in the update");
                 UIKitFrames.Steps(40, RoadWorld.Frame);
                 Check.True(hud.framesPerSecond > 0f, "the rate still counts");
                 world.manager.debugMode = true;
