@@ -16,8 +16,10 @@ public class AutoplayGameState : MonoBehaviour
         string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
         if (string.IsNullOrEmpty(scenario))
             scenario = "road";
-        // The road's scenarios, the showcase scenarios and the battle helpers play on the road's seed.
+        // The road's scenarios, the showcase, the battle helpers and the settings, help and debug
+        // pages play on the road's seed.
         bool seeded = scenario == "road" || scenario == "figures" || scenario == "touch" || scenario == "helpers"
+            || scenario == "settings" || scenario == "help" || scenario == "debug" || scenario == "jump"
             || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
         if (!seeded || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
             return;

@@ -190,6 +190,26 @@ void Screen_Drop()
     s_Screen = nullptr;
 }
 
+// Any object as a resource under a path (the game's pictures and prefabs loaded by name).
+void TextAssets_AddResource(MonoString* name, MonoObject* managed)
+{
+    Object* object = ScriptingObjectToObject<Object>(managed);
+    if (object == nullptr || name == nullptr)
+        return;
+    if (s_Resources == nullptr)
+    {
+        s_PreviousResources = GetManagerByIndex(kResourceManager);
+        s_Resources = static_cast<ResourceManager*>(Object::CreateByClassID(ResourceManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        SetManagerByIndex(kResourceManager, s_Resources);
+    }
+    char* text = mono_string_to_utf8(name);
+    std::string path = text;
+    mono_free(text);
+    for (char& c : path)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    s_Resources->AddResource(EngineString(path.c_str()), PPtr<Object>(object));
+}
+
 void TextAssets_DropResources()
 {
     if (s_Resources == nullptr)
@@ -289,6 +309,7 @@ bool RegisterClock()
     return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::Make", (const void*)&TextAssets_Make) &&
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::DropResources", (const void*)&TextAssets_DropResources) &&
+        RegisterInternalCall("KestoEngineTests.GameResources::Add", (const void*)&TextAssets_AddResource) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
@@ -574,3 +595,7 @@ TEST_F(UIKit, GameTapMarkerTests) { ScriptingTests::RunManagedTestClass("TapMark
 TEST_F(UIKit, GamePlayLogUploaderTests) { ScriptingTests::RunManagedTestClass("PlayLogUploaderTests"); }
 TEST_F(UIKit, GameResultPanelTests) { ScriptingTests::RunManagedTestClass("ResultPanelTests"); }
 TEST_F(UIKit, GameFusionListPanelTests) { ScriptingTests::RunManagedTestClass("FusionListPanelTests"); }
+// The settings, help and debug screens.
+TEST_F(UIKit, GameSoundSettingsScreenTests) { ScriptingTests::RunManagedTestClass("SoundSettingsScreenTests"); }
+TEST_F(UIKit, GameHelpScreensTests) { ScriptingTests::RunManagedTestClass("HelpScreensTests"); }
+TEST_F(UIKit, GameDebugScreensTests) { ScriptingTests::RunManagedTestClass("DebugScreensTests"); }

@@ -30,6 +30,9 @@ public static class GameContent
         RoadContent.AddObjects(content);
         PartyContent.AddObjects(content);
         BattleHelpersContent.AddObjects(content);
+        SettingsContent.AddObjects(content);
+        HelpContent.AddObjects(content);
+        DebugContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
@@ -39,6 +42,9 @@ public static class GameContent
             driver.AddComponent<Autoplay>();
             driver.AddComponent<AutoplayQuest>();
             driver.AddComponent<AutoplayParty>();
+            driver.AddComponent<AutoplaySettings>();
+            driver.AddComponent<AutoplayHelp>();
+            driver.AddComponent<AutoplayDebug>();
         }
         ShowcaseContent.Build(content);
     }
