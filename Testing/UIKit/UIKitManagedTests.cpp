@@ -61,6 +61,19 @@ ResourceManager* s_Resources = nullptr;
 Object* s_PreviousResources = nullptr;
 DelayedCallManager* s_Calls = nullptr;
 
+void AddTestResource(std::string path, Object* object)
+{
+    if (s_Resources == nullptr)
+    {
+        s_PreviousResources = GetManagerByIndex(kResourceManager);
+        s_Resources = static_cast<ResourceManager*>(Object::CreateByClassID(ResourceManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        SetManagerByIndex(kResourceManager, s_Resources);
+    }
+    for (char& c : path)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    s_Resources->AddResource(EngineString(path.c_str()), PPtr<Object>(object));
+}
+
 MonoObject* TextAssets_Make(MonoString* name, MonoArray* bytes, MonoBoolean asResource)
 {
     TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
@@ -74,18 +87,20 @@ MonoObject* TextAssets_Make(MonoString* name, MonoArray* bytes, MonoBoolean asRe
     if (bytes != nullptr)
         asset->SetScriptUnchecked(EngineString(mono_array_addr(bytes, char, 0), mono_array_length(bytes)));
     if (asResource)
-    {
-        if (s_Resources == nullptr)
-        {
-            s_PreviousResources = GetManagerByIndex(kResourceManager);
-            s_Resources = static_cast<ResourceManager*>(Object::CreateByClassID(ResourceManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-            SetManagerByIndex(kResourceManager, s_Resources);
-        }
-        for (char& c : path)
-            c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        s_Resources->AddResource(EngineString(path.c_str()), PPtr<Object>(asset));
-    }
+        AddTestResource(path, asset);
     return ScriptingObjectOfObject(asset);
+}
+
+// Any object as a resource under a path (a model prefab for the viewer's tests).
+void TextAssets_AddObject(MonoString* name, MonoObject* managed)
+{
+    Object* object = ScriptingObjectToObject<Object>(managed);
+    if (object == nullptr || name == nullptr)
+        return;
+    char* text = mono_string_to_utf8(name);
+    std::string path = text;
+    mono_free(text);
+    AddTestResource(path, object);
 }
 
 void Frame_KeepDelayedCalls()
@@ -269,6 +284,7 @@ bool RegisterClock()
     return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::Make", (const void*)&TextAssets_Make) &&
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::DropResources", (const void*)&TextAssets_DropResources) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTextAssets::AddObject", (const void*)&TextAssets_AddObject) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
@@ -517,3 +533,7 @@ TEST_F(UIKit, GameHomeMenuScreenTests) { ScriptingTests::RunManagedTestClass("Ho
 TEST_F(UIKit, GameQuestListScreensTests) { ScriptingTests::RunManagedTestClass("QuestListScreensTests"); }
 TEST_F(UIKit, GameStageScreensTests) { ScriptingTests::RunManagedTestClass("StageScreensTests"); }
 TEST_F(UIKit, GameLogoScreenTests) { ScriptingTests::RunManagedTestClass("LogoScreenTests"); }
+// The creature viewer, the code scan panel and scanner, and the first-play introduction.
+TEST_F(UIKit, GameCodeScanPanelTests) { ScriptingTests::RunManagedTestClass("CodeScanPanelTests"); }
+TEST_F(UIKit, GameIntroScreenTests) { ScriptingTests::RunManagedTestClass("IntroScreenTests"); }
+TEST_F(UIKit, GameCreatureViewerScreenTests) { ScriptingTests::RunManagedTestClass("CreatureViewerScreenTests"); }
