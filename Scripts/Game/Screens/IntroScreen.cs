@@ -158,11 +158,16 @@ public class IntroScreen : MonoBehaviour
         return go.GetComponent<UISpriteWidget>();
     }
 
+    // A tween that lands exactly on black is still enabled and would sample black once more
+    // over the colour set next; once black is reached it has nothing left to do.
     static IEnumerator WaitForBlack(GameObject go)
     {
         UISpriteWidget sprite = SpriteOf(go);
         while (sprite.color != Color.black)
             yield return new WaitForSeconds(0f);
+        UITweener tween = go.GetComponent<UITweener>();
+        if (tween != null)
+            tween.enabled = false;
     }
 
     static void PlayFromStart(GameObject go)
