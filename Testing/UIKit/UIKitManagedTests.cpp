@@ -23,6 +23,7 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/GetFonts.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -341,11 +342,14 @@ protected:
         InstallCameraClassImplementation();
         InstallLightClassImplementation();
         InstallAnimationClassImplementations();
+        InstallParticleSystemClassImplementations();
         InstallFontClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
         // The game's sound manager finds its copies by this user tag.
         RegisterTag(kFirstUserTag, "SoundManager");
+        // The viewer removes the objects of this tag.
+        RegisterTag(kFirstUserTag + 1, "ViewerObject");
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
         // from the project folder; the same path gives the same assembly.
         std::string kit = ScriptingTests::GetProjectFolder() + "/Managed/Assembly-CSharp-firstpass.dll";

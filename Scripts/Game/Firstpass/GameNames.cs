@@ -55,4 +55,6 @@ public static class GameNames
     // The first two characters of a picture object's name: the battle's substitute sprites and
     // the viewer's pictures both begin with it.
     public const string PicturePrefix = "P_";
+    // The viewer removes the objects of this tag (the code scanner's planes).
+    public const string ViewerTag = "ViewerObject";
 }

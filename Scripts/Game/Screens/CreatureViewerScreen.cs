@@ -13,7 +13,7 @@ public class CreatureViewerScreen : MonoBehaviour
     public const string SliderName = "ZoomSlider";
     public const string PlatformName = "Platform";
     public const string TintChildName = "Backdrop";
-    public const string ViewerTag = "ViewerObject";
+    public const string ViewerTag = GameNames.ViewerTag;
     public const string OpenDetailMessage = "OpenDetail";
     public const string PickerMessage = "PlayModelAnimation";
     public const string BackMessage = "OnBackClicked";
@@ -339,9 +339,12 @@ public class CreatureViewerScreen : MonoBehaviour
             model.transform.localScale = modelBaseScale * 1.5f * (value + 0.5f);
     }
 
+    // Setting the picker's first clip in Build sends this before the model is loaded.
     public void PlayModelAnimation(string clip)
     {
         ScriptLog.Log(DebugText + clip);
+        if (model == null)
+            return;
         ScreenHelper.GetScreenHelper().PlayModelAnimation(model, clip);
     }
 
