@@ -541,3 +541,5 @@ TEST_F(UIKit, GameLogoScreenTests) { ScriptingTests::RunManagedTestClass("LogoSc
 TEST_F(UIKit, GameCodeScanPanelTests) { ScriptingTests::RunManagedTestClass("CodeScanPanelTests"); }
 TEST_F(UIKit, GameIntroScreenTests) { ScriptingTests::RunManagedTestClass("IntroScreenTests"); }
 TEST_F(UIKit, GameCreatureViewerScreenTests) { ScriptingTests::RunManagedTestClass("CreatureViewerScreenTests"); }
+TEST_F(UIKit, GameTextJoinTests) { ScriptingTests::RunManagedTestClass("TextJoinTests"); }
+TEST_F(UIKit, GameCodeScannerTests) { ScriptingTests::RunManagedTestClass("CodeScannerTests"); }
