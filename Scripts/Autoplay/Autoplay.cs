@@ -47,9 +47,11 @@ public class Autoplay : MonoBehaviour
             Fixtures();
         else if (scenario == "frame" || scenario == "dial")
             yield return StartCoroutine(GetComponent<AutoplayScreens>().Run(scenario));
-        else if (scenario != "new")
+        else if (scenario == "new")
+            yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
+        else
             Fail("start", "scenario " + scenario);
-        if (!failed && !GetComponent<AutoplayQuest>().failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplayViewer>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

@@ -15,6 +15,7 @@ public static class GameContent
         if (content.Option("fixtures") == "1")
             content.TextResources(DataTableLoader.FixtureTableFolder, "Fixtures");
         GameStateContent.AddSettings(content);
+        ViewerContent.AddSettings(content);
 
         content.Scene("Main");
         GameObject root = new GameObject(GameNames.UIRoot);
@@ -27,6 +28,7 @@ public static class GameContent
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
+        ViewerContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
@@ -34,6 +36,7 @@ public static class GameContent
             driver.AddComponent<AutoplayScreens>();
             driver.AddComponent<Autoplay>();
             driver.AddComponent<AutoplayQuest>();
+            driver.AddComponent<AutoplayViewer>();
         }
     }
 
