@@ -61,9 +61,11 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayHelp>().Help());
         else if (scenario == "debug" || scenario == "jump")
             yield return StartCoroutine(scenario == "jump" ? GetComponent<AutoplayDebug>().Jump() : GetComponent<AutoplayDebug>().Debug());
-        else if (scenario != "new")
+        else if (scenario == "new")
+            yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
+        else
             Fail("start", "scenario " + scenario);
-        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

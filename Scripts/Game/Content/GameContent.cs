@@ -16,6 +16,7 @@ public static class GameContent
             content.TextResources(DataTableLoader.FixtureTableFolder, "Fixtures");
         GameStateContent.AddSettings(content);
         BattleHelpersContent.AddSettings(content);
+        ViewerContent.AddSettings(content);
 
         content.Scene("Main");
         GameObject root = new GameObject(GameNames.UIRoot);
@@ -33,6 +34,7 @@ public static class GameContent
         SettingsContent.AddObjects(content);
         HelpContent.AddObjects(content);
         DebugContent.AddObjects(content);
+        ViewerContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
@@ -45,6 +47,7 @@ public static class GameContent
             driver.AddComponent<AutoplaySettings>();
             driver.AddComponent<AutoplayHelp>();
             driver.AddComponent<AutoplayDebug>();
+            driver.AddComponent<AutoplayViewer>();
         }
         ShowcaseContent.Build(content);
     }

@@ -3,7 +3,11 @@ using KestoEngine;
 // The scene script of the introduction.
 public class FirstPlayScene : SceneScript
 {
-    public const string OpenedText = "FirstPlayScene: introduction";
+    public const string PageName = "IntroPage";
+    public const string PagePath = "Pages/IntroPage";
+    public const string OpenText = "FirstPlayScene: open ";
+
+    public GameObject page;
 
     public void Enter()
     {
@@ -15,12 +19,14 @@ public class FirstPlayScene : SceneScript
         DispatchPending();
     }
 
-    // The least the help menu and the debug reset need: the introduction's music and the frame
-    // hidden. The introduction's page and its screen come with the introduction itself.
+    // Not bound to the UI camera and without a confirm button; the frame hides after opening.
     public void OpenDefault()
     {
         SoundManager.GetSoundManager().PlayMusic(SoundIds.MusicId0);
-        ScriptLog.Log(OpenedText);
+        page = GetOrCreatePanel(PageName, PagePath, contentPanel);
+        ScriptLog.Log(OpenText + page);
+        page.SetActive(true);
+        page.GetComponent<IntroScreen>().Open();
         SetFrameVisible(false);
     }
 }
