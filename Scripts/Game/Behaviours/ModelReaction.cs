@@ -10,6 +10,15 @@ public class ModelReaction : MonoBehaviour
     public static readonly string[] ActionClips = {
         ScreenHelper.AttackClip, ScreenHelper.SkillClip, ScreenHelper.HitClip, ScreenHelper.DownClip, RoarClip };
 
+    // The start and per-frame messages are empty.
+    void Start()
+    {
+    }
+
+    void Update()
+    {
+    }
+
     public void PlayIdle()
     {
         ScreenHelper.GetScreenHelper().PlayModelAnimation(gameObject, IdleClip);
@@ -25,7 +34,7 @@ public class ModelReaction : MonoBehaviour
         SoundManager.GetSoundManager().PlayVoice(Random.Range(0, 2));
     }
 
-    IEnumerator ActionSequence()
+    public IEnumerator ActionSequence()
     {
         string clip = ActionClips[Random.Range(0, 5)];
         ScreenHelper helper = ScreenHelper.GetScreenHelper();
