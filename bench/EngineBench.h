@@ -3,12 +3,22 @@
 // Set-up of the benchmarks that hand engine objects to managed code: the runtime started on the
 // engine's managed folder, every engine class registered, and a scripting manager that loaded the
 // engine assembly and a C# source compiled against it.
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include "Classes/ProcessEntry.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/RendererClasses.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/ManagedBench.h"
 
@@ -91,10 +101,75 @@ inline MonoObject* CallBenchMethod(MonoMethod* method, void** arguments)
     return result;
 }
 
+// Invokes a static method that returns an int; -1 when it threw or gave nothing.
+inline int CallBenchInt(MonoMethod* method, void** arguments)
+{
+    MonoObject* result = CallBenchMethod(method, arguments);
+    return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
+}
+
 // Seconds of one call divided among the count of steps it made.
 inline double TimeBenchCall(MonoMethod* method, void** arguments, int count)
 {
     const auto start = std::chrono::steady_clock::now();
     CallBenchMethod(method, arguments);
     return Seconds(start) / count;
+}
+
+// The same for a method taking the count of steps and a flag that picks the measured side.
+inline double TimeBenchCall(MonoMethod* method, int count, bool flag)
+{
+    MonoBoolean value = flag ? 1 : 0;
+    void* arguments[] = { &count, &value };
+    return TimeBenchCall(method, arguments, count);
+}
+
+// The best of three rounds, each timing the method with its flag on, then off.
+inline void TimeBenchFlagPair(MonoMethod* method, int count, double& on, double& off)
+{
+    on = off = 1e9;
+    for (int round = 0; round < 3; round++)
+    {
+        on = std::min(on, TimeBenchCall(method, count, true));
+        off = std::min(off, TimeBenchCall(method, count, false));
+    }
+}
+
+// The shell's bindings and the rendering classes' implementations, which the UI kit's widgets
+// reach; before the load, in a program linking the shell.
+inline void InstallBenchShellClasses()
+{
+    AddShellInternalCallRegistrations();
+    InstallShaderClassImplementation();
+    InstallMaterialClassImplementation();
+    InstallMeshClassImplementation();
+    InstallRendererClassImplementations();
+}
+
+// A time manager and a delayed-call manager set as the engine's, which the scripts' behaviours
+// and tweens reach; the time manager.
+inline TimeManager* MakeBenchTimeManagers()
+{
+    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kTimeManager, time);
+    DelayedCallManager* delayed = static_cast<DelayedCallManager*>(Object::CreateByClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    SetManagerByIndex(kDelayedCallManager, delayed);
+    return time;
+}
+
+// The script asset that AddComponent("MotionTween") finds, from the firstpass assembly; false,
+// with a message, when that assembly has no such class.
+inline bool RegisterBenchTweenScript()
+{
+    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
+    tweenScript->SetName("MotionTween");
+    tweenScript->AwakeAfterLoad(4);
+    if (tweenScript->GetClass() == nullptr)
+    {
+        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
+        return false;
+    }
+    RegisterMonoScript(*tweenScript);
+    return true;
 }

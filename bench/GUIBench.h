@@ -18,8 +18,8 @@
 #include "bench/EngineBench.h"
 
 // The benchmark class, or null with a message when a step failed. Internal calls added before
-// the call are registered with the GUI's.
-inline MonoClass* LoadGUIBench(const char* tag, const char* source, const char* className)
+// the call are registered with the GUI's. The flags are those of LoadEngineBenchClass.
+inline MonoClass* LoadGUIBench(const char* tag, const char* source, const char* className, bool againstFirstpass = false, bool againstGame = false)
 {
     // As the player's start-up adds them.
     AddGUIBindingsRegistration();
@@ -28,7 +28,7 @@ inline MonoClass* LoadGUIBench(const char* tag, const char* source, const char* 
     AddGUISettingsBindingsRegistration();
     AddGUIStyleDrawBindingsRegistration();
     AddScreenBindingsRegistration();
-    if (LoadEngineBenchClass(tag, source, className) == nullptr)
+    if (LoadEngineBenchClass(tag, source, className, againstFirstpass, againstGame) == nullptr)
         return nullptr;
     InstallIMGUI();
     DelayedCallManager* calls = static_cast<DelayedCallManager*>(Object::CreateByClassID(98, 0, kMemBaseObject, kRegisterNow));

@@ -3,25 +3,13 @@
 // atlas) against a list of 1 entry; and a second ShowCreatureImage from the same creature atlas
 // (found in the scene) against the first (loaded from the resources and instantiated).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "Classes/ProcessEntry.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/MonoScriptManager.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "bench/EngineBench.h"
 
 static const char kSource[] =
@@ -74,43 +62,19 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-static double Timed(MonoMethod* method, int rounds, bool longList)
-{
-    MonoBoolean value = longList ? 1 : 0;
-    void* arguments[] = { &rounds, &value };
-    const auto start = std::chrono::steady_clock::now();
-    CallBenchMethod(method, arguments);
-    return Seconds(start) / rounds;
-}
-
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? atoi(argv[1]) : 200;
     RecordingGfxDevice device;
     SetGfxDevice(&device);
-    AddShellInternalCallRegistrations();
-    InstallShaderClassImplementation();
-    InstallMaterialClassImplementation();
-    InstallMeshClassImplementation();
-    InstallRendererClassImplementations();
+    InstallBenchShellClasses();
     MonoClass* klass = LoadEngineBenchClass("menu-highlights", kSource, "BenchHighlights", true, true);
     if (klass == nullptr)
         return 1;
-    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    SetManagerByIndex(kTimeManager, time);
-    DelayedCallManager* delayed = static_cast<DelayedCallManager*>(Object::CreateByClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    SetManagerByIndex(kDelayedCallManager, delayed);
-    // The script asset that the pulse's AddComponent("MotionTween") finds.
-    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
-    tweenScript->SetName("MotionTween");
-    tweenScript->AwakeAfterLoad(4);
-    if (tweenScript->GetClass() == nullptr)
-    {
-        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
+    TimeManager* time = MakeBenchTimeManagers();
+    // The pulse adds its tween by the class name.
+    if (!RegisterBenchTweenScript())
         return 1;
-    }
-    RegisterMonoScript(*tweenScript);
     time->Update();
     MonoMethod* setup = mono_class_get_method_from_name(klass, "Setup", 0);
     MonoMethod* highlights = mono_class_get_method_from_name(klass, "Highlights", 2);
@@ -118,12 +82,8 @@ int main(int argc, char** argv)
         return 1;
     CallBenchMethod(setup, nullptr);
 
-    double longList = 1e9, shortList = 1e9;
-    for (int round = 0; round < 3; round++)
-    {
-        longList = std::min(longList, Timed(highlights, rounds, true));
-        shortList = std::min(shortList, Timed(highlights, rounds, false));
-    }
+    double longList, shortList;
+    TimeBenchFlagPair(highlights, rounds, longList, shortList);
     printf("HighlightItem over 30 entries %8.1f us, over 1 entry %8.1f us, ratio 30/1 %6.2f\n",
         longList * 1e6, shortList * 1e6, longList / shortList);
     fflush(stdout);

@@ -37,16 +37,8 @@ inline bool LoadTweenBench(const char* tag, const char* source, const char* clas
     bench.klass = LoadEngineBenchClass(tag, source, className, true);
     if (bench.klass == nullptr)
         return false;
-    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(115, 0, kMemBaseObject, kRegisterNow));
-    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
-    tweenScript->SetName("MotionTween");
-    tweenScript->AwakeAfterLoad(4);
-    if (tweenScript->GetClass() == nullptr)
-    {
-        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
+    if (!RegisterBenchTweenScript())
         return false;
-    }
-    RegisterMonoScript(*tweenScript);
 
     TimeManager::SetRealTimeFunction(&TweenBenchClock);
     bench.time = static_cast<TimeManager*>(Object::CreateByClassID(5, 0, kMemBaseObject, kRegisterNow));

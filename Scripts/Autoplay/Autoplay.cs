@@ -53,9 +53,21 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayShowcase>().RunDrag(this));
         else if (scenario == "inventory")
             yield return StartCoroutine(GetComponent<AutoplayInventory>().Run());
-        else if (scenario != "new")
+        else if (scenario == AutoplayParty.Scenario)
+            yield return StartCoroutine(GetComponent<AutoplayParty>().Run());
+        else if (scenario == "helpers")
+            yield return StartCoroutine(AutoplayHelpers.Run());
+        else if (scenario == "settings")
+            yield return StartCoroutine(GetComponent<AutoplaySettings>().Settings());
+        else if (scenario == "help")
+            yield return StartCoroutine(GetComponent<AutoplayHelp>().Help());
+        else if (scenario == "debug" || scenario == "jump")
+            yield return StartCoroutine(scenario == "jump" ? GetComponent<AutoplayDebug>().Jump() : GetComponent<AutoplayDebug>().Debug());
+        else if (scenario == "new")
+            yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
+        else
             Fail("start", "scenario " + scenario);
-        if (!failed && !GetComponent<AutoplayQuest>().failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

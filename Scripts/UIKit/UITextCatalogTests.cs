@@ -11,6 +11,10 @@ namespace KestoEngineTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern TextAsset Make(string name, byte[] bytes, bool asResource);
 
+        // Any object as a resource under the path.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void AddObject(string name, KestoEngine.Object target);
+
         // Forgets every resource made so far.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void DropResources();

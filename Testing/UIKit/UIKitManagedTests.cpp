@@ -23,6 +23,7 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/GetFonts.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -63,6 +64,19 @@ ResourceManager* s_Resources = nullptr;
 Object* s_PreviousResources = nullptr;
 DelayedCallManager* s_Calls = nullptr;
 
+void AddTestResource(std::string path, Object* object)
+{
+    if (s_Resources == nullptr)
+    {
+        s_PreviousResources = GetManagerByIndex(kResourceManager);
+        s_Resources = static_cast<ResourceManager*>(Object::CreateByClassID(ResourceManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        SetManagerByIndex(kResourceManager, s_Resources);
+    }
+    for (char& c : path)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    s_Resources->AddResource(EngineString(path.c_str()), PPtr<Object>(object));
+}
+
 MonoObject* TextAssets_Make(MonoString* name, MonoArray* bytes, MonoBoolean asResource)
 {
     TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
@@ -76,18 +90,20 @@ MonoObject* TextAssets_Make(MonoString* name, MonoArray* bytes, MonoBoolean asRe
     if (bytes != nullptr)
         asset->SetScriptUnchecked(EngineString(mono_array_addr(bytes, char, 0), mono_array_length(bytes)));
     if (asResource)
-    {
-        if (s_Resources == nullptr)
-        {
-            s_PreviousResources = GetManagerByIndex(kResourceManager);
-            s_Resources = static_cast<ResourceManager*>(Object::CreateByClassID(ResourceManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-            SetManagerByIndex(kResourceManager, s_Resources);
-        }
-        for (char& c : path)
-            c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        s_Resources->AddResource(EngineString(path.c_str()), PPtr<Object>(asset));
-    }
+        AddTestResource(path, asset);
     return ScriptingObjectOfObject(asset);
+}
+
+// Any object as a resource under a path (a model prefab for the viewer's tests).
+void TextAssets_AddObject(MonoString* name, MonoObject* managed)
+{
+    Object* object = ScriptingObjectToObject<Object>(managed);
+    if (object == nullptr || name == nullptr)
+        return;
+    char* text = mono_string_to_utf8(name);
+    std::string path = text;
+    mono_free(text);
+    AddTestResource(path, object);
 }
 
 void Frame_KeepDelayedCalls()
@@ -190,6 +206,26 @@ void Screen_Drop()
     s_Screen = nullptr;
 }
 
+// Any object as a resource under a path (the game's pictures and prefabs loaded by name).
+void TextAssets_AddResource(MonoString* name, MonoObject* managed)
+{
+    Object* object = ScriptingObjectToObject<Object>(managed);
+    if (object == nullptr || name == nullptr)
+        return;
+    if (s_Resources == nullptr)
+    {
+        s_PreviousResources = GetManagerByIndex(kResourceManager);
+        s_Resources = static_cast<ResourceManager*>(Object::CreateByClassID(ResourceManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+        SetManagerByIndex(kResourceManager, s_Resources);
+    }
+    char* text = mono_string_to_utf8(name);
+    std::string path = text;
+    mono_free(text);
+    for (char& c : path)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    s_Resources->AddResource(EngineString(path.c_str()), PPtr<Object>(object));
+}
+
 void TextAssets_DropResources()
 {
     if (s_Resources == nullptr)
@@ -289,6 +325,8 @@ bool RegisterClock()
     return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::Make", (const void*)&TextAssets_Make) &&
         RegisterInternalCall("KestoEngineTests.UIKitTextAssets::DropResources", (const void*)&TextAssets_DropResources) &&
+        RegisterInternalCall("KestoEngineTests.GameResources::Add", (const void*)&TextAssets_AddResource) &&
+        RegisterInternalCall("KestoEngineTests.UIKitTextAssets::AddObject", (const void*)&TextAssets_AddObject) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::KeepDelayedCalls", (const void*)&Frame_KeepDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::RunDelayedCalls", (const void*)&Frame_RunDelayedCalls) &&
         RegisterInternalCall("KestoEngineTests.UIKitFrame::IsKeptOnLoad", (const void*)&Frame_IsKeptOnLoad) &&
@@ -346,11 +384,14 @@ protected:
         InstallCameraClassImplementation();
         InstallLightClassImplementation();
         InstallAnimationClassImplementations();
+        InstallParticleSystemClassImplementations();
         InstallFontClassImplementation();
         ASSERT_TRUE(ScriptingTests::EnsureScriptComponentsReady());
         InstallComponentRequirementHooks();
         // The game's sound manager finds its copies by this user tag.
         RegisterTag(kFirstUserTag, "SoundManager");
+        // The viewer removes the objects of this tag.
+        RegisterTag(kFirstUserTag + 1, "ViewerObject");
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
         // from the project folder; the same path gives the same assembly.
         std::string kit = ScriptingTests::GetProjectFolder() + "/Managed/Assembly-CSharp-firstpass.dll";
@@ -569,3 +610,24 @@ TEST_F(UIKit, GameEquipmentSetTests) { ScriptingTests::RunManagedTestClass("Equi
 TEST_F(UIKit, GameItemSlotViewTests) { ScriptingTests::RunManagedTestClass("ItemSlotViewTests"); }
 TEST_F(UIKit, GameTooltipDisplayTests) { ScriptingTests::RunManagedTestClass("TooltipDisplayTests"); }
 TEST_F(UIKit, GameDragDropTests) { ScriptingTests::RunManagedTestClass("DragDropTests"); }
+// The party and collection screens.
+TEST_F(UIKit, GamePartyScreenTests) { ScriptingTests::RunManagedTestClass("PartyScreenTests"); }
+TEST_F(UIKit, GameMemberSelectScreenTests) { ScriptingTests::RunManagedTestClass("MemberSelectScreenTests"); }
+TEST_F(UIKit, GameCreatureDetailScreensTests) { ScriptingTests::RunManagedTestClass("CreatureDetailScreensTests"); }
+TEST_F(UIKit, GameCollectionScreensTests) { ScriptingTests::RunManagedTestClass("CollectionScreensTests"); }
+// The battle's helpers: records, tap markers, the play-log upload, the result and fusion panels.
+TEST_F(UIKit, GameBattleRecordsTests) { ScriptingTests::RunManagedTestClass("BattleRecordsTests"); }
+TEST_F(UIKit, GameTapMarkerTests) { ScriptingTests::RunManagedTestClass("TapMarkerTests"); }
+TEST_F(UIKit, GamePlayLogUploaderTests) { ScriptingTests::RunManagedTestClass("PlayLogUploaderTests"); }
+TEST_F(UIKit, GameResultPanelTests) { ScriptingTests::RunManagedTestClass("ResultPanelTests"); }
+TEST_F(UIKit, GameFusionListPanelTests) { ScriptingTests::RunManagedTestClass("FusionListPanelTests"); }
+// The settings, help and debug screens.
+TEST_F(UIKit, GameSoundSettingsScreenTests) { ScriptingTests::RunManagedTestClass("SoundSettingsScreenTests"); }
+TEST_F(UIKit, GameHelpScreensTests) { ScriptingTests::RunManagedTestClass("HelpScreensTests"); }
+TEST_F(UIKit, GameDebugScreensTests) { ScriptingTests::RunManagedTestClass("DebugScreensTests"); }
+// The creature viewer, the code scan panel and scanner, and the first-play introduction.
+TEST_F(UIKit, GameCodeScanPanelTests) { ScriptingTests::RunManagedTestClass("CodeScanPanelTests"); }
+TEST_F(UIKit, GameIntroScreenTests) { ScriptingTests::RunManagedTestClass("IntroScreenTests"); }
+TEST_F(UIKit, GameCreatureViewerScreenTests) { ScriptingTests::RunManagedTestClass("CreatureViewerScreenTests"); }
+TEST_F(UIKit, GameTextJoinTests) { ScriptingTests::RunManagedTestClass("TextJoinTests"); }
+TEST_F(UIKit, GameCodeScannerTests) { ScriptingTests::RunManagedTestClass("CodeScannerTests"); }

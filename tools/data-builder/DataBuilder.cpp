@@ -24,6 +24,8 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
@@ -226,6 +228,21 @@ void ContentBuilder_TextResource(MonoString* resourcePath, MonoString* file)
     s_TextResources.push_back({ name, asset->GetInstanceID() });
 }
 
+// An asset the content made (a texture, a material...) kept as a resource that
+// Resources.Load(path) finds, written with the text resources.
+void ContentBuilder_Resource(MonoString* resourcePath, MonoObject* asset)
+{
+    std::string name = ToStd(resourcePath);
+    Object* object = ScriptingObjectToObject<Object>(asset);
+    if (name.empty() || object == nullptr)
+        return RaiseArgument("Resource: a resource path and an asset are needed");
+    if (object->IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()) || object->IsDerivedFrom(Kesto::Component::GetClassIDStatic()))
+        return RaiseArgument("Resource: " + name + " is a game object or component; use Prefab");
+    for (char& c : name)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    s_TextResources.push_back({ name, object->GetInstanceID() });
+}
+
 // Prefabs: (lower-case resource path, root game object); their objects stay out of the scenes.
 std::vector<std::pair<std::string, int32_t>> s_Prefabs;
 
@@ -327,6 +344,10 @@ MonoObject* ContentBuilder_Shader(MonoString* file)
         return nullptr;
     }
     shader->SetName(name.c_str());
+    // Parsed here too, so that materials the content makes with it know its properties and
+    // keep the textures and values set on them.
+    const EngineString script = shader->GetScript();
+    shader->SetScript(script, false);
     s_Shaders.push_back({ name, shader->GetInstanceID() });
     return ScriptingObjectOfObject(shader);
 }
@@ -362,7 +383,8 @@ bool RegisterBuilderCalls()
         RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles) &&
         RegisterInternalCall("ContentBuilder::Internal_Shader", (const void*)&ContentBuilder_Shader) &&
         RegisterInternalCall("ContentBuilder::Internal_Prefab", (const void*)&ContentBuilder_Prefab) &&
-        RegisterInternalCall("ContentBuilder::Internal_Bundle", (const void*)&ContentBuilder_Bundle);
+        RegisterInternalCall("ContentBuilder::Internal_Bundle", (const void*)&ContentBuilder_Bundle) &&
+        RegisterInternalCall("ContentBuilder::Internal_Resource", (const void*)&ContentBuilder_Resource);
 }
 
 Object* MakeManager(int classID)
@@ -437,9 +459,18 @@ bool WriteBundles()
     return true;
 }
 
+// A device that records calls: the content's shaders parse against it.
+RecordingGfxDevice& BuilderDevice()
+{
+    static RecordingGfxDevice device;
+    return device;
+}
+
 void InstallClasses()
 {
     PlayerStaticInitialize();
+    SetGfxDevice(&BuilderDevice());
+    ShaderLang::InstallShaderLangServices();
     InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
     InstallScriptClassImplementations();
     InstallShaderClassImplementation();

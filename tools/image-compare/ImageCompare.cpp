@@ -5,6 +5,7 @@
 #include <png.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...]\n", argv[0]);
+        fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...] [skip=x,y,w,h ...]\n", argv[0]);
         return 2;
     }
     Image image, reference;
@@ -55,9 +56,26 @@ int main(int argc, char** argv)
         fprintf(stderr, "size %dx%d, reference %dx%d\n", image.width, image.height, reference.width, reference.height);
         return 1;
     }
+    // Rectangles (x, y from the top left, width, height) left out of the comparison: parts
+    // whose content is the machine's, like a memory read-out.
+    struct Skip { int x, y, w, h; };
+    std::vector<Skip> skips;
+    for (int a = 4; a < argc; ++a)
+    {
+        Skip r;
+        if (sscanf(argv[a], "skip=%d,%d,%d,%d", &r.x, &r.y, &r.w, &r.h) == 4)
+            skips.push_back(r);
+    }
+    auto skipped = [&](size_t pixel) {
+        const int x = int(pixel % size_t(image.width)), y = int(pixel / size_t(image.width));
+        for (const Skip& r : skips)
+            if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)
+                return true;
+        return false;
+    };
     int differing = 0;
     for (size_t i = 0; i < image.rgb.size(); ++i)
-        if (abs(int(image.rgb[i]) - int(reference.rgb[i])) > tolerance)
+        if (abs(int(image.rgb[i]) - int(reference.rgb[i])) > tolerance && !skipped(i / 3))
         {
             if (differing++ == 0)
                 fprintf(stderr, "first difference at pixel %zu: %d, reference %d\n", i / 3, image.rgb[i], reference.rgb[i]);
@@ -70,6 +88,8 @@ int main(int argc, char** argv)
     for (int a = 4; a < argc; ++a)
     {
         int x = 0, y = 0, r = 0, g = 0, b = 0;
+        if (strncmp(argv[a], "skip=", 5) == 0)
+            continue;
         if (sscanf(argv[a], "%d,%d=%d,%d,%d", &x, &y, &r, &g, &b) != 5 || x < 0 || y < 0 || x >= image.width || y >= image.height)
         {
             fprintf(stderr, "bad pixel argument: %s\n", argv[a]);

@@ -7,6 +7,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptFieldTransfer.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
@@ -180,6 +181,25 @@ namespace
         return style;
     }
 
+    // Cuts the script fields the behaviour's own transfer wrote (none without a bound class)
+    // from the end of its data.
+    bool DropBehaviourScriptFields(MonoBehaviour& behaviour, TestSerializedObject& object)
+    {
+        ScriptFieldTransfer context;
+        if (!PrepareBehaviourScriptTransfer(behaviour, context))
+            return true;
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        MemoryCacheWriter sink(bytes);
+        BinaryWriteTransfer transfer(kReadWriteFromSerializedFile, kNoTargetPlatform);
+        transfer.GetCachedWriter().InitWrite(sink);
+        TransferScriptFields(context, transfer);
+        const size_t written = transfer.GetCachedWriter().GetPosition();
+        if (!transfer.GetCachedWriter().CompleteWriting() || bytes.size() != written || written > object.data.size())
+            return false;
+        object.data.resize(object.data.size() - written);
+        return true;
+    }
+
     void WriteColour(BinaryWriteTransfer& transfer, float r, float g, float b, float a)
     {
         float values[4] = { r, g, b, a };
@@ -238,15 +258,20 @@ bool AppendSampleGUISkinFields(TestSerializedFile& file, const char* pathName)
     for (TestSerializedObject& object : file.objects)
         if (object.localID == kSkinLocalID)
             skin = &object;
+    PersistentManager& manager = GetPersistentManager();
+    manager.PushLoadingFile(manager.InsertPathName(pathName, true));
+    // With a scripting runtime (the data tool) the skin's class is bound and the behaviour has
+    // already written its instance's fields, a fresh GUISkin's: the game skin's take their place.
+    if (skin != nullptr && !DropBehaviourScriptFields(*s_Skin, *skin))
+        skin = nullptr;
     // The fields' alignment counts from the object's start.
     if (skin == nullptr || skin->data.size() % 4 != 0)
     {
+        manager.PopLoadingFile();
         fprintf(stderr, "KestoSampleData: the game skin's data cannot take its fields\n");
         return false;
     }
 
-    PersistentManager& manager = GetPersistentManager();
-    manager.PushLoadingFile(manager.InsertPathName(pathName, true));
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     MemoryCacheWriter sink(bytes);
     BinaryWriteTransfer transfer(kReadWriteFromSerializedFile, kNoTargetPlatform);

@@ -8,10 +8,12 @@ class Font;
 // The built-in game skin "GameSkin/GameSkin.guiskin": a script object of the class GUISkin with
 // its twenty styles over textures of its own ("GameSkin/..."), for the built-in resources file;
 // with it the authorization dialog's script "UserAuthorizationDialog" and icon "WarningSign.psd".
-// The writer has no runtime, so the script fields are laid out here in the order the script
-// field transfer reads them.
+// The script fields are laid out here in the order the script field transfer reads them, so the
+// sample writer needs no runtime.
 void AddSampleGUISkin(std::vector<TestObjectToWrite>& objects, Font* font);
-// After the file was made from the objects: appends the skin's script fields to its data.
+// After the file was made from the objects: appends the skin's script fields to its data. Where
+// a runtime bound the skin's class (the data tool), they replace the fields the behaviour wrote
+// from its fresh instance.
 bool AppendSampleGUISkinFields(TestSerializedFile& file, const char* pathName);
 
 // The colours of the skin's textures, for the checks of the GUI sample frame: a one-texel

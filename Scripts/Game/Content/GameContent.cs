@@ -15,6 +15,8 @@ public static class GameContent
         if (content.Option("fixtures") == "1")
             content.TextResources(DataTableLoader.FixtureTableFolder, "Fixtures");
         GameStateContent.AddSettings(content);
+        BattleHelpersContent.AddSettings(content);
+        ViewerContent.AddSettings(content);
 
         content.Scene("Main");
         GameObject root = new GameObject(GameNames.UIRoot);
@@ -27,6 +29,12 @@ public static class GameContent
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
+        PartyContent.AddObjects(content);
+        BattleHelpersContent.AddObjects(content);
+        SettingsContent.AddObjects(content);
+        HelpContent.AddObjects(content);
+        DebugContent.AddObjects(content);
+        ViewerContent.AddObjects(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
@@ -36,6 +44,11 @@ public static class GameContent
             driver.AddComponent<AutoplayInventory>();
             driver.AddComponent<Autoplay>();
             driver.AddComponent<AutoplayQuest>();
+            driver.AddComponent<AutoplayParty>();
+            driver.AddComponent<AutoplaySettings>();
+            driver.AddComponent<AutoplayHelp>();
+            driver.AddComponent<AutoplayDebug>();
+            driver.AddComponent<AutoplayViewer>();
         }
         ShowcaseContent.Build(content);
         InventoryContent.BuildLevel(content);

@@ -13,6 +13,7 @@ public static class ScreenContent
     public const string UIAtlasName = "UIAtlas";
     public const string UIAtlasPath = "UI/Atlas";
     public const string ShaderPath = "Shaders/UIVertexColor.shader";
+    public const int UIAtlasTextureSize = 512;
     public const string WhiteSprite = "white";
     public const string ConfirmSprite = "confirm";
     public const string ZonePrefabPath = "UI/DialZone";
@@ -98,7 +99,7 @@ public static class ScreenContent
         s_UIPainter = painter.AddComponent<GeneratedAtlas>();
         s_UIPainter.atlas = s_UIAtlas;
         s_UIPainter.shader = s_Shader;
-        s_UIPainter.textureSize = 512;
+        s_UIPainter.textureSize = UIAtlasTextureSize;
         foreach (KeyValuePair<string, Color> cell in Cells)
             AddCell(s_UIAtlas, s_UIPainter, cell.Key, cell.Value);
         content.Prefab(UIAtlasPath, go);

@@ -64,4 +64,6 @@ public static class GameNames
     public const string ShowcasePage = "ShowcasePage";
     public const string ShowcaseRoot = "Showcase";
     public const string ShowcaseLevel = "Showcase";
+    // The viewer removes the objects of this tag (the code scanner's planes).
+    public const string ViewerTag = "ViewerObject";
 }

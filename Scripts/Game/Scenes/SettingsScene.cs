@@ -14,4 +14,16 @@ public class SettingsScene : SceneScript
     {
         DispatchPending();
     }
+
+    public const string PageName = "SettingsPage";
+    public const string PagePath = "Pages/SettingsPage";
+
+    public void OpenDefault()
+    {
+        GameObject page = OpenPage(PageName, PagePath, true);
+        SoundSettingsScreen screen = page.GetComponent<SoundSettingsScreen>();
+        screen.confirmButton = confirmButton;
+        screen.Open();
+        SetFrameVisible(true);
+    }
 }

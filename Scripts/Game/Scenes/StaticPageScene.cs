@@ -12,4 +12,9 @@ public class StaticPageScene : SceneScript
     {
         DispatchPending();
     }
+
+    public void OpenDefault()
+    {
+        OpenPage(PageNames.StaticPage, PageNames.StaticPagePath, false);
+    }
 }

@@ -12,4 +12,10 @@ public class StaticPanelScene : SceneScript
     {
         DispatchPending();
     }
+
+    // The page name is its prefab path.
+    public void OpenDefault()
+    {
+        OpenPage(PageNames.DebugDataPage, PageNames.DebugDataPage, false);
+    }
 }

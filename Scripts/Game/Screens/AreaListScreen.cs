@@ -47,28 +47,14 @@ public class AreaListScreen : MonoBehaviour
             row.GetComponentInChildren<UILabelWidget>().text = area.name;
             QuestRows.FillSprites(row.transform.Find(RoadNames.StarHolder), area.markCount, RoadNames.FilledStarSprite);
             builtRows.Add(row);
-            SetClick(row, "OnAreaClicked");
+            QuestRows.SetClick(row, gameObject, "OnAreaClicked");
             row.transform.Find(RoadNames.NewMark).gameObject.SetActive(area.id == maxArea && !allCleared);
         }
-        QuestRows.AttachReversed(builtRows, grid, cursorEntries);
-        SetClick(backEntry, "OnBackClicked");
-        cursorEntries.Add(backEntry);
-        grid.GetComponent<UIGridLayout>().Reposition();
-        MenuDial.dragging = false;
-        MenuDial.cursorIndex = manager.PopPageIndex();
-        ScriptLog.Log(CursorText + MenuDial.cursorIndex);
-        MenuDial.itemCount = cursorEntries.Count;
-        MenuDial.lastCursorIndex = MenuDial.cursorIndex - 1;
-        SetClick(confirmButton, "OnAreaClicked");
-        LayoutUtil.HighlightItem(cursorEntries, MenuDial.cursorIndex);
+        QuestRows.AttachList(builtRows, grid, cursorEntries, backEntry, gameObject);
+        int cursor = manager.PopPageIndex();
+        ScriptLog.Log(CursorText + cursor);
+        QuestRows.StartListCursor(cursorEntries, cursor, confirmButton, gameObject, "OnAreaClicked");
         ScreenHelper.GetScreenHelper().SendOpenMessage();
-    }
-
-    void SetClick(GameObject entry, string message)
-    {
-        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
-        click.messageTarget = gameObject;
-        click.messageName = message;
     }
 
     void Update()
@@ -103,12 +89,9 @@ public class AreaListScreen : MonoBehaviour
 
     bool Accept(GameObject sender)
     {
-        if (busy)
+        if (!QuestRows.Accept(ref busy))
             return false;
-        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
-        busy = true;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        QuestRows.MoveCursorTo(cursorEntries, sender);
         return true;
     }
 

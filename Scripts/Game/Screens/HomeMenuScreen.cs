@@ -35,30 +35,23 @@ public class HomeMenuScreen : MonoBehaviour
         foreach (GameObject entry in new[] { menuEntry1, menuEntry2, menuEntry3, menuEntry4, menuEntry5, menuEntry6 })
         {
             mainEntries.Add(entry);
-            SetClick(entry, "OnItemClicked");
+            QuestRows.SetClick(entry, gameObject, "OnItemClicked");
         }
-        SetClick(viewerOptionA, "OnViewerOptionAClicked");
+        QuestRows.SetClick(viewerOptionA, gameObject, "OnViewerOptionAClicked");
         subMenuEntries.Add(viewerOptionA);
-        SetClick(viewerOptionB, "OnViewerOptionBClicked");
+        QuestRows.SetClick(viewerOptionB, gameObject, "OnViewerOptionBClicked");
         subMenuEntries.Add(viewerOptionB);
-        SetClick(subMenuBack, "OnBackClicked");
+        QuestRows.SetClick(subMenuBack, gameObject, "OnBackClicked");
         subMenuEntries.Add(subMenuBack);
         subMenuBack.SetActive(false);
         subMenuPanel.SetActive(false);
         cursorEntries = mainEntries;
-        SetClick(confirmButton, "OnConfirmClicked");
+        QuestRows.SetClick(confirmButton, gameObject, "OnConfirmClicked");
         MenuDial.dragging = false;
         MenuDial.cursorIndex = GameController.GetGameController().PopPageIndex();
         MenuDial.itemCount = cursorEntries.Count;
         LayoutUtil.HighlightItem(cursorEntries, MenuDial.cursorIndex);
         ScreenHelper.GetScreenHelper().SendOpenMessage();
-    }
-
-    void SetClick(GameObject entry, string message)
-    {
-        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
-        click.messageTarget = gameObject;
-        click.messageName = message;
     }
 
     void Update()
@@ -73,19 +66,9 @@ public class HomeMenuScreen : MonoBehaviour
             confirmButton.GetComponent<UIMessageOnEvent>().messageName = cursorEntries[cursor].GetComponent<UIMessageOnEvent>().messageName;
     }
 
-    // True when the click goes through: the sound plays and the screen is busy.
-    bool Accept()
-    {
-        if (busy)
-            return false;
-        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
-        busy = true;
-        return true;
-    }
-
     public void OnItemClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
         MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
         StartCoroutine(OpenItemSequence());
@@ -93,14 +76,14 @@ public class HomeMenuScreen : MonoBehaviour
 
     public void OnConfirmClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
         StartCoroutine(OpenItemSequence());
     }
 
     public void OnViewerOptionAClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
         MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
         StartCoroutine(ViewerSequence(true));
@@ -108,7 +91,7 @@ public class HomeMenuScreen : MonoBehaviour
 
     public void OnViewerOptionBClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
         MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
         StartCoroutine(ViewerSequence(false));
@@ -116,10 +99,9 @@ public class HomeMenuScreen : MonoBehaviour
 
     public void OnBackClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        QuestRows.MoveCursorTo(cursorEntries, sender);
         StartCoroutine(CloseSubMenuSequence());
     }
 

@@ -2,9 +2,44 @@ using System.Collections.Generic;
 using System.Globalization;
 using KestoEngine;
 
-// What the area and stage lists do alike to their rows.
+// What the road's screens do alike: their entries' clicks and busy guard, and the area and
+// stage lists' rows and cursor.
 public static class QuestRows
 {
+    // The entry's click sends the message to the target.
+    public static void SetClick(GameObject entry, GameObject target, string message)
+    {
+        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
+        click.messageTarget = target;
+        click.messageName = message;
+    }
+
+    // True when the click goes through: the sound plays and the screen is busy.
+    public static bool Accept(ref bool busy)
+    {
+        if (busy)
+            return false;
+        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
+        busy = true;
+        return true;
+    }
+
+    // A press on an entry moves the cursor onto it; the confirm button's leaves the cursor.
+    public static void MoveCursorTo(List<GameObject> cursorEntries, GameObject sender)
+    {
+        if (sender.name != RoadNames.ConfirmButton)
+            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+    }
+
+    // The three clear marks under the owner's marks group, shown as the stage's record says.
+    public static void ShowClearMarks(Transform owner, StageMarkData flags)
+    {
+        Transform group = owner.FindChild(RoadNames.MarksGroup);
+        group.FindChild(RoadNames.ClearMarks[0]).gameObject.SetActive(flags.mark1);
+        group.FindChild(RoadNames.ClearMarks[1]).gameObject.SetActive(flags.mark2);
+        group.FindChild(RoadNames.ClearMarks[2]).gameObject.SetActive(flags.mark3);
+    }
+
     // The first count children of the holder get the sprite; the others keep the prefab's.
     public static void FillSprites(Transform holder, int count, string spriteName)
     {
@@ -30,5 +65,27 @@ public static class QuestRows
             LayoutUtil.AttachChild(grid, row);
             cursorEntries.Add(row);
         }
+    }
+
+    // The rows attached last first, then the back entry (sending "OnBackClicked" to the screen)
+    // last in cursor order, and the grid laid out.
+    public static void AttachList(List<GameObject> builtRows, GameObject grid, List<GameObject> cursorEntries, GameObject backEntry, GameObject screen)
+    {
+        AttachReversed(builtRows, grid, cursorEntries);
+        SetClick(backEntry, screen, "OnBackClicked");
+        cursorEntries.Add(backEntry);
+        grid.GetComponent<UIGridLayout>().Reposition();
+    }
+
+    // The dial on the cursor over the list, its first Update reporting a move; the confirm button
+    // sends the rows' message and the cursor's entry is highlighted.
+    public static void StartListCursor(List<GameObject> cursorEntries, int cursor, GameObject confirmButton, GameObject screen, string rowMessage)
+    {
+        MenuDial.dragging = false;
+        MenuDial.cursorIndex = cursor;
+        MenuDial.itemCount = cursorEntries.Count;
+        MenuDial.lastCursorIndex = cursor - 1;
+        SetClick(confirmButton, screen, rowMessage);
+        LayoutUtil.HighlightItem(cursorEntries, cursor);
     }
 }

@@ -42,10 +42,7 @@ public class StageBriefingScreen : MonoBehaviour
         QuestRows.FillSprites(info.FindChild(RoadNames.StarHolder), area.markCount, RoadNames.FilledStarSprite);
         QuestRows.FillSprites(info.FindChild(RoadNames.MarkHolder), int.Parse(stage.markCountText, CultureInfo.InvariantCulture), RoadNames.MarkSprite);
         StageMarkData flags = DataTableLoader.FindStageMarks(stageKey);
-        Transform group = info.FindChild(RoadNames.MarksGroup);
-        group.FindChild(RoadNames.ClearMarks[0]).gameObject.SetActive(flags.mark1);
-        group.FindChild(RoadNames.ClearMarks[1]).gameObject.SetActive(flags.mark2);
-        group.FindChild(RoadNames.ClearMarks[2]).gameObject.SetActive(flags.mark3);
+        QuestRows.ShowClearMarks(info, flags);
         GameObject preview = (GameObject)Instantiate(previewPrefab);
         LayoutUtil.AttachChild(previewHolder, preview);
 
@@ -79,7 +76,7 @@ public class StageBriefingScreen : MonoBehaviour
         AddEntry(RoadNames.StartEntry, MessageA);
         AddEntry(RoadNames.PartyEntry, MessageB);
         AddEntry(RoadNames.BackEntry, "OnBackClicked");
-        SetClick(confirmButton, MessageA);
+        QuestRows.SetClick(confirmButton, gameObject, MessageA);
         MenuDial.dragging = false;
         MenuDial.cursorIndex = 0;
         MenuDial.itemCount = 3;
@@ -91,15 +88,8 @@ public class StageBriefingScreen : MonoBehaviour
     void AddEntry(string name, string message)
     {
         GameObject entry = GameObject.Find(name);
-        SetClick(entry, message);
+        QuestRows.SetClick(entry, gameObject, message);
         cursorEntries.Add(entry);
-    }
-
-    void SetClick(GameObject entry, string message)
-    {
-        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
-        click.messageTarget = gameObject;
-        click.messageName = message;
     }
 
     void Update()
@@ -122,12 +112,9 @@ public class StageBriefingScreen : MonoBehaviour
 
     bool Accept(GameObject sender)
     {
-        if (busy)
+        if (!QuestRows.Accept(ref busy))
             return false;
-        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
-        busy = true;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        QuestRows.MoveCursorTo(cursorEntries, sender);
         return true;
     }
 

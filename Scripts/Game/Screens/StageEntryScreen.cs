@@ -51,26 +51,19 @@ public class StageEntryScreen : MonoBehaviour
         helper.ShowCreatureImage(creaturePicture, creature.id);
         helper.ShowCreatureImage(creaturePicture2, creature.id);
         goEntry = GameObject.Find(RoadNames.GoEntry);
-        SetClick(goEntry, gameObject, "OnGoClicked");
-        SetClick(creaturePicture, gameObject, "OnCreatureClicked");
+        QuestRows.SetClick(goEntry, gameObject, "OnGoClicked");
+        QuestRows.SetClick(creaturePicture, gameObject, "OnCreatureClicked");
         cursorEntries.Add(goEntry);
         GameObject back = GameObject.Find(RoadNames.BackEntry);
-        SetClick(back, gameObject, "OnBackClicked");
+        QuestRows.SetClick(back, gameObject, "OnBackClicked");
         cursorEntries.Add(back);
-        SetClick(confirmButton, gameObject, "OnGoClicked");
+        QuestRows.SetClick(confirmButton, gameObject, "OnGoClicked");
         MenuDial.dragging = false;
         MenuDial.cursorIndex = 0;
         MenuDial.itemCount = 2;
         LayoutUtil.HighlightItem(cursorEntries, 0);
         helper.HideDimmer();
         state = StageEntryState.Choosing;
-    }
-
-    static void SetClick(GameObject entry, GameObject target, string message)
-    {
-        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
-        click.messageTarget = target;
-        click.messageName = message;
     }
 
     void Update()
@@ -83,7 +76,7 @@ public class StageEntryScreen : MonoBehaviour
             LayoutUtil.HighlightItem(cursorEntries, cursor);
             if (cursor < 0 || cursor >= cursorEntries.Count)
                 return;
-            SetClick(confirmButton, gameObject, cursorEntries[cursor].name == RoadNames.BackEntry ? "OnBackClicked" : "OnGoClicked");
+            QuestRows.SetClick(confirmButton, gameObject, cursorEntries[cursor].name == RoadNames.BackEntry ? "OnBackClicked" : "OnGoClicked");
         }
         else if (state == StageEntryState.Blinking)
         {
@@ -130,27 +123,17 @@ public class StageEntryScreen : MonoBehaviour
             stage.number.ToString(CultureInfo.InvariantCulture));
     }
 
-    bool Accept()
-    {
-        if (busy)
-            return false;
-        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
-        busy = true;
-        return true;
-    }
-
     public void OnGoClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        QuestRows.MoveCursorTo(cursorEntries, sender);
         StartCoroutine(GoSequence());
     }
 
     public void OnCreatureClicked()
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
         MenuDial.cursorIndex = cursorEntries.IndexOf(goEntry);
         StartCoroutine(GoSequence());
@@ -158,10 +141,9 @@ public class StageEntryScreen : MonoBehaviour
 
     public void OnBackClicked(GameObject sender)
     {
-        if (!Accept())
+        if (!QuestRows.Accept(ref busy))
             return;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        QuestRows.MoveCursorTo(cursorEntries, sender);
         StartCoroutine(LeaveSequence());
     }
 
@@ -195,7 +177,7 @@ public class StageEntryScreen : MonoBehaviour
     public IEnumerator LeaveSequence()
     {
         // A press during the wait reaches the confirm button's idle message, not this screen.
-        SetClick(confirmButton, confirmButton, SceneScript.IdleConfirmMessage);
+        QuestRows.SetClick(confirmButton, confirmButton, SceneScript.IdleConfirmMessage);
         yield return new WaitForSeconds(0.5f);
         Panel().SetActive(false);
         GameController.GetGameController().isReturning = true;

@@ -60,32 +60,14 @@ public class StageListScreen : MonoBehaviour
                 ++m;
             }
             StageMarkData flags = DataTableLoader.FindStageMarks(stage.number.ToString(CultureInfo.InvariantCulture));
-            Transform group = row.transform.FindChild(RoadNames.MarksGroup);
-            group.FindChild(RoadNames.ClearMarks[0]).gameObject.SetActive(flags.mark1);
-            group.FindChild(RoadNames.ClearMarks[1]).gameObject.SetActive(flags.mark2);
-            group.FindChild(RoadNames.ClearMarks[2]).gameObject.SetActive(flags.mark3);
+            QuestRows.ShowClearMarks(row.transform, flags);
             builtRows.Add(row);
-            SetClick(row, "OnStageClicked");
+            QuestRows.SetClick(row, gameObject, "OnStageClicked");
             row.transform.Find(RoadNames.NewMark).gameObject.SetActive(stage.number == reach && !allCleared);
         }
-        QuestRows.AttachReversed(builtRows, grid, cursorEntries);
-        SetClick(backEntry, "OnBackClicked");
-        cursorEntries.Add(backEntry);
-        grid.GetComponent<UIGridLayout>().Reposition();
-        MenuDial.dragging = false;
-        MenuDial.cursorIndex = manager.PopPageIndex();
-        MenuDial.itemCount = cursorEntries.Count;
-        MenuDial.lastCursorIndex = MenuDial.cursorIndex - 1;
-        SetClick(confirmButton, "OnStageClicked");
-        LayoutUtil.HighlightItem(cursorEntries, MenuDial.cursorIndex);
+        QuestRows.AttachList(builtRows, grid, cursorEntries, backEntry, gameObject);
+        QuestRows.StartListCursor(cursorEntries, manager.PopPageIndex(), confirmButton, gameObject, "OnStageClicked");
         state = StageListState.Ready;
-    }
-
-    void SetClick(GameObject entry, string message)
-    {
-        UIMessageOnEvent click = entry.GetComponent<UIMessageOnEvent>();
-        click.messageTarget = gameObject;
-        click.messageName = message;
     }
 
     void Update()
@@ -120,12 +102,9 @@ public class StageListScreen : MonoBehaviour
 
     bool Accept(GameObject sender)
     {
-        if (busy)
+        if (!QuestRows.Accept(ref busy))
             return false;
-        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
-        busy = true;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
+        QuestRows.MoveCursorTo(cursorEntries, sender);
         return true;
     }
 

@@ -18,8 +18,9 @@ public class GameController : MonoBehaviour
     public const string DebugJumpText = "GameController: debug jump";
     public const string BattleScene = "battle";
     public const string TitleScene = "title";
-    public const string DebugScene = "debugMenu";
-    public const string DefaultMessage = "Default";
+    // The debug jump opens the static panel scene, whose page is the debug data page.
+    public const string DebugScene = "StaticPanel";
+    public const string DefaultMessage = "OpenDefault";
 
     public static GameController instance;
     public static string versionText;

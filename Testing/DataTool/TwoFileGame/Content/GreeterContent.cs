@@ -40,6 +40,9 @@ public static class GreeterContent
         content.Prefab("Prefabs/Coin", coin);
         new GameObject("Spawner").AddComponent<Spawner>().prefabPath = "Prefabs/Coin";
 
+        // Reads the built-in game skin in a GUI pass.
+        new GameObject("Skin").AddComponent<SkinReader>();
+
         // The UI kit's panel: a delegate field among runs of bools.
         new GameObject("Panel").AddComponent<UIWidgetPanel>();
     }

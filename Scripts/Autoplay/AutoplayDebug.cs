@@ -1,0 +1,147 @@
+using System.Collections;
+using System.Globalization;
+using KestoEngine;
+
+// The scenario "debug", on the data built with -option debugmode=1: the read-out's rate after
+// two seconds and its capture, the debug data page opened as the jump button does, the level
+// stepped up twice and the progress once, the full preset (home), then the reset (the
+// introduction of a new game).
+public class AutoplayDebug : MonoBehaviour
+{
+    public bool failed;
+
+    public IEnumerator Debug()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(Wait(HomeScene.PageName, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        GameController manager = GameController.GetGameController();
+        Autoplay.Log("debug mode=" + manager.debugMode);
+        while (Time.time < 2f)
+            yield return null;
+        Autoplay.Log("hud rate=" + DebugHud.GetInstance().framesPerSecond.ToString(CultureInfo.InvariantCulture));
+        yield return StartCoroutine(Rest(AutoplayQuest.RestFrames));
+        AutoplayQuest.Capture("hud.png");
+        yield return null;
+
+        // The static page, then the debug page over it, whose back action returns to it.
+        yield return StartCoroutine(OpenStaticPage());
+        if (failed)
+            yield break;
+        DebugDataScreen page = null;
+        yield return StartCoroutine(OpenDebugPage(s => page = s));
+        if (failed)
+            yield break;
+        Press(page, "GoBack");
+        yield return StartCoroutine(Wait(PageNames.StaticPage, () => GameObject.Find(PageNames.StaticPage) != null
+            && Object.FindObjectOfType(typeof(DebugDataScreen)) == null));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + PageNames.StaticPage + " again");
+        yield return StartCoroutine(OpenDebugPage(s => page = s));
+        if (failed)
+            yield break;
+        Press(page, "LevelUp");
+        Press(page, "LevelUp");
+        Press(page, "ProgressUp");
+        Autoplay.Log("debug level=" + Label(page.levelLabel) + " progress=" + Label(page.progressLabel));
+        yield return null;
+        Press(page, "FillFullData");
+        yield return StartCoroutine(Wait(HomeScene.PageName, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        LogState(manager);
+
+        yield return StartCoroutine(OpenDebugPage(s => page = s));
+        if (failed)
+            yield break;
+        Press(page, "ResetData");
+        yield return StartCoroutine(Rest(2));
+        Autoplay.Log("switched " + SceneSwitcher.GetSceneSwitcher().currentScene + "/" + SceneSwitcher.GetSceneSwitcher().currentMessage);
+        LogState(manager);
+    }
+
+    // The scenario "jump": the home page, then a real tap on the debug jump button opens the
+    // debug data page (up to 60 s of game time).
+    public IEnumerator Jump()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(Wait(HomeScene.PageName, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HomeScene.PageName);
+        DebugDataScreen page = null;
+        yield return StartCoroutine(Wait("DebugDataPage", () =>
+            (page = (DebugDataScreen)Object.FindObjectOfType(typeof(DebugDataScreen))) != null && page.levelRows != null, 60f));
+        if (!failed)
+            Autoplay.Log("page DebugDataPage");
+    }
+
+    IEnumerator OpenStaticPage()
+    {
+        SceneSwitcher.GetSceneSwitcher().SwitchScene(PageNames.StaticPageScene, RoadNames.OpenDefault, "");
+        yield return StartCoroutine(Wait(PageNames.StaticPage, () => GameObject.Find(PageNames.StaticPage) != null));
+        if (!failed)
+            Autoplay.Log("page " + PageNames.StaticPage);
+    }
+
+    // As the jump button does.
+    IEnumerator OpenDebugPage(System.Action<DebugDataScreen> found)
+    {
+        SceneSwitcher.GetSceneSwitcher().SwitchScene(GameController.DebugScene, GameController.DefaultMessage, "");
+        DebugDataScreen page = null;
+        yield return StartCoroutine(Wait("DebugDataPage", () =>
+            (page = (DebugDataScreen)Object.FindObjectOfType(typeof(DebugDataScreen))) != null && page.levelRows != null));
+        if (failed)
+            yield break;
+        Autoplay.Log("page DebugDataPage");
+        found(page);
+    }
+
+    static void Press(DebugDataScreen page, string button)
+    {
+        AutoplayQuest.Click(page.transform.Find(button).gameObject);
+    }
+
+    static string Label(GameObject label)
+    {
+        return label.GetComponent<UILabelWidget>().text;
+    }
+
+    static void LogState(GameController manager)
+    {
+        Autoplay.Log("state new=" + manager.isNewGame + " level=" + manager.level + " experience=" + manager.experience
+            + " progress=" + manager.stageProgress);
+    }
+
+    static IEnumerator Rest(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            yield return null;
+    }
+
+    static T Opened<T>(string page) where T : Component
+    {
+        GameObject found = GameObject.Find(page);
+        return found != null ? found.GetComponent<T>() : null;
+    }
+
+    IEnumerator Wait(string page, System.Func<bool> open, float limit = Autoplay.StepLimit)
+    {
+        float start = Time.time;
+        while (!open())
+        {
+            if (Time.time - start > limit)
+            {
+                failed = true;
+                Autoplay.Log("failed at page " + page + ", waiting for " + page);
+                yield break;
+            }
+            yield return null;
+        }
+    }
+}

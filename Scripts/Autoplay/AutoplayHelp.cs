@@ -1,0 +1,116 @@
+using System.Collections;
+using KestoEngine;
+
+// The scenario "help": home, the help menu, topic 1 and through its scroll stops, back to the
+// menu with the cursor on topic 1, the first-play row under the cursor, then home.
+public class AutoplayHelp : MonoBehaviour
+{
+    public bool failed;
+
+    public IEnumerator Help()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(Wait(HomeScene.PageName, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(home.menuEntry5);
+
+        HelpMenuScreen menu = null;
+        yield return StartCoroutine(Wait(HelpScene.MenuPageName, () =>
+            (menu = Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HelpScene.MenuPageName + " rows=" + menu.cursorEntries.Count);
+        // A topic's key is its row index: the table's picture numbers must be 0 .. n-1 in order.
+        var keys = new System.Text.StringBuilder();
+        foreach (HelpPageData row in menu.topicRows)
+            keys.Append(keys.Length > 0 ? " " : "").Append(row.pictureId);
+        Autoplay.Log("help keys=" + keys);
+        yield return null;
+        AutoplayQuest.Click(menu.cursorEntries[1]);
+
+        HelpPageScreen topic = null;
+        yield return StartCoroutine(Wait(HelpScene.TopicPageName, () =>
+            (topic = Opened<HelpPageScreen>(HelpScene.TopicPageName)) != null && topic.state == HelpPageState.Ready));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HelpScene.TopicPageName + " stops=" + (topic.cursorEntries.Count - 1));
+        for (int stop = 1; stop < topic.cursorEntries.Count - 1; ++stop)
+        {
+            yield return StartCoroutine(Rest(10));
+            MenuDial.cursorIndex = stop;
+        }
+        yield return StartCoroutine(Rest(AutoplayQuest.RestFrames));
+        AutoplayQuest.Capture("help-page.png");
+        yield return null;
+        MenuDial.cursorIndex = topic.cursorEntries.Count - 1;
+        yield return null;
+        AutoplayQuest.Click(topic.confirmButton);
+
+        // Wait for the new menu object: the page is made again on every entry.
+        yield return StartCoroutine(Wait(HelpScene.MenuPageName, () =>
+            (menu = Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HelpScene.MenuPageName + " cursor=" + MenuDial.cursorIndex);
+        yield return StartCoroutine(Rest(AutoplayQuest.RestFrames));
+        AutoplayQuest.Capture("help-menu.png");
+        yield return null;
+        MenuDial.cursorIndex = menu.cursorEntries.Count - 2;
+        yield return null;
+        Autoplay.Log("help confirm=" + menu.confirmButton.GetComponent<UIMessageOnEvent>().messageName);
+
+        // The first-play row through the confirm button: the overlay closes, then the introduction.
+        AutoplayQuest.Click(menu.confirmButton);
+        SceneSwitcher switcher = SceneSwitcher.GetSceneSwitcher();
+        yield return StartCoroutine(Wait(RoadNames.FirstPlayScene, () => switcher.currentScene == RoadNames.FirstPlayScene));
+        if (failed)
+            yield break;
+        Autoplay.Log("switched " + switcher.currentScene + "/" + switcher.currentMessage);
+        yield return StartCoroutine(Rest(10));
+        // Back in help as the introduction's end brings a returning player (the introduction
+        // itself comes with its own screen): the cursor from the history.
+        GameController.GetGameController().isReturning = true;
+        switcher.SwitchScene(PageNames.HelpScene, RoadNames.OpenDefault, "");
+        yield return StartCoroutine(Wait(HelpScene.MenuPageName, () =>
+            (menu = Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HelpScene.MenuPageName + " cursor=" + MenuDial.cursorIndex);
+
+        yield return null;
+        AutoplayQuest.Click(menu.cursorEntries[menu.cursorEntries.Count - 1]);
+        yield return StartCoroutine(Wait(HomeScene.PageName, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (!failed)
+            Autoplay.Log("page " + HomeScene.PageName);
+    }
+
+    static IEnumerator Rest(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            yield return null;
+    }
+
+    static T Opened<T>(string page) where T : Component
+    {
+        GameObject found = GameObject.Find(page);
+        return found != null ? found.GetComponent<T>() : null;
+    }
+
+    IEnumerator Wait(string page, System.Func<bool> open)
+    {
+        float start = Time.time;
+        while (!open())
+        {
+            if (Time.time - start > Autoplay.StepLimit)
+            {
+                failed = true;
+                Autoplay.Log("failed at page " + page + ", waiting for " + page);
+                yield break;
+            }
+            yield return null;
+        }
+    }
+}

@@ -1,0 +1,165 @@
+using System.Collections;
+using System.Collections.Generic;
+using KestoEngine;
+
+// The scenario "party": from home through the party, the member list of slot 1 (three sort
+// presses), mk0002's detail, its fusions and back, choose, arrange, then home, the collection,
+// its first creature's detail and back twice. It seeds its own save in Awake, clicks as the
+// event camera does, captures each page at rest and logs the saved party after choose and
+// after arrange.
+public class AutoplayParty : MonoBehaviour
+{
+    public const string SeedSaveResource = "Autoplay/PartySeedSave";
+    public const string Scenario = "party";
+
+    public bool failed;
+
+    void Awake()
+    {
+        if (System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY") != Scenario ||
+            SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
+            return;
+        TextAsset seed = Resources.Load(SeedSaveResource) as TextAsset;
+        if (seed == null)
+        {
+            Autoplay.Log("failed at seed, waiting for " + SeedSaveResource);
+            return;
+        }
+        // Through the game's own codec and store, as the game writes it.
+        string text = JsonCodec.Encode(JsonCodec.Decode(seed.text));
+        SaveFileStore.WriteFile(GameSettings.saveName, SaveFileStore.Encrypt(SaveData.EncodeText(text)), StorageFolder.Persistent);
+    }
+
+    static T Opened<T>(string page) where T : Component
+    {
+        GameObject found = GameObject.Find(page);
+        return found != null ? found.GetComponent<T>() : null;
+    }
+
+    IEnumerator Wait(string page, string shot, System.Func<bool> open)
+    {
+        float start = Time.time;
+        while (!open())
+        {
+            if (Time.time - start > Autoplay.StepLimit)
+            {
+                failed = true;
+                Autoplay.Log("failed at page " + page + ", waiting for " + page);
+                yield break;
+            }
+            yield return null;
+        }
+        Autoplay.Log("page " + page);
+        if (shot == null)
+            yield break;
+        for (int i = 0; i < AutoplayQuest.RestFrames; ++i)
+            yield return null;
+        AutoplayQuest.Capture(shot);
+        yield return null;
+    }
+
+    static void LogSavedParty()
+    {
+        byte[] bytes = SaveFileStore.ReadFile(GameSettings.saveName, StorageFolder.Persistent);
+        var root = (Dictionary<string, object>)JsonCodec.Decode(SaveData.DecodeText(SaveFileStore.Decrypt(bytes)));
+        var names = new List<string>();
+        foreach (object name in (List<object>)root["party"])
+            names.Add((string)name);
+        Autoplay.Log("party " + string.Join(",", names.ToArray()));
+    }
+
+    public IEnumerator Run()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(home.menuEntry3);
+
+        PartyScreen party = null;
+        yield return StartCoroutine(Wait(PartyScene.PartyPage, "party.png", () =>
+            (party = Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(party.entries[1]);
+
+        MemberSelectScreen members = null;
+        yield return StartCoroutine(Wait(PartyScene.MemberSelectPage, null, () =>
+            (members = Opened<MemberSelectScreen>(PartyScene.MemberSelectPage)) != null && members.state == MemberSelectState.Ready));
+        if (failed)
+            yield break;
+        for (int i = 0; i < 3; ++i)
+        {
+            AutoplayQuest.Click(members.sortEntry);
+            Autoplay.Log("sort " + (int)members.sortMode);
+            yield return null;
+        }
+        yield return StartCoroutine(Wait(PartyScene.MemberSelectPage, "members.png", () => true));
+        GameObject row = members.entries.Find(e => e.name.EndsWith("mk0002"));
+        AutoplayQuest.Click(row);
+
+        CreatureDetailScreen detail = null;
+        yield return StartCoroutine(Wait(PartyScene.CreatureDetailPage, "detail.png", () =>
+            (detail = Opened<CreatureDetailScreen>(PartyScene.CreatureDetailPage)) != null && detail.state == CreatureDetailState.Ready));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(GameObject.Find(PartyNames.FusionsEntry));
+
+        FusionListScreen fusions = null;
+        yield return StartCoroutine(Wait(PartyScene.FusionListPage, "fusion-list.png", () =>
+            (fusions = Opened<FusionListScreen>(PartyScene.FusionListPage)) != null && fusions.entries.Count > 0));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(fusions.backEntry);
+
+        yield return StartCoroutine(Wait(PartyScene.CreatureDetailPage, null, () =>
+            (detail = Opened<CreatureDetailScreen>(PartyScene.CreatureDetailPage)) != null && detail.state == CreatureDetailState.Ready && !detail.leaving));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(GameObject.Find(PartyNames.ChooseEntry));
+
+        yield return StartCoroutine(Wait(PartyScene.PartyPage, null, () =>
+            (party = Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready && !party.leaving));
+        if (failed)
+            yield break;
+        LogSavedParty();
+        AutoplayQuest.Click(GameObject.Find(PartyNames.ArrangeEntry));
+
+        yield return StartCoroutine(Wait(PartyScene.PartyPage, "arranged.png", () =>
+            (party = Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready && !party.leaving));
+        if (failed)
+            yield break;
+        LogSavedParty();
+        AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
+
+        yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(home.menuEntry4);
+
+        CollectionListScreen list = null;
+        yield return StartCoroutine(Wait(BrowseScene.CollectionListPage, "collection.png", () =>
+            (list = Opened<CollectionListScreen>(BrowseScene.CollectionListPage)) != null && list.state == CollectionListState.Ready));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(list.cursorEntries[0]);
+
+        CollectionDetailScreen shown = null;
+        yield return StartCoroutine(Wait(BrowseScene.CollectionDetailPage, "collection-detail.png", () =>
+            (shown = Opened<CollectionDetailScreen>(BrowseScene.CollectionDetailPage)) != null && shown.state == CollectionDetailState.Ready));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
+
+        yield return StartCoroutine(Wait(BrowseScene.CollectionListPage, null, () =>
+            (list = Opened<CollectionListScreen>(BrowseScene.CollectionListPage)) != null && list.state == CollectionListState.Ready && !list.busy));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
+
+        yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+    }
+}

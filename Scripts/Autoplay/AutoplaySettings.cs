@@ -1,0 +1,88 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.Globalization;
+using KestoEngine;
+
+// The scenario "settings": home, the settings page, the effects entry adjusted to level 2 by
+// the dial, confirmed and saved, then the exit back home.
+public class AutoplaySettings : MonoBehaviour
+{
+    public bool failed;
+
+    public IEnumerator Settings()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(Wait(HomeScene.PageName, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(home.menuEntry6);
+
+        SoundSettingsScreen settings = null;
+        yield return StartCoroutine(Wait(SettingsScene.PageName, () =>
+            (settings = Opened<SoundSettingsScreen>(SettingsScene.PageName)) != null && settings.state == SoundSettingsState.ChoosingEntry));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + SettingsScene.PageName);
+        yield return StartCoroutine(Rest());
+        AutoplayQuest.Capture("settings.png");
+        yield return null;
+
+        AutoplayQuest.Click(settings.volumeEntry2);
+        yield return null;
+        MenuDial.cursorIndex = 2;
+        yield return StartCoroutine(Rest());
+        AutoplayQuest.Capture("settings-adjust.png");
+        yield return null;
+        AutoplayQuest.Click(settings.confirmButton);
+        yield return null;
+        LogSavedVolumes();
+
+        AutoplayQuest.Click(settings.exitEntry);
+        yield return StartCoroutine(Wait(HomeScene.PageName, () =>
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (!failed)
+            Autoplay.Log("page " + HomeScene.PageName);
+    }
+
+    // The volumes as the save file holds them.
+    static void LogSavedVolumes()
+    {
+        byte[] bytes = SaveFileStore.ReadFile(SaveData.SaveName, StorageFolder.Persistent);
+        var tree = (Dictionary<string, object>)JsonCodec.Decode(SaveData.DecodeText(SaveFileStore.Decrypt(bytes)));
+        Autoplay.Log("volumes music=" + Text(tree[SaveData.MusicVolumeKey]) + " effect=" + Text(tree[SaveData.EffectVolumeKey])
+            + " voice=" + Text(tree[SaveData.VoiceVolumeKey]));
+    }
+
+    static string Text(object value)
+    {
+        return SaveData.ToSingle(value).ToString(CultureInfo.InvariantCulture);
+    }
+
+    static IEnumerator Rest()
+    {
+        for (int i = 0; i < AutoplayQuest.RestFrames; ++i)
+            yield return null;
+    }
+
+    static T Opened<T>(string page) where T : Component
+    {
+        GameObject found = GameObject.Find(page);
+        return found != null ? found.GetComponent<T>() : null;
+    }
+
+    IEnumerator Wait(string page, System.Func<bool> open)
+    {
+        float start = Time.time;
+        while (!open())
+        {
+            if (Time.time - start > Autoplay.StepLimit)
+            {
+                failed = true;
+                Autoplay.Log("failed at page " + page + ", waiting for " + page);
+                yield break;
+            }
+            yield return null;
+        }
+    }
+}

@@ -1,0 +1,105 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.Globalization;
+using KestoEngine;
+
+// The driver's new game after the logo: the thirteen introduction pages, the starter's picture
+// revealed in the viewer, back to the home menu, and the save as the game wrote it.
+public class AutoplayViewer : MonoBehaviour
+{
+    public bool failed;
+
+    public IEnumerator NewGame()
+    {
+        AutoplayQuest quest = GetComponent<AutoplayQuest>();
+        IntroScreen intro = null;
+        yield return StartCoroutine(WaitFor("page " + FirstPlayScene.PageName, 20f, () =>
+            (intro = Find<IntroScreen>(FirstPlayScene.PageName)) != null && !intro.busy && intro.nextButton.activeSelf));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + FirstPlayScene.PageName);
+        for (int page = 1; page <= 13; ++page)
+        {
+            AutoplayQuest.Click(intro.nextButton);
+            if (page == 13)
+                break;
+            yield return StartCoroutine(WaitFor("intro " + page, 10f, () => intro.step == page && !intro.busy && intro.nextButton.activeSelf));
+            if (failed)
+                yield break;
+            Autoplay.Log("intro " + page);
+            if (page == 1 || page == 6 || page == 12)
+                yield return StartCoroutine(Rest("intro-" + page + ".png"));
+        }
+
+        CreatureViewerScreen viewer = null;
+        yield return StartCoroutine(WaitFor("viewer", 10f, () =>
+            (viewer = Find<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.model != null));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + ViewerScene.PageName + " " + viewer.creatureName + " picture=" + viewer.IsPictureModel);
+        float start = Time.time;
+        yield return StartCoroutine(WaitFor("reveal", 10f, () => viewer.backEntry.activeSelf));
+        if (failed)
+            yield break;
+        Autoplay.Log("reveal " + (Time.time - start).ToString("0.0", CultureInfo.InvariantCulture));
+        yield return StartCoroutine(Rest("viewer-picture.png"));
+        AutoplayQuest.Click(viewer.backEntry);
+
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(WaitFor("home", 10f, () =>
+            (home = Find<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HomeScene.PageName);
+        LogSave();
+    }
+
+    // The save file as the game wrote it, through its own store and codec.
+    public static void LogSave()
+    {
+        byte[] bytes = SaveFileStore.ReadFile(GameSettings.saveName, StorageFolder.Persistent);
+        var root = (Dictionary<string, object>)JsonCodec.Decode(SaveData.DecodeText(SaveFileStore.Decrypt(bytes)));
+        Autoplay.Log("save level=" + root[SaveData.LevelKey] + " experience=" + root[SaveData.ExperienceKey]
+            + " progress=" + root[SaveData.StageProgressKey] + " party=" + Names(root[SaveData.PartyKey])
+            + " owned=" + Names(root[SaveData.OwnedKey]) + " obtained=" + Names(root[SaveData.ObtainedKey])
+            + " partners=" + Names(root[SaveData.PartnersKey]));
+    }
+
+    static string Names(object list)
+    {
+        var names = new List<string>();
+        foreach (object o in (List<object>)list)
+            if (!string.IsNullOrEmpty((string)o))
+                names.Add((string)o);
+        return string.Join(",", names.ToArray());
+    }
+
+    static T Find<T>(string page) where T : Component
+    {
+        GameObject found = GameObject.Find(page);
+        return found != null ? found.GetComponent<T>() : null;
+    }
+
+    IEnumerator Rest(string shot)
+    {
+        for (int i = 0; i < AutoplayQuest.RestFrames; ++i)
+            yield return null;
+        AutoplayQuest.Capture(shot);
+        yield return null;
+    }
+
+    IEnumerator WaitFor(string step, float limit, System.Func<bool> ready)
+    {
+        float start = Time.time;
+        while (!ready())
+        {
+            if (Time.time - start > limit)
+            {
+                failed = true;
+                Autoplay.Log("failed at " + step + ", waiting for " + step);
+                yield break;
+            }
+            yield return null;
+        }
+    }
+}

@@ -1,0 +1,82 @@
+using System.Globalization;
+using KestoEngine;
+
+// The debug read-out of heap, system memory and frame rate, drawn only in debug mode. Frames
+// are counted in the update: the GUI message comes once per GUI event.
+public class DebugHud : MonoBehaviour
+{
+    public const string HeapLabel = "heap ";
+    public const string SystemLabel = "  system ";
+    public const string RateLabel = "  fps ";
+    public const string UnitText = " MB";
+    public const string ClosingText = "";
+    public const string MemoryFormat = "0.0";
+    public const string RateFormat = "0";
+
+    public static DebugHud instance;
+
+    public float systemMemoryMB;
+    // The heap size is a 32-bit count: above 4 GB it wraps.
+    public float usedHeapMB;
+    public int frameCount;
+    public float elapsed;
+    public float framesPerSecond;
+
+    public static DebugHud GetInstance()
+    {
+        if (instance == null)
+            instance = (DebugHud)Object.FindObjectOfType(typeof(DebugHud));
+        return instance;
+    }
+
+    void Awake()
+    {
+        systemMemoryMB = SystemInfo.systemMemorySize;
+        Object.DontDestroyOnLoad(this);
+    }
+
+    void Update()
+    {
+        CountFrame();
+    }
+
+    void OnGUI()
+    {
+        Draw();
+    }
+
+    public void CountFrame()
+    {
+        elapsed += Time.deltaTime;
+        frameCount += 1;
+        if (elapsed >= 1.0f)
+        {
+            framesPerSecond = frameCount;
+            frameCount = 0;
+            elapsed = 0f;
+        }
+    }
+
+    public string ReadOut()
+    {
+        return HeapLabel + usedHeapMB.ToString(MemoryFormat, CultureInfo.InvariantCulture) + UnitText +
+            SystemLabel + systemMemoryMB.ToString(MemoryFormat, CultureInfo.InvariantCulture) + UnitText +
+            RateLabel + framesPerSecond.ToString(RateFormat, CultureInfo.InvariantCulture) + ClosingText;
+    }
+
+    public void Draw()
+    {
+        GameController manager = GameController.GetGameController();
+        if (manager == null || !manager.debugMode)
+            return;
+        usedHeapMB = Profiler.usedHeapSize / 1024f / 1024f;
+        string text = ReadOut();
+        GUILayout.BeginArea(new Rect(15, Screen.height / 2 - 30, Screen.width, Screen.height));
+        GUILayout.BeginVertical();
+        GUILayout.FlexibleSpace();
+        GUILayout.Label(text, GUILayout.Width(Screen.width));
+        GUILayout.FlexibleSpace();
+        GUILayout.EndVertical();
+        GUILayout.EndArea();
+    }
+}

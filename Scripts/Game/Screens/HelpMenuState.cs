@@ -1,0 +1,6 @@
+public enum HelpMenuState
+{
+    Idle = 0,
+    Opening = 1,
+    Ready = 2,
+}

@@ -1,0 +1,7 @@
+public enum SoundSettingsState
+{
+    Idle = 0,
+    Opening = 1,
+    ChoosingEntry = 2,
+    AdjustingLevel = 3,
+}
