@@ -39,6 +39,11 @@ public class Autoplay : MonoBehaviour
     {
         yield return StartCoroutine(GetComponent<AutoplayGameState>().Report());
         yield return StartCoroutine(LogSceneObjects());
+        if (failed)
+        {
+            Application.Quit();
+            yield break;
+        }
         if (scenario == "road")
             yield return StartCoroutine(Road());
         else if (scenario == "figures" || scenario == "touch")
@@ -65,9 +70,12 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(scenario == "jump" ? GetComponent<AutoplayDebug>().Jump() : GetComponent<AutoplayDebug>().Debug());
         else if (scenario == "new")
             yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
+        else if (scenario == AutoplayGame.Scenario)
+            yield return StartCoroutine(GetComponent<AutoplayGame>().Run());
         else
             Fail("start", "scenario " + scenario);
-        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed
+            && !GetComponent<AutoplayParty>().failed && !GetComponent<AutoplayGame>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

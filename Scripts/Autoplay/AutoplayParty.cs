@@ -133,6 +133,14 @@ public class AutoplayParty : MonoBehaviour
         LogSavedParty();
         AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
 
+        yield return StartCoroutine(Collection(null, false));
+    }
+
+    // From home through the collection list to a creature's detail (the first row, or the row of
+    // the named creature), optionally its picture in the viewer and back, then back twice to home.
+    public IEnumerator Collection(string creature, bool view)
+    {
+        HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
             (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
         if (failed)
@@ -144,13 +152,36 @@ public class AutoplayParty : MonoBehaviour
             (list = Opened<CollectionListScreen>(BrowseScene.CollectionListPage)) != null && list.state == CollectionListState.Ready));
         if (failed)
             yield break;
-        AutoplayQuest.Click(list.cursorEntries[0]);
+        int row = creature == null ? 0 : RowOf(list, creature);
+        if (row < 0)
+        {
+            failed = true;
+            Autoplay.Log("failed at page " + BrowseScene.CollectionListPage + ", waiting for " + creature);
+            yield break;
+        }
+        AutoplayQuest.Click(list.cursorEntries[row]);
 
         CollectionDetailScreen shown = null;
         yield return StartCoroutine(Wait(BrowseScene.CollectionDetailPage, "collection-detail.png", () =>
             (shown = Opened<CollectionDetailScreen>(BrowseScene.CollectionDetailPage)) != null && shown.state == CollectionDetailState.Ready));
         if (failed)
             yield break;
+        if (view)
+        {
+            Autoplay.Log("detail " + shown.record.id);
+            AutoplayQuest.Click(GameObject.Find(PartyNames.OptionEntry));
+            CreatureViewerScreen viewer = null;
+            yield return StartCoroutine(Wait(ViewerScene.PageName, "collection-view.png", () =>
+                (viewer = Opened<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.model != null && viewer.backEntry.activeSelf));
+            if (failed)
+                yield break;
+            Autoplay.Log("view " + viewer.creatureName + " picture=" + viewer.IsPictureModel);
+            AutoplayQuest.Click(viewer.backEntry);
+            yield return StartCoroutine(Wait(BrowseScene.CollectionDetailPage, null, () =>
+                (shown = Opened<CollectionDetailScreen>(BrowseScene.CollectionDetailPage)) != null && shown.state == CollectionDetailState.Ready && !shown.busy));
+            if (failed)
+                yield break;
+        }
         AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
 
         yield return StartCoroutine(Wait(BrowseScene.CollectionListPage, null, () =>
@@ -161,5 +192,20 @@ public class AutoplayParty : MonoBehaviour
 
         yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
             (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+    }
+
+    // The list's rows stand for the obtained creatures in table order; -1 when not obtained.
+    static int RowOf(CollectionListScreen list, string creature)
+    {
+        int row = 0;
+        foreach (MokritData record in list.creatureRows)
+        {
+            bool obtained = list.obtainedSorted.Exists(o => o.id == record.id);
+            if (record.id == creature)
+                return obtained ? row : -1;
+            if (obtained)
+                ++row;
+        }
+        return -1;
     }
 }

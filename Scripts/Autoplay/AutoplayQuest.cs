@@ -12,6 +12,8 @@ public class AutoplayQuest : MonoBehaviour
     public const string ClickEvent = "OnUiClick";
 
     public bool failed;
+    // When set, the file a capture is written to (the session numbers its captures).
+    public static System.Func<string, string> captureName;
 
     public static void Click(GameObject entry)
     {
@@ -20,6 +22,8 @@ public class AutoplayQuest : MonoBehaviour
 
     public static void Capture(string file)
     {
+        if (captureName != null)
+            file = captureName(file);
         Application.CaptureScreenshot(file);
         Autoplay.Log("captured " + file + " frame=" + Time.frameCount);
     }

@@ -4,12 +4,19 @@ using System.Globalization;
 using KestoEngine;
 
 // The scenario "settings": home, the settings page, the effects entry adjusted to level 2 by
-// the dial, confirmed and saved, then the exit back home.
+// the dial, confirmed and saved, then the exit back home. The session adjusts another entry to
+// another level the same way.
 public class AutoplaySettings : MonoBehaviour
 {
     public bool failed;
 
     public IEnumerator Settings()
+    {
+        return Settings(2, 2);
+    }
+
+    // Entry 1 music, 2 effects, 3 voice; level 0 to 5.
+    public IEnumerator Settings(int entry, int level)
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, () =>
@@ -28,9 +35,9 @@ public class AutoplaySettings : MonoBehaviour
         AutoplayQuest.Capture("settings.png");
         yield return null;
 
-        AutoplayQuest.Click(settings.volumeEntry2);
+        AutoplayQuest.Click(entry == 1 ? settings.volumeEntry1 : entry == 2 ? settings.volumeEntry2 : settings.volumeEntry3);
         yield return null;
-        MenuDial.cursorIndex = 2;
+        MenuDial.cursorIndex = level;
         yield return StartCoroutine(Rest());
         AutoplayQuest.Capture("settings-adjust.png");
         yield return null;

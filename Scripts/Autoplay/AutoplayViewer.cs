@@ -62,7 +62,13 @@ public class AutoplayViewer : MonoBehaviour
         Autoplay.Log("save level=" + root[SaveData.LevelKey] + " experience=" + root[SaveData.ExperienceKey]
             + " progress=" + root[SaveData.StageProgressKey] + " party=" + Names(root[SaveData.PartyKey])
             + " owned=" + Names(root[SaveData.OwnedKey]) + " obtained=" + Names(root[SaveData.ObtainedKey])
-            + " partners=" + Names(root[SaveData.PartnersKey]));
+            + " partners=" + Names(root[SaveData.PartnersKey]) + " volumes=" + Volume(root[SaveData.MusicVolumeKey])
+            + "," + Volume(root[SaveData.EffectVolumeKey]) + "," + Volume(root[SaveData.VoiceVolumeKey]));
+    }
+
+    static string Volume(object value)
+    {
+        return SaveData.ToSingle(value).ToString(CultureInfo.InvariantCulture);
     }
 
     static string Names(object list)

@@ -204,19 +204,25 @@ bool ContentPath(const std::string& relative, std::string& path)
     return true;
 }
 
-void ContentBuilder_TextResource(MonoString* resourcePath, MonoString* file)
+// The text of a content-relative file; false when it is outside the content folder or unreadable.
+bool ReadContentText(const std::string& relative, std::string& text)
 {
-    std::string path, name = ToStd(resourcePath), relative = ToStd(file);
-    if (name.empty() || !ContentPath(relative, path))
-        return RaiseArgument("TextResource: a path inside the content folder is needed: " + relative);
+    std::string path;
+    if (!ContentPath(relative, path))
+        return false;
     FILE* input = fopen(path.c_str(), "rb");
     if (input == nullptr)
-        return RaiseArgument("TextResource: cannot read " + path);
-    std::string text;
+        return false;
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof(buffer), input)) > 0;)
         text.append(buffer, n);
     fclose(input);
+    return true;
+}
+
+// A text asset under the resource path; a later one under the same path takes its place.
+void AddTextResource(std::string name, const std::string& text)
+{
     TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
     if (asset == nullptr)
         return RaiseArgument("TextResource: no text asset class");
@@ -225,7 +231,42 @@ void ContentBuilder_TextResource(MonoString* resourcePath, MonoString* file)
     asset->SetScriptUnchecked(EngineString(text.c_str(), text.size()));
     for (char& c : name)
         c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    for (auto& resource : s_TextResources)
+        if (resource.first == name)
+        {
+            resource.second = asset->GetInstanceID();
+            return;
+        }
     s_TextResources.push_back({ name, asset->GetInstanceID() });
+}
+
+void ContentBuilder_TextResource(MonoString* resourcePath, MonoString* file)
+{
+    std::string path, text, name = ToStd(resourcePath), relative = ToStd(file);
+    if (name.empty() || !ContentPath(relative, path))
+        return RaiseArgument("TextResource: a path inside the content folder is needed: " + relative);
+    if (!ReadContentText(relative, text))
+        return RaiseArgument("TextResource: cannot read " + path);
+    AddTextResource(name, text);
+}
+
+void ContentBuilder_TextResourceText(MonoString* resourcePath, MonoString* text)
+{
+    std::string name = ToStd(resourcePath);
+    if (name.empty() || text == nullptr)
+        return RaiseArgument("TextResource: a resource path and a text are needed");
+    AddTextResource(name, ToStd(text));
+}
+
+MonoString* ContentBuilder_ReadText(MonoString* file)
+{
+    std::string text, relative = ToStd(file);
+    if (!ReadContentText(relative, text))
+    {
+        RaiseArgument("ReadText: cannot read " + relative + " inside the content folder");
+        return nullptr;
+    }
+    return mono_string_new_len(mono_domain_get(), text.c_str(), (unsigned)text.size());
 }
 
 // An asset the content made (a texture, a material...) kept as a resource that
@@ -380,6 +421,8 @@ bool RegisterBuilderCalls()
     return RegisterInternalCall("ContentBuilder::Internal_BeginScene", (const void*)&ContentBuilder_BeginScene) &&
         RegisterInternalCall("ContentBuilder::Internal_GetOption", (const void*)&ContentBuilder_GetOption) &&
         RegisterInternalCall("ContentBuilder::Internal_TextResource", (const void*)&ContentBuilder_TextResource) &&
+        RegisterInternalCall("ContentBuilder::Internal_TextResourceText", (const void*)&ContentBuilder_TextResourceText) &&
+        RegisterInternalCall("ContentBuilder::Internal_ReadText", (const void*)&ContentBuilder_ReadText) &&
         RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles) &&
         RegisterInternalCall("ContentBuilder::Internal_Shader", (const void*)&ContentBuilder_Shader) &&
         RegisterInternalCall("ContentBuilder::Internal_Prefab", (const void*)&ContentBuilder_Prefab) &&

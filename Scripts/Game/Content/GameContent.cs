@@ -49,7 +49,9 @@ public static class GameContent
             driver.AddComponent<AutoplayHelp>();
             driver.AddComponent<AutoplayDebug>();
             driver.AddComponent<AutoplayViewer>();
+            driver.AddComponent<AutoplayGame>();
         }
+        VariantContent.Apply(content);
         ShowcaseContent.Build(content);
         InventoryContent.BuildLevel(content);
     }

@@ -9,6 +9,9 @@ using KestoEngine;
 public class DataTableLoader : MonoBehaviour
 {
     public const string MissingTableText = "DataTableLoader: a data table is missing";
+    // Logged before a malformed row's error goes on to the caller: the table and the row (1 is
+    // the first after the header).
+    public const string MalformedRowFormat = "DataTableLoader: row {1} of the table {0} is malformed";
 
     public static DataTableLoader instance;
     // The resource folder of the tables (a test fixture points it at tables of its own).
@@ -50,11 +53,20 @@ public class DataTableLoader : MonoBehaviour
             return false;
         }
         StringReader reader = new StringReader(asset.text);
+        int row = 0;
         try
         {
             reader.ReadLine();
             while (reader.Peek() > -1)
+            {
+                ++row;
                 handle(reader.ReadLine().Split(','));
+            }
+        }
+        catch (System.Exception)
+        {
+            Debug.Log(string.Format(CultureInfo.InvariantCulture, MalformedRowFormat, tableName, row));
+            throw;
         }
         finally
         {

@@ -117,10 +117,16 @@ namespace KestoEngineTests
             {
                 // mk0002 lacks its badge column; mk0003's stat is no number.
                 Table(GameNames.CreatureTable, "h\nmk0001,A,0,1,2,3,true\nmk0002,B,0,1,2,3\nmk0003,C,0,x,2,3,true\n");
+                LogProbe.Clear();
                 Check.Throws<IndexOutOfRangeException>(() => DataTableLoader.LoadMokritDataList());
+                // The failing row is named in the log, then the error goes on to the caller.
+                string second = string.Format(DataTableLoader.MalformedRowFormat, GameNames.CreatureTable, 2);
+                Check.Equal(1, LogProbe.Count(second));
                 Check.Equal("A", DataTableLoader.FindMokritData("mk0001").displayName);
                 Check.Throws<IndexOutOfRangeException>(() => DataTableLoader.FindMokritData("mk0002"));
                 Check.Throws<FormatException>(() => DataTableLoader.FindMokritData("mk0003"));
+                Check.Equal(2, LogProbe.Count(second));
+                Check.Equal(1, LogProbe.Count(string.Format(DataTableLoader.MalformedRowFormat, GameNames.CreatureTable, 3)));
                 // An empty line is a row of one empty column.
                 Table(GameNames.LevelTable, "h\n1,100\n\n2,300\n");
                 Check.Throws<FormatException>(() => DataTableLoader.LoadLevelList());

@@ -24,6 +24,18 @@ public sealed class ContentBuilder
         Internal_TextResource(path, file);
     }
 
+    // A text resource with the given text; it takes the place of one made before under the path.
+    public void TextResourceText(string path, string text)
+    {
+        Internal_TextResourceText(path, text);
+    }
+
+    // The text of a file of the content folder (a path relative to it).
+    public string ReadText(string file)
+    {
+        return Internal_ReadText(file);
+    }
+
     public void TextResources(string prefix, string folder)
     {
         foreach (string file in Internal_ListFiles(folder))
@@ -79,6 +91,12 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void Internal_TextResource(string path, string file);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_TextResourceText(string path, string text);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern string Internal_ReadText(string file);
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern string[] Internal_ListFiles(string folder);
