@@ -36,6 +36,7 @@ public class AutoplayGame : MonoBehaviour
                 (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
             if (!failed)
                 AutoplayViewer.LogSave();
+            LogLength();
             yield break;
         }
 
@@ -54,6 +55,13 @@ public class AutoplayGame : MonoBehaviour
             yield break;
         yield return StartCoroutine(Rest(HomeScene.PageName));
         AutoplayViewer.LogSave();
+        LogLength();
+    }
+
+    // The session's length in frames and game seconds (the benchmark reads it).
+    static void LogLength()
+    {
+        Autoplay.Log("session frames=" + Time.frameCount + " seconds=" + Time.time.ToString("0.0", CultureInfo.InvariantCulture));
     }
 
     string Numbered(string file)

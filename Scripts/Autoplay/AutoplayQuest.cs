@@ -34,10 +34,16 @@ public class AutoplayQuest : MonoBehaviour
             yield return null;
         Capture("logo.png");
         yield return null;
+        yield return StartCoroutine(ToBriefing(0));
+    }
 
+    // From the home menu through area 1's stage list (the stage on the given row) and its entry
+    // to the briefing.
+    public IEnumerator ToBriefing(int stageRow)
+    {
         HomeMenuScreen home = null;
         yield return StartCoroutine(OpenedPage(HomeScene.PageName, "home.png", () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
         if (failed)
             yield break;
         Click(home.menuEntry1);
@@ -54,7 +60,7 @@ public class AutoplayQuest : MonoBehaviour
             (stages = Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready));
         if (failed)
             yield break;
-        Click(stages.builtRows[0]);
+        Click(stages.builtRows[stageRow]);
 
         StageEntryScreen entry = null;
         yield return StartCoroutine(OpenedPage(QuestScene.StageEntryPage, "entry.png", () =>

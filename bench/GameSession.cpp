@@ -1,0 +1,121 @@
+// links:
+// The game sample's whole session (the driver's scenario game on fresh home folders, through
+// tools/run-game on the stepped clock at 30 frames a second) against the same player loop on an
+// empty scene of the game sample (its scripts, one camera, nothing else) for the same number of
+// frames. Prints each run's game seconds per wall-clock second and the ratio session / empty,
+// the best of three rounds.
+// Usage: bench_GameSession [build folder] (default: the folder above this program's).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+    const int kRounds = 3;
+    const double kFramesPerSecond = 30.0;
+
+    std::string BuildFolder(int argc, char** argv)
+    {
+        if (argc > 1)
+            return argv[1];
+        char path[4096];
+        ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+        if (n <= 0)
+            return "build";
+        path[n] = '\0';
+        std::string exe(path);
+        std::string bench = exe.substr(0, exe.rfind('/'));
+        return bench.substr(0, bench.rfind('/'));
+    }
+
+    double Seconds(const std::string& command)
+    {
+        auto start = std::chrono::steady_clock::now();
+        if (system(command.c_str()) != 0)
+            return -1.0;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // The session's frame count from the driver's "autoplay: session frames=N" line; 0 when absent.
+    int SessionFrames(const std::string& log)
+    {
+        std::ifstream input(log);
+        std::string line;
+        const std::string key = "autoplay: session frames=";
+        while (std::getline(input, line))
+        {
+            size_t at = line.find(key);
+            if (at != std::string::npos)
+                return atoi(line.c_str() + at + key.size());
+        }
+        return 0;
+    }
+
+    bool WriteEmptyContent(const std::string& folder)
+    {
+        std::ofstream out(folder + "/EmptyContent.cs");
+        out << "using KestoEngine;\n"
+               "public static class EmptyContent\n"
+               "{\n"
+               "    public static void Build(ContentBuilder content)\n"
+               "    {\n"
+               "        content.Settings.productName = \"Kesto Game Sample\";\n"
+               "        content.Settings.screenWidth = 640;\n"
+               "        content.Settings.screenHeight = 960;\n"
+               "        content.Scene(\"Main\");\n"
+               "        Camera camera = new GameObject(\"Camera\").AddComponent<Camera>();\n"
+               "        camera.clearFlags = CameraClearFlags.SolidColor;\n"
+               "        camera.backgroundColor = Color.black;\n"
+               "    }\n"
+               "}\n";
+        return out.good();
+    }
+}
+
+int main(int argc, char** argv)
+{
+    const std::string build = BuildFolder(argc, argv);
+    const std::string source = KESTO_SOURCE_DIR;
+    const std::string work = std::string(getenv("TMPDIR") != nullptr ? getenv("TMPDIR") : "/tmp") + "/kesto-bench-game-"
+        + std::to_string(getpid());
+    const std::string env = "KESTO_BUILD_DIR='" + build + "' ";
+    if (system(("mkdir -p '" + work + "/content'").c_str()) != 0 || !WriteEmptyContent(work + "/content"))
+        return fprintf(stderr, "bench_GameSession: cannot write %s\n", work.c_str()), 1;
+    // The game's scripts without their content description, which the empty content replaces.
+    const std::string empty = "cp -r '" + source + "/Scripts/Game' '" + work + "/scripts' && rm -rf '" + work + "/scripts/Content' && "
+        + env + "'" + source + "/tools/build-data' '" + work + "/empty' -scripts '" + work + "/scripts' -content '"
+        + work + "/content' > '" + work + "/build-data.txt' 2>&1";
+    if (system(empty.c_str()) != 0)
+        return fprintf(stderr, "bench_GameSession: the empty scene's data could not be built (%s/build-data.txt)\n", work.c_str()), 1;
+
+    double bestSession = 0.0, bestEmpty = 0.0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        const std::string folder = work + "/session";
+        double session = Seconds(env + "'" + source + "/tools/run-game' game '" + folder + "' > /dev/null 2>&1");
+        int frames = SessionFrames(folder + "/player.log");
+        if (session <= 0.0 || frames <= 0)
+            return fprintf(stderr, "bench_GameSession: the session did not finish (%s/player.log)\n", folder.c_str()), 1;
+        std::ostringstream baseline;
+        baseline << "mkdir -p '" << work << "/home' && HOME='" << work << "/home' XDG_DATA_HOME='" << work << "/home' XDG_CONFIG_HOME='"
+                 << work << "/home' XDG_CACHE_HOME='" << work << "/home' '" << build << "/KestoPlayer' -batchmode -datafolder '" << work
+                 << "/empty/Data' -steppedclock 30 -quitafterframes " << frames << " -logfile '" << work << "/empty.log' > /dev/null 2>&1";
+        double idle = Seconds(baseline.str());
+        if (idle <= 0.0)
+            return fprintf(stderr, "bench_GameSession: the empty scene did not run (%s/empty.log)\n", work.c_str()), 1;
+        const double game = frames / kFramesPerSecond;
+        if (game / session > bestSession)
+            bestSession = game / session;
+        if (game / idle > bestEmpty)
+            bestEmpty = game / idle;
+        printf("round %d: %d frames (%.1f game s), session %.2f s, empty %.2f s\n", round + 1, frames, game, session, idle);
+    }
+    printf("session: %.1f game s per s\nempty scene: %.1f game s per s\nratio session/empty: %.2f\n", bestSession, bestEmpty,
+        bestSession / bestEmpty);
+    system(("rm -rf '" + work + "'").c_str());
+    return 0;
+}
