@@ -47,10 +47,15 @@ public class AutoplayQuest : MonoBehaviour
         if (failed)
             yield break;
         Click(home.menuEntry1);
+        yield return StartCoroutine(FromAreaList(stageRow));
+    }
 
+    // From the area list (opening or open) through area 1's stage list to the briefing.
+    public IEnumerator FromAreaList(int stageRow)
+    {
         AreaListScreen areas = null;
         yield return StartCoroutine(OpenedPage(QuestScene.AreaListPage, "areas.png", () =>
-            (areas = Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.cursorEntries.Count > 0));
+            (areas = Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.cursorEntries.Count > 0 && !areas.busy));
         if (failed)
             yield break;
         Click(areas.builtRows[0]);
