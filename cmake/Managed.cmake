@@ -42,18 +42,29 @@ function(kesto_aot_module name)
   set_property(GLOBAL APPEND PROPERTY KESTO_AOT_MODULE_OBJECTS ${obj})
 endfunction()
 
-# The runtime's class libraries that the managed code uses, copied beside the assemblies.
+# The runtime's class libraries that the managed code uses, copied beside the assemblies
+# (sockets and web requests read the machine configuration: System.Configuration and System.Xml).
 set(classlibs)
-foreach(lib mscorlib System System.Core Mono.Security)
+foreach(lib mscorlib System System.Core Mono.Security System.Configuration System.Xml)
   set(dst ${KESTO_MANAGED_DIR}/${lib}.dll)
   add_custom_command(OUTPUT ${dst}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KESTO_MONO_CLASSLIB_DIR}/${lib}.dll ${dst}
     DEPENDS ${KESTO_MONO_CLASSLIB_DIR}/${lib}.dll VERBATIM)
   list(APPEND classlibs ${dst})
 endforeach()
+# The runtime's machine configuration (web request kinds, connection limits), where the runtime
+# looks for it under the configuration folder the player names: the managed folder.
+find_file(KESTO_MONO_MACHINE_CONFIG machine.config PATHS /etc/mono/4.5 NO_DEFAULT_PATH)
+if(KESTO_MONO_MACHINE_CONFIG)
+  set(dst ${KESTO_MANAGED_DIR}/mono/4.5/machine.config)
+  add_custom_command(OUTPUT ${dst}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KESTO_MONO_MACHINE_CONFIG} ${dst}
+    DEPENDS ${KESTO_MONO_MACHINE_CONFIG} VERBATIM)
+  list(APPEND classlibs ${dst})
+endif()
 add_custom_target(KestoClassLibraries ALL DEPENDS ${classlibs})
 if(KESTO_AOT_CLASS_LIBRARIES)
-  foreach(lib mscorlib System System.Core Mono.Security)
+  foreach(lib mscorlib System System.Core Mono.Security System.Configuration System.Xml)
     kesto_aot_module(${lib} DLL ${KESTO_MANAGED_DIR}/${lib}.dll DEPENDS ${classlibs})
   endforeach()
 endif()

@@ -116,6 +116,10 @@ bool StartScriptingRuntime(const dynamic_array<EngineString>& assemblyDirectorie
     s_RootDomain = mono_jit_init_version(KESTO_ROOT_DOMAIN_NAME, KESTO_SCRIPTING_RUNTIME_VERSION);
     if (s_RootDomain == nullptr)
         return false;
+    // The class libraries' configuration (sockets, web requests) needs an application
+    // configuration file name; an embedded runtime has none. The file need not exist.
+    EngineString appConfig = assemblyDirectories[0] + "/Kesto.exe.config";
+    mono_domain_set_config(s_RootDomain, assemblyDirectories[0].c_str(), appConfig.c_str());
 
     {
         // Registering the main thread takes the collector's lock.

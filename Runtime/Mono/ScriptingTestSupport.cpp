@@ -148,7 +148,8 @@ static bool PrepareProjectFolder()
             command += " && cp '" + file + "' '" + copy + "'";
             sources += " '" + copy + "'";
         }
-        for (const char* file : { "KestoEngine.dll", "KestoEngine.dll.mdb", "mscorlib.dll", "System.dll", "System.Core.dll", "Mono.Security.dll" })
+        for (const char* file : { "KestoEngine.dll", "KestoEngine.dll.mdb", "mscorlib.dll", "System.dll", "System.Core.dll", "Mono.Security.dll",
+            "System.Configuration.dll", "System.Xml.dll" })
             command += " && ln -sf '" + GetManagedFolder() + "/" + file + "' '" + managed + "/" + file + "'";
         command += " && mcs -target:library -debug -nologo -warn:0 -out:'" + dll + ".tmp' -r:'" + GetManagedFolder() + "/KestoEngine.dll'"
             + sources + " && mv '" + dll + ".tmp.mdb' '" + dll + ".mdb' && mv '" + dll + ".tmp' '" + dll + "'";

@@ -47,6 +47,8 @@ public class Autoplay : MonoBehaviour
             Fixtures();
         else if (scenario == "frame" || scenario == "dial")
             yield return StartCoroutine(GetComponent<AutoplayScreens>().Run(scenario));
+        else if (scenario == "helpers")
+            yield return StartCoroutine(AutoplayHelpers.Run());
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
         if (!failed && !GetComponent<AutoplayQuest>().failed)

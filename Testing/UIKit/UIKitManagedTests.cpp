@@ -517,3 +517,9 @@ TEST_F(UIKit, GameHomeMenuScreenTests) { ScriptingTests::RunManagedTestClass("Ho
 TEST_F(UIKit, GameQuestListScreensTests) { ScriptingTests::RunManagedTestClass("QuestListScreensTests"); }
 TEST_F(UIKit, GameStageScreensTests) { ScriptingTests::RunManagedTestClass("StageScreensTests"); }
 TEST_F(UIKit, GameLogoScreenTests) { ScriptingTests::RunManagedTestClass("LogoScreenTests"); }
+// The battle's helpers: records, tap markers, the play-log upload, the result and fusion panels.
+TEST_F(UIKit, GameBattleRecordsTests) { ScriptingTests::RunManagedTestClass("BattleRecordsTests"); }
+TEST_F(UIKit, GameTapMarkerTests) { ScriptingTests::RunManagedTestClass("TapMarkerTests"); }
+TEST_F(UIKit, GamePlayLogUploaderTests) { ScriptingTests::RunManagedTestClass("PlayLogUploaderTests"); }
+TEST_F(UIKit, GameResultPanelTests) { ScriptingTests::RunManagedTestClass("ResultPanelTests"); }
+TEST_F(UIKit, GameFusionListPanelTests) { ScriptingTests::RunManagedTestClass("FusionListPanelTests"); }

@@ -223,6 +223,21 @@ void ContentBuilder_TextResource(MonoString* resourcePath, MonoString* file)
     s_TextResources.push_back({ name, asset->GetInstanceID() });
 }
 
+// An asset the content made (a texture, a material...) kept as a resource that
+// Resources.Load(path) finds, written with the text resources.
+void ContentBuilder_Resource(MonoString* resourcePath, MonoObject* asset)
+{
+    std::string name = ToStd(resourcePath);
+    Object* object = ScriptingObjectToObject<Object>(asset);
+    if (name.empty() || object == nullptr)
+        return RaiseArgument("Resource: a resource path and an asset are needed");
+    if (object->IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()) || object->IsDerivedFrom(Kesto::Component::GetClassIDStatic()))
+        return RaiseArgument("Resource: " + name + " is a game object or component; use Prefab");
+    for (char& c : name)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    s_TextResources.push_back({ name, object->GetInstanceID() });
+}
+
 // Prefabs: (lower-case resource path, root game object); their objects stay out of the scenes.
 std::vector<std::pair<std::string, int32_t>> s_Prefabs;
 
@@ -338,7 +353,8 @@ bool RegisterBuilderCalls()
         RegisterInternalCall("ContentBuilder::Internal_TextResource", (const void*)&ContentBuilder_TextResource) &&
         RegisterInternalCall("ContentBuilder::Internal_ListFiles", (const void*)&ContentBuilder_ListFiles) &&
         RegisterInternalCall("ContentBuilder::Internal_Shader", (const void*)&ContentBuilder_Shader) &&
-        RegisterInternalCall("ContentBuilder::Internal_Prefab", (const void*)&ContentBuilder_Prefab);
+        RegisterInternalCall("ContentBuilder::Internal_Prefab", (const void*)&ContentBuilder_Prefab) &&
+        RegisterInternalCall("ContentBuilder::Internal_Resource", (const void*)&ContentBuilder_Resource);
 }
 
 Object* MakeManager(int classID)

@@ -16,6 +16,7 @@ public static class GameContent
             content.TextResources(DataTableLoader.FixtureTableFolder, "Fixtures");
         GameStateContent.AddSettings(content);
         RoadContent.AddSettings(content);
+        BattleHelpersContent.AddSettings(content);
 
         content.Scene("Main");
         GameObject root = new GameObject(GameNames.UIRoot);
@@ -28,6 +29,7 @@ public static class GameContent
         new GameObject("DataTableLoader").AddComponent<DataTableLoader>();
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
+        BattleHelpersContent.Add(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");

@@ -12,6 +12,7 @@ public static class GameSettings
     public const string SaveNameKey = "saveName";
     public const string ReportUrlKey = "reportUrl";
     public const string ClipBundleUrlKey = "clipBundleUrl";
+    public const string ReportMethodKey = "reportMethod";
 
     public static string savePassPhrase = "kesto-sample-save";
     public static string saveSalt = "kesto-sample-salt";
@@ -19,6 +20,8 @@ public static class GameSettings
     // Network addresses are empty by default: nothing is contacted unless a build sets one.
     public static string reportUrl = "";
     public static string clipBundleUrl = "";
+    // The play-log request's method.
+    public static string reportMethod = "GET";
 
     static GameSettings()
     {
@@ -48,6 +51,7 @@ public static class GameSettings
                     case SaveNameKey: saveName = value; break;
                     case ReportUrlKey: reportUrl = value; break;
                     case ClipBundleUrlKey: clipBundleUrl = value; break;
+                    case ReportMethodKey: reportMethod = value; break;
                 }
             }
         }

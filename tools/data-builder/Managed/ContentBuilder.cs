@@ -47,6 +47,13 @@ public sealed class ContentBuilder
         Internal_Prefab(path, gameObject);
     }
 
+    // Keeps an asset the content made (a texture, a material...) as a resource that
+    // Resources.Load(path) finds. Game objects go through Prefab.
+    public void Resource(string path, KestoEngine.Object asset)
+    {
+        Internal_Resource(path, asset);
+    }
+
     // The value of -option NAME=VALUE, or null when the tool was not given it.
     public string Option(string name)
     {
@@ -70,4 +77,7 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void Internal_Prefab(string path, KestoEngine.GameObject gameObject);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_Resource(string path, KestoEngine.Object asset);
 }

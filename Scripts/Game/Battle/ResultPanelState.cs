@@ -1,0 +1,7 @@
+// The result panel's progress.
+public enum ResultPanelState
+{
+    Idle = 0,
+    CountingUp = 1,
+    Finished = 2,
+}
