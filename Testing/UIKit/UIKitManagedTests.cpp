@@ -330,6 +330,8 @@ protected:
         InstallComponentRequirementHooks();
         // The game's sound manager finds its copies by this user tag.
         RegisterTag(kFirstUserTag, "SoundManager");
+        // The battle counts its tap markers by this one.
+        RegisterTag(kFirstUserTag + 1, "TapMarker");
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
         // from the project folder; the same path gives the same assembly.
         std::string kit = ScriptingTests::GetProjectFolder() + "/Managed/Assembly-CSharp-firstpass.dll";
@@ -523,3 +525,5 @@ TEST_F(UIKit, GameTapMarkerTests) { ScriptingTests::RunManagedTestClass("TapMark
 TEST_F(UIKit, GamePlayLogUploaderTests) { ScriptingTests::RunManagedTestClass("PlayLogUploaderTests"); }
 TEST_F(UIKit, GameResultPanelTests) { ScriptingTests::RunManagedTestClass("ResultPanelTests"); }
 TEST_F(UIKit, GameFusionListPanelTests) { ScriptingTests::RunManagedTestClass("FusionListPanelTests"); }
+// The battle screen.
+TEST_F(UIKit, GameBattleScreenTests) { ScriptingTests::RunManagedTestClass("BattleScreenTests"); }

@@ -193,9 +193,10 @@ public partial class BattleScreen
         return (defender - attacker + 3) % 3 == 1 ? 1.2f : 0.8f;
     }
 
+    // Four in a hundred, in integers: a float 0.04 would make 1000 give 39.
     public int BombDamage()
     {
-        return (int)(partyStatus.amount * 0.04f);
+        return partyStatus.amount * 4 / 100;
     }
 
     public void TickTurnTimer()
