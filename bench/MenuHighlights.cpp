@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     MonoMethod* pictures = mono_class_get_method_from_name(klass, "Pictures", 2);
     if (setupPictures == nullptr || pictures == nullptr)
         return 1;
-    Call(setupPictures, nullptr);
+    CallBenchMethod(setupPictures, nullptr);
     dynamic_array<Object*> gameObjects(kMemTempAlloc);
     Object::FindAllDerivedObjectPointers(Kesto::GameObject::GetClassIDStatic(), &gameObjects, true);
     for (Object* object : gameObjects)
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
         {
             int count = pictureRounds;
             void* arguments[] = { &count, &which[i] };
-            MonoObject* seconds = Call(pictures, arguments);
+            MonoObject* seconds = CallBenchMethod(pictures, arguments);
             if (seconds == nullptr)
                 return 1;
             double& best = i == 0 ? first : second;

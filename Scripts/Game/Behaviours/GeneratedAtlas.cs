@@ -1,9 +1,11 @@
 using KestoEngine;
 
 // An atlas whose texture is made when it wakes: square cells of flat colour, one cell to a
-// sprite, in the order of the atlas's sprite list from the top-left, row by row.
+// sprite, in the order of the atlas's sprite list from the top-left, row by row. The atlas is
+// the one on this object, or `atlas` when set (a stored atlas that never wakes by itself).
 public class GeneratedAtlas : MonoBehaviour
 {
+    public UISpriteAtlas atlas;
     public Shader shader;
     public int textureSize = 256;
     public int cellSize = 32;
@@ -11,7 +13,8 @@ public class GeneratedAtlas : MonoBehaviour
 
     void Awake()
     {
-        UISpriteAtlas atlas = GetComponent<UISpriteAtlas>();
+        if (atlas == null)
+            atlas = GetComponent<UISpriteAtlas>();
         if (atlas == null || shader == null)
         {
             Debug.LogError("GeneratedAtlas: " + name + " needs an atlas and a shader");

@@ -2,8 +2,7 @@ using System.Collections.Generic;
 using KestoEngine;
 
 // The battle page's helper prefabs: the tap marker and its grid, the result panel with its
-// level-up window, the fusion panel with its card, list, row, overlay, icon and flash; and the
-// screen helper's icon frames and creature atlases that these dress their icons with.
+// level-up window, the fusion panel with its card, list, row, overlay, icon and flash.
 public static class BattleHelpersContent
 {
     static GameObject Child(GameObject parent, string name)
@@ -46,7 +45,6 @@ public static class BattleHelpersContent
 
     public static void Add(ContentBuilder content)
     {
-        AddIconResources(content);
         AddMarker(content);
         GameObject icon = Sprite(null, "CreatureIcon", "");
         icon.transform.localScale = new Vector3(64f, 64f, 1f);
@@ -72,19 +70,6 @@ public static class BattleHelpersContent
             texture.SetPixels(pixels);
             texture.Apply();
             content.Resource(name, texture);
-        }
-    }
-
-    // The screen helper's icon frames and the five creature atlases (no sprites yet).
-    static void AddIconResources(ContentBuilder content)
-    {
-        content.Prefab(ScreenHelper.IconFramePath, Sprite(null, "IconFrame", ""));
-        content.Prefab(ScreenHelper.SmallIconFramePath, Sprite(null, "SmallIconFrame", ""));
-        foreach (string atlas in ScreenHelper.AtlasNames)
-        {
-            var go = new GameObject(atlas);
-            go.AddComponent<UISpriteAtlas>();
-            content.Prefab(ScreenHelper.AtlasPathPrefix + atlas, go);
         }
     }
 

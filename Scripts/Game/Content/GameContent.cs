@@ -15,7 +15,6 @@ public static class GameContent
         if (content.Option("fixtures") == "1")
             content.TextResources(DataTableLoader.FixtureTableFolder, "Fixtures");
         GameStateContent.AddSettings(content);
-        RoadContent.AddSettings(content);
         BattleHelpersContent.AddSettings(content);
 
         content.Scene("Main");
@@ -107,6 +106,7 @@ public static class GameContent
         holder.AddComponent<PartyScene>();
         holder.AddComponent<FirstPlayScene>();
         holder.AddComponent<NamedValueHolder>();
+        holder.AddComponent<MotionTween>();
         Object.DestroyImmediate(holder);
     }
 }

@@ -1,8 +1,8 @@
 using KestoEngine;
 
 // The logo, the counter check object and the pages of the home menu and the quest screens:
-// the UI atlas they draw from, the creature atlas of the first pictures, the icon frames, the
-// logo and page prefabs with every field, child and entry their screens read.
+// their sprites in the UI atlas, the logo and page prefabs with every field, child and entry
+// their screens read.
 //
 // One unit is one pixel from the screen's centre, y up. The camera draws the panels' batches
 // farthest first: the logo and the counter check object have panels of their own at z 3, the
@@ -11,9 +11,7 @@ using KestoEngine;
 // 2 to 5, the overlay at 20.
 public static class RoadContent
 {
-    public const string AtlasShader = "Shaders/UIVertexColor.shader";
-
-    // The UI atlas: 16-pixel cells on a 128-pixel texture, one colour each.
+    // These screens' sprites in the UI atlas, one colour each.
     static readonly string[] UICells = {
         "logo1", "logo2", "bg", "btn", "btn_on", "star_empty", RoadNames.FilledStarSprite, "mark_empty",
         RoadNames.MarkSprite, "new", "clear", "slot_empty_0", "slot_empty_1", "slot_empty_2", RoadNames.EmptyReserveSprite, "reserve_locked",
@@ -36,49 +34,16 @@ public static class RoadContent
         new Color(0.7f, 0f, 0f), new Color(0.8f, 0f, 0f), new Color(0.9f, 0f, 0f), new Color(1f, 0f, 0f), new Color(0.8f, 0.6f, 0.3f),
         new Color(1f, 1f, 1f),
     };
-    // The creature atlas of the first pictures and icons.
-    static readonly string[] CreatureCells = { "mk0001_ico", "mk0001_sic", "mk0004_pic", "mk0004_ico", "mk0004_sic" };
-    static readonly Color[] CreatureColours = {
-        new Color(0.9f, 0.6f, 0.2f), new Color(0.9f, 0.6f, 0.2f), new Color(0.2f, 0.7f, 0.5f), new Color(0.2f, 0.7f, 0.5f), new Color(0.2f, 0.7f, 0.5f),
-    };
-
     static UISpriteAtlas uiAtlas;
 
-    public static void AddSettings(ContentBuilder content)
-    {
-        content.Shader(AtlasShader);
-    }
-
-    // Under the UI root: the atlas, the logo and the counter check object; then the prefabs.
+    // Under the UI root: the logo and the counter check object; then the prefabs.
     public static void AddObjects(ContentBuilder content)
     {
         GameObject uiRoot = GameObject.Find(GameNames.UIRoot);
         ScreenHelper helper = GameObject.Find("ScreenHelper").GetComponent<ScreenHelper>();
-        // The widgets below the root draw through its panel.
-        if (uiRoot.GetComponent<UIWidgetPanel>() == null)
-            uiRoot.AddComponent<UIWidgetPanel>();
-        // The UI atlas is stored beside the prefabs, which refer to it; a scene object paints it.
-        GameObject atlasObject = new GameObject("UIAtlas");
-        uiAtlas = MakeAtlas(atlasObject, UICells, null);
-        content.Prefab("UI/Atlas", atlasObject);
-        SampleAtlasPainter painter = Child(uiRoot, "UIAtlasPainter").AddComponent<SampleAtlasPainter>();
-        painter.atlas = uiAtlas;
-        painter.cellColours = UIColours;
-        GameObject creatures = new GameObject(ScreenHelper.AtlasNames[0]);
-        MakeAtlas(creatures, CreatureCells, CreatureColours);
-        content.Prefab(ScreenHelper.AtlasPathPrefix + ScreenHelper.AtlasNames[0], creatures);
-        content.Prefab(ScreenHelper.IconFramePath, Sprite(null, "IconFrame", "frame_0", 0f, 0f, 96f, 96f, 4));
-        content.Prefab(ScreenHelper.SmallIconFramePath, Sprite(null, "SmallIconFrame", "sframe_0", 0f, 0f, 48f, 48f, 4));
+        ScreenContent.AddUISprites(UICells, UIColours);
+        uiAtlas = ScreenContent.UIAtlas;
         helper.uiRoot = uiRoot;
-        // The event camera: taps reach the entries' colliders.
-        if (helper.uiCamera.GetComponent<UICamera>() == null)
-            helper.uiCamera.gameObject.AddComponent<UICamera>();
-        // The overlay: clear until a screen fades it, above everything.
-        UISpriteWidget cover = helper.overlay.AddComponent<UISpriteWidget>();
-        cover.atlas = uiAtlas;
-        cover.spriteName = "white";
-        cover.color = new Color(1f, 1f, 1f, 0f);
-        cover.depth = 20;
 
         // The logos: the first has a disabled alpha tween, so its hold runs the full 4 s.
         GameObject logo = Child(uiRoot, "Logo");
@@ -105,23 +70,6 @@ public static class RoadContent
         content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.StageListPage, StageListPage(content));
         content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.StageEntryPage, StageEntryPage());
         content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.BriefingPage, BriefingPage(content));
-    }
-
-    static UISpriteAtlas MakeAtlas(GameObject holder, string[] cells, Color[] colours)
-    {
-        UISpriteAtlas atlas = holder.AddComponent<UISpriteAtlas>();
-        for (int i = 0; i < cells.Length; ++i)
-        {
-            var s = new UISpriteAtlas.Sprite();
-            s.name = cells[i];
-            // A pixel in from each side, so that no neighbour bleeds in.
-            s.outerRect = new Rect((i % 8) * 16 + 1, (i / 8) * 16 + 1, 14, 14);
-            s.innerRect = s.outerRect;
-            atlas.spriteList.Add(s);
-        }
-        if (colours != null)
-            holder.AddComponent<SampleAtlasPainter>().cellColours = colours;
-        return atlas;
     }
 
     static GameObject Child(GameObject parent, string name)

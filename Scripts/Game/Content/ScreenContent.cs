@@ -2,10 +2,17 @@ using System.Collections.Generic;
 using KestoEngine;
 
 // The screen parts' look: the UI atlas over a generated texture, the confirm buttons, the overlay
-// and dimmer sprites, and the menu dial of each layout root with its zone and tracker prefabs.
+// and dimmer sprites, the icon frames, the creature atlases, and the menu dial of each layout
+// root with its zone and tracker prefabs.
+//
+// The UI atlas is a stored resource ("UI/Atlas") that the scene's widgets and the prefabs' refer
+// to alike; the scene object "UIAtlasPainter" makes its texture when the scene wakes. A screen's
+// content adds its own sprites with `AddUISprites` (a name already there keeps its colour).
 public static class ScreenContent
 {
     public const string UIAtlasName = "UIAtlas";
+    public const string UIAtlasPath = "UI/Atlas";
+    public const string ShaderPath = "Shaders/UIVertexColor.shader";
     public const string WhiteSprite = "white";
     public const string ConfirmSprite = "confirm";
     public const string ZonePrefabPath = "UI/DialZone";
@@ -30,6 +37,12 @@ public static class ScreenContent
         new KeyValuePair<string, Color>("dial001", new Color(0.9f, 0.4f, 0.2f, 1f)),
         new KeyValuePair<string, Color>("dial002", new Color(0.9f, 0.3f, 0.3f, 1f)),
     };
+
+    // The UI atlas, once Build has made it.
+    public static UISpriteAtlas UIAtlas { get { return s_UIAtlas; } }
+
+    static UISpriteAtlas s_UIAtlas;
+    static GeneratedAtlas s_UIPainter;
 
     public static void Build(ContentBuilder content, GameObject uiRoot, Camera uiCamera)
     {
@@ -72,34 +85,61 @@ public static class ScreenContent
 
     static Shader s_Shader;
 
+    // The atlas as a resource; its painter in the scene, under the UI root, on a texture with
+    // room for 256 cells.
     static UISpriteAtlas BuildAtlas(ContentBuilder content, GameObject uiRoot)
     {
-        s_Shader = content.Shader("Shaders/UIVertexColor.shader");
-        UISpriteAtlas atlas = MakeAtlas(UIAtlasName, new List<KeyValuePair<string, Color>>(Cells));
-        atlas.transform.parent = uiRoot.transform;
-        return atlas;
+        s_Shader = content.Shader(ShaderPath);
+        var go = new GameObject(UIAtlasName);
+        s_UIAtlas = go.AddComponent<UISpriteAtlas>();
+        var painter = new GameObject("UIAtlasPainter");
+        painter.transform.parent = uiRoot.transform;
+        painter.layer = uiRoot.layer;
+        s_UIPainter = painter.AddComponent<GeneratedAtlas>();
+        s_UIPainter.atlas = s_UIAtlas;
+        s_UIPainter.shader = s_Shader;
+        s_UIPainter.textureSize = 512;
+        foreach (KeyValuePair<string, Color> cell in Cells)
+            AddCell(s_UIAtlas, s_UIPainter, cell.Key, cell.Value);
+        content.Prefab(UIAtlasPath, go);
+        return s_UIAtlas;
     }
 
-    // An atlas of one generated cell per sprite.
+    // Adds sprites to the UI atlas, one cell each, in order.
+    public static void AddUISprites(string[] names, Color[] colors)
+    {
+        for (int i = 0; i < names.Length; ++i)
+            if (s_UIAtlas.spriteList.Find(sprite => sprite.name == names[i]) == null)
+                AddCell(s_UIAtlas, s_UIPainter, names[i], colors[i]);
+    }
+
+    static void AddCell(UISpriteAtlas atlas, GeneratedAtlas generated, string name, Color color)
+    {
+        int index = atlas.spriteList.Count;
+        if (index >= (generated.textureSize / generated.cellSize) * (generated.textureSize / generated.cellSize))
+            throw new System.InvalidOperationException("atlas " + atlas.name + " has no room for sprite " + name);
+        var sprite = new UISpriteAtlas.Sprite();
+        sprite.name = name;
+        // A pixel in from each edge, so sampling never reaches the neighbour cell.
+        Rect cell = generated.CellRect(index);
+        sprite.outerRect = new Rect(cell.x + 1, cell.y + 1, cell.width - 2, cell.height - 2);
+        sprite.innerRect = sprite.outerRect;
+        atlas.spriteList.Add(sprite);
+        var colors = new Color[index + 1];
+        System.Array.Copy(generated.cellColors, colors, index);
+        colors[index] = color;
+        generated.cellColors = colors;
+    }
+
+    // An atlas of one generated cell per sprite, made when it is instantiated.
     static UISpriteAtlas MakeAtlas(string name, List<KeyValuePair<string, Color>> cells)
     {
         var go = new GameObject(name);
         UISpriteAtlas atlas = go.AddComponent<UISpriteAtlas>();
         GeneratedAtlas generated = go.AddComponent<GeneratedAtlas>();
         generated.shader = s_Shader;
-        var colors = new Color[cells.Count];
-        for (int i = 0; i < cells.Count; ++i)
-        {
-            var sprite = new UISpriteAtlas.Sprite();
-            sprite.name = cells[i].Key;
-            // A pixel in from each edge, so sampling never reaches the neighbour cell.
-            Rect cell = generated.CellRect(i);
-            sprite.outerRect = new Rect(cell.x + 1, cell.y + 1, cell.width - 2, cell.height - 2);
-            sprite.innerRect = sprite.outerRect;
-            atlas.spriteList.Add(sprite);
-            colors[i] = cells[i].Value;
-        }
-        generated.cellColors = colors;
+        foreach (KeyValuePair<string, Color> cell in cells)
+            AddCell(atlas, generated, cell.Key, cell.Value);
         return atlas;
     }
 
