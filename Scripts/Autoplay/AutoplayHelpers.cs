@@ -39,7 +39,9 @@ public static class AutoplayHelpers
         GameObject layout = uiRoot.transform.Find(GameNames.LayoutRootB).gameObject;
         uiRoot.transform.Find(GameNames.LayoutRootA).gameObject.SetActive(false);
         layout.SetActive(true);
-        GameObject content = layout.transform.Find("Content").gameObject;
+        // Beside the content panel: the screens' own entries clear the panel while the check runs.
+        GameObject content = new GameObject("HelpersCheck");
+        LayoutUtil.AttachChild(layout, content);
 
         // A marker of stage 0's turn on its grid, tapped the next frame.
         GameObject gridObject = AddFrom(BattleResources.GridPrefab, content);
