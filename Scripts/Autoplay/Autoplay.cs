@@ -49,9 +49,11 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayScreens>().Run(scenario));
         else if (scenario == "helpers")
             yield return StartCoroutine(AutoplayHelpers.Run());
+        else if (scenario == "pause")
+            yield return StartCoroutine(GetComponent<AutoplayBattle>().Pause());
         else if (scenario != "new")
             Fail("start", "scenario " + scenario);
-        if (!failed && !GetComponent<AutoplayQuest>().failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplayBattle>().failed)
             Log("done " + scenario);
         Application.Quit();
     }
@@ -117,5 +119,7 @@ public class Autoplay : MonoBehaviour
             + " aspect=" + ScreenMetrics.aspect.ToString(CultureInfo.InvariantCulture));
         Log("code ABCD=" + CodeTable.FindName("ABCD"));
         yield return StartCoroutine(GetComponent<AutoplayQuest>().Road());
+        if (!GetComponent<AutoplayQuest>().failed)
+            yield return StartCoroutine(GetComponent<AutoplayBattle>().Road());
     }
 }

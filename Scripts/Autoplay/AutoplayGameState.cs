@@ -16,7 +16,7 @@ public class AutoplayGameState : MonoBehaviour
         string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
         if (string.IsNullOrEmpty(scenario))
             scenario = "road";
-        if ((scenario != "road" && scenario != "figures" && scenario != "touch" && scenario != "helpers") || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
+        if ((scenario != "road" && scenario != "figures" && scenario != "touch" && scenario != "helpers" && scenario != "pause") || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
             return;
         TextAsset seed = Resources.Load(SeedSaveResource) as TextAsset;
         if (seed == null)

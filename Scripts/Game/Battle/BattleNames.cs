@@ -39,7 +39,7 @@ public static class BattleNames
 
     // The shake event on the screen's parent; the party bar's anchor under it.
     public const string ShakeEvent = "Shake";
-    public const string AnchorHolder = "BattleAnchors";
+    public const string AnchorHolder = "BattlePage";
     public const string PartyBarAnchor = "PartyBarAnchor";
 
     // The start banner.

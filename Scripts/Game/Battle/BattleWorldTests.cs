@@ -96,10 +96,10 @@ namespace KestoEngineTests
             MotionTweenEvent shake = content.AddComponent<MotionTweenEvent>();
             shake.eventName = BattleNames.ShakeEvent;
             shake.playOnStart = false;
-            Child(Child(content, BattleNames.AnchorHolder), BattleNames.PartyBarAnchor).transform.localPosition = new Vector3(-200f, -300f, 0f);
             defeatLabel = Label(outer, BattleNames.DefeatLabel);
 
             page = Child(content, BattleScene.BattlePage);
+            Child(page, BattleNames.PartyBarAnchor).transform.localPosition = new Vector3(-200f, -300f, 0f);
             screen = page.AddComponent<BattleScreen>();
             prefabRoot = road.Make("Prefabs");
             prefabRoot.SetActive(false);

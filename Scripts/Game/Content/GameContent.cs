@@ -29,6 +29,7 @@ public static class GameContent
         GameStateContent.AddObjects();
         RoadContent.AddObjects(content);
         BattleHelpersContent.Add(content);
+        BattleContent.Add(content);
         if (content.Option("autoplay") != "0")
         {
             GameObject driver = new GameObject("Autoplay");
@@ -36,6 +37,7 @@ public static class GameContent
             driver.AddComponent<AutoplayScreens>();
             driver.AddComponent<Autoplay>();
             driver.AddComponent<AutoplayQuest>();
+            driver.AddComponent<AutoplayBattle>();
         }
     }
 
