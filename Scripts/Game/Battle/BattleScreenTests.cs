@@ -26,6 +26,7 @@ namespace KestoEngineTests
             };
             foreach (var c in cases)
                 Check.Equal(c.want, BattleScreen.ScaleTapDamage(c.d, c.v, c.m, c.e), c.why);
+            Check.Equal(256, BattleScreen.HeavyDamage(171), "a kind-1 marker: 171 x 1.5");
             float[,] triangle = { { 1f, 1.2f, 0.8f, 1f }, { 0.8f, 1f, 1.2f, 1f }, { 1.2f, 0.8f, 1f, 1f }, { 1f, 1f, 1f, 1f } };
             for (int a = 0; a < 4; ++a)
                 for (int b = 0; b < 4; ++b)
@@ -87,6 +88,59 @@ namespace KestoEngineTests
                 Check.True(s.enemyObjects[0].activeSelf);
                 Check.False(s.enemyObjects[1].activeSelf);
                 Check.True(s.battleHud.activeSelf);
+            }
+        }
+
+        public static void TestTheNextEnemyEntersAfterOneFalls()
+        {
+            using (var w = new BattleWorld())
+            {
+                w.Open("2");
+                BattleScreen s = w.screen;
+                s.sendPlayLog = true;
+                s.playLog.tapCount = 4;
+                w.Enemy.baseValue = 0;
+                w.Step();
+                Check.Equal(BattleState.EnemyDown, s.state, "not the last enemy");
+                Check.True(s.playLog.sent, "the play log goes once per enemy");
+                w.RunUntil(() => s.state == BattleState.Playing, 14.0, "the next enemy's turn");
+                Check.Equal(1, s.currentEnemy);
+                Check.False(s.enemyObjects[0].activeSelf);
+                Check.True(s.enemyObjects[1].activeSelf);
+                Check.Equal("wave2_1", Sprite(s.stageIcons[0]), "cleared");
+                Check.Equal("wave1_2", Sprite(s.stageIcons[1]), "current");
+                Check.Equal(0, s.playLog.tapCount, "reset for the next enemy");
+                Check.False(s.playLog.sent);
+                Check.Equal("t0", s.playLog.enemyKey);
+                Check.Same(1f, s.enemyBar.transform.localScale.x / s.enemyBarWidth, "the new enemy's full bar");
+                // The last enemy: the boss sprites and music.
+                s.currentEnemy = 3;
+                w.Enemy.baseValue = 0;
+                w.RunUntil(() => s.state == BattleState.Playing && s.currentEnemy == 4, 14.0, "the boss");
+                Check.Equal(BattleNames.CurrentBossSprite, Sprite(s.stageIcons[4]));
+                Check.Equal(BattleNames.BossWaveSprite, Sprite(s.waveIndicator.transform.GetChild(0).gameObject));
+                Check.Equal("m6", w.road.sound.musicSource.clip.name);
+            }
+        }
+
+        public static void TestTheBossPreviewRunsBeforeTheBanner()
+        {
+            using (var w = new BattleWorld())
+            {
+                BattleScreen s = w.screen;
+                s.showBossPreview = true;
+                s.Open("2");
+                Check.Equal(BattleState.Intro, s.state);
+                Check.True(s.bossWarning.activeSelf);
+                Check.False(s.battleHud.activeSelf, "the battle waits for the preview");
+                w.RunUntil(() => s.enemyObjects[4].activeSelf, 5.0, "the boss shows");
+                Check.False(s.enemyObjects[0].activeSelf);
+                w.RunUntil(() => s.state == BattleState.Starting, 5.0, "the banner");
+                Check.False(s.bossWarning.activeSelf);
+                Check.False(s.enemyObjects[4].activeSelf, "the boss hidden again");
+                Check.True(s.enemyObjects[0].activeSelf);
+                w.RunUntil(() => s.state == BattleState.Playing, 6.0, "the first turn");
+                Check.False(s.startBanner.activeSelf);
             }
         }
 

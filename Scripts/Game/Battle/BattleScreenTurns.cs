@@ -102,7 +102,7 @@ public partial class BattleScreen
             GameObject holder = m.transform.parent.gameObject;
             if (data.kind == 1)
             {
-                d = (int)(d * 1.5f);
+                d = HeavyDamage(d);
             }
             else if (data.kind == 2 && rating.multiplier > 0f)
             {
@@ -168,6 +168,12 @@ public partial class BattleScreen
         if (d <= 0)
             d = 1;
         return d;
+    }
+
+    // A kind-1 marker's damage: half as much again.
+    public static int HeavyDamage(int d)
+    {
+        return (int)(d * 1.5f);
     }
 
     public static int ComputeDamage(int attack, int defence)
