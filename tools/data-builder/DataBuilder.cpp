@@ -24,6 +24,8 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
@@ -319,6 +321,10 @@ MonoObject* ContentBuilder_Shader(MonoString* file)
         return nullptr;
     }
     shader->SetName(name.c_str());
+    // Parsed here too, so that materials the content makes with it know its properties and
+    // keep the textures and values set on them.
+    const EngineString script = shader->GetScript();
+    shader->SetScript(script, false);
     s_Shaders.push_back({ name, shader->GetInstanceID() });
     return ScriptingObjectOfObject(shader);
 }
@@ -389,9 +395,18 @@ bool WriteObjects(const std::string& name, const std::vector<TestObjectToWrite>&
     return true;
 }
 
+// A device that records calls: the content's shaders parse against it.
+RecordingGfxDevice& BuilderDevice()
+{
+    static RecordingGfxDevice device;
+    return device;
+}
+
 void InstallClasses()
 {
     PlayerStaticInitialize();
+    SetGfxDevice(&BuilderDevice());
+    ShaderLang::InstallShaderLangServices();
     InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
     InstallScriptClassImplementations();
     InstallShaderClassImplementation();

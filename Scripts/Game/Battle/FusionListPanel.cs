@@ -81,6 +81,12 @@ public class FusionListPanel : MonoBehaviour
         target.GetComponent<UILabelWidget>().text = text;
     }
 
+    // A row's name label: the first label among the row and those below it.
+    static void SetNameLabel(GameObject row, string text)
+    {
+        row.GetComponentInChildren<UILabelWidget>().text = text;
+    }
+
     public void Build(string creatureName)
     {
         isOpen = true;
@@ -114,7 +120,7 @@ public class FusionListPanel : MonoBehaviour
                 row.name = f.id;
                 MokritData result = DataTableLoader.FindMokritData(f.id);
                 result.displayName = result.displayName.Replace(DisplayNameFrom, DisplayNameTo);
-                SetLabel(row, result.displayName);
+                SetNameLabel(row, result.displayName);
                 SetLabel(row.transform.Find(NumberLabelName).gameObject, f.number.ToString());
                 GameObject holder = row.transform.Find(IconHolderName).gameObject;
                 GameObject icon = AddUnder(iconPrefab, holder);
@@ -158,7 +164,7 @@ public class FusionListPanel : MonoBehaviour
             soloRecord = DataTableLoader.FindObtainNote(creatureName);
             SetLabel(row.transform.Find(NumberLabelName).gameObject, soloRecord.number.ToString());
             row.name = soloRecord.id;
-            SetLabel(row, soloRecord.note);
+            SetNameLabel(row, soloRecord.note);
             row.GetComponent<UIMessageOnEvent>().messageTarget = gameObject;
         }
         UIMessageOnEvent close = closeButton.GetComponent<UIMessageOnEvent>();

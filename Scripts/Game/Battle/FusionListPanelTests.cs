@@ -97,8 +97,9 @@ namespace KestoEngineTests
                 GameObject content = Child(panel.listPrefab, "Content");
                 content.AddComponent<UIGridLayout>();
                 Child(content, "SampleRow");
-                panel.rowPrefab = Label(prefabs, "Row");
+                panel.rowPrefab = Child(prefabs, "Row");
                 panel.rowPrefab.AddComponent<UIMessageOnEvent>().messageName = FusionListPanel.RowMessage;
+                Label(panel.rowPrefab, "Name");
                 Label(panel.rowPrefab, FusionListPanel.NumberLabelName);
                 Child(panel.rowPrefab, FusionListPanel.IconHolderName);
                 Sprite(panel.rowPrefab, "Plate");
@@ -125,6 +126,7 @@ namespace KestoEngineTests
         }
 
         static string Text(GameObject go) { return go.GetComponent<UILabelWidget>().text; }
+        static GameObject Name(GameObject row) { return row.transform.Find("Name").gameObject; }
 
         public static void TestRowsIconsAndGreyedRows()
         {
@@ -142,7 +144,7 @@ namespace KestoEngineTests
                 Check.Equal("mk0030", rows[0].name);
                 Check.Equal("mk0005", rows[1].name);
                 Check.Equal("3", Text(rows[0].transform.Find(FusionListPanel.NumberLabelName).gameObject));
-                Check.Equal("F", Text(rows[0]));
+                Check.Equal("F", Text(Name(rows[0])), "the first label below the row");
                 // Icons: the creature's own, then one per ingredient left, each one width further.
                 var cases = new[] { new { row = 0, icons = 2 }, new { row = 1, icons = 3 } };
                 foreach (var c in cases)
@@ -163,8 +165,8 @@ namespace KestoEngineTests
                 Check.True(inert.messageTarget == null);
                 Check.Equal("", inert.messageName);
                 Check.True(rows[1].transform.Find("Plate").GetComponent<UISpriteWidget>().color == Color.gray);
-                Check.True(rows[1].GetComponent<UILabelWidget>().color == Color.gray);
-                Check.True(rows[0].GetComponent<UILabelWidget>().color != Color.gray);
+                Check.True(Name(rows[1]).GetComponent<UILabelWidget>().color == Color.gray);
+                Check.True(Name(rows[0]).GetComponent<UILabelWidget>().color != Color.gray);
                 GameObject background = f.panel.listRoot.transform.Find(FusionListPanel.BackgroundChildName).gameObject;
                 Check.True(background.transform.localScale == new Vector3(600f, 800f, 1f));
                 Check.Equal(FusionListPanel.ListBackgroundSprite, background.GetComponent<UISpriteWidget>().spriteName);
@@ -201,7 +203,7 @@ namespace KestoEngineTests
                 List<GameObject> rows = f.Rows();
                 Check.Equal(1, rows.Count);
                 Check.Equal("mk0031", rows[0].name);
-                Check.Equal("Found_in_area_2", Text(rows[0]));
+                Check.Equal("Found_in_area_2", Text(Name(rows[0])));
                 Check.Equal("7", Text(rows[0].transform.Find(FusionListPanel.NumberLabelName).gameObject));
                 Check.True(rows[0].GetComponent<UIMessageOnEvent>().messageTarget == f.panel.gameObject);
                 GameObject background = f.panel.listRoot.transform.Find(FusionListPanel.BackgroundChildName).gameObject;

@@ -16,6 +16,15 @@ public static class BattleHelpersContent
         return go;
     }
 
+    // A prefab placed under a screen at run time: the panel its widgets made for themselves while
+    // it was being put together goes, so the copies draw with the screen they join.
+    static void ChildPrefab(ContentBuilder content, string path, GameObject go)
+    {
+        foreach (UIWidgetPanel own in go.GetComponentsInChildren<UIWidgetPanel>())
+            Object.DestroyImmediate(own);
+        content.Prefab(path, go);
+    }
+
     static GameObject Sprite(GameObject parent, string name, string sprite)
     {
         GameObject go = parent == null ? new GameObject(name) : Child(parent, name);
@@ -48,10 +57,11 @@ public static class BattleHelpersContent
 
     public static void Add(ContentBuilder content)
     {
+        BattleLooks.Make(content);
         AddMarker(content);
         GameObject icon = Sprite(null, "CreatureIcon", "");
-        icon.transform.localScale = new Vector3(64f, 64f, 1f);
-        content.Prefab("Battle/CreatureIcon", icon);
+        BattleLooks.Sprite(icon, "", Vector3.zero, new Vector2(64f, 64f), 2);
+        ChildPrefab(content, "Battle/CreatureIcon", icon);
         AddResultPanel(content, icon);
         AddFusionPanel(content, icon);
         AddEffectTextures(content);
@@ -91,7 +101,7 @@ public static class BattleHelpersContent
             part.GetComponent<UISpriteWidget>().atlas = ScreenContent.UIAtlas;
             part.AddComponent<UISpriteFrameAnimation>();
         }
-        content.Prefab(BattleResources.MarkerPrefab, marker);
+        ChildPrefab(content, BattleResources.MarkerPrefab, marker);
         MarkerPrefab = marker;
         var grid = new GameObject("TapGrid");
         grid.AddComponent<TapGrid>();
@@ -107,25 +117,36 @@ public static class BattleHelpersContent
         popup.levelLabelA = Label(inner, "LevelA");
         popup.levelLabelB = Label(inner, "LevelB");
         popup.okButton = Button(inner, "OK");
-        content.Prefab("Battle/LevelUpWindow", window);
+        ChildPrefab(content, "Battle/LevelUpWindow", window);
 
         var go = new GameObject("ResultPanel");
+        go.AddComponent<UIWidgetPanel>();
         ResultPanel panel = go.AddComponent<ResultPanel>();
+        BattleLooks.Sprite(Child(go, "Plate"), "window", Vector3.zero, new Vector2(560f, 640f), 0);
         panel.headerSprite = Sprite(go, "Header", "header");
+        BattleLooks.Sprite(panel.headerSprite, "header", new Vector3(0f, 280f, 0f), new Vector2(560f, 80f), 1);
         panel.victoryPanelA = Child(go, "VictoryA");
         panel.victoryPanelB = Child(go, "VictoryB");
         panel.victoryPanelA.SetActive(false);
         panel.victoryPanelB.SetActive(false);
         panel.gauge = Sprite(panel.victoryPanelA, "Gauge", "gauge");
-        panel.gauge.transform.localScale = new Vector3(400f, 24f, 1f);
+        BattleLooks.Sprite(panel.gauge, "gauge", new Vector3(0f, 150f, 0f), new Vector2(400f, 24f), 2);
         panel.experienceLabel = Label(panel.victoryPanelA, "Experience");
+        BattleLooks.Label(panel.experienceLabel, "", new Vector3(0f, 90f, 0f), 3);
         panel.titleLabel = Label(panel.victoryPanelA, "Title");
+        BattleLooks.Label(panel.titleLabel, "", new Vector3(0f, 210f, 0f), 3);
         panel.toNextLabel = Label(panel.victoryPanelA, "ToNext");
+        BattleLooks.Label(panel.toNextLabel, "", new Vector3(0f, 40f, 0f), 3);
         panel.dropIconParent = Child(panel.victoryPanelB, "Drops");
+        panel.dropIconParent.transform.localPosition = new Vector3(-200f, -100f, 0f);
         panel.noDropObject = Label(panel.victoryPanelB, "NoDrop");
+        BattleLooks.Label(panel.noDropObject, "no drop", new Vector3(0f, -60f, 0f), 3);
         panel.departureIconParent = Child(panel.victoryPanelB, "Departures");
+        panel.departureIconParent.transform.localPosition = new Vector3(-200f, -160f, 0f);
         panel.noDepartureObject = Label(panel.victoryPanelB, "NoDeparture");
+        BattleLooks.Label(panel.noDepartureObject, "no departure", new Vector3(0f, -160f, 0f), 3);
         panel.nextButton = Button(go, "Next");
+        BattleLooks.Sprite(panel.nextButton, "button", new Vector3(0f, -260f, 0f), new Vector2(200f, 60f), 1);
         panel.defeatPanel = Child(go, "Defeat");
         panel.defeatPanel.SetActive(false);
         panel.defeatDepartureIconParent = Child(panel.defeatPanel, "Departures");
@@ -133,6 +154,7 @@ public static class BattleHelpersContent
         panel.defeatBackButton = Button(panel.defeatPanel, "Back");
         panel.defeatRetryButton = Button(panel.defeatPanel, "Retry");
         panel.debugLabel = Label(go, "Debug");
+        BattleLooks.Label(panel.debugLabel, "", new Vector3(0f, -300f, 0f), 3);
         panel.iconPrefab = icon;
         panel.levelUpPrefab = window;
         content.Prefab(BattleResources.ResultPrefab, go);
@@ -143,28 +165,32 @@ public static class BattleHelpersContent
     {
         GameObject card = Sprite(null, "FusionCard", "");
         card.transform.localScale = new Vector3(320f, 320f, 1f);
-        content.Prefab("Battle/FusionCard", card);
+        ChildPrefab(content, "Battle/FusionCard", card);
         var list = new GameObject("FusionList");
         list.AddComponent<UIScrollArea>();
         GameObject rows = Child(list, "Rows");
+        rows.transform.localPosition = new Vector3(0f, 300f, 0f);
         UIGridLayout grid = rows.AddComponent<UIGridLayout>();
         grid.axis = UIGridLayout.GridAxis.Vertical;
         grid.rowHeight = 120f;
         Child(rows, "SampleRow");
         content.Prefab("Battle/FusionList", list);
-        GameObject row = Label(null, "FusionRow");
+        var row = new GameObject("FusionRow");
         row.AddComponent<UIMessageOnEvent>().messageName = FusionListPanel.RowMessage;
-        row.AddComponent<BoxCollider>();
-        Sprite(row, "Plate", "row");
-        Label(row, FusionListPanel.NumberLabelName);
-        Child(row, FusionListPanel.IconHolderName);
-        content.Prefab("Battle/FusionRow", row);
+        row.AddComponent<BoxCollider>().size = new Vector3(520f, 100f, 0f);
+        // The name label first: the panel writes the first label below the row.
+        BattleLooks.Label(Label(row, "Name"), "", new Vector3(-100f, 24f, 0f), 3);
+        BattleLooks.Sprite(Sprite(row, "Plate", "row"), "row", Vector3.zero, new Vector2(520f, 100f), 1);
+        BattleLooks.Label(Label(row, FusionListPanel.NumberLabelName), "", new Vector3(200f, 24f, 0f), 3);
+        Child(row, FusionListPanel.IconHolderName).transform.localPosition = new Vector3(-200f, -18f, 0f);
+        ChildPrefab(content, "Battle/FusionRow", row);
         GameObject overlay = Sprite(null, "FusionOverlay", "overlay");
-        content.Prefab("Battle/FusionOverlay", overlay);
+        ChildPrefab(content, "Battle/FusionOverlay", overlay);
         GameObject flash = Sprite(null, "FusionFlash", "flash");
-        content.Prefab("Battle/FusionFlash", flash);
+        ChildPrefab(content, "Battle/FusionFlash", flash);
 
         var go = new GameObject("FusionPanel");
+        go.AddComponent<UIWidgetPanel>();
         // The cover first, so it is behind the rest.
         GameObject cover = Sprite(go, "Cover", "");
         cover.AddComponent<ScreenCover>();
@@ -172,8 +198,9 @@ public static class BattleHelpersContent
         panel.messageTarget = cover;
         panel.listRoot = Child(go, "List");
         GameObject background = Sprite(panel.listRoot, FusionListPanel.BackgroundChildName, FusionListPanel.ListBackgroundSprite);
-        background.transform.localScale = new Vector3(560f, 800f, 1f);
+        BattleLooks.Sprite(background, FusionListPanel.ListBackgroundSprite, Vector3.zero, new Vector2(560f, 800f), 0);
         panel.closeButton = Button(panel.listRoot, "Close");
+        BattleLooks.Sprite(panel.closeButton, "button", new Vector3(0f, -340f, 0f), new Vector2(160f, 56f), 1);
         panel.cardArea = Child(go, "Cards");
         panel.detailPanel = Child(go, "Detail");
         panel.detailPanel.SetActive(false);
