@@ -42,6 +42,21 @@ public static class AutoplayHelpers
         // Beside the content panel: the screens' own entries clear the panel while the check runs.
         GameObject content = new GameObject("HelpersCheck");
         LayoutUtil.AttachChild(layout, content);
+        // In front of the pages and the frame, over a black backdrop of its own panel: the check
+        // shows the helpers alone, whatever screen the game has opened behind them.
+        content.transform.localPosition = new Vector3(0f, 0f, -5f);
+        GameObject backdrop = new GameObject("Backdrop");
+        LayoutUtil.AttachChild(content, backdrop);
+        backdrop.transform.localPosition = new Vector3(0f, 0f, 1f);
+        backdrop.AddComponent<UIWidgetPanel>();
+        GameObject atlasObject = Resources.Load("UI/Atlas") as GameObject;
+        GameObject face = new GameObject("Face");
+        LayoutUtil.AttachChild(backdrop, face);
+        face.transform.localScale = new Vector3(640f, 960f, 1f);
+        UISpriteWidget black = face.AddComponent<UISpriteWidget>();
+        black.atlas = atlasObject != null ? atlasObject.GetComponent<UISpriteAtlas>() : null;
+        black.spriteName = "white";
+        black.color = Color.black;
 
         // A marker of stage 0's turn on its grid, tapped the next frame.
         GameObject gridObject = AddFrom(BattleResources.GridPrefab, content);
