@@ -319,6 +319,7 @@ namespace KestoEngineTests
                 Check.True(bar.GetComponent<UIColorTween>().enabled);
                 Check.Same(100f, bar.transform.localScale.x);
                 Check.True(s.gaugeFullSoundPlayed[0]);
+                Check.True(s.memberIcons[0].GetComponent<MotionTween>() != null, "the button pulses");
                 s.partyStatus.gauges[0] = 110f;
                 s.RefreshGauges();
                 Check.True(s.gaugeFullSoundPlayed[0], "still played: no second voice for one filling");
