@@ -144,6 +144,34 @@ namespace KestoEngineTests
             }
         }
 
+        public static void TestDebugModeFastForwardsTheBannerAndShowsTheStrengths()
+        {
+            var frames = new int[2];
+            for (int held = 0; held < 2; ++held)
+                using (var w = new BattleWorld())
+                {
+                    BattleScreen s = w.screen;
+                    w.Manager.debugMode = true;
+                    s.Open("0");
+                    UIKitInput.SetKey((int)KeyCode.Mouse0, held == 1);
+                    w.Step();
+                    Check.Equal(held == 1 ? 0 : 1, s.speedFactor, "a held touch outside the turn");
+                    while (s.state != BattleState.Playing && frames[held] < 300)
+                    {
+                        w.Step();
+                        ++frames[held];
+                    }
+                    w.Step();
+                    Check.Equal(1, s.speedFactor, "the first turn frame restores the speed");
+                    UIKitInput.SetKey((int)KeyCode.Mouse0, false);
+                    Check.True(s.partyDebugLabel.activeSelf);
+                    Check.Equal("10", s.partyDebugLabel.GetComponent<UILabelWidget>().text);
+                    Check.Equal("3", s.enemyDebugLabel.GetComponent<UILabelWidget>().text);
+                }
+            // The banner's waits (2.5 s of its 3.5 s) drop out; its tweens still run.
+            Check.True(frames[0] - frames[1] > 30, "banner frames " + frames[0] + " normally, " + frames[1] + " held");
+        }
+
         public static void TestTheDebugSwitchMakesOneHitEnemies()
         {
             using (var w = new BattleWorld())
