@@ -5,6 +5,9 @@ using KestoEngine;
 // level-up window, the fusion panel with its card, list, row, overlay, icon and flash.
 public static class BattleHelpersContent
 {
+    // The prefabs the battle page refers to.
+    public static GameObject MarkerPrefab, GridPrefab, ResultPrefab, FusionPrefab;
+
     static GameObject Child(GameObject parent, string name)
     {
         var go = new GameObject(name);
@@ -94,12 +97,17 @@ public static class BattleHelpersContent
         foreach (string name in new[] { TapMarker.FrameChildName, TapMarker.MarkChildName })
         {
             GameObject part = Sprite(marker, name, "");
+            // Over the battle page's parts and its enemy.
+            part.GetComponent<UISpriteWidget>().depth = name == TapMarker.MarkChildName ? 7 : 6;
+            part.GetComponent<UISpriteWidget>().atlas = ScreenContent.UIAtlas;
             part.AddComponent<UISpriteFrameAnimation>();
         }
         ChildPrefab(content, BattleResources.MarkerPrefab, marker);
+        MarkerPrefab = marker;
         var grid = new GameObject("TapGrid");
         grid.AddComponent<TapGrid>();
         content.Prefab(BattleResources.GridPrefab, grid);
+        GridPrefab = grid;
     }
 
     static void AddResultPanel(ContentBuilder content, GameObject icon)
@@ -151,6 +159,7 @@ public static class BattleHelpersContent
         panel.iconPrefab = icon;
         panel.levelUpPrefab = window;
         content.Prefab(BattleResources.ResultPrefab, go);
+        ResultPrefab = go;
     }
 
     static void AddFusionPanel(ContentBuilder content, GameObject icon)
@@ -230,5 +239,6 @@ public static class BattleHelpersContent
         panel.iconPrefab = icon;
         panel.flashObject = flash;
         content.Prefab(BattleResources.FusionPrefab, go);
+        FusionPrefab = go;
     }
 }
