@@ -12,7 +12,7 @@ public static class ViewerContent
     // stage's camera over the UI.
     public const int ScannerLayer = 14;
     public const int CreatureLayer = 15;
-    public const string ScannedCreature = AutoplayScan.ScannedCreature;
+    public const string ScannedCreature = "mk0002";
     public const string CoverTextureName = "cover";
     public const string MarkerTexturePath = "Scanner/MarkerTexture";
     public static readonly Color MarkerColor = new Color(1f, 0.5f, 0f, 1f);
