@@ -65,9 +65,12 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(scenario == "jump" ? GetComponent<AutoplayDebug>().Jump() : GetComponent<AutoplayDebug>().Debug());
         else if (scenario == "new")
             yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
+        else if (scenario == AutoplayScan.Scenario)
+            yield return StartCoroutine(GetComponent<AutoplayScan>().Run());
         else
             Fail("start", "scenario " + scenario);
-        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed
+            && !GetComponent<AutoplayScan>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

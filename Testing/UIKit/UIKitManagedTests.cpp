@@ -631,3 +631,4 @@ TEST_F(UIKit, GameIntroScreenTests) { ScriptingTests::RunManagedTestClass("Intro
 TEST_F(UIKit, GameCreatureViewerScreenTests) { ScriptingTests::RunManagedTestClass("CreatureViewerScreenTests"); }
 TEST_F(UIKit, GameTextJoinTests) { ScriptingTests::RunManagedTestClass("TextJoinTests"); }
 TEST_F(UIKit, GameCodeScannerTests) { ScriptingTests::RunManagedTestClass("CodeScannerTests"); }
+TEST_F(UIKit, GameGeneratedPartsTests) { ScriptingTests::RunManagedTestClass("GeneratedPartsTests"); }

@@ -49,6 +49,7 @@ public static class GameContent
             driver.AddComponent<AutoplayHelp>();
             driver.AddComponent<AutoplayDebug>();
             driver.AddComponent<AutoplayViewer>();
+            driver.AddComponent<AutoplayScan>();
         }
         ShowcaseContent.Build(content);
         InventoryContent.BuildLevel(content);
