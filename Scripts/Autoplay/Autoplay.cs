@@ -67,9 +67,12 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayBattle>().Pause());
         else if (scenario == "new")
             yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
+        else if (scenario == AutoplayScan.Scenario)
+            yield return StartCoroutine(GetComponent<AutoplayScan>().Run());
         else
             Fail("start", "scenario " + scenario);
-        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed && !GetComponent<AutoplayBattle>().failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed && !GetComponent<AutoplayBattle>().failed
+            && !GetComponent<AutoplayScan>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

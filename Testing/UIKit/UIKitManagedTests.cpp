@@ -635,3 +635,4 @@ TEST_F(UIKit, GameTextJoinTests) { ScriptingTests::RunManagedTestClass("TextJoin
 TEST_F(UIKit, GameCodeScannerTests) { ScriptingTests::RunManagedTestClass("CodeScannerTests"); }
 // The battle screen.
 TEST_F(UIKit, GameBattleScreenTests) { ScriptingTests::RunManagedTestClass("BattleScreenTests"); }
+TEST_F(UIKit, GameGeneratedPartsTests) { ScriptingTests::RunManagedTestClass("GeneratedPartsTests"); }

@@ -51,6 +51,7 @@ public static class GameContent
             driver.AddComponent<AutoplayDebug>();
             driver.AddComponent<AutoplayViewer>();
             driver.AddComponent<AutoplayBattle>();
+            driver.AddComponent<AutoplayScan>();
         }
         ShowcaseContent.Build(content);
         InventoryContent.BuildLevel(content);
