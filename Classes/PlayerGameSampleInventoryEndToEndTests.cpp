@@ -30,21 +30,13 @@ namespace
     std::string HomeFolder() { return ::testing::TempDir() + "game-sample-inventory-home"; }
     std::string Documents() { return HomeFolder() + "/data/Kesto/Documents"; }
 
-    struct Point
-    {
-        float x = 0.0f, y = 0.0f;
-    };
+    using Point = SamplePlayerPoint;
+    using Request = SamplePlayerRequest;
 
-    // The touch screen's points: half the pixels, from the top left.
     Point TouchPoint(const Point& pixels)
     {
-        return { pixels.x * 0.5f, (kScreenHeight - pixels.y) * 0.5f };
+        return SamplePlayerTouchPoint(pixels, kScreenHeight);
     }
-
-    struct Request
-    {
-        std::string gesture, name, to;
-    };
 
     struct Player
     {
@@ -58,38 +50,6 @@ namespace
     };
     Player s_Player;
 
-    // The driver's requests and points, in log order.
-    std::vector<Request> ReadRequests(const std::string& log, std::map<std::string, Point>& points)
-    {
-        std::vector<Request> requests;
-        std::istringstream lines(log);
-        std::string line;
-        const std::string prefix = "autoplay: ";
-        while (std::getline(lines, line))
-        {
-            if (line.compare(0, prefix.size(), prefix) != 0)
-                continue;
-            std::istringstream words(line.substr(prefix.size()));
-            std::string verb;
-            words >> verb;
-            if (verb == "point")
-            {
-                std::string name;
-                Point p;
-                if (words >> name >> p.x >> p.y)
-                    points[name] = p;
-            }
-            else if (verb == "tap" || verb == "hold" || verb == "drag")
-            {
-                Request r;
-                r.gesture = verb;
-                words >> r.name >> r.to;
-                requests.push_back(r);
-            }
-        }
-        return requests;
-    }
-
     void PlayTheUser(unsigned long long frame)
     {
         Player& p = s_Player;
@@ -97,7 +57,7 @@ namespace
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
         if (!p.busy)
         {
-            std::vector<Request> requests = ReadRequests(log, p.points);
+            std::vector<Request> requests = ReadSamplePlayerRequests(log, p.points);
             if (p.handled >= requests.size() || p.points.count(requests[p.handled].name) == 0)
                 return;
             p.current = requests[p.handled++];
@@ -148,16 +108,9 @@ namespace
         return 1;
     }
 
-    // Compares a capture with its reference through the image compare tool, with pixel checks.
     bool SameAsReference(const std::string& shot, const std::string& pixels)
     {
-        const char* source = getenv("KESTO_SOURCE_DIR");
-        if (source == nullptr)
-            return false;
-        const std::string root = source;
-        const std::string command = "'" + BuildFolder() + "/KestoImageCompare' '" + Documents() + "/" + shot + "' '" + root
-            + "/Testing/golden/game-" + shot + "' 4 " + pixels + " >&2";
-        return system(command.c_str()) == 0;
+        return SameAsGameGolden(BuildFolder(), Documents(), shot, pixels);
     }
 
     int CheckTheInventory()

@@ -349,8 +349,8 @@ TEST(PlayerNetworkEndToEnd, AClientJoinsAServerAndLeavesAndBothScriptsHearIt)
     const size_t joined = Find(run.serverLog, "network OnPlayerConnected player=1");
     const size_t left = Find(run.serverLog, "network OnPlayerDisconnected player=1");
     ASSERT_NE(std::string::npos, initialized) << run.serverLog;
-    ASSERT_NE(std::string::npos, joined) << run.serverLog;
-    ASSERT_NE(std::string::npos, left) << run.serverLog;
+    ASSERT_NE(std::string::npos, joined) << run.serverLog << "\nclient log:\n" << run.clientLog;
+    ASSERT_NE(std::string::npos, left) << run.serverLog << "\nclient log:\n" << run.clientLog;
     EXPECT_LT(initialized, joined);
     EXPECT_LT(joined, left);
     // The server's script started it, and counted its one connection when the client came in.

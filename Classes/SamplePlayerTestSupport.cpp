@@ -234,3 +234,50 @@ void SampleMainCameraPixel(const Vector3f& world, int& x, int& y)
     x = int(std::lround(320.0f + world.x * scale));
     y = int(std::lround(480.0f - world.y * scale));
 }
+
+std::vector<SamplePlayerRequest> ReadSamplePlayerRequests(const std::string& log, std::map<std::string, SamplePlayerPoint>& points)
+{
+    std::vector<SamplePlayerRequest> requests;
+    std::istringstream lines(log);
+    std::string line;
+    const std::string prefix = "autoplay: ";
+    while (std::getline(lines, line))
+    {
+        if (line.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::istringstream words(line.substr(prefix.size()));
+        std::string verb;
+        words >> verb;
+        if (verb == "point")
+        {
+            std::string name;
+            SamplePlayerPoint p;
+            if (words >> name >> p.x >> p.y)
+                points[name] = p;
+        }
+        else if (verb == "tap" || verb == "hold" || verb == "drag")
+        {
+            SamplePlayerRequest r;
+            r.gesture = verb;
+            words >> r.name >> r.to;
+            requests.push_back(r);
+        }
+    }
+    return requests;
+}
+
+SamplePlayerPoint SamplePlayerTouchPoint(const SamplePlayerPoint& pixels, int screenHeight)
+{
+    return { pixels.x * 0.5f, (screenHeight - pixels.y) * 0.5f };
+}
+
+bool SameAsGameGolden(const std::string& build, const std::string& documents, const std::string& shot, const std::string& pixels)
+{
+    const char* source = getenv("KESTO_SOURCE_DIR");
+    if (source == nullptr)
+        return false;
+    const std::string root = source;
+    const std::string command = "'" + build + "/KestoImageCompare' '" + documents + "/" + shot + "' '" + root
+        + "/Testing/golden/game-" + shot + "' 4 " + pixels + " >&2";
+    return system(command.c_str()) == 0;
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -113,3 +114,25 @@ std::string CheckScreenshotPixel(const RGBFile& shot, int x, int y, const int ex
 // The screenshot pixel of a world point in front of the sample's main camera (at (0, 0, -10),
 // looking down +z, 60 degrees high, on the 640 x 960 frame).
 void SampleMainCameraPixel(const Vector3f& world, int& x, int& y);
+
+// Touches a game driver asks for: "autoplay: point NAME X Y" (screen pixels from the bottom
+// left) and gestures "autoplay: tap NAME", "hold NAME" (until "release NAME"), "drag NAME TO".
+struct SamplePlayerPoint
+{
+    float x = 0.0f, y = 0.0f;
+};
+
+struct SamplePlayerRequest
+{
+    std::string gesture, name, to;
+};
+
+// The gestures in log order; the points go to `points` by name (a later one replaces).
+std::vector<SamplePlayerRequest> ReadSamplePlayerRequests(const std::string& log, std::map<std::string, SamplePlayerPoint>& points);
+
+// A screen pixel as a touch screen point: half the pixels, from the top left.
+SamplePlayerPoint SamplePlayerTouchPoint(const SamplePlayerPoint& pixels, int screenHeight);
+
+// The game's capture DOCUMENTS/SHOT against Testing/golden/game-SHOT through the image compare
+// tool of the build, with its pixel checks ("x,y=r,g,b ...").
+bool SameAsGameGolden(const std::string& build, const std::string& documents, const std::string& shot, const std::string& pixels);

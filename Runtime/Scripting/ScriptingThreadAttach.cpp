@@ -7,7 +7,6 @@ namespace
 struct AttachedThread
 {
     ThreadId id;
-    MonoThread* thread;
     int count;
 };
 
@@ -33,7 +32,7 @@ ThreadId AttachScriptingThread(MonoDomain* domain)
         if (slot.count == 0)
         {
             slot.id = self;
-            slot.thread = mono_thread_attach(domain);
+            mono_thread_attach(domain);
             slot.count = 1;
             return slot.id;
         }
@@ -53,7 +52,9 @@ bool DetachScriptingThread()
                 // A detached thread that stays on the runtime's list counts as running managed
                 // code: every later collection would wait for it to reach a safe point, which a
                 // thread back in native code (the mixer's wait, the loader's sleep) never does.
-                mono_thread_detach(slot.thread);
+                // The thread's object as the runtime has it now, not the pointer the attach
+                // returned long ago (the loader detaching at quit found none behind that one).
+                mono_thread_detach(mono_thread_current());
                 mono_thread_info_detach();
                 slot = AttachedThread();
             }

@@ -68,14 +68,18 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayHelp>().Help());
         else if (scenario == "debug" || scenario == "jump")
             yield return StartCoroutine(scenario == "jump" ? GetComponent<AutoplayDebug>().Jump() : GetComponent<AutoplayDebug>().Debug());
+        else if (scenario == "pause")
+            yield return StartCoroutine(GetComponent<AutoplayBattle>().Pause());
         else if (scenario == "new")
             yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
+        else if (scenario == AutoplayScan.Scenario)
+            yield return StartCoroutine(GetComponent<AutoplayScan>().Run());
         else if (scenario == AutoplayGame.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayGame>().Run());
         else
             Fail("start", "scenario " + scenario);
-        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed
-            && !GetComponent<AutoplayParty>().failed && !GetComponent<AutoplayGame>().failed)
+        if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed && !GetComponent<AutoplayBattle>().failed
+            && !GetComponent<AutoplayScan>().failed && !GetComponent<AutoplayParty>().failed)
             Log("done " + scenario);
         Application.Quit();
     }
@@ -141,5 +145,7 @@ public class Autoplay : MonoBehaviour
             + " aspect=" + ScreenMetrics.aspect.ToString(CultureInfo.InvariantCulture));
         Log("code ABCD=" + CodeTable.FindName("ABCD"));
         yield return StartCoroutine(GetComponent<AutoplayQuest>().Road());
+        if (!GetComponent<AutoplayQuest>().failed)
+            yield return StartCoroutine(GetComponent<AutoplayBattle>().Road());
     }
 }

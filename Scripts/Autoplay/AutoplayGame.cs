@@ -3,8 +3,10 @@ using System.Globalization;
 using KestoEngine;
 
 // The scenario "game": one session of a new player, each screen starting from the state the one
-// before left: the logo, the first play up to home, the settings' music to level 3 and the
-// collection's detail of the first stage's drop with its picture, back home, the save. On a
+// before left: the logo, the first play up to home, stage 0 through the briefing's party entry
+// (arrange, proceed) with its level-up, stage 1 with its gliding markers, back home, the
+// settings' music to level 3 and the collection's detail of stage 0's drop with its picture,
+// back home; the save after the first play, each result and at the end. On a
 // returning player's start (a save exists) it goes from the logo to home only. Captures are
 // numbered in session order: game-<nn>-<name>.png (game-return-<nn>-<name>.png on a return).
 public class AutoplayGame : MonoBehaviour
@@ -13,8 +15,9 @@ public class AutoplayGame : MonoBehaviour
     public const string LogoPage = "Logo";
     // The first stage's certain drop.
     public const string StageZeroDrop = "mk0020";
+    // How far a gliding marker goes from its start cell before the session taps it.
+    public const float GlideDistance = 10f;
 
-    public bool failed;
     int captures;
     string capturePrefix;
 
@@ -24,17 +27,16 @@ public class AutoplayGame : MonoBehaviour
         captures = 0;
         capturePrefix = returning ? "game-return-" : "game-";
         AutoplayQuest.captureName = Numbered;
+        AutoplayQuest quest = GetComponent<AutoplayQuest>();
         LogoScreen logo = null;
-        yield return StartCoroutine(Page(LogoPage, () =>
+        yield return StartCoroutine(quest.OpenedPage(LogoPage, "logo.png", () =>
             (logo = Opened<LogoScreen>(LogoPage)) != null && logo.state == LogoState.HoldFirst));
-        if (failed)
+        if (quest.failed)
             yield break;
         if (returning)
         {
-            HomeMenuScreen home = null;
-            yield return StartCoroutine(Page(HomeScene.PageName, () =>
-                (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
-            if (!failed)
+            yield return StartCoroutine(quest.OpenedPage(HomeScene.PageName, "home.png", HomeReady));
+            if (!quest.failed)
                 AutoplayViewer.LogSave();
             LogLength();
             yield break;
@@ -44,16 +46,42 @@ public class AutoplayGame : MonoBehaviour
         yield return StartCoroutine(viewer.NewGame());
         if (viewer.failed)
             yield break;
-        yield return StartCoroutine(Rest(HomeScene.PageName));
+
+        // The first stage, its party arranged from the briefing's party entry.
+        AutoplayBattle battle = GetComponent<AutoplayBattle>();
+        yield return StartCoroutine(quest.ToBriefing(0));
+        if (quest.failed)
+            yield break;
+        yield return StartCoroutine(PartyFromBriefing(quest));
+        if (quest.failed)
+            yield break;
+        yield return StartCoroutine(battle.Fight(false, true, null));
+        if (battle.failed)
+            yield break;
+        AutoplayViewer.LogSave();
+
+        // The second stage: two enemies whose markers glide; each is tapped where it is then.
+        yield return StartCoroutine(quest.FromAreaList(1));
+        if (quest.failed)
+            yield break;
+        yield return StartCoroutine(battle.Fight(true, false, Glided));
+        if (battle.failed)
+            yield break;
+        AutoplayViewer.LogSave();
+        AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
+        yield return StartCoroutine(quest.OpenedPage(HomeScene.PageName, "home.png", HomeReady));
+        if (quest.failed)
+            yield break;
+
         AutoplaySettings settings = GetComponent<AutoplaySettings>();
         yield return StartCoroutine(settings.Settings(1, 3));
         if (settings.failed)
             yield break;
         AutoplayParty party = GetComponent<AutoplayParty>();
-        yield return StartCoroutine(party.Collection("mk0001", true));
+        yield return StartCoroutine(party.Collection(StageZeroDrop, true));
         if (party.failed)
             yield break;
-        yield return StartCoroutine(Rest(HomeScene.PageName));
+        yield return StartCoroutine(AutoplayQuest.RestAndCapture("home.png"));
         AutoplayViewer.LogSave();
         LogLength();
     }
@@ -62,6 +90,49 @@ public class AutoplayGame : MonoBehaviour
     static void LogLength()
     {
         Autoplay.Log("session frames=" + Time.frameCount + " seconds=" + Time.time.ToString("0.0", CultureInfo.InvariantCulture));
+    }
+
+    static bool HomeReady()
+    {
+        HomeMenuScreen home = Opened<HomeMenuScreen>(HomeScene.PageName);
+        return home != null && home.mainEntries.Count > 0 && !home.busy;
+    }
+
+    // From the briefing through its party entry: the party page in its stage mode (the proceed
+    // entry live), arranged, then proceed into the battle.
+    IEnumerator PartyFromBriefing(AutoplayQuest quest)
+    {
+        AutoplayQuest.Click(GameObject.Find(RoadNames.PartyEntry));
+        yield return StartCoroutine(quest.OpenedPage(PartyScene.PartyPage, "party.png", PartyReady));
+        if (quest.failed)
+            yield break;
+        GameObject proceed = GameObject.Find(PartyNames.ProceedEntry);
+        Autoplay.Log("party returnWithArgument=" + GameController.GetGameController().returnWithArgument
+            + " proceed=" + Opened<PartyScreen>(PartyScene.PartyPage).entries.Contains(proceed));
+        AutoplayQuest.Click(GameObject.Find(PartyNames.ArrangeEntry));
+        yield return StartCoroutine(quest.OpenedPage(PartyScene.PartyPage, "arranged.png", PartyReady));
+        if (quest.failed)
+            yield break;
+        Random.seed = AutoplayBattle.BattleSeed;
+        AutoplayQuest.Click(GameObject.Find(PartyNames.ProceedEntry));
+    }
+
+    static bool PartyReady()
+    {
+        PartyScreen party = Opened<PartyScreen>(PartyScene.PartyPage);
+        return party != null && party.state == PartyScreenState.Ready && !party.leaving;
+    }
+
+    // A marker that has left its start cell on its way to the end cell; logged once, when tapped.
+    static bool Glided(TapMarker marker)
+    {
+        if (!marker.data.moves || !marker.moveStarted)
+            return false;
+        Vector3 start = marker.grid.GetCellPosition(marker.data.startCell);
+        if ((marker.transform.localPosition - start).magnitude < GlideDistance)
+            return false;
+        Autoplay.Log("glide cell=" + marker.data.startCell + " to=" + marker.data.endCell);
+        return true;
     }
 
     string Numbered(string file)
@@ -75,31 +146,5 @@ public class AutoplayGame : MonoBehaviour
     {
         GameObject found = GameObject.Find(name);
         return found != null ? found.GetComponent<T>() : null;
-    }
-
-    // Waits for the page at most the step limit of game time, logs it and captures it at rest.
-    IEnumerator Page(string page, System.Func<bool> open)
-    {
-        float start = Time.time;
-        while (!open())
-        {
-            if (Time.time - start > Autoplay.StepLimit)
-            {
-                failed = true;
-                Autoplay.Log("failed at page " + page + ", waiting for " + page);
-                yield break;
-            }
-            yield return null;
-        }
-        Autoplay.Log("page " + page);
-        yield return StartCoroutine(Rest(page));
-    }
-
-    static IEnumerator Rest(string page)
-    {
-        for (int i = 0; i < AutoplayQuest.RestFrames; ++i)
-            yield return null;
-        AutoplayQuest.Capture(page);
-        yield return null;
     }
 }

@@ -16,11 +16,11 @@ public class AutoplayGameState : MonoBehaviour
         string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
         if (string.IsNullOrEmpty(scenario))
             scenario = "road";
-        // The road's scenarios, the showcase, the inventory, the battle helpers and the settings,
-        // help and debug pages play on the road's seed.
-        bool seeded = scenario == "road" || scenario == "figures" || scenario == "touch" || scenario == "helpers"
+        // The road's scenarios, the battle's pause, the showcase, the inventory, the battle helpers
+        // and the settings, help and debug pages play on the road's seed.
+        bool seeded = scenario == "road" || scenario == "figures" || scenario == "touch" || scenario == "helpers" || scenario == "pause"
             || scenario == "settings" || scenario == "help" || scenario == "debug" || scenario == "jump"
-            || scenario == "inventory" || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
+            || scenario == "inventory" || scenario == "scan" || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
         if (!seeded || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
             return;
         TextAsset seed = Resources.Load(SeedSaveResource) as TextAsset;

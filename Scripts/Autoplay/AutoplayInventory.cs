@@ -29,7 +29,11 @@ public class AutoplayInventory : MonoBehaviour
             yield return null;
         // To the showcase level as its level button goes; the driver stays.
         DontDestroyOnLoad(gameObject);
-        Application.LoadLevelAsync(GameNames.ShowcaseLevel);
+        // The loader's thread takes its own time however fast the stepped frames go: wait for it,
+        // then give the level's objects a bounded number of frames.
+        AsyncOperation loading = Application.LoadLevelAsync(GameNames.ShowcaseLevel);
+        while (loading != null && !loading.isDone)
+            yield return null;
         for (int frame = 0; GameObject.Find("ShowcaseLevel") == null; ++frame)
         {
             if (frame > LevelFrames)

@@ -115,7 +115,7 @@ public class AutoplayQuest : MonoBehaviour
         return found != null ? found.GetComponent<T>() : null;
     }
 
-    IEnumerator OpenedPage(string page, string shot, System.Func<bool> open, float limit = Autoplay.StepLimit)
+    public IEnumerator OpenedPage(string page, string shot, System.Func<bool> open, float limit = Autoplay.StepLimit)
     {
         float start = Time.time;
         while (!open())
@@ -129,8 +129,13 @@ public class AutoplayQuest : MonoBehaviour
             yield return null;
         }
         Autoplay.Log("page " + page);
-        if (shot == null)
-            yield break;
+        if (shot != null)
+            yield return StartCoroutine(RestAndCapture(shot));
+    }
+
+    // The page at rest: a fixed number of frames, then the capture.
+    public static IEnumerator RestAndCapture(string shot)
+    {
         for (int i = 0; i < RestFrames; ++i)
             yield return null;
         Capture(shot);

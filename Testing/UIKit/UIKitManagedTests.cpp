@@ -392,6 +392,8 @@ protected:
         RegisterTag(kFirstUserTag, "SoundManager");
         // The viewer removes the objects of this tag.
         RegisterTag(kFirstUserTag + 1, "ViewerObject");
+        // The battle counts its tap markers by this one.
+        RegisterTag(kFirstUserTag + 2, "TapMarker");
         // The kit's assembly first: the test assembly refers to it. The scripting manager loaded it
         // from the project folder; the same path gives the same assembly.
         std::string kit = ScriptingTests::GetProjectFolder() + "/Managed/Assembly-CSharp-firstpass.dll";
@@ -631,3 +633,6 @@ TEST_F(UIKit, GameIntroScreenTests) { ScriptingTests::RunManagedTestClass("Intro
 TEST_F(UIKit, GameCreatureViewerScreenTests) { ScriptingTests::RunManagedTestClass("CreatureViewerScreenTests"); }
 TEST_F(UIKit, GameTextJoinTests) { ScriptingTests::RunManagedTestClass("TextJoinTests"); }
 TEST_F(UIKit, GameCodeScannerTests) { ScriptingTests::RunManagedTestClass("CodeScannerTests"); }
+// The battle screen.
+TEST_F(UIKit, GameBattleScreenTests) { ScriptingTests::RunManagedTestClass("BattleScreenTests"); }
+TEST_F(UIKit, GameGeneratedPartsTests) { ScriptingTests::RunManagedTestClass("GeneratedPartsTests"); }

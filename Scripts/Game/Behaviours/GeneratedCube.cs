@@ -57,6 +57,8 @@ public class GeneratedCube : MonoBehaviour
         mesh.name = "GeneratedCube";
         mesh.vertices = vertices;
         mesh.triangles = triangles;
+        // Flat faces: a shader that shades by the normal sees each face in one tone.
+        mesh.RecalculateNormals();
         mesh.RecalculateBounds();
         return mesh;
     }

@@ -5,6 +5,9 @@ using KestoEngine;
 // level-up window, the fusion panel with its card, list, row, overlay, icon and flash.
 public static class BattleHelpersContent
 {
+    // The prefabs the battle page refers to.
+    public static GameObject MarkerPrefab, GridPrefab, ResultPrefab, FusionPrefab;
+
     static GameObject Child(GameObject parent, string name)
     {
         var go = new GameObject(name);
@@ -94,22 +97,34 @@ public static class BattleHelpersContent
         foreach (string name in new[] { TapMarker.FrameChildName, TapMarker.MarkChildName })
         {
             GameObject part = Sprite(marker, name, "");
+            // Over the battle page's parts and its enemy.
+            part.GetComponent<UISpriteWidget>().depth = name == TapMarker.MarkChildName ? 7 : 6;
+            part.GetComponent<UISpriteWidget>().atlas = ScreenContent.UIAtlas;
             part.AddComponent<UISpriteFrameAnimation>();
         }
         ChildPrefab(content, BattleResources.MarkerPrefab, marker);
+        MarkerPrefab = marker;
         var grid = new GameObject("TapGrid");
         grid.AddComponent<TapGrid>();
         content.Prefab(BattleResources.GridPrefab, grid);
+        GridPrefab = grid;
     }
 
     static void AddResultPanel(ContentBuilder content, GameObject icon)
     {
+        // In front of the result panel: a frame round the window's body, the two level lines and OK.
         var window = new GameObject("LevelUpWindow");
-        GameObject inner = Sprite(window, "Window", "window");
+        window.transform.localPosition = new Vector3(0f, 0f, -1f);
+        GameObject inner = Child(window, "Window");
         LevelUpPopup popup = inner.AddComponent<LevelUpPopup>();
+        BattleLooks.Sprite(Child(inner, "Frame"), "header_final", Vector3.zero, new Vector2(400f, 260f), 10);
+        BattleLooks.Sprite(Child(inner, "Body"), "window", Vector3.zero, new Vector2(376f, 236f), 11);
         popup.levelLabelA = Label(inner, "LevelA");
+        BattleLooks.Label(popup.levelLabelA, "", new Vector3(0f, 70f, 0f), 12);
         popup.levelLabelB = Label(inner, "LevelB");
+        BattleLooks.Label(popup.levelLabelB, "", new Vector3(0f, 20f, 0f), 12);
         popup.okButton = Button(inner, "OK");
+        BattleLooks.Sprite(popup.okButton, "button", new Vector3(0f, -70f, 0f), new Vector2(160f, 60f), 12);
         ChildPrefab(content, "Battle/LevelUpWindow", window);
 
         var go = new GameObject("ResultPanel");
@@ -151,6 +166,7 @@ public static class BattleHelpersContent
         panel.iconPrefab = icon;
         panel.levelUpPrefab = window;
         content.Prefab(BattleResources.ResultPrefab, go);
+        ResultPrefab = go;
     }
 
     static void AddFusionPanel(ContentBuilder content, GameObject icon)
@@ -230,5 +246,6 @@ public static class BattleHelpersContent
         panel.iconPrefab = icon;
         panel.flashObject = flash;
         content.Prefab(BattleResources.FusionPrefab, go);
+        FusionPrefab = go;
     }
 }

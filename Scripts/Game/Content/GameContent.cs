@@ -31,6 +31,7 @@ public static class GameContent
         RoadContent.AddObjects(content);
         PartyContent.AddObjects(content);
         BattleHelpersContent.AddObjects(content);
+        BattleContent.AddObjects(content);
         SettingsContent.AddObjects(content);
         HelpContent.AddObjects(content);
         DebugContent.AddObjects(content);
@@ -49,6 +50,8 @@ public static class GameContent
             driver.AddComponent<AutoplayHelp>();
             driver.AddComponent<AutoplayDebug>();
             driver.AddComponent<AutoplayViewer>();
+            driver.AddComponent<AutoplayBattle>();
+            driver.AddComponent<AutoplayScan>();
             driver.AddComponent<AutoplayGame>();
         }
         VariantContent.Apply(content);

@@ -8,6 +8,20 @@ using KestoEngine;
 // panel, each page's "Background" in a panel of its own at z 2, as the other pages.
 public static class ViewerContent
 {
+    // The scanner's planes and markers, drawn by its camera; a creature's model, drawn by the
+    // stage's camera over the UI.
+    public const int ScannerLayer = 14;
+    public const int CreatureLayer = 15;
+    public const string ScannedCreature = "mk0002";
+    public const string CoverTextureName = "cover";
+    public const string MarkerTexturePath = "Scanner/MarkerTexture";
+    public static readonly Color MarkerColor = new Color(1f, 0.5f, 0f, 1f);
+    public static readonly Color BodyColor = new Color(0.2f, 0.6f, 0.3f, 1f);
+    public static readonly Color HeadColor = new Color(0.9f, 0.7f, 0.2f, 1f);
+    public static readonly Color[] CoverColors = { new Color(0.1f, 0.2f, 0.4f, 1f), new Color(0.2f, 0.3f, 0.6f, 1f) };
+    public const float ModelSize = 160f;
+    // The card's place on the screen: see-through, the page and the stage show under it.
+    public static readonly Color ScanAreaColor = new Color(0.9f, 0.9f, 0.9f, 0.25f);
     public const string IntroPrefab = "Screens/Viewer/Intro";
     public const string StagePrefab = "Screens/Viewer/Stage";
     public const string EffectPrefab = "Screens/Viewer/Effect";
@@ -29,9 +43,12 @@ public static class ViewerContent
         new Color(1f, 1f, 0.4f), new Color(0.4f, 0.8f, 0.4f), new Color(0.2f, 0.2f, 0.2f), new Color(1f, 0.5f, 0.5f),
         new Color(0.35f, 0.25f, 0.45f), new Color(0.55f, 0.45f, 0.3f), new Color(0.9f, 0.9f, 0.1f), new Color(0.6f, 0.6f, 0.9f),
         new Color(0.7f, 0.7f, 0.9f), new Color(0.1f, 0.3f, 0.1f), new Color(0.1f, 0.4f, 0.1f), new Color(0.1f, 0.5f, 0.1f),
-        new Color(0.1f, 0.6f, 0.1f), new Color(0.1f, 0.7f, 0.1f), new Color(0.9f, 0.9f, 0.9f), new Color(0.5f, 0.7f, 0.5f),
+        new Color(0.1f, 0.6f, 0.1f), new Color(0.1f, 0.7f, 0.1f), ScanAreaColor, new Color(0.5f, 0.7f, 0.5f),
     };
     static UISpriteAtlas atlas;
+    static Shader planeShader;
+    static Shader creatureShader;
+    static Shader fadeShader;
 
     // The viewer removes the objects of its tag, which the stored settings must know.
     public static void AddSettings(ContentBuilder content)
@@ -41,12 +58,19 @@ public static class ViewerContent
         tags.CopyTo(more, 0);
         more[tags.Length] = GameNames.ViewerTag;
         content.Settings.tags = more;
+        content.Settings.layers[ScannerLayer - 8] = "Scanner";
+        content.Settings.layers[CreatureLayer - 8] = "Creature";
     }
 
     public static void AddObjects(ContentBuilder content)
     {
         ScreenContent.AddUISprites(UICells, UIColours);
         atlas = ScreenContent.UIAtlas;
+        planeShader = content.Shader("Shaders/ScanPlane.shader");
+        creatureShader = content.Shader("Shaders/CreatureBody.shader");
+        fadeShader = content.Shader("Shaders/CreatureFade.shader");
+        AddScannerResources(content);
+        content.Prefab(CreatureViewerScreen.ModelPathPrefix + ScannedCreature, Model());
         content.Prefab(SceneScript.ScreenPrefabPrefix + FirstPlayScene.PagePath, IntroPage());
         content.Prefab(SceneScript.ScreenPrefabPrefix + ViewerScene.PagePath, ViewerPage(content));
     }
@@ -148,9 +172,10 @@ public static class ViewerContent
         GameObject page = Page(ViewerScene.PageName);
         CreatureViewerScreen screen = page.AddComponent<CreatureViewerScreen>();
 
-        GameObject intro = Sprite(null, "ScanIntro", "viewer_banner", 0f, 380f, 300f, 40f, 4);
+        GameObject intro = ScannerRig();
         content.Prefab(IntroPrefab, intro);
         screen.introPrefab = intro;
+        screen.fadeShader = fadeShader;
 
         GameObject stage = Child(null, "Stage");
         // Behind the creature's picture, which gets a panel of its own: the backdrop and the
@@ -163,6 +188,15 @@ public static class ViewerContent
         platform.transform.localPosition = new Vector3(0f, 0f, 1f);
         platform.AddComponent<UIWidgetPanel>();
         Sprite(platform, "Face", "viewer_platform", 0f, -300f, 500f, 80f, 3);
+        // The model's camera: the UI camera's view of the creature layer, drawn after it.
+        Camera modelCamera = Child(stage, "ModelCamera").AddComponent<Camera>();
+        modelCamera.orthographic = true;
+        modelCamera.orthographicSize = 1f;
+        modelCamera.nearClipPlane = -10f;
+        modelCamera.farClipPlane = 10f;
+        modelCamera.cullingMask = 1 << CreatureLayer;
+        modelCamera.clearFlags = CameraClearFlags.Depth;
+        modelCamera.depth = 1f;
         content.Prefab(StagePrefab, stage);
         screen.stagePrefab = stage;
 
@@ -212,5 +246,117 @@ public static class ViewerContent
         foreach (GameObject go in new[] { panel.numberObject, panel.guideObject, panel.scanArea, panel.resultLabelObject, panel.retryObject })
             go.SetActive(false);
         return panel;
+    }
+
+    static GameObject Layered(GameObject parent, string name, int layer)
+    {
+        GameObject go = Child(parent, name);
+        go.layer = layer;
+        return go;
+    }
+
+    static GameObject Plane(GameObject parent, string name, bool standing, Color color, Texture texture)
+    {
+        GameObject go = Layered(parent, name, ScannerLayer);
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>();
+        GeneratedPlane plane = go.AddComponent<GeneratedPlane>();
+        plane.shader = planeShader;
+        plane.standing = standing;
+        plane.color = color;
+        plane.texture = texture;
+        return go;
+    }
+
+    // Opaque with a see-through border of one pixel in ten: markers of neighbouring cells stay
+    // apart.
+    static Texture2D MarkerTexture()
+    {
+        var texture = new Texture2D(10, 10);
+        texture.name = "marker";
+        texture.filterMode = FilterMode.Point;
+        var pixels = new Color[100];
+        for (int i = 0; i < pixels.Length; ++i)
+        {
+            int x = i % 10, y = i / 10;
+            pixels[i] = x == 0 || y == 0 || x == 9 || y == 9 ? Color.clear : Color.white;
+        }
+        texture.SetPixels(pixels);
+        texture.Apply();
+        return texture;
+    }
+
+    static Texture2D CoverTexture(string name)
+    {
+        var texture = new Texture2D(16, 16);
+        texture.name = name;
+        var pixels = new Color[256];
+        for (int i = 0; i < pixels.Length; ++i)
+            pixels[i] = CoverColors[((i % 16) / 4 + (i / 64)) % 2];
+        texture.SetPixels(pixels);
+        texture.Apply();
+        return texture;
+    }
+
+    // The plane and marker prefabs the scanner clones, and its cover textures (the scene's and
+    // the simulated device's).
+    static void AddScannerResources(ContentBuilder content)
+    {
+        content.Prefab(CodeScanner.PlanePrefab, Plane(null, "Plane", false, Color.white, null));
+        Texture2D ring = MarkerTexture();
+        content.Resource(MarkerTexturePath, ring);
+        content.Prefab(CodeScanner.MarkerPrefab, Plane(null, "Marker", true, MarkerColor, ring));
+        foreach (string name in new[] { CoverTextureName, CodeScanner.DebugCoverName })
+            content.Resource(CodeScanner.CoverPrefix + name, CoverTexture(name));
+    }
+
+    // The scanner with the objects it finds by name: its camera (10 units a pixel once the
+    // scanner scales it by the layout, drawn after the UI's), the background and grid planes and
+    // the markers' parent. Tagged, so the viewer removes it with the planes.
+    static GameObject ScannerRig()
+    {
+        GameObject rig = Layered(null, "ScanIntro", ScannerLayer);
+        rig.tag = GameNames.ViewerTag;
+        GameObject cameraObject = Layered(rig, CodeScanner.CameraName, ScannerLayer);
+        cameraObject.transform.localPosition = new Vector3(0f, 0f, -1000f);
+        Camera camera = cameraObject.AddComponent<Camera>();
+        camera.orthographic = true;
+        camera.orthographicSize = 4000f;
+        camera.nearClipPlane = 1f;
+        camera.farClipPlane = 2000f;
+        camera.cullingMask = 1 << ScannerLayer;
+        camera.clearFlags = CameraClearFlags.Depth;
+        camera.depth = 2f;
+        Plane(rig, CodeScanner.BackgroundName, false, Color.white, null);
+        Plane(rig, CodeScanner.GridName, false, Color.white, null);
+        Layered(rig, CodeScanner.MarkerParentName, ScannerLayer);
+        CodeScanner scanner = rig.AddComponent<CodeScanner>();
+        scanner.coverTextureName = CoverTextureName;
+        return rig;
+    }
+
+    static GameObject Part(GameObject parent, string name, Vector3 position, Vector3 scale, Color color)
+    {
+        GameObject go = Layered(parent, name, CreatureLayer);
+        go.transform.localPosition = position;
+        go.transform.localScale = scale;
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>();
+        GeneratedCube cube = go.AddComponent<GeneratedCube>();
+        cube.shader = creatureShader;
+        cube.color = color;
+        return go;
+    }
+
+    // The scanned creature's model: a body and a head, one material each, and its six clips.
+    static GameObject Model()
+    {
+        GameObject model = Layered(null, ScannedCreature, CreatureLayer);
+        model.transform.localScale = new Vector3(ModelSize, ModelSize, ModelSize);
+        Part(model, GeneratedClips.BodyName, Vector3.zero, GeneratedClips.BodyScale, BodyColor);
+        GeneratedClips clips = model.AddComponent<GeneratedClips>();
+        Part(model, GeneratedClips.HeadName, new Vector3(0f, clips.headHeight, 0f), new Vector3(0.5f, 0.5f, 0.5f), HeadColor);
+        model.AddComponent<Animation>();
+        return model;
     }
 }

@@ -20,7 +20,7 @@ public class CodeScanner : MonoBehaviour
     public const string CoverPlaneName = "CoverPlane";
     public const string CoverPrefix = "Scanner/Covers/";
     public const string DebugCoverName = "cover_debug";
-    public const string PlaneShader = "Kesto UI/Vertex Color";
+    public const string PlaneShader = "Kesto Game/Scan Plane";
     public const string TapMarkerPrefix = "TapMarker";
     public const string ColumnMarkerPrefix = "ColumnMarker";
     public const string DebugStyleName = "box";
@@ -182,7 +182,7 @@ public class CodeScanner : MonoBehaviour
         cardPlane = (GameObject)Instantiate(plane, new Vector3(0f, -cardOffsetPx * 10f, -2f), Quaternion.identity);
         cardPlane.name = CardPlaneName;
         cardPlane.tag = objectTag;
-        cardPlane.renderer.material.shader = Shader.Find(PlaneShader);
+        UsePlaneShader(cardPlane);
         ScriptLog.Log(TextJoin.Join("card ", TextJoin.Join(cardWidthMm, TextJoin.Join(" ", TextJoin.Join(mmPerInch,
             TextJoin.Join(" ", TextJoin.Join(dpi, TextJoin.Join(" ", Screen.dpi))))))));
         cardPlane.transform.Rotate(90f, 180f, 0f);
@@ -195,7 +195,7 @@ public class CodeScanner : MonoBehaviour
         coverPlane = (GameObject)Instantiate(plane, new Vector3(-3f, 0f, -10f), Quaternion.identity);
         coverPlane.name = CoverPlaneName;
         coverPlane.tag = objectTag;
-        coverPlane.renderer.material.shader = Shader.Find(PlaneShader);
+        UsePlaneShader(coverPlane);
         coverPlane.renderer.material.mainTexture = coverTexture;
         SetAlpha(coverPlane, 1f);
         coverPlane.transform.Rotate(90f, 180f, 0f);
@@ -210,6 +210,14 @@ public class CodeScanner : MonoBehaviour
 
         cardPlane.transform.parent = markerParent.transform;
         cardPlane.SetActive(false);
+    }
+
+    // A shader name that finds nothing keeps the plane's own shader: none would leave it bare.
+    static void UsePlaneShader(GameObject plane)
+    {
+        Shader shader = Shader.Find(PlaneShader);
+        if (shader != null)
+            plane.renderer.material.shader = shader;
     }
 
     static void FitPlaneMaterial(GameObject plane, float width, float height, float alpha)

@@ -133,6 +133,7 @@ namespace KestoEngineTests
                 GameObject cover = GameObject.Find(CodeScanner.CoverPlaneName);
                 Check.True(cover != null && cover.tag == GameNames.ViewerTag, "the cover, tagged");
                 Check.True(cover.renderer.material.mainTexture != null, "textured");
+                Check.Equal("Kesto UI/Vertex Color", cover.renderer.material.shader.name, "a plane shader name that finds nothing keeps the plane's own");
                 Check.False(GameObject.Find(CodeScanner.CardPlaneName) != null, "the card plane hidden under the markers");
                 Check.Equal(new Vector3(720f, 1f, 1280f), cover.transform.localScale);
                 Check.False(scan.panel.numberObject.activeSelf || scan.panel.scanArea.activeSelf, "the panel's parts hidden at set-up");

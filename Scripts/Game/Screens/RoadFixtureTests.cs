@@ -40,9 +40,12 @@ namespace KestoEngineTests
         public readonly GameObject[] roots = new GameObject[2];
         public readonly UISpriteAtlas atlas;
 
-        public RoadWorld(int switchMode = 2)
+        // Tables given as (name, text) pairs are made first and win over the road's own.
+        public RoadWorld(int switchMode = 2, params string[] tables)
         {
             UIKitFrame.KeepDelayedCalls();
+            for (int i = 0; i + 1 < tables.Length; i += 2)
+                Table(tables[i], tables[i + 1]);
             UICamera.ResetState();
             ScreenMetrics.Compute(0, 640, 960, 326f);
             string areas = "id,name,icon,marks\n";

@@ -1,0 +1,176 @@
+// The game sample's code scan in the real player on the stepped clock, on the new game's save:
+// home, the viewer's new scan, and the fingers the driver asks for on the touch screen. A first
+// finger is held ("autoplay: hold NAME" until "autoplay: release NAME") while a second one taps
+// the cells of the scanned creature's code one after another ("autoplay: tap CELL"); then one
+// finger drags the revealed model ("autoplay: drag NAME TO"). At the end: the driver's lines and
+// the two captures against their references.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/Shell/TouchScreen.h"
+
+namespace
+{
+    const char* const kRunName = "game-sample-scan";
+    const int kScreenHeight = 960;
+
+    std::string BuildFolder()
+    {
+        const char* build = getenv("KESTO_BUILD_DIR");
+        return build ? build : ".";
+    }
+
+    std::string HomeFolder() { return ::testing::TempDir() + "game-sample-scan-home"; }
+    std::string Documents() { return HomeFolder() + "/data/Kesto/Documents"; }
+
+    struct Gesture
+    {
+        SamplePlayerRequest request;
+        unsigned long long start = 0;
+        int finger = -1;
+    };
+
+    // Held fingers stay down while later gestures play; taps and drags play one at a time, two
+    // frames apart.
+    struct Player
+    {
+        std::map<std::string, SamplePlayerPoint> points;
+        size_t handled = 0;
+        std::vector<Gesture> held;
+        bool busy = false;
+        Gesture current;
+        unsigned long long idleUntil = 0;
+    };
+    Player s_Player;
+
+    // The driver's line of that text, whole (the log may add a source note after a space).
+    bool LogHasLine(const std::string& log, const std::string& text)
+    {
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        {
+            const size_t end = at + text.size();
+            if ((at == 0 || log[at - 1] == '\n') && (end == log.size() || log[end] == ' ' || log[end] == '\n'))
+                return true;
+        }
+        return false;
+    }
+
+    SamplePlayerPoint At(const std::string& name)
+    {
+        return SamplePlayerTouchPoint(s_Player.points[name], kScreenHeight);
+    }
+
+    void PlayTheUser(unsigned long long frame)
+    {
+        Player& p = s_Player;
+        Platform::TouchScreen& screen = Platform::TouchScreen::Main();
+        const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
+        std::vector<SamplePlayerRequest> requests = ReadSamplePlayerRequests(log, p.points);
+        for (size_t i = 0; i < p.held.size();)
+        {
+            if (LogHasLine(log, "autoplay: release " + p.held[i].request.name))
+            {
+                screen.Release(p.held[i].finger);
+                p.held.erase(p.held.begin() + i);
+            }
+            else
+                ++i;
+        }
+        if (p.busy)
+        {
+            const unsigned long long age = frame - p.current.start;
+            const int steps = 10;
+            bool done = false;
+            if (p.current.request.gesture == "tap")
+                done = age >= 2;
+            else if (age <= steps)
+            {
+                const SamplePlayerPoint from = At(p.current.request.name), to = At(p.current.request.to);
+                const float t = float(age) / steps;
+                screen.Move(p.current.finger, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            }
+            else
+                done = age >= steps + 3;
+            if (done)
+            {
+                screen.Release(p.current.finger);
+                p.busy = false;
+                p.idleUntil = frame + 2;
+            }
+            return;
+        }
+        if (frame < p.idleUntil || p.handled >= requests.size() || p.points.count(requests[p.handled].name) == 0)
+            return;
+        Gesture g;
+        g.request = requests[p.handled++];
+        g.start = frame;
+        const SamplePlayerPoint at = At(g.request.name);
+        g.finger = screen.Press(at.x, at.y);
+        if (g.request.gesture == "hold")
+            p.held.push_back(g);
+        else
+        {
+            p.current = g;
+            p.busy = true;
+        }
+    }
+
+    int Fail(const std::string& what)
+    {
+        fprintf(stderr, "e2e failed: %s\n", what.c_str());
+        return 1;
+    }
+
+    int CheckTheScan()
+    {
+        const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
+        size_t at = 0;
+        for (const char* line : { "autoplay: page HomePage", "autoplay: page ViewerPage scan keep=False",
+                 "autoplay: point 1_0 170 330", "autoplay: point 2_0 230 330", "autoplay: point 3_0 290 330",
+                 "autoplay: point 0_0 110 330", "autoplay: hold Hold", "autoplay: captured scan-grid.png",
+                 "autoplay: tap 0_0", "autoplay: code BCDA", "autoplay: model mk0002(Clone) picture=False",
+                 "autoplay: partners=mk0001,mk0002", "autoplay: captured viewer-model.png", "autoplay: drag Model ModelEnd",
+                 "autoplay: turned ", "autoplay: done scan" })
+        {
+            at = log.find(line, at);
+            if (at == std::string::npos)
+                return Fail(std::string("the log lacks \"") + line + "\" in its order");
+            at += strlen(line);
+        }
+        if (LogHasLine(log, "autoplay: turned 0"))
+            return Fail("the drag did not turn the model");
+        for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception", "needs a shader" })
+            if (log.find(bad) != std::string::npos)
+                return Fail(std::string("the log has \"") + bad + "\"");
+        // The grid's cells are 60 pixels from (80, 300) from the bottom left on the 640 x 960 screen
+        // at 320 dpi. The first three cells of BCDA (columns 1 to 3 of the bottom row) hold a marker:
+        // the markers' orange at 0.3 over the page's "bg" (0.1, 0.15, 0.35) seen through the scan
+        // area's white 0.9 at 0.25; between two markers and on the fourth cell (column 0) only the
+        // page. On the model: the head's and the body's front faces (their colours x 0.9, the light
+        // fixed to the model), and the stage's backdrop (0.35, 0.25, 0.45) greyed by half under the
+        // scan area.
+        if (!SameAsGameGolden(BuildFolder(), Documents(), "scan-grid.png",
+                "170,630=131,99,87 230,630=131,99,87 290,630=131,99,87 200,630=77,86,125 110,630=77,86,125")
+            || !SameAsGameGolden(BuildFolder(), Documents(), "viewer-model.png", "320,548=207,161,46 320,730=46,138,69 100,300=91,81,100"))
+            return Fail("a capture differs from its reference in Testing/golden");
+        fprintf(stderr, "e2e: the scanner took the code from the second finger\n");
+        return 0;
+    }
+}
+
+TEST(PlayerGameSampleScanEndToEnd, ASecondFingerTapsTheCodeAndTheRevealedModelTurnsByDragging)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The scenario and a fresh home are set in the child only.
+    EXPECT_EXIT((system(("rm -rf '" + HomeFolder() + "'").c_str()), setenv("KESTO_AUTOPLAY", "scan", 1),
+                    setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
+                    setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
+                    RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
+                        { "-steppedclock", "30", "-datafolder", BuildFolder() + "/GameSample/Data" }, &CheckTheScan)),
+        ::testing::ExitedWithCode(0), "e2e: the scanner took the code from the second finger");
+}

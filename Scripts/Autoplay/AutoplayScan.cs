@@ -1,0 +1,153 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.Globalization;
+using KestoEngine;
+
+// The scenario "scan", on the new game's save: home, the viewer's new scan, the four cells of the
+// scanned creature's code touched by a second finger while a first one is held (the touches come
+// from outside: the driver logs the points and gestures it wants), the model revealed, dragged,
+// and the partners as saved.
+public class AutoplayScan : MonoBehaviour
+{
+    public const string Scenario = "scan";
+    public const string HoldPoint = "Hold";
+    public const string ModelPoint = "Model";
+    public const string ModelEndPoint = "ModelEnd";
+    public const string ScannedCreature = "mk0002";
+    public const float RevealLimit = 20f;
+
+    public bool failed;
+
+    static T Find<T>(string page) where T : Component
+    {
+        GameObject found = GameObject.Find(page);
+        return found != null ? found.GetComponent<T>() : null;
+    }
+
+    IEnumerator WaitFor(string step, float limit, System.Func<bool> ready)
+    {
+        float start = Time.time;
+        while (!ready())
+        {
+            if (Time.time - start > limit)
+            {
+                failed = true;
+                Autoplay.Log("failed at " + step + ", waiting for " + step);
+                yield break;
+            }
+            yield return null;
+        }
+    }
+
+    IEnumerator Rest(string shot)
+    {
+        for (int i = 0; i < AutoplayQuest.RestFrames; ++i)
+            yield return null;
+        AutoplayQuest.Capture(shot);
+        yield return null;
+    }
+
+    static string CodeOf(string name)
+    {
+        foreach (CodePair pair in CodeTable.Load())
+            if (pair.name == name)
+                return pair.code;
+        return "";
+    }
+
+    // The centre of the first grid cell, scanning rows from the bottom, that gives the symbol.
+    static Vector2 CellOf(CodeScanner scanner, string symbol, out string key)
+    {
+        for (int r = 0; r < CodeScanner.Rows; ++r)
+            for (int c = 0; c < CodeScanner.Columns; ++c)
+                if ((string)scanner.cellSymbols[CodeScanner.CellKey(c, r)] == symbol)
+                {
+                    key = CodeScanner.CellKey(c, r);
+                    return new Vector2(scanner.gridLeft + (c + 0.5f) * scanner.cellWidth, scanner.gridBottom + (r + 0.5f) * scanner.cellHeight);
+                }
+        key = "";
+        return Vector2.zero;
+    }
+
+    static string Saved(string key)
+    {
+        byte[] bytes = SaveFileStore.ReadFile(GameSettings.saveName, StorageFolder.Persistent);
+        var root = (Dictionary<string, object>)JsonCodec.Decode(SaveData.DecodeText(SaveFileStore.Decrypt(bytes)));
+        var names = new List<string>();
+        foreach (object o in (List<object>)root[key])
+            if (!string.IsNullOrEmpty((string)o))
+                names.Add((string)o);
+        return string.Join(",", names.ToArray());
+    }
+
+    public IEnumerator Run()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(WaitFor("page " + HomeScene.PageName, Autoplay.StepLimit, () =>
+            (home = Find<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HomeScene.PageName);
+        AutoplayQuest.Click(home.mainEntries[HomeMenuScreen.ViewerPosition]);
+        yield return StartCoroutine(WaitFor("viewer options", Autoplay.StepLimit, () => home.subMenuOpen && !home.busy));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(home.viewerOptionB);
+
+        CreatureViewerScreen viewer = null;
+        CodeScanner scanner = null;
+        yield return StartCoroutine(WaitFor("scanner", Autoplay.StepLimit, () =>
+            (viewer = Find<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.state == CreatureViewerState.WaitingForSource
+            && (scanner = viewer.introPrefab.GetComponent<CodeScanner>()) != null && scanner.accepting));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + ViewerScene.PageName + " scan keep=" + viewer.keepSourceState);
+
+        string code = CodeOf(ScannedCreature);
+        var cells = new List<string>();
+        foreach (char symbol in code)
+        {
+            string key;
+            Vector2 at = CellOf(scanner, symbol.ToString(), out key);
+            Autoplay.LogPoint(key, at);
+            cells.Add(key);
+        }
+        // The first finger, away from the grid and the page's entries.
+        Autoplay.LogPoint(HoldPoint, new Vector2(Screen.width * 0.875f, Screen.height * 0.8f));
+        Autoplay.Log("hold " + HoldPoint);
+        for (int i = 0; i < 3; ++i)
+            Autoplay.Log("tap " + cells[i]);
+        yield return StartCoroutine(WaitFor("three taps", Autoplay.StepLimit, () => scanner.tapCount == 3));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(Rest("scan-grid.png"));
+        Autoplay.Log("tap " + cells[3]);
+        yield return StartCoroutine(WaitFor("the code", Autoplay.StepLimit, () => scanner.submittedCode.Length == 4));
+        if (failed)
+            yield break;
+        Autoplay.Log("release " + HoldPoint);
+        Autoplay.Log("code " + scanner.submittedCode);
+
+        yield return StartCoroutine(WaitFor("reveal", RevealLimit, () =>
+            viewer.model != null && viewer.backEntry.activeSelf && viewer.state == CreatureViewerState.Rotating));
+        if (failed)
+            yield break;
+        Autoplay.Log("model " + viewer.model.name + " picture=" + viewer.IsPictureModel);
+        Autoplay.Log("partners=" + Saved(SaveData.PartnersKey));
+        yield return StartCoroutine(Rest("viewer-model.png"));
+
+        // A drag to the right turns the model to the left.
+        Vector2 centre = new Vector2(Screen.width / 2f, Screen.height / 4f);
+        Autoplay.LogPoint(ModelPoint, centre);
+        Autoplay.LogPoint(ModelEndPoint, centre + new Vector2(100f, 0f));
+        Autoplay.Log("drag " + ModelPoint + " " + ModelEndPoint);
+        yield return StartCoroutine(WaitFor("drag", Autoplay.StepLimit, () => Input.GetMouseButton(0)));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(WaitFor("drop", Autoplay.StepLimit, () => !Input.GetMouseButton(0)));
+        if (failed)
+            yield break;
+        float yaw = viewer.model.transform.localEulerAngles.y;
+        Autoplay.Log("turned " + (yaw > 180f ? yaw - 360f : yaw).ToString("0", CultureInfo.InvariantCulture));
+    }
+}

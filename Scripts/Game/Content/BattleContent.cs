@@ -1,0 +1,217 @@
+using KestoEngine;
+
+// The battle page with every field its screen reads, the small prefabs it clones, its sprites
+// in the UI atlas, and the shake event on the layouts' content panels.
+//
+// One unit is one pixel from the screen's centre, y up. The background has its own panel at z 2;
+// the enemy's picture (depth 0) stands behind the page parts (depth 2 to 5); the tap markers go
+// beside the page under the layout root.
+public static class BattleContent
+{
+    public const string PagePath = "Screens/" + BattleScene.PagePathPrefix + BattleScene.BattlePage;
+    // The mark of a plain all-element marker, whose colour the end-to-end check reads.
+    public static readonly Color MarkColour = new Color(1f, 0.6f, 0.1f);
+
+    static readonly string[] Cells = {
+        "mark_a3", "bar_enemy", "bar_party", "timer", "pause", "wave", "wave0_1", "wave0_2", "wave0_3", "wave0_4",
+        "wave1_1", "wave1_2", "wave1_3", "wave1_4", "wave2_1", "wave2_2", "wave2_3", "wave2_4",
+        BattleNames.CurrentBossSprite, BattleNames.BossWaveSprite, "boss_icon", "gauge_frame", "gauge_bar", "gauge_full",
+        "glow", BattleNames.ReadyFrameSprite, BattleNames.ReadyTextSprite, BattleNames.GoTextSprite, "dialog", "hit", "heal", "charge",
+    };
+    static readonly Color[] Colours = {
+        MarkColour, new Color(0.9f, 0.2f, 0.2f), new Color(0.2f, 0.8f, 0.3f), new Color(1f, 1f, 1f), new Color(0.7f, 0.7f, 0.8f),
+        new Color(0.6f, 0.6f, 0.6f), new Color(0.35f, 0.35f, 0.4f), new Color(0.35f, 0.35f, 0.4f), new Color(0.35f, 0.35f, 0.4f),
+        new Color(0.35f, 0.35f, 0.4f), new Color(1f, 0.9f, 0.3f), new Color(1f, 0.9f, 0.3f), new Color(1f, 0.9f, 0.3f),
+        new Color(1f, 0.9f, 0.3f), new Color(0.2f, 0.5f, 0.2f), new Color(0.2f, 0.5f, 0.2f), new Color(0.2f, 0.5f, 0.2f),
+        new Color(0.2f, 0.5f, 0.2f), new Color(1f, 0.3f, 0.6f), new Color(0.7f, 0.2f, 0.4f), new Color(0.5f, 0.2f, 0.3f),
+        new Color(0.3f, 0.3f, 0.3f), new Color(0.3f, 0.7f, 1f), new Color(1f, 1f, 0.5f), new Color(1f, 1f, 0.8f),
+        new Color(0.2f, 0.2f, 0.5f), new Color(1f, 0.8f, 0.2f), new Color(0.2f, 1f, 0.4f), new Color(0.25f, 0.25f, 0.3f),
+        new Color(1f, 1f, 0.9f), new Color(0.3f, 1f, 1f), new Color(0.9f, 0.9f, 0.3f),
+    };
+    static UISpriteAtlas atlas;
+
+    static GameObject Child(GameObject parent, string name, float x = 0f, float y = 0f)
+    {
+        var go = new GameObject(name);
+        if (parent != null)
+        {
+            go.transform.parent = parent.transform;
+            go.layer = parent.layer;
+        }
+        go.transform.localPosition = new Vector3(x, y, 0f);
+        return go;
+    }
+
+    static GameObject Sprite(GameObject parent, string name, string sprite, float x, float y, float w, float h, int depth)
+    {
+        GameObject go = Child(parent, name, x, y);
+        go.transform.localScale = new Vector3(w, h, 1f);
+        UISpriteWidget widget = go.AddComponent<UISpriteWidget>();
+        widget.atlas = atlas;
+        widget.spriteName = sprite;
+        widget.depth = depth;
+        return go;
+    }
+
+    static GameObject Label(GameObject parent, string name, float x, float y)
+    {
+        GameObject go = Child(parent, name, x, y);
+        go.AddComponent<UILabelWidget>().depth = 5;
+        return go;
+    }
+
+    static GameObject Button(GameObject parent, string name, string sprite, float x, float y, float w, float h)
+    {
+        GameObject go = Sprite(parent, name, sprite, x, y, w, h, 4);
+        go.AddComponent<BoxCollider>().size = Vector3.one;
+        go.AddComponent<UIMessageOnEvent>();
+        return go;
+    }
+
+    static GameObject Prefab(ContentBuilder content, string name, GameObject go)
+    {
+        content.Prefab("Battle/Page/" + name, go);
+        return go;
+    }
+
+    static GameObject Effect(ContentBuilder content, string name)
+    {
+        GameObject go = Child(null, name);
+        go.AddComponent<ParticleSystem>();
+        return Prefab(content, name, go);
+    }
+
+    public static void AddObjects(ContentBuilder content)
+    {
+        ScreenContent.AddUISprites(Cells, Colours);
+        atlas = ScreenContent.UIAtlas;
+        AddShake();
+        content.Prefab(PagePath, BattlePage(content));
+    }
+
+    // The screen's parent shakes by this event.
+    static void AddShake()
+    {
+        GameObject uiRoot = GameObject.Find(GameNames.UIRoot);
+        foreach (string layout in new[] { GameNames.LayoutRootA, GameNames.LayoutRootB })
+        {
+            GameObject panel = uiRoot.transform.Find(layout + "/Content").gameObject;
+            MotionTweenEvent shake = panel.AddComponent<MotionTweenEvent>();
+            shake.eventName = BattleNames.ShakeEvent;
+            shake.playOnStart = false;
+            shake.tweenType = MotionTweenEvent.TweenType.KickPlace;
+            shake.Parameters["xaxis"] = 12f;
+            shake.Parameters["yaxis"] = 8f;
+            shake.Parameters["duration"] = 0.3f;
+            shake.StoreParameters();
+        }
+    }
+
+    static GameObject BattlePage(ContentBuilder content)
+    {
+        GameObject page = Child(null, BattleScene.BattlePage);
+        GameObject background = Child(page, "Background");
+        background.transform.localPosition = new Vector3(0f, 0f, 2f);
+        background.AddComponent<UIWidgetPanel>();
+        Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
+        BattleScreen screen = page.AddComponent<BattleScreen>();
+        screen.showBossPreview = false;
+        screen.sendPlayLog = false;
+        screen.downloadUrl = "";
+
+        // The head-up display: strength and time of the enemy, progress, pause.
+        GameObject hud = Child(page, "Hud");
+        screen.battleHud = hud;
+        screen.enemyBar = Sprite(hud, "EnemyBar", "bar_enemy", 0f, 380f, 400f, 20f, 3);
+        screen.timerGauge = Sprite(hud, "TimerGauge", "timer", 0f, 345f, 400f, 10f, 3);
+        UIScaleTween pulse = screen.timerGauge.AddComponent<UIScaleTween>();
+        pulse.startValue = new Vector3(400f, 10f, 1f);
+        pulse.endValue = new Vector3(400f, 16f, 1f);
+        pulse.durationSeconds = 0.25f;
+        pulse.repeat = UITweener.TweenRepeat.BackAndForth;
+        pulse.enabled = false;
+        screen.timerLabel = Label(hud, "TimerLabel", 240f, 345f);
+        screen.pauseButton = Button(hud, "PauseButton", "pause", 270f, 430f, 60f, 60f);
+        screen.pauseButton.AddComponent<UIButtonControl>();
+        screen.waveIndicator = Child(hud, "WaveIndicator", -260f, 430f);
+        Sprite(screen.waveIndicator, "WaveLabel", "wave", 0f, 0f, 80f, 30f, 3);
+        screen.stageIconRoot = Child(hud, "StageIcons", -160f, 430f);
+        for (int i = 1; i <= 4; ++i)
+            Sprite(screen.stageIconRoot, BattleNames.ProgressIconText + i, "wave0_" + i, 40f * (i - 1), 0f, 30f, 30f, 4);
+        Sprite(screen.stageIconRoot, BattleNames.BossIcon, "boss_icon", 160f, 0f, 40f, 40f, 4);
+        Sprite(screen.stageIconRoot, BattleNames.BossPicture, "white", 230f, 0f, 60f, 60f, 4);
+
+        // The party: three member buttons with their glows, eight reserves, the strength bar.
+        GameObject party = Child(page, "PartyPanel", 0f, -300f);
+        screen.partyPanel = party;
+        screen.partyBar = Sprite(party, "PartyBar", "bar_party", 0f, 100f, 500f, 20f, 3);
+        for (int i = 0; i < 3; ++i)
+        {
+            float x = -200f + 200f * i;
+            Sprite(party, BattleNames.MemberButtonPrefix + i + BattleNames.GlowSuffix, "glow", x, 0f, 130f, 130f, 2);
+            Button(party, BattleNames.MemberButtonPrefix + i, "white", x, 0f, 120f, 120f);
+        }
+        for (int j = 0; j < 8; ++j)
+            Sprite(party, BattleNames.ReserveIconPrefix + j, "reserve_locked", -280f + 80f * j, -110f, 60f, 60f, 4);
+        Child(page, BattleNames.PartyBarAnchor, 0f, -200f);
+
+        // Shown at times: the start banner, the boss warning, the debug labels.
+        screen.startBanner = Child(page, "StartBanner");
+        Sprite(screen.startBanner, BattleNames.BannerFrame, BattleNames.ReadyFrameSprite, 0f, 0f, 640f, 160f, 4);
+        Sprite(screen.startBanner, BattleNames.BannerText, BattleNames.ReadyTextSprite, 0f, 0f, 320f, 100f, 5);
+        screen.bossWarning = Label(page, "BossWarning", 0f, 200f);
+        screen.partyDebugLabel = Label(page, "PartyDebug", -250f, -200f);
+        screen.enemyDebugLabel = Label(page, "EnemyDebug", -250f, 300f);
+        screen.ratingDebugLabel = Label(page, "RatingDebug", 0f, 250f);
+        screen.ratingDebugLabel.SetActive(false);
+
+        // The prefabs it clones.
+        GameObject number = Child(null, "Number");
+        FigureCounter counter = number.AddComponent<FigureCounter>();
+        for (int i = 0; i < 3; ++i)
+            counter.figureSlots.Add(Sprite(number, "Figure" + i, "num_0", 50f * i, 0f, 40f, 60f, 5));
+        screen.numberPrefab = Prefab(content, "Number", number);
+        screen.hitLabelPrefab = Prefab(content, "HitLabel", Label(null, "HitLabel", 0f, 150f));
+        GameObject gauge = Child(null, "Gauge");
+        Sprite(gauge, BattleNames.GaugeFrame, "gauge_frame", 0f, 0f, 130f, 16f, 4);
+        Sprite(gauge, BattleNames.GaugeBar, "gauge_bar", 0f, 0f, 100f, 12f, 5).AddComponent<UIColorTween>().enabled = false;
+        Sprite(gauge, BattleNames.GaugeMark, "gauge_full", 60f, 0f, 16f, 16f, 5).SetActive(false);
+        screen.gaugePrefab = Prefab(content, "Gauge", gauge);
+        screen.partyFrame = Prefab(content, "PartyFrame", Child(null, "PartyFrame"));
+        for (int i = 0; i < 4; ++i)
+            screen.hitEffectPrefabs[i] = Prefab(content, "Hit" + i, Sprite(null, "Hit" + i, "hit", 0f, 0f, 80f, 80f, 5));
+        screen.healEffectPrefab = Prefab(content, "Heal", Sprite(null, "Heal", "heal", 0f, 0f, 60f, 60f, 5));
+        for (int i = 0; i < 3; ++i)
+            screen.chargeEffectPrefabs[i] = Prefab(content, "Charge" + i, Sprite(null, "Charge" + i, "charge", 0f, 0f, 40f, 40f, 5));
+        screen.appearEffect = Effect(content, "AppearEffect");
+        screen.defeatEffect = Effect(content, "DefeatEffect");
+        screen.spareEffect = Effect(content, "SpareEffect");
+        screen.specialEffect = Effect(content, "SpecialEffect");
+        screen.markerPrefab = BattleHelpersContent.MarkerPrefab;
+        screen.gridHolder = BattleHelpersContent.GridPrefab;
+        screen.resultPanel = BattleHelpersContent.ResultPrefab;
+        screen.fusionPanel = BattleHelpersContent.FusionPrefab;
+        screen.pauseDialog = Prefab(content, "PauseDialog", PauseDialog());
+        return page;
+    }
+
+    static GameObject PauseDialog()
+    {
+        GameObject dialog = Child(null, "PauseDialog");
+        Sprite(dialog, "Face", "dialog", 0f, 0f, 480f, 420f, 6);
+        Button(dialog, BattleNames.DialogButtonA, "btn", 0f, 90f, 300f, 70f).GetComponent<UISpriteWidget>().depth = 7;
+        Label(dialog, BattleNames.DialogTitle, 0f, 170f).GetComponent<UILabelWidget>().text = BattleNames.MainTitle;
+        foreach (var b in new[] { new { name = BattleNames.DialogButtonB, y = 0f, text = BattleNames.MainTextB },
+                                  new { name = BattleNames.DialogButtonC, y = -90f, text = BattleNames.MainTextC } })
+        {
+            GameObject button = Child(dialog, b.name, 0f, b.y);
+            button.AddComponent<BoxCollider>().size = new Vector3(300f, 70f, 1f);
+            button.AddComponent<UIMessageOnEvent>();
+            UILabelWidget label = button.AddComponent<UILabelWidget>();
+            label.depth = 8;
+            label.text = b.text;
+            Sprite(button, "Face", "btn", 0f, 0f, 300f, 70f, 7);
+        }
+        return dialog;
+    }
+}

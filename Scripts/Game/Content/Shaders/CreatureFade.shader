@@ -1,0 +1,63 @@
+Shader "Kesto Game/Creature Fade" {
+    Properties {
+        _Color ("Main Color", Color) = (1,1,1,1)
+        _FadeAlpha ("Fade Alpha", Float) = 1
+        _FadeEdge ("Fade Edge", Float) = 1
+        _FadeMix ("Fade Mix", Float) = 1
+        _FadeGlow ("Fade Glow", Float) = 0
+    }
+    SubShader {
+        Tags { "Queue"="Transparent" "RenderType"="Transparent" }
+        Pass {
+            Cull Off
+            Lighting Off
+            ZWrite Off
+            Blend SrcAlpha OneMinusSrcAlpha
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+uniform float _FadeEdge;
+varying float height;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    // 0 at the bottom of a unit cube, 1 at the top: the edge rises with _FadeEdge.
+    height = _glesVertex.y + 0.5 - _FadeEdge;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform float _FadeAlpha;
+uniform float _FadeMix;
+uniform float _FadeGlow;
+varying float height;
+void main() {
+    // White mixing into the colour, a glow (0 to 1000) brightening it, shown below the edge.
+    vec3 c = mix(vec3(1.0), _Color.rgb, clamp(_FadeMix, 0.0, 1.0)) + vec3(_FadeGlow / 1000.0);
+    float below = height > 0.0 ? 0.0 : 1.0;
+    gl_FragData[0] = vec4(min(c, vec3(1.0)), clamp(_FadeAlpha, 0.0, 1.0) * below);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " { "!!GLES" }
+            }
+        }
+    }
+    SubShader {
+        Tags { "Queue"="Transparent" "RenderType"="Transparent" }
+        Pass {
+            Cull Off
+            Lighting Off
+            ZWrite Off
+            Blend SrcAlpha OneMinusSrcAlpha
+            Color [_Color]
+        }
+    }
+    Fallback Off
+}
