@@ -13,24 +13,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/PlayerBench.h"
+
 namespace
 {
     const int kRounds = 3;
     const double kFramesPerSecond = 30.0;
-
-    std::string BuildFolder(int argc, char** argv)
-    {
-        if (argc > 1)
-            return argv[1];
-        char path[4096];
-        ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-        if (n <= 0)
-            return "build";
-        path[n] = '\0';
-        std::string exe(path);
-        std::string bench = exe.substr(0, exe.rfind('/'));
-        return bench.substr(0, bench.rfind('/'));
-    }
 
     double Seconds(const std::string& command)
     {
@@ -78,7 +66,7 @@ namespace
 
 int main(int argc, char** argv)
 {
-    const std::string build = BuildFolder(argc, argv);
+    const std::string build = PlayerBenchBuildFolder(argc, argv);
     const std::string source = KESTO_SOURCE_DIR;
     const std::string work = std::string(getenv("TMPDIR") != nullptr ? getenv("TMPDIR") : "/tmp") + "/kesto-bench-game-"
         + std::to_string(getpid());

@@ -16,25 +16,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/PlayerBench.h"
+
 namespace
 {
     const int kShortRun = 30;
     const int kLongRun = 150;
     const int kRounds = 3;
-
-    std::string BuildFolder(int argc, char** argv)
-    {
-        if (argc > 1)
-            return argv[1];
-        char path[4096];
-        ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-        if (n <= 0)
-            return "build";
-        path[n] = '\0';
-        std::string exe(path);
-        std::string bench = exe.substr(0, exe.rfind('/'));
-        return bench.substr(0, bench.rfind('/'));
-    }
 
     // Starts Xvfb on a display number it picks itself; the number, or -1.
     int StartXvfb(pid_t& pid)
@@ -113,7 +101,7 @@ namespace
 
 int main(int argc, char** argv)
 {
-    const std::string build = BuildFolder(argc, argv);
+    const std::string build = PlayerBenchBuildFolder(argc, argv);
     pid_t xvfb = 0;
     int display = StartXvfb(xvfb);
     if (display < 0)
