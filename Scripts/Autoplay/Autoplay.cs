@@ -79,7 +79,8 @@ public class Autoplay : MonoBehaviour
         else
             Fail("start", "scenario " + scenario);
         if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed && !GetComponent<AutoplayBattle>().failed
-            && !GetComponent<AutoplayScan>().failed && !GetComponent<AutoplayParty>().failed)
+            && !GetComponent<AutoplayScan>().failed && !GetComponent<AutoplayParty>().failed && !GetComponent<AutoplayInventory>().failed
+            && !GetComponent<AutoplayShowcase>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

@@ -18,7 +18,7 @@ public class AutoplayInventory : MonoBehaviour
     public const float HoldSeconds = 1f;
     static readonly string[] Points = { "Storage0", "Storage1", "SlotHead", "SlotChest", "Card1", "Card2", "Container", "Surface" };
 
-    bool failed;
+    public bool failed;
     Transform page;
     Camera uiCamera;
 

@@ -13,7 +13,7 @@ public class AutoplayShowcase : MonoBehaviour
     const string BundledClone = "ShowcaseBundled(Clone)";
 
     Autoplay driver;
-    bool failed;
+    public bool failed;
 
     static string F1(float value)
     {
