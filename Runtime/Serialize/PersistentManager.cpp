@@ -655,17 +655,22 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 // ---------------------------------------------------------------------------------------------
 // Loading-thread loading
 
-Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, int32_t instanceID, bool persistent, LoadProgress* progress)
+Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, int32_t instanceID, bool persistent, LoadProgress* progress,
+    bool skipIfInFlight)
 {
     SerializedFile* file = m_Streams[fileIndex].stream;
     AwakeList::iterator node;
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
+        if (!m_InFlight.insert(instanceID).second && skipIfInFlight)
+        {
+            CountProgress(progress);
+            return nullptr;
+        }
         ThreadedAwakeData data;
         data.instanceID = instanceID;
         node = m_ThreadedAwake.insert(m_ThreadedAwake.end(), data);
         m_ThreadedAwakeMap[instanceID] = node;
-        m_InFlight.insert(instanceID);
     }
 
     Object* object = nullptr;
@@ -680,6 +685,14 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
     node->object = object;
     node->completed = true;
     return object;
+}
+
+void PersistentManager::ReserveThreadedAwake(size_t count)
+{
+    // Growing the tables one object at a time rehashes them again and again during a big load.
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    m_ThreadedAwakeMap.reserve(m_ThreadedAwakeMap.size() + count);
+    m_InFlight.reserve(m_InFlight.size() + count);
 }
 
 Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
@@ -720,6 +733,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
         Object::ClearLoadedInstanceIDs(ids.data(), ids.size());
         UnlockObjectTable();
     }
+    ReserveThreadedAwake(ids.size());
 
     for (int32_t id : ids)
     {
@@ -787,6 +801,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
     }
     if (!preallocated)
     {
+        m_Remapper->Reserve(fileIndex, size_t(count));
         for (int i = 0; i < count; ++i)
             instanceIDs[i] = m_Remapper->GetOrCreateInstanceID(SerializedObjectIdentifier(fileIndex, localIDs[i]));
         Mutex::AutoLock integration(m_IntegrationMutex);
@@ -797,21 +812,17 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
         Object::ClearLoadedInstanceIDs(instanceIDs, size_t(count));
         UnlockObjectTable();
     }
+    ReserveThreadedAwake(size_t(count));
 
     for (int i = 0; i < count; ++i)
     {
-        bool skip = instanceIDs[i] == 0;
-        if (!skip)
-        {
-            Mutex::AutoLock integration(m_IntegrationMutex);
-            skip = m_InFlight.count(instanceIDs[i]) != 0;
-        }
-        if (skip)
+        if (instanceIDs[i] == 0)
         {
             CountProgress(progress);
             continue;
         }
-        ReadAndQueueThreaded(fileIndex, localIDs[i], instanceIDs[i], !preallocated, progress);
+        // An object the batch names twice is read once.
+        ReadAndQueueThreaded(fileIndex, localIDs[i], instanceIDs[i], !preallocated, progress, true);
     }
 
     {

@@ -6,6 +6,8 @@
 #include <list>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Serialize/Remapper.h"
@@ -142,8 +144,12 @@ private:
     bool ResolvePathForOpening(int fileIndex, const EngineString& pathName, EngineString& absolutePath);
     int TopOfLoadingStack() const { return m_LoadingStack.empty() ? -1 : m_LoadingStack.back(); }
 
-    // Under the main mutex: reads one object on the loading thread into a new awake node.
-    Object* ReadAndQueueThreaded(int fileIndex, int32_t localID, int32_t instanceID, bool persistent, LoadProgress* progress);
+    // Under the main mutex: reads one object on the loading thread into a new awake node. With
+    // skipIfInFlight, an object already read in this batch only counts as done (returns null).
+    Object* ReadAndQueueThreaded(int fileIndex, int32_t localID, int32_t instanceID, bool persistent, LoadProgress* progress,
+        bool skipIfInFlight = false);
+    // Room in the awake and in-flight tables for count more objects of one batch.
+    void ReserveThreadedAwake(size_t count);
     void AddStreamName(const EngineString& pathName);
     void RemoveStreamName(const EngineString& pathName);
 
@@ -161,9 +167,9 @@ private:
     std::atomic<bool> m_IntegrationAllowed;
 
     AwakeList m_ThreadedAwake;
-    std::map<int32_t, AwakeList::iterator> m_ThreadedAwakeMap;
+    std::unordered_map<int32_t, AwakeList::iterator> m_ThreadedAwakeMap;
     std::set<EngineString> m_StreamNames;
-    std::set<int32_t> m_InFlight;
+    std::unordered_set<int32_t> m_InFlight;
 };
 
 PersistentManager& GetPersistentManager();

@@ -276,6 +276,32 @@ TEST_F(PersistentManagerTest, PreallocatedLoadGivesIDsFromTheLocalIDsAndFallsBac
     EXPECT_TRUE(second->IsPersistent());
 }
 
+TEST_F(PersistentManagerTest, AnObjectNamedTwiceInOneBatchIsReadOnceAndCountedTwice)
+{
+    for (bool preallocate : { false, true })
+    {
+        SCOPED_TRACE(preallocate ? "preallocated IDs" : "one ID per object");
+        const char* name = preallocate ? "twice-range" : "twice";
+        Write(name, FileOf({ PersistObject(1, 10), PersistObject(2, 20) }));
+        int32_t local[3] = { 1, 2, 1 };
+        int32_t ids[3] = { 0, 0, 0 };
+        LoadProgress progress;
+        m_Manager->LoadFileCompletelyThreaded(EngineString(name), local, ids, 3, preallocate, &progress);
+        EXPECT_EQ(3, progress.doneItems.load());
+        EXPECT_EQ(ids[0], ids[2]);
+        m_Manager->IntegrateAllThreadedObjects();
+        EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+        dynamic_array<Object*> alive;
+        EXPECT_EQ(2, Object::FindAllDerivedObjectPointers(kPersistTestClassID, &alive, false));
+        PersistTestObject* first = dynamic_cast<PersistTestObject*>(Object::FindByInstanceID(ids[0]));
+        ASSERT_NE(nullptr, first);
+        EXPECT_EQ(10, first->m_Value);
+        EXPECT_EQ(std::vector<int>{ 3 }, first->m_AwakeModes);
+        for (Object* object : alive)
+            DestroySingleObject(object);
+    }
+}
+
 struct LoaderArguments
 {
     PersistentManager* manager;

@@ -51,6 +51,15 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int32_t instanceID, Serial
     return true;
 }
 
+void Remapper::Reserve(int32_t fileIndex, size_t count)
+{
+    if (fileIndex < 0 || count == 0)
+        return;
+    LocalToInstance& file = m_ObjectToInstance[fileIndex];
+    file.reserve(file.size() + count);
+    m_InstanceToObject.reserve(m_InstanceToObject.size() + count);
+}
+
 bool Remapper::IsMapped(int32_t instanceID) const
 {
     SerializedObjectIdentifier ignored;

@@ -39,6 +39,8 @@ public:
     // False (and (-1, 0)) when the ID belongs to no stored object.
     bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier) const;
     bool IsMapped(int32_t instanceID) const;
+    // Room for count more pairs of the file, made before a load hands out their IDs one by one.
+    void Reserve(int32_t fileIndex, size_t count);
 
     // Makes the ID stand for the stored object, dropping any pair either of them had.
     void Assign(const SerializedObjectIdentifier& identifier, int32_t instanceID);
