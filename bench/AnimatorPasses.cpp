@@ -195,8 +195,8 @@ int main()
         }
     const double ready = Seconds(start);
     printf("Animator passes, %d animators x %u nodes, three-clip 1D tree: %.3f ms a frame without workers, %.3f ms with %d workers: "
-           "ratio %.2f; writing the same transforms from a ready pose %.3f ms: ratio %.2f (no workers) %.2f (workers)\n",
-           kAnimators, kNodes, alone * 1000.0 / kFrames, shared * 1000.0 / kFrames, workers, shared / alone, ready * 1000.0 / kFrames,
-           alone / ready, shared / ready);
+           "ratio %.2f, a speed-up of %.2f (goal >= 3); writing the same transforms from a ready pose %.3f ms: ratio %.2f (no workers) %.2f (workers)\n",
+           kAnimators, kNodes, alone * 1000.0 / kFrames, shared * 1000.0 / kFrames, workers, shared / alone, alone / shared,
+           ready * 1000.0 / kFrames, alone / ready, shared / ready);
     return 0;
 }

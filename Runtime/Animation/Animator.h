@@ -336,6 +336,11 @@ private:
     bool m_LogWarnings;
     dynamic_array<PPtr<Transform>> m_BoundTransforms;
     dynamic_array<int32_t> m_BoundNodeIndices;
+    // The write job's bound transforms, found once and kept while no object leaves the object
+    // table (the removal count is unchanged) and every one of them was found.
+    dynamic_array<Transform*> m_WrittenTransforms;
+    uint32_t m_WrittenTransformsRemovedCount;
+    bool m_WrittenTransformsValid;
     dynamic_array<Renderer*> m_CullingRenderers;
     ObjectDependentNode m_AvatarLink;
     ObjectDependentNode m_ControllerLink;
@@ -368,5 +373,11 @@ bool IsAnimatorController(const Object* object);
 // Stores the parts of x that mask marks written (bits 12-14 position, 16-19 rotation, 20-22
 // scale) into the transform's local values, without notification.
 void WriteTransformFromXform(Transform& transform, const tarvel::xform& x, uint32_t mask);
+
+// Groups the animators whose write jobs would store into a common transform (one animator inside
+// another's hierarchy): such animators must write in one job, in list order. members gets the
+// indices group after group, each group in list order, the groups in the order of their first
+// animator; starts where each group begins, then the end. False, both empty, when no two overlap.
+bool SplitByWrittenTransforms(Animator* const* animators, size_t count, dynamic_array<uint32_t>& members, dynamic_array<uint32_t>& starts);
 
 void RegisterClass_Animator();

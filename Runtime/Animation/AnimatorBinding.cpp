@@ -158,6 +158,8 @@ bool Animator::BindSkeleton()
 {
     m_BoundTransforms.clear_dealloc();
     m_BoundNodeIndices.clear_dealloc();
+    m_WrittenTransforms.clear_dealloc();
+    m_WrittenTransformsValid = false;
     Avatar* avatar = m_Avatar.Get();
     const AvatarConstant* constant = avatar != nullptr ? avatar->GetAvatarConstant() : nullptr;
     if (constant == nullptr || !constant->HasSkeleton())
@@ -193,6 +195,8 @@ bool Animator::BindSkeleton()
         else
             LogString(FormatString("[tarvel]: BindSkeleton: cannot find Transform '%s'", found->second.c_str()).c_str());
     }
+    // Sized here: the write job allocates nothing.
+    m_WrittenTransforms.resize_initialized(m_BoundTransforms.size(), nullptr);
     return true;
 }
 

@@ -425,6 +425,218 @@ TEST_F(Animators, TheJobsGiveTheSamePosesWithoutWorkersAndWithSeveral)
         ExpectRotation(poses[0][i], poses[1][i], 1e-6f);
 }
 
+namespace
+{
+    class NestedAnimators : public AnimatorFixture
+    {
+    protected:
+        // Two nodes, "Body" (the animator's own) and "Tip".
+        Avatar& Stub()
+        {
+            tarvel::memory::ChainedAllocator built;
+            Avatar::TOSMap tos;
+            tarvel::AvatarConstant* constant = tarvel::MakeGenericAvatarConstant(built, 2);
+            constant->m_Skeleton->m_ID[0] = ProcessString(tos, "Body");
+            constant->m_Skeleton->m_ID[1] = ProcessString(tos, "Tip");
+            return NewAvatar("Stub", constant, tos);
+        }
+
+        // An animator on the Body of an animated chain: it binds the chain's Tip, which the
+        // chain's own animator binds too, and turns it twice as fast.
+        Animator& NestInside(Kesto::GameObject& outer)
+        {
+            Avatar& stub = Stub();
+            AnimationClip& bend = BendClip("InnerBend", stub.GetAvatarConstant()->m_Skeleton->m_ID[1]);
+            Kesto::GameObject& body = *Bone(outer, "Body").GetGameObjectPtr();
+            AddComponentsByName(body, "Animator", nullptr);
+            Animator& inner = AnimatorOf(body);
+            inner.SetCullingMode(kAnimatorCullingAlwaysAnimate);
+            inner.SetAvatar(&stub);
+            inner.SetRuntimeAnimatorController(&Controller("Inner", { &bend }));
+            inner.SetSpeed(2.0f);
+            return inner;
+        }
+
+        static void CollectTransforms(Transform& transform, std::vector<Transform*>& into)
+        {
+            into.push_back(&transform);
+            for (int c = 0; c < transform.GetChildrenCount(); ++c)
+                if (Transform* child = transform.GetChild(c))
+                    CollectTransforms(*child, into);
+        }
+
+        // The local values of the transforms, as bytes.
+        // Turns Body and Tip alike, as BendClip turns its one node.
+        AnimationClip& BendBothClip(Avatar& chain)
+        {
+            const tarvel::Skeleton& skeleton = *chain.GetAvatarConstant()->m_Skeleton;
+            const uint32_t body = skeleton.m_ID[1], tip = skeleton.m_ID[2];
+            const float s = std::sin(0.5235988f), c = std::cos(0.5235988f);
+            tarvel::memory::ChainedAllocator built;
+            tarvel::ClipMuscleConstant* bend = tarvel::MakeDenseTransformClip(built,
+                { { body, 95 }, { body, 96 }, { body, 97 }, { body, 98 }, { tip, 95 }, { tip, 96 }, { tip, 97 }, { tip, 98 } }, 3, 2.0f,
+                { 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, s, c, 0, 0, s, c, 0, 0, 0, 1, 0, 0, 0, 1 });
+            bend->m_LoopBlend = true;
+            return MuscleClip("BendBoth", 2, bend);
+        }
+
+        static std::vector<unsigned char> Snapshot(const std::vector<Transform*>& transforms)
+        {
+            std::vector<unsigned char> bytes;
+            for (Transform* t : transforms)
+                for (const void* value : { static_cast<const void*>(&t->GetLocalPosition()), static_cast<const void*>(&t->GetLocalRotation()),
+                         static_cast<const void*>(&t->GetLocalScale()) })
+                {
+                    const size_t size = value == &t->GetLocalRotation() ? sizeof(Quaternionf) : sizeof(Vector3f);
+                    bytes.insert(bytes.end(), static_cast<const unsigned char*>(value), static_cast<const unsigned char*>(value) + size);
+                }
+            return bytes;
+        }
+    };
+}
+
+TEST_F(NestedAnimators, TheWrittenTransformsAreBitIdenticalWithoutWorkersAndWithSeveral)
+{
+    Avatar& chain = Chain();
+    Avatar& human = Humanoid();
+    AnimationClip& bendBody = BendClip("Bend", chain.GetAvatarConstant()->m_Skeleton->m_ID[1]);
+    AnimationClip& bendTip = BendClip("BendTip", chain.GetAvatarConstant()->m_Skeleton->m_ID[2]);
+    AnimationClip& walk = WalkClip("Walk");
+    AnimatorController& body = Controller("Body", { &bendBody });
+    AnimatorController& tip = Controller("Tip", { &bendTip });
+    AnimatorController& humanoid = Controller("Humanoid", { &walk, &walk }, 2);
+    std::vector<Kesto::GameObject*> objects;
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 24; ++i)
+    {
+        const int kind = i % 3;
+        objects.push_back(&AnimatedObject(kind == 2 ? "H" : "G", kind == 2 ? human : chain, kind == 0 ? &body : kind == 1 ? &tip : &humanoid));
+        animators.push_back(&AnimatorOf(*objects.back()));
+        animators.back()->SetSpeed(0.5f + 0.1f * float(i));
+        // Every third chain holds an animator of its own on its Body, writing the same Tip.
+        if (kind == 1 && i % 2 == 1)
+            animators.push_back(&NestInside(*objects.back()));
+    }
+    std::vector<Transform*> transforms;
+    for (Kesto::GameObject* go : objects)
+        CollectTransforms(*QueryTransform(*go), transforms);
+
+    // Both runs start from the same pose (root motion moves the humanoids).
+    struct TRS
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f scale;
+    };
+    std::vector<TRS> start;
+    for (Transform* t : transforms)
+        start.push_back({ t->GetLocalPosition(), t->GetLocalRotation(), t->GetLocalScale() });
+
+    std::vector<unsigned char> written[2];
+    JobScheduler* had = GetJobScheduler();
+    for (int workers : { 0, 3 })
+    {
+        SCOPED_TRACE(workers);
+        DestroyJobScheduler();
+        CreateJobScheduler(workers);
+        for (size_t t = 0; t < transforms.size(); ++t)
+            transforms[t]->SetLocalTRS(start[t].position, start[t].rotation, start[t].scale);
+        for (Animator* animator : animators)
+            animator->ClearObjects();
+        for (float dt : { 0.1f, 0.15f, 0.05f })
+        {
+            GetAnimatorManager()->UpdateEvaluate(dt);
+            GetAnimatorManager()->UpdateWrite(dt);
+        }
+        written[workers != 0] = Snapshot(transforms);
+        // The nested animator comes later in the list: its turn of the shared Tip is the one kept.
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (i % 3 == 1 && i % 2 == 1)
+                ExpectRotation(BendAt(2.0f * 0.3f), Bone(*objects[i], "Tip").GetLocalRotation());
+    }
+    DestroyJobScheduler();
+    if (had != nullptr)
+        CreateJobScheduler();
+    ASSERT_EQ(written[0].size(), written[1].size());
+    EXPECT_TRUE(written[0] == written[1]);
+}
+
+TEST_F(NestedAnimators, AnimatorsBindingACommonTransformFormOneWriteGroupInListOrder)
+{
+    Avatar& chain = Chain();
+    AnimationClip& bend = BendClip("BendTip", chain.GetAvatarConstant()->m_Skeleton->m_ID[2]);
+    AnimatorController& controller = Controller("Tip", { &bend });
+    Kesto::GameObject& a = AnimatedObject("A", chain, &controller);
+    Kesto::GameObject& x = AnimatedObject("X", chain, &controller);
+    Kesto::GameObject& b = AnimatedObject("B", chain, &controller);
+    Animator& insideA = NestInside(a);
+    Animator& insideB = NestInside(b);
+    for (Animator* animator : { &AnimatorOf(a), &AnimatorOf(x), &AnimatorOf(b), &insideA, &insideB })
+        ASSERT_TRUE(animator->IsPrepared());
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Animator*> list;
+        bool overlapping;
+        std::vector<uint32_t> members, starts;
+    };
+    const Case cases[] = {
+        { "disjoint", { &AnimatorOf(a), &AnimatorOf(x), &AnimatorOf(b) }, false, {}, {} },
+        { "one alone", { &insideA }, false, {}, {} },
+        { "nested, inner first", { &insideA, &AnimatorOf(x), &AnimatorOf(a) }, true, { 0, 2, 1 }, { 0, 2, 3 } },
+        { "two nested pairs among others", { &AnimatorOf(a), &AnimatorOf(x), &AnimatorOf(b), &insideB, &insideA }, true,
+          { 0, 4, 1, 2, 3 }, { 0, 2, 3, 5 } },
+        { "the two inner ones only", { &insideA, &insideB }, false, {}, {} },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dynamic_array<uint32_t> members(kMemTempAlloc), starts(kMemTempAlloc);
+        EXPECT_EQ(c.overlapping, SplitByWrittenTransforms(c.list.data(), c.list.size(), members, starts));
+        EXPECT_EQ(c.members, std::vector<uint32_t>(members.begin(), members.end()));
+        EXPECT_EQ(c.starts, std::vector<uint32_t>(starts.begin(), starts.end()));
+    }
+}
+
+TEST_F(NestedAnimators, ABoundTransformDestroyedBetweenPassesIsSkippedAndTheRestStillWritten)
+{
+    Avatar& chain = Chain();
+    AnimatorController& controller = Controller("Both", { &BendBothClip(chain) });
+    JobScheduler* had = GetJobScheduler();
+    for (int workers : { 0, 3 })
+    {
+        SCOPED_TRACE(workers);
+        DestroyJobScheduler();
+        CreateJobScheduler(workers);
+        std::vector<Kesto::GameObject*> objects;
+        for (int i = 0; i < 6; ++i)
+            objects.push_back(&AnimatedObject("G", chain, &controller));
+        GetAnimatorManager()->UpdateEvaluate(0.1f);
+        GetAnimatorManager()->UpdateWrite(0.1f);
+        Transform& body = Bone(*objects[2], "Body");
+        DestroyObjectImmediate(Bone(*objects[2], "Tip").GetGameObjectPtr());
+        // New transforms made where the destroyed one was are not the animator's to write.
+        std::vector<Kesto::GameObject*> strangers;
+        for (int i = 0; i < 4; ++i)
+        {
+            strangers.push_back(&MakeGameObject());
+            AddComponentsByName(*strangers.back(), "Transform", nullptr);
+        }
+        GetAnimatorManager()->UpdateEvaluate(0.2f);
+        GetAnimatorManager()->UpdateWrite(0.2f);
+        ExpectRotation(BendAt(0.3f), body.GetLocalRotation());
+        for (Kesto::GameObject* go : objects)
+            if (go != objects[2])
+                ExpectRotation(BendAt(0.3f), Bone(*go, "Tip").GetLocalRotation());
+        for (Kesto::GameObject* stranger : strangers)
+            EXPECT_EQ(Quaternionf::identity(), QueryTransform(*stranger)->GetLocalRotation());
+    }
+    DestroyJobScheduler();
+    if (had != nullptr)
+        CreateJobScheduler();
+}
+
 TEST_F(Animators, TheHooksRunTheManagersListsAndIgnoreADeltaOfZero)
 {
     const PlayerHooks& hooks = GetPlayerHooks();

@@ -1,5 +1,7 @@
 #include "Runtime/Animation/Animator.h"
 
+#include <algorithm>
+
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Tarvel/avatar/AvatarMemory.h"
@@ -72,6 +74,95 @@ namespace
             scheduler->WaitForGroup(group);
     }
 
+    // Write jobs of animators whose bound transforms overlap (one animator inside another's
+    // hierarchy, binding some of the same transforms) would store into the same transforms at
+    // once. Such animators share one job that writes them in list order, so every transform
+    // ends as it does without workers; every other animator keeps a job of its own.
+    struct WriteChain
+    {
+        const PassEntry* entries;
+        const uint32_t* members;
+        uint32_t count;
+    };
+
+    int RunWriteChain(void* data)
+    {
+        const WriteChain& chain = *static_cast<const WriteChain*>(data);
+        for (uint32_t k = 0; k < chain.count; ++k)
+            chain.entries[chain.members[k]].animator->WriteTransformsJob();
+        return 0;
+    }
+
+    // The list's animators by chain: members holds the list indices chain after chain, each chain
+    // in list order, and starts[c] where chain c begins (one more entry, the end).
+    struct WriteChains
+    {
+        WriteChains() : key(kMemAnimation), members(kMemAnimation), starts(kMemAnimation), overlapping(false) {}
+        dynamic_array<PassEntry> key;
+        dynamic_array<uint32_t> members;
+        dynamic_array<uint32_t> starts;
+        bool overlapping;
+    };
+
+    bool SameList(const dynamic_array<PassEntry>& key, const PassList& list)
+    {
+        if (key.size() != list.size())
+            return false;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (key[i].animator != list[i].animator || key[i].instanceID != list[i].instanceID || key[i].generation != list[i].generation)
+                return false;
+        return true;
+    }
+
+    void BuildWriteChains(const PassList& list, WriteChains& chains)
+    {
+        chains.key.assign(list.begin(), list.end());
+        dynamic_array<Animator*> animators(kMemTempAlloc);
+        animators.reserve(list.size());
+        for (const PassEntry& entry : list)
+            animators.push_back(entry.animator);
+        chains.overlapping = SplitByWrittenTransforms(animators.data(), animators.size(), chains.members, chains.starts);
+    }
+
+    // The passes run with a few lists (the frame's, the fixed step's, a script's one animator):
+    // the chains of each are kept while its animators and their bindings stay the same.
+    WriteChains& GetWriteChains(const PassList& list)
+    {
+        static WriteChains s_Chains[4];
+        static uint32_t s_Next = 0;
+        for (WriteChains& chains : s_Chains)
+            if (SameList(chains.key, list))
+                return chains;
+        WriteChains& chains = s_Chains[s_Next];
+        s_Next = (s_Next + 1) % 4;
+        BuildWriteChains(list, chains);
+        return chains;
+    }
+
+    void RunWriteGroup(PassList& list)
+    {
+        DropStale(list);
+        // One animator can overlap nothing.
+        if (list.size() < 2 || !GetWriteChains(list).overlapping)
+        {
+            RunGroup<&Animator::WriteTransformsJob>(list);
+            return;
+        }
+        const WriteChains& chains = GetWriteChains(list);
+        const size_t chainCount = chains.starts.size() - 1;
+        dynamic_array<WriteChain> jobs(kMemTempAlloc);
+        jobs.resize_uninitialized(chainCount);
+        for (size_t c = 0; c < chainCount; ++c)
+            jobs[c] = WriteChain { list.data(), chains.members.data() + chains.starts[c], chains.starts[c + 1] - chains.starts[c] };
+        JobScheduler* scheduler = GetJobScheduler();
+        const JobScheduler::JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(int(chainCount)) : -1;
+        for (WriteChain& job : jobs)
+            if (group < 0 || !scheduler->SubmitJob(group, &RunWriteChain, &job, nullptr))
+                RunWriteChain(&job);
+        if (group >= 0)
+            scheduler->WaitForGroup(group);
+    }
+
     ControllerWorkspace& Flags(Animator& animator)
     {
         return *animator.GetAvatarWorkspace()->m_ControllerWorkspace;
@@ -97,6 +188,82 @@ void WriteTransformFromXform(Transform& transform, const xform& x, uint32_t mask
     }
     if (mask & kScaleBits)
         transform.SetLocalScaleWithoutNotification(Vector3f(x.s.x, x.s.y, x.s.z));
+}
+
+namespace
+{
+    uint32_t FindRoot(dynamic_array<uint32_t>& parent, uint32_t i)
+    {
+        while (parent[i] != i)
+        {
+            parent[i] = parent[parent[i]];
+            i = parent[i];
+        }
+        return i;
+    }
+}
+
+bool SplitByWrittenTransforms(Animator* const* animators, size_t count, dynamic_array<uint32_t>& members, dynamic_array<uint32_t>& starts)
+{
+    members.clear();
+    starts.clear();
+    dynamic_array<uint32_t> parent(kMemTempAlloc);
+    parent.resize_uninitialized(count);
+    for (uint32_t i = 0; i < uint32_t(count); ++i)
+        parent[i] = i;
+    // Every transform a write job may store into (entry 0, the animator's own, is never written
+    // by it) with the animator binding it; equal ids join their animators.
+    struct Bound
+    {
+        int32_t instanceID;
+        uint32_t index;
+    };
+    dynamic_array<Bound> bound(kMemTempAlloc);
+    for (uint32_t i = 0; i < uint32_t(count); ++i)
+    {
+        const dynamic_array<PPtr<Transform>>& transforms = animators[i]->GetBoundTransforms();
+        for (size_t t = 1; t < transforms.size(); ++t)
+            if (transforms[t].GetInstanceID() != 0)
+                bound.push_back(Bound { transforms[t].GetInstanceID(), i });
+    }
+    std::sort(bound.begin(), bound.end(),
+        [](const Bound& a, const Bound& b) { return a.instanceID != b.instanceID ? a.instanceID < b.instanceID : a.index < b.index; });
+    bool overlapping = false;
+    for (size_t b = 1; b < bound.size(); ++b)
+        if (bound[b].instanceID == bound[b - 1].instanceID && bound[b].index != bound[b - 1].index)
+        {
+            // The lower index stays the root, so each group's root is its first animator.
+            const uint32_t x = FindRoot(parent, bound[b].index), y = FindRoot(parent, bound[b - 1].index);
+            if (x != y)
+                parent[std::max(x, y)] = std::min(x, y);
+            overlapping = true;
+        }
+    if (!overlapping)
+        return false;
+    // Groups in the order of their first animator.
+    dynamic_array<uint32_t> groupOf(kMemTempAlloc), sizes(kMemTempAlloc);
+    groupOf.resize_initialized(count, UINT32_MAX);
+    for (uint32_t i = 0; i < uint32_t(count); ++i)
+    {
+        const uint32_t root = FindRoot(parent, i);
+        if (groupOf[root] == UINT32_MAX)
+        {
+            groupOf[root] = uint32_t(sizes.size());
+            sizes.push_back(0);
+        }
+        groupOf[i] = groupOf[root];
+        ++sizes[groupOf[i]];
+    }
+    starts.resize_uninitialized(sizes.size() + 1);
+    starts[0] = 0;
+    for (size_t g = 0; g < sizes.size(); ++g)
+        starts[g + 1] = starts[g] + sizes[g];
+    dynamic_array<uint32_t> filled(kMemTempAlloc);
+    filled.assign(starts.begin(), starts.end() - 1);
+    members.resize_uninitialized(count);
+    for (uint32_t i = 0; i < uint32_t(count); ++i)
+        members[filled[groupOf[i]]++] = i;
+    return true;
 }
 
 void Animator::EvaluateAnimators(Animator* const* animators, size_t count, float deltaTime, bool evaluate, bool write)
@@ -154,7 +321,7 @@ void Animator::EvaluateAnimators(Animator* const* animators, size_t count, float
 
     RunGroup<&Animator::IKJob>(human);
     RunGroup<&Animator::RetargetJob>(human);
-    RunGroup<&Animator::WriteTransformsJob>(human);
+    RunWriteGroup(human);
     for (const PassEntry& entry : human)
         if (IsStillBound(entry) && Flags(*entry.animator).m_DoWrite)
         {
@@ -181,7 +348,7 @@ void Animator::EvaluateAnimators(Animator* const* animators, size_t count, float
             Flags(animator).m_DoWrite = ikPass;
         }
         RunGroup<&Animator::RetargetJob>(human);
-        RunGroup<&Animator::WriteTransformsJob>(human);
+        RunWriteGroup(human);
         for (const PassEntry& entry : human)
             if (IsStillBound(entry) && Flags(*entry.animator).m_DoWrite)
             {
@@ -191,7 +358,7 @@ void Animator::EvaluateAnimators(Animator* const* animators, size_t count, float
     }
 
     // The other animators: their write flag is still set.
-    RunGroup<&Animator::WriteTransformsJob>(written);
+    RunWriteGroup(written);
     for (const PassEntry& entry : written)
     {
         if (!IsStillBound(entry))
@@ -341,34 +508,46 @@ void Animator::RetargetJob()
 
 void Animator::WriteTransformsJob()
 {
-    if (!m_AvatarWorkspace->m_ControllerWorkspace->m_DoWrite || m_BoundTransforms.size() < 2)
+    if (!m_AvatarWorkspace->m_ControllerWorkspace->m_DoWrite || m_BoundTransforms.size() < 2 ||
+        m_WrittenTransforms.size() != m_BoundTransforms.size())
         return;
     const NodeMaskWord* masks = m_AvatarWorkspace->m_NodeMask;
     const xform* pose = m_AvatarOutput->m_SkeletonPose->m_X.Get();
     const uint32_t nodeCount = m_AvatarConstant->m_Skeleton->m_Count;
-    // Off the main thread: the object table is read under its lock, nothing is loaded. The
-    // written transforms are looked up a batch at a time, one hold of the lock for each batch.
-    const size_t kBatch = 64;
-    int32_t ids[kBatch];
-    int32_t nodes[kBatch];
-    Object* found[kBatch];
-    size_t i = 1;
-    while (i < m_BoundTransforms.size())
+    // Off the main thread: the object table is read under its lock, nothing is loaded. A found
+    // object stays the one its id names until it leaves the table, which the removal count tells,
+    // so the transforms are looked up again (a batch per hold of the lock) only after a removal
+    // or while one of them was not found.
+    const uint32_t removed = Object::GetRemovedObjectCount();
+    if (!m_WrittenTransformsValid || m_WrittenTransformsRemovedCount != removed)
     {
-        size_t count = 0;
-        for (; i < m_BoundTransforms.size() && count < kBatch; ++i)
+        const size_t kBatch = 64;
+        int32_t ids[kBatch];
+        Object* found[kBatch];
+        bool all = true;
+        for (size_t first = 1; first < m_BoundTransforms.size(); first += kBatch)
         {
-            const int32_t node = m_BoundNodeIndices[i];
-            if (node < 0 || uint32_t(node) >= nodeCount || (masks[node] & kWrittenBits) == 0)
-                continue;
-            ids[count] = m_BoundTransforms[i].GetInstanceID();
-            nodes[count] = node;
-            ++count;
+            const size_t count = std::min(kBatch, m_BoundTransforms.size() - first);
+            for (size_t k = 0; k < count; ++k)
+                ids[k] = m_BoundTransforms[first + k].GetInstanceID();
+            Object::FindByInstanceIDsLocked(ids, count, found);
+            for (size_t k = 0; k < count; ++k)
+            {
+                all = all && found[k] != nullptr;
+                m_WrittenTransforms[first + k] =
+                    found[k] != nullptr && found[k]->IsDerivedFrom(Transform::GetClassIDStatic()) ? static_cast<Transform*>(found[k]) : nullptr;
+            }
         }
-        Object::FindByInstanceIDsLocked(ids, count, found);
-        for (size_t k = 0; k < count; ++k)
-            if (found[k] != nullptr && found[k]->IsDerivedFrom(Transform::GetClassIDStatic()))
-                WriteTransformFromXform(*static_cast<Transform*>(found[k]), pose[nodes[k]], masks[nodes[k]]);
+        m_WrittenTransformsValid = all;
+        m_WrittenTransformsRemovedCount = removed;
+    }
+    for (size_t i = 1; i < m_BoundTransforms.size(); ++i)
+    {
+        const int32_t node = m_BoundNodeIndices[i];
+        if (node < 0 || uint32_t(node) >= nodeCount || (masks[node] & kWrittenBits) == 0)
+            continue;
+        if (Transform* transform = m_WrittenTransforms[i])
+            WriteTransformFromXform(*transform, pose[node], masks[node]);
     }
 }
 

@@ -73,6 +73,7 @@ JobScheduler::JobScheduler(int workerCount, int groupCount, int processorBase)
     , m_ActiveGroup(0)
     , m_LastGroupBegin(0)
     , m_GroupSpacing(INT64_MAX)
+    , m_FillingGroups(0)
 {
     m_Groups = static_cast<JobGroup*>(KESTO_MALLOC_ALIGNED(kMemThread, sizeof(JobGroup) * m_GroupCount, alignof(JobGroup)));
     for (int i = 0; i < m_GroupCount; ++i)
@@ -126,11 +127,21 @@ int JobScheduler::WorkLoop(void* data)
             continue;
         }
         // Out of work: keep looking a little before sleeping, so that a batch being submitted
-        // does not have to wake its workers one job at a time.
-        const bool groupsClose = scheduler.m_GroupSpacing.load(std::memory_order_relaxed) <=
-            std::chrono::duration_cast<std::chrono::nanoseconds>(kSpinTime).count();
-        if (SpinUntil([&] { return scheduler.HasUnclaimedJobs() || scheduler.m_Quit.load(std::memory_order_relaxed); },
-                groupsClose ? kSpinTime : kShortSpinTime))
+        // does not have to wake its workers one job at a time. While a group is being filled its
+        // submitter is adding jobs, and a worker that slept between two of them would cost the
+        // submitter a wake-up for each; the long look ends once that reason is gone.
+        const auto groupsClose = [&] {
+            return scheduler.m_FillingGroups.load(std::memory_order_relaxed) > 0 ||
+                   scheduler.m_GroupSpacing.load(std::memory_order_relaxed) <=
+                       std::chrono::duration_cast<std::chrono::nanoseconds>(kSpinTime).count();
+        };
+        const bool spinLong = groupsClose();
+        if (SpinUntil(
+                [&] {
+                    return scheduler.HasUnclaimedJobs() || scheduler.m_Quit.load(std::memory_order_relaxed) ||
+                           (spinLong && !groupsClose());
+                },
+                spinLong ? kSpinTime : kShortSpinTime))
             continue;
         scheduler.m_SleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
         // A job published just before the count went up would find no one to wake: look again and,
@@ -261,6 +272,8 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
     if (m_WorkerCount == 0)
     {
         g.jobCount.store(index + 1, std::memory_order_relaxed);
+        if (index + 1 == g.maxJobs && CountsAsFilling(g))
+            m_FillingGroups.fetch_sub(1, std::memory_order_relaxed);
         int value = function(userData);
         if (result != nullptr)
             *result = value;
@@ -279,6 +292,8 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
     // this job, but the next submission wakes it and the waiter runs whatever is left, so every
     // job still runs.
     g.jobCount.store(index + 1, std::memory_order_release);
+    if (index + 1 == g.maxJobs && CountsAsFilling(g))
+        m_FillingGroups.fetch_sub(1, std::memory_order_relaxed);
     // Workers stay awake through a batch, so after its first jobs this finds none sleeping and
     // submitting wakes no one. Reading the sleeping count first keeps the busy case off the
     // workers' claim counter.
@@ -334,6 +349,8 @@ JobScheduler::JobGroupID JobScheduler::BeginGroup(int maxJobs)
         group = FindFreeGroup(maxJobs, true);
     if (group < 0)
         ErrorString("JobScheduler: too many job groups");
+    else if (CountsAsFilling(m_Groups[group]))
+        m_FillingGroups.fetch_add(1, std::memory_order_relaxed);
     return group;
 }
 
@@ -348,6 +365,8 @@ void JobScheduler::WaitForGroup(JobGroupID group)
     if (g.pending.load(std::memory_order_acquire) < 0)
         return; // not begun, or already waited
     int unsubmitted = g.maxJobs - g.jobCount.load(std::memory_order_acquire);
+    if (unsubmitted > 0 && CountsAsFilling(g))
+        m_FillingGroups.fetch_sub(1, std::memory_order_relaxed);
     if (m_WorkerCount == 0)
         unsubmitted = g.maxJobs; // jobs ran at submit and never held a unit
     if (g.pending.fetch_sub(1 + unsubmitted, std::memory_order_acq_rel) - (1 + unsubmitted) != 0)

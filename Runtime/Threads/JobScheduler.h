@@ -78,6 +78,9 @@ private:
     void AwakeIdleWorkers(int count);
     int FindFreeGroup(int maxJobs, bool acceptAttached);
     bool HasUnclaimedJobs() const;
+    // A group with more jobs than workers, while it is filled: a worker that waits for its next
+    // job gets one. A smaller group gives each worker one job at most.
+    bool CountsAsFilling(const JobGroup& g) const { return g.maxJobs > m_WorkerCount; }
     bool IsValidGroup(JobGroupID group) const { return group >= 0 && group < m_GroupCount; }
 
     JobGroup* m_Groups;
@@ -92,6 +95,9 @@ private:
     // When the last group began and how long after the one before it (nanoseconds).
     alignas(64) std::atomic<int64_t> m_LastGroupBegin;
     std::atomic<int64_t> m_GroupSpacing;
+    // Groups with more jobs than workers, begun and neither full nor waited for yet: their
+    // submitters are still adding jobs.
+    std::atomic<int> m_FillingGroups;
 };
 
 // The engine's scheduler: 4 groups and a worker per processor less one (at most 128), or the
