@@ -6,6 +6,8 @@
 // mesh's draw). Two scenes: an unlit fixed-function material, and the sample's lit shader under a
 // directional light (its forward base pass, spherical harmonics and light built-ins). Prints both
 // per draw, their ratio, and the goal of a renderer for one camera.
+// Mesa rasterises on the calling thread (LP_NUM_THREADS=0 unless set): its worker wake-ups made
+// the figures swing by a third from run to run on a loaded machine.
 // Usage: bench_RendererCameras [renderers]   (default 1000)
 #include <algorithm>
 #include <chrono>
@@ -189,6 +191,7 @@ int main(int argc, char** argv)
     int count = argc > 1 ? atoi(argv[1]) : 1000;
     if (count <= 0)
         count = 1000;
+    setenv("LP_NUM_THREADS", "0", 0);
     std::unique_ptr<PlatformGL::GLESContext> context(PlatformGL::GLESContext::Create(PlatformGL::kGLESAPI2));
     if (context == nullptr || !context->MakeCurrent())
     {
