@@ -286,15 +286,25 @@ size_t BuildForwardLightsBlock(LightManager& manager, const VisibleNode& node, b
     if (useProbes && !vertexLitShader)
         AddInterpolatedLightProbes(*probeUser, node, block.sh);
 
+    // The block and its light pointers are written whole, in one growth of the stream.
     const size_t offset = AlignStream(stream);
-    stream.resize_initialized(offset + sizeof(ForwardLightsBlock), 0);
-    memcpy(stream.data() + offset, &block, sizeof(block));
-    for (int i = 0; i < P; ++i)
-        AppendPointer(stream, pixelLights[i]);
-    for (int i = 0; i < V; ++i)
-        AppendPointer(stream, vertexLights[i]);
-    if (extraPointer)
-        AppendPointer(stream, nullptr);
+    const size_t pointers = size_t(P) + size_t(V) + (extraPointer ? 1u : 0u);
+    stream.resize_uninitialized(offset + sizeof(ForwardLightsBlock) + pointers * sizeof(Light*));
+    if (stream.size() == offset + sizeof(ForwardLightsBlock) + pointers * sizeof(Light*))
+    {
+        uint8_t* at = stream.data() + offset;
+        memcpy(at, &block, sizeof(block));
+        at += sizeof(block);
+        memcpy(at, pixelLights, size_t(P) * sizeof(Light*));
+        at += size_t(P) * sizeof(Light*);
+        memcpy(at, vertexLights, size_t(V) * sizeof(Light*));
+        at += size_t(V) * sizeof(Light*);
+        if (extraPointer)
+        {
+            Light* const none = nullptr;
+            memcpy(at, &none, sizeof(none));
+        }
+    }
     scratch.resize_uninitialized(scratchSize);
     return offset;
 }

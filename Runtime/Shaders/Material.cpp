@@ -410,9 +410,9 @@ namespace Kesto
 
     const ChannelAssigns* Material::SetPassWithShader(int passIndex, Shader* shader, int subShaderIndex)
     {
-        if (shader == GetShaderOrDefault())
-            return SetPass(passIndex, subShaderIndex);
-        return SetPassFrame(shader, kNormalPass, passIndex, subShaderIndex, false);
+        // The material's own shader is looked up once: the draw's set-up runs this for every draw.
+        Shader* own = GetShaderOrDefault();
+        return SetPassFrame(shader, kNormalPass, passIndex, subShaderIndex, shader == own);
     }
 
     const ChannelAssigns* Material::SetShadowCasterPass(Shader* shader, int subShaderIndex)
