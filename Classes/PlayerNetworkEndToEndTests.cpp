@@ -93,8 +93,8 @@ namespace
     }
 
     // The client: its script connects and quits; a loaded machine may answer late, so its
-    // attempts last thirty seconds. The script connects in its first frame, before any frame
-    // hook, so the attempts are set from the run loop's first turn.
+    // attempts last thirty seconds. They are set from the run loop's first turn, which comes
+    // after the first frames: the script connects a few frames later.
     [[noreturn]] void RunClient(const std::string& folder)
     {
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {

@@ -28,6 +28,9 @@ public class SampleNetwork : MonoBehaviour
     int beatsHeard;
     int leaveAtFrame = -1;
     int nextHostQueryFrame;
+    const int ConnectDelayFrames = 5;
+    int connectPort;
+    int connectAtFrame;
     Vector3 lastLogged = new Vector3(-1000, -1000, -1000);
 
     static int MasterPort()
@@ -83,8 +86,10 @@ public class SampleNetwork : MonoBehaviour
             Debug.LogError("network KESTO_SAMPLE_NETWORK=client:PORT needs a port from 1 to 65535");
             return;
         }
-        NetworkConnectionError connecting = Network.Connect("127.0.0.1", port, Password());
-        Debug.Log("network Connect result=" + (int)connecting);
+        // Connects once the player runs its frames: a slow first frame would otherwise spend the
+        // connection's attempts before the server is heard.
+        connectPort = port;
+        connectAtFrame = Time.frameCount + ConnectDelayFrames;
     }
 
     void OnServerInitialized(NetworkPlayer player)
@@ -190,6 +195,12 @@ public class SampleNetwork : MonoBehaviour
 
     void Update()
     {
+        if (connectPort != 0 && Time.frameCount >= connectAtFrame)
+        {
+            NetworkConnectionError connecting = Network.Connect("127.0.0.1", connectPort, Password());
+            connectPort = 0;
+            Debug.Log("network Connect result=" + (int)connecting);
+        }
         if (askingHosts && Time.frameCount >= nextHostQueryFrame)
         {
             HostData[] hosts = MasterServer.PollHostList();
