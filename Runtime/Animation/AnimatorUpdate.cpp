@@ -143,12 +143,13 @@ namespace
     {
         DropStale(list);
         // One animator can overlap nothing.
-        if (list.size() < 2 || !GetWriteChains(list).overlapping)
+        const WriteChains* found = list.size() < 2 ? nullptr : &GetWriteChains(list);
+        if (found == nullptr || !found->overlapping)
         {
             RunGroup<&Animator::WriteTransformsJob>(list);
             return;
         }
-        const WriteChains& chains = GetWriteChains(list);
+        const WriteChains& chains = *found;
         const size_t chainCount = chains.starts.size() - 1;
         dynamic_array<WriteChain> jobs(kMemTempAlloc);
         jobs.resize_uninitialized(chainCount);
