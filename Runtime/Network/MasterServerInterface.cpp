@@ -400,6 +400,8 @@ void MasterServerInterface::ProcessMessage(const Packet& packet)
         SendToEveryone(kOnFailedToConnectToMasterServer, number);
         m_Connecting = false;
         m_Registered = false;
+        // The list asked for is not coming: a later request tries again.
+        m_ListPending = false;
         break;
     case NetworkKit::kIDAlreadyConnected:
         ErrorString("Already connected to the master server, the server probably hasn't cleaned up because of an abrupt disconnection.");
@@ -430,6 +432,7 @@ void MasterServerInterface::ProcessMessage(const Packet& packet)
     case NetworkKit::kIDConnectionBanned:
         LogString("Temporarily banned from the master server");
         SendToEveryone(kOnFailedToConnectToMasterServer, number);
+        m_ListPending = false;
         break;
     case NetworkKit::kIDTableQueryReply:
         info("Incoming host list query response from master server.");

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <functional>
 #include "Platform/NetworkKit/MasterServerService.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
@@ -95,6 +99,52 @@ TEST_F(MasterServerTest, RegistrationIsRefusedWithoutTypeNameOrRunningServer)
     EXPECT_FALSE(m_Master->IsRegistered());
     m_Master->RequestHostList("");
     EXPECT_TRUE(log.Contains("Empty game type given in QueryHostList(), aborting query."));
+}
+
+// A client whose first connection to the master server failed (nobody answered in time) asks
+// again later and gets the list.
+TEST_F(MasterServerTest, AHostListRequestAfterAFailedConnectionTriesAgain)
+{
+    LogCapture log;
+    ASSERT_EQ(0, m_Network->InitializeServer(4, 0, false));
+    m_Master->RegisterHost("Kesto Test", "Test Game", "hello");
+    ASSERT_TRUE(PumpUntil([&] { return m_Master->GetRowIdentifier() != -1; }));
+
+    // A bound socket that never answers stands for a master server too busy to.
+    const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    socklen_t size = sizeof(address);
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size);
+
+    MasterServerInterface* client = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    client->SetWallClock(&ReadClock);
+    client->SetAddress("127.0.0.1");
+    client->SetPort(ntohs(address.sin_port));
+    client->RequestHostList("Kesto Test");
+    const auto pump = [&](uint64_t milliseconds, const std::function<bool()>& done) {
+        const uint64_t end = NetworkKit::GetTimeMs() + milliseconds;
+        while (!done() && NetworkKit::GetTimeMs() < end)
+        {
+            client->NetworkUpdate();
+            m_Service.Update();
+            m_Network->NetworkUpdate();
+            NetworkKit::SleepMs(1);
+        }
+        return done();
+    };
+    EXPECT_TRUE(pump(15000, [&] { return log.Contains("Failed to connect to master server at 127.0.0.1|"); }));
+    close(silent);
+
+    client->SetPort(m_Port);
+    client->RequestHostList("Kesto Test");
+    EXPECT_TRUE(pump(5000, [&] { return !client->PollHostList().empty(); }));
+    ASSERT_EQ(1u, client->PollHostList().size());
+    EXPECT_EQ("Test Game", client->PollHostList()[0].gameName);
+    DestroyObjectImmediate(client);
+    m_Network->Disconnect(100, true);
 }
 
 TEST(MasterServerRows, MalformedRowsAreSkippedAndBadAddressCellsGiveNoAddresses)

@@ -9,7 +9,7 @@ using KestoEngine;
 // greets the server; after three counts the client says goodbye, disconnects and quits, and the
 // server quits once that client has gone. With KESTO_SAMPLE_MASTER_PORT the server registers at
 // the master server on 127.0.0.1 and a client ("client" or "client:PORT") connects to the host it
-// lists. The server greets its first player with the network prefab and a buffered call to
+// lists; a master server that did not answer in time is asked again a little later. The server greets its first player with the network prefab and a buffered call to
 // everyone, which later players receive too. KESTO_SAMPLE_PLAYERS (1 unset) is how many players
 // the server sees leave before it quits; KESTO_SAMPLE_PASSWORD, when set, is the server's
 // password and the one a client connects with (never logged).
@@ -28,6 +28,7 @@ public class SampleNetwork : MonoBehaviour
     int beatsHeard;
     int leaveAtFrame = -1;
     int nextHostQueryFrame;
+    int registerAtFrame = -1;
     const int ConnectDelayFrames = 5;
     int connectPort;
     int connectAtFrame;
@@ -101,7 +102,21 @@ public class SampleNetwork : MonoBehaviour
             return;
         MasterServer.ipAddress = "127.0.0.1";
         MasterServer.port = MasterPort();
+        RegisterAtMasterServer();
+    }
+
+    void RegisterAtMasterServer()
+    {
         MasterServer.RegisterHost(kGameType, "Sample Game", "two players");
+    }
+
+    // A loaded machine may let the connection's attempts run out: the server registers again
+    // (the client's next host list request connects again by itself).
+    void OnFailedToConnectToMasterServer(NetworkConnectionError error)
+    {
+        Debug.Log("network OnFailedToConnectToMasterServer error=" + (int)error);
+        if (serving)
+            registerAtFrame = Time.frameCount + 30;
     }
 
     void OnPlayerConnected(NetworkPlayer player)
@@ -200,6 +215,11 @@ public class SampleNetwork : MonoBehaviour
             NetworkConnectionError connecting = Network.Connect("127.0.0.1", connectPort, Password());
             connectPort = 0;
             Debug.Log("network Connect result=" + (int)connecting);
+        }
+        if (registerAtFrame >= 0 && Time.frameCount >= registerAtFrame)
+        {
+            registerAtFrame = -1;
+            RegisterAtMasterServer();
         }
         if (askingHosts && Time.frameCount >= nextHostQueryFrame)
         {
