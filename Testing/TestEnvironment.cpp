@@ -2,8 +2,12 @@
 // debugger): temporary folders inside the build tree, a fixed locale, quiet runtimes, and the
 // sanitizer options, which reach every process a test starts.
 // The list comes from the build as "NAME=value" entries separated by '|'.
+#include <cstdio>
 #include <cstdlib>
+#include <ftw.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "Runtime/Threads/ThreadSanitizer.h"
 
 #ifndef KESTO_TEST_ENVIRONMENT
@@ -62,6 +66,29 @@ struct TestEnvironment
         }
         SetSanitizerOptions("ASAN_OPTIONS", KESTO_ASAN_OPTIONS);
         SetSanitizerOptions("UBSAN_OPTIONS", KESTO_UBSAN_OPTIONS);
+        UsePrivateDataFolder();
+    }
+
+    // The user data folder (preferences, documents) is this process's own, shared with the
+    // processes it starts: tests running side by side would otherwise read and clear one
+    // preferences file together. Removed when the process that made it exits.
+    static void UsePrivateDataFolder()
+    {
+        const char* shared = getenv("XDG_DATA_HOME");
+        if (shared == nullptr || shared[0] != '/' || getenv("KESTO_TEST_PRIVATE_DATA") != nullptr)
+            return;
+        static std::string s_Folder;
+        s_Folder = std::string(shared) + "/process-" + std::to_string(getpid());
+        if (mkdir(s_Folder.c_str(), 0700) != 0)
+            return;
+        setenv("XDG_DATA_HOME", s_Folder.c_str(), 1);
+        setenv("KESTO_TEST_PRIVATE_DATA", s_Folder.c_str(), 1);
+        static const pid_t s_Owner = getpid();
+        atexit([] {
+            if (getpid() != s_Owner)
+                return;
+            nftw(s_Folder.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16, FTW_DEPTH | FTW_PHYS);
+        });
     }
 };
 
