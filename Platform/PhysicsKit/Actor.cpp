@@ -78,7 +78,7 @@ namespace PhysicsKit
     Vec3 Actor::getGlobalPosition() const
     {
         ACTOR_LIVE(Vec3());
-        return FromBt(m_Impl->ActorPose().getOrigin());
+        return FromBt(m_Impl->ActorPosition());
     }
 
     Mat33 Actor::getGlobalOrientation() const
@@ -90,7 +90,7 @@ namespace PhysicsKit
     Quat Actor::getGlobalOrientationQuat() const
     {
         ACTOR_LIVE(Quat());
-        return FromBt(m_Impl->ActorPose().getRotation());
+        return FromBt(m_Impl->ActorRotation());
     }
 
     void Actor::moveGlobalPose(const Mat34& pose)
@@ -256,7 +256,7 @@ namespace PhysicsKit
         {
             const btTransform pose = a.ActorPose();
             const btTransform interpolation = a.object->getInterpolationWorldTransform() * a.massLocalPose.inverse();
-            a.massLocalPose = frame;
+            a.SetMassLocalPose(frame);
             a.object->setWorldTransform(pose * frame);
             a.object->setInterpolationWorldTransform(interpolation * frame);
             a.RebuildCompound();

@@ -622,7 +622,7 @@ namespace PhysicsKit
         {
             const BodyDesc& body = *desc.body;
             a->bodyFlags = body.flags;
-            a->massLocalPose = ToBt(body.massLocalPose);
+            a->SetMassLocalPose(ToBt(body.massLocalPose));
             a->mass = body.mass;
             a->inertia = ToBt(body.massSpaceInertia);
             a->linearDamping = body.linearDamping;
@@ -675,7 +675,7 @@ namespace PhysicsKit
                 }
                 else if (body.massSpaceInertia != Vec3())
                 {
-                    a->massLocalPose = keepFrame;
+                    a->SetMassLocalPose(keepFrame);
                     a->inertia = keepInertia;
                 }
             }
