@@ -701,6 +701,11 @@ namespace PhysicsKit
     {
         actor->impl()->listIndex = actorSlots.size();
         actorSlots.push_back(actor);
+        // Room for the shell of every live actor, so that a release never grows the list: a
+        // large allocation among many frees makes the allocator merge every freed block first.
+        const int shells = releasedActors.size() + actorSlots.size();
+        if (releasedActors.capacity() < shells)
+            releasedActors.reserve(shells * 2);
     }
 
     bool SceneImpl::HoldsActor(const Actor& actor) const
