@@ -283,6 +283,8 @@ namespace PhysicsKit
             return rotation;
         }
         void SetActorPose(const btTransform& pose);
+        // Changes the body frame while the actor and its shapes stay where they are.
+        void SetMassFrame(const btTransform& frame);
         // Rebuilds the compound from the shapes, in shape order.
         void RebuildCompound();
         void ApplyMassProperties();

@@ -675,7 +675,9 @@ namespace PhysicsKit
                 }
                 else if (body.massSpaceInertia != Vec3())
                 {
-                    a->SetMassLocalPose(keepFrame);
+                    // The given frame goes back as any frame change does: the actor stays where
+                    // it was made.
+                    a->SetMassFrame(keepFrame);
                     a->inertia = keepInertia;
                 }
             }
