@@ -78,7 +78,7 @@ namespace PhysicsKit
     Vec3 Actor::getGlobalPosition() const
     {
         ACTOR_LIVE(Vec3());
-        return FromBt(m_Impl->ActorPose().getOrigin());
+        return FromBt(m_Impl->ActorPosition());
     }
 
     Mat33 Actor::getGlobalOrientation() const
@@ -90,7 +90,7 @@ namespace PhysicsKit
     Quat Actor::getGlobalOrientationQuat() const
     {
         ACTOR_LIVE(Quat());
-        return FromBt(m_Impl->ActorPose().getRotation());
+        return FromBt(m_Impl->ActorRotation());
     }
 
     void Actor::moveGlobalPose(const Mat34& pose)
@@ -249,28 +249,13 @@ namespace PhysicsKit
         return FromBt(m_Impl->inertia);
     }
 
-    namespace
-    {
-        // Changes the body frame while the actor and its shapes stay where they are.
-        void SetMassFrame(ActorImpl& a, const btTransform& frame)
-        {
-            const btTransform pose = a.ActorPose();
-            const btTransform interpolation = a.object->getInterpolationWorldTransform() * a.massLocalPose.inverse();
-            a.massLocalPose = frame;
-            a.object->setWorldTransform(pose * frame);
-            a.object->setInterpolationWorldTransform(interpolation * frame);
-            a.RebuildCompound();
-            a.ApplyMassProperties();
-        }
-    }
-
     void Actor::setCMassOffsetLocalPosition(const Vec3& position)
     {
         BODY_LIVE();
         FINITE_OR_RETURN(position, "position");
         btTransform frame = m_Impl->massLocalPose;
         frame.setOrigin(ToBt(position));
-        SetMassFrame(*m_Impl, frame);
+        m_Impl->SetMassFrame(frame);
     }
 
     void Actor::setCMassOffsetLocalOrientation(const Mat33& orientation)
@@ -279,7 +264,7 @@ namespace PhysicsKit
         FINITE_OR_RETURN(Mat34(orientation, Vec3()), "orientation");
         btTransform frame = m_Impl->massLocalPose;
         frame.setBasis(ToBt(orientation));
-        SetMassFrame(*m_Impl, frame);
+        m_Impl->SetMassFrame(frame);
     }
 
     Vec3 Actor::getCMassLocalPosition() const
@@ -379,7 +364,7 @@ namespace PhysicsKit
             }
             a.mass = totalMass;
             a.inertia = btVector3(1, 1, 1);
-            SetMassFrame(a, btTransform::getIdentity());
+            a.SetMassFrame(btTransform::getIdentity());
             return true;
         }
         centre /= mass;
@@ -405,7 +390,7 @@ namespace PhysicsKit
         tensor.diagonalize(axes, 1e-6f, 32);
         a.mass = mass * scale;
         a.inertia = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
-        SetMassFrame(a, btTransform(axes, centre));
+        a.SetMassFrame(btTransform(axes, centre));
         return true;
     }
 

@@ -29,6 +29,17 @@ namespace PhysicsKit
             scene->world->updateSingleAabb(object);
     }
 
+    void ActorImpl::SetMassFrame(const btTransform& frame)
+    {
+        const btTransform pose = ActorPose();
+        const btTransform interpolation = object->getInterpolationWorldTransform() * massLocalPose.inverse();
+        SetMassLocalPose(frame);
+        object->setWorldTransform(pose * frame);
+        object->setInterpolationWorldTransform(interpolation * frame);
+        RebuildCompound();
+        ApplyMassProperties();
+    }
+
     void ActorImpl::RebuildCompound()
     {
         while (compound->getNumChildShapes() > 0)

@@ -252,7 +252,9 @@ namespace PhysicsKit
         uint32_t actorFlags = 0;
         uint32_t bodyFlags = 0;
         // The body frame (centre of mass, inertia axes) in the actor's frame.
+        // Set through SetMassLocalPose, which keeps its inverse beside it.
         btTransform massLocalPose = btTransform::getIdentity();
+        btTransform massLocalInverse = btTransform::getIdentity().inverse();
         float mass = 1;
         btVector3 inertia{1, 1, 1};
         float linearDamping = 0;
@@ -266,8 +268,23 @@ namespace PhysicsKit
         btTransform target = btTransform::getIdentity(); // actor frame
 
         bool IsKinematic() const { return (bodyFlags & kBodyKinematic) != 0; }
-        btTransform ActorPose() const { return object->getWorldTransform() * massLocalPose.inverse(); }
+        void SetMassLocalPose(const btTransform& pose)
+        {
+            massLocalPose = pose;
+            massLocalInverse = pose.inverse();
+        }
+        btTransform ActorPose() const { return object->getWorldTransform() * massLocalInverse; }
+        // The parts of ActorPose, each computed as ActorPose computes it.
+        btVector3 ActorPosition() const { return object->getWorldTransform()(massLocalInverse.getOrigin()); }
+        btQuaternion ActorRotation() const
+        {
+            btQuaternion rotation;
+            (object->getWorldTransform().getBasis() * massLocalInverse.getBasis()).getRotation(rotation);
+            return rotation;
+        }
         void SetActorPose(const btTransform& pose);
+        // Changes the body frame while the actor and its shapes stay where they are.
+        void SetMassFrame(const btTransform& frame);
         // Rebuilds the compound from the shapes, in shape order.
         void RebuildCompound();
         void ApplyMassProperties();

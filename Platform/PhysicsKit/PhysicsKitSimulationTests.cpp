@@ -237,6 +237,50 @@ namespace PhysicsKitTests
         EXPECT_EQ(ErrorCount(), 1u);
     }
 
+    TEST_F(KitFixture, TheActorsPoseStaysItsOwnThroughEveryChangeOfTheBodyFrame)
+    {
+        // The actor's pose is read through the body frame's inverse: every way of changing the
+        // frame must leave the actor where it is.
+        const float h = std::sqrt(0.5f);
+        const Quat turn(0, 0, std::sin(0.25f), std::cos(0.25f));
+        BodyDesc bodyDesc;
+        bodyDesc.massLocalPose = Mat34(Mat33::FromQuat(Quat(0, h, 0, h)), Vec3(0.5f, 0, 0));
+        bodyDesc.massSpaceInertia = Vec3(1, 2, 3);
+        BoxShapeDesc box;
+        box.dimensions = Vec3(0.5f, 0.5f, 0.5f);
+        ActorDesc desc;
+        desc.density = 1;
+        desc.body = &bodyDesc;
+        desc.globalPose = Mat34(Mat33::FromQuat(turn), Vec3(1, 2, 3));
+        desc.addShape(box);
+        Actor* actor = scene->createActor(desc);
+        ASSERT_NE(actor, nullptr);
+
+        auto expectPose = [&](const Vec3& position, const char* after) {
+            const Vec3 p = actor->getGlobalPosition();
+            const Quat q = actor->getGlobalOrientationQuat();
+            const float sign = q.w < 0 ? -1.0f : 1.0f;
+            EXPECT_NEAR(p.x, position.x, 1e-5f) << after;
+            EXPECT_NEAR(p.y, position.y, 1e-5f) << after;
+            EXPECT_NEAR(p.z, position.z, 1e-5f) << after;
+            EXPECT_NEAR(sign * q.z, turn.z, 1e-5f) << after;
+            EXPECT_NEAR(sign * q.w, turn.w, 1e-5f) << after;
+            EXPECT_NEAR(q.x, 0, 1e-5f) << after;
+            EXPECT_NEAR(q.y, 0, 1e-5f) << after;
+            EXPECT_EQ(actor->getGlobalPose().t, p) << after << ": the whole pose and its position agree";
+        };
+        expectPose(Vec3(1, 2, 3), "creation with a turned and shifted body frame");
+        actor->setCMassOffsetLocalOrientation(Mat33::FromQuat(Quat(h, 0, 0, h)));
+        expectPose(Vec3(1, 2, 3), "a new frame orientation");
+        actor->setCMassOffsetLocalPosition(Vec3(0, -1, 2));
+        expectPose(Vec3(1, 2, 3), "a new frame position");
+        ASSERT_TRUE(actor->updateMassFromShapes(0, 5));
+        expectPose(Vec3(1, 2, 3), "the frame taken from the shapes");
+        actor->setGlobalPosition(Vec3(4, 5, 6));
+        expectPose(Vec3(4, 5, 6), "a new position");
+        EXPECT_EQ(ErrorCount(), 0u);
+    }
+
     TEST_F(KitFixture, BodyFlagsFreezeTurnOffGravityAndMakeKinematic)
     {
         Actor* frozen = AddDynamicBox(Vec3(0, 10, 0), Vec3(0.5f, 0.5f, 0.5f));

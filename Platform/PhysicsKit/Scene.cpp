@@ -622,7 +622,7 @@ namespace PhysicsKit
         {
             const BodyDesc& body = *desc.body;
             a->bodyFlags = body.flags;
-            a->massLocalPose = ToBt(body.massLocalPose);
+            a->SetMassLocalPose(ToBt(body.massLocalPose));
             a->mass = body.mass;
             a->inertia = ToBt(body.massSpaceInertia);
             a->linearDamping = body.linearDamping;
@@ -675,7 +675,9 @@ namespace PhysicsKit
                 }
                 else if (body.massSpaceInertia != Vec3())
                 {
-                    a->massLocalPose = keepFrame;
+                    // The given frame goes back as any frame change does: the actor stays where
+                    // it was made.
+                    a->SetMassFrame(keepFrame);
                     a->inertia = keepInertia;
                 }
             }
@@ -701,6 +703,11 @@ namespace PhysicsKit
     {
         actor->impl()->listIndex = actorSlots.size();
         actorSlots.push_back(actor);
+        // Room for the shell of every live actor, so that a release never grows the list: a
+        // large allocation among many frees makes the allocator merge every freed block first.
+        const int shells = releasedActors.size() + actorSlots.size();
+        if (releasedActors.capacity() < shells)
+            releasedActors.reserve(shells * 2);
     }
 
     bool SceneImpl::HoldsActor(const Actor& actor) const

@@ -101,10 +101,8 @@ int32_t LazyTransformPPtr::GetInstanceID() const
     return reinterpret_cast<const Transform*>(m_Word)->GetInstanceID();
 }
 
-Transform* LazyTransformPPtr::Resolve()
+Transform* LazyTransformPPtr::ResolveByInstanceID()
 {
-    if (IsResolved())
-        return reinterpret_cast<Transform*>(m_Word);
     int32_t instanceID = GetInstanceID();
     Object* object = Object::FindByInstanceID(instanceID);
     if (object == nullptr)

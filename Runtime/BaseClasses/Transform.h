@@ -27,7 +27,7 @@ public:
     int32_t GetInstanceID() const;
     // Looks the id up (loading when needed) and keeps the pointer. An id naming nothing, or an
     // object that is not a transform, gives null and the id is kept.
-    Transform* Resolve();
+    Transform* Resolve() { return IsResolved() ? reinterpret_cast<Transform*>(m_Word) : ResolveByInstanceID(); }
     // The transform when it is already loaded (never loads); null otherwise.
     Transform* ResolveLoaded();
     bool Refers(const Transform* transform) const;
@@ -45,6 +45,7 @@ public:
     }
 
 private:
+    Transform* ResolveByInstanceID();
     uintptr_t m_Word;
 };
 

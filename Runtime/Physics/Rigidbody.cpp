@@ -491,12 +491,16 @@ void Rigidbody::SyncPoseFromTransform()
 
 void Rigidbody::TransformChanged(int flags)
 {
-    Transform* transform = ComponentTransform(*this);
-    if (m_Actor == nullptr || transform == nullptr)
+    if (m_Actor == nullptr)
         return;
+    // Checked before the transform is looked up: during write-back this returns for every
+    // awake child of a body that moved.
     const bool kinematic = GetIsKinematic();
     PhysicsManager* manager = GetPhysicsManagerPtr();
     if (manager != nullptr && !manager->GetColliderTransformMessagesEnabled() && !kinematic && !m_Actor->isSleeping())
+        return;
+    Transform* transform = ComponentTransform(*this);
+    if (transform == nullptr)
         return;
     const bool targetsOnly = (flags & 0x10) != 0;
     if (((flags & kPositionChanged) && (flags & kRotationChanged)) || (flags & kScaleChanged))
