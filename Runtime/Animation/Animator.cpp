@@ -73,7 +73,8 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
       m_MatchRotation(Quaternionf::identity()), m_MatchPositionWeight(1.0f, 1.0f, 1.0f), m_MatchRotationWeight(0), m_CompleteMatch(false),
       m_ApplyRootMotion(true), m_AnimatePhysics(false), m_Speed(1.0f), m_ForceStateTime(false), m_ForcedNormalizedTime(0),
       m_LogWarnings(true), m_BoundTransforms(kMemDynamicArray), m_BoundNodeIndices(kMemDynamicArray),
-      m_WrittenTransforms(kMemDynamicArray), m_WrittenTransformsRemovedCount(0), m_WrittenTransformsValid(false), m_CullingRenderers(kMemDynamicArray),
+      m_WrittenTransforms(kMemDynamicArray), m_WrittenTransformsRemovedCount(0), m_WrittenTransformsValid(false),
+      m_ChildNotificationRoot(nullptr), m_ChildrenNotifiedInJob(false), m_CullingRenderers(kMemDynamicArray),
       m_AvatarLink(this), m_ControllerLink(this), m_Recorder(label), m_RecorderMode(kAnimatorRecorderOff), m_PendingPlaybackDelta(0),
       m_PlaybackTime(0), m_MemorySize(0), m_BindingGeneration(0)
 {

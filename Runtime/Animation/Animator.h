@@ -150,6 +150,15 @@ public:
     void RetargetJob();
     void WriteTransformsJob();
     void NotifyChildTransforms();
+    // Before a write group: the animator's own transform when its write job may pass the change
+    // on to the children itself (no other animator of the group above or below it), null when
+    // the main thread must. The job does it only when nothing below listens.
+    void SetChildNotificationInJob(Transform* root)
+    {
+        m_ChildNotificationRoot = root;
+        m_ChildrenNotifiedInJob = false;
+    }
+    bool WereChildrenNotifiedInJob() const { return m_ChildrenNotifiedInJob; }
     void SendOnAnimatorIK(int layer);
     // The target matching step of one evaluation.
     void TargetMatch(bool completeMatch);
@@ -341,6 +350,8 @@ private:
     dynamic_array<Transform*> m_WrittenTransforms;
     uint32_t m_WrittenTransformsRemovedCount;
     bool m_WrittenTransformsValid;
+    Transform* m_ChildNotificationRoot;
+    bool m_ChildrenNotifiedInJob;
     dynamic_array<Renderer*> m_CullingRenderers;
     ObjectDependentNode m_AvatarLink;
     ObjectDependentNode m_ControllerLink;

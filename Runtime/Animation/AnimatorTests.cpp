@@ -637,6 +637,75 @@ TEST_F(NestedAnimators, ABoundTransformDestroyedBetweenPassesIsSkippedAndTheRest
         CreateJobScheduler();
 }
 
+// The write jobs mark their animator's children changed themselves when nothing below listens and
+// no other animator of the pass sits above or below; otherwise the main thread walks (and sends
+// the messages). Either way every child ends the write pass changed, its cache dropped.
+TEST_F(NestedAnimators, EveryChildEndsTheWritePassChangedWhoeverWalksIt)
+{
+    Avatar& chain = Chain();
+    AnimatorController& controller = Controller("Both", { &BendBothClip(chain) });
+    struct Case
+    {
+        const char* what;
+        bool inJob;
+    };
+    const Case cases[] = { { "plain", true }, { "plain", true }, { "outer", false }, { "listened below", false }, { "plain", true } };
+    std::vector<Kesto::GameObject*> objects;
+    std::vector<Animator*> animators;
+    Animator* inner = nullptr;
+    for (const Case& c : cases)
+    {
+        objects.push_back(&AnimatedObject("G", chain, &controller));
+        animators.push_back(&AnimatorOf(*objects.back()));
+        if (strcmp(c.what, "outer") == 0)
+            inner = &NestInside(*objects.back());
+        if (strcmp(c.what, "listened below") == 0)
+            AddComponentsByName(*Bone(*objects.back(), "Tip").GetGameObjectPtr(), "MeshFilter", "MeshRenderer", nullptr);
+    }
+    ASSERT_NE(nullptr, inner);
+    ASSERT_TRUE(Bone(*objects[3], "Tip").HasListeners());
+    JobScheduler* had = GetJobScheduler();
+    for (int workers : { 0, 3 })
+    {
+        SCOPED_TRACE(workers);
+        DestroyJobScheduler();
+        CreateJobScheduler(workers);
+        for (float dt : { 0.1f, 0.15f })
+        {
+            GetAnimatorManager()->UpdateEvaluate(dt);
+            // Root motion marked the hierarchies: start the write pass from clean flags and caches.
+            std::vector<Transform*> transforms;
+            for (Kesto::GameObject* go : objects)
+                CollectTransforms(*QueryTransform(*go), transforms);
+            for (Transform* t : transforms)
+            {
+                t->GetLocalToWorldMatrix();
+                t->SetHasChanged(false);
+                ASSERT_TRUE(t->IsCacheValid());
+            }
+            GetAnimatorManager()->UpdateWrite(dt);
+            for (size_t i = 0; i < objects.size(); ++i)
+            {
+                SCOPED_TRACE(cases[i].what);
+                EXPECT_EQ(cases[i].inJob, animators[i]->WereChildrenNotifiedInJob());
+                std::vector<Transform*> below;
+                CollectTransforms(*QueryTransform(*objects[i]), below);
+                for (size_t t = 1; t < below.size(); ++t)
+                {
+                    EXPECT_TRUE(below[t]->GetHasChanged()) << below[t]->GetGameObjectPtr()->GetName();
+                    EXPECT_FALSE(below[t]->IsCacheValid()) << below[t]->GetGameObjectPtr()->GetName();
+                }
+                // The animator's own transform is not one of its children.
+                EXPECT_FALSE(below[0]->GetHasChanged());
+            }
+            EXPECT_FALSE(inner->WereChildrenNotifiedInJob());
+        }
+    }
+    DestroyJobScheduler();
+    if (had != nullptr)
+        CreateJobScheduler();
+}
+
 TEST_F(Animators, TheHooksRunTheManagersListsAndIgnoreADeltaOfZero)
 {
     const PlayerHooks& hooks = GetPlayerHooks();

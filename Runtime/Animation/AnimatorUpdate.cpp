@@ -31,6 +31,12 @@ namespace
     };
     typedef dynamic_array<PassEntry> PassList;
 
+    Transform* OwnTransform(Animator& animator)
+    {
+        Kesto::GameObject* gameObject = animator.GetGameObjectPtr();
+        return gameObject != nullptr ? QueryTransform(*gameObject) : nullptr;
+    }
+
     bool IsStillBound(const PassEntry& entry)
     {
         return Object::FindByInstanceID(entry.instanceID) == entry.animator && entry.animator->GetBindingGeneration() == entry.generation &&
@@ -139,9 +145,56 @@ namespace
         return chains;
     }
 
+    // Which write jobs may pass the change on to their animator's children (see
+    // Animator::WriteTransformsJob): those whose own transform has no other animator of the group
+    // above or below it (or on the same transform), so no two jobs walk the same transforms.
+    // Parents not yet resolved are not looked up: the animator is left to the main thread.
+    void ChooseChildNotification(const PassList& list)
+    {
+        struct Root
+        {
+            Transform* transform;
+            uint32_t index;
+        };
+        dynamic_array<Root> roots(kMemTempAlloc);
+        roots.reserve(list.size());
+        dynamic_array<Transform*> own(kMemTempAlloc);
+        own.resize_uninitialized(list.size());
+        for (uint32_t i = 0; i < uint32_t(list.size()); ++i)
+            if ((own[i] = OwnTransform(*list[i].animator)) != nullptr)
+                roots.push_back(Root { own[i], i });
+        std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.transform < b.transform; });
+        const auto find = [&](const Transform* transform) -> const Root* {
+            const Root* at = std::lower_bound(roots.begin(), roots.end(), transform, [](const Root& r, const Transform* t) { return r.transform < t; });
+            return at != roots.end() && at->transform == transform ? at : nullptr;
+        };
+        for (size_t r = 0; r < roots.size(); ++r)
+        {
+            if (r > 0 && roots[r].transform == roots[r - 1].transform)
+                own[roots[r].index] = own[roots[r - 1].index] = nullptr;
+            Transform* at = roots[r].transform;
+            while (!at->GetParentPtrInternal().IsNull())
+            {
+                if (!at->GetParentPtrInternal().IsResolved())
+                {
+                    own[roots[r].index] = nullptr;
+                    break;
+                }
+                at = at->GetParentPtrInternal().Resolve();
+                if (at == nullptr)
+                    break;
+                if (const Root* above = find(at))
+                    own[roots[r].index] = own[above->index] = nullptr;
+            }
+        }
+        for (uint32_t i = 0; i < uint32_t(list.size()); ++i)
+            list[i].animator->SetChildNotificationInJob(own[i]);
+    }
+
     void RunWriteGroup(PassList& list)
     {
         DropStale(list);
+        ChooseChildNotification(list);
         // One animator can overlap nothing.
         const WriteChains* found = list.size() < 2 ? nullptr : &GetWriteChains(list);
         if (found == nullptr || !found->overlapping)
@@ -170,12 +223,6 @@ namespace
     }
 
     float4 Normalized(const float4& q) { return Normalize4(q); }
-
-    Transform* OwnTransform(Animator& animator)
-    {
-        Kesto::GameObject* gameObject = animator.GetGameObjectPtr();
-        return gameObject != nullptr ? QueryTransform(*gameObject) : nullptr;
-    }
 }
 
 void WriteTransformFromXform(Transform& transform, const xform& x, uint32_t mask)
@@ -326,7 +373,8 @@ void Animator::EvaluateAnimators(Animator* const* animators, size_t count, float
     for (const PassEntry& entry : human)
         if (IsStillBound(entry) && Flags(*entry.animator).m_DoWrite)
         {
-            entry.animator->NotifyChildTransforms();
+            if (!entry.animator->WereChildrenNotifiedInJob())
+                entry.animator->NotifyChildTransforms();
             Flags(*entry.animator).m_DoWrite = false;
         }
 
@@ -353,7 +401,8 @@ void Animator::EvaluateAnimators(Animator* const* animators, size_t count, float
         for (const PassEntry& entry : human)
             if (IsStillBound(entry) && Flags(*entry.animator).m_DoWrite)
             {
-                entry.animator->NotifyChildTransforms();
+                if (!entry.animator->WereChildrenNotifiedInJob())
+                    entry.animator->NotifyChildTransforms();
                 Flags(*entry.animator).m_DoWrite = false;
             }
     }
@@ -365,7 +414,7 @@ void Animator::EvaluateAnimators(Animator* const* animators, size_t count, float
         if (!IsStillBound(entry))
             continue;
         Animator& animator = *entry.animator;
-        if (Flags(animator).m_DoWrite)
+        if (Flags(animator).m_DoWrite && !animator.WereChildrenNotifiedInJob())
             animator.NotifyChildTransforms();
         animator.RecordFrame(deltaTime);
         if (IsStillBound(entry) && deltaTime != 0.0f)
@@ -507,8 +556,48 @@ void Animator::RetargetJob()
     EvaluateAvatarEnd(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant);
 }
 
+namespace
+{
+    // True when passing the children's change flags on from root would only store flags: every
+    // link below resolved, no listener, and no deeper than the walk's own stack.
+    bool OnlyFlagsBelow(Transform& root)
+    {
+        const int kMaxDepth = 128;
+        struct Level
+        {
+            Transform* transform;
+            size_t next;
+        };
+        Level stack[kMaxDepth];
+        int depth = 0;
+        stack[0] = Level { &root, 0 };
+        while (depth >= 0)
+        {
+            Level& level = stack[depth];
+            Transform::Children& children = level.transform->GetChildrenInternal();
+            if (level.next == children.size())
+            {
+                --depth;
+                continue;
+            }
+            LazyTransformPPtr& link = children[level.next++];
+            if (!link.IsResolved())
+                return false;
+            Transform* child = link.Resolve();
+            if (child == nullptr)
+                continue;
+            if (child->HasListeners() || depth + 1 == kMaxDepth)
+                return false;
+            stack[++depth] = Level { child, 0 };
+        }
+        return true;
+    }
+}
+
 void Animator::WriteTransformsJob()
 {
+    Transform* notifyRoot = m_ChildNotificationRoot;
+    m_ChildNotificationRoot = nullptr;
     if (!m_AvatarWorkspace->m_ControllerWorkspace->m_DoWrite || m_BoundTransforms.size() < 2 ||
         m_WrittenTransforms.size() != m_BoundTransforms.size())
         return;
@@ -549,6 +638,16 @@ void Animator::WriteTransformsJob()
             continue;
         if (Transform* transform = m_WrittenTransforms[i])
             WriteTransformFromXform(*transform, pose[node], masks[node]);
+    }
+    // With no listener below, NotifyChildTransforms would only clear each descendant's cache
+    // flag and mark it changed: done here, where the transforms were just written, and the main
+    // thread skips it. Any listener leaves the whole walk, and its messages, to the main thread.
+    if (notifyRoot != nullptr && OnlyFlagsBelow(*notifyRoot))
+    {
+        for (size_t c = 0; c < notifyRoot->GetChildrenInternal().size(); ++c)
+            if (Transform* child = notifyRoot->GetChildrenInternal()[c].Resolve())
+                child->MarkHierarchyChanged();
+        m_ChildrenNotifiedInJob = true;
     }
 }
 

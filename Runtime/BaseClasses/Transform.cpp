@@ -441,10 +441,14 @@ Quaternionf Transform::NormalizeSafe(const Quaternionf& q)
 
 // ---- notification
 
+// The flags are stored only when they change: a hierarchy marked twice in a frame (root motion,
+// then the animator's write) keeps its cache lines clean, and shared between the cores.
 void Transform::SendTransformChanged(int mask)
 {
-    m_CacheValid = 0;
-    m_HasChanged = 1;
+    if (m_CacheValid != 0)
+        m_CacheValid = 0;
+    if (m_HasChanged == 0)
+        m_HasChanged = 1;
     if (m_HasListeners || (mask & kParentChanged))
     {
         if (GameObject* gameObject = GetGameObjectPtr())
@@ -467,8 +471,10 @@ void Transform::SendTransformChanged(int mask)
 
 void Transform::MarkHierarchyChanged()
 {
-    m_CacheValid = 0;
-    m_HasChanged = 1;
+    if (m_CacheValid != 0)
+        m_CacheValid = 0;
+    if (m_HasChanged == 0)
+        m_HasChanged = 1;
     for (size_t i = 0; i < m_Children.size(); ++i)
         if (Transform* child = m_Children[i].Resolve())
             child->MarkHierarchyChanged();
