@@ -571,14 +571,12 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
     Mutex::AutoLock lock(m_Mutex);
 
     m_IntegrationMutex.Lock();
-    auto waiting = m_ThreadedAwakeMap.find(instanceID);
-    if (waiting != m_ThreadedAwakeMap.end())
+    if (AwakeNode* waiting = FindThreadedAwake(instanceID))
     {
-        if (waiting->second->completed)
+        if (waiting->data.completed)
         {
-            Object* object = waiting->second->object;
-            m_ThreadedAwake.erase(waiting->second);
-            m_ThreadedAwakeMap.erase(waiting);
+            Object* object = waiting->data.object;
+            TakeThreadedAwake(instanceID);
             if (object != nullptr)
                 Object::RegisterInstanceID(object);
             m_IntegrationMutex.Unlock();
@@ -659,7 +657,7 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
     bool skipIfInFlight)
 {
     SerializedFile* file = m_Streams[fileIndex].stream;
-    AwakeList::iterator node;
+    uint64_t sequence;
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         if (!m_InFlight.insert(instanceID).second && skipIfInFlight)
@@ -667,10 +665,11 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
             CountProgress(progress);
             return nullptr;
         }
-        ThreadedAwakeData data;
-        data.instanceID = instanceID;
-        node = m_ThreadedAwake.insert(m_ThreadedAwake.end(), data);
-        m_ThreadedAwakeMap[instanceID] = node;
+        sequence = m_ThreadedAwakeFront + m_ThreadedAwake.size();
+        m_ThreadedAwake.emplace_back();
+        m_ThreadedAwake.back().data.instanceID = instanceID;
+        ++m_ThreadedAwakeWaiting;
+        m_ThreadedAwakeMap[instanceID] = sequence;
     }
 
     Object* object = nullptr;
@@ -681,18 +680,79 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
         object->AwakeOnLoadingThread();
     CountProgress(progress);
 
+    // Integration leaves a node in the list until it is completed; only emptying the whole list
+    // (moving it to an awake queue) drops it earlier.
     Mutex::AutoLock integration(m_IntegrationMutex);
-    node->object = object;
-    node->completed = true;
+    if (sequence >= m_ThreadedAwakeFront && sequence - m_ThreadedAwakeFront < m_ThreadedAwake.size())
+    {
+        ThreadedAwakeData& data = m_ThreadedAwake[size_t(sequence - m_ThreadedAwakeFront)].data;
+        data.object = object;
+        data.completed = true;
+    }
     return object;
+}
+
+PersistentManager::AwakeNode* PersistentManager::FindThreadedAwake(int32_t instanceID)
+{
+    auto found = m_ThreadedAwakeMap.find(instanceID);
+    if (found == m_ThreadedAwakeMap.end())
+        return nullptr;
+    return &m_ThreadedAwake[size_t(found->second - m_ThreadedAwakeFront)];
+}
+
+void PersistentManager::TakeThreadedAwake(int32_t instanceID)
+{
+    auto found = m_ThreadedAwakeMap.find(instanceID);
+    if (found == m_ThreadedAwakeMap.end())
+        return;
+    AwakeNode& node = m_ThreadedAwake[size_t(found->second - m_ThreadedAwakeFront)];
+    m_ThreadedAwakeMap.erase(found);
+    if (!node.taken)
+    {
+        node.taken = true;
+        --m_ThreadedAwakeWaiting;
+    }
+    TrimThreadedAwake();
+}
+
+void PersistentManager::TakeFirstThreadedAwake()
+{
+    AwakeNode& node = m_ThreadedAwake.front();
+    m_ThreadedAwakeMap.erase(node.data.instanceID);
+    node.taken = true;
+    --m_ThreadedAwakeWaiting;
+    TrimThreadedAwake();
+}
+
+void PersistentManager::TrimThreadedAwake()
+{
+    if (m_ThreadedAwakeWaiting == 0)
+    {
+        m_ThreadedAwakeFront += m_ThreadedAwake.size();
+        m_ThreadedAwake.clear();
+        return;
+    }
+    while (m_ThreadedAwake.front().taken)
+    {
+        m_ThreadedAwake.pop_front();
+        ++m_ThreadedAwakeFront;
+    }
+}
+
+void PersistentManager::ClearThreadedAwake()
+{
+    m_ThreadedAwakeFront += m_ThreadedAwake.size();
+    m_ThreadedAwake.clear();
+    m_ThreadedAwakeWaiting = 0;
+    m_ThreadedAwakeMap.clear();
 }
 
 void PersistentManager::ReserveThreadedAwake(size_t count)
 {
     // Growing the tables one object at a time rehashes them again and again during a big load.
     Mutex::AutoLock integration(m_IntegrationMutex);
-    m_ThreadedAwakeMap.reserve(m_ThreadedAwakeMap.size() + count);
-    m_InFlight.reserve(m_InFlight.size() + count);
+    m_ThreadedAwakeMap.resize(m_ThreadedAwakeMap.size() + count);
+    m_InFlight.resize(m_InFlight.size() + count);
 }
 
 Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
@@ -700,9 +760,8 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     Mutex::AutoLock lock(m_Mutex);
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        auto waiting = m_ThreadedAwakeMap.find(instanceID);
-        if (waiting != m_ThreadedAwakeMap.end())
-            return waiting->second->object;
+        if (AwakeNode* waiting = FindThreadedAwake(instanceID))
+            return waiting->data.object;
         if (Object* alive = Object::FindByInstanceIDLocked(instanceID))
             return alive;
     }
@@ -857,10 +916,10 @@ void PersistentManager::AllowIntegrationAndWait()
 void PersistentManager::ExtractThreadedObjects(dynamic_array<ThreadedAwakeData>& out)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    for (const ThreadedAwakeData& data : m_ThreadedAwake)
-        out.push_back(data);
-    m_ThreadedAwake.clear();
-    m_ThreadedAwakeMap.clear();
+    for (const AwakeNode& node : m_ThreadedAwake)
+        if (!node.taken)
+            out.push_back(node.data);
+    ClearThreadedAwake();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -879,15 +938,15 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
     const auto start = std::chrono::steady_clock::now();
     while (!m_ThreadedAwake.empty())
     {
-        ThreadedAwakeData& first = m_ThreadedAwake.front();
+        // Taken nodes never stay at the front.
+        const ThreadedAwakeData& first = m_ThreadedAwake.front().data;
         if (!first.completed)
         {
             LogString("Stalling Integration because ThreadAwake for object is not completed");
             break;
         }
         Object* object = first.object;
-        m_ThreadedAwakeMap.erase(first.instanceID);
-        m_ThreadedAwake.pop_front();
+        TakeFirstThreadedAwake();
         if (object != nullptr)
             Object::RegisterInstanceID(object);
         m_IntegrationMutex.Unlock();
@@ -912,12 +971,11 @@ bool PersistentManager::HasThreadedObjectsToIntegrate()
 void PersistentManager::CopyToAwakeQueue(ObjectAwakeQueue& queue)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    queue.Reserve(m_ThreadedAwake.size());
-    for (const ThreadedAwakeData& data : m_ThreadedAwake)
-        if (data.object != nullptr)
-            queue.Add(*data.object);
-    m_ThreadedAwake.clear();
-    m_ThreadedAwakeMap.clear();
+    queue.Reserve(m_ThreadedAwakeWaiting);
+    for (const AwakeNode& node : m_ThreadedAwake)
+        if (!node.taken && node.data.object != nullptr)
+            queue.Add(*node.data.object);
+    ClearThreadedAwake();
 }
 
 void PersistentManager::IntegrateAllThreadedObjects()

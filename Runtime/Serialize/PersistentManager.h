@@ -3,13 +3,13 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <list>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/Serialize/FlatIDTables.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -134,7 +134,16 @@ private:
         bool referencedOnly = false;   // its name came only from external references
         bool refusalReported = false;  // an unsafe name was reported once
     };
-    typedef std::list<ThreadedAwakeData> AwakeList;
+    // A node of the awake list; taken when the main thread loaded it out of order (the slot
+    // stays until it reaches the front, so the others keep their sequence numbers).
+    struct AwakeNode
+    {
+        ThreadedAwakeData data;
+        bool taken = false;
+    };
+    // The awake list in read order. Sequence numbers count every node ever appended; the node
+    // with sequence number s sits at s - m_ThreadedAwakeFront.
+    typedef std::deque<AwakeNode> AwakeList;
 
     int FindFileIndex(const EngineString& pathName) { return InsertPathName(pathName.c_str(), false); }
     bool IsValidFileIndex(int fileIndex) const { return fileIndex >= 0 && size_t(fileIndex) < m_Streams.size(); }
@@ -150,6 +159,15 @@ private:
         bool skipIfInFlight = false);
     // Room in the awake and in-flight tables for count more objects of one batch.
     void ReserveThreadedAwake(size_t count);
+    // Under the integration mutex: the waiting node of an ID, or null.
+    AwakeNode* FindThreadedAwake(int32_t instanceID);
+    // Under the integration mutex: takes a waiting node out of the list and the map.
+    void TakeThreadedAwake(int32_t instanceID);
+    void TakeFirstThreadedAwake();
+    // Under the integration mutex: drops taken nodes from the front; empties the list when no
+    // node is left waiting.
+    void TrimThreadedAwake();
+    void ClearThreadedAwake();
     void AddStreamName(const EngineString& pathName);
     void RemoveStreamName(const EngineString& pathName);
 
@@ -167,9 +185,11 @@ private:
     std::atomic<bool> m_IntegrationAllowed;
 
     AwakeList m_ThreadedAwake;
-    std::unordered_map<int32_t, AwakeList::iterator> m_ThreadedAwakeMap;
+    uint64_t m_ThreadedAwakeFront = 0;  // sequence number of the list's first node
+    size_t m_ThreadedAwakeWaiting = 0;  // nodes not taken
+    FlatIDMap<uint64_t, kInstanceIDStepShift> m_ThreadedAwakeMap; // instance ID -> sequence number of its node
     std::set<EngineString> m_StreamNames;
-    std::unordered_set<int32_t> m_InFlight;
+    FlatIDSet<kInstanceIDStepShift> m_InFlight;
 };
 
 PersistentManager& GetPersistentManager();

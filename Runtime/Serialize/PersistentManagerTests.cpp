@@ -302,6 +302,56 @@ TEST_F(PersistentManagerTest, AnObjectNamedTwiceInOneBatchIsReadOnceAndCountedTw
     }
 }
 
+TEST_F(PersistentManagerTest, ObjectsTakenBeforeIntegrationLeaveTheOthersInReadOrder)
+{
+    // A main-thread dereference takes a waiting object from anywhere in the list; integration
+    // then goes on with the rest in the order they were read, and the list counts as empty once
+    // only taken objects are left in it.
+    Write("taken", FileOf({ PersistObject(1, 1), PersistObject(2, 2), PersistObject(3, 3), PersistObject(4, 4), PersistObject(5, 5) }));
+    Write("later", FileOf({ PersistObject(1, 6), PersistObject(2, 7) }));
+    m_Manager->LoadFileCompletelyThreaded(EngineString("taken"), nullptr, nullptr, -1, false, nullptr);
+    int32_t ids[6] = {};
+    for (int i = 1; i <= 5; ++i)
+        ids[i] = m_Manager->GetInstanceIDForPath(EngineString("taken"), i);
+
+    for (int i : { 3, 1, 5 })
+    {
+        PersistTestObject* object = dynamic_cast<PersistTestObject*>(Object::LoadByInstanceID(ids[i]));
+        ASSERT_NE(nullptr, object) << i;
+        EXPECT_EQ(i, object->m_Value);
+    }
+    EXPECT_TRUE(m_Manager->HasThreadedObjectsToIntegrate());
+    EXPECT_TRUE(m_Manager->IsObjectAvailable(ids[2]));
+
+    // A time limit of 0 integrates one object a call.
+    m_Manager->SetIntegrationAllowed(true);
+    m_Manager->IntegrateThreadedObjects(0.0f);
+    EXPECT_NE(nullptr, Object::FindByInstanceIDLocked(ids[2]));
+    EXPECT_EQ(nullptr, Object::FindByInstanceIDLocked(ids[4]));
+    m_Manager->IntegrateThreadedObjects(0.0f);
+    EXPECT_NE(nullptr, Object::FindByInstanceIDLocked(ids[4]));
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+    for (int i = 1; i <= 5; ++i)
+    {
+        PersistTestObject* object = dynamic_cast<PersistTestObject*>(Object::FindByInstanceID(ids[i]));
+        ASSERT_NE(nullptr, object) << i;
+        EXPECT_EQ(std::vector<int>{ 3 }, object->m_AwakeModes) << i;
+    }
+
+    // The next batch, its last object taken first, then the first one: nothing is left.
+    m_Manager->LoadFileCompletelyThreaded(EngineString("later"), nullptr, nullptr, -1, false, nullptr);
+    const int32_t first = m_Manager->GetInstanceIDForPath(EngineString("later"), 1);
+    const int32_t second = m_Manager->GetInstanceIDForPath(EngineString("later"), 2);
+    ASSERT_NE(nullptr, Object::LoadByInstanceID(second));
+    EXPECT_TRUE(m_Manager->HasThreadedObjectsToIntegrate());
+    ASSERT_NE(nullptr, Object::LoadByInstanceID(first));
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+    m_Manager->IntegrateThreadedObjects(1.0f);
+    m_Manager->SetIntegrationAllowed(false);
+    EXPECT_EQ(7, dynamic_cast<PersistTestObject*>(Object::FindByInstanceID(second))->m_Value);
+    EXPECT_EQ(std::vector<int>{ 3 }, dynamic_cast<PersistTestObject*>(Object::FindByInstanceID(first))->m_AwakeModes);
+}
+
 struct LoaderArguments
 {
     PersistentManager* manager;

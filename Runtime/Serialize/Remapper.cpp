@@ -56,8 +56,8 @@ void Remapper::Reserve(int32_t fileIndex, size_t count)
     if (fileIndex < 0 || count == 0)
         return;
     LocalToInstance& file = m_ObjectToInstance[fileIndex];
-    file.reserve(file.size() + count);
-    m_InstanceToObject.reserve(m_InstanceToObject.size() + count);
+    file.resize(file.size() + count);
+    m_InstanceToObject.resize(m_InstanceToObject.size() + count);
 }
 
 bool Remapper::IsMapped(int32_t instanceID) const
@@ -88,8 +88,9 @@ void Remapper::Remove(int32_t instanceID)
     InstanceToObject::iterator found = m_InstanceToObject.find(instanceID);
     if (found == m_InstanceToObject.end())
         return;
-    EraseIdentifier(found->second);
+    const SerializedObjectIdentifier identifier = found->second;
     m_InstanceToObject.erase(found);
+    EraseIdentifier(identifier);
 }
 
 void Remapper::EraseIdentifier(const SerializedObjectIdentifier& identifier)
@@ -109,7 +110,7 @@ void Remapper::SortedPairsOfFile(int32_t fileIndex, dynamic_array<std::pair<int3
         return;
     pairs.reserve(file->second.size());
     for (const LocalToInstance::value_type& pair : file->second)
-        pairs.push_back(std::make_pair(pair.first, pair.second));
+        pairs.push_back(std::make_pair(int32_t(pair.first), pair.second));
     std::sort(pairs.begin(), pairs.end());
 }
 

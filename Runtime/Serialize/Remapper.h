@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include "Runtime/Serialize/FlatIDTables.h"
 #include "Runtime/BaseClasses/LocalSerializedObjectIdentifier.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -64,12 +65,12 @@ public:
     size_t size() const { return m_InstanceToObject.size(); }
 
 private:
-    // Both directions are hashed: looked up once per object read and per reference resolved.
-    // The pairs of one file sit together so a file is dropped or listed without a walk of the
-    // others; listings are sorted by local ID.
-    typedef std::unordered_map<int32_t, int32_t> LocalToInstance;
+    // Both directions are hashed in open-addressed tables (no allocation per pair): looked up
+    // once per object read and per reference resolved. The pairs of one file sit together so a
+    // file is dropped or listed without a walk of the others; listings are sorted by local ID.
+    typedef FlatIDMap<int32_t, kLocalIDStepShift> LocalToInstance;
     typedef std::unordered_map<int32_t, LocalToInstance> ObjectToInstance;
-    typedef std::unordered_map<int32_t, SerializedObjectIdentifier> InstanceToObject;
+    typedef FlatIDMap<SerializedObjectIdentifier, kInstanceIDStepShift> InstanceToObject;
 
     void EraseIdentifier(const SerializedObjectIdentifier& identifier);
     // The file's pairs, ordered by local ID.

@@ -23,6 +23,46 @@ TEST(Remapper, NewIDsAreTwoApartAndStablePerObject)
     EXPECT_EQ(6, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, 1)));
 }
 
+TEST(Remapper, EveryLocalIDAndInstanceIDCanBeStored)
+{
+    // Local IDs come from the file as they are; an assigned ID may be any object's. None of them
+    // may collide with the tables' own markers.
+    const int32_t locals[] = { INT32_MIN, INT32_MIN + 1, -2, -1, 0, INT32_MAX };
+    Remapper remapper;
+    dynamic_array<int32_t> ids;
+    for (int32_t local : locals)
+    {
+        int32_t id = remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, local));
+        EXPECT_EQ(id, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, local))) << local;
+        ids.push_back(id);
+    }
+    const int32_t assigned[] = { INT32_MIN, INT32_MIN + 1, -2, -1, INT32_MAX };
+    for (int32_t id : assigned)
+        remapper.Assign(SerializedObjectIdentifier(1, id), id);
+    EXPECT_EQ(11u, remapper.size());
+
+    SerializedObjectIdentifier found;
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(ids[i], found)) << locals[i];
+        EXPECT_EQ(SerializedObjectIdentifier(0, locals[i]), found);
+    }
+    for (int32_t id : assigned)
+    {
+        ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(id, found)) << id;
+        EXPECT_EQ(SerializedObjectIdentifier(1, id), found);
+    }
+    dynamic_array<int32_t> listed;
+    remapper.GetAllInstanceIDsOfFile(1, listed);
+    EXPECT_EQ(std::vector<int32_t>(assigned, assigned + 5), std::vector<int32_t>(listed.begin(), listed.end()));
+
+    for (int32_t id : assigned)
+        remapper.Remove(id);
+    EXPECT_EQ(6u, remapper.size());
+    EXPECT_FALSE(remapper.IsMapped(INT32_MIN));
+    EXPECT_TRUE(remapper.IsMapped(ids[0]));
+}
+
 TEST(Remapper, PreallocatedRangeCoversOneFileWhileItIsOpen)
 {
     Remapper remapper;

@@ -152,7 +152,7 @@ bool SerializedFile::DestroyObject(int32_t localID)
 
 void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, int creationMode, bool isPersistent, Object** object)
 {
-    const ObjectInfo* found = FindObjectInfo(m_Objects, localID);
+    const ObjectInfo* found = FindObjectInfo(m_Objects, localID, m_ReadHint);
     if (found == nullptr || found->destroyed != 0 || object == nullptr)
         return;
     const ObjectInfo info = *found;

@@ -81,6 +81,7 @@ private:
 
     uint64_t m_BaseOffset;
     dynamic_array<ObjectInfo> m_Objects;
+    size_t m_ReadHint = 0; // the entry after the one read last: a load reads in table order
     bool m_Swapped;
     bool m_Modified;
     bool m_FromMemory;

@@ -301,7 +301,9 @@ MetadataParseResult ParseSerializedFileMetadata(const uint8_t* data, size_t size
             return kMetadataCorrupted;
         metadata.objects.push_back(info);
     }
-    std::stable_sort(metadata.objects.begin(), metadata.objects.end(), LessByLocalID);
+    // Files are written in local ID order; only another order needs the sort.
+    if (!std::is_sorted(metadata.objects.begin(), metadata.objects.end(), LessByLocalID))
+        std::stable_sort(metadata.objects.begin(), metadata.objects.end(), LessByLocalID);
 
     if (!metadata.objects.empty() && !metadata.hasTypeTrees && (options & kSerializedFileBuiltinResources) == 0
         && !IsCompatibleEngineVersion(metadata.engineVersion.data(), metadata.engineVersion.size()))
@@ -337,6 +339,16 @@ const ObjectInfo* FindObjectInfo(const dynamic_array<ObjectInfo>& table, int32_t
     if (it == table.end() || it->localID != localID)
         return nullptr;
     return it;
+}
+
+const ObjectInfo* FindObjectInfo(const dynamic_array<ObjectInfo>& table, int32_t localID, size_t& hint)
+{
+    // The hinted entry counts only as the first with its ID, as the search would find it.
+    const bool hit = hint < table.size() && table[hint].localID == localID && (hint == 0 || table[hint - 1].localID != localID);
+    const ObjectInfo* found = hit ? &table[hint] : FindObjectInfo(table, localID);
+    if (found != nullptr)
+        hint = size_t(found - table.begin()) + 1;
+    return found;
 }
 
 ObjectInfo* FindObjectInfo(dynamic_array<ObjectInfo>& table, int32_t localID)

@@ -101,6 +101,9 @@ bool IsCompatibleEngineVersion(const char* storedVersion, size_t length);
 // Finds the entry with the local ID in a table sorted by local ID; null when absent.
 const ObjectInfo* FindObjectInfo(const dynamic_array<ObjectInfo>& table, int32_t localID);
 ObjectInfo* FindObjectInfo(dynamic_array<ObjectInfo>& table, int32_t localID);
+// The same, trying first the entry at hint (callers walking the table in order pass the one after
+// the last found); hint becomes the index after the entry found.
+const ObjectInfo* FindObjectInfo(const dynamic_array<ObjectInfo>& table, int32_t localID, size_t& hint);
 
 // Reads the header at the base offset of the source, checks it, and reads and parses the
 // metadata. False when the file can't be opened; the reasons with a message are logged.

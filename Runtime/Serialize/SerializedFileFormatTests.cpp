@@ -157,6 +157,40 @@ TEST(SerializedFileFormat, ClassAndTypeID1012AreReadAs1011AndTableIsSorted)
     EXPECT_EQ(nullptr, FindObjectInfo(r.metadata.objects, 5));
 }
 
+TEST(SerializedFileFormat, AHintedSearchFindsWhatTheSearchFinds)
+{
+    // Local IDs 2, 4, 4 (a damaged file may repeat one), 7.
+    dynamic_array<ObjectInfo> table;
+    for (int32_t id : { 2, 4, 4, 7 })
+    {
+        ObjectInfo info = {};
+        info.localID = id;
+        table.push_back(info);
+    }
+    struct Case
+    {
+        int32_t localID;
+        size_t hint;
+        int expectedIndex; // -1: absent
+        size_t expectedHint;
+    };
+    const Case cases[] = {
+        { 2, 0, 0, 1 },   // the hint is right
+        { 4, 1, 1, 2 },
+        { 7, 0, 3, 4 },   // the hint is wrong: searched
+        { 4, 2, 1, 2 },   // the hint names the second of two equal IDs: the first is found
+        { 7, 99, 3, 4 },  // a hint past the end
+        { 5, 1, -1, 1 },  // absent: the hint stays
+    };
+    for (const Case& c : cases)
+    {
+        size_t hint = c.hint;
+        const ObjectInfo* found = FindObjectInfo(static_cast<const dynamic_array<ObjectInfo>&>(table), c.localID, hint);
+        EXPECT_EQ(c.expectedIndex, found != nullptr ? int(found - table.begin()) : -1) << c.localID << " hint " << c.hint;
+        EXPECT_EQ(c.expectedHint, hint) << c.localID << " hint " << c.hint;
+    }
+}
+
 TEST(SerializedFileFormat, LongIDsUseTheLowWordInEitherByteOrder)
 {
     for (bool bigEndian : { false, true })
