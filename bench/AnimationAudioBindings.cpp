@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         bound = std::min(bound, Run(volumes, arguments));
         field = std::min(field, Run(fields, arguments));
     }
-    printf("AudioSource.volume write %7.2f ns, managed field write %7.2f ns, ratio %8.2f\n", bound * 1e9 / writes,
+    printf("AudioSource.volume write %7.2f ns, managed field write %7.2f ns, ratio %8.2f (goal <= 8)\n", bound * 1e9 / writes,
         field * 1e9 / writes, bound / field);
     fflush(stdout);
     _Exit(0);

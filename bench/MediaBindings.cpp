@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     }
     printf("Mesh.vertices of %d vertices %9.2f us, Array.Copy into a new array %9.2f us, ratio %6.2f\n", vertices,
         bound * 1e6 / rounds, copied * 1e6 / rounds, bound / copied);
-    printf("Material.SetFloat by name %7.2f ns, SetFloat by property ID in C++ %7.2f ns, ratio %6.2f\n", byName * 1e9 / sets,
+    printf("Material.SetFloat by name %7.2f ns, SetFloat by property ID in C++ %7.2f ns, ratio %6.2f (goal <= 4)\n", byName * 1e9 / sets,
         byID * 1e9 / sets, byName / byID);
     SetGfxDevice(nullptr);
     return 0;

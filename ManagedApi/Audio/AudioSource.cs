@@ -8,13 +8,19 @@ namespace KestoEngine
     public sealed class AudioSource : Behaviour
     {
         // Kept within 0 to 1.
-        public extern float volume
+        public float volume
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
+            get { return INTERNAL_get_volume(); }
+            set { if (!INTERNAL_TrySetVolume(value)) INTERNAL_set_volume(value); }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern float INTERNAL_get_volume();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_volume(float value);
+        // Sets the volume when nothing has to wait for the mixer; false leaves it to the full call.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern bool INTERNAL_TrySetVolume(float value);
 
         // An infinite or NaN pitch is refused with a warning.
         public extern float pitch

@@ -295,6 +295,7 @@ namespace KestoEngineTests
             Action[] calls =
             {
                 () => { float x = source.volume; },
+                () => source.volume = 0.5f,
                 () => source.pitch = float.NaN,
                 () => source.Play(44100),
                 () => source.PlayDelayed(1.0f),

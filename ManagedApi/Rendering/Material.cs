@@ -145,8 +145,19 @@ namespace KestoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern Matrix4x4 GetMatrix(string propertyName);
 
+        public void SetFloat(string propertyName, float value)
+        {
+            if (!INTERNAL_TrySetFloat(propertyName, value))
+                INTERNAL_SetFloat(propertyName, value);
+        }
+
+        // Writes at once when the name was resolved before and nothing needs loading; false
+        // leaves the work to the full call.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SetFloat(string propertyName, float value);
+        extern bool INTERNAL_TrySetFloat(string propertyName, float value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_SetFloat(string propertyName, float value);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern float GetFloat(string propertyName);

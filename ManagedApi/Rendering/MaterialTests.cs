@@ -104,6 +104,43 @@ namespace KestoEngineTests
             }
         }
 
+        // The first write of a name resolves it; later ones on this thread take the quick write,
+        // which must land the same and leave every refusal to the full call.
+        public static void TestSetFloatByANameUsedBeforeWritesLikeTheFirstCall()
+        {
+            Material material = NewMaterial();
+            float[] values = { 0.7f, -2.5f, 0.0f, 1e6f };
+            foreach (float value in values)
+            {
+                material.SetFloat("_Shininess", value);
+                Check.Same(value, material.GetFloat("_Shininess"), "declared float " + value);
+                material.SetFloat("_ScriptUndeclared", value);
+                Check.Same(value, material.GetFloat("_ScriptUndeclared"), "undeclared float " + value);
+            }
+            string sameText = new string("_Shininess".ToCharArray());
+            material.SetFloat(sameText, 4.0f);
+            Check.Same(4.0f, material.GetFloat("_Shininess"), "another string of the same text");
+            string longName = "_ScriptAPropertyNameLongerThanThirtyTwoUnits";
+            material.SetFloat(longName, 5.0f);
+            material.SetFloat(longName, 6.0f);
+            Check.Same(6.0f, material.GetFloat(longName), "a name too long to keep");
+
+            Material other = NewMaterial();
+            other.SetFloat("_Shininess", 3.0f);
+            Check.Same(3.0f, other.GetFloat("_Shininess"), "a second material");
+            Check.Same(4.0f, material.GetFloat("_Shininess"), "the first keeps its value");
+
+            Material shaderGone = NewMaterial();
+            shaderGone.SetFloat("_Shininess", 1.0f);
+            KestoEngine.Object.DestroyImmediate(shaderGone.shader);
+            shaderGone.SetFloat("_Shininess", 2.0f);
+            Check.Same(2.0f, shaderGone.GetFloat("_Shininess"), "a material whose shader is gone");
+
+            KestoEngine.Object.DestroyImmediate(material);
+            NullReferenceException e = Check.Throws<NullReferenceException>(() => material.SetFloat("_Shininess", 1.0f), "destroyed material");
+            Check.Equal("", e.Message, "the destroyed material's message");
+        }
+
         public static void TestCreateAndTheMainColourTakeTheFixedNames()
         {
             Material made = Material.Create(kShaderText);

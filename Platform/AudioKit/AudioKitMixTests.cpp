@@ -1,7 +1,9 @@
 #include "Platform/AudioKit/AudioKitTestSupport.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace AudioKitTests
 {
@@ -352,6 +354,72 @@ namespace AudioKitTests
         EXPECT_EQ(calls, 1);
         EXPECT_NEAR(out[7 * 2], mono[2 * kBlock + 7], kTolerance);
         ASSERT_EQ(unit->release(), kOK);
+    }
+
+    // trySetVolume is setVolume when the system's lock is free or already the caller's (a unit
+    // run by the mix); while another thread mixes it changes nothing and says so.
+    TEST_F(MixTest, TrySetVolumeNeverWaitsForTheMixerAndOtherwiseActsAsSetVolume)
+    {
+        struct Hold
+        {
+            std::atomic<int> stage{0}; // 1: inside the mix, 2: let it finish
+            Channel* channel = nullptr;
+            Result fromTheMix = kErrUnsupported;
+            static Result Read(DSPState* state, float* in, float* out, unsigned int length, int inChannels, int)
+            {
+                void* user = nullptr;
+                state->instance->getUserData(&user);
+                Hold* hold = static_cast<Hold*>(user);
+                hold->fromTheMix = hold->channel->trySetVolume(0.75f);
+                hold->stage = 1;
+                while (hold->stage.load() != 2)
+                    std::this_thread::yield();
+                std::memcpy(out, in, sizeof(float) * length * unsigned(inChannels));
+                return kOK;
+            }
+        };
+        Channel* channel = Play(MakeSound(Ramp(int(kBlock) * 8), 1), true);
+        float volume = 0.0f;
+        const struct { float set; Result result; float read; } cases[] = {
+            {0.5f, kOK, 0.5f},
+            {2.0f, kOK, 1.0f},
+            {-1.0f, kOK, 0.0f},
+            {NAN, kErrInvalidParam, 0.0f},
+            {INFINITY, kErrInvalidParam, 0.0f},
+        };
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(c.result, channel->trySetVolume(c.set)) << c.set;
+            ASSERT_EQ(kOK, channel->getVolume(&volume));
+            EXPECT_EQ(c.read, volume) << c.set;
+        }
+
+        Hold hold;
+        hold.channel = channel;
+        DSPDescription description;
+        std::memset(&description, 0, sizeof(description));
+        description.read = Hold::Read;
+        description.userData = &hold;
+        DSP* unit = nullptr;
+        ASSERT_EQ(system->createDSP(&description, &unit), kOK);
+        ChannelGroup* master = nullptr;
+        ASSERT_EQ(system->getMasterChannelGroup(&master), kOK);
+        ASSERT_EQ(master->addDSP(unit, nullptr), kOK);
+        ASSERT_EQ(channel->setPaused(false), kOK);
+        std::thread mixer([this] { Mix(1); });
+        while (hold.stage.load() != 1)
+            std::this_thread::yield();
+        EXPECT_EQ(kErrNotReady, channel->trySetVolume(0.25f));
+        hold.stage = 2;
+        mixer.join();
+        EXPECT_EQ(kOK, hold.fromTheMix) << "the mixing thread holds the lock already";
+        ASSERT_EQ(kOK, channel->getVolume(&volume));
+        EXPECT_EQ(0.75f, volume) << "the refused call changed nothing";
+        ASSERT_EQ(unit->remove(), kOK);
+        ASSERT_EQ(unit->release(), kOK);
+
+        ASSERT_EQ(channel->stop(), kOK);
+        EXPECT_EQ(kErrInvalidHandle, channel->trySetVolume(0.5f));
     }
 
     TEST_F(MixTest, PlayedUnitGeneratesTheChannelsSignal)

@@ -233,6 +233,19 @@ namespace AudioKit
         return kOK;
     }
 
+    Result Channel::trySetVolume(float volume)
+    {
+        KitTryLock lock(m_System);
+        if (!lock.Owns())
+            return kErrNotReady;
+        if (!m_Live)
+            return kErrInvalidHandle;
+        if (!Finite(volume))
+            return kErrInvalidParam;
+        m_Volume = std::clamp(volume, 0.0f, 1.0f);
+        return kOK;
+    }
+
     Result Channel::getVolume(float* volume)
     {
         KIT_CHANNEL_CALL();

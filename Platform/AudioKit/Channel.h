@@ -33,6 +33,9 @@ namespace AudioKit
         Result setDelay(DelayType type, unsigned int high, unsigned int low);
         Result getDelay(DelayType type, unsigned int* high, unsigned int* low);
         Result setVolume(float volume);
+        // setVolume without waiting: kErrNotReady, changing nothing, while another thread holds
+        // the system (the mixer in the middle of a block).
+        Result trySetVolume(float volume);
         Result getVolume(float* volume);
         Result setFrequency(float frequency);
         Result getFrequency(float* frequency);

@@ -85,6 +85,7 @@ namespace AudioKit
         friend class Reverb;
         friend class SoundFactory;
         friend class KitLock;
+        friend class KitTryLock;
         System();
         ~System();
 
@@ -158,5 +159,16 @@ namespace AudioKit
 
     private:
         std::lock_guard<std::recursive_mutex> m_Lock;
+    };
+
+    // The system's lock only when it can be had at once (free, or already this thread's).
+    class KitTryLock
+    {
+    public:
+        explicit KitTryLock(System* system) : m_Lock(system->m_Mutex, std::try_to_lock) {}
+        bool Owns() const { return m_Lock.owns_lock(); }
+
+    private:
+        std::unique_lock<std::recursive_mutex> m_Lock;
     };
 }

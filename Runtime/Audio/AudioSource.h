@@ -75,6 +75,9 @@ public:
 
     // Settings.
     void SetVolume(float volume);
+    // SetVolume when none of the channels has to wait for the mixer; false otherwise (the
+    // volume then still needs SetVolume).
+    bool TrySetVolume(float volume);
     float GetVolume() const { return m_Volume; }
     void SetPitch(float pitch);
     float GetPitch() const { return m_Pitch; }

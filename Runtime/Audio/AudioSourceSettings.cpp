@@ -62,6 +62,20 @@ void AudioSource::SetVolume(float volume)
         oneShot->channel->setVolume(m_Volume * oneShot->volumeScale);
 }
 
+bool AudioSource::TrySetVolume(float volume)
+{
+    const float clamped = Clamp(volume, 0.0f, 1.0f);
+    if (m_Channel != nullptr && m_Channel->trySetVolume(clamped) == kErrNotReady)
+        return false;
+    for (OneShot* oneShot : m_OneShots)
+    {
+        if (oneShot->channel->trySetVolume(clamped * oneShot->volumeScale) == kErrNotReady)
+            return false;
+    }
+    m_Volume = clamped;
+    return true;
+}
+
 void AudioSource::ApplyPitch(Channel* channel)
 {
     Sound* sound = nullptr;

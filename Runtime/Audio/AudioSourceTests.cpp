@@ -1,5 +1,8 @@
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 #include "Runtime/Audio/AudioFilters.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -125,6 +128,70 @@ TEST_F(AudioSourceTest, ChannelUserDataNamesTheSourceAndTagsOneShots)
     EXPECT_TRUE(mode & kModeLoopOff);
     s.GetMainChannel()->getMode(&mode);
     EXPECT_TRUE(mode & kModeLoopNormal);
+}
+
+// The scripts' quick volume write: SetVolume's result on the source and each channel, or, while
+// another thread mixes, false with nothing changed.
+TEST_F(AudioSourceTest, TrySetVolumeActsAsSetVolumeOrChangesNothingWhileTheMixerRuns)
+{
+    AudioClip& clip = NewClip(TestSine(48000, 440, 48000, 0.5f));
+    AudioSource& s = NewSource(&clip);
+    s.Play();
+    s.PlayOneShot(clip, 0.5f);
+    ASSERT_NE(nullptr, s.GetMainChannel());
+    ASSERT_EQ(1u, s.GetOneShots().size());
+    auto channelVolumes = [&s]() {
+        float main = -1.0f, oneShot = -1.0f;
+        s.GetMainChannel()->getVolume(&main);
+        s.GetOneShots()[0]->channel->getVolume(&oneShot);
+        return std::make_pair(main, oneShot);
+    };
+    for (float volume : { 0.8f, 2.0f, -0.5f, 0.3f })
+    {
+        EXPECT_TRUE(s.TrySetVolume(volume)) << volume;
+        const float tried = s.GetVolume();
+        const auto triedChannels = channelVolumes();
+        s.SetVolume(volume);
+        EXPECT_EQ(s.GetVolume(), tried) << volume;
+        EXPECT_EQ(channelVolumes(), triedChannels) << volume;
+    }
+
+    struct Hold
+    {
+        std::atomic<int> stage{0}; // 1: inside the mix, 2: let it finish
+        static Result Read(DSPState* state, float* in, float* out, unsigned int length, int inChannels, int)
+        {
+            void* user = nullptr;
+            state->instance->getUserData(&user);
+            Hold* hold = static_cast<Hold*>(user);
+            hold->stage = 1;
+            while (hold->stage.load() != 2)
+                std::this_thread::yield();
+            std::memcpy(out, in, sizeof(float) * length * unsigned(inChannels));
+            return kOK;
+        }
+    } hold;
+    DSPDescription description;
+    std::memset(&description, 0, sizeof(description));
+    description.read = Hold::Read;
+    description.userData = &hold;
+    DSP* unit = nullptr;
+    System* system = m_Manager->GetKitSystem();
+    ASSERT_EQ(kOK, system->createDSP(&description, &unit));
+    ChannelGroup* master = nullptr;
+    ASSERT_EQ(kOK, system->getMasterChannelGroup(&master));
+    ASSERT_EQ(kOK, master->addDSP(unit, nullptr));
+    const auto before = channelVolumes();
+    std::thread mixer([this] { Mix(1); });
+    while (hold.stage.load() != 1)
+        std::this_thread::yield();
+    EXPECT_FALSE(s.TrySetVolume(0.9f));
+    EXPECT_EQ(0.3f, s.GetVolume());
+    hold.stage = 2;
+    mixer.join();
+    EXPECT_EQ(before, channelVolumes());
+    ASSERT_EQ(kOK, unit->remove());
+    ASSERT_EQ(kOK, unit->release());
 }
 
 TEST_F(AudioSourceTest, ATwoDimensionalSourceMixesTheClipAtItsVolumeAndCentrePan)

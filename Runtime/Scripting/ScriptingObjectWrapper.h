@@ -52,7 +52,10 @@ template<class T>
 T* BoundObjectOfScriptingObject(ScriptingObjectPtr object)
 {
     Object* bound = static_cast<Object*>(GetCachedPtrOfScriptingObject(object));
-    return bound != nullptr && bound->IsDerivedFrom(T::GetClassIDStatic()) ? static_cast<T*>(bound) : nullptr;
+    if (bound == nullptr)
+        return nullptr;
+    // The exact class first: most wrappers are of the class their binding names.
+    return bound->GetClassID() == T::GetClassIDStatic() || bound->IsDerivedFrom(T::GetClassIDStatic()) ? static_cast<T*>(bound) : nullptr;
 }
 
 // Script equality of engine objects: a destroyed object equals null and every other dead one.

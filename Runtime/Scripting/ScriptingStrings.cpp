@@ -23,12 +23,24 @@ std::atomic<uint32_t> s_PropertyNameGeneration{ 1 };
 // Two ways a set: the name found or resolved last comes first.
 thread_local CachedPropertyName t_PropertyNames[kCachedNameSets][2];
 
+// Spreads names over the sets four units a step; a hit still compares the whole text.
 uint32_t HashUnits(const uint16_t* units, size_t length)
 {
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < length; i++)
-        hash = (hash ^ units[i]) * 16777619u;
-    return hash;
+    uint64_t hash = uint64_t(length) * 0x9E3779B97F4A7C15ull;
+    size_t i = 0;
+    for (; i + 4 <= length; i += 4)
+    {
+        uint64_t word;
+        memcpy(&word, units + i, sizeof(word));
+        hash = (hash ^ word) * 0x100000001B3ull;
+    }
+    uint64_t tail = 0;
+    for (size_t shift = 0; i < length; i++, shift += 16)
+        tail |= uint64_t(units[i]) << shift;
+    hash = (hash ^ tail) * 0x100000001B3ull;
+    hash ^= hash >> 32;
+    hash *= 0x9E3779B97F4A7C15ull;
+    return uint32_t(hash >> 32);
 }
 } // namespace
 
@@ -117,6 +129,23 @@ static int ResolvePropertyName(MonoString* string)
     return s_PropertyNameResolver != nullptr ? s_PropertyNameResolver(name.c_str()) : -1;
 }
 
+// The entry of this thread's cache that holds the name's text, moved to the front of its set;
+// null on a miss (the set is left as it was).
+static CachedPropertyName* FindCachedPropertyName(const uint16_t* units, size_t length, uint32_t generation, CachedPropertyName* set)
+{
+    for (int way = 0; way < 2; way++)
+    {
+        const CachedPropertyName& entry = set[way];
+        if (entry.generation == generation && entry.length == length && memcmp(entry.units, units, length * sizeof(uint16_t)) == 0)
+        {
+            if (way == 1)
+                std::swap(set[0], set[1]);
+            return &set[0];
+        }
+    }
+    return nullptr;
+}
+
 int ScriptingStringToPropertyName(MonoString** string)
 {
     if (string == nullptr || *string == nullptr)
@@ -130,17 +159,8 @@ int ScriptingStringToPropertyName(MonoString** string)
     const uint16_t* units = (const uint16_t*)mono_string_chars(*string);
     const uint32_t generation = s_PropertyNameGeneration.load(std::memory_order_acquire);
     CachedPropertyName* set = t_PropertyNames[HashUnits(units, length) % kCachedNameSets];
-    for (int way = 0; way < 2; way++)
-    {
-        const CachedPropertyName& entry = set[way];
-        if (entry.generation == generation && entry.length == length && memcmp(entry.units, units, length * sizeof(uint16_t)) == 0)
-        {
-            const int id = entry.id;
-            if (way == 1)
-                std::swap(set[0], set[1]);
-            return id;
-        }
-    }
+    if (const CachedPropertyName* found = FindCachedPropertyName(units, length, generation, set))
+        return found->id;
 
     const int id = ResolvePropertyName(*string);
     set[1] = set[0];
@@ -150,6 +170,22 @@ int ScriptingStringToPropertyName(MonoString** string)
     slot.id = id;
     memcpy(slot.units, units, length * sizeof(uint16_t));
     return id;
+}
+
+bool FindResolvedScriptingPropertyName(MonoString* string, int& id)
+{
+    if (string == nullptr || s_PropertyNameResolver == nullptr)
+        return false;
+    const size_t length = (size_t)mono_string_length(string);
+    if (length > kCachedNameLength)
+        return false;
+    const uint16_t* units = (const uint16_t*)mono_string_chars(string);
+    const uint32_t generation = s_PropertyNameGeneration.load(std::memory_order_acquire);
+    const CachedPropertyName* found = FindCachedPropertyName(units, length, generation, t_PropertyNames[HashUnits(units, length) % kCachedNameSets]);
+    if (found == nullptr)
+        return false;
+    id = found->id;
+    return true;
 }
 
 static MonoString* EmptyIfNull(MonoString* string)

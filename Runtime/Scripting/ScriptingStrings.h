@@ -23,6 +23,10 @@ void SetScriptingPropertyNameResolver(PropertyNameResolver resolver);
 // Each thread keeps the ids of the names it resolved; call this when the resolver's ids change.
 void ForgetScriptingPropertyNameIDs();
 int ScriptingStringToPropertyName(MonoString** string);
+// The id this thread already resolved for the name, from its cache alone: no lock, no
+// allocation, no call into the resolver. False for null, a name not resolved yet on this thread
+// (or before the ids last changed) and a name too long to keep.
+bool FindResolvedScriptingPropertyName(MonoString* string, int& id);
 
 MonoString* CreateScriptingStringOrEmpty(const char* utf8);
 MonoString* CreateScriptingStringFromStdString(const EngineString& string);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "Runtime/Mono/ScriptingTestSupport.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
@@ -96,6 +97,48 @@ TEST_F(ScriptingStrings, PropertyNamesAreResolvedOncePerThreadUntilTheIDsChange)
     EXPECT_EQ(7, ScriptingStringToPropertyName(&shininess));
     SetScriptingPropertyNameResolver(nullptr);
     EXPECT_EQ(-1, ScriptingStringToPropertyName(&shininess));
+}
+
+TEST_F(ScriptingStrings, TheCacheAloneAnswersOnlyNamesThisThreadResolvedSinceTheIDsLastChanged)
+{
+    SetScriptingPropertyNameResolver(CountingResolver);
+    auto managed = [](const std::string& text) { return mono_string_new(mono_domain_get(), text.c_str()); };
+    int id = -5;
+    EXPECT_FALSE(FindResolvedScriptingPropertyName(nullptr, id));
+
+    // Every length the cache keeps, across the hash's four-unit steps (each checked right after
+    // it is resolved: a set keeps two names).
+    std::vector<std::string> names;
+    for (size_t length = 1; length <= 32; ++length)
+    {
+        const std::string text = std::string(length - 1, '_') + char('a' + length % 26);
+        names.push_back(text);
+        EXPECT_FALSE(FindResolvedScriptingPropertyName(managed(text), id)) << text;
+        MonoString* name = managed(text);
+        ScriptingStringToPropertyName(&name);
+        s_Resolves = 0;
+        id = -5;
+        EXPECT_TRUE(FindResolvedScriptingPropertyName(managed(text), id)) << text;
+        EXPECT_EQ(0, s_Resolves) << text;
+        EXPECT_EQ(CountingResolver(text.c_str()), id) << text;
+        // Same length, one unit different: never taken for the other.
+        std::string other = text;
+        other[0] = 'Z';
+        EXPECT_FALSE(FindResolvedScriptingPropertyName(managed(other), id)) << other;
+    }
+
+    const std::string longName(33, 'q');
+    MonoString* tooLong = managed(longName);
+    ScriptingStringToPropertyName(&tooLong);
+    EXPECT_FALSE(FindResolvedScriptingPropertyName(tooLong, id));
+
+    ForgetScriptingPropertyNameIDs();
+    EXPECT_FALSE(FindResolvedScriptingPropertyName(managed(names[4]), id));
+    MonoString* again = managed(names[4]);
+    ScriptingStringToPropertyName(&again);
+    EXPECT_TRUE(FindResolvedScriptingPropertyName(again, id));
+    SetScriptingPropertyNameResolver(nullptr);
+    EXPECT_FALSE(FindResolvedScriptingPropertyName(again, id));
 }
 
 TEST_F(ScriptingStrings, EngineToManagedNeverGivesNull)

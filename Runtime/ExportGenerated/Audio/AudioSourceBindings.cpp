@@ -55,6 +55,14 @@ void AudioSource_set_volume(MonoObject* self, float value)
         source->SetVolume(value);
 }
 
+// Raw call: a bound source whose channels take the volume without waiting for the mixer;
+// false sends the caller to the full call, which waits, or raises for a dead source.
+MonoBoolean AudioSource_INTERNAL_TrySetVolume(MonoObject* self, float value)
+{
+    AudioSource* source = BoundObjectOfScriptingObject<AudioSource>(self);
+    return source != nullptr && source->TrySetVolume(value) ? 1 : 0;
+}
+
 float AudioSource_get_pitch(MonoObject* self)
 {
     AudioSource* source = Self(self);
@@ -438,8 +446,8 @@ void AudioSource_set_rolloffFactor(MonoObject*, float)
 bool RegisterAudioSourceBindings()
 {
     static const InternalCallEntry kEntries[] = {
-        { "KestoEngine.AudioSource::get_volume", (const void*)&AudioSource_get_volume },
-        { "KestoEngine.AudioSource::set_volume", (const void*)&AudioSource_set_volume },
+        { "KestoEngine.AudioSource::INTERNAL_get_volume", (const void*)&AudioSource_get_volume },
+        { "KestoEngine.AudioSource::INTERNAL_set_volume", (const void*)&AudioSource_set_volume },
         { "KestoEngine.AudioSource::get_pitch", (const void*)&AudioSource_get_pitch },
         { "KestoEngine.AudioSource::set_pitch", (const void*)&AudioSource_set_pitch },
         { "KestoEngine.AudioSource::get_time", (const void*)&AudioSource_get_time },
@@ -501,7 +509,11 @@ bool RegisterAudioSourceBindings()
         { "KestoEngine.AudioSource::set_rolloffFactor", (const void*)&AudioSource_set_rolloffFactor },
     };
     static_assert(sizeof(kEntries) / sizeof(kEntries[0]) == 61, "the source's 61 calls");
-    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
+    static const InternalCallEntry kRawEntries[] = {
+        { "KestoEngine.AudioSource::INTERNAL_TrySetVolume", (const void*)&AudioSource_INTERNAL_TrySetVolume },
+    };
+    const bool raw = RegisterRawInternalCallEntries(kRawEntries, sizeof(kRawEntries) / sizeof(kRawEntries[0]));
+    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0])) && raw;
 }
 } // namespace
 

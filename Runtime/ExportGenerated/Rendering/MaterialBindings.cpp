@@ -115,6 +115,24 @@ void Material_SetFloat(MonoObject* self, MonoString* name, float value)
         material->SetFloat(PropertyName(name), value);
 }
 
+// Raw call: writes at once when nothing can block, load or raise: a bound material whose sheet
+// is built, whose shader is in memory (or which has none), and a name this thread resolved
+// before. False leaves everything as it was and sends the caller to the full call.
+MonoBoolean Material_INTERNAL_TrySetFloat(MonoObject* self, MonoString* name, float value)
+{
+    Material* material = BoundObjectOfScriptingObject<Material>(self);
+    if (material == nullptr || material->GetPropertiesIfBuilt() == nullptr)
+        return 0;
+    const int32_t shader = material->GetShaderPPtr().GetInstanceID();
+    if (shader != 0 && Object::FindByInstanceID(shader) == nullptr)
+        return 0;
+    int id = -1;
+    if (!FindResolvedScriptingPropertyName(name, id) || id < 0)
+        return 0;
+    material->SetFloat(FastPropertyName(id), value);
+    return 1;
+}
+
 float Material_GetFloat(MonoObject* self, MonoString* name)
 {
     Material* material = Self(self);
@@ -273,7 +291,7 @@ bool RegisterMaterialBindings()
         { "KestoEngine.Material::INTERNAL_CALL_SetTextureScale", (const void*)&Material_INTERNAL_CALL_SetTextureScale },
         { "KestoEngine.Material::INTERNAL_CALL_SetMatrix", (const void*)&Material_INTERNAL_CALL_SetMatrix },
         { "KestoEngine.Material::GetMatrix", (const void*)&Material_GetMatrix },
-        { "KestoEngine.Material::SetFloat", (const void*)&Material_SetFloat },
+        { "KestoEngine.Material::INTERNAL_SetFloat", (const void*)&Material_SetFloat },
         { "KestoEngine.Material::GetFloat", (const void*)&Material_GetFloat },
         { "KestoEngine.Material::SetBuffer", (const void*)&Material_SetBuffer },
         { "KestoEngine.Material::HasProperty", (const void*)&Material_HasProperty },
@@ -290,7 +308,11 @@ bool RegisterMaterialBindings()
         { "KestoEngine.Material::get_shaderKeywords", (const void*)&Material_get_shaderKeywords },
         { "KestoEngine.Material::set_shaderKeywords", (const void*)&Material_set_shaderKeywords },
     };
-    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
+    static const InternalCallEntry kRawEntries[] = {
+        { "KestoEngine.Material::INTERNAL_TrySetFloat", (const void*)&Material_INTERNAL_TrySetFloat },
+    };
+    const bool raw = RegisterRawInternalCallEntries(kRawEntries, sizeof(kRawEntries) / sizeof(kRawEntries[0]));
+    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0])) && raw;
 }
 } // namespace
 
