@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 #include "Runtime/Audio/AudioClasses.h"
-#include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -70,12 +69,6 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-namespace
-{
-double s_Now = 0.0;
-double Clock() { return s_Now; }
-}
-
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
@@ -92,16 +85,8 @@ int main(int argc, char** argv)
     MonoClass* klass = LoadEngineBenchClass("battle-helpers", kSource, "BenchBattle", true, true);
     if (klass == nullptr || !InstallBenchTables(GetMonoManager().GetEngineImage()))
         return 1;
-    TimeManager::SetRealTimeFunction(&Clock);
-    TimeManager* time = MakeBenchTimeManagers();
-    DelayedCallManager* calls = GetDelayedCallManagerPtr();
-    auto frame = [&] {
-        s_Now += 1.0 / 30.0;
-        time->Update();
-        calls->Update(DelayedCallManager::kRunStartupFrame);
-        GetBehaviourManager().Update();
-        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
-    };
+    BenchFrames clock;
+    auto frame = [&] { clock.Step(); };
     frame();
     // The sound manager looks for its copies by its tag.
     RegisterDefaultTagsAndLayers();

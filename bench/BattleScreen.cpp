@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 #include "Runtime/Audio/AudioClasses.h"
-#include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -85,12 +84,6 @@ static const char kSource[] =
     "  public static int Beat(int unused) { s_Screen.EnemyRecord().baseValue = 0; return 0; }\n"
     "}\n";
 
-namespace
-{
-double s_Now = 0.0;
-double Clock() { return s_Now; }
-}
-
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
@@ -115,16 +108,8 @@ int main(int argc, char** argv)
     if (klass == nullptr || !InstallBenchTables(GetMonoManager().GetEngineImage()) || !RegisterBenchScript("NamedValueHolder", "", "Assembly-CSharp.dll")
         || !RegisterBenchTweenScript())
         return 1;
-    TimeManager::SetRealTimeFunction(&Clock);
-    TimeManager* time = MakeBenchTimeManagers();
-    DelayedCallManager* calls = GetDelayedCallManagerPtr();
-    auto frame = [&] {
-        s_Now += 1.0 / 30.0;
-        time->Update();
-        calls->Update(DelayedCallManager::kRunStartupFrame);
-        GetBehaviourManager().Update();
-        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
-    };
+    BenchFrames clock;
+    auto frame = [&] { clock.Step(); };
     frame();
     RegisterDefaultTagsAndLayers();
     RegisterTag(kFirstUserTag, "SoundManager");

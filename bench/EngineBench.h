@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "Classes/ProcessEntry.h"
+#include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
@@ -188,6 +189,40 @@ inline TimeManager* MakeBenchTimeManagers()
     SetManagerByIndex(kDelayedCallManager, delayed);
     return time;
 }
+
+// Frames of the player loop's behaviour steps on a clock of its own, 30 frames a second: the time
+// manager, the start-up delayed calls, the behaviours' Update, the frame-rate delayed calls. Made
+// once, in place of MakeBenchTimeManagers.
+class BenchFrames
+{
+public:
+    BenchFrames()
+    {
+        TimeManager::SetRealTimeFunction(&Clock);
+        m_Time = MakeBenchTimeManagers();
+        m_Calls = GetDelayedCallManagerPtr();
+    }
+
+    void Step()
+    {
+        Now() += 1.0 / 30.0;
+        m_Time->Update();
+        m_Calls->Update(DelayedCallManager::kRunStartupFrame);
+        GetBehaviourManager().Update();
+        m_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    }
+
+private:
+    static double& Now()
+    {
+        static double now = 0.0;
+        return now;
+    }
+    static double Clock() { return Now(); }
+
+    TimeManager* m_Time = nullptr;
+    DelayedCallManager* m_Calls = nullptr;
+};
 
 // A script asset for the class of that namespace in that assembly, which AddComponent by name
 // finds; false, with a message, when the assembly has no such class.
