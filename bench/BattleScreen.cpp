@@ -6,30 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
-#include <unistd.h>
-#include "Classes/ProcessEntry.h"
-#include "Runtime/BaseClasses/BehaviourManager.h"
-#include "Runtime/BaseClasses/Tags.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/RendererClasses.h"
-#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Audio/AudioClasses.h"
-#include "Runtime/Input/TimeManager.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Misc/DelayedCallManager.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoInternalCalls.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/MonoScriptManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/BenchTables.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using System.Collections; using System.Collections.Generic; using KestoEngine;\n"
@@ -101,172 +84,37 @@ static const char kSource[] =
     "  public static int Beat(int unused) { s_Screen.EnemyRecord().baseValue = 0; return 0; }\n"
     "}\n";
 
-namespace
-{
-std::map<std::string, std::string> s_Tables;
-std::string s_LastPath;
-MonoClass* s_TextAssetClass = nullptr;
-double s_Now = 0.0;
-double Clock() { return s_Now; }
-
-std::string ReadFile(const std::string& path)
-{
-    std::string text;
-    if (FILE* file = fopen(path.c_str(), "rb"))
-    {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-            text.append(buffer, n);
-        fclose(file);
-    }
-    return text;
-}
-
-// Tables from memory; every other resource is missing.
-MonoObject* Resources_Load(MonoString* path, MonoObject*)
-{
-    char* utf8 = mono_string_to_utf8(path);
-    s_LastPath = utf8;
-    mono_free(utf8);
-    if (s_Tables.find(s_LastPath) == s_Tables.end())
-        return nullptr;
-    MonoObject* asset = mono_object_new(mono_domain_get(), s_TextAssetClass);
-    MonoClass* object = mono_class_get_parent(s_TextAssetClass);
-    void* alive = (void*)1;
-    mono_field_set_value(asset, mono_class_get_field_from_name(object, "cachedPtr"), &alive);
-    return asset;
-}
-
-MonoString* TextAsset_GetText(MonoObject*)
-{
-    return mono_string_new(mono_domain_get(), s_Tables[s_LastPath].c_str());
-}
-
-MonoClass* LoadBenchClass(MonoImage** engineImage)
-{
-    const std::string managed = ManagedFolder();
-    const std::string game = managed + "/../../ManagedTests/Assembly-CSharp.dll";
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-battle-screen-" + std::to_string(getpid());
-    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && ln -sf '" + game + "' '" + project + "/Managed/Assembly-CSharp.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + kit + "' -r:'" + game + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return nullptr;
-    }
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return nullptr;
-    RegisterInternalCall("KestoEngine.Resources::Load", (const void*)&Resources_Load);
-    RegisterInternalCall("KestoEngine.TextAsset::get_text", (const void*)&TextAsset_GetText);
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(4) : nullptr;
-    *engineImage = loaded ? manager->GetAssemblyImage(0) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchBattleScreen") : nullptr;
-    // Script assets for the classes the screen and the screen helper add by name.
-    const std::pair<const char*, int> named[] = { { "NamedValueHolder", 3 }, { "MotionTween", 2 } };
-    for (const auto& entry : named)
-    {
-        MonoImage* owner = loaded ? manager->GetAssemblyImage(entry.second) : nullptr;
-        MonoClass* scriptClass = owner != nullptr ? mono_class_from_name(owner, "", entry.first) : nullptr;
-        if (scriptClass == nullptr)
-            continue;
-        MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-        script->Init(scriptClass);
-        script->SetName(entry.first);
-        script->AwakeAfterLoad(4);
-        RegisterMonoScript(*script);
-    }
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
-    if (klass == nullptr)
-        fprintf(stderr, "the benchmark class BenchBattleScreen could not be loaded\n");
-    return klass;
-}
-
-int Call(MonoClass* klass, const char* name, int argument)
-{
-    MonoMethod* method = mono_class_get_method_from_name(klass, name, 1);
-    void* arguments[] = { &argument };
-    MonoObject* exception = nullptr;
-    MonoObject* result = method != nullptr ? mono_runtime_invoke(method, nullptr, arguments, &exception) : nullptr;
-    if (method == nullptr || exception != nullptr || result == nullptr)
-    {
-        fprintf(stderr, "BenchBattleScreen.%s failed\n", name);
-        return -1;
-    }
-    return *static_cast<int*>(mono_object_unbox(result));
-}
-}
-
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
     const std::string tables = std::string(KESTO_SOURCE_DIR) + "/Scripts/Game/Content/Tables/";
-    s_Tables["Tables/creatures"] = ReadFile(tables + "creatures.txt");
-    s_Tables["Tables/stages"] = "number,area,marks,experience,extra,resources\n1,1,0,10,0\n2,1,0,10,0\n5,1,0,10,0\n";
+    BenchTables()["Tables/creatures"] = ReadBenchFile(tables + "creatures.txt");
+    BenchTables()["Tables/stages"] = "number,area,marks,experience,extra,resources\n1,1,0,10,0\n2,1,0,10,0\n5,1,0,10,0\n";
     // Long turns of six markers on every cell that never time out; strong enemies.
     const std::string enemy = "mk0010:100000:1:0:100000:tb";
     std::string five = enemy;
     for (int i = 0; i < 4; i++)
         five += "#" + enemy;
-    s_Tables["Tables/enemies"] = "stage,enemies\n1," + enemy + "\n2," + enemy + "#" + enemy + "\n5," + five + "\n";
-    s_Tables["Tables/turns"] = "key,maxMarkers,firstCell,lastCell,lifetime,moving,minEnd,maxEnd,moveValue\ntb,6,0,11,100000,false,0,0,0\n";
-    s_Tables["Tables/markerodds"] = "stage,o1,o2,o3,o4,o5,o6,o7,o8\n1,100,0,0,0,0,0,0,0\n2,100,0,0,0,0,0,0,0\n5,100,0,0,0,0,0,0,0\n";
+    BenchTables()["Tables/enemies"] = "stage,enemies\n1," + enemy + "\n2," + enemy + "#" + enemy + "\n5," + five + "\n";
+    BenchTables()["Tables/turns"] = "key,maxMarkers,firstCell,lastCell,lifetime,moving,minEnd,maxEnd,moveValue\ntb,6,0,11,100000,false,0,0,0\n";
+    BenchTables()["Tables/markerodds"] = "stage,o1,o2,o3,o4,o5,o6,o7,o8\n1,100,0,0,0,0,0,0,0\n2,100,0,0,0,0,0,0,0\n5,100,0,0,0,0,0,0,0\n";
     RecordingGfxDevice device;
     SetGfxDevice(&device);
-    AddShellInternalCallRegistrations();
-    InstallShaderClassImplementation();
-    InstallMaterialClassImplementation();
-    InstallMeshClassImplementation();
-    InstallRendererClassImplementations();
+    InstallBenchShellClasses();
     InstallPhysicsClassImplementations();
     InstallAudioClassImplementations();
-    MonoImage* engine = nullptr;
-    MonoClass* klass = LoadBenchClass(&engine);
-    s_TextAssetClass = engine != nullptr ? mono_class_from_name(engine, "KestoEngine", "TextAsset") : nullptr;
-    if (klass == nullptr || s_TextAssetClass == nullptr)
+    MonoClass* klass = LoadEngineBenchClass("battle-screen", kSource, "BenchBattleScreen", true, true);
+    // Script assets for the classes the screen and the screen helper add by name.
+    if (klass == nullptr || !InstallBenchTables(GetMonoManager().GetEngineImage()) || !RegisterBenchScript("NamedValueHolder", "", "Assembly-CSharp.dll")
+        || !RegisterBenchTweenScript())
         return 1;
-    TimeManager::SetRealTimeFunction(&Clock);
-    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    SetManagerByIndex(kTimeManager, time);
-    DelayedCallManager* calls = static_cast<DelayedCallManager*>(Object::CreateByClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    SetManagerByIndex(kDelayedCallManager, calls);
-    auto frame = [&] {
-        s_Now += 1.0 / 30.0;
-        time->Update();
-        calls->Update(DelayedCallManager::kRunStartupFrame);
-        GetBehaviourManager().Update();
-        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
-    };
+    BenchFrames clock;
+    auto frame = [&] { clock.Step(); };
     frame();
     RegisterDefaultTagsAndLayers();
     RegisterTag(kFirstUserTag, "SoundManager");
     RegisterTag(kFirstUserTag + 1, "TapMarker");
-    if (Call(klass, "Setup", 0) != 0)
+    if (CallBenchStaticInt(klass, "Setup", 0) != 0)
         return 1;
 
     // Open: the best of several builds of each stage.
@@ -275,10 +123,10 @@ int main(int argc, char** argv)
     for (int round = 0; round < 5; round++)
         for (int k = 0; k < 2; k++)
         {
-            Call(klass, "Build", 0);
+            CallBenchStaticInt(klass, "Build", 0);
             frame();
             auto start = std::chrono::steady_clock::now();
-            Call(klass, "Open", stages[k]);
+            CallBenchStaticInt(klass, "Open", stages[k]);
             open[k] = std::min(open[k], Seconds(start));
             frame();
         }
@@ -288,21 +136,21 @@ int main(int argc, char** argv)
     int markers = 0;
     for (int round = 0; round < 3; round++)
     {
-        Call(klass, "Build", 0);
+        CallBenchStaticInt(klass, "Build", 0);
         frame();
-        Call(klass, "Open", 2);
-        for (int n = 0; n < 1000 && Call(klass, "State", 0) != 4; n++)
+        CallBenchStaticInt(klass, "Open", 2);
+        for (int n = 0; n < 1000 && CallBenchStaticInt(klass, "State", 0) != 4; n++)
             frame();
         for (int n = 0; n < 30; n++)
             frame();
-        markers = Call(klass, "Markers", 0);
+        markers = CallBenchStaticInt(klass, "Markers", 0);
         auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; f++)
             frame();
         playing = std::min(playing, Seconds(start) / frames);
-        Call(klass, "Beat", 0);
+        CallBenchStaticInt(klass, "Beat", 0);
         frame();
-        if (Call(klass, "State", 0) != 7)
+        if (CallBenchStaticInt(klass, "State", 0) != 7)
         {
             fprintf(stderr, "the beaten enemy did not go down\n");
             return 1;

@@ -16,6 +16,20 @@ inline std::map<std::string, std::string>& BenchTables()
     return tables;
 }
 
+// The whole file, empty when it cannot be read.
+inline std::string ReadBenchFile(const std::string& path)
+{
+    std::string text;
+    if (FILE* file = fopen(path.c_str(), "rb"))
+    {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            text.append(buffer, n);
+        fclose(file);
+    }
+    return text;
+}
+
 namespace BenchTablesDetail
 {
 inline std::string& LastPath()

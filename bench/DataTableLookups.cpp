@@ -35,19 +35,6 @@ static const char kSource[] =
     "  }\n"
     "}\n";
 
-static std::string ReadFile(const std::string& path)
-{
-    std::string text;
-    if (FILE* file = fopen(path.c_str(), "rb"))
-    {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-            text.append(buffer, n);
-        fclose(file);
-    }
-    return text;
-}
-
 static int Run(MonoMethod* method, int argument)
 {
     void* arguments[] = { &argument };
@@ -70,7 +57,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     const std::string tables = std::string(KESTO_SOURCE_DIR) + "/Scripts/Game/Content/Tables/";
     for (const char* name : { "creatures", "stages", "enemies" })
-        BenchTables()[std::string("Tables/") + name] = ReadFile(tables + name + ".txt");
+        BenchTables()[std::string("Tables/") + name] = ReadBenchFile(tables + name + ".txt");
     MonoClass* klass = LoadEngineBenchClass("datatables", kSource, "BenchDataTables", true, true);
     if (klass == nullptr || !InstallBenchTables(GetMonoManager().GetEngineImage()))
         return 1;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 #include "Classes/ProcessEntry.h"
+#include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
@@ -22,27 +24,39 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/ManagedBench.h"
 
+// An assembly the benchmark source is compiled against, loaded after the engine's and before the
+// source's, in the order given; with symbols, the .mdb file beside it goes along.
+struct BenchAssembly
+{
+    const char* name;
+    std::string path;
+    bool symbols;
+};
+
+// Build/ManagedTests, where the game's script assemblies are built.
+inline std::string ManagedTestsFolder()
+{
+    return ManagedFolder() + "/../../ManagedTests";
+}
+
 // The class of the global namespace in the compiled source; null, with a message, when a step
-// failed. Engine classes installed before the call get their managed classes. With
-// againstFirstpass the source is compiled against the scripts' first-pass assembly (the UI kit,
-// the tweening library) too, and that assembly is loaded before it; with againstGame, the game's
-// script assembly as well, after it.
-inline MonoClass* LoadEngineBenchClass(const char* tag, const char* source, const char* className, bool againstFirstpass = false, bool againstGame = false)
+// failed. Engine classes installed before the call get their managed classes.
+inline MonoClass* LoadEngineBenchClass(const char* tag, const char* source, const char* className, const std::vector<BenchAssembly>& assemblies)
 {
     const std::string managed = ManagedFolder();
-    const std::string game = managed + "/../../ManagedTests/Assembly-CSharp.dll";
     const char* temporary = getenv("TMPDIR");
     const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-" + tag + "-" + std::to_string(getpid());
-    const std::string firstpass = managed + "/Assembly-CSharp-firstpass.dll";
     std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
         + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'";
-    if (againstFirstpass)
-        command += " && ln -sf '" + firstpass + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'";
-    if (againstGame)
-        command += " && ln -sf '" + game + "' '" + project + "/Managed/Assembly-CSharp.dll'";
-    command += " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed + "/KestoEngine.dll'"
-        + (againstFirstpass ? " -r:'" + firstpass + "'" : std::string()) + (againstGame ? " -r:'" + game + "'" : std::string())
-        + " '" + project + "/Bench.cs'";
+    std::string references = " -r:'" + managed + "/KestoEngine.dll'";
+    for (const BenchAssembly& assembly : assemblies)
+    {
+        command += " && ln -sf '" + assembly.path + "' '" + project + "/Managed/" + assembly.name + "'";
+        if (assembly.symbols)
+            command += " && ln -sf '" + assembly.path + ".mdb' '" + project + "/Managed/" + assembly.name + ".mdb'";
+        references += " -r:'" + assembly.path + "'";
+    }
+    command += " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll'" + references + " '" + project + "/Bench.cs'";
     setenv("KESTO_BENCH_SOURCE", source, 1);
     if (system(command.c_str()) != 0)
     {
@@ -65,19 +79,29 @@ inline MonoClass* LoadEngineBenchClass(const char* tag, const char* source, cons
     MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
     manager->GetAssemblyNames().push_back("KestoEngine.dll");
     manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    if (againstFirstpass)
-        manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    if (againstGame)
-        manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+    for (const BenchAssembly& assembly : assemblies)
+        manager->GetAssemblyNames().push_back(assembly.name);
     manager->GetAssemblyNames().push_back("BenchScripts.dll");
     const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(2 + (againstFirstpass ? 1 : 0) + (againstGame ? 1 : 0)) : nullptr;
+    MonoImage* image = loaded ? manager->GetAssemblyImage(2 + (int)assemblies.size()) : nullptr;
     MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", className) : nullptr;
     if (system(("rm -rf '" + project + "'").c_str()) != 0)
         fprintf(stderr, "could not remove %s\n", project.c_str());
     if (klass == nullptr)
         fprintf(stderr, "the benchmark class %s could not be loaded\n", className);
     return klass;
+}
+
+// The same against the scripts' first-pass assembly (the UI kit, the tweening library) with
+// againstFirstpass, and the game's script assembly after it with againstGame.
+inline MonoClass* LoadEngineBenchClass(const char* tag, const char* source, const char* className, bool againstFirstpass = false, bool againstGame = false)
+{
+    std::vector<BenchAssembly> assemblies;
+    if (againstFirstpass)
+        assemblies.push_back({ "Assembly-CSharp-firstpass.dll", ManagedFolder() + "/Assembly-CSharp-firstpass.dll", false });
+    if (againstGame)
+        assemblies.push_back({ "Assembly-CSharp.dll", ManagedTestsFolder() + "/Assembly-CSharp.dll", false });
+    return LoadEngineBenchClass(tag, source, className, assemblies);
 }
 
 // Calls a static method of the benchmark class; null, with a message, when it is missing or threw.
@@ -89,6 +113,15 @@ inline MonoObject* CallBenchStatic(MonoClass* klass, const char* name, int count
     if (method == nullptr || exception != nullptr)
         fprintf(stderr, "%s.%s failed\n", mono_class_get_name(klass), name);
     return result;
+}
+
+// Calls a static method of one int argument that returns an int; -1, with a message, when it is
+// missing, threw or gave nothing.
+inline int CallBenchStaticInt(MonoClass* klass, const char* name, int argument)
+{
+    void* arguments[] = { &argument };
+    MonoObject* result = CallBenchStatic(klass, name, 1, arguments);
+    return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
 }
 
 // Invokes a static method; the result, with a message when it threw.
@@ -157,19 +190,59 @@ inline TimeManager* MakeBenchTimeManagers()
     return time;
 }
 
-// The script asset that AddComponent("MotionTween") finds, from the firstpass assembly; false,
-// with a message, when that assembly has no such class.
-inline bool RegisterBenchTweenScript()
+// Frames of the player loop's behaviour steps on a clock of its own, 30 frames a second: the time
+// manager, the start-up delayed calls, the behaviours' Update, the frame-rate delayed calls. Made
+// once, in place of MakeBenchTimeManagers.
+class BenchFrames
 {
-    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
-    tweenScript->SetName("MotionTween");
-    tweenScript->AwakeAfterLoad(4);
-    if (tweenScript->GetClass() == nullptr)
+public:
+    BenchFrames()
     {
-        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
+        TimeManager::SetRealTimeFunction(&Clock);
+        m_Time = MakeBenchTimeManagers();
+        m_Calls = GetDelayedCallManagerPtr();
+    }
+
+    void Step()
+    {
+        Now() += 1.0 / 30.0;
+        m_Time->Update();
+        m_Calls->Update(DelayedCallManager::kRunStartupFrame);
+        GetBehaviourManager().Update();
+        m_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    }
+
+private:
+    static double& Now()
+    {
+        static double now = 0.0;
+        return now;
+    }
+    static double Clock() { return Now(); }
+
+    TimeManager* m_Time = nullptr;
+    DelayedCallManager* m_Calls = nullptr;
+};
+
+// A script asset for the class of that namespace in that assembly, which AddComponent by name
+// finds; false, with a message, when the assembly has no such class.
+inline bool RegisterBenchScript(const char* className, const char* nameSpace, const char* assembly)
+{
+    MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    script->SetNames(className, nameSpace, assembly);
+    script->SetName(className);
+    script->AwakeAfterLoad(4);
+    if (script->GetClass() == nullptr)
+    {
+        fprintf(stderr, "no %s class in %s\n", className, assembly);
         return false;
     }
-    RegisterMonoScript(*tweenScript);
+    RegisterMonoScript(*script);
     return true;
+}
+
+// The script asset that AddComponent("MotionTween") finds, from the firstpass assembly.
+inline bool RegisterBenchTweenScript()
+{
+    return RegisterBenchScript("MotionTween", "", "Assembly-CSharp-firstpass.dll");
 }

@@ -189,28 +189,10 @@ int main(int argc, char** argv)
         return 1;
     TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
     SetManagerByIndex(kTimeManager, time);
-    // The script asset that the highlight pulse's AddComponent("MotionTween") finds.
-    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
-    tweenScript->SetName("MotionTween");
-    tweenScript->AwakeAfterLoad(4);
-    if (tweenScript->GetClass() == nullptr)
-    {
-        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
+    // The script assets that the highlight pulse's AddComponent("MotionTween") finds, and the one
+    // the bench's GUI skin is made from (a skin of default styles).
+    if (!RegisterBenchTweenScript() || !RegisterBenchScript("GUISkin", "KestoEngine", "KestoEngine.dll"))
         return 1;
-    }
-    RegisterMonoScript(*tweenScript);
-    // And the one the bench's GUI skin is made from (a skin of default styles).
-    MonoScript* skinScript = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    skinScript->SetNames("GUISkin", "KestoEngine", "KestoEngine.dll");
-    skinScript->SetName("GUISkin");
-    skinScript->AwakeAfterLoad(4);
-    if (skinScript->GetClass() == nullptr)
-    {
-        fprintf(stderr, "no GUISkin class in the engine assembly\n");
-        return 1;
-    }
-    RegisterMonoScript(*skinScript);
     time->Update();
     if (CallBenchStatic(klass, "Setup", 0, nullptr) == nullptr && GetStatic<int32_t>(klass, "gaveUp") != 0)
         return 1;

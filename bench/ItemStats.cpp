@@ -56,37 +56,10 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
     const std::string managed = ManagedFolder();
     const std::string build = managed.substr(0, managed.rfind("/Data/Managed"));
-    const std::string game = build + "/ManagedTests/Assembly-CSharp.dll";
-    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
-
-    const char* temporary = getenv("TMPDIR");
-    const std::string folder = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-itemstats-" + std::to_string(getpid());
-    const std::string dll = folder + "/BenchItemStats.dll";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    const std::string command = "mkdir -p '" + folder + "' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + folder + "/Bench.cs'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + dll + "' -r:'" + managed + "/KestoEngine.dll' -r:'" + kit + "' -r:'" + game + "' '"
-        + folder + "/Bench.cs'";
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed (the game's test assembly is %s)\n", game.c_str());
-        return 1;
-    }
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return 1;
-    MonoDomain* domain = mono_domain_get();
-    MonoAssembly* assembly = mono_domain_assembly_open(domain, (managed + "/KestoEngine.dll").c_str()) != nullptr
-            && mono_domain_assembly_open(domain, kit.c_str()) != nullptr && mono_domain_assembly_open(domain, game.c_str()) != nullptr
-        ? mono_domain_assembly_open(domain, dll.c_str()) : nullptr;
-    if (system(("rm -rf '" + folder + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", folder.c_str());
-    MonoClass* klass = assembly != nullptr ? mono_class_from_name(mono_assembly_get_image(assembly), "", "BenchItemStats") : nullptr;
+    MonoClass* klass = LoadBenchClass("itemstats", kSource, "BenchItemStats",
+        { managed + "/Assembly-CSharp-firstpass.dll", build + "/ManagedTests/Assembly-CSharp.dll" });
     if (klass == nullptr)
-    {
-        fprintf(stderr, "the benchmark class could not be loaded\n");
         return 1;
-    }
     auto method = [&](const char* name) { return mono_class_get_method_from_name(klass, name, 1); };
     // 20 stats over 9 kinds and two modifiers merge into 18.
     if (Run(method("Setup"), 0) != 18)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 
@@ -26,19 +27,23 @@ inline std::string ManagedFolder()
     return path.substr(0, path.rfind('/')) + "/../Data/Managed";
 }
 
-// Compiles source (optimised, referencing KestoEngine.dll) into a library in a temporary folder
-// named after tag, starts the runtime on the managed folder, loads the engine assembly and the
-// library (removing the temporary folder), and returns the library's class of the global
-// namespace; null, with a message, when a step failed.
-inline MonoClass* LoadBenchClass(const char* tag, const char* source, const char* className)
+// Compiles source (optimised, referencing KestoEngine.dll and the assemblies at references) into a
+// library in a temporary folder named after tag, starts the runtime on the managed folder, loads
+// the engine assembly, the references in their order and the library (removing the temporary
+// folder), and returns the library's class of the global namespace; null, with a message, when a
+// step failed.
+inline MonoClass* LoadBenchClass(const char* tag, const char* source, const char* className, const std::vector<std::string>& references = {})
 {
     const std::string managed = ManagedFolder();
     const char* temporary = getenv("TMPDIR");
     const std::string folder = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-" + tag + "-" + std::to_string(getpid());
     const std::string sourcePath = folder + "/" + className + ".cs";
     const std::string dll = folder + "/" + className + ".dll";
-    const std::string command = "mkdir -p '" + folder + "' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + sourcePath
-        + "' && mcs -nologo -target:library -optimize+ -r:'" + managed + "/KestoEngine.dll' -out:'" + dll + "' '" + sourcePath + "'";
+    std::string command = "mkdir -p '" + folder + "' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + sourcePath
+        + "' && mcs -nologo -target:library -optimize+ -r:'" + managed + "/KestoEngine.dll'";
+    for (const std::string& reference : references)
+        command += " -r:'" + reference + "'";
+    command += " -out:'" + dll + "' '" + sourcePath + "'";
     setenv("KESTO_BENCH_SOURCE", source, 1);
     if (system(command.c_str()) != 0)
     {
@@ -53,6 +58,12 @@ inline MonoClass* LoadBenchClass(const char* tag, const char* source, const char
     MonoDomain* domain = mono_domain_get();
     if (mono_domain_assembly_open(domain, (managed + "/KestoEngine.dll").c_str()) == nullptr)
         return nullptr;
+    for (const std::string& reference : references)
+        if (mono_domain_assembly_open(domain, reference.c_str()) == nullptr)
+        {
+            fprintf(stderr, "cannot load %s\n", reference.c_str());
+            return nullptr;
+        }
     MonoAssembly* assembly = mono_domain_assembly_open(domain, dll.c_str());
     MonoClass* klass = assembly != nullptr ? mono_class_from_name(mono_assembly_get_image(assembly), "", className) : nullptr;
     // The loaded image no longer needs its file.

@@ -8,25 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
-#include "Classes/ProcessEntry.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/Misc/DelayedCallManager.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoInternalCalls.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/MonoScriptManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "bench/ManagedBench.h"
+#include "bench/BenchTables.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using System.Collections.Generic; using KestoEngine;\n"
@@ -100,30 +85,6 @@ static const char kSource[] =
 
 namespace
 {
-std::map<std::string, std::string> s_Tables;
-std::string s_LastPath;
-MonoClass* s_TextAssetClass = nullptr;
-
-// Resources.Load: a text asset wrapper marked alive, whose text is the table of that path.
-MonoObject* Resources_Load(MonoString* path, MonoObject*)
-{
-    char* utf8 = mono_string_to_utf8(path);
-    s_LastPath = utf8;
-    mono_free(utf8);
-    if (s_Tables.find(s_LastPath) == s_Tables.end())
-        return nullptr;
-    MonoObject* asset = mono_object_new(mono_domain_get(), s_TextAssetClass);
-    MonoClass* object = mono_class_get_parent(s_TextAssetClass);
-    void* alive = (void*)1;
-    mono_field_set_value(asset, mono_class_get_field_from_name(object, "cachedPtr"), &alive);
-    return asset;
-}
-
-MonoString* TextAsset_GetText(MonoObject*)
-{
-    return mono_string_new(mono_domain_get(), s_Tables[s_LastPath].c_str());
-}
-
 // 75 creatures, kinds in turn.
 void MakeTables()
 {
@@ -134,90 +95,23 @@ void MakeTables()
         snprintf(id, sizeof(id), "mk%04d", i);
         creatures += std::string(id) + ",N" + std::to_string(i) + "," + std::to_string(i % 3) + "," + std::to_string(i % 17) + ",1,1,false\n";
     }
-    s_Tables["Tables/creatures"] = creatures;
-    s_Tables["Tables/fusions"] = "id,parts,number\n";
+    BenchTables()["Tables/creatures"] = creatures;
+    BenchTables()["Tables/fusions"] = "id,parts,number\n";
 }
-}
-
-static MonoClass* LoadBenchClass()
-{
-    const std::string managed = ManagedFolder();
-    const std::string game = managed + "/../../ManagedTests/Assembly-CSharp.dll";
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-party-lists-" + std::to_string(getpid());
-    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && ln -sf '" + game + "' '" + project + "/Managed/Assembly-CSharp.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + kit + "' -r:'" + game + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return nullptr;
-    }
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return nullptr;
-    RegisterInternalCall("KestoEngine.Resources::Load", (const void*)&Resources_Load);
-    RegisterInternalCall("KestoEngine.TextAsset::get_text", (const void*)&TextAsset_GetText);
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
-    manager->GetAssemblyNames().push_back("BenchScripts.dll");
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(4) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchPartyLists") : nullptr;
-    MonoImage* engine = loaded ? manager->GetAssemblyImage(0) : nullptr;
-    s_TextAssetClass = engine != nullptr ? mono_class_from_name(engine, "KestoEngine", "TextAsset") : nullptr;
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
-    if (klass == nullptr || s_TextAssetClass == nullptr)
-        fprintf(stderr, "the benchmark classes could not be loaded\n");
-    return s_TextAssetClass != nullptr ? klass : nullptr;
-}
-
-static MonoObject* Call(MonoMethod* method, void** arguments)
-{
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-        fprintf(stderr, "%s raised\n", mono_method_get_name(method));
-    return result;
-}
-
-static int CallInt0(MonoMethod* method)
-{
-    MonoObject* result = Call(method, nullptr);
-    return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
 }
 
 // Seconds per call of `run` over the prepared pages; the rows the last call made.
 static double Timed(MonoMethod* run, int rounds, int& rows)
 {
     const auto start = std::chrono::steady_clock::now();
-    rows = CallInt0(run);
+    rows = CallBenchInt(run, nullptr);
     return Seconds(start) / rounds;
 }
 
 static void Prepare(MonoMethod* prepare, int rounds, int count)
 {
     void* arguments[] = { &rounds, &count };
-    Call(prepare, arguments);
+    CallBenchMethod(prepare, arguments);
 }
 
 int main(int argc, char** argv)
@@ -226,29 +120,14 @@ int main(int argc, char** argv)
     MakeTables();
     RecordingGfxDevice device;
     SetGfxDevice(&device);
-    AddShellInternalCallRegistrations();
-    InstallShaderClassImplementation();
-    InstallMaterialClassImplementation();
-    InstallMeshClassImplementation();
-    InstallRendererClassImplementations();
-    MonoClass* klass = LoadBenchClass();
-    if (klass == nullptr)
+    InstallBenchShellClasses();
+    MonoClass* klass = LoadEngineBenchClass("party-lists", kSource, "BenchPartyLists", true, true);
+    if (klass == nullptr || !InstallBenchTables(GetMonoManager().GetEngineImage()))
         return 1;
-    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    SetManagerByIndex(kTimeManager, time);
-    DelayedCallManager* delayed = static_cast<DelayedCallManager*>(Object::CreateByClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    SetManagerByIndex(kDelayedCallManager, delayed);
+    TimeManager* time = MakeBenchTimeManagers();
     // The script asset that the highlight pulse's AddComponent("MotionTween") finds.
-    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
-    tweenScript->SetName("MotionTween");
-    tweenScript->AwakeAfterLoad(4);
-    if (tweenScript->GetClass() == nullptr)
-    {
-        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
+    if (!RegisterBenchTweenScript())
         return 1;
-    }
-    RegisterMonoScript(*tweenScript);
     time->Update();
     MonoMethod* setup = mono_class_get_method_from_name(klass, "Setup", 0);
     MonoMethod* members = mono_class_get_method_from_name(klass, "PrepareMembers", 2);
@@ -258,7 +137,7 @@ int main(int argc, char** argv)
     MonoMethod* drop = mono_class_get_method_from_name(klass, "Drop", 0);
     if (setup == nullptr || members == nullptr || build == nullptr || collections == nullptr || open == nullptr || drop == nullptr)
         return 1;
-    Call(setup, nullptr);
+    CallBenchMethod(setup, nullptr);
 
     double many = 1e9, few = 1e9, first = 1e9, again = 1e9;
     int rowsMany = 0, rowsFew = 0, rowsFirst = 0, rowsAgain = 0;
@@ -266,14 +145,14 @@ int main(int argc, char** argv)
     {
         Prepare(members, rounds, 75);
         many = std::min(many, Timed(build, rounds, rowsMany));
-        CallInt0(drop);
+        CallBenchInt(drop, nullptr);
         Prepare(members, rounds, 3);
         few = std::min(few, Timed(build, rounds, rowsFew));
-        CallInt0(drop);
+        CallBenchInt(drop, nullptr);
         Prepare(collections, rounds, 75);
         first = std::min(first, Timed(open, rounds, rowsFirst));
         again = std::min(again, Timed(open, rounds, rowsAgain));
-        CallInt0(drop);
+        CallBenchInt(drop, nullptr);
     }
     if (rowsMany != 75 || rowsFew != 3 || rowsFirst != 75 || rowsAgain != 75)
     {

@@ -55,35 +55,15 @@ int main(int argc, char** argv)
     const int codings = argc > 2 ? atoi(argv[2]) : 2000;
     const std::string managed = ManagedFolder();
     const std::string build = managed.substr(0, managed.rfind("/Data/Managed"));
-    const std::string game = build + "/ManagedTests/Assembly-CSharp.dll";
-    const std::string firstpass = managed + "/Assembly-CSharp-firstpass.dll";
     const char* temporary = getenv("TMPDIR");
     const std::string folder = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-save-" + std::to_string(getpid());
     setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
-    const std::string command = "mkdir -p '" + folder + "' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + folder + "/Bench.cs'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + folder + "/BenchSave.dll' -r:'" + managed + "/KestoEngine.dll' -r:'"
-        + firstpass + "' -r:'" + game + "' '" + folder + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed (is %s built?)\n", game.c_str());
+    if (system(("mkdir -p '" + folder + "'").c_str()) != 0)
         return 1;
-    }
     AddShellInternalCallRegistrations();
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return 1;
-    MonoDomain* domain = mono_domain_get();
-    MonoAssembly* assembly = nullptr;
-    for (const std::string& path : { managed + "/KestoEngine.dll", firstpass, game, folder + "/BenchSave.dll" })
-        if ((assembly = mono_domain_assembly_open(domain, path.c_str())) == nullptr)
-        {
-            fprintf(stderr, "cannot load %s\n", path.c_str());
-            return 1;
-        }
-    MonoClass* klass = mono_class_from_name(mono_assembly_get_image(assembly), "", "BenchSave");
+    MonoClass* klass = LoadBenchClass("save-scripts", kSource, "BenchSave",
+        { managed + "/Assembly-CSharp-firstpass.dll", build + "/ManagedTests/Assembly-CSharp.dll" });
     MonoMethod* measure = klass != nullptr ? mono_class_get_method_from_name(klass, "Measure", 2) : nullptr;
     if (measure == nullptr)
     {

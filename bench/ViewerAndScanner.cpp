@@ -10,28 +10,14 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "Classes/ProcessEntry.h"
 #include "Platform/Shell/Touch.h"
 #include "Platform/Shell/View.h"
 #include "Runtime/Animation/AnimationClasses.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/Misc/DelayedCallManager.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/MonoScriptManager.h"
-#include "Runtime/Mono/MonoScriptSetup.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/iPhone/TouchInput.h"
-#include "bench/ManagedBench.h"
+#include "bench/EngineBench.h"
 
 static const char kSource[] =
     "using System.Collections.Generic; using KestoEngine;\n"
@@ -147,56 +133,21 @@ void SetTouches(bool two)
 }
 }
 
+// The bench's class, compiled against the game's assemblies and the script dialect's; the model
+// lookup bound over the engine's.
 static MonoClass* LoadBench()
 {
     const std::string managed = ManagedFolder();
-    const std::string tests = managed + "/../../ManagedTests";
-    const char* temporary = getenv("TMPDIR");
-    const std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-viewer-" + std::to_string(getpid());
-    const std::string kit = managed + "/Assembly-CSharp-firstpass.dll";
-    const std::string lang = managed + "/KestoScript.Lang.dll";
-    const std::string game = tests + "/Assembly-CSharp.dll";
-    const std::string dialect = tests + "/Assembly-KestoScript.dll";
-    const std::string command = "mkdir -p '" + project + "/Managed' && printf '%s' \"$KESTO_BENCH_SOURCE\" > '" + project + "/Bench.cs'"
-        + " && ln -sf '" + managed + "/KestoEngine.dll' '" + project + "/Managed/KestoEngine.dll'"
-        + " && ln -sf '" + kit + "' '" + project + "/Managed/Assembly-CSharp-firstpass.dll'"
-        + " && ln -sf '" + lang + "' '" + project + "/Managed/KestoScript.Lang.dll'"
-        + " && ln -sf '" + game + "' '" + project + "/Managed/Assembly-CSharp.dll'"
-        + " && ln -sf '" + game + ".mdb' '" + project + "/Managed/Assembly-CSharp.dll.mdb'"
-        + " && ln -sf '" + dialect + "' '" + project + "/Managed/Assembly-KestoScript.dll'"
-        + " && mcs -nologo -optimize+ -target:library -out:'" + project + "/Managed/BenchScripts.dll' -r:'" + managed
-        + "/KestoEngine.dll' -r:'" + kit + "' -r:'" + lang + "' -r:'" + game + "' -r:'" + dialect + "' '" + project + "/Bench.cs'";
-    setenv("KESTO_BENCH_SOURCE", kSource, 1);
-    if (system(command.c_str()) != 0)
-    {
-        fprintf(stderr, "mcs failed\n");
-        return nullptr;
-    }
-    dynamic_array<EngineString> directories;
-    directories.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(directories, directories[0]))
-        return nullptr;
-    RegisterInternalCall("KestoEngine.Resources::Load", (const void*)&Resources_Load);
-    InstallScriptClassImplementations();
-    InstallScriptComponentHooks();
-    InitializeMessageHandler();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClasses();
-    BuildMessageHandlerTables();
-
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    for (const char* name : { "KestoEngine.dll", "KestoEditorPlaceholder.dll", "Assembly-CSharp-firstpass.dll", "KestoScript.Lang.dll",
-             "Assembly-CSharp.dll", "Assembly-KestoScript.dll", "BenchScripts.dll" })
-        manager->GetAssemblyNames().push_back(name);
-    const bool loaded = manager->ReloadAssembly(manager->GetAvailableAssemblies()) == MonoManager::kReloadSucceeded;
-    MonoImage* image = loaded ? manager->GetAssemblyImage(6) : nullptr;
-    MonoClass* klass = image != nullptr ? mono_class_from_name(image, "", "BenchViewer") : nullptr;
-    if (system(("rm -rf '" + project + "'").c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", project.c_str());
-    if (klass == nullptr)
-        fprintf(stderr, "the benchmark classes could not be loaded\n");
+    const std::string tests = ManagedTestsFolder();
+    const std::vector<BenchAssembly> assemblies = {
+        { "Assembly-CSharp-firstpass.dll", managed + "/Assembly-CSharp-firstpass.dll", false },
+        { "KestoScript.Lang.dll", managed + "/KestoScript.Lang.dll", false },
+        { "Assembly-CSharp.dll", tests + "/Assembly-CSharp.dll", true },
+        { "Assembly-KestoScript.dll", tests + "/Assembly-KestoScript.dll", false },
+    };
+    MonoClass* klass = LoadEngineBenchClass("viewer", kSource, "BenchViewer", assemblies);
+    if (klass != nullptr)
+        RegisterInternalCall("KestoEngine.Resources::Load", (const void*)&Resources_Load);
     return klass;
 }
 
@@ -238,34 +189,19 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? atoi(argv[1]) : 200;
     RecordingGfxDevice device;
     SetGfxDevice(&device);
-    AddShellInternalCallRegistrations();
-    InstallShaderClassImplementation();
-    InstallMaterialClassImplementation();
-    InstallMeshClassImplementation();
-    InstallRendererClassImplementations();
+    InstallBenchShellClasses();
     InstallAnimationClassImplementations();
     s_BenchClass = LoadBench();
     if (s_BenchClass == nullptr)
         return 1;
     SetTouchScreenSizeFunction(ScreenSize);
     InitTouches();
-    TimeManager* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    SetManagerByIndex(kTimeManager, time);
-    DelayedCallManager* delayed = static_cast<DelayedCallManager*>(Object::CreateByClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    SetManagerByIndex(kDelayedCallManager, delayed);
+    TimeManager* time = MakeBenchTimeManagers();
     InputManager* input = static_cast<InputManager*>(Object::CreateByClassID(InputManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
     SetManagerByIndex(kInputManager, input);
     // The script asset that the picture's idle pulse's AddComponent("MotionTween") finds.
-    MonoScript* tweenScript = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    tweenScript->SetNames("MotionTween", "", "Assembly-CSharp-firstpass.dll");
-    tweenScript->SetName("MotionTween");
-    tweenScript->AwakeAfterLoad(4);
-    if (tweenScript->GetClass() == nullptr)
-    {
-        fprintf(stderr, "no MotionTween class in the firstpass assembly\n");
+    if (!RegisterBenchTweenScript())
         return 1;
-    }
-    RegisterMonoScript(*tweenScript);
     time->Update();
     MonoMethod* setup = mono_class_get_method_from_name(s_BenchClass, "Setup", 0);
     MonoMethod* frames = mono_class_get_method_from_name(s_BenchClass, "Frames", 1);

@@ -35,6 +35,36 @@ public class Autoplay : MonoBehaviour
         Log("point " + name + " " + point.x.ToString(CultureInfo.InvariantCulture) + " " + point.y.ToString(CultureInfo.InvariantCulture));
     }
 
+    // The component of the page object of that name; null while there is none.
+    public static T Opened<T>(string page) where T : Component
+    {
+        GameObject found = GameObject.Find(page);
+        return found != null ? found.GetComponent<T>() : null;
+    }
+
+    // Waits until open holds; past the limit of game time, logs the failure at the page and ends
+    // after fail.
+    public static IEnumerator WaitFor(string page, Func<bool> open, Action fail, float limit = StepLimit)
+    {
+        float start = Time.time;
+        while (!open())
+        {
+            if (Time.time - start > limit)
+            {
+                fail();
+                Log("failed at page " + page + ", waiting for " + page);
+                yield break;
+            }
+            yield return null;
+        }
+    }
+
+    public static IEnumerator Rest(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            yield return null;
+    }
+
     IEnumerator Run()
     {
         yield return StartCoroutine(GetComponent<AutoplayGameState>().Report());

@@ -14,7 +14,7 @@ public class AutoplayDebug : MonoBehaviour
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (failed)
             yield break;
         GameController manager = GameController.GetGameController();
@@ -22,7 +22,7 @@ public class AutoplayDebug : MonoBehaviour
         while (Time.time < 2f)
             yield return null;
         Autoplay.Log("hud rate=" + DebugHud.GetInstance().framesPerSecond.ToString(CultureInfo.InvariantCulture));
-        yield return StartCoroutine(Rest(AutoplayQuest.RestFrames));
+        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
         AutoplayQuest.Capture("hud.png");
         yield return null;
 
@@ -50,7 +50,7 @@ public class AutoplayDebug : MonoBehaviour
         yield return null;
         Press(page, "FillFullData");
         yield return StartCoroutine(Wait(HomeScene.PageName, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (failed)
             yield break;
         LogState(manager);
@@ -59,7 +59,7 @@ public class AutoplayDebug : MonoBehaviour
         if (failed)
             yield break;
         Press(page, "ResetData");
-        yield return StartCoroutine(Rest(2));
+        yield return StartCoroutine(Autoplay.Rest(2));
         Autoplay.Log("switched " + SceneSwitcher.GetSceneSwitcher().currentScene + "/" + SceneSwitcher.GetSceneSwitcher().currentMessage);
         LogState(manager);
     }
@@ -70,7 +70,7 @@ public class AutoplayDebug : MonoBehaviour
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (failed)
             yield break;
         Autoplay.Log("page " + HomeScene.PageName);
@@ -118,30 +118,8 @@ public class AutoplayDebug : MonoBehaviour
             + " progress=" + manager.stageProgress);
     }
 
-    static IEnumerator Rest(int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-            yield return null;
-    }
-
-    static T Opened<T>(string page) where T : Component
-    {
-        GameObject found = GameObject.Find(page);
-        return found != null ? found.GetComponent<T>() : null;
-    }
-
     IEnumerator Wait(string page, System.Func<bool> open, float limit = Autoplay.StepLimit)
     {
-        float start = Time.time;
-        while (!open())
-        {
-            if (Time.time - start > limit)
-            {
-                failed = true;
-                Autoplay.Log("failed at page " + page + ", waiting for " + page);
-                yield break;
-            }
-            yield return null;
-        }
+        return Autoplay.WaitFor(page, open, () => failed = true, limit);
     }
 }

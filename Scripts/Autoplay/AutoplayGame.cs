@@ -30,7 +30,7 @@ public class AutoplayGame : MonoBehaviour
         AutoplayQuest quest = GetComponent<AutoplayQuest>();
         LogoScreen logo = null;
         yield return StartCoroutine(quest.OpenedPage(LogoPage, "logo.png", () =>
-            (logo = Opened<LogoScreen>(LogoPage)) != null && logo.state == LogoState.HoldFirst));
+            (logo = Autoplay.Opened<LogoScreen>(LogoPage)) != null && logo.state == LogoState.HoldFirst));
         if (quest.failed)
             yield break;
         if (returning)
@@ -94,7 +94,7 @@ public class AutoplayGame : MonoBehaviour
 
     static bool HomeReady()
     {
-        HomeMenuScreen home = Opened<HomeMenuScreen>(HomeScene.PageName);
+        HomeMenuScreen home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName);
         return home != null && home.mainEntries.Count > 0 && !home.busy;
     }
 
@@ -108,7 +108,7 @@ public class AutoplayGame : MonoBehaviour
             yield break;
         GameObject proceed = GameObject.Find(PartyNames.ProceedEntry);
         Autoplay.Log("party returnWithArgument=" + GameController.GetGameController().returnWithArgument
-            + " proceed=" + Opened<PartyScreen>(PartyScene.PartyPage).entries.Contains(proceed));
+            + " proceed=" + Autoplay.Opened<PartyScreen>(PartyScene.PartyPage).entries.Contains(proceed));
         AutoplayQuest.Click(GameObject.Find(PartyNames.ArrangeEntry));
         yield return StartCoroutine(quest.OpenedPage(PartyScene.PartyPage, "arranged.png", PartyReady));
         if (quest.failed)
@@ -119,7 +119,7 @@ public class AutoplayGame : MonoBehaviour
 
     static bool PartyReady()
     {
-        PartyScreen party = Opened<PartyScreen>(PartyScene.PartyPage);
+        PartyScreen party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage);
         return party != null && party.state == PartyScreenState.Ready && !party.leaving;
     }
 
@@ -140,11 +140,5 @@ public class AutoplayGame : MonoBehaviour
         if (file.EndsWith(".png", System.StringComparison.Ordinal))
             file = file.Substring(0, file.Length - 4);
         return capturePrefix + (++captures).ToString("00", CultureInfo.InvariantCulture) + "-" + file + ".png";
-    }
-
-    static T Opened<T>(string name) where T : Component
-    {
-        GameObject found = GameObject.Find(name);
-        return found != null ? found.GetComponent<T>() : null;
     }
 }

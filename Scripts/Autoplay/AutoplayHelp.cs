@@ -11,14 +11,14 @@ public class AutoplayHelp : MonoBehaviour
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (failed)
             yield break;
         AutoplayQuest.Click(home.menuEntry5);
 
         HelpMenuScreen menu = null;
         yield return StartCoroutine(Wait(HelpScene.MenuPageName, () =>
-            (menu = Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
+            (menu = Autoplay.Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
         if (failed)
             yield break;
         Autoplay.Log("page " + HelpScene.MenuPageName + " rows=" + menu.cursorEntries.Count);
@@ -32,16 +32,16 @@ public class AutoplayHelp : MonoBehaviour
 
         HelpPageScreen topic = null;
         yield return StartCoroutine(Wait(HelpScene.TopicPageName, () =>
-            (topic = Opened<HelpPageScreen>(HelpScene.TopicPageName)) != null && topic.state == HelpPageState.Ready));
+            (topic = Autoplay.Opened<HelpPageScreen>(HelpScene.TopicPageName)) != null && topic.state == HelpPageState.Ready));
         if (failed)
             yield break;
         Autoplay.Log("page " + HelpScene.TopicPageName + " stops=" + (topic.cursorEntries.Count - 1));
         for (int stop = 1; stop < topic.cursorEntries.Count - 1; ++stop)
         {
-            yield return StartCoroutine(Rest(10));
+            yield return StartCoroutine(Autoplay.Rest(10));
             MenuDial.cursorIndex = stop;
         }
-        yield return StartCoroutine(Rest(AutoplayQuest.RestFrames));
+        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
         AutoplayQuest.Capture("help-page.png");
         yield return null;
         MenuDial.cursorIndex = topic.cursorEntries.Count - 1;
@@ -50,11 +50,11 @@ public class AutoplayHelp : MonoBehaviour
 
         // Wait for the new menu object: the page is made again on every entry.
         yield return StartCoroutine(Wait(HelpScene.MenuPageName, () =>
-            (menu = Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
+            (menu = Autoplay.Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
         if (failed)
             yield break;
         Autoplay.Log("page " + HelpScene.MenuPageName + " cursor=" + MenuDial.cursorIndex);
-        yield return StartCoroutine(Rest(AutoplayQuest.RestFrames));
+        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
         AutoplayQuest.Capture("help-menu.png");
         yield return null;
         MenuDial.cursorIndex = menu.cursorEntries.Count - 2;
@@ -68,13 +68,13 @@ public class AutoplayHelp : MonoBehaviour
         if (failed)
             yield break;
         Autoplay.Log("switched " + switcher.currentScene + "/" + switcher.currentMessage);
-        yield return StartCoroutine(Rest(10));
+        yield return StartCoroutine(Autoplay.Rest(10));
         // Back in help as the introduction's end brings a returning player (the introduction
         // itself comes with its own screen): the cursor from the history.
         GameController.GetGameController().isReturning = true;
         switcher.SwitchScene(PageNames.HelpScene, RoadNames.OpenDefault, "");
         yield return StartCoroutine(Wait(HelpScene.MenuPageName, () =>
-            (menu = Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
+            (menu = Autoplay.Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
         if (failed)
             yield break;
         Autoplay.Log("page " + HelpScene.MenuPageName + " cursor=" + MenuDial.cursorIndex);
@@ -82,35 +82,13 @@ public class AutoplayHelp : MonoBehaviour
         yield return null;
         AutoplayQuest.Click(menu.cursorEntries[menu.cursorEntries.Count - 1]);
         yield return StartCoroutine(Wait(HomeScene.PageName, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (!failed)
             Autoplay.Log("page " + HomeScene.PageName);
     }
 
-    static IEnumerator Rest(int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-            yield return null;
-    }
-
-    static T Opened<T>(string page) where T : Component
-    {
-        GameObject found = GameObject.Find(page);
-        return found != null ? found.GetComponent<T>() : null;
-    }
-
     IEnumerator Wait(string page, System.Func<bool> open)
     {
-        float start = Time.time;
-        while (!open())
-        {
-            if (Time.time - start > Autoplay.StepLimit)
-            {
-                failed = true;
-                Autoplay.Log("failed at page " + page + ", waiting for " + page);
-                yield break;
-            }
-            yield return null;
-        }
+        return Autoplay.WaitFor(page, open, () => failed = true);
     }
 }

@@ -30,12 +30,6 @@ public class AutoplayParty : MonoBehaviour
         SaveFileStore.WriteFile(GameSettings.saveName, SaveFileStore.Encrypt(SaveData.EncodeText(text)), StorageFolder.Persistent);
     }
 
-    static T Opened<T>(string page) where T : Component
-    {
-        GameObject found = GameObject.Find(page);
-        return found != null ? found.GetComponent<T>() : null;
-    }
-
     IEnumerator Wait(string page, string shot, System.Func<bool> open)
     {
         float start = Time.time;
@@ -72,21 +66,21 @@ public class AutoplayParty : MonoBehaviour
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (failed)
             yield break;
         AutoplayQuest.Click(home.menuEntry3);
 
         PartyScreen party = null;
         yield return StartCoroutine(Wait(PartyScene.PartyPage, "party.png", () =>
-            (party = Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready));
+            (party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready));
         if (failed)
             yield break;
         AutoplayQuest.Click(party.entries[1]);
 
         MemberSelectScreen members = null;
         yield return StartCoroutine(Wait(PartyScene.MemberSelectPage, null, () =>
-            (members = Opened<MemberSelectScreen>(PartyScene.MemberSelectPage)) != null && members.state == MemberSelectState.Ready));
+            (members = Autoplay.Opened<MemberSelectScreen>(PartyScene.MemberSelectPage)) != null && members.state == MemberSelectState.Ready));
         if (failed)
             yield break;
         for (int i = 0; i < 3; ++i)
@@ -101,33 +95,33 @@ public class AutoplayParty : MonoBehaviour
 
         CreatureDetailScreen detail = null;
         yield return StartCoroutine(Wait(PartyScene.CreatureDetailPage, "detail.png", () =>
-            (detail = Opened<CreatureDetailScreen>(PartyScene.CreatureDetailPage)) != null && detail.state == CreatureDetailState.Ready));
+            (detail = Autoplay.Opened<CreatureDetailScreen>(PartyScene.CreatureDetailPage)) != null && detail.state == CreatureDetailState.Ready));
         if (failed)
             yield break;
         AutoplayQuest.Click(GameObject.Find(PartyNames.FusionsEntry));
 
         FusionListScreen fusions = null;
         yield return StartCoroutine(Wait(PartyScene.FusionListPage, "fusion-list.png", () =>
-            (fusions = Opened<FusionListScreen>(PartyScene.FusionListPage)) != null && fusions.entries.Count > 0));
+            (fusions = Autoplay.Opened<FusionListScreen>(PartyScene.FusionListPage)) != null && fusions.entries.Count > 0));
         if (failed)
             yield break;
         AutoplayQuest.Click(fusions.backEntry);
 
         yield return StartCoroutine(Wait(PartyScene.CreatureDetailPage, null, () =>
-            (detail = Opened<CreatureDetailScreen>(PartyScene.CreatureDetailPage)) != null && detail.state == CreatureDetailState.Ready && !detail.leaving));
+            (detail = Autoplay.Opened<CreatureDetailScreen>(PartyScene.CreatureDetailPage)) != null && detail.state == CreatureDetailState.Ready && !detail.leaving));
         if (failed)
             yield break;
         AutoplayQuest.Click(GameObject.Find(PartyNames.ChooseEntry));
 
         yield return StartCoroutine(Wait(PartyScene.PartyPage, null, () =>
-            (party = Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready && !party.leaving));
+            (party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready && !party.leaving));
         if (failed)
             yield break;
         LogSavedParty();
         AutoplayQuest.Click(GameObject.Find(PartyNames.ArrangeEntry));
 
         yield return StartCoroutine(Wait(PartyScene.PartyPage, "arranged.png", () =>
-            (party = Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready && !party.leaving));
+            (party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready && !party.leaving));
         if (failed)
             yield break;
         LogSavedParty();
@@ -142,14 +136,14 @@ public class AutoplayParty : MonoBehaviour
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
         if (failed)
             yield break;
         AutoplayQuest.Click(home.menuEntry4);
 
         CollectionListScreen list = null;
         yield return StartCoroutine(Wait(BrowseScene.CollectionListPage, "collection.png", () =>
-            (list = Opened<CollectionListScreen>(BrowseScene.CollectionListPage)) != null && list.state == CollectionListState.Ready));
+            (list = Autoplay.Opened<CollectionListScreen>(BrowseScene.CollectionListPage)) != null && list.state == CollectionListState.Ready));
         if (failed)
             yield break;
         int row = creature == null ? 0 : RowOf(list, creature);
@@ -163,7 +157,7 @@ public class AutoplayParty : MonoBehaviour
 
         CollectionDetailScreen shown = null;
         yield return StartCoroutine(Wait(BrowseScene.CollectionDetailPage, "collection-detail.png", () =>
-            (shown = Opened<CollectionDetailScreen>(BrowseScene.CollectionDetailPage)) != null && shown.state == CollectionDetailState.Ready));
+            (shown = Autoplay.Opened<CollectionDetailScreen>(BrowseScene.CollectionDetailPage)) != null && shown.state == CollectionDetailState.Ready));
         if (failed)
             yield break;
         if (view)
@@ -172,26 +166,26 @@ public class AutoplayParty : MonoBehaviour
             AutoplayQuest.Click(GameObject.Find(PartyNames.OptionEntry));
             CreatureViewerScreen viewer = null;
             yield return StartCoroutine(Wait(ViewerScene.PageName, "collection-view.png", () =>
-                (viewer = Opened<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.model != null && viewer.backEntry.activeSelf));
+                (viewer = Autoplay.Opened<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.model != null && viewer.backEntry.activeSelf));
             if (failed)
                 yield break;
             Autoplay.Log("view " + viewer.creatureName + " picture=" + viewer.IsPictureModel);
             AutoplayQuest.Click(viewer.backEntry);
             yield return StartCoroutine(Wait(BrowseScene.CollectionDetailPage, null, () =>
-                (shown = Opened<CollectionDetailScreen>(BrowseScene.CollectionDetailPage)) != null && shown.state == CollectionDetailState.Ready && !shown.busy));
+                (shown = Autoplay.Opened<CollectionDetailScreen>(BrowseScene.CollectionDetailPage)) != null && shown.state == CollectionDetailState.Ready && !shown.busy));
             if (failed)
                 yield break;
         }
         AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
 
         yield return StartCoroutine(Wait(BrowseScene.CollectionListPage, null, () =>
-            (list = Opened<CollectionListScreen>(BrowseScene.CollectionListPage)) != null && list.state == CollectionListState.Ready && !list.busy));
+            (list = Autoplay.Opened<CollectionListScreen>(BrowseScene.CollectionListPage)) != null && list.state == CollectionListState.Ready && !list.busy));
         if (failed)
             yield break;
         AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
 
         yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
     }
 
     // The list's rows stand for the obtained creatures in table order; -1 when not obtained.

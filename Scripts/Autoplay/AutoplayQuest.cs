@@ -43,7 +43,7 @@ public class AutoplayQuest : MonoBehaviour
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(OpenedPage(HomeScene.PageName, "home.png", () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
         if (failed)
             yield break;
         Click(home.menuEntry1);
@@ -55,28 +55,28 @@ public class AutoplayQuest : MonoBehaviour
     {
         AreaListScreen areas = null;
         yield return StartCoroutine(OpenedPage(QuestScene.AreaListPage, "areas.png", () =>
-            (areas = Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.cursorEntries.Count > 0 && !areas.busy));
+            (areas = Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.cursorEntries.Count > 0 && !areas.busy));
         if (failed)
             yield break;
         Click(areas.builtRows[0]);
 
         StageListScreen stages = null;
         yield return StartCoroutine(OpenedPage(QuestScene.StageListPage, "stages.png", () =>
-            (stages = Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready));
+            (stages = Autoplay.Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready));
         if (failed)
             yield break;
         Click(stages.builtRows[stageRow]);
 
         StageEntryScreen entry = null;
         yield return StartCoroutine(OpenedPage(QuestScene.StageEntryPage, "entry.png", () =>
-            (entry = Opened<StageEntryScreen>(QuestScene.StageEntryPage)) != null && entry.state == StageEntryState.Choosing));
+            (entry = Autoplay.Opened<StageEntryScreen>(QuestScene.StageEntryPage)) != null && entry.state == StageEntryState.Choosing));
         if (failed)
             yield break;
         Click(entry.goEntry);
 
         StageBriefingScreen briefing = null;
         yield return StartCoroutine(OpenedPage(QuestScene.BriefingPage, "briefing.png", () =>
-            (briefing = Opened<StageBriefingScreen>(QuestScene.BriefingPage)) != null && briefing.state == StageBriefingState.Ready));
+            (briefing = Autoplay.Opened<StageBriefingScreen>(QuestScene.BriefingPage)) != null && briefing.state == StageBriefingState.Ready));
     }
 
     // The scenario "figures": from the home page to the quest scene's counter check.
@@ -84,7 +84,7 @@ public class AutoplayQuest : MonoBehaviour
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(OpenedPage(HomeScene.PageName, null, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (failed)
             yield break;
         SceneSwitcher.GetSceneSwitcher().SwitchScene(RoadNames.QuestScene, "TestFigureCounter", "");
@@ -99,20 +99,14 @@ public class AutoplayQuest : MonoBehaviour
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(OpenedPage(HomeScene.PageName, null, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (failed)
             yield break;
         Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
         Vector3 point = camera.WorldToScreenPoint(home.menuEntry1.transform.position);
         Autoplay.LogPoint("menuEntry1", new Vector2(Mathf.Round(point.x), Mathf.Round(point.y)));
         yield return StartCoroutine(OpenedPage(QuestScene.AreaListPage, null, () =>
-            Opened<AreaListScreen>(QuestScene.AreaListPage) != null, 60f));
-    }
-
-    static T Opened<T>(string page) where T : Component
-    {
-        GameObject found = GameObject.Find(page);
-        return found != null ? found.GetComponent<T>() : null;
+            Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage) != null, 60f));
     }
 
     public IEnumerator OpenedPage(string page, string shot, System.Func<bool> open, float limit = Autoplay.StepLimit)

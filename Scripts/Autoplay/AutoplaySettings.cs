@@ -20,25 +20,25 @@ public class AutoplaySettings : MonoBehaviour
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (failed)
             yield break;
         AutoplayQuest.Click(home.menuEntry6);
 
         SoundSettingsScreen settings = null;
         yield return StartCoroutine(Wait(SettingsScene.PageName, () =>
-            (settings = Opened<SoundSettingsScreen>(SettingsScene.PageName)) != null && settings.state == SoundSettingsState.ChoosingEntry));
+            (settings = Autoplay.Opened<SoundSettingsScreen>(SettingsScene.PageName)) != null && settings.state == SoundSettingsState.ChoosingEntry));
         if (failed)
             yield break;
         Autoplay.Log("page " + SettingsScene.PageName);
-        yield return StartCoroutine(Rest());
+        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
         AutoplayQuest.Capture("settings.png");
         yield return null;
 
         AutoplayQuest.Click(entry == 1 ? settings.volumeEntry1 : entry == 2 ? settings.volumeEntry2 : settings.volumeEntry3);
         yield return null;
         MenuDial.cursorIndex = level;
-        yield return StartCoroutine(Rest());
+        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
         AutoplayQuest.Capture("settings-adjust.png");
         yield return null;
         AutoplayQuest.Click(settings.confirmButton);
@@ -47,7 +47,7 @@ public class AutoplaySettings : MonoBehaviour
 
         AutoplayQuest.Click(settings.exitEntry);
         yield return StartCoroutine(Wait(HomeScene.PageName, () =>
-            (home = Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (!failed)
             Autoplay.Log("page " + HomeScene.PageName);
     }
@@ -66,30 +66,8 @@ public class AutoplaySettings : MonoBehaviour
         return SaveData.ToSingle(value).ToString(CultureInfo.InvariantCulture);
     }
 
-    static IEnumerator Rest()
-    {
-        for (int i = 0; i < AutoplayQuest.RestFrames; ++i)
-            yield return null;
-    }
-
-    static T Opened<T>(string page) where T : Component
-    {
-        GameObject found = GameObject.Find(page);
-        return found != null ? found.GetComponent<T>() : null;
-    }
-
     IEnumerator Wait(string page, System.Func<bool> open)
     {
-        float start = Time.time;
-        while (!open())
-        {
-            if (Time.time - start > Autoplay.StepLimit)
-            {
-                failed = true;
-                Autoplay.Log("failed at page " + page + ", waiting for " + page);
-                yield break;
-            }
-            yield return null;
-        }
+        return Autoplay.WaitFor(page, open, () => failed = true);
     }
 }

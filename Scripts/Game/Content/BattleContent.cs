@@ -28,41 +28,19 @@ public static class BattleContent
         new Color(0.2f, 0.2f, 0.5f), new Color(1f, 0.8f, 0.2f), new Color(0.2f, 1f, 0.4f), new Color(0.25f, 0.25f, 0.3f),
         new Color(1f, 1f, 0.9f), new Color(0.3f, 1f, 1f), new Color(0.9f, 0.9f, 0.3f),
     };
-    static UISpriteAtlas atlas;
+    static PageBuilder parts;
 
+    // A child at that place of its parent.
     static GameObject Child(GameObject parent, string name, float x = 0f, float y = 0f)
     {
-        var go = new GameObject(name);
-        if (parent != null)
-        {
-            go.transform.parent = parent.transform;
-            go.layer = parent.layer;
-        }
+        GameObject go = parts.Child(parent, name);
         go.transform.localPosition = new Vector3(x, y, 0f);
-        return go;
-    }
-
-    static GameObject Sprite(GameObject parent, string name, string sprite, float x, float y, float w, float h, int depth)
-    {
-        GameObject go = Child(parent, name, x, y);
-        go.transform.localScale = new Vector3(w, h, 1f);
-        UISpriteWidget widget = go.AddComponent<UISpriteWidget>();
-        widget.atlas = atlas;
-        widget.spriteName = sprite;
-        widget.depth = depth;
-        return go;
-    }
-
-    static GameObject Label(GameObject parent, string name, float x, float y)
-    {
-        GameObject go = Child(parent, name, x, y);
-        go.AddComponent<UILabelWidget>().depth = 5;
         return go;
     }
 
     static GameObject Button(GameObject parent, string name, string sprite, float x, float y, float w, float h)
     {
-        GameObject go = Sprite(parent, name, sprite, x, y, w, h, 4);
+        GameObject go = parts.Sprite(parent, name, sprite, x, y, w, h, 4);
         go.AddComponent<BoxCollider>().size = Vector3.one;
         go.AddComponent<UIMessageOnEvent>();
         return go;
@@ -84,7 +62,7 @@ public static class BattleContent
     public static void AddObjects(ContentBuilder content)
     {
         ScreenContent.AddUISprites(Cells, Colours);
-        atlas = ScreenContent.UIAtlas;
+        parts = new PageBuilder(ScreenContent.UIAtlas, 4, true);
         AddShake();
         content.Prefab(PagePath, BattlePage(content));
     }
@@ -113,7 +91,7 @@ public static class BattleContent
         GameObject background = Child(page, "Background");
         background.transform.localPosition = new Vector3(0f, 0f, 2f);
         background.AddComponent<UIWidgetPanel>();
-        Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
+        parts.Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
         BattleScreen screen = page.AddComponent<BattleScreen>();
         screen.showBossPreview = false;
         screen.sendPlayLog = false;
@@ -122,67 +100,67 @@ public static class BattleContent
         // The head-up display: strength and time of the enemy, progress, pause.
         GameObject hud = Child(page, "Hud");
         screen.battleHud = hud;
-        screen.enemyBar = Sprite(hud, "EnemyBar", "bar_enemy", 0f, 380f, 400f, 20f, 3);
-        screen.timerGauge = Sprite(hud, "TimerGauge", "timer", 0f, 345f, 400f, 10f, 3);
+        screen.enemyBar = parts.Sprite(hud, "EnemyBar", "bar_enemy", 0f, 380f, 400f, 20f, 3);
+        screen.timerGauge = parts.Sprite(hud, "TimerGauge", "timer", 0f, 345f, 400f, 10f, 3);
         UIScaleTween pulse = screen.timerGauge.AddComponent<UIScaleTween>();
         pulse.startValue = new Vector3(400f, 10f, 1f);
         pulse.endValue = new Vector3(400f, 16f, 1f);
         pulse.durationSeconds = 0.25f;
         pulse.repeat = UITweener.TweenRepeat.BackAndForth;
         pulse.enabled = false;
-        screen.timerLabel = Label(hud, "TimerLabel", 240f, 345f);
+        screen.timerLabel = parts.Label(hud, "TimerLabel", 240f, 345f);
         screen.pauseButton = Button(hud, "PauseButton", "pause", 270f, 430f, 60f, 60f);
         screen.pauseButton.AddComponent<UIButtonControl>();
         screen.waveIndicator = Child(hud, "WaveIndicator", -260f, 430f);
-        Sprite(screen.waveIndicator, "WaveLabel", "wave", 0f, 0f, 80f, 30f, 3);
+        parts.Sprite(screen.waveIndicator, "WaveLabel", "wave", 0f, 0f, 80f, 30f, 3);
         screen.stageIconRoot = Child(hud, "StageIcons", -160f, 430f);
         for (int i = 1; i <= 4; ++i)
-            Sprite(screen.stageIconRoot, BattleNames.ProgressIconText + i, "wave0_" + i, 40f * (i - 1), 0f, 30f, 30f, 4);
-        Sprite(screen.stageIconRoot, BattleNames.BossIcon, "boss_icon", 160f, 0f, 40f, 40f, 4);
-        Sprite(screen.stageIconRoot, BattleNames.BossPicture, "white", 230f, 0f, 60f, 60f, 4);
+            parts.Sprite(screen.stageIconRoot, BattleNames.ProgressIconText + i, "wave0_" + i, 40f * (i - 1), 0f, 30f, 30f, 4);
+        parts.Sprite(screen.stageIconRoot, BattleNames.BossIcon, "boss_icon", 160f, 0f, 40f, 40f, 4);
+        parts.Sprite(screen.stageIconRoot, BattleNames.BossPicture, "white", 230f, 0f, 60f, 60f, 4);
 
         // The party: three member buttons with their glows, eight reserves, the strength bar.
         GameObject party = Child(page, "PartyPanel", 0f, -300f);
         screen.partyPanel = party;
-        screen.partyBar = Sprite(party, "PartyBar", "bar_party", 0f, 100f, 500f, 20f, 3);
+        screen.partyBar = parts.Sprite(party, "PartyBar", "bar_party", 0f, 100f, 500f, 20f, 3);
         for (int i = 0; i < 3; ++i)
         {
             float x = -200f + 200f * i;
-            Sprite(party, BattleNames.MemberButtonPrefix + i + BattleNames.GlowSuffix, "glow", x, 0f, 130f, 130f, 2);
+            parts.Sprite(party, BattleNames.MemberButtonPrefix + i + BattleNames.GlowSuffix, "glow", x, 0f, 130f, 130f, 2);
             Button(party, BattleNames.MemberButtonPrefix + i, "white", x, 0f, 120f, 120f);
         }
         for (int j = 0; j < 8; ++j)
-            Sprite(party, BattleNames.ReserveIconPrefix + j, "reserve_locked", -280f + 80f * j, -110f, 60f, 60f, 4);
+            parts.Sprite(party, BattleNames.ReserveIconPrefix + j, "reserve_locked", -280f + 80f * j, -110f, 60f, 60f, 4);
         Child(page, BattleNames.PartyBarAnchor, 0f, -200f);
 
         // Shown at times: the start banner, the boss warning, the debug labels.
         screen.startBanner = Child(page, "StartBanner");
-        Sprite(screen.startBanner, BattleNames.BannerFrame, BattleNames.ReadyFrameSprite, 0f, 0f, 640f, 160f, 4);
-        Sprite(screen.startBanner, BattleNames.BannerText, BattleNames.ReadyTextSprite, 0f, 0f, 320f, 100f, 5);
-        screen.bossWarning = Label(page, "BossWarning", 0f, 200f);
-        screen.partyDebugLabel = Label(page, "PartyDebug", -250f, -200f);
-        screen.enemyDebugLabel = Label(page, "EnemyDebug", -250f, 300f);
-        screen.ratingDebugLabel = Label(page, "RatingDebug", 0f, 250f);
+        parts.Sprite(screen.startBanner, BattleNames.BannerFrame, BattleNames.ReadyFrameSprite, 0f, 0f, 640f, 160f, 4);
+        parts.Sprite(screen.startBanner, BattleNames.BannerText, BattleNames.ReadyTextSprite, 0f, 0f, 320f, 100f, 5);
+        screen.bossWarning = parts.Label(page, "BossWarning", 0f, 200f);
+        screen.partyDebugLabel = parts.Label(page, "PartyDebug", -250f, -200f);
+        screen.enemyDebugLabel = parts.Label(page, "EnemyDebug", -250f, 300f);
+        screen.ratingDebugLabel = parts.Label(page, "RatingDebug", 0f, 250f);
         screen.ratingDebugLabel.SetActive(false);
 
         // The prefabs it clones.
         GameObject number = Child(null, "Number");
         FigureCounter counter = number.AddComponent<FigureCounter>();
         for (int i = 0; i < 3; ++i)
-            counter.figureSlots.Add(Sprite(number, "Figure" + i, "num_0", 50f * i, 0f, 40f, 60f, 5));
+            counter.figureSlots.Add(parts.Sprite(number, "Figure" + i, "num_0", 50f * i, 0f, 40f, 60f, 5));
         screen.numberPrefab = Prefab(content, "Number", number);
-        screen.hitLabelPrefab = Prefab(content, "HitLabel", Label(null, "HitLabel", 0f, 150f));
+        screen.hitLabelPrefab = Prefab(content, "HitLabel", parts.Label(null, "HitLabel", 0f, 150f));
         GameObject gauge = Child(null, "Gauge");
-        Sprite(gauge, BattleNames.GaugeFrame, "gauge_frame", 0f, 0f, 130f, 16f, 4);
-        Sprite(gauge, BattleNames.GaugeBar, "gauge_bar", 0f, 0f, 100f, 12f, 5).AddComponent<UIColorTween>().enabled = false;
-        Sprite(gauge, BattleNames.GaugeMark, "gauge_full", 60f, 0f, 16f, 16f, 5).SetActive(false);
+        parts.Sprite(gauge, BattleNames.GaugeFrame, "gauge_frame", 0f, 0f, 130f, 16f, 4);
+        parts.Sprite(gauge, BattleNames.GaugeBar, "gauge_bar", 0f, 0f, 100f, 12f, 5).AddComponent<UIColorTween>().enabled = false;
+        parts.Sprite(gauge, BattleNames.GaugeMark, "gauge_full", 60f, 0f, 16f, 16f, 5).SetActive(false);
         screen.gaugePrefab = Prefab(content, "Gauge", gauge);
         screen.partyFrame = Prefab(content, "PartyFrame", Child(null, "PartyFrame"));
         for (int i = 0; i < 4; ++i)
-            screen.hitEffectPrefabs[i] = Prefab(content, "Hit" + i, Sprite(null, "Hit" + i, "hit", 0f, 0f, 80f, 80f, 5));
-        screen.healEffectPrefab = Prefab(content, "Heal", Sprite(null, "Heal", "heal", 0f, 0f, 60f, 60f, 5));
+            screen.hitEffectPrefabs[i] = Prefab(content, "Hit" + i, parts.Sprite(null, "Hit" + i, "hit", 0f, 0f, 80f, 80f, 5));
+        screen.healEffectPrefab = Prefab(content, "Heal", parts.Sprite(null, "Heal", "heal", 0f, 0f, 60f, 60f, 5));
         for (int i = 0; i < 3; ++i)
-            screen.chargeEffectPrefabs[i] = Prefab(content, "Charge" + i, Sprite(null, "Charge" + i, "charge", 0f, 0f, 40f, 40f, 5));
+            screen.chargeEffectPrefabs[i] = Prefab(content, "Charge" + i, parts.Sprite(null, "Charge" + i, "charge", 0f, 0f, 40f, 40f, 5));
         screen.appearEffect = Effect(content, "AppearEffect");
         screen.defeatEffect = Effect(content, "DefeatEffect");
         screen.spareEffect = Effect(content, "SpareEffect");
@@ -198,9 +176,9 @@ public static class BattleContent
     static GameObject PauseDialog()
     {
         GameObject dialog = Child(null, "PauseDialog");
-        Sprite(dialog, "Face", "dialog", 0f, 0f, 480f, 420f, 6);
+        parts.Sprite(dialog, "Face", "dialog", 0f, 0f, 480f, 420f, 6);
         Button(dialog, BattleNames.DialogButtonA, "btn", 0f, 90f, 300f, 70f).GetComponent<UISpriteWidget>().depth = 7;
-        Label(dialog, BattleNames.DialogTitle, 0f, 170f).GetComponent<UILabelWidget>().text = BattleNames.MainTitle;
+        parts.Label(dialog, BattleNames.DialogTitle, 0f, 170f).GetComponent<UILabelWidget>().text = BattleNames.MainTitle;
         foreach (var b in new[] { new { name = BattleNames.DialogButtonB, y = 0f, text = BattleNames.MainTextB },
                                   new { name = BattleNames.DialogButtonC, y = -90f, text = BattleNames.MainTextC } })
         {
@@ -210,7 +188,7 @@ public static class BattleContent
             UILabelWidget label = button.AddComponent<UILabelWidget>();
             label.depth = 8;
             label.text = b.text;
-            Sprite(button, "Face", "btn", 0f, 0f, 300f, 70f, 7);
+            parts.Sprite(button, "Face", "btn", 0f, 0f, 300f, 70f, 7);
         }
         return dialog;
     }

@@ -10,11 +10,11 @@ public static class DebugContent
         "FillFullData", "ResetData", "GoBack",
     };
 
-    static UISpriteAtlas atlas;
+    static PageBuilder parts;
 
     public static void AddObjects(ContentBuilder content)
     {
-        atlas = ScreenContent.UIAtlas;
+        parts = new PageBuilder(ScreenContent.UIAtlas, 2, true);
         new GameObject("DebugHud").AddComponent<DebugHud>();
         if (content.Option("debugmode") == "1")
             GameObject.Find("GameController").GetComponent<GameController>().debugMode = true;
@@ -22,68 +22,33 @@ public static class DebugContent
         content.Prefab("Screens/" + PageNames.DebugDataPage, DebugDataPage());
     }
 
-    static GameObject Child(GameObject parent, string name)
-    {
-        var go = new GameObject(name);
-        if (parent != null)
-        {
-            // Setting the parent keeps the world place: put it back at the parent's origin.
-            go.transform.parent = parent.transform;
-            go.transform.localPosition = Vector3.zero;
-            go.layer = parent.layer;
-        }
-        return go;
-    }
-
-    static GameObject Sprite(GameObject parent, string name, string sprite, float x, float y, float w, float h, int depth)
-    {
-        GameObject go = Child(parent, name);
-        go.transform.localPosition = new Vector3(x, y, 0f);
-        go.transform.localScale = new Vector3(w, h, 1f);
-        UISpriteWidget widget = go.AddComponent<UISpriteWidget>();
-        widget.atlas = atlas;
-        widget.spriteName = sprite;
-        widget.depth = depth;
-        return go;
-    }
-
-    static GameObject Page(string name)
-    {
-        GameObject page = Child(null, name);
-        GameObject background = Child(page, "Background");
-        background.transform.localPosition = new Vector3(0f, 0f, 2f);
-        background.AddComponent<UIWidgetPanel>();
-        Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
-        return page;
-    }
-
     static GameObject StaticPage()
     {
-        GameObject page = Page(PageNames.StaticPage);
-        Sprite(page, "Picture", "preview", 0f, 0f, 300f, 300f, 2);
+        GameObject page = parts.Page(PageNames.StaticPage);
+        parts.Sprite(page, "Picture", "preview", 0f, 0f, 300f, 300f, 2);
         return page;
     }
 
     // Nine buttons in three rows, each sending its action to the page.
     static GameObject DebugDataPage()
     {
-        GameObject page = Page(PageNames.DebugDataPage);
+        GameObject page = parts.Page(PageNames.DebugDataPage);
         DebugDataScreen screen = page.AddComponent<DebugDataScreen>();
-        screen.progressLabel = Child(page, "Progress");
+        screen.progressLabel = parts.Child(page, "Progress");
         screen.progressLabel.transform.localPosition = new Vector3(-150f, 380f, 0f);
         screen.progressLabel.AddComponent<UILabelWidget>().depth = 5;
-        screen.levelLabel = Child(page, "Level");
+        screen.levelLabel = parts.Child(page, "Level");
         screen.levelLabel.transform.localPosition = new Vector3(150f, 380f, 0f);
         screen.levelLabel.AddComponent<UILabelWidget>().depth = 5;
         for (int i = 0; i < Actions.Length; ++i)
         {
-            GameObject button = Child(page, Actions[i]);
+            GameObject button = parts.Child(page, Actions[i]);
             button.transform.localPosition = new Vector3(-200f + 200f * (i % 3), -20f - 110f * (i / 3), 0f);
             button.AddComponent<BoxCollider>().size = new Vector3(180f, 90f, 1f);
             UIMessageOnEvent click = button.AddComponent<UIMessageOnEvent>();
             click.messageTarget = page;
             click.messageName = Actions[i];
-            Sprite(button, "Face", "btn", 0f, 0f, 180f, 90f, 2);
+            parts.Sprite(button, "Face", "btn", 0f, 0f, 180f, 90f, 2);
         }
         return page;
     }

@@ -16,13 +16,13 @@ public static class PartyContent
         new Color(0.9f, 0.3f, 0.6f), new Color(0.3f, 0.9f, 0.6f), new Color(0.6f, 0.3f, 0.9f),
         new Color(0.95f, 0.6f, 0.1f), new Color(0.1f, 0.5f, 0.9f), new Color(0.2f, 0.25f, 0.45f),
     };
-    static UISpriteAtlas uiAtlas;
+    static PageBuilder parts;
 
     public static void AddObjects(ContentBuilder content)
     {
         content.TextResource(AutoplayParty.SeedSaveResource, "Autoplay/PartySeedSave.txt");
         ScreenContent.AddUISprites(UICells, UIColours);
-        uiAtlas = ScreenContent.UIAtlas;
+        parts = new PageBuilder(ScreenContent.UIAtlas, 3, false);
         Pages(content, PartyScene.PagePathPrefix + PartyScene.PartyPage, PartyPage(content));
         Pages(content, PartyScene.PagePathPrefix + PartyScene.MemberSelectPage, MemberSelectPage(content));
         Pages(content, PartyScene.PagePathPrefix + PartyScene.CreatureDetailPage, CreatureDetailPage());
@@ -36,66 +36,15 @@ public static class PartyContent
         content.Prefab(SceneScript.ScreenPrefabPrefix + path, page);
     }
 
-    static GameObject Child(GameObject parent, string name)
-    {
-        var go = new GameObject(name);
-        if (parent != null)
-        {
-            go.transform.parent = parent.transform;
-            go.layer = parent.layer;
-        }
-        return go;
-    }
-
-    static GameObject Sprite(GameObject parent, string name, string sprite, float x, float y, float w, float h, int depth)
-    {
-        GameObject go = Child(parent, name);
-        go.transform.localPosition = new Vector3(x, y, 0f);
-        go.transform.localScale = new Vector3(w, h, 1f);
-        UISpriteWidget widget = go.AddComponent<UISpriteWidget>();
-        widget.atlas = uiAtlas;
-        widget.spriteName = sprite;
-        widget.depth = depth;
-        return go;
-    }
-
-    static GameObject Entry(GameObject parent, string name, float x, float y, float w, float h)
-    {
-        GameObject go = Child(parent, name);
-        go.transform.localPosition = new Vector3(x, y, 0f);
-        go.AddComponent<BoxCollider>().size = new Vector3(w, h, 1f);
-        go.AddComponent<UIMessageOnEvent>();
-        Sprite(go, "Face", "btn", 0f, 0f, w, h, 3);
-        return go;
-    }
-
-    static GameObject Label(GameObject parent, string name, float x, float y)
-    {
-        GameObject go = Child(parent, name);
-        go.transform.localPosition = new Vector3(x, y, 0f);
-        go.AddComponent<UILabelWidget>().depth = 5;
-        return go;
-    }
-
-    static GameObject Page(string name)
-    {
-        GameObject page = Child(null, name);
-        GameObject background = Child(page, "Background");
-        background.transform.localPosition = new Vector3(0f, 0f, 2f);
-        background.AddComponent<UIWidgetPanel>();
-        Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
-        return page;
-    }
-
     // A list: a panel with its spring and drag component, the grid under it.
     // The spring moves the list object itself, so the rows' place is the grid's.
     static GameObject List(string name, float x, float y, bool pairs)
     {
-        GameObject list = Child(null, name);
+        GameObject list = parts.Child(null, name);
         list.AddComponent<UIWidgetPanel>();
         list.AddComponent<SpringPosition>().enabled = false;
         list.AddComponent<UIScrollArea>();
-        GameObject grid = Child(list, "Grid");
+        GameObject grid = parts.Child(list, "Grid");
         grid.transform.localPosition = new Vector3(x, y, 0f);
         UIGridLayout layout = grid.AddComponent<UIGridLayout>();
         layout.rowHeight = 110f;
@@ -116,7 +65,7 @@ public static class PartyContent
     // A row that is its own sprite (the icon goes on it), clickable.
     static GameObject IconRow(string name, string sprite, float size)
     {
-        GameObject row = Sprite(null, name, sprite, 0f, 0f, size, size, 3);
+        GameObject row = parts.Sprite(null, name, sprite, 0f, 0f, size, size, 3);
         row.AddComponent<BoxCollider>().size = Vector3.one;
         row.AddComponent<UIMessageOnEvent>();
         return row;
@@ -124,117 +73,117 @@ public static class PartyContent
 
     static GameObject PartyPage(ContentBuilder content)
     {
-        GameObject page = Page(PartyScene.PartyPage);
+        GameObject page = parts.Page(PartyScene.PartyPage);
         PartyScreen screen = page.AddComponent<PartyScreen>();
-        GameObject band = Sprite(null, "PartyBackground", "party_band", 0f, 280f, 620f, 380f, 2);
+        GameObject band = parts.Sprite(null, "PartyBackground", "party_band", 0f, 280f, 620f, 380f, 2);
         content.Prefab("Screens/Backgrounds/PartyBackground", band);
         screen.backgroundPrefab = band;
-        screen.backgroundParent = Child(page, "BackgroundHolder");
-        GameObject panel = Child(page, "Panel");
+        screen.backgroundParent = parts.Child(page, "BackgroundHolder");
+        GameObject panel = parts.Child(page, "Panel");
         for (int i = 0; i < 3; ++i)
         {
-            GameObject holder = Entry(panel, "MemberSlot" + i, -200f + 200f * i, 360f, 130f, 130f);
-            Sprite(holder, PartyNames.MemberSlotPrefix + i, "btn", 0f, 0f, 96f, 96f, 4);
+            GameObject holder = parts.Entry(panel, "MemberSlot" + i, -200f + 200f * i, 360f, 130f, 130f);
+            parts.Sprite(holder, PartyNames.MemberSlotPrefix + i, "btn", 0f, 0f, 96f, 96f, 4);
         }
         for (int j = 0; j < 8; ++j)
         {
-            GameObject holder = Entry(panel, "ReserveSlot" + j, -245f + 70f * j, 200f, 64f, 64f);
-            Sprite(holder, PartyNames.ReserveSlotPrefix + j, "reserve_locked", 0f, 0f, 48f, 48f, 4);
+            GameObject holder = parts.Entry(panel, "ReserveSlot" + j, -245f + 70f * j, 200f, 64f, 64f);
+            parts.Sprite(holder, PartyNames.ReserveSlotPrefix + j, "reserve_locked", 0f, 0f, 48f, 48f, 4);
         }
-        GameObject totals = Child(page, "Totals");
-        screen.levelTextLabel = Label(totals, "LevelTitle", 0f, 30f);
-        screen.totalLabel = Label(totals, "Total", -200f, -20f);
-        screen.column5Label = Label(totals, "Column5", 0f, -20f);
-        screen.column6Label = Label(totals, "Column6", 200f, -20f);
-        GameObject kinds = Child(totals, "Kinds");
-        screen.kind0Label = Label(kinds, "Kind0", -200f, -60f);
-        screen.kind1Label = Label(kinds, "Kind1", 0f, -60f);
-        screen.kind2Label = Label(kinds, "Kind2", 200f, -60f);
-        GameObject proceed = Entry(panel, PartyNames.ProceedEntry, -200f, -250f, 180f, 80f);
-        Label(proceed, "Caption", 0f, 0f);
-        Entry(panel, PartyNames.ArrangeEntry, 0f, -250f, 180f, 80f);
-        Entry(panel, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        GameObject totals = parts.Child(page, "Totals");
+        screen.levelTextLabel = parts.Label(totals, "LevelTitle", 0f, 30f);
+        screen.totalLabel = parts.Label(totals, "Total", -200f, -20f);
+        screen.column5Label = parts.Label(totals, "Column5", 0f, -20f);
+        screen.column6Label = parts.Label(totals, "Column6", 200f, -20f);
+        GameObject kinds = parts.Child(totals, "Kinds");
+        screen.kind0Label = parts.Label(kinds, "Kind0", -200f, -60f);
+        screen.kind1Label = parts.Label(kinds, "Kind1", 0f, -60f);
+        screen.kind2Label = parts.Label(kinds, "Kind2", 200f, -60f);
+        GameObject proceed = parts.Entry(panel, PartyNames.ProceedEntry, -200f, -250f, 180f, 80f);
+        parts.Label(proceed, "Caption", 0f, 0f);
+        parts.Entry(panel, PartyNames.ArrangeEntry, 0f, -250f, 180f, 80f);
+        parts.Entry(panel, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
         return page;
     }
 
     static GameObject MemberSelectPage(ContentBuilder content)
     {
-        GameObject page = Page(PartyScene.MemberSelectPage);
+        GameObject page = parts.Page(PartyScene.MemberSelectPage);
         MemberSelectScreen screen = page.AddComponent<MemberSelectScreen>();
         GameObject list = List("MemberList", -200f, 380f, true);
         content.Prefab("Screens/Lists/MemberList", list);
         screen.listPrefab = list;
         GameObject row = IconRow("MemberRow", "btn", 96f);
         // The count sits on the row's corner; the row's scale is its size.
-        Sprite(row, PartyNames.CountChild, "num_0", 0.6f, -0.3f, 0.4f, 0.4f, 6);
+        parts.Sprite(row, PartyNames.CountChild, "num_0", 0.6f, -0.3f, 0.4f, 0.4f, 6);
         content.Prefab("Screens/Rows/MemberRow", row);
         screen.rowPrefab = row;
-        screen.sortEntry = Entry(page, PartyNames.SortEntry, -200f, -250f, 180f, 80f);
-        screen.sortIcon = Sprite(page, "SortIcon", PartyNames.OrderSprites[0], -200f, -170f, 60f, 60f, 4);
-        screen.clearEntry = Entry(page, PartyNames.ClearEntry, 0f, -250f, 180f, 80f);
-        screen.backEntry = Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        screen.sortEntry = parts.Entry(page, PartyNames.SortEntry, -200f, -250f, 180f, 80f);
+        screen.sortIcon = parts.Sprite(page, "SortIcon", PartyNames.OrderSprites[0], -200f, -170f, 60f, 60f, 4);
+        screen.clearEntry = parts.Entry(page, PartyNames.ClearEntry, 0f, -250f, 180f, 80f);
+        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
         return page;
     }
 
     static void CreatureParts(GameObject page, out GameObject picture, out GameObject flag, out GameObject kind)
     {
-        picture = Sprite(page, "Picture", "btn", 0f, 300f, 200f, 200f, 3);
-        flag = Sprite(page, "FlagMark", "flag", -250f, 400f, 40f, 40f, 4);
-        kind = Sprite(page, "KindIcon", "kind_0", -250f, 300f, 50f, 50f, 4);
+        picture = parts.Sprite(page, "Picture", "btn", 0f, 300f, 200f, 200f, 3);
+        flag = parts.Sprite(page, "FlagMark", "flag", -250f, 400f, 40f, 40f, 4);
+        kind = parts.Sprite(page, "KindIcon", "kind_0", -250f, 300f, 50f, 50f, 4);
     }
 
     static GameObject CreatureDetailPage()
     {
-        GameObject page = Page(PartyScene.CreatureDetailPage);
+        GameObject page = parts.Page(PartyScene.CreatureDetailPage);
         CreatureDetailScreen screen = page.AddComponent<CreatureDetailScreen>();
         CreatureParts(page, out screen.pictureHolder, out screen.flagMark, out screen.kindIcon);
-        screen.partnerMark = Sprite(page, "PartnerMark", "partner", 250f, 400f, 40f, 40f, 4);
-        screen.countIcon = Sprite(page, "CountIcon", "num_0", 250f, 300f, 50f, 50f, 4);
-        screen.nameLabel = Label(page, "Name", 0f, 30f);
-        screen.statLabel1 = Label(page, "Stat1", -200f, -20f);
-        screen.statLabel2 = Label(page, "Stat2", 0f, -20f);
-        screen.statLabel3 = Label(page, "Stat3", 200f, -20f);
-        GameObject choose = Entry(page, PartyNames.ChooseEntry, -200f, -250f, 180f, 80f);
-        Label(choose, "Caption", 0f, 0f);
-        GameObject fusions = Entry(page, PartyNames.FusionsEntry, 0f, -250f, 180f, 80f);
-        Label(fusions, "Caption", 0f, 0f);
-        Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        screen.partnerMark = parts.Sprite(page, "PartnerMark", "partner", 250f, 400f, 40f, 40f, 4);
+        screen.countIcon = parts.Sprite(page, "CountIcon", "num_0", 250f, 300f, 50f, 50f, 4);
+        screen.nameLabel = parts.Label(page, "Name", 0f, 30f);
+        screen.statLabel1 = parts.Label(page, "Stat1", -200f, -20f);
+        screen.statLabel2 = parts.Label(page, "Stat2", 0f, -20f);
+        screen.statLabel3 = parts.Label(page, "Stat3", 200f, -20f);
+        GameObject choose = parts.Entry(page, PartyNames.ChooseEntry, -200f, -250f, 180f, 80f);
+        parts.Label(choose, "Caption", 0f, 0f);
+        GameObject fusions = parts.Entry(page, PartyNames.FusionsEntry, 0f, -250f, 180f, 80f);
+        parts.Label(fusions, "Caption", 0f, 0f);
+        parts.Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
         return page;
     }
 
     static GameObject FusionListPage(ContentBuilder content)
     {
-        GameObject page = Page(PartyScene.FusionListPage);
+        GameObject page = parts.Page(PartyScene.FusionListPage);
         FusionListScreen screen = page.AddComponent<FusionListScreen>();
         GameObject list = List("FusionList", 0f, 200f, false);
         content.Prefab("Screens/Lists/FusionList", list);
         screen.listPrefab = list;
-        screen.messageLabel = Label(page, "Message", 0f, 420f);
-        GameObject row = Child(null, "FusionRow");
-        Sprite(row, "Face", "btn", 0f, 0f, 560f, 100f, 2);
-        Label(row, "Result", 150f, 20f);
-        Label(row, PartyNames.NumberLabelChild, 150f, -20f);
-        GameObject line = Child(row, PartyNames.IconLineChild);
+        screen.messageLabel = parts.Label(page, "Message", 0f, 420f);
+        GameObject row = parts.Child(null, "FusionRow");
+        parts.Sprite(row, "Face", "btn", 0f, 0f, 560f, 100f, 2);
+        parts.Label(row, "Result", 150f, 20f);
+        parts.Label(row, PartyNames.NumberLabelChild, 150f, -20f);
+        GameObject line = parts.Child(row, PartyNames.IconLineChild);
         line.transform.localPosition = new Vector3(-230f, 0f, 0f);
         row.AddComponent<BoxCollider>().size = new Vector3(560f, 100f, 1f);
         row.AddComponent<UIButtonControl>();
         content.Prefab("Screens/Rows/FusionRow", row);
         screen.rowPrefab = row;
-        GameObject icon = Sprite(null, "FusionIcon", "btn", 0f, 0f, 70f, 70f, 4);
+        GameObject icon = parts.Sprite(null, "FusionIcon", "btn", 0f, 0f, 70f, 70f, 4);
         content.Prefab("Screens/Rows/FusionIcon", icon);
         screen.iconPrefab = icon;
-        screen.backEntry = Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
         return page;
     }
 
     static GameObject CollectionListPage(ContentBuilder content)
     {
-        GameObject page = Page(BrowseScene.CollectionListPage);
+        GameObject page = parts.Page(BrowseScene.CollectionListPage);
         CollectionListScreen screen = page.AddComponent<CollectionListScreen>();
-        GameObject scroll = Child(page, "Scroll");
+        GameObject scroll = parts.Child(page, "Scroll");
         scroll.AddComponent<UIWidgetPanel>();
         scroll.AddComponent<SpringPosition>().enabled = false;
-        GameObject grid = Child(scroll, "Grid");
+        GameObject grid = parts.Child(scroll, "Grid");
         grid.transform.localPosition = new Vector3(-200f, 380f, 0f);
         UIGridLayout layout = grid.AddComponent<UIGridLayout>();
         layout.axis = UIGridLayout.GridAxis.Horizontal;
@@ -246,22 +195,22 @@ public static class PartyContent
         GameObject row = IconRow("CollectionRow", "reserve_locked", 96f);
         content.Prefab("Screens/Rows/CollectionRow", row);
         screen.rowPrefab = row;
-        Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        parts.Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
         return page;
     }
 
     static GameObject CollectionDetailPage()
     {
-        GameObject page = Page(BrowseScene.CollectionDetailPage);
+        GameObject page = parts.Page(BrowseScene.CollectionDetailPage);
         CollectionDetailScreen screen = page.AddComponent<CollectionDetailScreen>();
         CreatureParts(page, out screen.pictureHolder, out screen.flagMark, out screen.kindIcon);
-        screen.textLabel = Label(page, "Text", 0f, 30f);
-        screen.statLabel1 = Label(page, "Stat1", -200f, -20f);
-        screen.statLabel2 = Label(page, "Stat2", 0f, -20f);
-        screen.statLabel3 = Label(page, "Stat3", 200f, -20f);
-        screen.fusionNoteLabel = Label(page, "FusionNote", 0f, -70f);
-        Entry(page, PartyNames.OptionEntry, -200f, -250f, 180f, 80f);
-        Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        screen.textLabel = parts.Label(page, "Text", 0f, 30f);
+        screen.statLabel1 = parts.Label(page, "Stat1", -200f, -20f);
+        screen.statLabel2 = parts.Label(page, "Stat2", 0f, -20f);
+        screen.statLabel3 = parts.Label(page, "Stat3", 200f, -20f);
+        screen.fusionNoteLabel = parts.Label(page, "FusionNote", 0f, -70f);
+        parts.Entry(page, PartyNames.OptionEntry, -200f, -250f, 180f, 80f);
+        parts.Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
         return page;
     }
 }

@@ -34,7 +34,7 @@ public static class RoadContent
         new Color(0.7f, 0f, 0f), new Color(0.8f, 0f, 0f), new Color(0.9f, 0f, 0f), new Color(1f, 0f, 0f), new Color(0.8f, 0.6f, 0.3f),
         new Color(1f, 1f, 1f),
     };
-    static UISpriteAtlas uiAtlas;
+    static PageBuilder parts;
 
     // Under the UI root: the logo and the counter check object; then the prefabs.
     public static void AddObjects(ContentBuilder content)
@@ -42,28 +42,28 @@ public static class RoadContent
         GameObject uiRoot = GameObject.Find(GameNames.UIRoot);
         ScreenHelper helper = GameObject.Find("ScreenHelper").GetComponent<ScreenHelper>();
         ScreenContent.AddUISprites(UICells, UIColours);
-        uiAtlas = ScreenContent.UIAtlas;
+        parts = new PageBuilder(ScreenContent.UIAtlas, 3, false);
         helper.uiRoot = uiRoot;
 
         // The logos: the first has a disabled alpha tween, so its hold runs the full 4 s.
-        GameObject logo = Child(uiRoot, "Logo");
+        GameObject logo = parts.Child(uiRoot, "Logo");
         logo.transform.localPosition = new Vector3(0f, 0f, 3f);
         logo.AddComponent<UIWidgetPanel>();
         LogoScreen screen = logo.AddComponent<LogoScreen>();
-        GameObject first = Sprite(null, "Logo1", "logo1", 0f, 120f, 320f, 160f, 0);
+        GameObject first = parts.Sprite(null, "Logo1", "logo1", 0f, 120f, 320f, 160f, 0);
         first.AddComponent<UIAlphaTween>().enabled = false;
-        GameObject second = Sprite(null, "Logo2", "logo2", 0f, -120f, 320f, 160f, 0);
+        GameObject second = parts.Sprite(null, "Logo2", "logo2", 0f, -120f, 320f, 160f, 0);
         content.Prefab("Screens/Logos/Logo1", first);
         content.Prefab("Screens/Logos/Logo2", second);
         screen.logoPrefabs = new GameObject[] { first, second };
 
         // The counter check object: five figures, behind every page.
-        GameObject counter = Child(uiRoot, QuestScene.FigureCounterName);
+        GameObject counter = parts.Child(uiRoot, QuestScene.FigureCounterName);
         counter.transform.localPosition = new Vector3(100f, 200f, 3f);
         counter.AddComponent<UIWidgetPanel>();
         FigureCounter figures = counter.AddComponent<FigureCounter>();
         for (int i = 0; i < 5; ++i)
-            figures.figureSlots.Add(Sprite(counter, "Figure" + i, "num_0", -200f + 50f * i, 0f, 40f, 60f, 0));
+            figures.figureSlots.Add(parts.Sprite(counter, "Figure" + i, "num_0", -200f + 50f * i, 0f, 40f, 60f, 0));
 
         content.Prefab("Screens/" + HomeScene.PagePath, HomePage());
         content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.AreaListPage, AreaListPage(content));
@@ -72,85 +72,32 @@ public static class RoadContent
         content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.BriefingPage, BriefingPage(content));
     }
 
-    static GameObject Child(GameObject parent, string name)
-    {
-        var go = new GameObject(name);
-        if (parent != null)
-        {
-            go.transform.parent = parent.transform;
-            go.layer = parent.layer;
-        }
-        return go;
-    }
-
-    static GameObject Sprite(GameObject parent, string name, string sprite, float x, float y, float w, float h, int depth)
-    {
-        GameObject go = Child(parent, name);
-        go.transform.localPosition = new Vector3(x, y, 0f);
-        go.transform.localScale = new Vector3(w, h, 1f);
-        UISpriteWidget widget = go.AddComponent<UISpriteWidget>();
-        widget.atlas = uiAtlas;
-        widget.spriteName = sprite;
-        widget.depth = depth;
-        return go;
-    }
-
-    // An entry as the event camera reaches it: a box collider and its click message on an
-    // object of scale 1 (the highlight scales it), its sprite on a child of the entry's size.
-    static GameObject Entry(GameObject parent, string name, float x, float y, float w, float h)
-    {
-        GameObject go = Child(parent, name);
-        go.transform.localPosition = new Vector3(x, y, 0f);
-        go.AddComponent<BoxCollider>().size = new Vector3(w, h, 1f);
-        go.AddComponent<UIMessageOnEvent>();
-        Sprite(go, "Face", "btn", 0f, 0f, w, h, 3);
-        return go;
-    }
-
-    static GameObject Label(GameObject parent, string name, float x, float y)
-    {
-        GameObject go = Child(parent, name);
-        go.transform.localPosition = new Vector3(x, y, 0f);
-        go.AddComponent<UILabelWidget>().depth = 5;
-        return go;
-    }
-
-    static GameObject Page(string name)
-    {
-        GameObject page = Child(null, name);
-        GameObject background = Child(page, "Background");
-        background.transform.localPosition = new Vector3(0f, 0f, 2f);
-        background.AddComponent<UIWidgetPanel>();
-        Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
-        return page;
-    }
-
     static GameObject Holder(GameObject parent, string name, string sprite, int count, float x, float y, float step)
     {
-        GameObject holder = Child(parent, name);
+        GameObject holder = parts.Child(parent, name);
         holder.transform.localPosition = new Vector3(x, y, 0f);
         for (int i = 0; i < count; ++i)
-            Sprite(holder, name + i, sprite, step * i, 0f, 24f, 24f, 4);
+            parts.Sprite(holder, name + i, sprite, step * i, 0f, 24f, 24f, 4);
         return holder;
     }
 
     static void ClearMarks(GameObject parent, float x, float y)
     {
-        GameObject group = Child(parent, RoadNames.MarksGroup);
+        GameObject group = parts.Child(parent, RoadNames.MarksGroup);
         group.transform.localPosition = new Vector3(x, y, 0f);
         for (int i = 0; i < 3; ++i)
-            Sprite(group, RoadNames.ClearMarks[i], "clear", 30f * i, 0f, 24f, 24f, 4);
+            parts.Sprite(group, RoadNames.ClearMarks[i], "clear", 30f * i, 0f, 24f, 24f, 4);
     }
 
     static GameObject HomePage()
     {
-        GameObject page = Page(HomeScene.PageName);
+        GameObject page = parts.Page(HomeScene.PageName);
         HomeMenuScreen screen = page.AddComponent<HomeMenuScreen>();
-        GameObject main = Child(page, "Main");
+        GameObject main = parts.Child(page, "Main");
         main.AddComponent<UIWidgetPanel>();
         var entries = new GameObject[6];
         for (int i = 0; i < 6; ++i)
-            entries[i] = Entry(main, "menuEntry" + (i + 1), 0f, 300f - 120f * i, 400f, 90f);
+            entries[i] = parts.Entry(main, "menuEntry" + (i + 1), 0f, 300f - 120f * i, 400f, 90f);
         screen.menuEntry1 = entries[0];
         screen.menuEntry2 = entries[1];
         screen.menuEntry3 = entries[2];
@@ -158,23 +105,23 @@ public static class RoadContent
         screen.menuEntry5 = entries[4];
         screen.menuEntry6 = entries[5];
         screen.mainPanel = main;
-        GameObject sub = Child(page, "SubMenu");
+        GameObject sub = parts.Child(page, "SubMenu");
         screen.subMenuPanel = sub;
-        screen.viewerOptionA = Entry(sub, "ViewerOptionA", 0f, 120f, 300f, 90f);
-        screen.viewerOptionB = Entry(sub, "ViewerOptionB", 0f, 0f, 300f, 90f);
-        screen.subMenuBack = Entry(page, "SubMenuBack", 0f, -120f, 300f, 90f);
+        screen.viewerOptionA = parts.Entry(sub, "ViewerOptionA", 0f, 120f, 300f, 90f);
+        screen.viewerOptionB = parts.Entry(sub, "ViewerOptionB", 0f, 0f, 300f, 90f);
+        screen.subMenuBack = parts.Entry(page, "SubMenuBack", 0f, -120f, 300f, 90f);
         return page;
     }
 
     static GameObject ScrollPanel(GameObject page)
     {
-        GameObject scroll = Child(page, "Scroll");
+        GameObject scroll = parts.Child(page, "Scroll");
         scroll.transform.localPosition = new Vector3(0f, 0f, 0f);
         UIWidgetPanel panel = scroll.AddComponent<UIWidgetPanel>();
         panel.clipArea = new Vector4(0f, 0f, 640f, 700f);
         SpringPosition spring = scroll.AddComponent<SpringPosition>();
         spring.enabled = false;
-        GameObject grid = Child(scroll, "Grid");
+        GameObject grid = parts.Child(scroll, "Grid");
         UIGridLayout layout = grid.AddComponent<UIGridLayout>();
         layout.axis = UIGridLayout.GridAxis.Vertical;
         layout.rowHeight = 120f;
@@ -184,9 +131,9 @@ public static class RoadContent
 
     static GameObject Row(ContentBuilder content, string path, bool stages)
     {
-        GameObject row = Entry(null, stages ? "StageRow" : "AreaRow", 0f, 0f, 500f, 100f);
+        GameObject row = parts.Entry(null, stages ? "StageRow" : "AreaRow", 0f, 0f, 500f, 100f);
         row.AddComponent<UIWidgetPanel>();
-        Label(row, "Name", -150f, 20f);
+        parts.Label(row, "Name", -150f, 20f);
         if (stages)
         {
             Holder(row, RoadNames.MarkHolder, "mark_empty", 5, -200f, -20f, 30f);
@@ -196,74 +143,74 @@ public static class RoadContent
         {
             Holder(row, RoadNames.StarHolder, "star_empty", 3, -200f, -20f, 30f);
         }
-        Sprite(row, RoadNames.NewMark, "new", 210f, 30f, 40f, 24f, 4);
+        parts.Sprite(row, RoadNames.NewMark, "new", 210f, 30f, 40f, 24f, 4);
         content.Prefab(path, row);
         return row;
     }
 
     static GameObject AreaListPage(ContentBuilder content)
     {
-        GameObject page = Page(QuestScene.AreaListPage);
+        GameObject page = parts.Page(QuestScene.AreaListPage);
         AreaListScreen screen = page.AddComponent<AreaListScreen>();
         screen.rowPrefab = Row(content, "Screens/Rows/AreaRow", false);
         screen.scrollPanel = ScrollPanel(page);
-        screen.backEntry = Entry(page, RoadNames.BackEntry, 0f, -400f, 300f, 80f);
+        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, 0f, -400f, 300f, 80f);
         return page;
     }
 
     static GameObject StageListPage(ContentBuilder content)
     {
-        GameObject page = Page(QuestScene.StageListPage);
+        GameObject page = parts.Page(QuestScene.StageListPage);
         StageListScreen screen = page.AddComponent<StageListScreen>();
         screen.rowPrefab = Row(content, "Screens/Rows/StageRow", true);
-        screen.titleLabel = Label(page, "Title", 0f, 420f);
+        screen.titleLabel = parts.Label(page, "Title", 0f, 420f);
         screen.scrollPanel = ScrollPanel(page);
-        screen.backEntry = Entry(page, RoadNames.BackEntry, 0f, -400f, 300f, 80f);
+        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, 0f, -400f, 300f, 80f);
         return page;
     }
 
     static GameObject StageEntryPage()
     {
-        GameObject page = Page(QuestScene.StageEntryPage);
+        GameObject page = parts.Page(QuestScene.StageEntryPage);
         StageEntryScreen screen = page.AddComponent<StageEntryScreen>();
-        GameObject panel = Child(page, "Panel");
-        GameObject pictures = Child(panel, "Pictures");
-        screen.creaturePicture = Sprite(pictures, "Picture", "btn", 0f, 150f, 300f, 300f, 3);
+        GameObject panel = parts.Child(page, "Panel");
+        GameObject pictures = parts.Child(panel, "Pictures");
+        screen.creaturePicture = parts.Sprite(pictures, "Picture", "btn", 0f, 150f, 300f, 300f, 3);
         screen.creaturePicture.AddComponent<BoxCollider>();
         screen.creaturePicture.AddComponent<UIMessageOnEvent>();
-        screen.creaturePicture2 = Sprite(pictures, "PictureSmall", "btn", 220f, 350f, 100f, 100f, 3);
-        screen.areaLabel = Label(panel, "AreaName", 0f, 400f);
-        screen.areaIcon = Sprite(panel, "AreaIcon", "area1", -220f, 350f, 100f, 100f, 3);
-        Entry(panel, RoadNames.GoEntry, 0f, -200f, 300f, 90f);
-        Entry(panel, RoadNames.BackEntry, 0f, -330f, 300f, 90f);
+        screen.creaturePicture2 = parts.Sprite(pictures, "PictureSmall", "btn", 220f, 350f, 100f, 100f, 3);
+        screen.areaLabel = parts.Label(panel, "AreaName", 0f, 400f);
+        screen.areaIcon = parts.Sprite(panel, "AreaIcon", "area1", -220f, 350f, 100f, 100f, 3);
+        parts.Entry(panel, RoadNames.GoEntry, 0f, -200f, 300f, 90f);
+        parts.Entry(panel, RoadNames.BackEntry, 0f, -330f, 300f, 90f);
         screen.showUnlockEffect = false;
         return page;
     }
 
     static GameObject BriefingPage(ContentBuilder content)
     {
-        GameObject page = Page(QuestScene.BriefingPage);
+        GameObject page = parts.Page(QuestScene.BriefingPage);
         StageBriefingScreen screen = page.AddComponent<StageBriefingScreen>();
-        GameObject panel = Child(page, "Panel");
-        GameObject info = Child(panel, "Info");
+        GameObject panel = parts.Child(page, "Panel");
+        GameObject info = parts.Child(panel, "Info");
         info.transform.localPosition = new Vector3(0f, 380f, 0f);
-        screen.areaLabel = Label(info, "AreaName", 0f, 30f);
+        screen.areaLabel = parts.Label(info, "AreaName", 0f, 30f);
         Holder(info, RoadNames.StarHolder, "star_empty", 3, -200f, -20f, 40f);
         Holder(info, RoadNames.MarkHolder, "mark_empty", 5, 20f, -20f, 40f);
         ClearMarks(info, 100f, -70f);
-        screen.areaIcon = Sprite(panel, "AreaIcon", "area1", -250f, 400f, 80f, 80f, 3);
-        screen.previewHolder = Child(panel, "PreviewHolder");
+        screen.areaIcon = parts.Sprite(panel, "AreaIcon", "area1", -250f, 400f, 80f, 80f, 3);
+        screen.previewHolder = parts.Child(panel, "PreviewHolder");
         screen.previewHolder.transform.localPosition = new Vector3(0f, 150f, 0f);
-        GameObject preview = Sprite(null, "Preview", "preview", 0f, 0f, 400f, 200f, 3);
+        GameObject preview = parts.Sprite(null, "Preview", "preview", 0f, 0f, 400f, 200f, 3);
         content.Prefab("Screens/Parts/BriefingPreview", preview);
         screen.previewPrefab = preview;
         for (int i = 0; i < 3; ++i)
-            Sprite(panel, RoadNames.MemberSlotPrefix + i, "btn", -150f + 150f * i, -40f, 96f, 96f, 3);
+            parts.Sprite(panel, RoadNames.MemberSlotPrefix + i, "btn", -150f + 150f * i, -40f, 96f, 96f, 3);
         for (int i = 0; i < 8; ++i)
-            Sprite(panel, RoadNames.ReserveSlotPrefix + i, "reserve_locked", -245f + 70f * i, -150f, 48f, 48f, 3);
-        Entry(panel, RoadNames.StartEntry, -150f, -280f, 260f, 90f);
-        Entry(panel, RoadNames.PartyEntry, 150f, -280f, 260f, 90f);
-        Entry(panel, RoadNames.BackEntry, 0f, -400f, 260f, 80f);
+            parts.Sprite(panel, RoadNames.ReserveSlotPrefix + i, "reserve_locked", -245f + 70f * i, -150f, 48f, 48f, 3);
+        parts.Entry(panel, RoadNames.StartEntry, -150f, -280f, 260f, 90f);
+        parts.Entry(panel, RoadNames.PartyEntry, 150f, -280f, 260f, 90f);
+        parts.Entry(panel, RoadNames.BackEntry, 0f, -400f, 260f, 80f);
         return page;
     }
 }

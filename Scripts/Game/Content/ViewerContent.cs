@@ -45,7 +45,7 @@ public static class ViewerContent
         new Color(0.7f, 0.7f, 0.9f), new Color(0.1f, 0.3f, 0.1f), new Color(0.1f, 0.4f, 0.1f), new Color(0.1f, 0.5f, 0.1f),
         new Color(0.1f, 0.6f, 0.1f), new Color(0.1f, 0.7f, 0.1f), ScanAreaColor, new Color(0.5f, 0.7f, 0.5f),
     };
-    static UISpriteAtlas atlas;
+    static PageBuilder parts;
     static Shader planeShader;
     static Shader creatureShader;
     static Shader fadeShader;
@@ -65,7 +65,7 @@ public static class ViewerContent
     public static void AddObjects(ContentBuilder content)
     {
         ScreenContent.AddUISprites(UICells, UIColours);
-        atlas = ScreenContent.UIAtlas;
+        parts = new PageBuilder(ScreenContent.UIAtlas, 3, false);
         planeShader = content.Shader("Shaders/ScanPlane.shader");
         creatureShader = content.Shader("Shaders/CreatureBody.shader");
         fadeShader = content.Shader("Shaders/CreatureFade.shader");
@@ -75,52 +75,9 @@ public static class ViewerContent
         content.Prefab(SceneScript.ScreenPrefabPrefix + ViewerScene.PagePath, ViewerPage(content));
     }
 
-    static GameObject Child(GameObject parent, string name)
-    {
-        var go = new GameObject(name);
-        if (parent != null)
-        {
-            go.transform.parent = parent.transform;
-            go.layer = parent.layer;
-        }
-        return go;
-    }
-
-    static GameObject Sprite(GameObject parent, string name, string sprite, float x, float y, float w, float h, int depth)
-    {
-        GameObject go = Child(parent, name);
-        go.transform.localPosition = new Vector3(x, y, 0f);
-        go.transform.localScale = new Vector3(w, h, 1f);
-        UISpriteWidget widget = go.AddComponent<UISpriteWidget>();
-        widget.atlas = atlas;
-        widget.spriteName = sprite;
-        widget.depth = depth;
-        return go;
-    }
-
-    static GameObject Entry(GameObject parent, string name, float x, float y, float w, float h)
-    {
-        GameObject go = Child(parent, name);
-        go.transform.localPosition = new Vector3(x, y, 0f);
-        go.AddComponent<BoxCollider>().size = new Vector3(w, h, 1f);
-        go.AddComponent<UIMessageOnEvent>();
-        Sprite(go, "Face", "btn", 0f, 0f, w, h, 3);
-        return go;
-    }
-
-    static GameObject Page(string name)
-    {
-        GameObject page = Child(null, name);
-        GameObject background = Child(page, "Background");
-        background.transform.localPosition = new Vector3(0f, 0f, 2f);
-        background.AddComponent<UIWidgetPanel>();
-        Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
-        return page;
-    }
-
     static GameObject Darkening(GameObject parent, string name, string sprite, float x, float y, float w, float h)
     {
-        GameObject go = Sprite(parent, name, sprite, x, y, w, h, 2);
+        GameObject go = parts.Sprite(parent, name, sprite, x, y, w, h, 2);
         UIColorTween tween = go.AddComponent<UIColorTween>();
         tween.durationSeconds = 0.5f;
         tween.startValue = Color.white;
@@ -131,45 +88,45 @@ public static class ViewerContent
 
     static GameObject IntroPage()
     {
-        GameObject page = Page(FirstPlayScene.PageName);
+        GameObject page = parts.Page(FirstPlayScene.PageName);
         IntroScreen screen = page.AddComponent<IntroScreen>();
-        screen.deviceSprite = Sprite(page, "Device", "intro_device", 0f, 400f, 240f, 60f, 2);
-        screen.mainPicture = Darkening(Child(page, "MainHolder"), "Main", "intro_main", 0f, 120f, 480f, 360f);
-        screen.firstHint = Sprite(page, "FirstHint", "intro_hint", 0f, -120f, 360f, 40f, 3);
-        screen.markerA = Sprite(page, "MarkerA", "intro_marker", -150f, 200f, 50f, 50f, 4);
-        screen.markerB = Sprite(page, "MarkerB", "intro_marker", 150f, 200f, 50f, 50f, 4);
-        GameObject spinHolder = Child(page, "SpinHolder");
-        screen.spinPicture = Sprite(spinHolder, "Spin", "intro_spin", 0f, 60f, 140f, 140f, 4);
+        screen.deviceSprite = parts.Sprite(page, "Device", "intro_device", 0f, 400f, 240f, 60f, 2);
+        screen.mainPicture = Darkening(parts.Child(page, "MainHolder"), "Main", "intro_main", 0f, 120f, 480f, 360f);
+        screen.firstHint = parts.Sprite(page, "FirstHint", "intro_hint", 0f, -120f, 360f, 40f, 3);
+        screen.markerA = parts.Sprite(page, "MarkerA", "intro_marker", -150f, 200f, 50f, 50f, 4);
+        screen.markerB = parts.Sprite(page, "MarkerB", "intro_marker", 150f, 200f, 50f, 50f, 4);
+        GameObject spinHolder = parts.Child(page, "SpinHolder");
+        screen.spinPicture = parts.Sprite(spinHolder, "Spin", "intro_spin", 0f, 60f, 140f, 140f, 4);
         UIRotationTween spin = screen.spinPicture.AddComponent<UIRotationTween>();
         spin.durationSeconds = 0.5f;
         spin.endValue = new Vector3(0f, 0f, 180f);
-        GameObject cycle = Child(page, "Cycle");
+        GameObject cycle = parts.Child(page, "Cycle");
         for (int i = 0; i < 3; ++i)
-            screen.cycleItems.Add(Sprite(cycle, "Cycle" + i, "intro_cycle", -160f + 160f * i, -200f, 120f, 80f, 4));
-        screen.pageFourObject = Sprite(page, "PageFour", "intro_part", 0f, -200f, 400f, 60f, 4);
-        screen.pageNineObject = Sprite(page, "PageNine", "intro_part", 0f, -320f, 400f, 40f, 4);
-        screen.choiceGroup = Child(page, "Choices");
+            screen.cycleItems.Add(parts.Sprite(cycle, "Cycle" + i, "intro_cycle", -160f + 160f * i, -200f, 120f, 80f, 4));
+        screen.pageFourObject = parts.Sprite(page, "PageFour", "intro_part", 0f, -200f, 400f, 60f, 4);
+        screen.pageNineObject = parts.Sprite(page, "PageNine", "intro_part", 0f, -320f, 400f, 40f, 4);
+        screen.choiceGroup = parts.Child(page, "Choices");
         for (int i = 0; i < 3; ++i)
-            Sprite(screen.choiceGroup, "Choice" + i, "intro_choice", -180f + 180f * i, -140f, 140f, 100f, 4);
+            parts.Sprite(screen.choiceGroup, "Choice" + i, "intro_choice", -180f + 180f * i, -140f, 140f, 100f, 4);
         screen.chosenChild = screen.choiceGroup.transform.Find("Choice1").gameObject;
-        screen.revealCover = Sprite(page, "RevealCover", "intro_cover", 0f, 120f, 480f, 360f, 5);
-        screen.revealObject = Sprite(page, "Reveal", "intro_reveal", 0f, 300f, 200f, 60f, 5);
-        GameObject secondHolder = Child(page, "SecondHolder");
+        screen.revealCover = parts.Sprite(page, "RevealCover", "intro_cover", 0f, 120f, 480f, 360f, 5);
+        screen.revealObject = parts.Sprite(page, "Reveal", "intro_reveal", 0f, 300f, 200f, 60f, 5);
+        GameObject secondHolder = parts.Child(page, "SecondHolder");
         screen.secondPicture = Darkening(secondHolder, "Second", "intro_second", 0f, 120f, 480f, 360f);
-        screen.secondHint = Sprite(secondHolder, "SecondHint", "intro_hint", 0f, -100f, 360f, 40f, 3);
+        screen.secondHint = parts.Sprite(secondHolder, "SecondHint", "intro_hint", 0f, -100f, 360f, 40f, 3);
         for (int i = 0; i < 4; ++i)
         {
-            screen.highlightsA.Add(Sprite(page, "HighA" + i, "intro_high", -225f + 150f * i, 330f, 100f, 30f, 4));
-            screen.highlightsB.Add(Sprite(page, "HighB" + i, "intro_marker", -225f + 150f * i, -60f, 30f, 30f, 4));
+            screen.highlightsA.Add(parts.Sprite(page, "HighA" + i, "intro_high", -225f + 150f * i, 330f, 100f, 30f, 4));
+            screen.highlightsB.Add(parts.Sprite(page, "HighB" + i, "intro_marker", -225f + 150f * i, -60f, 30f, 30f, 4));
         }
-        screen.gauge = Sprite(page, "Gauge", "intro_gauge", 0f, -260f, 300f, 30f, 4);
-        screen.nextButton = Entry(page, "Next", 220f, -420f, 140f, 70f);
+        screen.gauge = parts.Sprite(page, "Gauge", "intro_gauge", 0f, -260f, 300f, 30f, 4);
+        screen.nextButton = parts.Entry(page, "Next", 220f, -420f, 140f, 70f);
         return page;
     }
 
     static GameObject ViewerPage(ContentBuilder content)
     {
-        GameObject page = Page(ViewerScene.PageName);
+        GameObject page = parts.Page(ViewerScene.PageName);
         CreatureViewerScreen screen = page.AddComponent<CreatureViewerScreen>();
 
         GameObject intro = ScannerRig();
@@ -177,19 +134,19 @@ public static class ViewerContent
         screen.introPrefab = intro;
         screen.fadeShader = fadeShader;
 
-        GameObject stage = Child(null, "Stage");
+        GameObject stage = parts.Child(null, "Stage");
         // Behind the creature's picture, which gets a panel of its own: the backdrop and the
         // platform in a panel farther away.
-        GameObject backdrop = Child(stage, CreatureViewerScreen.TintChildName);
+        GameObject backdrop = parts.Child(stage, CreatureViewerScreen.TintChildName);
         backdrop.transform.localPosition = new Vector3(0f, 0f, 1f);
         backdrop.AddComponent<UIWidgetPanel>();
-        Sprite(backdrop, "Face", "viewer_stage", 0f, 0f, 640f, 700f, 2);
-        GameObject platform = Child(stage, CreatureViewerScreen.PlatformName);
+        parts.Sprite(backdrop, "Face", "viewer_stage", 0f, 0f, 640f, 700f, 2);
+        GameObject platform = parts.Child(stage, CreatureViewerScreen.PlatformName);
         platform.transform.localPosition = new Vector3(0f, 0f, 1f);
         platform.AddComponent<UIWidgetPanel>();
-        Sprite(platform, "Face", "viewer_platform", 0f, -300f, 500f, 80f, 3);
+        parts.Sprite(platform, "Face", "viewer_platform", 0f, -300f, 500f, 80f, 3);
         // The model's camera: the UI camera's view of the creature layer, drawn after it.
-        Camera modelCamera = Child(stage, "ModelCamera").AddComponent<Camera>();
+        Camera modelCamera = parts.Child(stage, "ModelCamera").AddComponent<Camera>();
         modelCamera.orthographic = true;
         modelCamera.orthographicSize = 1f;
         modelCamera.nearClipPlane = -10f;
@@ -200,30 +157,30 @@ public static class ViewerContent
         content.Prefab(StagePrefab, stage);
         screen.stagePrefab = stage;
 
-        GameObject effect = Child(null, "Effect");
+        GameObject effect = parts.Child(null, "Effect");
         ParticleSystem particles = effect.AddComponent<ParticleSystem>();
         particles.enableEmission = true;
         content.Prefab(EffectPrefab, effect);
         screen.effectPrefab = effect;
 
-        screen.sourceBanner = Sprite(page, "SourceBanner", "viewer_banner", 0f, 430f, 400f, 50f, 4);
+        screen.sourceBanner = parts.Sprite(page, "SourceBanner", "viewer_banner", 0f, 430f, 400f, 50f, 4);
         screen.sourceBanner.SetActive(false);
-        GameObject picker = Child(page, CreatureViewerScreen.PickerName);
+        GameObject picker = parts.Child(page, CreatureViewerScreen.PickerName);
         picker.transform.localPosition = new Vector3(-200f, 380f, 0f);
-        picker.AddComponent<UIDropDownList>().atlas = atlas;
+        picker.AddComponent<UIDropDownList>().atlas = parts.atlas;
         screen.animationPicker = picker;
-        GameObject slider = Child(page, CreatureViewerScreen.SliderName);
+        GameObject slider = parts.Child(page, CreatureViewerScreen.SliderName);
         slider.transform.localPosition = new Vector3(0f, -360f, 0f);
         slider.AddComponent<BoxCollider>().size = new Vector3(400f, 40f, 1f);
         UISliderControl control = slider.AddComponent<UISliderControl>();
-        control.fillTarget = Sprite(slider, "Fill", "intro_gauge", 0f, 0f, 400f, 20f, 4).transform;
+        control.fillTarget = parts.Sprite(slider, "Fill", "intro_gauge", 0f, 0f, 400f, 20f, 4).transform;
         screen.zoomSlider = slider;
-        screen.waitIndicator = Sprite(Child(page, "WaitHolder"), "Wait", "viewer_wait", 0f, 0f, 120f, 120f, 5);
-        GameObject holder = Child(page, "ConfirmHolder");
+        screen.waitIndicator = parts.Sprite(parts.Child(page, "WaitHolder"), "Wait", "viewer_wait", 0f, 0f, 120f, 120f, 5);
+        GameObject holder = parts.Child(page, "ConfirmHolder");
         holder.AddComponent<UIScreenAnchor>();
-        screen.confirmButton = Entry(holder, "ViewerConfirm", 0f, -40f, 1f, 1f);
+        screen.confirmButton = parts.Entry(holder, "ViewerConfirm", 0f, -40f, 1f, 1f);
         screen.confirmButton.SetActive(false);
-        screen.backEntry = Entry(page, RoadNames.BackEntry, -220f, -420f, 140f, 70f);
+        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, -220f, -420f, 140f, 70f);
         screen.sourcePanel = ScanPanel(page);
         return page;
     }
@@ -231,18 +188,18 @@ public static class ViewerContent
     // The scan panel: frame, number, guide, scan area with its fade, the result and the retry.
     static CodeScanPanel ScanPanel(GameObject page)
     {
-        GameObject root = Child(page, CodeScanner.PanelName);
+        GameObject root = parts.Child(page, CodeScanner.PanelName);
         CodeScanPanel panel = root.AddComponent<CodeScanPanel>();
-        panel.frameObject = Sprite(root, "Frame", "scan_frame", 280f, 440f, 20f, 20f, 2);
-        panel.numberObject = Sprite(root, "Number", "1", 250f, 380f, 40f, 40f, 4);
-        panel.guideObject = Sprite(root, "Guide", "scan_guide", 0f, 330f, 300f, 30f, 4);
-        panel.scanArea = Sprite(root, "ScanArea", CodeScanPanel.ScanAreaSprite, 0f, 0f, 1f, 1f, 2);
+        panel.frameObject = parts.Sprite(root, "Frame", "scan_frame", 280f, 440f, 20f, 20f, 2);
+        panel.numberObject = parts.Sprite(root, "Number", "1", 250f, 380f, 40f, 40f, 4);
+        panel.guideObject = parts.Sprite(root, "Guide", "scan_guide", 0f, 330f, 300f, 30f, 4);
+        panel.scanArea = parts.Sprite(root, "ScanArea", CodeScanPanel.ScanAreaSprite, 0f, 0f, 1f, 1f, 2);
         UIAlphaTween fade = panel.scanArea.AddComponent<UIAlphaTween>();
         fade.durationSeconds = 1f;
         fade.enabled = false;
-        panel.resultLabelObject = Child(root, "Result");
+        panel.resultLabelObject = parts.Child(root, "Result");
         panel.resultLabelObject.AddComponent<UILabelWidget>().depth = 5;
-        panel.retryObject = Sprite(root, "Retry", "scan_guide", 0f, 280f, 200f, 30f, 4);
+        panel.retryObject = parts.Sprite(root, "Retry", "scan_guide", 0f, 280f, 200f, 30f, 4);
         foreach (GameObject go in new[] { panel.numberObject, panel.guideObject, panel.scanArea, panel.resultLabelObject, panel.retryObject })
             go.SetActive(false);
         return panel;
@@ -250,7 +207,7 @@ public static class ViewerContent
 
     static GameObject Layered(GameObject parent, string name, int layer)
     {
-        GameObject go = Child(parent, name);
+        GameObject go = parts.Child(parent, name);
         go.layer = layer;
         return go;
     }

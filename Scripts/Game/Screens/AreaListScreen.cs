@@ -89,10 +89,7 @@ public class AreaListScreen : MonoBehaviour
 
     bool Accept(GameObject sender)
     {
-        if (!QuestRows.Accept(ref busy))
-            return false;
-        QuestRows.MoveCursorTo(cursorEntries, sender);
-        return true;
+        return QuestRows.Accept(ref busy, cursorEntries, sender);
     }
 
     public void OnAreaClicked(GameObject sender)

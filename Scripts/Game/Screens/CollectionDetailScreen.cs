@@ -84,13 +84,7 @@ public class CollectionDetailScreen : MonoBehaviour
 
     bool Accept(GameObject sender)
     {
-        if (busy)
-            return false;
-        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
-        busy = true;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
-        return true;
+        return QuestRows.Accept(ref busy, cursorEntries, sender);
     }
 
     public void OnChooseClicked(GameObject sender)

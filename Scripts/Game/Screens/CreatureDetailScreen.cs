@@ -131,13 +131,7 @@ public class CreatureDetailScreen : MonoBehaviour
 
     bool Accept(GameObject sender)
     {
-        if (leaving)
-            return false;
-        SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
-        leaving = true;
-        if (sender.name != RoadNames.ConfirmButton)
-            MenuDial.cursorIndex = entries.IndexOf(sender);
-        return true;
+        return QuestRows.Accept(ref leaving, entries, sender);
     }
 
     public void OnChooseClicked(GameObject sender)

@@ -108,17 +108,7 @@ public class DebugDataScreen : MonoBehaviour
         manager.level = 1;
         manager.experience = 0;
         manager.stageProgress = 0;
-        manager.isNewGame = true;
-        SaveData.partyNames = new List<string>();
-        for (int i = 0; i < Party.MemberCount + Party.ReserveCount; i++)
-            SaveData.partyNames.Add("");
-        SaveData.ownedNames = new List<string>();
-        SaveData.obtainedNames = new List<string>();
-        SaveData.partnerNames = new List<string>();
-        SaveData.departureCounters = new Dictionary<string, int>();
-        SaveData.musicVolume = 1f;
-        SaveData.effectVolume = 1f;
-        SaveData.voiceVolume = 1f;
+        manager.StartNewGame();
         RebuildAndSave(manager);
         SceneSwitcher.GetSceneSwitcher().SwitchScene(RoadNames.FirstPlayScene, RoadNames.OpenDefault, "");
     }

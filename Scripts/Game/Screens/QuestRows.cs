@@ -31,6 +31,15 @@ public static class QuestRows
             MenuDial.cursorIndex = cursorEntries.IndexOf(sender);
     }
 
+    // Both: a click that goes through moves the cursor onto its entry.
+    public static bool Accept(ref bool busy, List<GameObject> cursorEntries, GameObject sender)
+    {
+        if (!Accept(ref busy))
+            return false;
+        MoveCursorTo(cursorEntries, sender);
+        return true;
+    }
+
     // The three clear marks under the owner's marks group, shown as the stage's record says.
     public static void ShowClearMarks(Transform owner, StageMarkData flags)
     {

@@ -112,10 +112,7 @@ public class StageBriefingScreen : MonoBehaviour
 
     bool Accept(GameObject sender)
     {
-        if (!QuestRows.Accept(ref busy))
-            return false;
-        QuestRows.MoveCursorTo(cursorEntries, sender);
-        return true;
+        return QuestRows.Accept(ref busy, cursorEntries, sender);
     }
 
     public void OnStartClicked(GameObject sender)

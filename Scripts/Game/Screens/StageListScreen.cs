@@ -102,10 +102,7 @@ public class StageListScreen : MonoBehaviour
 
     bool Accept(GameObject sender)
     {
-        if (!QuestRows.Accept(ref busy))
-            return false;
-        QuestRows.MoveCursorTo(cursorEntries, sender);
-        return true;
+        return QuestRows.Accept(ref busy, cursorEntries, sender);
     }
 
     public void OnStageClicked(GameObject sender)

@@ -143,7 +143,8 @@ public class GameController : MonoBehaviour
         }
     }
 
-    void StartNewGame()
+    // The save of a new game: an empty party and collections, full volumes.
+    public void StartNewGame()
     {
         isNewGame = true;
         SaveData.partyNames = new List<string>();

@@ -1,0 +1,76 @@
+using KestoEngine;
+
+// The parts every screen page is made of: children, sprites of the UI atlas, entries, labels and
+// the page itself with its full-screen background panel at z 2 (depth 1). Entries' faces and the
+// reset of a child's place differ between the pages' families, so each content class keeps one
+// builder with its own.
+public class PageBuilder
+{
+    public readonly UISpriteAtlas atlas;
+    readonly int entryDepth;
+    readonly bool childAtParentOrigin;
+
+    // childAtParentOrigin: a new child is put back at its parent's origin (setting the parent
+    // keeps the world place); else it keeps its world place.
+    public PageBuilder(UISpriteAtlas atlas, int entryDepth, bool childAtParentOrigin)
+    {
+        this.atlas = atlas;
+        this.entryDepth = entryDepth;
+        this.childAtParentOrigin = childAtParentOrigin;
+    }
+
+    public GameObject Child(GameObject parent, string name)
+    {
+        var go = new GameObject(name);
+        if (parent != null)
+        {
+            go.transform.parent = parent.transform;
+            if (childAtParentOrigin)
+                go.transform.localPosition = Vector3.zero;
+            go.layer = parent.layer;
+        }
+        return go;
+    }
+
+    public GameObject Sprite(GameObject parent, string name, string sprite, float x, float y, float w, float h, int depth)
+    {
+        GameObject go = Child(parent, name);
+        go.transform.localPosition = new Vector3(x, y, 0f);
+        go.transform.localScale = new Vector3(w, h, 1f);
+        UISpriteWidget widget = go.AddComponent<UISpriteWidget>();
+        widget.atlas = atlas;
+        widget.spriteName = sprite;
+        widget.depth = depth;
+        return go;
+    }
+
+    // An entry as the event camera reaches it: a box collider and its click message on an
+    // object of scale 1 (the highlight scales it), its sprite on a child of the entry's size.
+    public GameObject Entry(GameObject parent, string name, float x, float y, float w, float h)
+    {
+        GameObject go = Child(parent, name);
+        go.transform.localPosition = new Vector3(x, y, 0f);
+        go.AddComponent<BoxCollider>().size = new Vector3(w, h, 1f);
+        go.AddComponent<UIMessageOnEvent>();
+        Sprite(go, "Face", "btn", 0f, 0f, w, h, entryDepth);
+        return go;
+    }
+
+    public GameObject Label(GameObject parent, string name, float x, float y)
+    {
+        GameObject go = Child(parent, name);
+        go.transform.localPosition = new Vector3(x, y, 0f);
+        go.AddComponent<UILabelWidget>().depth = 5;
+        return go;
+    }
+
+    public GameObject Page(string name)
+    {
+        GameObject page = Child(null, name);
+        GameObject background = Child(page, "Background");
+        background.transform.localPosition = new Vector3(0f, 0f, 2f);
+        background.AddComponent<UIWidgetPanel>();
+        Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
+        return page;
+    }
+}
