@@ -3,6 +3,7 @@
 #include <atomic>
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
+#include "Runtime/BaseClasses/ObjectTableReserve.h"
 #include "Runtime/BaseClasses/LocalSerializedObjectIdentifier.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/BaseClasses/ScriptingObjectBinding.h"
@@ -181,6 +182,15 @@ void Object::RegisterInstanceID(Object* object)
 {
     Mutex::AutoLock lock(ObjectTableMutex());
     RegisterInstanceIDNoLock(object);
+}
+
+void ReserveObjectTableRoom(size_t count)
+{
+    if (count == 0)
+        return;
+    Mutex::AutoLock lock(ObjectTableMutex());
+    InstanceIDToObjectMap& map = IDToPointer();
+    map.resize(map.size() + count);
 }
 
 void Object::RegisterLoadedObjectNoLock(Object* object)

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/BaseClasses/ObjectTableReserve.h"
 #include "Runtime/BaseClasses/Transform.h"
 
 namespace
@@ -110,6 +111,10 @@ size_t ObjectAwakeQueue::size() const
 void ObjectAwakeQueue::RegisterAll()
 {
     LockObjectTable();
+    size_t count = 0;
+    for (const ItemArray& bucket : m_Buckets)
+        count += bucket.size();
+    ReserveObjectTableRoom(count);
     for (ItemArray& bucket : m_Buckets)
         for (size_t i = 0; i < bucket.size(); ++i)
             Object::RegisterLoadedObjectNoLock(bucket[i].object);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include "Runtime/Serialize/PersistTestClassesTestSupport.h"
 
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
@@ -7,6 +8,7 @@ KESTO_IMPLEMENT_OBJECT_CLASS(GatedTestObject)
 KESTO_IMPLEMENT_OBJECT_CLASS(LinkTestObject)
 KESTO_IMPLEMENT_OBJECT_CLASS(ScriptLikeTestObject)
 
+int32_t PersistTestObject::s_SlowAwakeFromValue = INT32_MAX;
 std::atomic<bool> GatedTestObject::s_Open{ true };
 std::atomic<bool> GatedTestObject::s_Entered{ false };
 

@@ -28,6 +28,8 @@ public:
     {
         m_AwakeModes.push_back(mode);
         m_AwokeOnMainThread = Thread::CurrentThreadIsMainThread();
+        if (m_Value >= s_SlowAwakeFromValue)
+            Thread::Sleep(0.001);
     }
     void AwakeOnLoadingThread() override { m_AwokeOnLoadingThread = !Thread::CurrentThreadIsMainThread(); }
 
@@ -36,6 +38,8 @@ public:
     std::vector<int> m_AwakeModes;
     bool m_AwokeOnMainThread = false;
     bool m_AwokeOnLoadingThread = false;
+    // Objects with at least this value take a millisecond in AwakeAfterLoad (main thread only).
+    static int32_t s_SlowAwakeFromValue;
 };
 
 // Reading it on a loading thread waits while the gate is closed.

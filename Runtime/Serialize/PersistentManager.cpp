@@ -5,7 +5,9 @@
 #include <string>
 #include <sys/stat.h>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ObjectTableReserve.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/IntegrationClock.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
@@ -936,6 +938,12 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
     }
 
     const auto start = std::chrono::steady_clock::now();
+    ReserveObjectTableRoom(m_ThreadedAwakeWaiting);
+
+    // The clock is read after the first object, then every few objects while they are cheap.
+    double lastRead = 0.0;
+    int integratedSinceRead = 0;
+    int objectsUntilRead = 1;
     while (!m_ThreadedAwake.empty())
     {
         // Taken nodes never stay at the front.
@@ -956,10 +964,24 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
 
         if (!m_IntegrationAllowed.load() || !m_IntegrationMutex.TryLock())
             return;
-        if (SecondsSince(start) > double(timeLimitSeconds))
+        ++integratedSinceRead;
+        if (--objectsUntilRead > 0)
+            continue;
+        const double elapsed = SecondsSince(start);
+        if (elapsed > double(timeLimitSeconds))
             break;
+        objectsUntilRead = ObjectsUntilNextClockRead((elapsed - lastRead) / integratedSinceRead);
+        lastRead = elapsed;
+        integratedSinceRead = 0;
     }
     m_IntegrationMutex.Unlock();
+}
+
+int ObjectsUntilNextClockRead(double secondsPerObject)
+{
+    if (secondsPerObject * kMaxObjectsBetweenClockReads <= kClockReadSpacingSeconds)
+        return kMaxObjectsBetweenClockReads;
+    return std::max(1, int(kClockReadSpacingSeconds / secondsPerObject));
 }
 
 bool PersistentManager::HasThreadedObjectsToIntegrate()

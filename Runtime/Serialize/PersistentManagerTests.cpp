@@ -2,6 +2,7 @@
 #include <climits>
 #include <sys/stat.h>
 #include "Runtime/Serialize/ConsoleCaptureTestSupport.h"
+#include "Runtime/Serialize/IntegrationClock.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistTestClassesTestSupport.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -350,6 +351,71 @@ TEST_F(PersistentManagerTest, ObjectsTakenBeforeIntegrationLeaveTheOthersInReadO
     m_Manager->SetIntegrationAllowed(false);
     EXPECT_EQ(7, dynamic_cast<PersistTestObject*>(Object::FindByInstanceID(second))->m_Value);
     EXPECT_EQ(std::vector<int>{ 3 }, dynamic_cast<PersistTestObject*>(Object::FindByInstanceID(first))->m_AwakeModes);
+}
+
+TEST_F(PersistentManagerTest, ASliceOfSlowObjectsEndsWithinItsLimitWhateverCameBefore)
+{
+    // The clock is read less often while objects are cheap; slow ones bring a read after each
+    // object back. Objects of at least 1 ms each in a slice of 10 ms: at most one gap of reads
+    // (8 objects) passes before the first read that sees them, then every object is followed by a
+    // read, so the slice ends after at most 11 of them, whether cheap ones came first in the same
+    // slice or not. A fixed gap of 8 would integrate 16.
+    const int cases[] = { 0, 200 };
+    const int kSlow = 30;
+    const int kMostSlowIntegrated = 11;
+    int fileIndex = 0;
+    for (int cheapFirst : cases)
+    {
+        const EngineString name(("slow" + std::to_string(fileIndex++)).c_str());
+        std::vector<TestSerializedObject> objects;
+        for (int i = 1; i <= cheapFirst + kSlow; ++i)
+            objects.push_back(PersistObject(i, i));
+        Write(name.c_str(), FileOf(objects));
+        m_Manager->LoadFileCompletelyThreaded(name, nullptr, nullptr, -1, false, nullptr);
+        m_Manager->SetIntegrationAllowed(true);
+
+        PersistTestObject::s_SlowAwakeFromValue = cheapFirst + 1;
+        m_Manager->IntegrateThreadedObjects(0.010f);
+        PersistTestObject::s_SlowAwakeFromValue = INT32_MAX;
+        int slowIntegrated = 0;
+        for (int i = cheapFirst + 1; i <= cheapFirst + kSlow; ++i)
+            if (Object::FindByInstanceIDLocked(m_Manager->GetInstanceIDForPath(name, i)) != nullptr)
+                ++slowIntegrated;
+        if (cheapFirst == 0)
+            EXPECT_GE(slowIntegrated, 1);
+        EXPECT_LE(slowIntegrated, kMostSlowIntegrated) << cheapFirst;
+
+        // The rest still come, in read order, each awoken once.
+        m_Manager->IntegrateThreadedObjects(1.0f);
+        m_Manager->SetIntegrationAllowed(false);
+        EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+        for (int i = 1; i <= cheapFirst + kSlow; ++i)
+        {
+            PersistTestObject* object = dynamic_cast<PersistTestObject*>(Object::FindByInstanceID(m_Manager->GetInstanceIDForPath(name, i)));
+            ASSERT_NE(nullptr, object) << i;
+            EXPECT_EQ(std::vector<int>{ 3 }, object->m_AwakeModes) << i;
+        }
+    }
+}
+
+TEST(PersistentManagerClock, ObjectsBetweenClockReadsFitTheSpacing)
+{
+    // Cheap objects get the longest gap; otherwise the gap's objects take at most the spacing,
+    // and a slow object is followed by a read right after it.
+    const double spacing = kClockReadSpacingSeconds;
+    const int most = kMaxObjectsBetweenClockReads;
+    EXPECT_EQ(most, ObjectsUntilNextClockRead(0.0));
+    EXPECT_EQ(most, ObjectsUntilNextClockRead(1e-7));
+    EXPECT_EQ(1, ObjectsUntilNextClockRead(0.001));
+    EXPECT_EQ(1, ObjectsUntilNextClockRead(1e300));
+    for (double cost = 1e-9; cost < 1e-3; cost *= 1.37)
+    {
+        const int gap = ObjectsUntilNextClockRead(cost);
+        EXPECT_GE(gap, 1) << cost;
+        EXPECT_LE(gap, most) << cost;
+        EXPECT_TRUE(gap == 1 || gap * cost <= spacing * (1 + 1e-12)) << cost;
+        EXPECT_TRUE(gap == most || (gap + 1) * cost > spacing) << cost;
+    }
 }
 
 struct LoaderArguments
