@@ -3,7 +3,7 @@
 #include <atomic>
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
-#include "Runtime/BaseClasses/ObjectTableReserve.h"
+#include "Runtime/BaseClasses/ObjectTableBatch.h"
 #include "Runtime/BaseClasses/LocalSerializedObjectIdentifier.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/BaseClasses/ScriptingObjectBinding.h"
@@ -191,6 +191,19 @@ void ReserveObjectTableRoom(size_t count)
     Mutex::AutoLock lock(ObjectTableMutex());
     InstanceIDToObjectMap& map = IDToPointer();
     map.resize(map.size() + count);
+}
+
+void RegisterInstanceIDPrefetching(Object* object, int32_t upcomingInstanceID)
+{
+    Mutex::AutoLock lock(ObjectTableMutex());
+    Object::RegisterInstanceIDNoLock(object);
+    if (upcomingInstanceID == 0)
+        return;
+    InstanceIDToObjectMap& map = IDToPointer();
+    // The bucket array ends where the end iterator points.
+    const size_t buckets = map.bucket_count();
+    const InstanceIDToObjectMap::value_type* table = map.end().pos - buckets;
+    __builtin_prefetch(table + (InstanceIDHash()(upcomingInstanceID) & (buckets - 1)));
 }
 
 void Object::RegisterLoadedObjectNoLock(Object* object)

@@ -3,7 +3,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/BaseClasses/ObjectTableReserve.h"
+#include "Runtime/BaseClasses/ObjectTableBatch.h"
 #include "Runtime/BaseClasses/Transform.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ObjectTableReserve.h"
+#include "Runtime/BaseClasses/ObjectTableBatch.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/IntegrationClock.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -58,6 +58,9 @@ bool RemapLess(const std::pair<EngineString, EngineString>& a, const EngineStrin
 {
     return StrICmp(a.first, name) < 0;
 }
+
+// How many objects ahead integration asks the object table to fetch a bucket.
+const size_t kPrefetchAhead = 3;
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -956,7 +959,11 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
         Object* object = first.object;
         TakeFirstThreadedAwake();
         if (object != nullptr)
-            Object::RegisterInstanceID(object);
+        {
+            // The object table fetches the bucket of one a few places on while this one awakes.
+            const int32_t upcoming = m_ThreadedAwake.size() > kPrefetchAhead ? m_ThreadedAwake[kPrefetchAhead].data.instanceID : 0;
+            RegisterInstanceIDPrefetching(object, upcoming);
+        }
         m_IntegrationMutex.Unlock();
 
         if (object != nullptr)
