@@ -3,8 +3,8 @@
 #include <atomic>
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
-#include "Runtime/BaseClasses/ObjectTableBatch.h"
 #include "Runtime/BaseClasses/LocalSerializedObjectIdentifier.h"
+#include "Runtime/BaseClasses/ObjectTableBatch.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/BaseClasses/ScriptingObjectBinding.h"
 #include "Runtime/Threads/Mutex.h"
