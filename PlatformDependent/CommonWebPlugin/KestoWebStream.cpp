@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 #include "PlatformDependent/CommonWebPlugin/FileStreamDiskCache.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -22,8 +23,17 @@ std::vector<KestoWebStream*>& StreamList()
     return list;
 }
 
-Mutex s_PoolMutex;
-std::vector<uint8_t*> s_SpareChunks;
+// The spare chunks outlive static destruction: until engine cleanup frees them they are still
+// owned (a leak check at exit finds them), and a decoding thread still running at exit can hand
+// its chunk back. So the pool is a plain array and its mutex is never destroyed.
+Mutex& PoolMutex()
+{
+    alignas(Mutex) static unsigned char storage[sizeof(Mutex)];
+    static Mutex* mutex = new (storage) Mutex();
+    return *mutex;
+}
+uint8_t* s_SpareChunks[kWebStreamMaxSpareChunks];
+int s_SpareChunkCount = 0;
 // The spare chunks and the decoder dictionary go at engine cleanup.
 RegisterRuntimeInitializeAndCleanup s_WebStreamCleanup(nullptr, &CleanupWebStreams);
 
@@ -187,13 +197,9 @@ uint8_t* KestoWebStream::AcquireChunk()
         Thread::Sleep(kPollSeconds);
     }
     {
-        Mutex::AutoLock lock(s_PoolMutex);
-        if (!s_SpareChunks.empty())
-        {
-            uint8_t* chunk = s_SpareChunks.back();
-            s_SpareChunks.pop_back();
-            return chunk;
-        }
+        Mutex::AutoLock lock(PoolMutex());
+        if (s_SpareChunkCount > 0)
+            return s_SpareChunks[--s_SpareChunkCount];
     }
     uint8_t* chunk = static_cast<uint8_t*>(KESTO_MALLOC_ALIGNED(kMemFile, kWebStreamChunkSize, 16));
     if (chunk == nullptr)
@@ -205,10 +211,10 @@ void KestoWebStream::ReleaseChunk(uint8_t* chunk)
 {
     m_ChunksInFlight.fetch_sub(1);
     {
-        Mutex::AutoLock lock(s_PoolMutex);
-        if (s_SpareChunks.size() < kWebStreamMaxSpareChunks)
+        Mutex::AutoLock lock(PoolMutex());
+        if (s_SpareChunkCount < int(kWebStreamMaxSpareChunks))
         {
-            s_SpareChunks.push_back(chunk);
+            s_SpareChunks[s_SpareChunkCount++] = chunk;
             return;
         }
     }
@@ -481,17 +487,16 @@ size_t GetWebStreamListSize()
 
 int GetSpareWebStreamChunkCount()
 {
-    Mutex::AutoLock lock(s_PoolMutex);
-    return int(s_SpareChunks.size());
+    Mutex::AutoLock lock(PoolMutex());
+    return s_SpareChunkCount;
 }
 
 void CleanupWebStreams()
 {
     {
-        Mutex::AutoLock lock(s_PoolMutex);
-        for (uint8_t* chunk : s_SpareChunks)
-            KESTO_FREE(kMemFile, chunk);
-        s_SpareChunks.clear();
+        Mutex::AutoLock lock(PoolMutex());
+        while (s_SpareChunkCount > 0)
+            KESTO_FREE(kMemFile, s_SpareChunks[--s_SpareChunkCount]);
     }
     FreeSharedLzmaDictionary();
 }

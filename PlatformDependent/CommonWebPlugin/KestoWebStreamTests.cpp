@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <zlib.h>
@@ -383,6 +384,36 @@ TEST(KestoWebStream, FailedStreamStopsTakingChunks)
     stream->WaitAndUpdate();
     EXPECT_TRUE(stream->HasError());
     EXPECT_LE(stream->GetChunksInFlight(), int(kWebStreamMaxChunksInFlight));
+}
+
+TEST(KestoWebStream, SpareChunksAreStillOwnedAtExit)
+{
+    // The pool keeps chunks until engine cleanup; a process that ends without it (this one, a
+    // tool) must still own them after static destruction, when the leak checker looks. The child
+    // is a fresh process with leak checking on where the build has it.
+    const char* previous = getenv("ASAN_OPTIONS");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("ASAN_OPTIONS", (saved + ":detect_leaks=1").c_str(), 1);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::vector<WebBundleFile> files = SampleFiles();
+            {
+                StreamHandle stream;
+                AppendInPieces(*stream.stream, BuildWebBundle(files, WebBundleOptions()), 7777);
+                stream->WaitAndUpdate();
+                if (stream->HasError() || GetSpareWebStreamChunkCount() == 0)
+                    exit(2);
+            }
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    if (previous != nullptr)
+        setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
 }
 
 TEST(WebURL, CredentialsAreStrippedForMessages)

@@ -248,15 +248,20 @@ void SubstanceSystem::ProcessNext()
         m_LastLinkedMaterial = nullptr;
     }
     m_OutputMap.clear();
-    if (material->StartComputation(request->results))
+    const bool started = material->StartComputation(request->results);
     {
-        Mutex::AutoLock integration(m_IntegrationLock);
-        m_IntegrationList.push_back(request);
+        // Readers dereference m_Current under this lock: it is cleared before the request can be
+        // integrated and freed on the main thread, or freed here.
+        Mutex::AutoLock current(m_CurrentLock);
+        if (started)
+        {
+            Mutex::AutoLock integration(m_IntegrationLock);
+            m_IntegrationList.push_back(request);
+        }
+        m_Current = nullptr;
     }
-    else
+    if (!started)
         DeleteRequest(request);
-    Mutex::AutoLock current(m_CurrentLock);
-    m_Current = nullptr;
 }
 
 void SubstanceSystem::LinkWaitingMaterials()

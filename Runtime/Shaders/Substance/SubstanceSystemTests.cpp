@@ -90,6 +90,32 @@ TEST_F(SubstanceSystemTest, AnUnchangedMaterialStartsNothing)
     EXPECT_TRUE(System().IsIdle());
 }
 
+TEST_F(SubstanceSystemTest, WaitingOnRequestsThatStartNothingNeverReadsAFreedRequest)
+{
+    // The worker frees a request that starts nothing while the main thread polls it; the polls
+    // read the running request, so it must be cleared first (the thread and address sanitizers
+    // see a read of the freed request otherwise). The main thread polls without pausing so that
+    // it reads while the worker holds the request.
+    SubstanceArchive& archive = NewArchive(TestPackage::Build());
+    ProceduralTexture& flat = NewTexture(TestPackage::kFlatUID, "flat");
+    ProceduralMaterial& material = NewMaterial(archive, { &flat });
+    Generate(material);
+    for (int i = 0; i < 200; ++i)
+    {
+        material.RebuildTextures();
+        System().Update(false);
+        for (int polls = 0; System().IsProcessing(&material); ++polls)
+        {
+            ASSERT_LT(polls, 100000000) << i;
+            if (polls % 100000 == 99999)
+                System().Update(false);
+        }
+        ASSERT_EQ(nullptr, System().GetRunningMaterial()) << i;
+    }
+    material.RebuildTexturesImmediately();
+    EXPECT_TRUE(System().IsIdle());
+}
+
 TEST_F(SubstanceSystemTest, SignalsPostedBeforeTheWorkerWakesMakeOnePass)
 {
     SubstanceArchive& archive = NewArchive(TestPackage::Build());
