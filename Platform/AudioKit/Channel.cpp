@@ -227,10 +227,7 @@ namespace AudioKit
     Result Channel::setVolume(float volume)
     {
         KIT_CHANNEL_CALL();
-        if (!Finite(volume))
-            return kErrInvalidParam;
-        m_Volume = std::clamp(volume, 0.0f, 1.0f);
-        return kOK;
+        return storeVolume(volume);
     }
 
     Result Channel::trySetVolume(float volume)
@@ -240,6 +237,11 @@ namespace AudioKit
             return kErrNotReady;
         if (!m_Live)
             return kErrInvalidHandle;
+        return storeVolume(volume);
+    }
+
+    Result Channel::storeVolume(float volume)
+    {
         if (!Finite(volume))
             return kErrInvalidParam;
         m_Volume = std::clamp(volume, 0.0f, 1.0f);

@@ -72,6 +72,8 @@ namespace AudioKit
         friend class DSP;
         Channel(System* system) : m_System(system) {}
         ~Channel();
+        // The volume write both setters share, the system already held.
+        Result storeVolume(float volume);
 
         bool Live() const { return m_Live; }
         void End();
