@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
 #include "Runtime/NavMesh/Library/MeshQueryTestSupport.h"
 #include "Runtime/NavMesh/Library/NavMeshTestSupport.h"
 
@@ -183,4 +185,190 @@ TEST(PathSearch, SlicedSearchReportsIterationsAndOutOfNodes)
     int count = 0;
     EXPECT_EQ(NAV_SUCCESS | NAV_OUT_OF_NODES | NAV_PARTIAL_RESULT, query->FinishPathSearch(path, &count, 8));
     EXPECT_EQ(4, count);
+}
+
+namespace
+{
+// Folds every answer of a search into one number, so that a table of searches can be compared
+// with the answers the search gave when the table was written.
+struct Digest
+{
+    uint64_t value = 1469598103934665603ull;
+    void Add(uint32_t word)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            value ^= (word >> (i * 8)) & 0xFF;
+            value *= 1099511628211ull;
+        }
+    }
+    void Add(float f)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof(bits));
+        Add(bits);
+    }
+};
+
+struct SlopedHeight : dtHeightQuery
+{
+    dtResult GetHeight(dtPolyHandle, const float* position, float* height) const override
+    {
+        *height = 0.25f * position[0] - 0.125f * position[2];
+        return NAV_SUCCESS;
+    }
+};
+
+struct MazeCase
+{
+    const char* name;
+    int maxNodes;
+    int maxIter;
+    uint32_t includeFlags;
+    bool areaCosts;
+    bool heightQuery;
+    uint64_t digest;
+};
+
+void CentreOf(const dtTiledMesh& mesh, dtPolyHandle ref, float* centre)
+{
+    const dtTile* tile;
+    const dtPolygon* polygon;
+    mesh.ResolvePolyHandleUnchecked(ref, &tile, &polygon);
+    centre[0] = centre[1] = centre[2] = 0.0f;
+    for (int v = 0; v < polygon->vertexCount; ++v)
+        for (int axis = 0; axis < 3; ++axis)
+            centre[axis] += tile->vertices[polygon->vertexIndexes[v] * 3 + axis] / polygon->vertexCount;
+}
+}
+
+// The search's answers on a two-tile maze with areas, excluded cells, an island and an off-mesh
+// link: paths, statuses (partial, out of nodes, buffer too small), the iterations of each slice and
+// the straight paths, for a table of start and goal pairs.
+TEST(PathSearch, AnswersOnAMazeStayAsPinned)
+{
+    const char* left =
+        "##########"
+        "#1#.###x##"
+        "#1#.#2#x##"
+        "###.#2####"
+        "....#2#..."
+        "##3##2#.##"
+        "##3#####.#"
+        "##3#.....#"
+        "x###.##..#"
+        "x#######.#";
+    const char* right =
+        "##.#######"
+        "##.#3#x#.#"
+        "##.#3#x#.#"
+        "##.###x#.#"
+        "##.......#"
+        "####2###.#"
+        "#.....#..."
+        "#.###.#.##"
+        "#.#1#.###x"
+        "#.###.####";
+    NavMeshTileWriter a = GridTile(0, 0, 10, 10, 1.0f, 0.0f, 0.0f, left);
+    NavMeshTileWriter b = GridTile(1, 0, 10, 10, 1.0f, 10.0f, 0.0f, right);
+    const float linkFrom[3] = { 0.5f, 0, 3.5f }, linkTo[3] = { 0.5f, 0, 5.5f };
+    a.AddOffMeshLink(linkFrom, linkTo, 0.5f, true);
+    dtTiledMesh mesh;
+    ASSERT_EQ(NAV_SUCCESS, LoadTiles(mesh, { &a, &b }));
+    const int countA = mesh.GetTile(0)->header->polygonCount, countB = mesh.GetTile(1)->header->polygonCount;
+    ASSERT_EQ(NAV_SUCCESS, mesh.SetOffMeshCostOverride(PolyAt(mesh, 0, countA - 1), 3.0f));
+
+    std::vector<std::pair<dtPolyHandle, dtPolyHandle>> pairs;
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) { seed = seed * 1664525u + 1013904223u; return int((seed >> 8) % uint32_t(range)); };
+    auto any = [&]() { const int i = next(countA + countB - 1); return i < countA - 1 ? PolyAt(mesh, 0, i) : PolyAt(mesh, 1, i - (countA - 1)); };
+    for (int i = 0; i < 48; ++i)
+        pairs.push_back({ any(), any() });
+    pairs.push_back({ PolyAt(mesh, 0, 0), PolyAt(mesh, 0, 0) });
+
+    const MazeCase cases[] = {
+        { "whole search", 512, 1 << 20, 0xFFFFFFFFu, false, false, 0x2b999e275b623573ull },
+        { "area costs", 512, 1 << 20, 0xFFFFFFFFu, true, false, 0xe6ec9cfb2d073efdull },
+        { "excluded cells, partial paths", 512, 1 << 20, 1u, false, false, 0xf37d2c991ce301a1ull },
+        { "out of nodes", 24, 1 << 20, 0xFFFFFFFFu, true, false, 0x688a5774d95bba6dull },
+        { "slices of three", 512, 3, 0xFFFFFFFFu, true, false, 0x4d1ac990e45da88bull },
+        { "height query", 512, 1 << 20, 0xFFFFFFFFu, false, true, 0xdb901dcbfd5614adull },
+    };
+    const SlopedHeight sloped;
+    int partial = 0, outOfNodes = 0, tooSmall = 0, throughLink = 0;
+    for (const MazeCase& c : cases)
+    {
+        MeshQueryPtr query(dtMeshQuery::Create(&mesh, c.maxNodes));
+        ASSERT_NE(nullptr, query);
+        if (c.heightQuery)
+            query->SetHeightQuery(&sloped);
+        dtAreaFilter filter(c.includeFlags);
+        if (c.areaCosts)
+        {
+            filter.areaCost[1] = 4.0f;
+            filter.areaCost[2] = 0.5f;
+            filter.areaCost[3] = 2.5f;
+        }
+        Digest digest;
+        dtPolyHandle previous[64];
+        int previousCount = 0;
+        for (size_t p = 0; p < pairs.size(); ++p)
+        {
+            float from[3], to[3];
+            CentreOf(mesh, pairs[p].first, from);
+            CentreOf(mesh, pairs[p].second, to);
+            from[0] += 0.2f;
+            to[2] -= 0.3f;
+            dtResult status = query->BeginPathSearch(pairs[p].first, pairs[p].second, from, to, &filter);
+            digest.Add(status);
+            while (NavInProgress(status))
+            {
+                int done = -1;
+                status = query->ContinuePathSearch(c.maxIter, &done);
+                digest.Add(status);
+                digest.Add(uint32_t(done));
+            }
+            dtPolyHandle path[64];
+            int count = -1;
+            const int maxPath = p % 7 == 3 ? 5 : 64;
+            if (p % 5 == 4 && previousCount > 0)
+                status = query->FinishPartialPathSearch(previous, previousCount, path, &count, maxPath);
+            else
+                status = query->FinishPathSearch(path, &count, maxPath);
+            digest.Add(status);
+            digest.Add(uint32_t(count));
+            partial += (status & NAV_PARTIAL_RESULT) != 0;
+            outOfNodes += (status & NAV_OUT_OF_NODES) != 0;
+            tooSmall += (status & NAV_BUFFER_TOO_SMALL) != 0;
+            for (int i = 0; i < count; ++i)
+            {
+                digest.Add(path[i]);
+                throughLink += path[i] == PolyAt(mesh, 0, countA - 1);
+            }
+            if (NavFailed(status) || count == 0)
+                continue;
+            float points[16 * 3];
+            uint8_t flags[16];
+            dtPolyHandle refs[16];
+            int pointCount = 0;
+            digest.Add(query->BuildStraightPath(from, to, path, count, points, flags, refs, &pointCount, 16));
+            digest.Add(uint32_t(pointCount));
+            for (int i = 0; i < pointCount; ++i)
+            {
+                digest.Add(points[i * 3]);
+                digest.Add(points[i * 3 + 1]);
+                digest.Add(points[i * 3 + 2]);
+                digest.Add(uint32_t(flags[i]));
+                digest.Add(refs[i]);
+            }
+            std::memcpy(previous, path, sizeof(dtPolyHandle) * size_t(count));
+            previousCount = count;
+        }
+        EXPECT_EQ(c.digest, digest.value) << c.name;
+    }
+    // The table reaches the detail flags it is meant to pin.
+    EXPECT_LT(0, partial);
+    EXPECT_LT(0, outOfNodes);
+    EXPECT_LT(0, tooSmall);
+    EXPECT_LT(0, throughLink);
 }
