@@ -166,9 +166,11 @@ dtResult dtMeshQuery::ContinuePathSearch(int maxIter, int* doneIters)
             return m_Search.status;
         }
 
+        const float bestCostPerUnit = CostPerUnit(bestTile, *bestPoly, filter);
         for (uint32_t i = bestPoly->firstLink; i != NAV_NULL_LINK; i = bestTile->links[i].next)
         {
-            const dtPolyHandle neighbourRef = bestTile->links[i].ref;
+            const dtPolyLink& link = bestTile->links[i];
+            const dtPolyHandle neighbourRef = link.ref;
             if (neighbourRef == 0 || neighbourRef == parentRef)
                 continue;
             const dtTile* neighbourTile;
@@ -186,7 +188,8 @@ dtResult dtMeshQuery::ContinuePathSearch(int maxIter, int* doneIters)
             if (!reached)
             {
                 float left[3], right[3];
-                if (NavFailed(PortalOnResolved(bestTile, *bestPoly, best->id, neighbourTile, *neighbourPoly, neighbourRef, left, right)))
+                // The first link to a polygon not reached yet is the first of this polygon's links to it.
+                if (NavFailed(PortalOfLink(bestTile, *bestPoly, best->id, link, neighbourTile, *neighbourPoly, left, right)))
                     return NAV_FAILURE;
                 float edge[3], toParent[3];
                 dtSub(edge, right, left);
@@ -201,7 +204,7 @@ dtResult dtMeshQuery::ContinuePathSearch(int maxIter, int* doneIters)
                     dtCopy(node->pos, left);
             }
 
-            float cost = best->cost + dtDistance(best->pos, node->pos) * CostPerUnit(bestTile, *bestPoly, filter);
+            float cost = best->cost + dtDistance(best->pos, node->pos) * bestCostPerUnit;
             float heuristic;
             if (neighbourRef == m_Search.endRef)
             {
@@ -213,7 +216,7 @@ dtResult dtMeshQuery::ContinuePathSearch(int maxIter, int* doneIters)
             else
             {
                 float closest[3];
-                ClosestPointOnPolygon(neighbourRef, m_Search.endPos, closest);
+                ClosestPointOnResolved(neighbourTile, *neighbourPoly, neighbourRef, m_Search.endPos, closest);
                 heuristic = dtDistance(m_Search.endPos, closest) * kHeuristicScale;
                 node->heuristic = heuristic;
             }
@@ -326,6 +329,14 @@ dtResult dtMeshQuery::PortalOnResolved(const dtTile* fromTile, const dtPolygon& 
     const dtPolyLink* link = FindLinkTo(fromTile, from, toRef);
     if (link == nullptr)
         return NAV_FAILURE | NAV_INVALID_PARAM;
+    return PortalOfLink(fromTile, from, fromRef, *link, toTile, to, left, right);
+}
+
+// The portal through a link already found: the first of from's links to its neighbour.
+dtResult dtMeshQuery::PortalOfLink(const dtTile* fromTile, const dtPolygon& from, dtPolyHandle fromRef, const dtPolyLink& linkRef,
+    const dtTile* toTile, const dtPolygon& to, float* left, float* right) const
+{
+    const dtPolyLink* link = &linkRef;
     if (from.IsOffMeshLink())
     {
         dtCopy(left, PolyVertex(fromTile, from, link->edge & 1));

@@ -69,10 +69,14 @@ private:
     void ClearSearchState();
     float CostPerUnit(const dtTile* tile, const dtPolygon& polygon, const dtAreaFilter* filter) const;
     void ClosestPointInTile(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* closest) const;
+    void ClosestPointOnResolved(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* closest) const;
+    dtResult PolyHeightOnResolved(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* height) const;
     void SearchTileForNearest(const dtTile* tile, const float* center, const dtAreaFilter* filter, float* boundsMin, float* boundsMax,
         float& nearestDistanceSqr, dtPolyHandle& nearestRef, float* nearestPoint) const;
     dtResult PortalOnResolved(const dtTile* fromTile, const dtPolygon& from, dtPolyHandle fromRef,
         const dtTile* toTile, const dtPolygon& to, dtPolyHandle toRef, float* left, float* right) const;
+    dtResult PortalOfLink(const dtTile* fromTile, const dtPolygon& from, dtPolyHandle fromRef, const dtPolyLink& link,
+        const dtTile* toTile, const dtPolygon& to, float* left, float* right) const;
     dtResult ReadOutPath(dtSearchNode* node, dtResult status, dtPolyHandle* path, int* pathCount, int maxPath);
     static int WritePathFromNode(dtSearchNodePool* pool, dtSearchNode* node, dtPolyHandle* path, int maxPath, dtResult& status);
 

@@ -43,7 +43,7 @@ void dtMeshQuery::ClosestPointInTile(const dtTile* tile, const dtPolygon& polygo
     GatherVertices(tile, polygon, vertices);
     ClosestOnOutline(vertices, polygon.vertexCount, position, closest);
     float height;
-    if (GetPolyHeight(ref, closest, &height) == NAV_SUCCESS)
+    if (PolyHeightOnResolved(tile, polygon, ref, closest, &height) == NAV_SUCCESS)
     {
         closest[1] = height;
         return;
@@ -64,15 +64,20 @@ dtResult dtMeshQuery::ClosestPointOnPolygon(dtPolyHandle ref, const float* posit
     const dtPolygon* polygon;
     if (m_Mesh->ResolvePolyHandle(ref, &tile, &polygon) != NAV_SUCCESS)
         return NAV_FAILURE | NAV_INVALID_PARAM;
-    if (polygon->IsOffMeshLink())
-    {
-        const float* start = PolyVertex(tile, *polygon, 0);
-        const float* end = PolyVertex(tile, *polygon, 1);
-        dtCopy(closest, dtDistanceSqr(position, start) < dtDistanceSqr(position, end) ? start : end);
-        return NAV_SUCCESS;
-    }
-    ClosestPointInTile(tile, *polygon, ref, position, closest);
+    ClosestPointOnResolved(tile, *polygon, ref, position, closest);
     return NAV_SUCCESS;
+}
+
+void dtMeshQuery::ClosestPointOnResolved(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* closest) const
+{
+    if (polygon.IsOffMeshLink())
+    {
+        const float* start = PolyVertex(tile, polygon, 0);
+        const float* end = PolyVertex(tile, polygon, 1);
+        dtCopy(closest, dtDistanceSqr(position, start) < dtDistanceSqr(position, end) ? start : end);
+        return;
+    }
+    ClosestPointInTile(tile, polygon, ref, position, closest);
 }
 
 dtResult dtMeshQuery::ClosestPointOnPolygonEdge(dtPolyHandle ref, const float* position, float* closest) const
@@ -93,6 +98,12 @@ dtResult dtMeshQuery::GetPolyHeight(dtPolyHandle ref, const float* position, flo
     const dtPolygon* polygon;
     if (m_Mesh->ResolvePolyHandle(ref, &tile, &polygon) != NAV_SUCCESS)
         return NAV_FAILURE | NAV_INVALID_PARAM;
+    return PolyHeightOnResolved(tile, *polygon, ref, position, height);
+}
+
+dtResult dtMeshQuery::PolyHeightOnResolved(const dtTile* tile, const dtPolygon& polygonRef, dtPolyHandle ref, const float* position, float* height) const
+{
+    const dtPolygon* polygon = &polygonRef;
     if (polygon->IsOffMeshLink())
     {
         const float* start = PolyVertex(tile, *polygon, 0);

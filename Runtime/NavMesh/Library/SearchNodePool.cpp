@@ -92,7 +92,7 @@ dtSearchHeap* dtSearchHeap::Create(int capacity)
     if (memory == nullptr)
         return nullptr;
     dtSearchHeap* heap = new (memory) dtSearchHeap();
-    heap->m_Heap = dtAllocateArray<dtSearchNode*>(size_t(capacity) + 1);
+    heap->m_Heap = dtAllocateArray<Entry>(size_t(capacity) + 1);
     if (heap->m_Heap == nullptr)
     {
         Destroy(heap);
@@ -111,30 +111,30 @@ void dtSearchHeap::Destroy(dtSearchHeap* heap)
     dtFree(heap);
 }
 
-void dtSearchHeap::BubbleUp(int i, dtSearchNode* node)
+void dtSearchHeap::BubbleUp(int i, Entry entry)
 {
     int parent = (i - 1) / 2;
-    while (i > 0 && m_Heap[parent]->total > node->total)
+    while (i > 0 && m_Heap[parent].total > entry.total)
     {
         m_Heap[i] = m_Heap[parent];
         i = parent;
         parent = (i - 1) / 2;
     }
-    m_Heap[i] = node;
+    m_Heap[i] = entry;
 }
 
-void dtSearchHeap::TrickleDown(int i, dtSearchNode* node)
+void dtSearchHeap::TrickleDown(int i, Entry entry)
 {
     int child = i * 2 + 1;
     while (child < m_Size)
     {
-        if (child + 1 < m_Size && m_Heap[child]->total > m_Heap[child + 1]->total)
+        if (child + 1 < m_Size && m_Heap[child].total > m_Heap[child + 1].total)
             child++;
         m_Heap[i] = m_Heap[child];
         i = child;
         child = i * 2 + 1;
     }
-    BubbleUp(i, node);
+    BubbleUp(i, entry);
 }
 
 void dtSearchHeap::Push(dtSearchNode* node)
@@ -143,12 +143,12 @@ void dtSearchHeap::Push(dtSearchNode* node)
     if (m_Size > m_Capacity)
         return;
     m_Size++;
-    BubbleUp(m_Size - 1, node);
+    BubbleUp(m_Size - 1, Entry { node->total, node });
 }
 
 dtSearchNode* dtSearchHeap::Pop()
 {
-    dtSearchNode* top = m_Heap[0];
+    dtSearchNode* top = m_Heap[0].node;
     m_Size--;
     TrickleDown(0, m_Heap[m_Size]);
     return top;
@@ -157,9 +157,9 @@ dtSearchNode* dtSearchHeap::Pop()
 void dtSearchHeap::Modify(dtSearchNode* node)
 {
     for (int i = 0; i < m_Size; ++i)
-        if (m_Heap[i] == node)
+        if (m_Heap[i].node == node)
         {
-            BubbleUp(i, node);
+            BubbleUp(i, Entry { node->total, node });
             return;
         }
 }

@@ -54,7 +54,8 @@ private:
     int m_NodeCount = 0;
 };
 
-// The open list: a binary min-heap on the nodes' totals.
+// The open list: a binary min-heap on the nodes' totals. Each entry keeps its node's total beside
+// the pointer (taken at Push and Modify), so ordering reads no node.
 class dtSearchHeap
 {
 public:
@@ -63,7 +64,7 @@ public:
 
     void Clear() { m_Size = 0; }
     bool Empty() const { return m_Size == 0; }
-    dtSearchNode* Top() const { return m_Heap[0]; }
+    dtSearchNode* Top() const { return m_Heap[0].node; }
     void Push(dtSearchNode* node);
     dtSearchNode* Pop();
     void Modify(dtSearchNode* node);
@@ -71,10 +72,15 @@ public:
 
 private:
     dtSearchHeap() = default;
-    void BubbleUp(int i, dtSearchNode* node);
-    void TrickleDown(int i, dtSearchNode* node);
+    struct Entry
+    {
+        float total;
+        dtSearchNode* node;
+    };
+    void BubbleUp(int i, Entry entry);
+    void TrickleDown(int i, Entry entry);
 
-    dtSearchNode** m_Heap = nullptr;
+    Entry* m_Heap = nullptr;
     int m_Capacity = 0;
     int m_Size = 0;
 };

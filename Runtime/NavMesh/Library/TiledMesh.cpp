@@ -231,17 +231,6 @@ dtPolyHandle dtTiledMesh::EncodePolyHandle(uint32_t salt, uint32_t tileIndex, ui
     return (salt << (m_PolyBits + m_TileBits)) | (tileIndex << m_PolyBits) | polyIndex;
 }
 
-void dtTiledMesh::DecodePolyHandle(dtPolyHandle handle, uint32_t& salt, uint32_t& tileIndex, uint32_t& polyIndex) const
-{
-    const uint32_t saltMask = m_SaltBits >= 32 ? 0xFFFFFFFFu : ((1u << m_SaltBits) - 1);
-    const uint32_t tileMask = (1u << m_TileBits) - 1;
-    const uint32_t polyMask = (1u << m_PolyBits) - 1;
-    const uint32_t shift = m_PolyBits + m_TileBits;
-    salt = shift >= 32 ? 0 : ((handle >> shift) & saltMask);
-    tileIndex = (handle >> m_PolyBits) & tileMask;
-    polyIndex = handle & polyMask;
-}
-
 dtResult dtTiledMesh::AddTile(uint8_t* data, int32_t dataSize, int32_t flags, dtTileHandle wantedHandle, dtTileHandle* outHandle)
 {
     if (data == nullptr || dataSize < int32_t(sizeof(dtTileHeader)) || m_Tiles == nullptr || m_SaltBits < 10)
@@ -404,12 +393,8 @@ void dtTiledMesh::TileCoordinatesAt(const float* position, int& tx, int& ty) con
     ty = fy == fy ? int(dtClamp(fy, -limit, limit)) : 0;
 }
 
-dtTile* dtTiledMesh::SlotOfIndex(uint32_t tileIndex) const
+dtTile* dtTiledMesh::SlotOfNamedIndex(uint32_t tileIndex) const
 {
-    if (m_Tiles == nullptr)
-        return nullptr;
-    if (m_SlotIndices == nullptr)
-        return tileIndex < uint32_t(m_TileCapacity) ? &m_Tiles[tileIndex] : nullptr;
     const uint32_t* begin = m_SlotIndices;
     const uint32_t* end = begin + m_TileCapacity;
     const uint32_t* at = std::lower_bound(begin, end, tileIndex);
@@ -430,35 +415,3 @@ dtPolyHandle dtTiledMesh::FirstPolyHandleOfTile(const dtTile* tile) const
     return EncodePolyHandle(tile->salt, uint32_t(TileIndex(tile)), 0);
 }
 
-dtResult dtTiledMesh::ResolvePolyHandle(dtPolyHandle handle, const dtTile** tile, const dtPolygon** polygon) const
-{
-    if (handle == 0)
-        return NAV_FAILURE;
-    uint32_t salt, tileIndex, polyIndex;
-    DecodePolyHandle(handle, salt, tileIndex, polyIndex);
-    const dtTile* found = SlotOfIndex(tileIndex);
-    if (found == nullptr)
-        return NAV_FAILURE | NAV_INVALID_PARAM;
-    const dtTile& slot = *found;
-    if (slot.salt != salt || slot.header == nullptr || polyIndex >= uint32_t(slot.header->polygonCount))
-        return NAV_FAILURE | NAV_INVALID_PARAM;
-    if (tile != nullptr)
-        *tile = &slot;
-    if (polygon != nullptr)
-        *polygon = &slot.polygons[polyIndex];
-    return NAV_SUCCESS;
-}
-
-void dtTiledMesh::ResolvePolyHandleUnchecked(dtPolyHandle handle, const dtTile** tile, const dtPolygon** polygon) const
-{
-    uint32_t salt, tileIndex, polyIndex;
-    DecodePolyHandle(handle, salt, tileIndex, polyIndex);
-    const dtTile* slot = m_SlotIndices == nullptr ? &m_Tiles[tileIndex] : SlotOfIndex(tileIndex);
-    *tile = slot;
-    *polygon = &slot->polygons[polyIndex];
-}
-
-bool dtTiledMesh::IsValidPolyHandle(dtPolyHandle handle) const
-{
-    return ResolvePolyHandle(handle, nullptr, nullptr) == NAV_SUCCESS;
-}

@@ -142,6 +142,7 @@ private:
     }
     // The slot of a handle's tile index, or null when none was made for it.
     dtTile* SlotOfIndex(uint32_t tileIndex) const;
+    dtTile* SlotOfNamedIndex(uint32_t tileIndex) const;
     int NeighbourCell(int x, int y, int side, int& nx, int& ny) const;
 
     dtTiledMeshParams m_Params;
@@ -160,3 +161,57 @@ private:
     uint32_t m_ChangeCounter;
     int32_t m_MinCellX, m_MinCellY, m_MaxCellX, m_MaxCellY;
 };
+
+// Handle decoding runs for every polygon a search visits, so it stays inline.
+inline void dtTiledMesh::DecodePolyHandle(dtPolyHandle handle, uint32_t& salt, uint32_t& tileIndex, uint32_t& polyIndex) const
+{
+    const uint32_t saltMask = m_SaltBits >= 32 ? 0xFFFFFFFFu : ((1u << m_SaltBits) - 1);
+    const uint32_t tileMask = (1u << m_TileBits) - 1;
+    const uint32_t polyMask = (1u << m_PolyBits) - 1;
+    const uint32_t shift = m_PolyBits + m_TileBits;
+    salt = shift >= 32 ? 0 : ((handle >> shift) & saltMask);
+    tileIndex = (handle >> m_PolyBits) & tileMask;
+    polyIndex = handle & polyMask;
+}
+
+inline dtTile* dtTiledMesh::SlotOfIndex(uint32_t tileIndex) const
+{
+    if (m_Tiles == nullptr)
+        return nullptr;
+    if (m_SlotIndices == nullptr)
+        return tileIndex < uint32_t(m_TileCapacity) ? &m_Tiles[tileIndex] : nullptr;
+    return SlotOfNamedIndex(tileIndex);
+}
+
+inline dtResult dtTiledMesh::ResolvePolyHandle(dtPolyHandle handle, const dtTile** tile, const dtPolygon** polygon) const
+{
+    if (handle == 0)
+        return NAV_FAILURE;
+    uint32_t salt, tileIndex, polyIndex;
+    DecodePolyHandle(handle, salt, tileIndex, polyIndex);
+    const dtTile* found = SlotOfIndex(tileIndex);
+    if (found == nullptr)
+        return NAV_FAILURE | NAV_INVALID_PARAM;
+    const dtTile& slot = *found;
+    if (slot.salt != salt || slot.header == nullptr || polyIndex >= uint32_t(slot.header->polygonCount))
+        return NAV_FAILURE | NAV_INVALID_PARAM;
+    if (tile != nullptr)
+        *tile = &slot;
+    if (polygon != nullptr)
+        *polygon = &slot.polygons[polyIndex];
+    return NAV_SUCCESS;
+}
+
+inline void dtTiledMesh::ResolvePolyHandleUnchecked(dtPolyHandle handle, const dtTile** tile, const dtPolygon** polygon) const
+{
+    uint32_t salt, tileIndex, polyIndex;
+    DecodePolyHandle(handle, salt, tileIndex, polyIndex);
+    const dtTile* slot = m_SlotIndices == nullptr ? &m_Tiles[tileIndex] : SlotOfNamedIndex(tileIndex);
+    *tile = slot;
+    *polygon = &slot->polygons[polyIndex];
+}
+
+inline bool dtTiledMesh::IsValidPolyHandle(dtPolyHandle handle) const
+{
+    return ResolvePolyHandle(handle, nullptr, nullptr) == NAV_SUCCESS;
+}
