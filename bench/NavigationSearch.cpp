@@ -192,7 +192,7 @@ int main()
     printf("path searches on %d x %d cells (%d polygons), %d pairs\n", kCells, kCells, polygonCount, kSearches);
     printf("  sliced search: %.0f searches/s (%ld path polygons, %ld polygons expanded)\n", kSearches / librarySeconds, libraryPolygons, libraryExpanded);
     printf("  plain Dijkstra: %.0f searches/s (%ld path polygons, %ld polygons expanded)\n", kSearches / dijkstraSeconds, dijkstraPolygons, dijkstraExpanded);
-    printf("  Dijkstra time / search time: %.2f\n", dijkstraSeconds / librarySeconds);
+    printf("  Dijkstra time / search time: %.2f (goal > 1)\n", dijkstraSeconds / librarySeconds);
     dtMeshQuery::Destroy(query);
 
     const uint8_t steering = MEMBER_ANTICIPATE_TURNS | MEMBER_AUTO_BRAKING | MEMBER_SEPARATION | MEMBER_OPTIMIZE_VISIBILITY;
