@@ -333,13 +333,12 @@ dtResult dtMeshQuery::PortalOnResolved(const dtTile* fromTile, const dtPolygon& 
 }
 
 // The portal through a link already found: the first of from's links to its neighbour.
-dtResult dtMeshQuery::PortalOfLink(const dtTile* fromTile, const dtPolygon& from, dtPolyHandle fromRef, const dtPolyLink& linkRef,
+dtResult dtMeshQuery::PortalOfLink(const dtTile* fromTile, const dtPolygon& from, dtPolyHandle fromRef, const dtPolyLink& link,
     const dtTile* toTile, const dtPolygon& to, float* left, float* right) const
 {
-    const dtPolyLink* link = &linkRef;
     if (from.IsOffMeshLink())
     {
-        dtCopy(left, PolyVertex(fromTile, from, link->edge & 1));
+        dtCopy(left, PolyVertex(fromTile, from, link.edge & 1));
         dtCopy(right, left);
         return NAV_SUCCESS;
     }
@@ -352,17 +351,17 @@ dtResult dtMeshQuery::PortalOfLink(const dtTile* fromTile, const dtPolygon& from
         dtCopy(right, left);
         return NAV_SUCCESS;
     }
-    if (link->edge >= from.vertexCount)
+    if (link.edge >= from.vertexCount)
         return NAV_FAILURE | NAV_INVALID_PARAM;
-    const float* va = PolyVertex(fromTile, from, link->edge);
-    const float* vb = PolyVertex(fromTile, from, (link->edge + 1) % from.vertexCount);
+    const float* va = PolyVertex(fromTile, from, link.edge);
+    const float* vb = PolyVertex(fromTile, from, (link.edge + 1) % from.vertexCount);
     dtCopy(left, va);
     dtCopy(right, vb);
-    if (link->side != NAV_SIDE_NONE && !(link->boundsMin == 0 && link->boundsMax == 255))
+    if (link.side != NAV_SIDE_NONE && !(link.boundsMin == 0 && link.boundsMax == 255))
     {
         const float s = 0.003921569f;
-        dtLerp(left, va, vb, dtMax(link->boundsMin * s, 0.0f));
-        dtLerp(right, va, vb, dtMin(link->boundsMax * s, 1.0f));
+        dtLerp(left, va, vb, dtMax(link.boundsMin * s, 0.0f));
+        dtLerp(right, va, vb, dtMin(link.boundsMax * s, 1.0f));
     }
     return NAV_SUCCESS;
 }

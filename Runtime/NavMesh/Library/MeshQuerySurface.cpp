@@ -101,9 +101,9 @@ dtResult dtMeshQuery::GetPolyHeight(dtPolyHandle ref, const float* position, flo
     return PolyHeightOnResolved(tile, *polygon, ref, position, height);
 }
 
-dtResult dtMeshQuery::PolyHeightOnResolved(const dtTile* tile, const dtPolygon& polygonRef, dtPolyHandle ref, const float* position, float* height) const
+dtResult dtMeshQuery::PolyHeightOnResolved(const dtTile* tile, const dtPolygon& resolved, dtPolyHandle ref, const float* position, float* height) const
 {
-    const dtPolygon* polygon = &polygonRef;
+    const dtPolygon* polygon = &resolved;
     if (polygon->IsOffMeshLink())
     {
         const float* start = PolyVertex(tile, *polygon, 0);
