@@ -46,7 +46,11 @@ PhysicsManager& GetPhysicsManager()
 PhysicsManager* GetPhysicsManagerPtr()
 {
     Object* manager = GetManagerByIndex(kPhysicsManager);
-    return manager != nullptr && manager->IsDerivedFrom(PhysicsManager::GetClassIDStatic()) ? static_cast<PhysicsManager*>(manager) : nullptr;
+    if (manager == nullptr)
+        return nullptr;
+    // Asked for every transform change a rigidbody hears: the exact class is the usual answer.
+    const int classID = PhysicsManager::GetClassIDStatic();
+    return manager->GetClassID() == classID || manager->IsDerivedFrom(classID) ? static_cast<PhysicsManager*>(manager) : nullptr;
 }
 
 PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
