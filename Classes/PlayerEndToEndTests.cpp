@@ -28,9 +28,12 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Physics/CharacterControllerManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include "Runtime/NavMesh/NavMeshManager.h"
@@ -740,7 +743,39 @@ namespace
     void RunAndCheckThePhysics()
     {
         static std::string s_Problem = "the check never ran";
+        static std::string s_InterpolationProblem;
+        static int s_InterpolatedTicks = 0;
+        static float s_FirstChildHeight = 0.0f, s_LastChildHeight = 0.0f;
         s_Harness.onTick = [](unsigned long long tick) {
+            // The interpolated pair, after every frame: each transform lies between its body's
+            // pose before the last step and its pose after it, the child still 1.5 m above.
+            Transform* parent = FindTransformWithAbsolutePath("/Sample Interpolated Body");
+            Transform* child = parent != nullptr ? parent->FindByPath("Sample Interpolated Child") : nullptr;
+            Rigidbody* parentBody = parent != nullptr ? static_cast<Rigidbody*>(parent->GetGameObject().QueryComponentExactClass(Rigidbody::GetClassIDStatic())) : nullptr;
+            Rigidbody* childBody = child != nullptr ? static_cast<Rigidbody*>(child->GetGameObject().QueryComponentExactClass(Rigidbody::GetClassIDStatic())) : nullptr;
+            if (parentBody == nullptr || childBody == nullptr)
+                s_InterpolationProblem = "the interpolated pair is not in the scene";
+            else if (tick >= 2 && s_InterpolationProblem.empty())
+            {
+                for (Transform* transform : { parent, child })
+                {
+                    Rigidbody* body = transform == parent ? parentBody : childBody;
+                    const InterpolationRecord* record = body->GetInterpolationRecord();
+                    const float y = transform->GetPosition().y;
+                    const float simulated = body->GetPosition().y;
+                    if (record == nullptr)
+                        s_InterpolationProblem = "a body of the pair has no interpolation record";
+                    else if (y < std::min(record->position.y, simulated) - 1e-3f || y > std::max(record->position.y, simulated) + 1e-3f)
+                        s_InterpolationProblem = "an interpolated height " + std::to_string(y) + " lies outside " +
+                            std::to_string(record->position.y) + " .. " + std::to_string(simulated);
+                }
+                const float gap = child->GetPosition().y - parent->GetPosition().y;
+                if (gap < 1.45f || gap > 1.55f)
+                    s_InterpolationProblem = "the child is " + std::to_string(gap) + " above its parent";
+                s_LastChildHeight = child->GetPosition().y;
+                if (s_InterpolatedTicks++ == 0)
+                    s_FirstChildHeight = s_LastChildHeight;
+            }
             if (tick != 2)
                 return;
             if (GetPhysicsSDK() == nullptr || GetDynamicsScene() == nullptr || GetInactiveDynamicsScene() == nullptr)
@@ -757,6 +792,10 @@ namespace
         s_Harness.onExit = [](const std::string& log) {
             if (!s_Problem.empty())
                 return Fail(s_Problem, log);
+            if (!s_InterpolationProblem.empty())
+                return Fail(s_InterpolationProblem, log);
+            if (s_InterpolatedTicks < 5 || s_LastChildHeight > s_FirstChildHeight - 0.1f)
+                return Fail("the interpolated pair did not fall (" + std::to_string(s_InterpolatedTicks) + " frames)", log);
             if (log.find("Couldn't load physics") != std::string::npos)
                 return Fail("the log says the physics did not load", log);
             size_t collisions = 0;

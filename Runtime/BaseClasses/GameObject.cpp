@@ -482,6 +482,18 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
     }
 }
 
+bool GameObject::MayReceiveMessage(const MessageIdentifier& message) const
+{
+    MessageHandler* handler = GetMessageHandlerPtr();
+    if (handler == nullptr)
+        return false;
+    const MessageHandler::MessageRow row = handler->GetMessageRow(message.messageID);
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (row.Has(m_Component[i].classID))
+            return true;
+    return false;
+}
+
 void GameObject::SendMessage(const MessageIdentifier& message)
 {
     MessageData data;

@@ -208,6 +208,8 @@ public:
     void SetSupportedMessagesDirty();
     void SendMessage(const MessageIdentifier& message, MessageData& data);
     void SendMessage(const MessageIdentifier& message);
+    // False only when SendMessage would deliver the message to none of the components now.
+    bool MayReceiveMessage(const MessageIdentifier& message) const;
     bool WillHandleMessage(const MessageIdentifier& message);
 
     // Destruction

@@ -469,6 +469,26 @@ void Transform::SendTransformChanged(int mask)
             child->SendTransformChanged(mask | kPositionChanged);
 }
 
+bool Transform::TransformChangedReachesAListener()
+{
+    if (m_HasListeners)
+    {
+        GameObject* gameObject = GetGameObjectPtr();
+        if (gameObject != nullptr && gameObject->MayReceiveMessage(kOnTransformChanged))
+            return true;
+    }
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        LazyTransformPPtr& link = m_Children[i];
+        if (!link.IsResolved())
+            return true;
+        if (Transform* child = link.Resolve())
+            if (child->TransformChangedReachesAListener())
+                return true;
+    }
+    return false;
+}
+
 void Transform::MarkHierarchyChanged()
 {
     if (m_CacheValid != 0)
@@ -843,17 +863,47 @@ void Transform::SetRotationSafe(const Quaternionf& rotation)
 
 void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
 {
-    if (Transform* parent = GetParent())
-    {
-        m_LocalPosition = parent->InverseTransformPoint(position);
-        m_LocalRotation = Inverse(parent->GetRotation()) * rotation;
-    }
-    else
+    SetPositionAndRotationWithoutNotification(position, rotation);
+    SendTransformChanged(kPositionAndRotationChanged);
+}
+
+// The same operations in the same order as InverseTransformPoint (root first) and GetRotation
+// (parent first) on the parent, from one walk of the chain.
+void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
+{
+    Transform* parent = GetParent();
+    if (parent == nullptr)
     {
         m_LocalPosition = position;
         m_LocalRotation = rotation;
+        return;
     }
-    SendTransformChanged(kPositionAndRotationChanged);
+    const size_t kMaxChain = 32;
+    Transform* chain[kMaxChain];
+    size_t count = 0;
+    for (Transform* t = parent; t != nullptr; t = t->GetParent())
+    {
+        if (count == kMaxChain)
+        {
+            m_LocalPosition = parent->InverseTransformPoint(position);
+            m_LocalRotation = Inverse(parent->GetRotation()) * rotation;
+            return;
+        }
+        chain[count++] = t;
+    }
+    Vector3f p = position;
+    for (size_t i = count; i-- > 0;)
+    {
+        const Transform& t = *chain[i];
+        p = RotateVectorByQuat(Inverse(t.m_LocalRotation), p - t.m_LocalPosition);
+        if (t.m_InternalTransformType != kNoScaleTransformType)
+            p = Scale(p, InverseScaleOrZero(t.m_LocalScale));
+    }
+    Quaternionf parentRotation = chain[0]->m_LocalRotation;
+    for (size_t i = 1; i < count; ++i)
+        parentRotation = chain[i]->m_LocalRotation * parentRotation;
+    m_LocalPosition = p;
+    m_LocalRotation = Inverse(parentRotation) * rotation;
 }
 
 void Transform::SetPositionAndRotationSafe(const Vector3f& position, const Quaternionf& rotation)

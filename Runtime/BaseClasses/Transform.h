@@ -151,6 +151,8 @@ public:
     void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
     void SetPositionAndRotationSafe(const Vector3f& position, const Quaternionf& rotation);
     void SetPositionAndRotationSafeWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    // The local values of SetPositionAndRotation, the parent chain walked once; nothing is sent.
+    void SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
     void SetPositionWithLocalOffset(const Vector3f& position, const Vector3f& localOffset);
     void SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale);
     void RotateAroundLocal(const Vector3f& parentSpaceAxis, float radians);
@@ -177,6 +179,10 @@ public:
     // Change notification: clears the cache, marks the change, tells the listeners and sends
     // mask | 1 to every descendant.
     void SendTransformChanged(int mask);
+    // True when a transform-changed message sent here would reach a component of this transform
+    // or of a descendant, or when a child link is not resolved yet. While false, and no code runs,
+    // MarkHierarchyChanged does all a SendTransformChanged without kParentChanged does.
+    bool TransformChangedReachesAListener();
 
     int GetInternalTransformType() const { return m_InternalTransformType; }
     bool IsCacheValid() const { return m_CacheValid != 0; }

@@ -986,3 +986,71 @@ TEST_F(TransformFixture, KeepingWorldValuesUnderAFlatParentStaysFinite)
     for (int i = 0; i < 16; ++i)
         EXPECT_TRUE(std::isfinite(child->GetLocalToWorldMatrix()[i]));
 }
+
+// The one-walk setter against the two walks it replaces, bit for bit, over chains with rotations,
+// uniform, non-uniform, negative and zero scales.
+TEST_F(TransformFixture, PositionAndRotationSetFromOneWalkMatchTheInverseWalks)
+{
+    Transform* root = Node("root");
+    root->SetLocalTRS(Vector3f(1.25f, -2, 3), EulerToQuaternion(Vector3f(0.3f, 1.1f, -0.4f)), Vector3f(2, 0.5f, 3));
+    Transform* uniform = Node("uniform", root);
+    uniform->SetLocalTRS(Vector3f(0.5f, 4, -1), EulerToQuaternion(Vector3f(-0.7f, 0.2f, 1.9f)), Vector3f(1.5f, 1.5f, 1.5f));
+    Transform* plain = Node("plain", uniform);
+    plain->SetLocalTRS(Vector3f(-3, 0.25f, 2), EulerToQuaternion(Vector3f(1.2f, -0.9f, 0.1f)), Vector3f(1, 1, 1));
+    Transform* mirrored = Node("mirrored", plain);
+    mirrored->SetLocalTRS(Vector3f(0.1f, 0.2f, 0.3f), EulerToQuaternion(Vector3f(0.4f, 0.5f, 0.6f)), Vector3f(-1, 2, 0.5f));
+    Transform* flat = Node("flat", mirrored);
+    flat->SetLocalTRS(Vector3f(1, 1, 1), EulerToQuaternion(Vector3f(0.1f, 0.2f, 0.3f)), Vector3f(1, 0, 1));
+    Transform* leaf = Node("leaf", flat);
+    const Vector3f position(3.5f, -7.25f, 0.125f);
+    const Quaternionf rotation = EulerToQuaternion(Vector3f(-1.3f, 0.6f, 2.2f));
+    for (Transform* t : { root, uniform, plain, mirrored, flat, leaf })
+    {
+        Transform* parent = t->GetParent();
+        const Vector3f expectedPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+        const Quaternionf expectedRotation = parent != nullptr ? Inverse(parent->GetRotation()) * rotation : rotation;
+        const Vector3f oldPosition = t->GetLocalPosition();
+        const Quaternionf oldRotation = t->GetLocalRotation();
+        t->SetPositionAndRotationWithoutNotification(position, rotation);
+        EXPECT_EQ(0, std::memcmp(&expectedPosition, &t->GetLocalPosition(), sizeof(Vector3f))) << t->GetGameObject().GetName();
+        EXPECT_EQ(0, std::memcmp(&expectedRotation, &t->GetLocalRotation(), sizeof(Quaternionf))) << t->GetGameObject().GetName();
+        t->SetLocalPosition(oldPosition);
+        t->SetLocalRotation(oldRotation);
+    }
+    EXPECT_TRUE(Heard().empty());
+}
+
+// Whether a transform-changed message would reach anyone, against what SendTransformChanged
+// delivers: a listener anywhere below, a listener whose class is switched off, a link not loaded.
+TEST_F(TransformFixture, ReachingAListenerAgreesWithWhatTheWalkDelivers)
+{
+    Transform* root = Node("root");
+    Transform* middle = Node("middle", root);
+    Transform* heard = Node("heard", middle, true);
+    Transform* other = Node("other", root);
+    const struct
+    {
+        Transform* from;
+        bool switchedOff;
+        bool reaches;
+    } cases[] = {
+        { root, false, true }, { middle, false, true }, { heard, false, true }, { other, false, false },
+        { root, true, false }, { heard, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        GetMessageHandler().SetMessageCallbackEnabled(kListenerClassID, kOnTransformChanged.messageID, !c.switchedOff);
+        EXPECT_EQ(c.reaches, c.from->TransformChangedReachesAListener()) << c.from->GetGameObject().GetName() << " " << c.switchedOff;
+        Heard().clear();
+        c.from->SendTransformChanged(kPositionAndRotationChanged);
+        EXPECT_EQ(c.reaches, !Heard().empty()) << c.from->GetGameObject().GetName() << " " << c.switchedOff;
+    }
+    GetMessageHandler().SetMessageCallbackEnabled(kListenerClassID, kOnTransformChanged.messageID, true);
+
+    // A child link still holding an instance id is not looked at: the answer is yes.
+    LazyTransformPPtr& link = other->GetChildrenInternal().emplace_back();
+    link.SetInstanceID(other->GetInstanceID() + 1000);
+    EXPECT_TRUE(other->TransformChangedReachesAListener());
+    other->GetChildrenInternal().pop_back();
+    EXPECT_FALSE(other->TransformChangedReachesAListener());
+}

@@ -46,7 +46,11 @@ PhysicsManager& GetPhysicsManager()
 PhysicsManager* GetPhysicsManagerPtr()
 {
     Object* manager = GetManagerByIndex(kPhysicsManager);
-    return manager != nullptr && manager->IsDerivedFrom(PhysicsManager::GetClassIDStatic()) ? static_cast<PhysicsManager*>(manager) : nullptr;
+    if (manager == nullptr)
+        return nullptr;
+    // Asked for every transform change a rigidbody hears: the exact class is the usual answer.
+    const int classID = PhysicsManager::GetClassIDStatic();
+    return manager->GetClassID() == classID || manager->IsDerivedFrom(classID) ? static_cast<PhysicsManager*>(manager) : nullptr;
 }
 
 PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
@@ -346,25 +350,57 @@ void PhysicsManager::PhysicsAfterFixedSteps()
     SetColliderTransformMessagesEnabled(true);
 }
 
+namespace
+{
+    // The top of the parent chain; null when a parent link is not resolved yet.
+    Transform* HierarchyRootIfLoaded(Transform& transform)
+    {
+        Transform* t = &transform;
+        for (;;)
+        {
+            LazyTransformPPtr& parent = t->GetParentPtrInternal();
+            if (!parent.IsResolved())
+                return nullptr;
+            Transform* next = parent.Resolve();
+            if (next == nullptr)
+                return t;
+            t = next;
+        }
+    }
+}
+
 void PhysicsManager::Interpolate()
 {
     const TimeManager& time = GetTimeManager();
     const float d = float(time.GetCurTime()) - float(time.GetFixedTime());
     float a = time.GetFixedDeltaTime() > 0 ? d / time.GetFixedDeltaTime() : 1.0f;
     a = a < 0 ? 0 : (a > 1 ? 1 : a);
-    m_InterpolatedBodies.ForEach([a, d](ListNode<InterpolationRecord>& node) {
+    // With the physics classes switched off, the pass usually reaches no listener. A body whose
+    // hierarchy has none sets its local values and marks its hierarchy, which is all its
+    // transform-changed walk would do. The root last found quiet stays quiet while only quiet
+    // bodies were set since: no code ran in between.
+    Transform* quietRoot = nullptr;
+    m_InterpolatedBodies.ForEach([a, d, &quietRoot](ListNode<InterpolationRecord>& node) {
         InterpolationRecord& record = *node.GetData();
         Rigidbody* body = record.body;
         if (record.skip || body == nullptr || body->IsSleeping())
+            return;
+        const int mode = body->GetInterpolation();
+        if (mode != 1 && mode != 2)
             return;
         Transform* transform = ComponentTransform(*body);
         if (transform == nullptr)
             return;
         const Vector3f position = body->GetPosition();
         const Quaternionf rotation = body->GetRotation();
-        if (body->GetInterpolation() == 1)
-            transform->SetPositionAndRotation(record.position * (1.0f - a) + position * a, Slerp(record.rotation, rotation, a));
-        else if (body->GetInterpolation() == 2)
+        Vector3f worldPosition;
+        Quaternionf worldRotation;
+        if (mode == 1)
+        {
+            worldPosition = record.position * (1.0f - a) + position * a;
+            worldRotation = Slerp(record.rotation, rotation, a);
+        }
+        else
         {
             const Vector3f w = body->GetAngularVelocity();
             const float speed = Magnitude(w);
@@ -377,8 +413,20 @@ void PhysicsManager::Interpolate()
                 const float length = Magnitude(turn);
                 turn = length < 0.00001f ? Quaternionf::identity() : turn / length;
             }
-            transform->SetPositionAndRotation(position + body->GetVelocity() * d, turn * rotation);
+            worldPosition = position + body->GetVelocity() * d;
+            worldRotation = turn * rotation;
         }
+        Transform* root = HierarchyRootIfLoaded(*transform);
+        if (root != nullptr && root != quietRoot && !root->TransformChangedReachesAListener())
+            quietRoot = root;
+        if (root != nullptr && root == quietRoot)
+        {
+            transform->SetPositionAndRotationWithoutNotification(worldPosition, worldRotation);
+            transform->MarkHierarchyChanged();
+            return;
+        }
+        quietRoot = nullptr;
+        transform->SetPositionAndRotation(worldPosition, worldRotation);
     });
 }
 

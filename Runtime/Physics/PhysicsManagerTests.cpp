@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -161,3 +162,95 @@ TEST_F(PhysicsManagerTest, EmptySceneIsReplacedAfterALevelUnloadAndKeptOtherwise
     Step(60);
     EXPECT_NEAR(0.5f, body.GetPosition().y, 0.01f);
 }
+
+namespace
+{
+    // Chains of interpolated bodies, both modes, some under a scaled parent without a body, with
+    // children without a body (one with a collider); steps with interpolation in between at a fraction of a step.
+    class InterpolationPoseTest : public PhysicsTest
+    {
+    protected:
+        void Build()
+        {
+            m_Manager->SetGravity(Vector3f(0, -3, 0));
+            Kesto::GameObject& scaled = NewObject("Scaled", Vector3f(20, 1, 0));
+            TransformOf(scaled).SetLocalScale(Vector3f(1.5f, 0.5f, 2.0f));
+            m_Transforms.push_back(&TransformOf(scaled));
+            for (int chain = 0; chain < 6; ++chain)
+            {
+                Transform* parent = chain % 3 == 2 ? &TransformOf(scaled) : nullptr;
+                for (int depth = 0; depth < 4; ++depth)
+                {
+                    Kesto::GameObject& go = NewObject("Body", Vector3f(chain * 3.0f, depth * 1.5f, 0), "Rigidbody", "BoxCollider");
+                    Transform& transform = TransformOf(go);
+                    if (parent != nullptr)
+                        transform.SetParent(parent);
+                    Rigidbody& body = Get<Rigidbody>(go);
+                    body.SetInterpolation((chain + depth) % 3 == 0 ? 2 : 1);
+                    body.SetAngularVelocity(Vector3f(0.3f * chain, 1, 0.2f * depth));
+                    body.SetVelocity(Vector3f(0.5f, 0, -0.25f * depth));
+                    m_Transforms.push_back(&transform);
+                    parent = &transform;
+                }
+                Kesto::GameObject& tip = NewObject("Tip", Vector3f(chain * 3.0f, 7, 0.5f), chain == 4 ? "BoxCollider" : nullptr);
+                TransformOf(tip).SetParent(parent);
+                m_Transforms.push_back(&TransformOf(tip));
+            }
+        }
+
+        uint64_t Hash() const
+        {
+            uint64_t hash = 14695981039346656037ull;
+            auto add = [&hash](const void* bytes, size_t size) {
+                for (size_t i = 0; i < size; ++i)
+                    hash = (hash ^ static_cast<const uint8_t*>(bytes)[i]) * 1099511628211ull;
+            };
+            for (Transform* t : m_Transforms)
+            {
+                add(&t->GetLocalPosition(), sizeof(Vector3f));
+                add(&t->GetLocalRotation(), sizeof(Quaternionf));
+                const uint8_t flags[2] = { uint8_t(t->GetHasChanged()), uint8_t(t->IsCacheValid()) };
+                add(flags, sizeof(flags));
+            }
+            return hash;
+        }
+
+        uint64_t Run()
+        {
+            uint64_t combined = 0;
+            // Frames of 13 ms against steps of 20 ms: the fraction between two steps varies.
+            static double now = 0;
+            now = 0;
+            TimeManager::SetRealTimeFunction([] { return now; });
+            TimeManager& time = GetTimeManager();
+            time.ResetTime();
+            for (int frame = 0; frame < 60; ++frame)
+            {
+                now += 0.013;
+                time.Update();
+                while (time.StepFixedTime())
+                    m_Manager->PhysicsFixedStep();
+                for (Transform* t : m_Transforms)
+                {
+                    t->GetLocalToWorldMatrix();
+                    t->SetHasChanged(false);
+                }
+                m_Manager->PhysicsAfterFixedSteps();
+                combined = combined * 31 + Hash();
+            }
+            TimeManager::SetRealTimeFunction(nullptr);
+            return combined;
+        }
+
+        std::vector<Transform*> m_Transforms;
+    };
+}
+
+// The hash was taken with the interpolation pass that sent every transform-changed message:
+// the poses and the change flags of the pass that skips them when nobody listens are the same.
+TEST_F(InterpolationPoseTest, InterpolatedPosesAndFlagsKeepTheirBits)
+{
+    Build();
+    EXPECT_EQ(17241641455751597963ull, Run());
+}
+

@@ -44,6 +44,8 @@ namespace
     // cameras.
     const Vector3f kMoverPosition(40.0f, 1.0f, -36.0f);
     const Vector3f kButtonPosition(50.0f, 1.0f, -36.0f);
+    // The interpolated pair's floor behind the cameras, its top at y = 0.
+    const Vector3f kInterpolatedFloorPosition(70.0f, -0.5f, -36.0f);
 
     template<class T>
     T* Component(Kesto::GameObject& go)
@@ -147,6 +149,33 @@ namespace
 
         AddJointBody<Kesto::CharacterJoint>(kSampleCharacterJointName, "CharacterJoint", 3, go);
         AddObject(*go, localID, objects);
+    }
+
+    // Two interpolated 1 m boxes, the second the child of the first, falling onto a floor of
+    // their own: nothing in their hierarchy listens to their transforms.
+    void AddSampleInterpolatedBodies(std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    {
+        Kesto::GameObject& floor = CreateGameObjectWithComponents(kSampleInterpolatedFloorName, "Transform", "BoxCollider", nullptr);
+        if (Transform* transform = Component<Transform>(floor))
+            transform->SetPosition(kInterpolatedFloorPosition);
+        if (BoxCollider* collider = Component<BoxCollider>(floor))
+            collider->SetSize(Vector3f(6.0f, 1.0f, 6.0f));
+        AddObject(floor, localID, objects);
+        Transform* parent = nullptr;
+        for (const char* name : { kSampleInterpolatedBodyName, kSampleInterpolatedChildName })
+        {
+            Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", "Rigidbody", "BoxCollider", nullptr);
+            Transform* transform = Component<Transform>(go);
+            if (transform == nullptr)
+                return;
+            transform->SetPosition(kInterpolatedFloorPosition + Vector3f(0, parent == nullptr ? 3.5f : 5.0f, 0));
+            if (parent != nullptr)
+                transform->SetParent(parent);
+            if (Rigidbody* body = Component<Rigidbody>(go))
+                body->SetInterpolation(1);
+            AddObject(go, localID, objects);
+            parent = transform;
+        }
     }
 
     // A 1000 kg box 2 x 0.5 x 4 m on four wheels near its corners (the rear two at -1.5 along
@@ -368,4 +397,5 @@ void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManag
     AddSampleJoints(objects, localID);
     AddSampleCart(objects, localID);
     AddSampleTriggerAndButton(objects, scripting, localID);
+    AddSampleInterpolatedBodies(objects, localID);
 }

@@ -50,4 +50,7 @@ const char* const kSampleCartRearRightWheelName = "Sample Cart Wheel Rear Right"
 const char* const kSampleMoverName = "Sample Mover";
 const char* const kSampleTriggerZoneName = "Sample Trigger Zone";
 const char* const kSampleButtonName = "Sample Button";
+const char* const kSampleInterpolatedFloorName = "Sample Interpolated Floor";
+const char* const kSampleInterpolatedBodyName = "Sample Interpolated Body";
+const char* const kSampleInterpolatedChildName = "Sample Interpolated Child";
 void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
