@@ -1,6 +1,7 @@
 #include "Platform/PhysicsKit/PhysicsKitTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace PhysicsKitTests
@@ -203,5 +204,176 @@ namespace PhysicsKitTests
         scene->setUserTriggerReport(nullptr);
         scene->setUserContactReport(nullptr);
         Step(1);
+    }
+}
+
+namespace PhysicsKitTests
+{
+    namespace
+    {
+        // Folds every bit of every report (and the poses after each step) into one hash, naming
+        // actors and shapes by their place of creation.
+        struct ReportHasher : UserContactReport, UserTriggerReport
+        {
+            std::vector<Actor*> actors;
+            uint64_t hash = 1469598103934665603ull;
+            size_t contacts = 0, triggers = 0;
+
+            void Mix(uint64_t value)
+            {
+                for (int i = 0; i < 8; ++i)
+                {
+                    hash ^= (value >> (i * 8)) & 0xff;
+                    hash *= 1099511628211ull;
+                }
+            }
+            void Mix(float value)
+            {
+                uint32_t bits;
+                std::memcpy(&bits, &value, sizeof bits);
+                Mix(uint64_t(bits));
+            }
+            void Mix(const Vec3& v) { Mix(v.x), Mix(v.y), Mix(v.z); }
+            uint64_t IndexOf(const Actor* actor) const
+            {
+                for (size_t i = 0; i < actors.size(); ++i)
+                    if (actors[i] == actor)
+                        return i;
+                return 0xffff;
+            }
+            uint64_t IndexOf(const Shape* shape) const
+            {
+                if (shape == nullptr)
+                    return 0xfffff;
+                for (size_t i = 0; i < actors.size(); ++i)
+                    if (actors[i] && &shape->getActor() == actors[i])
+                        for (uint32_t k = 0; k < actors[i]->getNbShapes(); ++k)
+                            if (actors[i]->getShapes()[k] == shape)
+                                return i * 16 + k;
+                return 0xffff0;
+            }
+            void onContactNotify(ContactPair& pair, uint32_t events) override
+            {
+                ++contacts;
+                Mix(uint64_t(1));
+                Mix(IndexOf(pair.actors[0]) << 32 | IndexOf(pair.actors[1]));
+                Mix(uint64_t(events) << 8 | uint64_t(pair.isDeletedActor[0]) << 1 | pair.isDeletedActor[1]);
+                Mix(pair.sumNormalForce);
+                Mix(pair.sumFrictionForce);
+                Mix(uint64_t(pair.shapePairCount));
+                for (uint32_t i = 0; i < pair.shapePairCount; ++i)
+                {
+                    const ContactShapePair& sp = pair.shapePairs[i];
+                    Mix(IndexOf(sp.shapes[0]) << 32 | IndexOf(sp.shapes[1]));
+                    Mix(uint64_t(sp.isDeletedShape[0]) << 1 | sp.isDeletedShape[1]);
+                    Mix(uint64_t(sp.patchCount));
+                    for (uint32_t p = 0; p < sp.patchCount; ++p)
+                    {
+                        Mix(sp.patches[p].normal);
+                        Mix(uint64_t(sp.patches[p].pointCount));
+                        for (uint32_t k = 0; k < sp.patches[p].pointCount; ++k)
+                        {
+                            Mix(sp.patches[p].points[k].point);
+                            Mix(sp.patches[p].points[k].separation);
+                        }
+                    }
+                }
+            }
+            void onTrigger(Shape& triggerShape, Shape& otherShape, TriggerFlag status) override
+            {
+                ++triggers;
+                Mix(uint64_t(2));
+                Mix(IndexOf(&triggerShape) << 32 | IndexOf(&otherShape));
+                Mix(uint64_t(status));
+            }
+            void MixPoses()
+            {
+                for (Actor* actor : actors)
+                    if (actor)
+                    {
+                        const Mat34 pose = actor->getGlobalPose();
+                        Mix(pose.t);
+                        for (int r = 0; r < 3; ++r)
+                            Mix(Vec3(pose.M.m[r][0], pose.M.m[r][1], pose.M.m[r][2]));
+                    }
+            }
+        };
+    }
+
+    // A scene with every kind of report traffic: stacks of boxes and spheres in three groups with
+    // different report flags, actors of two shapes, an ignored shape pair, a moving kinematic
+    // box, a trigger, and releases of actors and shapes while things touch. The hash pins every
+    // record (order and values) and every pose, so a faster report pass must give the same.
+    TEST_F(KitFixture, AScriptedSceneReportsTheSameRecordsInTheSameOrder)
+    {
+        ReportHasher hasher;
+        scene->setUserContactReport(&hasher);
+        scene->setUserTriggerReport(&hasher);
+        const uint32_t flags[] = {kNotifyOnStartTouch | kNotifyOnEndTouch | kNotifyOnTouch, kNotifyOnStartTouch | kNotifyOnEndTouch,
+            kNotifyOnTouch, 0};
+        for (uint16_t i = 0; i < 4; ++i)
+            for (uint16_t j = 0; j < 4; ++j)
+                scene->setActorGroupPairFlags(i, j, flags[i] | flags[j]);
+
+        hasher.actors.push_back(AddStaticBox(Vec3(0, -0.5f, 0), Vec3(30, 0.5f, 30)));
+        hasher.actors.push_back(AddStaticBox(Vec3(3, 0.5f, 3), Vec3(2, 2, 2), 0, kShapeTriggerEnable));
+        for (int i = 0; i < 60; ++i)
+        {
+            const Vec3 at(float(i % 6) * 1.1f - 3, 0.5f + float(i / 12) * 1.05f, float((i / 6) % 2) * 1.1f);
+            Actor* a = i % 5 == 4 ? AddDynamicSphere(at, 0.5f, 1 + float(i % 3)) : AddDynamicBox(at, Vec3(0.5f, 0.5f, 0.5f), 1, uint16_t(i % 2));
+            a->setGroup(uint16_t(i % 4));
+            if (i % 7 == 0)
+                a->setLinearVelocity(Vec3(0.3f, 0, -0.2f));
+            hasher.actors.push_back(a);
+        }
+        // Two shapes each: a dumbbell of boxes and a box with a sphere on it.
+        for (int i = 0; i < 4; ++i)
+        {
+            BoxShapeDesc left, right;
+            left.dimensions = right.dimensions = Vec3(0.3f, 0.3f, 0.3f);
+            left.localPose.t = Vec3(-0.6f, 0, 0);
+            right.localPose.t = Vec3(0.6f, 0, 0);
+            SphereShapeDesc top;
+            top.radius = 0.3f;
+            top.localPose.t = Vec3(0, 0.5f, 0);
+            BodyDesc body;
+            body.mass = 2;
+            ActorDesc desc;
+            desc.globalPose = At(Vec3(-6 + float(i) * 2.5f, 4, 4));
+            desc.body = &body;
+            desc.group = uint16_t(i % 3);
+            desc.addShape(left);
+            desc.addShape(i % 2 ? static_cast<const ShapeDesc&>(top) : right);
+            hasher.actors.push_back(scene->createActor(desc));
+        }
+        Actor* pusher = AddKinematicBox(Vec3(-8, 0.5f, 0.5f), Vec3(0.5f, 0.5f, 1.5f));
+        pusher->setGroup(1);
+        hasher.actors.push_back(pusher);
+        scene->setShapePairFlags(*hasher.actors[5]->getShapes()[0], *hasher.actors[0]->getShapes()[0], kIgnorePair);
+        ASSERT_EQ(ErrorCount(), 0u);
+
+        for (int step = 0; step < 150; ++step)
+        {
+            pusher->moveGlobalPosition(Vec3(-8 + float(step) * 0.05f, 0.5f, 0.5f));
+            if (step == 40 || step == 90)
+                for (size_t i = 10 + size_t(step / 10); i < hasher.actors.size(); i += 9)
+                    if (hasher.actors[i] != nullptr && hasher.actors[i] != pusher)
+                    {
+                        scene->releaseActor(*hasher.actors[i]);
+                        hasher.actors[i] = nullptr;
+                    }
+            if (step == 60)
+            {
+                Actor& twoShapes = *hasher.actors[hasher.actors.size() - 3];
+                twoShapes.releaseShape(*twoShapes.getShapes()[0]);
+            }
+            Step(1);
+            hasher.MixPoses();
+        }
+        EXPECT_EQ(ErrorCount(), 0u);
+        EXPECT_GT(hasher.contacts, 1000u);
+        EXPECT_GT(hasher.triggers, 20u);
+        EXPECT_EQ(hasher.hash, 0x05223248c85138aeull) << std::hex << "hash " << hasher.hash << std::dec << ", " << hasher.contacts
+                                     << " contact records, " << hasher.triggers << " trigger records";
     }
 }
