@@ -432,12 +432,25 @@ namespace PhysicsKit
         bool resultsPending = false;
         float stepTime = 0;
 
-        // Touching actor pairs and overlapping trigger pairs of the previous step.
+        // Touching actor pairs and overlapping trigger pairs of the previous step; the touching
+        // pairs sorted by key.
         struct TouchingPair
         {
+            PairKey key;
             Actor* actors[2];
         };
-        btHashMap<PairKey, TouchingPair> touching;
+        btAlignedObjectArray<TouchingPair> touching;
+        // The contact pass's working lists, kept between steps so that a step allocates nothing.
+        struct ManifoldEntry
+        {
+            PairKey key;
+            int manifold;
+        };
+        btAlignedObjectArray<ManifoldEntry> reportEntries;
+        btAlignedObjectArray<TouchingPair> touchingNow;
+        btAlignedObjectArray<ContactPoint> reportPoints;
+        btAlignedObjectArray<ContactPatch> reportPatches;
+        btAlignedObjectArray<ContactShapePair> reportShapePairs;
         struct TriggerPair
         {
             Shape* trigger;
@@ -455,6 +468,12 @@ namespace PhysicsKit
         void PrepareStep(float dt);
         void FinishStep(float dt);
         void ReportContacts();
+        // The report flags of a pair of actor groups.
+        uint32_t GroupPairFlags(uint16_t group0, uint16_t group1) const
+        {
+            const uint32_t* flags = actorGroupPairFlags.find(PairKey(group0, group1));
+            return flags ? *flags : 0;
+        }
         void ReportTriggers();
         void ReportJointBreaks();
         // Every wheel of every moving body, once per sub-step.

@@ -372,7 +372,12 @@ namespace PhysicsKit
 
     void SceneImpl::ForgetActor(const ActorImpl& actor)
     {
-        RemovePairsOf(touching, actor.id);
+        // The touching pairs without the actor's, still in key order.
+        int kept = 0;
+        for (int i = 0; i < touching.size(); ++i)
+            if (touching[i].key.a != actor.id && touching[i].key.b != actor.id)
+                touching[kept++] = touching[i];
+        touching.resize(kept);
         for (int i = 0; i < actor.shapes.size(); ++i)
             ForgetShape(*actor.shapes[i]->impl());
     }

@@ -4,12 +4,6 @@ namespace PhysicsKit
 {
     namespace
     {
-        struct ManifoldEntry
-        {
-            PairKey key;
-            int manifold;
-        };
-
         bool IsTouching(const btPersistentManifold& m, float skinWidth)
         {
             for (int i = 0; i < m.getNumContacts(); ++i)
@@ -21,6 +15,26 @@ namespace PhysicsKit
         Shape* ShapeAt(const ActorImpl& actor, int index)
         {
             return index >= 0 && index < actor.shapes.size() ? actor.shapes[index] : nullptr;
+        }
+
+        bool KeyBefore(const PairKey& x, const PairKey& y)
+        {
+            return x.a != y.a ? x.a < y.a : x.b < y.b;
+        }
+
+        // The pair of the key in a list sorted by key, or null.
+        const SceneImpl::TouchingPair* FindTouching(const btAlignedObjectArray<SceneImpl::TouchingPair>& pairs, const PairKey& key)
+        {
+            int low = 0, high = pairs.size();
+            while (low < high)
+            {
+                const int middle = low + (high - low) / 2;
+                if (KeyBefore(pairs[middle].key, key))
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            return low < pairs.size() && pairs[low].key.equals(key) ? &pairs[low] : nullptr;
         }
     }
 
@@ -34,7 +48,8 @@ namespace PhysicsKit
         }
         const float skin = sdk->skinWidth;
         const float toForce = stepTime > 0 ? 1.0f / stepTime : 0.0f;
-        btAlignedObjectArray<ManifoldEntry> entries;
+        btAlignedObjectArray<ManifoldEntry>& entries = reportEntries;
+        entries.resize(0);
         for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
         {
             const btPersistentManifold& m = *dispatcher->getManifoldByIndexInternal(i);
@@ -51,10 +66,12 @@ namespace PhysicsKit
             return x.manifold < y.manifold;
         });
 
-        btHashMap<PairKey, TouchingPair> now;
-        btAlignedObjectArray<ContactPoint> points;
-        btAlignedObjectArray<ContactPatch> patches;
-        btAlignedObjectArray<ContactShapePair> shapePairs;
+        // This step's pairs, in key order as the entries are.
+        btAlignedObjectArray<TouchingPair>& now = touchingNow;
+        now.resize(0);
+        btAlignedObjectArray<ContactPoint>& points = reportPoints;
+        btAlignedObjectArray<ContactPatch>& patches = reportPatches;
+        btAlignedObjectArray<ContactShapePair>& shapePairs = reportShapePairs;
         for (int begin = 0; begin < entries.size();)
         {
             int end = begin;
@@ -66,11 +83,11 @@ namespace PhysicsKit
             ActorImpl* actor1 = ActorOf(first.getBody1());
             if (actor0->id != key.a)
                 btSwap(actor0, actor1);
-            const uint32_t flags = owner->getActorGroupPairFlags(actor0->group, actor1->group);
+            const uint32_t flags = GroupPairFlags(actor0->group, actor1->group);
             uint32_t events = flags & kNotifyOnTouch;
-            if (touching.find(key) == nullptr)
+            if (FindTouching(touching, key) == nullptr)
                 events |= flags & kNotifyOnStartTouch;
-            now.insert(key, TouchingPair{{actor0->owner, actor1->owner}});
+            now.push_back(TouchingPair{key, {actor0->owner, actor1->owner}});
             if (events == 0)
             {
                 begin = end;
@@ -139,11 +156,10 @@ namespace PhysicsKit
 
         for (int i = 0; i < touching.size(); ++i)
         {
-            const PairKey key = touching.getKeyAtIndex(i);
-            if (now.find(key) != nullptr)
+            const TouchingPair& old = touching[i];
+            if (FindTouching(now, old.key) != nullptr)
                 continue;
-            const TouchingPair& old = *touching.getAtIndex(i);
-            const uint32_t flags = owner->getActorGroupPairFlags(old.actors[0]->getGroup(), old.actors[1]->getGroup());
+            const uint32_t flags = GroupPairFlags(old.actors[0]->getGroup(), old.actors[1]->getGroup());
             if ((flags & kNotifyOnEndTouch) == 0)
                 continue;
             ContactPair pair;
@@ -151,7 +167,7 @@ namespace PhysicsKit
             pair.actors[1] = old.actors[1];
             contactReport->onContactNotify(pair, kNotifyOnEndTouch);
         }
-        CopyMap(touching, now);
+        touching.copyFromArray(now);
     }
 
     // Trigger shapes against the solid shapes they overlap, compared with the previous step.
