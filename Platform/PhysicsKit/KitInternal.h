@@ -224,6 +224,7 @@ namespace PhysicsKit
         uint16_t holeMaterial = 0;
         uint32_t meshFlags = 0;
         bool fieldHasHoles = false; // some triangle of the height field has the hole material
+        uint32_t overlapStamp = 0;  // trigger pass that last found the shape in an overlapping pair
 
         // Null for a height field.
         btConvexShape* Convex() const { return bullet && bullet->isConvex() ? static_cast<btConvexShape*>(bullet) : nullptr; }
@@ -248,6 +249,7 @@ namespace PhysicsKit
         btAlignedObjectArray<Shape*> releasedShapes;
         uint32_t id = 0;
         int listIndex = -1; // in the scene's actor list
+        uint32_t touchingStamp = 0; // contact pass that last found the actor in a touching pair
         uint16_t group = 0;
         uint32_t actorFlags = 0;
         uint32_t bodyFlags = 0;
@@ -457,9 +459,15 @@ namespace PhysicsKit
             Shape* other;
         };
         btHashMap<OrderedKey, TriggerPair> overlapping;
-        // Wheel shapes alive in the scene: a released shape looks for wheels standing on it only
-        // when there are some.
-        int wheelShapes = 0;
+        // Wheel shapes alive in the scene: a released shape looks only at these for wheels
+        // standing on it.
+        btAlignedObjectArray<ShapeImpl*> wheels;
+        // Passes of the contact and trigger reports. An actor (shape) stamped with the last pass,
+        // or the one running, may be in a touching (overlapping) pair; one stamped earlier is in
+        // none, and its release need not look for its pairs.
+        uint32_t contactPass = 0;
+        uint32_t triggerPass = 0;
+        static bool StampedIn(uint32_t stamp, uint32_t pass) { return stamp == pass || stamp == pass + 1; }
 
         bool ShapesCollide(const ShapeImpl& a, const ShapeImpl& b) const;
         bool ActorsMayTouch(const ActorImpl& a, const ActorImpl& b) const;

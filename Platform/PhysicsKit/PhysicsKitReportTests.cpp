@@ -205,6 +205,43 @@ namespace PhysicsKitTests
         scene->setUserContactReport(nullptr);
         Step(1);
     }
+
+    // Actors and shapes that left their pairs steps ago go without touching the pairs still on;
+    // one that touched in the last step still takes its pairs with it.
+    TEST_F(KitFixture, ReleasingWhatLeftItsPairsLongAgoKeepsThePairsStillOn)
+    {
+        TriggerRecorder triggers;
+        ContactRecorder contacts;
+        scene->setUserTriggerReport(&triggers);
+        scene->setUserContactReport(&contacts);
+        scene->setActorGroupPairFlags(0, 0, kNotifyOnStartTouch | kNotifyOnEndTouch | kNotifyOnTouch);
+        Actor* trigger = AddStaticBox(Vec3(0, 1, 0), Vec3(3, 2, 3), 0, kShapeTriggerOnEnter | kShapeTriggerOnLeave);
+        Actor* floor = AddStaticBox(Vec3(0, -0.5f, 0), Vec3(20, 0.5f, 20));
+        Actor* stays = AddDynamicBox(Vec3(-1, 0.5f, 0), Vec3(0.5f, 0.5f, 0.5f));
+        Actor* leaves = AddDynamicBox(Vec3(1, 0.5f, 0), Vec3(0.5f, 0.5f, 0.5f));
+        Actor* last = AddDynamicBox(Vec3(8, 0.5f, 0), Vec3(0.5f, 0.5f, 0.5f));
+        Step(3);
+        leaves->raiseBodyFlag(kBodyDisableGravity);
+        leaves->setGlobalPosition(Vec3(1, 40, 0));
+        Step(3);
+        contacts.log.clear();
+        triggers.log.clear();
+        scene->releaseActor(*leaves);
+        scene->releaseActor(*last);
+        Step(1);
+        // Only the box that stays: still touching the floor (no new start) and inside the trigger.
+        ASSERT_EQ(contacts.log.size(), 1u);
+        EXPECT_EQ(contacts.log[0].events, uint32_t(kNotifyOnTouch));
+        EXPECT_TRUE((contacts.log[0].actors[0] == stays && contacts.log[0].actors[1] == floor) ||
+                    (contacts.log[0].actors[0] == floor && contacts.log[0].actors[1] == stays));
+        EXPECT_TRUE(triggers.log.empty()) << "the trigger has no stay flag, and nothing entered or left";
+        trigger->getShapes()[0]->setFlag(kShapeTriggerOnStay, true);
+        Step(1);
+        ASSERT_EQ(triggers.log.size(), 1u);
+        EXPECT_EQ(triggers.log[0].status, kTriggerOnStay);
+        EXPECT_EQ(&triggers.log[0].other->getActor(), stays);
+        EXPECT_EQ(ErrorCount(), 0u);
+    }
 }
 
 namespace PhysicsKitTests

@@ -373,11 +373,14 @@ namespace PhysicsKit
     void SceneImpl::ForgetActor(const ActorImpl& actor)
     {
         // The touching pairs without the actor's, still in key order.
-        int kept = 0;
-        for (int i = 0; i < touching.size(); ++i)
-            if (touching[i].key.a != actor.id && touching[i].key.b != actor.id)
-                touching[kept++] = touching[i];
-        touching.resize(kept);
+        if (touching.size() > 0 && StampedIn(actor.touchingStamp, contactPass))
+        {
+            int kept = 0;
+            for (int i = 0; i < touching.size(); ++i)
+                if (touching[i].key.a != actor.id && touching[i].key.b != actor.id)
+                    touching[kept++] = touching[i];
+            touching.resize(kept);
+        }
         for (int i = 0; i < actor.shapes.size(); ++i)
             ForgetShape(*actor.shapes[i]->impl());
     }
@@ -385,20 +388,17 @@ namespace PhysicsKit
     void SceneImpl::ForgetShape(const ShapeImpl& shape)
     {
         // Wheels standing on it touch nothing any more.
-        for (int i = 0; wheelShapes > 0 && i < Actors().size(); ++i)
+        for (int i = 0; i < wheels.size(); ++i)
         {
-            ActorImpl& a = *Actors()[i]->impl();
-            for (int k = 0; k < a.shapes.size(); ++k)
+            WheelImpl* wheel = wheels[i]->wheel;
+            if (wheel->touching && wheel->contactShapeId == shape.id)
             {
-                WheelImpl* wheel = a.shapes[k]->impl()->wheel;
-                if (wheel != nullptr && wheel->touching && wheel->contactShapeId == shape.id)
-                {
-                    wheel->touching = false;
-                    wheel->contact = WheelContactData();
-                }
+                wheel->touching = false;
+                wheel->contact = WheelContactData();
             }
         }
-        RemovePairsOf(overlapping, shape.id);
+        if (overlapping.size() > 0 && StampedIn(shape.overlapStamp, triggerPass))
+            RemovePairsOf(overlapping, shape.id);
     }
 
     Material* Scene::createMaterial(const MaterialDesc& desc)

@@ -69,6 +69,7 @@ namespace PhysicsKit
         // This step's pairs, in key order as the entries are.
         btAlignedObjectArray<TouchingPair>& now = touchingNow;
         now.resize(0);
+        const uint32_t pass = contactPass + 1;
         btAlignedObjectArray<ContactPoint>& points = reportPoints;
         btAlignedObjectArray<ContactPatch>& patches = reportPatches;
         btAlignedObjectArray<ContactShapePair>& shapePairs = reportShapePairs;
@@ -88,6 +89,7 @@ namespace PhysicsKit
             if (FindTouching(touching, key) == nullptr)
                 events |= flags & kNotifyOnStartTouch;
             now.push_back(TouchingPair{key, {actor0->owner, actor1->owner}});
+            actor0->touchingStamp = actor1->touchingStamp = pass;
             if (events == 0)
             {
                 begin = end;
@@ -168,6 +170,7 @@ namespace PhysicsKit
             contactReport->onContactNotify(pair, kNotifyOnEndTouch);
         }
         touching.copyFromArray(now);
+        contactPass = pass;
     }
 
     // Trigger shapes against the solid shapes they overlap, compared with the previous step.
@@ -220,6 +223,7 @@ namespace PhysicsKit
                         if (now.find(key))
                             continue;
                         now.insert(key, TriggerPair{trigger.owner, solid.owner});
+                        trigger.overlapStamp = solid.overlapStamp = triggerPass + 1;
                         if (overlapping.find(key))
                         {
                             if (trigger.flags & kShapeTriggerOnStay)
@@ -241,6 +245,7 @@ namespace PhysicsKit
                 events.push_back({old.trigger, old.other, kTriggerOnLeave});
         }
         CopyMap(overlapping, now);
+        ++triggerPass;
         for (int i = 0; i < events.size(); ++i)
             triggerReport->onTrigger(*events[i].trigger, *events[i].other, events[i].status);
     }
