@@ -442,17 +442,24 @@ namespace PhysicsKit
             Actor* actors[2];
         };
         btAlignedObjectArray<TouchingPair> touching;
-        // The contact pass's working lists, kept between steps so that a step allocates nothing.
+        uint32_t touchingEdits = 0; // counts every change of the list
+        // The contact pass's working lists, kept between steps so that a step allocates nothing;
+        // a pass started from inside a report uses lists of its own.
         struct ManifoldEntry
         {
             PairKey key;
             int manifold;
         };
-        btAlignedObjectArray<ManifoldEntry> reportEntries;
-        btAlignedObjectArray<TouchingPair> touchingNow;
-        btAlignedObjectArray<ContactPoint> reportPoints;
-        btAlignedObjectArray<ContactPatch> reportPatches;
-        btAlignedObjectArray<ContactShapePair> reportShapePairs;
+        struct ContactPassLists
+        {
+            btAlignedObjectArray<ManifoldEntry> entries;
+            btAlignedObjectArray<TouchingPair> now;
+            btAlignedObjectArray<ContactPoint> points;
+            btAlignedObjectArray<ContactPatch> patches;
+            btAlignedObjectArray<ContactShapePair> shapePairs;
+        };
+        ContactPassLists contactLists;
+        bool contactListsInUse = false;
         struct TriggerPair
         {
             Shape* trigger;
@@ -476,6 +483,7 @@ namespace PhysicsKit
         void PrepareStep(float dt);
         void FinishStep(float dt);
         void ReportContacts();
+        void ReportContacts(ContactPassLists& lists);
         // The report flags of a pair of actor groups.
         uint32_t GroupPairFlags(uint16_t group0, uint16_t group1) const
         {

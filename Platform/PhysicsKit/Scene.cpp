@@ -178,6 +178,7 @@ namespace PhysicsKit
         for (int i = 0; i < releasedMaterials.size(); ++i)
             KitDelete(releasedMaterials[i]);
         touching.clear();
+        ++touchingEdits;
         overlapping.clear();
         shapePairFlags.clear();
         actorGroupPairFlags.clear();
@@ -380,6 +381,7 @@ namespace PhysicsKit
                 if (touching[i].key.a != actor.id && touching[i].key.b != actor.id)
                     touching[kept++] = touching[i];
             touching.resize(kept);
+            ++touchingEdits;
         }
         for (int i = 0; i < actor.shapes.size(); ++i)
             ForgetShape(*actor.shapes[i]->impl());

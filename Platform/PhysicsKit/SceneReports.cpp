@@ -1,5 +1,7 @@
 #include "Platform/PhysicsKit/KitInternal.h"
 
+#include <algorithm>
+
 namespace PhysicsKit
 {
     namespace
@@ -22,20 +24,49 @@ namespace PhysicsKit
             return x.a != y.a ? x.a < y.a : x.b < y.b;
         }
 
-        // The pair of the key in a list sorted by key, or null.
-        const SceneImpl::TouchingPair* FindTouching(const btAlignedObjectArray<SceneImpl::TouchingPair>& pairs, const PairKey& key)
+        // Finds keys in a list sorted by key. Keys asked for in rising order walk forward from
+        // the last answer; a lower key, or a list that changed since (a report released an actor
+        // or stepped the scene), is searched afresh.
+        struct TouchingCursor
         {
-            int low = 0, high = pairs.size();
-            while (low < high)
+            const btAlignedObjectArray<SceneImpl::TouchingPair>& pairs;
+            const uint32_t& edits;
+            uint32_t seenEdits = 0;
+            int at = 0;
+            int size = -1;
+            PairKey last;
+
+            TouchingCursor(const btAlignedObjectArray<SceneImpl::TouchingPair>& list, const uint32_t& listEdits)
+                : pairs(list), edits(listEdits)
             {
-                const int middle = low + (high - low) / 2;
-                if (KeyBefore(pairs[middle].key, key))
-                    low = middle + 1;
-                else
-                    high = middle;
             }
-            return low < pairs.size() && pairs[low].key.equals(key) ? &pairs[low] : nullptr;
-        }
+
+            bool Holds(const PairKey& key)
+            {
+                if (size != pairs.size() || seenEdits != edits || !KeyBefore(last, key))
+                {
+                    size = pairs.size();
+                    seenEdits = edits;
+                    int low = 0, high = size;
+                    while (low < high)
+                    {
+                        const int middle = low + (high - low) / 2;
+                        if (KeyBefore(pairs[middle].key, key))
+                            low = middle + 1;
+                        else
+                            high = middle;
+                    }
+                    at = low;
+                }
+                else
+                {
+                    while (at < size && KeyBefore(pairs[at].key, key))
+                        ++at;
+                }
+                last = key;
+                return at < size && pairs[at].key.equals(key);
+            }
+        };
     }
 
     // Touching actor pairs of this step from Bullet's manifolds, compared with the previous step.
@@ -44,11 +75,25 @@ namespace PhysicsKit
         if (contactReport == nullptr)
         {
             touching.clear();
+            ++touchingEdits;
             return;
         }
+        if (contactListsInUse)
+        {
+            ContactPassLists own;
+            ReportContacts(own);
+            return;
+        }
+        contactListsInUse = true;
+        ReportContacts(contactLists);
+        contactListsInUse = false;
+    }
+
+    void SceneImpl::ReportContacts(ContactPassLists& lists)
+    {
         const float skin = sdk->skinWidth;
         const float toForce = stepTime > 0 ? 1.0f / stepTime : 0.0f;
-        btAlignedObjectArray<ManifoldEntry>& entries = reportEntries;
+        btAlignedObjectArray<ManifoldEntry>& entries = lists.entries;
         entries.resize(0);
         for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
         {
@@ -58,21 +103,24 @@ namespace PhysicsKit
             if (a0 && a1 && IsTouching(m, skin))
                 entries.push_back({PairKey(a0->id, a1->id), i});
         }
-        entries.quickSort([](const ManifoldEntry& x, const ManifoldEntry& y) {
-            if (x.key.a != y.key.a)
-                return x.key.a < y.key.a;
-            if (x.key.b != y.key.b)
-                return x.key.b < y.key.b;
-            return x.manifold < y.manifold;
-        });
+        // A strict order over unique manifold indices: any sort gives this one order.
+        if (entries.size() > 1)
+            std::sort(&entries[0], &entries[0] + entries.size(), [](const ManifoldEntry& x, const ManifoldEntry& y) {
+                if (x.key.a != y.key.a)
+                    return x.key.a < y.key.a;
+                if (x.key.b != y.key.b)
+                    return x.key.b < y.key.b;
+                return x.manifold < y.manifold;
+            });
 
         // This step's pairs, in key order as the entries are.
-        btAlignedObjectArray<TouchingPair>& now = touchingNow;
+        btAlignedObjectArray<TouchingPair>& now = lists.now;
         now.resize(0);
         const uint32_t pass = contactPass + 1;
-        btAlignedObjectArray<ContactPoint>& points = reportPoints;
-        btAlignedObjectArray<ContactPatch>& patches = reportPatches;
-        btAlignedObjectArray<ContactShapePair>& shapePairs = reportShapePairs;
+        TouchingCursor before(touching, touchingEdits);
+        btAlignedObjectArray<ContactPoint>& points = lists.points;
+        btAlignedObjectArray<ContactPatch>& patches = lists.patches;
+        btAlignedObjectArray<ContactShapePair>& shapePairs = lists.shapePairs;
         for (int begin = 0; begin < entries.size();)
         {
             int end = begin;
@@ -86,7 +134,7 @@ namespace PhysicsKit
                 btSwap(actor0, actor1);
             const uint32_t flags = GroupPairFlags(actor0->group, actor1->group);
             uint32_t events = flags & kNotifyOnTouch;
-            if (FindTouching(touching, key) == nullptr)
+            if (!before.Holds(key))
                 events |= flags & kNotifyOnStartTouch;
             now.push_back(TouchingPair{key, {actor0->owner, actor1->owner}});
             actor0->touchingStamp = actor1->touchingStamp = pass;
@@ -156,10 +204,13 @@ namespace PhysicsKit
             begin = end;
         }
 
+        // The previous pairs come in rising key order: one forward walk over this step's.
+        const uint32_t nowEdits = 0;
+        TouchingCursor after(now, nowEdits);
         for (int i = 0; i < touching.size(); ++i)
         {
             const TouchingPair& old = touching[i];
-            if (FindTouching(now, old.key) != nullptr)
+            if (after.Holds(old.key))
                 continue;
             const uint32_t flags = GroupPairFlags(old.actors[0]->getGroup(), old.actors[1]->getGroup());
             if ((flags & kNotifyOnEndTouch) == 0)
@@ -170,6 +221,7 @@ namespace PhysicsKit
             contactReport->onContactNotify(pair, kNotifyOnEndTouch);
         }
         touching.copyFromArray(now);
+        ++touchingEdits;
         contactPass = pass;
     }
 
