@@ -433,6 +433,7 @@ namespace PhysicsKit
         uint32_t nextId = 1;
         bool resultsPending = false;
         float stepTime = 0;
+        uint32_t steps = 0; // counts simulate calls: a report that steps the scene ends the pass it came from
 
         // Touching actor pairs and overlapping trigger pairs of the previous step; the touching
         // pairs sorted by key.

@@ -413,4 +413,67 @@ namespace PhysicsKitTests
         EXPECT_EQ(hasher.hash, 0x05223248c85138aeull) << std::hex << "hash " << hasher.hash << std::dec << ", " << hasher.contacts
                                      << " contact records, " << hasher.triggers << " trigger records";
     }
+
+    namespace
+    {
+        // Steps the scene from inside the first report of the marked steps and checks every record.
+        struct SteppingReport : UserContactReport
+        {
+            Scene* scene = nullptr;
+            bool stepInside = false;
+            int depth = 0;
+            int outerAfterInner = 0; // records of an outer pass after its inner step
+            bool innerRan = false;
+            int records = 0;
+            void onContactNotify(ContactPair& pair, uint32_t events) override
+            {
+                ++records;
+                if (depth == 0 && innerRan)
+                    ++outerAfterInner;
+                for (uint32_t i = 0; i < pair.shapePairCount; ++i)
+                {
+                    const ContactShapePair& sp = pair.shapePairs[i];
+                    ASSERT_EQ(sp.patchCount, 1u);
+                    EXPECT_GT(sp.patches[0].pointCount, 0u);
+                    EXPECT_TRUE(std::isfinite(sp.patches[0].normal.x) && std::isfinite(sp.patches[0].normal.y) &&
+                                std::isfinite(sp.patches[0].normal.z));
+                }
+                EXPECT_NE(events, 0u);
+                if (stepInside)
+                {
+                    stepInside = false;
+                    ++depth;
+                    scene->simulate(0.02f);
+                    scene->fetchResults(true);
+                    --depth;
+                    innerRan = true;
+                }
+            }
+        };
+    }
+
+    // The manifolds a contact pass listed are gone once a report steps the scene: the pass ends
+    // there, and the inner pass's comparison stands.
+    TEST_F(KitFixture, AReportThatStepsTheSceneEndsThePassItCameFrom)
+    {
+        SteppingReport report;
+        report.scene = scene;
+        scene->setUserContactReport(&report);
+        scene->setActorGroupPairFlags(0, 0, kNotifyOnStartTouch | kNotifyOnEndTouch | kNotifyOnTouch);
+        AddStaticBox(Vec3(0, -0.5f, 0), Vec3(20, 0.5f, 20));
+        for (int i = 0; i < 12; ++i)
+            AddDynamicBox(Vec3(float(i % 4) * 1.2f, 0.5f + float(i / 4) * 1.1f, 0), Vec3(0.5f, 0.5f, 0.5f));
+        Actor* thrown = AddDynamicSphere(Vec3(-3, 0.5f, 0), 0.5f);
+        for (int step = 0; step < 40; ++step)
+        {
+            if (step == 10)
+                thrown->setLinearVelocity(Vec3(0, 12, 0));
+            report.stepInside = step % 7 == 3;
+            report.innerRan = false;
+            Step(1);
+            EXPECT_EQ(report.outerAfterInner, 0) << "step " << step;
+        }
+        EXPECT_GT(report.records, 200);
+        EXPECT_EQ(ErrorCount(), 0u);
+    }
 }

@@ -278,6 +278,7 @@ namespace PhysicsKit
             s.cloths[i]->impl()->Finish(elapsedTime);
         s.world->getWorldInfo().m_sparsesdf.GarbageCollect();
         s.stepTime = elapsedTime;
+        ++s.steps;
         s.resultsPending = true;
         return true;
     }

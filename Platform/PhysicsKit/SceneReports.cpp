@@ -117,6 +117,9 @@ namespace PhysicsKit
         btAlignedObjectArray<TouchingPair>& now = lists.now;
         now.resize(0);
         const uint32_t pass = contactPass + 1;
+        // A report that steps the scene has compared the newer step in a pass of its own; the
+        // manifolds this pass listed are gone, so it ends there.
+        const uint32_t stepsAtStart = steps;
         TouchingCursor before(touching, touchingEdits);
         btAlignedObjectArray<ContactPoint>& points = lists.points;
         btAlignedObjectArray<ContactPatch>& patches = lists.patches;
@@ -201,6 +204,8 @@ namespace PhysicsKit
             pair.shapePairs = shapePairs.size() ? &shapePairs[0] : nullptr;
             pair.shapePairCount = uint32_t(shapePairs.size());
             contactReport->onContactNotify(pair, events);
+            if (steps != stepsAtStart)
+                return;
             begin = end;
         }
 
@@ -219,6 +224,8 @@ namespace PhysicsKit
             pair.actors[0] = old.actors[0];
             pair.actors[1] = old.actors[1];
             contactReport->onContactNotify(pair, kNotifyOnEndTouch);
+            if (steps != stepsAtStart)
+                return;
         }
         touching.copyFromArray(now);
         ++touchingEdits;
