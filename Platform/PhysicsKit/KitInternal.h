@@ -451,10 +451,20 @@ namespace PhysicsKit
             PairKey key;
             int manifold;
         };
+        // A report of the pass, built before any is delivered: the reports may release actors
+        // or shapes, which changes Bullet's manifolds.
+        struct PendingContact
+        {
+            ContactPair pair;
+            uint32_t events;
+            int firstShapePair;
+        };
         struct ContactPassLists
         {
             btAlignedObjectArray<ManifoldEntry> entries;
             btAlignedObjectArray<TouchingPair> now;
+            uint32_t nowEdits = 0;
+            btAlignedObjectArray<PendingContact> pending;
             btAlignedObjectArray<ContactPoint> points;
             btAlignedObjectArray<ContactPatch> patches;
             btAlignedObjectArray<ContactShapePair> shapePairs;

@@ -476,4 +476,77 @@ namespace PhysicsKitTests
         EXPECT_GT(report.records, 200);
         EXPECT_EQ(ErrorCount(), 0u);
     }
+
+    namespace
+    {
+        // Releases an actor and a shape from inside the first report of the marked step.
+        struct ReleasingReport : UserContactReport
+        {
+            Scene* scene = nullptr;
+            Actor* victim = nullptr;
+            Actor* shapeOwner = nullptr;
+            Shape* shapeVictim = nullptr;
+            bool releaseNow = false;
+            int namingVictim = 0, deletedShapeSeen = 0, liveShapeMarked = 0, records = 0;
+            void onContactNotify(ContactPair& pair, uint32_t) override
+            {
+                ++records;
+                if (pair.actors[0] == victim || pair.actors[1] == victim)
+                    ++namingVictim;
+                for (uint32_t i = 0; i < pair.shapePairCount; ++i)
+                    for (int side = 0; side < 2; ++side)
+                    {
+                        const ContactShapePair& sp = pair.shapePairs[i];
+                        if (sp.shapes[side] == shapeVictim && shapeVictim != nullptr && !releaseNow)
+                            deletedShapeSeen += sp.isDeletedShape[side];
+                        else if (sp.isDeletedShape[side])
+                            ++liveShapeMarked;
+                    }
+                if (releaseNow)
+                {
+                    releaseNow = false;
+                    shapeVictim = shapeOwner->getShapes()[0];
+                    scene->releaseActor(*victim);
+                    shapeOwner->releaseShape(*shapeVictim);
+                }
+            }
+        };
+    }
+
+    // Reports are built before any is delivered: an actor released by a report is not named by
+    // the reports after it, nor by the next steps; a released shape comes marked deleted.
+    TEST_F(KitFixture, AnActorOrShapeReleasedByAReportLeavesTheRestOfThePassSound)
+    {
+        ReleasingReport report;
+        report.scene = scene;
+        scene->setUserContactReport(&report);
+        scene->setActorGroupPairFlags(0, 0, kNotifyOnStartTouch | kNotifyOnEndTouch | kNotifyOnTouch);
+        AddStaticBox(Vec3(0, -0.5f, 0), Vec3(20, 0.5f, 20));
+        AddDynamicBox(Vec3(0, 0.5f, 0), Vec3(0.5f, 0.5f, 0.5f));
+        report.victim = AddDynamicBox(Vec3(0, 1.5f, 0), Vec3(0.5f, 0.5f, 0.5f));
+        BoxShapeDesc left, right;
+        left.dimensions = right.dimensions = Vec3(0.5f, 0.5f, 0.5f);
+        left.localPose.t = Vec3(-0.6f, 0, 0);
+        right.localPose.t = Vec3(0.6f, 0, 0);
+        BodyDesc body;
+        body.mass = 2;
+        ActorDesc desc;
+        desc.globalPose = At(Vec3(5, 0.5f, 0));
+        desc.body = &body;
+        desc.addShape(left);
+        desc.addShape(right);
+        report.shapeOwner = scene->createActor(desc);
+        AddDynamicBox(Vec3(4.4f, 1.5f, 0), Vec3(0.4f, 0.5f, 0.4f));
+        Step(5);
+        const int before = report.namingVictim;
+        EXPECT_GT(before, 0);
+        report.releaseNow = true;
+        Step(1);
+        EXPECT_EQ(report.namingVictim, before) << "the first report (the floor's and the lower box's) released it";
+        EXPECT_GE(report.deletedShapeSeen, 2) << "the floor's and the top box's reports of the released shape";
+        EXPECT_EQ(report.liveShapeMarked, 0);
+        Step(3);
+        EXPECT_EQ(report.namingVictim, before);
+        EXPECT_EQ(ErrorCount(), 0u);
+    }
 }

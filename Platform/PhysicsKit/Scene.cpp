@@ -372,17 +372,30 @@ namespace PhysicsKit
         }
     }
 
-    void SceneImpl::ForgetActor(const ActorImpl& actor)
+    namespace
     {
-        // The touching pairs without the actor's, still in key order.
-        if (touching.size() > 0 && StampedIn(actor.touchingStamp, contactPass))
+        bool RemoveTouchingPairsOf(btAlignedObjectArray<SceneImpl::TouchingPair>& pairs, uint32_t id)
         {
             int kept = 0;
-            for (int i = 0; i < touching.size(); ++i)
-                if (touching[i].key.a != actor.id && touching[i].key.b != actor.id)
-                    touching[kept++] = touching[i];
-            touching.resize(kept);
-            ++touchingEdits;
+            for (int i = 0; i < pairs.size(); ++i)
+                if (pairs[i].key.a != id && pairs[i].key.b != id)
+                    pairs[kept++] = pairs[i];
+            const bool removed = kept != pairs.size();
+            pairs.resize(kept);
+            return removed;
+        }
+    }
+
+    void SceneImpl::ForgetActor(const ActorImpl& actor)
+    {
+        // The touching pairs without the actor's, still in key order; from inside a report, also
+        // the pairs the running pass found.
+        if (StampedIn(actor.touchingStamp, contactPass))
+        {
+            if (RemoveTouchingPairsOf(touching, actor.id))
+                ++touchingEdits;
+            if (contactListsInUse && RemoveTouchingPairsOf(contactLists.now, actor.id))
+                ++contactLists.nowEdits;
         }
         for (int i = 0; i < actor.shapes.size(); ++i)
             ForgetShape(*actor.shapes[i]->impl());

@@ -117,13 +117,18 @@ namespace PhysicsKit
         btAlignedObjectArray<TouchingPair>& now = lists.now;
         now.resize(0);
         const uint32_t pass = contactPass + 1;
-        // A report that steps the scene has compared the newer step in a pass of its own; the
-        // manifolds this pass listed are gone, so it ends there.
+        // A report that steps the scene has compared the newer step in a pass of its own, which
+        // stands: this pass ends there.
         const uint32_t stepsAtStart = steps;
         TouchingCursor before(touching, touchingEdits);
         btAlignedObjectArray<ContactPoint>& points = lists.points;
         btAlignedObjectArray<ContactPatch>& patches = lists.patches;
         btAlignedObjectArray<ContactShapePair>& shapePairs = lists.shapePairs;
+        btAlignedObjectArray<PendingContact>& pending = lists.pending;
+        points.resize(0);
+        patches.resize(0);
+        shapePairs.resize(0);
+        pending.resize(0);
         for (int begin = 0; begin < entries.size();)
         {
             int end = begin;
@@ -147,9 +152,7 @@ namespace PhysicsKit
                 continue;
             }
 
-            points.resize(0);
-            patches.resize(0);
-            shapePairs.resize(0);
+            const int firstShapePair = shapePairs.size();
             btVector3 normalSum(0, 0, 0), frictionSum(0, 0, 0);
             for (int e = begin; e < end; ++e)
             {
@@ -177,7 +180,7 @@ namespace PhysicsKit
                 const btManifoldPoint& cp = m.getContactPoint(firstPoint);
                 patch.normal = FromBt(cp.m_normalWorldOnB * sign);
                 patch.pointCount = uint32_t(points.size() - pointStart);
-                // Point storage is fixed up below, once every point is in.
+                // Storage is fixed up once every report is built.
                 patch.points = reinterpret_cast<const ContactPoint*>(uintptr_t(pointStart));
                 ContactShapePair pair;
                 const int index0 = swapped ? cp.m_index1 : cp.m_index0;
@@ -191,27 +194,45 @@ namespace PhysicsKit
                 patches.push_back(patch);
                 shapePairs.push_back(pair);
             }
-            for (int i = 0; i < patches.size(); ++i)
-                patches[i].points = &points[int(reinterpret_cast<uintptr_t>(patches[i].points))];
-            for (int i = 0; i < shapePairs.size(); ++i)
-                shapePairs[i].patches = &patches[int(reinterpret_cast<uintptr_t>(shapePairs[i].patches))];
 
-            ContactPair pair;
-            pair.actors[0] = actor0->owner;
-            pair.actors[1] = actor1->owner;
-            pair.sumNormalForce = FromBt(normalSum * toForce);
-            pair.sumFrictionForce = FromBt(frictionSum * toForce);
-            pair.shapePairs = shapePairs.size() ? &shapePairs[0] : nullptr;
-            pair.shapePairCount = uint32_t(shapePairs.size());
-            contactReport->onContactNotify(pair, events);
+            PendingContact report;
+            report.pair.actors[0] = actor0->owner;
+            report.pair.actors[1] = actor1->owner;
+            report.pair.sumNormalForce = FromBt(normalSum * toForce);
+            report.pair.sumFrictionForce = FromBt(frictionSum * toForce);
+            report.pair.shapePairCount = uint32_t(shapePairs.size() - firstShapePair);
+            report.events = events;
+            report.firstShapePair = firstShapePair;
+            pending.push_back(report);
+            begin = end;
+        }
+        for (int i = 0; i < patches.size(); ++i)
+            patches[i].points = &points[int(reinterpret_cast<uintptr_t>(patches[i].points))];
+        for (int i = 0; i < shapePairs.size(); ++i)
+            shapePairs[i].patches = &patches[int(reinterpret_cast<uintptr_t>(shapePairs[i].patches))];
+
+        for (int i = 0; i < pending.size(); ++i)
+        {
+            ContactPair pair = pending[i].pair;
+            // An actor released by an earlier report is reported no more; a shape released by
+            // one is marked deleted.
+            if (pair.actors[0]->impl() == nullptr || pair.actors[1]->impl() == nullptr)
+                continue;
+            pair.shapePairs = pair.shapePairCount ? &shapePairs[pending[i].firstShapePair] : nullptr;
+            for (uint32_t k = 0; k < pair.shapePairCount; ++k)
+            {
+                ContactShapePair& shapes = shapePairs[pending[i].firstShapePair + int(k)];
+                for (int side = 0; side < 2; ++side)
+                    if (shapes.shapes[side] != nullptr && shapes.shapes[side]->impl() == nullptr)
+                        shapes.isDeletedShape[side] = true;
+            }
+            contactReport->onContactNotify(pair, pending[i].events);
             if (steps != stepsAtStart)
                 return;
-            begin = end;
         }
 
         // The previous pairs come in rising key order: one forward walk over this step's.
-        const uint32_t nowEdits = 0;
-        TouchingCursor after(now, nowEdits);
+        TouchingCursor after(now, lists.nowEdits);
         for (int i = 0; i < touching.size(); ++i)
         {
             const TouchingPair& old = touching[i];
