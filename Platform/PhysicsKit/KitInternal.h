@@ -477,6 +477,20 @@ namespace PhysicsKit
             Shape* other;
         };
         btHashMap<OrderedKey, TriggerPair> overlapping;
+        // Trigger events of a pass, delivered after all are found; while they are delivered, a
+        // released shape takes its events still to come out (the innermost pass first).
+        struct TriggerEvent
+        {
+            Shape* trigger;
+            Shape* other;
+            TriggerFlag status;
+        };
+        struct DeliveringTriggers
+        {
+            btAlignedObjectArray<TriggerEvent>* events;
+            DeliveringTriggers* outer;
+        };
+        DeliveringTriggers* deliveringTriggers = nullptr;
         // Wheel shapes alive in the scene: a released shape looks only at these for wheels
         // standing on it.
         btAlignedObjectArray<ShapeImpl*> wheels;

@@ -549,4 +549,56 @@ namespace PhysicsKitTests
         EXPECT_EQ(report.namingVictim, before);
         EXPECT_EQ(ErrorCount(), 0u);
     }
+
+    namespace
+    {
+        // Releases the actor of the other shape of the next event from inside the first one.
+        struct ReleasingTriggerReport : UserTriggerReport
+        {
+            Scene* scene = nullptr;
+            std::vector<Actor*> bodies;
+            std::vector<Actor*> released;
+            bool releaseNow = false;
+            int events = 0, namingReleased = 0;
+            void onTrigger(Shape&, Shape& other, TriggerFlag) override
+            {
+                ++events;
+                for (Actor* a : released)
+                    namingReleased += &other.getActor() == a;
+                if (releaseNow)
+                {
+                    releaseNow = false;
+                    for (Actor* a : bodies)
+                        if (a != &other.getActor())
+                        {
+                            released.push_back(a);
+                            scene->releaseActor(*a);
+                            break;
+                        }
+                }
+            }
+        };
+    }
+
+    // An actor released by a trigger report is not named by the events of that pass still to come.
+    TEST_F(KitFixture, AnActorReleasedByATriggerReportIsNotNamedByTheEventsAfterIt)
+    {
+        ReleasingTriggerReport report;
+        report.scene = scene;
+        scene->setUserTriggerReport(&report);
+        AddStaticBox(Vec3(0, 0, 0), Vec3(3, 3, 3), 0, kShapeTriggerEnable);
+        for (int i = 0; i < 3; ++i)
+        {
+            report.bodies.push_back(AddDynamicSphere(Vec3(float(i) - 1, 0, 0), 0.25f));
+            report.bodies.back()->raiseBodyFlag(kBodyDisableGravity);
+        }
+        report.releaseNow = true;
+        Step(1, 0);
+        EXPECT_EQ(report.events, 2) << "three enters, one of them for the released body";
+        EXPECT_EQ(report.namingReleased, 0);
+        Step(3);
+        EXPECT_EQ(report.namingReleased, 0);
+        EXPECT_EQ(report.events, 2 + 3 * 2) << "stays of the two left, no leave for the released";
+        EXPECT_EQ(ErrorCount(), 0u);
+    }
 }

@@ -415,6 +415,13 @@ namespace PhysicsKit
         }
         if (overlapping.size() > 0 && StampedIn(shape.overlapStamp, triggerPass))
             RemovePairsOf(overlapping, shape.id);
+        for (DeliveringTriggers* d = deliveringTriggers; d != nullptr; d = d->outer)
+            for (int i = 0; i < d->events->size(); ++i)
+            {
+                TriggerEvent& e = (*d->events)[i];
+                if (e.trigger == shape.owner || e.other == shape.owner)
+                    e.trigger = e.other = nullptr;
+            }
     }
 
     Material* Scene::createMaterial(const MaterialDesc& desc)

@@ -261,13 +261,7 @@ namespace PhysicsKit
             overlapping.clear();
             return;
         }
-        struct Event
-        {
-            Shape* trigger;
-            Shape* other;
-            TriggerFlag status;
-        };
-        btAlignedObjectArray<Event> events;
+        btAlignedObjectArray<TriggerEvent> events;
         btHashMap<OrderedKey, TriggerPair> now;
         for (int a = 0; a < Actors().size(); ++a)
         {
@@ -326,7 +320,11 @@ namespace PhysicsKit
         }
         CopyMap(overlapping, now);
         ++triggerPass;
+        DeliveringTriggers delivering{&events, deliveringTriggers};
+        deliveringTriggers = &delivering;
         for (int i = 0; i < events.size(); ++i)
-            triggerReport->onTrigger(*events[i].trigger, *events[i].other, events[i].status);
+            if (events[i].trigger != nullptr && triggerReport != nullptr)
+                triggerReport->onTrigger(*events[i].trigger, *events[i].other, events[i].status);
+        deliveringTriggers = delivering.outer;
     }
 }
