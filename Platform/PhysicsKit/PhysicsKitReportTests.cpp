@@ -601,4 +601,41 @@ namespace PhysicsKitTests
         EXPECT_EQ(report.events, 2 + 3 * 2) << "stays of the two left, no leave for the released";
         EXPECT_EQ(ErrorCount(), 0u);
     }
+
+    namespace
+    {
+        // Takes the contact and trigger reports away from inside their first call.
+        struct LeavingReport : UserContactReport, UserTriggerReport
+        {
+            Scene* scene = nullptr;
+            int contacts = 0, triggers = 0;
+            void onContactNotify(ContactPair&, uint32_t) override
+            {
+                ++contacts;
+                scene->setUserContactReport(nullptr);
+            }
+            void onTrigger(Shape&, Shape&, TriggerFlag) override
+            {
+                ++triggers;
+                scene->setUserTriggerReport(nullptr);
+            }
+        };
+    }
+
+    TEST_F(KitFixture, AReportThatTakesItselfAwayGetsNoMoreCallsThatPass)
+    {
+        LeavingReport report;
+        report.scene = scene;
+        scene->setUserContactReport(&report);
+        scene->setUserTriggerReport(&report);
+        scene->setActorGroupPairFlags(0, 0, kNotifyOnStartTouch | kNotifyOnTouch);
+        AddStaticBox(Vec3(0, -0.5f, 0), Vec3(20, 0.5f, 20));
+        AddStaticBox(Vec3(0, 1, 0), Vec3(3, 2, 3), 0, kShapeTriggerEnable);
+        for (int i = 0; i < 3; ++i)
+            AddDynamicBox(Vec3(float(i) * 1.5f - 1.5f, 0.5f, 0), Vec3(0.5f, 0.5f, 0.5f));
+        Step(3);
+        EXPECT_EQ(report.contacts, 1);
+        EXPECT_EQ(report.triggers, 1);
+        EXPECT_EQ(ErrorCount(), 0u);
+    }
 }

@@ -211,7 +211,8 @@ namespace PhysicsKit
         for (int i = 0; i < shapePairs.size(); ++i)
             shapePairs[i].patches = &patches[int(reinterpret_cast<uintptr_t>(shapePairs[i].patches))];
 
-        for (int i = 0; i < pending.size(); ++i)
+        // A report may also take the report away: what is left of the pass is not delivered.
+        for (int i = 0; i < pending.size() && contactReport != nullptr; ++i)
         {
             ContactPair pair = pending[i].pair;
             // An actor released by an earlier report is reported no more; a shape released by
@@ -233,7 +234,7 @@ namespace PhysicsKit
 
         // The previous pairs come in rising key order: one forward walk over this step's.
         TouchingCursor after(now, lists.nowEdits);
-        for (int i = 0; i < touching.size(); ++i)
+        for (int i = 0; i < touching.size() && contactReport != nullptr; ++i)
         {
             const TouchingPair& old = touching[i];
             if (after.Holds(old.key))
