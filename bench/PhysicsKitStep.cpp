@@ -1,7 +1,9 @@
 // links: KestoPlatformPhysicsKit
 // 1,000 boxes settling on a plane, stepped through the physics kit with its contact reports on
 // and through bare Bullet in the same run; then 10,000 ray casts with a group mask both ways. Prints
-// the kit's time over Bullet's for each.
+// the kit's time over Bullet's for each. A second baseline runs Bullet with the kit's default
+// settings (sleep thresholds, solver iterations, two friction directions), so that both simulate
+// the same number of awake bodies.
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
@@ -53,7 +55,7 @@ namespace
         unsigned long pairs = 0;
     };
 
-    void RunKit(double& stepSeconds, double& raySeconds, unsigned long& reported)
+    void RunKit(double& stepSeconds, double& raySeconds, unsigned long& reported, int& awake)
     {
         using namespace PhysicsKit;
         MallocAllocator allocator;
@@ -95,6 +97,9 @@ namespace
         }
         stepSeconds = Seconds(start);
         reported = report.pairs;
+        awake = 0;
+        for (uint32_t i = 0; i < scene->getNbActors(); ++i)
+            awake += scene->getActors()[i]->isDynamic() && !scene->getActors()[i]->isSleeping();
         start = Clock::now();
         unsigned hits = 0;
         for (int i = 0; i < kRays; ++i)
@@ -108,7 +113,9 @@ namespace
         sdk->release();
     }
 
-    void RunBullet(double& stepSeconds, double& raySeconds)
+    // matched: the kit's defaults (sleep below 0.15 m/s and 0.14 rad/s, 4 solver iterations,
+    // two cached friction directions) instead of Bullet's.
+    void RunBullet(double& stepSeconds, double& raySeconds, bool matched = false, int* awake = nullptr)
     {
         btSoftBodyRigidBodyCollisionConfiguration configuration;
         btCollisionDispatcher dispatcher(&configuration);
@@ -116,6 +123,11 @@ namespace
         btSequentialImpulseConstraintSolver solver;
         btSoftRigidDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
         world.setGravity(btVector3(0, -9.81f, 0));
+        if (matched)
+        {
+            world.getSolverInfo().m_numIterations = 4;
+            world.getSolverInfo().m_solverMode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING | SOLVER_USE_2_FRICTION_DIRECTIONS;
+        }
         btBoxShape plane(btVector3(50, 0.5f, 50));
         btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &plane));
         ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
@@ -128,6 +140,8 @@ namespace
         {
             btRigidBody* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &box, inertia));
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(BoxX(i), BoxY(i), BoxZ(i))));
+            if (matched)
+                body->setSleepingThresholds(0.15f, 0.14f);
             // Group masks as collision filter groups: odd boxes are group 1.
             world.addRigidBody(body, short(1 << (i % 2)) | btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
             bodies.push_back(body);
@@ -142,6 +156,12 @@ namespace
                 touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
         }
         stepSeconds = Seconds(start);
+        if (awake != nullptr)
+        {
+            *awake = 0;
+            for (btRigidBody* body : bodies)
+                *awake += body->isActive();
+        }
         start = Clock::now();
         unsigned hits = 0;
         for (int i = 0; i < kRays; ++i)
@@ -166,12 +186,16 @@ namespace
 
 int main()
 {
-    double bulletStep, bulletRays, kitStep, kitRays;
+    double bulletStep, bulletRays, kitStep, kitRays, matchedStep, matchedRays;
     unsigned long reported = 0;
-    RunBullet(bulletStep, bulletRays);
-    RunKit(kitStep, kitRays, reported);
+    int kitAwake = 0, bulletAwake = 0, matchedAwake = 0;
+    RunBullet(bulletStep, bulletRays, false, &bulletAwake);
+    RunKit(kitStep, kitRays, reported, kitAwake);
+    RunBullet(matchedStep, matchedRays, true, &matchedAwake);
     std::printf("%d boxes, %d steps: kit %.3f s (reports on, %lu pair records), bare Bullet %.3f s, ratio %.2f\n", kBoxes, kSteps,
         kitStep, reported, bulletStep, kitStep / bulletStep);
+    std::printf("  awake after the steps: kit %d, bare Bullet %d; bare Bullet with the kit's defaults %.3f s (%d awake), ratio %.2f\n",
+        kitAwake, bulletAwake, matchedStep, matchedAwake, kitStep / matchedStep);
     std::printf("%d masked ray casts: kit %.4f s, bare Bullet %.4f s, ratio %.2f\n", kRays, kitRays, bulletRays, kitRays / bulletRays);
     return 0;
 }

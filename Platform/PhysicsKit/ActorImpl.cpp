@@ -13,7 +13,7 @@ namespace PhysicsKit
                 --shape.cookedMesh->impl()->users;
             shape.cookedMesh = nullptr;
             if (shape.wheel != nullptr)
-                --shape.actor->scene->wheelShapes;
+                shape.actor->scene->wheels.remove(&shape);
             KitDelete(shape.wheel);
             shape.wheel = nullptr;
         }
@@ -211,7 +211,7 @@ namespace PhysicsKit
         if (desc.type == kShapeWheel)
         {
             s->wheel = KitNew<WheelImpl>(static_cast<const WheelShapeDesc&>(desc));
-            ++scene->wheelShapes;
+            scene->wheels.push_back(s);
         }
         s->Build();
         shapes.push_back(shape);

@@ -224,6 +224,7 @@ namespace PhysicsKit
         uint16_t holeMaterial = 0;
         uint32_t meshFlags = 0;
         bool fieldHasHoles = false; // some triangle of the height field has the hole material
+        uint32_t overlapStamp = 0;  // trigger pass that last found the shape in an overlapping pair
 
         // Null for a height field.
         btConvexShape* Convex() const { return bullet && bullet->isConvex() ? static_cast<btConvexShape*>(bullet) : nullptr; }
@@ -248,6 +249,7 @@ namespace PhysicsKit
         btAlignedObjectArray<Shape*> releasedShapes;
         uint32_t id = 0;
         int listIndex = -1; // in the scene's actor list
+        uint32_t touchingStamp = 0; // contact pass that last found the actor in a touching pair
         uint16_t group = 0;
         uint32_t actorFlags = 0;
         uint32_t bodyFlags = 0;
@@ -431,22 +433,73 @@ namespace PhysicsKit
         uint32_t nextId = 1;
         bool resultsPending = false;
         float stepTime = 0;
+        uint32_t steps = 0; // counts simulate calls: a report that steps the scene ends the pass it came from
 
-        // Touching actor pairs and overlapping trigger pairs of the previous step.
+        // Touching actor pairs and overlapping trigger pairs of the previous step; the touching
+        // pairs sorted by key.
         struct TouchingPair
         {
+            PairKey key;
             Actor* actors[2];
         };
-        btHashMap<PairKey, TouchingPair> touching;
+        btAlignedObjectArray<TouchingPair> touching;
+        uint32_t touchingEdits = 0; // counts every change of the list
+        // The contact pass's working lists, kept between steps so that a step allocates nothing;
+        // a pass started from inside a report uses lists of its own.
+        struct ManifoldEntry
+        {
+            PairKey key;
+            int manifold;
+        };
+        // A report of the pass, built before any is delivered: the reports may release actors
+        // or shapes, which changes Bullet's manifolds.
+        struct PendingContact
+        {
+            ContactPair pair;
+            uint32_t events;
+            int firstShapePair;
+        };
+        struct ContactPassLists
+        {
+            btAlignedObjectArray<ManifoldEntry> entries;
+            btAlignedObjectArray<TouchingPair> now;
+            uint32_t nowEdits = 0;
+            btAlignedObjectArray<PendingContact> pending;
+            btAlignedObjectArray<ContactPoint> points;
+            btAlignedObjectArray<ContactPatch> patches;
+            btAlignedObjectArray<ContactShapePair> shapePairs;
+        };
+        ContactPassLists contactLists;
+        bool contactListsInUse = false;
         struct TriggerPair
         {
             Shape* trigger;
             Shape* other;
         };
         btHashMap<OrderedKey, TriggerPair> overlapping;
-        // Wheel shapes alive in the scene: a released shape looks for wheels standing on it only
-        // when there are some.
-        int wheelShapes = 0;
+        // Trigger events of a pass, delivered after all are found; while they are delivered, a
+        // released shape takes its events still to come out (the innermost pass first).
+        struct TriggerEvent
+        {
+            Shape* trigger;
+            Shape* other;
+            TriggerFlag status;
+        };
+        struct DeliveringTriggers
+        {
+            btAlignedObjectArray<TriggerEvent>* events;
+            DeliveringTriggers* outer;
+        };
+        DeliveringTriggers* deliveringTriggers = nullptr;
+        // Wheel shapes alive in the scene: a released shape looks only at these for wheels
+        // standing on it.
+        btAlignedObjectArray<ShapeImpl*> wheels;
+        // Passes of the contact and trigger reports. An actor (shape) stamped with the last pass,
+        // or the one running, may be in a touching (overlapping) pair; one stamped earlier is in
+        // none, and its release need not look for its pairs.
+        uint32_t contactPass = 0;
+        uint32_t triggerPass = 0;
+        static bool StampedIn(uint32_t stamp, uint32_t pass) { return stamp == pass || stamp == pass + 1; }
 
         bool ShapesCollide(const ShapeImpl& a, const ShapeImpl& b) const;
         bool ActorsMayTouch(const ActorImpl& a, const ActorImpl& b) const;
@@ -455,6 +508,13 @@ namespace PhysicsKit
         void PrepareStep(float dt);
         void FinishStep(float dt);
         void ReportContacts();
+        void ReportContacts(ContactPassLists& lists);
+        // The report flags of a pair of actor groups.
+        uint32_t GroupPairFlags(uint16_t group0, uint16_t group1) const
+        {
+            const uint32_t* flags = actorGroupPairFlags.find(PairKey(group0, group1));
+            return flags ? *flags : 0;
+        }
         void ReportTriggers();
         void ReportJointBreaks();
         // Every wheel of every moving body, once per sub-step.

@@ -178,6 +178,7 @@ namespace PhysicsKit
         for (int i = 0; i < releasedMaterials.size(); ++i)
             KitDelete(releasedMaterials[i]);
         touching.clear();
+        ++touchingEdits;
         overlapping.clear();
         shapePairFlags.clear();
         actorGroupPairFlags.clear();
@@ -277,6 +278,7 @@ namespace PhysicsKit
             s.cloths[i]->impl()->Finish(elapsedTime);
         s.world->getWorldInfo().m_sparsesdf.GarbageCollect();
         s.stepTime = elapsedTime;
+        ++s.steps;
         s.resultsPending = true;
         return true;
     }
@@ -370,9 +372,31 @@ namespace PhysicsKit
         }
     }
 
+    namespace
+    {
+        bool RemoveTouchingPairsOf(btAlignedObjectArray<SceneImpl::TouchingPair>& pairs, uint32_t id)
+        {
+            int kept = 0;
+            for (int i = 0; i < pairs.size(); ++i)
+                if (pairs[i].key.a != id && pairs[i].key.b != id)
+                    pairs[kept++] = pairs[i];
+            const bool removed = kept != pairs.size();
+            pairs.resize(kept);
+            return removed;
+        }
+    }
+
     void SceneImpl::ForgetActor(const ActorImpl& actor)
     {
-        RemovePairsOf(touching, actor.id);
+        // The touching pairs without the actor's, still in key order; from inside a report, also
+        // the pairs the running pass found.
+        if (StampedIn(actor.touchingStamp, contactPass))
+        {
+            if (RemoveTouchingPairsOf(touching, actor.id))
+                ++touchingEdits;
+            if (contactListsInUse && RemoveTouchingPairsOf(contactLists.now, actor.id))
+                ++contactLists.nowEdits;
+        }
         for (int i = 0; i < actor.shapes.size(); ++i)
             ForgetShape(*actor.shapes[i]->impl());
     }
@@ -380,20 +404,24 @@ namespace PhysicsKit
     void SceneImpl::ForgetShape(const ShapeImpl& shape)
     {
         // Wheels standing on it touch nothing any more.
-        for (int i = 0; wheelShapes > 0 && i < Actors().size(); ++i)
+        for (int i = 0; i < wheels.size(); ++i)
         {
-            ActorImpl& a = *Actors()[i]->impl();
-            for (int k = 0; k < a.shapes.size(); ++k)
+            WheelImpl* wheel = wheels[i]->wheel;
+            if (wheel->touching && wheel->contactShapeId == shape.id)
             {
-                WheelImpl* wheel = a.shapes[k]->impl()->wheel;
-                if (wheel != nullptr && wheel->touching && wheel->contactShapeId == shape.id)
-                {
-                    wheel->touching = false;
-                    wheel->contact = WheelContactData();
-                }
+                wheel->touching = false;
+                wheel->contact = WheelContactData();
             }
         }
-        RemovePairsOf(overlapping, shape.id);
+        if (overlapping.size() > 0 && StampedIn(shape.overlapStamp, triggerPass))
+            RemovePairsOf(overlapping, shape.id);
+        for (DeliveringTriggers* d = deliveringTriggers; d != nullptr; d = d->outer)
+            for (int i = 0; i < d->events->size(); ++i)
+            {
+                TriggerEvent& e = (*d->events)[i];
+                if (e.trigger == shape.owner || e.other == shape.owner)
+                    e.trigger = e.other = nullptr;
+            }
     }
 
     Material* Scene::createMaterial(const MaterialDesc& desc)

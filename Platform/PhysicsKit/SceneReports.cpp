@@ -1,15 +1,11 @@
 #include "Platform/PhysicsKit/KitInternal.h"
 
+#include <algorithm>
+
 namespace PhysicsKit
 {
     namespace
     {
-        struct ManifoldEntry
-        {
-            PairKey key;
-            int manifold;
-        };
-
         bool IsTouching(const btPersistentManifold& m, float skinWidth)
         {
             for (int i = 0; i < m.getNumContacts(); ++i)
@@ -22,6 +18,55 @@ namespace PhysicsKit
         {
             return index >= 0 && index < actor.shapes.size() ? actor.shapes[index] : nullptr;
         }
+
+        bool KeyBefore(const PairKey& x, const PairKey& y)
+        {
+            return x.a != y.a ? x.a < y.a : x.b < y.b;
+        }
+
+        // Finds keys in a list sorted by key. Keys asked for in rising order walk forward from
+        // the last answer; a lower key, or a list that changed since (a report released an actor
+        // or stepped the scene), is searched afresh.
+        struct TouchingCursor
+        {
+            const btAlignedObjectArray<SceneImpl::TouchingPair>& pairs;
+            const uint32_t& edits;
+            uint32_t seenEdits = 0;
+            int at = 0;
+            int size = -1;
+            PairKey last;
+
+            TouchingCursor(const btAlignedObjectArray<SceneImpl::TouchingPair>& list, const uint32_t& listEdits)
+                : pairs(list), edits(listEdits)
+            {
+            }
+
+            bool Holds(const PairKey& key)
+            {
+                if (size != pairs.size() || seenEdits != edits || !KeyBefore(last, key))
+                {
+                    size = pairs.size();
+                    seenEdits = edits;
+                    int low = 0, high = size;
+                    while (low < high)
+                    {
+                        const int middle = low + (high - low) / 2;
+                        if (KeyBefore(pairs[middle].key, key))
+                            low = middle + 1;
+                        else
+                            high = middle;
+                    }
+                    at = low;
+                }
+                else
+                {
+                    while (at < size && KeyBefore(pairs[at].key, key))
+                        ++at;
+                }
+                last = key;
+                return at < size && pairs[at].key.equals(key);
+            }
+        };
     }
 
     // Touching actor pairs of this step from Bullet's manifolds, compared with the previous step.
@@ -30,11 +75,26 @@ namespace PhysicsKit
         if (contactReport == nullptr)
         {
             touching.clear();
+            ++touchingEdits;
             return;
         }
+        if (contactListsInUse)
+        {
+            ContactPassLists own;
+            ReportContacts(own);
+            return;
+        }
+        contactListsInUse = true;
+        ReportContacts(contactLists);
+        contactListsInUse = false;
+    }
+
+    void SceneImpl::ReportContacts(ContactPassLists& lists)
+    {
         const float skin = sdk->skinWidth;
         const float toForce = stepTime > 0 ? 1.0f / stepTime : 0.0f;
-        btAlignedObjectArray<ManifoldEntry> entries;
+        btAlignedObjectArray<ManifoldEntry>& entries = lists.entries;
+        entries.resize(0);
         for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
         {
             const btPersistentManifold& m = *dispatcher->getManifoldByIndexInternal(i);
@@ -43,18 +103,32 @@ namespace PhysicsKit
             if (a0 && a1 && IsTouching(m, skin))
                 entries.push_back({PairKey(a0->id, a1->id), i});
         }
-        entries.quickSort([](const ManifoldEntry& x, const ManifoldEntry& y) {
-            if (x.key.a != y.key.a)
-                return x.key.a < y.key.a;
-            if (x.key.b != y.key.b)
-                return x.key.b < y.key.b;
-            return x.manifold < y.manifold;
-        });
+        // A strict order over unique manifold indices: any sort gives this one order.
+        if (entries.size() > 1)
+            std::sort(&entries[0], &entries[0] + entries.size(), [](const ManifoldEntry& x, const ManifoldEntry& y) {
+                if (x.key.a != y.key.a)
+                    return x.key.a < y.key.a;
+                if (x.key.b != y.key.b)
+                    return x.key.b < y.key.b;
+                return x.manifold < y.manifold;
+            });
 
-        btHashMap<PairKey, TouchingPair> now;
-        btAlignedObjectArray<ContactPoint> points;
-        btAlignedObjectArray<ContactPatch> patches;
-        btAlignedObjectArray<ContactShapePair> shapePairs;
+        // This step's pairs, in key order as the entries are.
+        btAlignedObjectArray<TouchingPair>& now = lists.now;
+        now.resize(0);
+        const uint32_t pass = contactPass + 1;
+        // A report that steps the scene has compared the newer step in a pass of its own, which
+        // stands: this pass ends there.
+        const uint32_t stepsAtStart = steps;
+        TouchingCursor before(touching, touchingEdits);
+        btAlignedObjectArray<ContactPoint>& points = lists.points;
+        btAlignedObjectArray<ContactPatch>& patches = lists.patches;
+        btAlignedObjectArray<ContactShapePair>& shapePairs = lists.shapePairs;
+        btAlignedObjectArray<PendingContact>& pending = lists.pending;
+        points.resize(0);
+        patches.resize(0);
+        shapePairs.resize(0);
+        pending.resize(0);
         for (int begin = 0; begin < entries.size();)
         {
             int end = begin;
@@ -66,20 +140,19 @@ namespace PhysicsKit
             ActorImpl* actor1 = ActorOf(first.getBody1());
             if (actor0->id != key.a)
                 btSwap(actor0, actor1);
-            const uint32_t flags = owner->getActorGroupPairFlags(actor0->group, actor1->group);
+            const uint32_t flags = GroupPairFlags(actor0->group, actor1->group);
             uint32_t events = flags & kNotifyOnTouch;
-            if (touching.find(key) == nullptr)
+            if (!before.Holds(key))
                 events |= flags & kNotifyOnStartTouch;
-            now.insert(key, TouchingPair{{actor0->owner, actor1->owner}});
+            now.push_back(TouchingPair{key, {actor0->owner, actor1->owner}});
+            actor0->touchingStamp = actor1->touchingStamp = pass;
             if (events == 0)
             {
                 begin = end;
                 continue;
             }
 
-            points.resize(0);
-            patches.resize(0);
-            shapePairs.resize(0);
+            const int firstShapePair = shapePairs.size();
             btVector3 normalSum(0, 0, 0), frictionSum(0, 0, 0);
             for (int e = begin; e < end; ++e)
             {
@@ -107,7 +180,7 @@ namespace PhysicsKit
                 const btManifoldPoint& cp = m.getContactPoint(firstPoint);
                 patch.normal = FromBt(cp.m_normalWorldOnB * sign);
                 patch.pointCount = uint32_t(points.size() - pointStart);
-                // Point storage is fixed up below, once every point is in.
+                // Storage is fixed up once every report is built.
                 patch.points = reinterpret_cast<const ContactPoint*>(uintptr_t(pointStart));
                 ContactShapePair pair;
                 const int index0 = swapped ? cp.m_index1 : cp.m_index0;
@@ -121,37 +194,64 @@ namespace PhysicsKit
                 patches.push_back(patch);
                 shapePairs.push_back(pair);
             }
-            for (int i = 0; i < patches.size(); ++i)
-                patches[i].points = &points[int(reinterpret_cast<uintptr_t>(patches[i].points))];
-            for (int i = 0; i < shapePairs.size(); ++i)
-                shapePairs[i].patches = &patches[int(reinterpret_cast<uintptr_t>(shapePairs[i].patches))];
 
-            ContactPair pair;
-            pair.actors[0] = actor0->owner;
-            pair.actors[1] = actor1->owner;
-            pair.sumNormalForce = FromBt(normalSum * toForce);
-            pair.sumFrictionForce = FromBt(frictionSum * toForce);
-            pair.shapePairs = shapePairs.size() ? &shapePairs[0] : nullptr;
-            pair.shapePairCount = uint32_t(shapePairs.size());
-            contactReport->onContactNotify(pair, events);
+            PendingContact report;
+            report.pair.actors[0] = actor0->owner;
+            report.pair.actors[1] = actor1->owner;
+            report.pair.sumNormalForce = FromBt(normalSum * toForce);
+            report.pair.sumFrictionForce = FromBt(frictionSum * toForce);
+            report.pair.shapePairCount = uint32_t(shapePairs.size() - firstShapePair);
+            report.events = events;
+            report.firstShapePair = firstShapePair;
+            pending.push_back(report);
             begin = end;
         }
+        for (int i = 0; i < patches.size(); ++i)
+            patches[i].points = &points[int(reinterpret_cast<uintptr_t>(patches[i].points))];
+        for (int i = 0; i < shapePairs.size(); ++i)
+            shapePairs[i].patches = &patches[int(reinterpret_cast<uintptr_t>(shapePairs[i].patches))];
 
-        for (int i = 0; i < touching.size(); ++i)
+        // A report may also take the report away: what is left of the pass is not delivered.
+        for (int i = 0; i < pending.size() && contactReport != nullptr; ++i)
         {
-            const PairKey key = touching.getKeyAtIndex(i);
-            if (now.find(key) != nullptr)
+            ContactPair pair = pending[i].pair;
+            // An actor released by an earlier report is reported no more; a shape released by
+            // one is marked deleted.
+            if (pair.actors[0]->impl() == nullptr || pair.actors[1]->impl() == nullptr)
                 continue;
-            const TouchingPair& old = *touching.getAtIndex(i);
-            const uint32_t flags = owner->getActorGroupPairFlags(old.actors[0]->getGroup(), old.actors[1]->getGroup());
+            pair.shapePairs = pair.shapePairCount ? &shapePairs[pending[i].firstShapePair] : nullptr;
+            for (uint32_t k = 0; k < pair.shapePairCount; ++k)
+            {
+                ContactShapePair& shapes = shapePairs[pending[i].firstShapePair + int(k)];
+                for (int side = 0; side < 2; ++side)
+                    if (shapes.shapes[side] != nullptr && shapes.shapes[side]->impl() == nullptr)
+                        shapes.isDeletedShape[side] = true;
+            }
+            contactReport->onContactNotify(pair, pending[i].events);
+            if (steps != stepsAtStart)
+                return;
+        }
+
+        // The previous pairs come in rising key order: one forward walk over this step's.
+        TouchingCursor after(now, lists.nowEdits);
+        for (int i = 0; i < touching.size() && contactReport != nullptr; ++i)
+        {
+            const TouchingPair& old = touching[i];
+            if (after.Holds(old.key))
+                continue;
+            const uint32_t flags = GroupPairFlags(old.actors[0]->getGroup(), old.actors[1]->getGroup());
             if ((flags & kNotifyOnEndTouch) == 0)
                 continue;
             ContactPair pair;
             pair.actors[0] = old.actors[0];
             pair.actors[1] = old.actors[1];
             contactReport->onContactNotify(pair, kNotifyOnEndTouch);
+            if (steps != stepsAtStart)
+                return;
         }
-        CopyMap(touching, now);
+        touching.copyFromArray(now);
+        ++touchingEdits;
+        contactPass = pass;
     }
 
     // Trigger shapes against the solid shapes they overlap, compared with the previous step.
@@ -162,13 +262,7 @@ namespace PhysicsKit
             overlapping.clear();
             return;
         }
-        struct Event
-        {
-            Shape* trigger;
-            Shape* other;
-            TriggerFlag status;
-        };
-        btAlignedObjectArray<Event> events;
+        btAlignedObjectArray<TriggerEvent> events;
         btHashMap<OrderedKey, TriggerPair> now;
         for (int a = 0; a < Actors().size(); ++a)
         {
@@ -204,6 +298,7 @@ namespace PhysicsKit
                         if (now.find(key))
                             continue;
                         now.insert(key, TriggerPair{trigger.owner, solid.owner});
+                        trigger.overlapStamp = solid.overlapStamp = triggerPass + 1;
                         if (overlapping.find(key))
                         {
                             if (trigger.flags & kShapeTriggerOnStay)
@@ -225,7 +320,12 @@ namespace PhysicsKit
                 events.push_back({old.trigger, old.other, kTriggerOnLeave});
         }
         CopyMap(overlapping, now);
+        ++triggerPass;
+        DeliveringTriggers delivering{&events, deliveringTriggers};
+        deliveringTriggers = &delivering;
         for (int i = 0; i < events.size(); ++i)
-            triggerReport->onTrigger(*events[i].trigger, *events[i].other, events[i].status);
+            if (events[i].trigger != nullptr && triggerReport != nullptr)
+                triggerReport->onTrigger(*events[i].trigger, *events[i].other, events[i].status);
+        deliveringTriggers = delivering.outer;
     }
 }

@@ -213,7 +213,7 @@ namespace PhysicsKit
 
     void SceneImpl::StepWheels(float dt)
     {
-        if (!(dt > 0))
+        if (!(dt > 0) || wheels.size() == 0)
             return;
         btAlignedObjectArray<TireRow> rows;
         for (int i = 0; i < Actors().size(); ++i)
