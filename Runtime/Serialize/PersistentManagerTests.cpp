@@ -541,6 +541,82 @@ TEST_F(PersistentManagerTest, IntegrationStallsOnAnObjectStillBeingRead)
     EXPECT_NE(nullptr, Object::FindByInstanceID(otherID));
 }
 
+struct ListLoaderArguments
+{
+    PersistentManager* manager;
+    const char* pathName;
+    std::vector<int32_t> localIDs;
+    std::vector<int32_t> instanceIDs;
+    std::atomic<bool> finished{ false };
+};
+
+int LoadListedObjects(void* userData)
+{
+    ListLoaderArguments& arguments = *static_cast<ListLoaderArguments*>(userData);
+    arguments.instanceIDs.assign(arguments.localIDs.size(), 0);
+    arguments.manager->LoadFileCompletelyThreaded(EngineString(arguments.pathName), arguments.localIDs.data(), arguments.instanceIDs.data(),
+        int(arguments.localIDs.size()), false, nullptr);
+    arguments.finished.store(true);
+    return 0;
+}
+
+TEST_F(PersistentManagerTest, AnObjectReadIsIntegrableWhileTheNextIsReadAndTheLastWhenTheBatchEnds)
+{
+    // The loading thread marks an object read when it queues the next one, or at the batch's
+    // end; the batch ends on an object it names twice, so nothing read follows the last read.
+    TestSerializedObject gated;
+    gated.localID = 2;
+    gated.classID = kGatedTestClassID;
+    AppendSInt32(gated.data, 9);
+    Write("pending", FileOf({ PersistObject(1, 1), gated, PersistObject(3, 3) }));
+    int32_t ids[4] = {};
+    for (int i = 1; i <= 3; ++i)
+        ids[i] = m_Manager->GetInstanceIDForPath(EngineString("pending"), i);
+
+    GatedTestObject::s_Open.store(false);
+    GatedTestObject::s_Entered.store(false);
+    ListLoaderArguments arguments;
+    arguments.manager = m_Manager;
+    arguments.pathName = "pending";
+    arguments.localIDs = { 1, 2, 3, 1 };
+    Thread loader;
+    loader.Run(&LoadListedObjects, &arguments);
+    while (!GatedTestObject::s_Entered.load())
+        Thread::Sleep(0.001);
+
+    m_Manager->SetIntegrationAllowed(true);
+    {
+        ConsoleCapture console;
+        m_Manager->IntegrateThreadedObjects(1.0f);
+        EXPECT_NE(std::string::npos, console.Finish().find("Stalling Integration because ThreadAwake for object is not completed"));
+    }
+    PersistTestObject* first = dynamic_cast<PersistTestObject*>(Object::FindByInstanceIDLocked(ids[1]));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(std::vector<int>{ 3 }, first->m_AwakeModes);
+    EXPECT_EQ(nullptr, Object::FindByInstanceIDLocked(ids[2]));
+
+    GatedTestObject::s_Open.store(true);
+    loader.WaitForExit(false);
+    ASSERT_TRUE(arguments.finished.load());
+    EXPECT_EQ(arguments.instanceIDs[0], arguments.instanceIDs[3]);
+    {
+        // Everything is read: one call integrates the rest without a stall.
+        ConsoleCapture console;
+        m_Manager->IntegrateThreadedObjects(1.0f);
+        EXPECT_EQ(std::string::npos, console.Finish().find("Stalling"));
+    }
+    m_Manager->SetIntegrationAllowed(false);
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+    GatedTestObject* second = dynamic_cast<GatedTestObject*>(Object::FindByInstanceIDLocked(ids[2]));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(9, second->m_Value);
+    PersistTestObject* third = dynamic_cast<PersistTestObject*>(Object::FindByInstanceIDLocked(ids[3]));
+    ASSERT_NE(nullptr, third);
+    EXPECT_EQ(3, third->m_Value);
+    EXPECT_EQ(std::vector<int>{ 3 }, third->m_AwakeModes);
+    EXPECT_EQ(std::vector<int>{ 3 }, first->m_AwakeModes);
+}
+
 TEST_F(PersistentManagerTest, IntegrationDoesNothingUntilAllowed)
 {
     Write("waiting", FileOf({ PersistObject(1, 1) }));
