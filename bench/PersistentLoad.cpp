@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <ctime>
+#include <string>
 #include <unistd.h>
 #include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -64,7 +64,7 @@ struct Loader
     double readCpuSeconds = 0;
 };
 
-// CPU time of the calling thread: less moved by a loaded machine than the wall clock.
+// CPU time of the calling thread: leaves out the time it waits for a core.
 double ThreadCpuSeconds()
 {
     timespec now;
