@@ -277,6 +277,29 @@ TEST_F(PersistentManagerTest, PreallocatedLoadGivesIDsFromTheLocalIDsAndFallsBac
     EXPECT_TRUE(second->IsPersistent());
 }
 
+TEST_F(PersistentManagerTest, AWholeFileListsTheObjectsWhoseClassHasAFactoryInTheirOrder)
+{
+    // Runs and changes of classes: known, unknown to the engine, abstract with a factory; and a
+    // destroyed object in the middle of a run.
+    const int32_t classes[] = { kPersistTestClassID, kPersistTestClassID, 4242, 4242, kAbstractTestClassID, kPersistTestClassID,
+        4242, kPersistTestClassID, kPersistTestClassID, kAbstractTestClassID, 4243 };
+    std::vector<TestSerializedObject> objects;
+    for (int i = 0; i < int(sizeof(classes) / sizeof(classes[0])); ++i)
+    {
+        TestSerializedObject o = PersistObject(i + 1, i);
+        o.classID = classes[i];
+        objects.push_back(o);
+    }
+    Write("classes", FileOf(objects));
+    m_Manager->InsertPathName(EngineString("classes"));
+    SerializedFile* file = m_Manager->GetSerializedFile(EngineString("classes"));
+    ASSERT_NE(nullptr, file);
+    file->DestroyObject(9);
+    dynamic_array<int32_t> ids;
+    file->GetAllFileIDs(ids);
+    EXPECT_EQ((std::vector<int32_t>{ 1, 2, 5, 6, 8, 10 }), std::vector<int32_t>(ids.begin(), ids.end()));
+}
+
 TEST_F(PersistentManagerTest, AnObjectNamedTwiceInOneBatchIsReadOnceAndCountedTwice)
 {
     for (bool preallocate : { false, true })
