@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 // The writer of serialized files is test-side code; the benchmark builds it in.
@@ -59,13 +61,24 @@ struct Loader
     LoadProgress progress;
     std::atomic<bool> finished{ false };
     std::chrono::steady_clock::time_point readEnd;
+    double readCpuSeconds = 0;
 };
+
+// CPU time of the calling thread: leaves out the time it waits for a core.
+double ThreadCpuSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 int LoadEverything(void* userData)
 {
     Loader& loader = *static_cast<Loader*>(userData);
+    const double cpuStart = ThreadCpuSeconds();
     loader.manager->LoadFileCompletelyThreaded(EngineString("bench.assets"), nullptr, nullptr, -1, false, &loader.progress);
     loader.readEnd = std::chrono::steady_clock::now();
+    loader.readCpuSeconds = ThreadCpuSeconds() - cpuStart;
     loader.finished.store(true);
     // Hands the objects to the main thread and waits until it has taken them all.
     loader.manager->AllowIntegrationAndWait();
@@ -94,6 +107,7 @@ double LoadSeconds(int count, bool& complete)
     Loader loader;
     loader.manager = &manager;
     auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     Thread thread;
     thread.Run(&LoadEverything, &loader);
     // The main thread's frames: integration in slices of 4 ms until everything is in.
@@ -108,9 +122,11 @@ double LoadSeconds(int count, bool& complete)
             Thread::Sleep(0.001);
     }
     auto end = std::chrono::steady_clock::now();
+    const double mainCpu = ThreadCpuSeconds() - cpuStart;
     thread.WaitForExit(false);
     if (getenv("KESTO_BENCH_PHASES"))
-        fprintf(stderr, "read %.1f ms, integrate %.1f ms\n", Seconds(start, loader.readEnd) * 1e3, Seconds(loader.readEnd, end) * 1e3);
+        fprintf(stderr, "read %.1f ms, integrate %.1f ms; CPU: loading thread %.1f ms, main thread %.1f ms\n",
+            Seconds(start, loader.readEnd) * 1e3, Seconds(loader.readEnd, end) * 1e3, loader.readCpuSeconds * 1e3, mainCpu * 1e3);
 
     dynamic_array<Object*> loaded;
     Object::FindAllDerivedObjectPointers(7, &loaded, false);
@@ -123,6 +139,9 @@ double LoadSeconds(int count, bool& complete)
 
 int main(int argc, char** argv)
 {
+    // The player's start-up: the main thread's allocators, as every label is served in a run.
+    Thread::SetCurrentThreadAsMainThread();
+    ThreadInitializeMemory();
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 50000;
     RegisterClassCallbacks(7, &BenchObject::RegisterClassStatic, nullptr, nullptr, nullptr);
     Object::InitializeAllClasses();

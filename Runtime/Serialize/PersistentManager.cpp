@@ -659,12 +659,14 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 // Loading-thread loading
 
 Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, int32_t instanceID, bool persistent, LoadProgress* progress,
-    bool skipIfInFlight)
+    bool skipIfInFlight, PendingCompletion* pending)
 {
     SerializedFile* file = m_Streams[fileIndex].stream;
     uint64_t sequence;
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
+        if (pending != nullptr)
+            CompletePending(*pending);
         if (!m_InFlight.insert(instanceID).second && skipIfInFlight)
         {
             CountProgress(progress);
@@ -685,16 +687,36 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
         object->AwakeOnLoadingThread();
     CountProgress(progress);
 
+    if (pending != nullptr)
+    {
+        pending->sequence = sequence;
+        pending->object = object;
+        pending->pending = true;
+        return object;
+    }
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    CompleteThreadedAwake(sequence, object);
+    return object;
+}
+
+void PersistentManager::CompleteThreadedAwake(uint64_t sequence, Object* object)
+{
     // Integration leaves a node in the list until it is completed; only emptying the whole list
     // (moving it to an awake queue) drops it earlier.
-    Mutex::AutoLock integration(m_IntegrationMutex);
     if (sequence >= m_ThreadedAwakeFront && sequence - m_ThreadedAwakeFront < m_ThreadedAwake.size())
     {
         ThreadedAwakeData& data = m_ThreadedAwake[size_t(sequence - m_ThreadedAwakeFront)].data;
         data.object = object;
         data.completed = true;
     }
-    return object;
+}
+
+void PersistentManager::CompletePending(PendingCompletion& pending)
+{
+    if (!pending.pending)
+        return;
+    CompleteThreadedAwake(pending.sequence, pending.object);
+    pending.pending = false;
 }
 
 PersistentManager::AwakeNode* PersistentManager::FindThreadedAwake(int32_t instanceID)
@@ -799,6 +821,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
     }
     ReserveThreadedAwake(ids.size());
 
+    PendingCompletion pending;
     for (int32_t id : ids)
     {
         if (id == 0)
@@ -815,10 +838,11 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
             CountProgress(progress);
             continue;
         }
-        ReadAndQueueThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, id, true, progress);
+        ReadAndQueueThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, id, true, progress, false, &pending);
     }
 
     Mutex::AutoLock integration(m_IntegrationMutex);
+    CompletePending(pending);
     m_InFlight.clear();
 }
 
@@ -878,6 +902,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
     }
     ReserveThreadedAwake(size_t(count));
 
+    PendingCompletion pending;
     for (int i = 0; i < count; ++i)
     {
         if (instanceIDs[i] == 0)
@@ -886,11 +911,12 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
             continue;
         }
         // An object the batch names twice is read once.
-        ReadAndQueueThreaded(fileIndex, localIDs[i], instanceIDs[i], !preallocated, progress, true);
+        ReadAndQueueThreaded(fileIndex, localIDs[i], instanceIDs[i], !preallocated, progress, true, &pending);
     }
 
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
+        CompletePending(pending);
         m_InFlight.clear();
     }
     if (preallocated)

@@ -153,10 +153,25 @@ private:
     bool ResolvePathForOpening(int fileIndex, const EngineString& pathName, EngineString& absolutePath);
     int TopOfLoadingStack() const { return m_LoadingStack.empty() ? -1 : m_LoadingStack.back(); }
 
+    // A node of a batch read on the loading thread, marked read at the batch's next hold of the
+    // integration mutex (the next object's queueing or the batch's end) instead of in a hold of
+    // its own.
+    struct PendingCompletion
+    {
+        uint64_t sequence = 0;
+        Object* object = nullptr;
+        bool pending = false;
+    };
+
     // Under the main mutex: reads one object on the loading thread into a new awake node. With
     // skipIfInFlight, an object already read in this batch only counts as done (returns null).
+    // With a pending completion, the node read before is completed in the same hold that queues
+    // this one, and this one is left pending in its place.
     Object* ReadAndQueueThreaded(int fileIndex, int32_t localID, int32_t instanceID, bool persistent, LoadProgress* progress,
-        bool skipIfInFlight = false);
+        bool skipIfInFlight = false, PendingCompletion* pending = nullptr);
+    // Under the integration mutex: marks a node read, if the list still holds it.
+    void CompleteThreadedAwake(uint64_t sequence, Object* object);
+    void CompletePending(PendingCompletion& pending);
     // Room in the awake and in-flight tables for count more objects of one batch.
     void ReserveThreadedAwake(size_t count);
     // Under the integration mutex: the waiting node of an ID, or null.

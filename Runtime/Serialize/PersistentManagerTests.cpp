@@ -277,6 +277,29 @@ TEST_F(PersistentManagerTest, PreallocatedLoadGivesIDsFromTheLocalIDsAndFallsBac
     EXPECT_TRUE(second->IsPersistent());
 }
 
+TEST_F(PersistentManagerTest, AWholeFileListsTheObjectsWhoseClassHasAFactoryInTheirOrder)
+{
+    // Runs and changes of classes: known, unknown to the engine, abstract with a factory; and a
+    // destroyed object in the middle of a run.
+    const int32_t classes[] = { kPersistTestClassID, kPersistTestClassID, 4242, 4242, kAbstractTestClassID, kPersistTestClassID,
+        4242, kPersistTestClassID, kPersistTestClassID, kAbstractTestClassID, 4243 };
+    std::vector<TestSerializedObject> objects;
+    for (int i = 0; i < int(sizeof(classes) / sizeof(classes[0])); ++i)
+    {
+        TestSerializedObject o = PersistObject(i + 1, i);
+        o.classID = classes[i];
+        objects.push_back(o);
+    }
+    Write("classes", FileOf(objects));
+    m_Manager->InsertPathName(EngineString("classes"));
+    SerializedFile* file = m_Manager->GetSerializedFile(EngineString("classes"));
+    ASSERT_NE(nullptr, file);
+    file->DestroyObject(9);
+    dynamic_array<int32_t> ids;
+    file->GetAllFileIDs(ids);
+    EXPECT_EQ((std::vector<int32_t>{ 1, 2, 5, 6, 8, 10 }), std::vector<int32_t>(ids.begin(), ids.end()));
+}
+
 TEST_F(PersistentManagerTest, AnObjectNamedTwiceInOneBatchIsReadOnceAndCountedTwice)
 {
     for (bool preallocate : { false, true })
@@ -539,6 +562,82 @@ TEST_F(PersistentManagerTest, IntegrationStallsOnAnObjectStillBeingRead)
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(9, loaded->m_Value);
     EXPECT_NE(nullptr, Object::FindByInstanceID(otherID));
+}
+
+struct ListLoaderArguments
+{
+    PersistentManager* manager;
+    const char* pathName;
+    std::vector<int32_t> localIDs;
+    std::vector<int32_t> instanceIDs;
+    std::atomic<bool> finished{ false };
+};
+
+int LoadListedObjects(void* userData)
+{
+    ListLoaderArguments& arguments = *static_cast<ListLoaderArguments*>(userData);
+    arguments.instanceIDs.assign(arguments.localIDs.size(), 0);
+    arguments.manager->LoadFileCompletelyThreaded(EngineString(arguments.pathName), arguments.localIDs.data(), arguments.instanceIDs.data(),
+        int(arguments.localIDs.size()), false, nullptr);
+    arguments.finished.store(true);
+    return 0;
+}
+
+TEST_F(PersistentManagerTest, AnObjectReadIsIntegrableWhileTheNextIsReadAndTheLastWhenTheBatchEnds)
+{
+    // The loading thread marks an object read when it queues the next one, or at the batch's
+    // end; the batch ends on an object it names twice, so nothing read follows the last read.
+    TestSerializedObject gated;
+    gated.localID = 2;
+    gated.classID = kGatedTestClassID;
+    AppendSInt32(gated.data, 9);
+    Write("pending", FileOf({ PersistObject(1, 1), gated, PersistObject(3, 3) }));
+    int32_t ids[4] = {};
+    for (int i = 1; i <= 3; ++i)
+        ids[i] = m_Manager->GetInstanceIDForPath(EngineString("pending"), i);
+
+    GatedTestObject::s_Open.store(false);
+    GatedTestObject::s_Entered.store(false);
+    ListLoaderArguments arguments;
+    arguments.manager = m_Manager;
+    arguments.pathName = "pending";
+    arguments.localIDs = { 1, 2, 3, 1 };
+    Thread loader;
+    loader.Run(&LoadListedObjects, &arguments);
+    while (!GatedTestObject::s_Entered.load())
+        Thread::Sleep(0.001);
+
+    m_Manager->SetIntegrationAllowed(true);
+    {
+        ConsoleCapture console;
+        m_Manager->IntegrateThreadedObjects(1.0f);
+        EXPECT_NE(std::string::npos, console.Finish().find("Stalling Integration because ThreadAwake for object is not completed"));
+    }
+    PersistTestObject* first = dynamic_cast<PersistTestObject*>(Object::FindByInstanceIDLocked(ids[1]));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(std::vector<int>{ 3 }, first->m_AwakeModes);
+    EXPECT_EQ(nullptr, Object::FindByInstanceIDLocked(ids[2]));
+
+    GatedTestObject::s_Open.store(true);
+    loader.WaitForExit(false);
+    ASSERT_TRUE(arguments.finished.load());
+    EXPECT_EQ(arguments.instanceIDs[0], arguments.instanceIDs[3]);
+    {
+        // Everything is read: one call integrates the rest without a stall.
+        ConsoleCapture console;
+        m_Manager->IntegrateThreadedObjects(1.0f);
+        EXPECT_EQ(std::string::npos, console.Finish().find("Stalling"));
+    }
+    m_Manager->SetIntegrationAllowed(false);
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+    GatedTestObject* second = dynamic_cast<GatedTestObject*>(Object::FindByInstanceIDLocked(ids[2]));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(9, second->m_Value);
+    PersistTestObject* third = dynamic_cast<PersistTestObject*>(Object::FindByInstanceIDLocked(ids[3]));
+    ASSERT_NE(nullptr, third);
+    EXPECT_EQ(3, third->m_Value);
+    EXPECT_EQ(std::vector<int>{ 3 }, third->m_AwakeModes);
+    EXPECT_EQ(std::vector<int>{ 3 }, first->m_AwakeModes);
 }
 
 TEST_F(PersistentManagerTest, IntegrationDoesNothingUntilAllowed)

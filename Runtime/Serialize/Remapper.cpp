@@ -22,7 +22,7 @@ int32_t Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identi
             return int32_t(id);
     }
 
-    LocalToInstance& file = m_ObjectToInstance[identifier.serializedFileIndex];
+    LocalToInstance& file = FileTable(identifier.serializedFileIndex);
     LocalToInstance::iterator found = file.find(identifier.localIdentifierInFile);
     if (found != file.end())
         return found->second;
@@ -55,7 +55,7 @@ void Remapper::Reserve(int32_t fileIndex, size_t count)
 {
     if (fileIndex < 0 || count == 0)
         return;
-    LocalToInstance& file = m_ObjectToInstance[fileIndex];
+    LocalToInstance& file = FileTable(fileIndex);
     file.resize(file.size() + count);
     m_InstanceToObject.resize(m_InstanceToObject.size() + count);
 }
@@ -71,7 +71,7 @@ void Remapper::Assign(const SerializedObjectIdentifier& identifier, int32_t inst
     if (identifier.serializedFileIndex < 0 || instanceID == 0)
         return;
     Remove(instanceID);
-    LocalToInstance& file = m_ObjectToInstance[identifier.serializedFileIndex];
+    LocalToInstance& file = FileTable(identifier.serializedFileIndex);
     LocalToInstance::iterator previous = file.find(identifier.localIdentifierInFile);
     if (previous != file.end())
     {
@@ -100,7 +100,20 @@ void Remapper::EraseIdentifier(const SerializedObjectIdentifier& identifier)
         return;
     file->second.erase(identifier.localIdentifierInFile);
     if (file->second.empty())
+    {
+        ForgetLastFile();
         m_ObjectToInstance.erase(file);
+    }
+}
+
+Remapper::LocalToInstance& Remapper::FileTable(int32_t fileIndex)
+{
+    if (m_LastFile.table != nullptr && m_LastFile.index == fileIndex)
+        return *m_LastFile.table;
+    LocalToInstance& table = m_ObjectToInstance[fileIndex];
+    m_LastFile.index = fileIndex;
+    m_LastFile.table = &table;
+    return table;
 }
 
 void Remapper::SortedPairsOfFile(int32_t fileIndex, dynamic_array<std::pair<int32_t, int32_t> >& pairs) const
@@ -124,6 +137,7 @@ void Remapper::RemoveCompleteFile(int32_t fileIndex, dynamic_array<int32_t>* rem
         if (removed != nullptr)
             removed->push_back(pair.second);
     }
+    ForgetLastFile();
     m_ObjectToInstance.erase(fileIndex);
 }
 

@@ -72,11 +72,32 @@ private:
     typedef std::unordered_map<int32_t, LocalToInstance> ObjectToInstance;
     typedef FlatIDMap<SerializedObjectIdentifier, kInstanceIDStepShift> InstanceToObject;
 
+    // The pairs of a file, made empty when it has none: the file asked for last is kept at hand,
+    // as a load and the references it resolves ask for one file in a row.
+    LocalToInstance& FileTable(int32_t fileIndex);
+    void ForgetLastFile() { m_LastFile = LastFile(); }
     void EraseIdentifier(const SerializedObjectIdentifier& identifier);
     // The file's pairs, ordered by local ID.
     void SortedPairsOfFile(int32_t fileIndex, dynamic_array<std::pair<int32_t, int32_t> >& pairs) const;
 
+    // The table's nodes stay put while others come and go; erasing a file's table forgets it.
+    // A copy of the remapper starts without one.
+    struct LastFile
+    {
+        int32_t index = -1;
+        LocalToInstance* table = nullptr;
+        LastFile() = default;
+        LastFile(const LastFile&) {}
+        LastFile& operator=(const LastFile&)
+        {
+            index = -1;
+            table = nullptr;
+            return *this;
+        }
+    };
+
     ObjectToInstance m_ObjectToInstance;
+    LastFile m_LastFile;
     InstanceToObject m_InstanceToObject;
     int32_t m_HighestInstanceID;
     int32_t m_PreallocatedStart;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <climits>
+#include <map>
+#include <random>
+#include <vector>
 #include "Runtime/Serialize/Remapper.h"
 
 namespace
@@ -158,5 +161,92 @@ TEST(Remapper, RaisingTheHighestIDNeverLowersIt)
     EXPECT_EQ(10002, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, 1)));
     remapper.RaiseHighestInstanceID(50);
     EXPECT_EQ(10004, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(0, 2)));
+}
+TEST(Remapper, AgreesWithAPlainModelThroughFilesComingAndGoing)
+{
+    // The file asked for last is kept at hand; dropping a file's last pair or the whole file, and
+    // copying the remapper, must never leave it pointing at a table that is gone or not its own.
+    Remapper remapper;
+    std::map<std::pair<int32_t, int32_t>, int32_t> model;
+    int32_t highest = 0;
+    auto modelRemove = [&](int32_t id) {
+        for (auto i = model.begin(); i != model.end(); ++i)
+            if (i->second == id)
+            {
+                model.erase(i);
+                return;
+            }
+    };
+    std::mt19937 random(20261218);
+    for (int step = 0; step < 4000; ++step)
+    {
+        const int32_t file = int32_t(random() % 4);
+        const int32_t local = int32_t(random() % 6) + 1;
+        const auto key = std::make_pair(file, local);
+        switch (random() % 10)
+        {
+            case 0:
+            {
+                remapper.RemoveCompleteFile(file, nullptr);
+                for (auto i = model.begin(); i != model.end();)
+                    i = i->first.first == file ? model.erase(i) : std::next(i);
+                break;
+            }
+            case 1:
+            case 2:
+            {
+                if (model.empty())
+                    break;
+                auto victim = std::next(model.begin(), long(random() % model.size()));
+                remapper.Remove(victim->second);
+                model.erase(victim);
+                break;
+            }
+            case 3:
+            {
+                const int32_t id = 2 * int32_t(random() % 400 + 1);
+                remapper.Assign(SerializedObjectIdentifier(file, local), id);
+                modelRemove(id);
+                model[key] = id;
+                highest = std::max(highest, id);
+                break;
+            }
+            case 4:
+                remapper.Reserve(file, 3);
+                break;
+            default:
+            {
+                auto found = model.find(key);
+                int32_t expected = found != model.end() ? found->second : (highest += 2);
+                model[key] = expected;
+                ASSERT_EQ(expected, remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(file, local))) << step;
+                break;
+            }
+        }
+        ASSERT_EQ(model.size(), remapper.size()) << step;
+        for (int32_t f = 0; f < 4; ++f)
+        {
+            dynamic_array<int32_t> ids;
+            remapper.GetAllInstanceIDsOfFile(f, ids);
+            std::vector<int32_t> expected;
+            for (const auto& pair : model)
+                if (pair.first.first == f)
+                    expected.push_back(pair.second);
+            ASSERT_EQ(expected, std::vector<int32_t>(ids.begin(), ids.end())) << step << " file " << f;
+        }
+    }
+
+    // A copy has tables of its own.
+    const int32_t before = int32_t(remapper.size());
+    remapper.GetOrCreateInstanceID(SerializedObjectIdentifier(3, 100));
+    Remapper copy = remapper;
+    const int32_t fresh = copy.GetOrCreateInstanceID(SerializedObjectIdentifier(3, 101));
+    EXPECT_EQ(before + 2, int32_t(copy.size()));
+    EXPECT_EQ(before + 1, int32_t(remapper.size()));
+    EXPECT_FALSE(remapper.IsMapped(fresh));
+    dynamic_array<int32_t> ids;
+    remapper.GetAllInstanceIDsOfFile(3, ids);
+    for (int32_t id : ids)
+        EXPECT_NE(fresh, id);
 }
 } // namespace

@@ -116,12 +116,22 @@ int SerializedFile::GetClassID(int32_t localID) const
 
 void SerializedFile::GetAllFileIDs(dynamic_array<int32_t>& ids) const
 {
+    // Objects of one class come in runs: the class is looked up once per run.
+    int lastClassID = 0;
+    bool lastProducible = false;
+    bool looked = false;
     for (const ObjectInfo& info : m_Objects)
     {
         if (info.destroyed != 0)
             continue;
-        const ClassInfo* classInfo = Object::FindClassInfo(info.classID);
-        if (classInfo != nullptr && classInfo->factory != nullptr)
+        if (!looked || info.classID != lastClassID)
+        {
+            const ClassInfo* classInfo = Object::FindClassInfo(info.classID);
+            lastClassID = info.classID;
+            lastProducible = classInfo != nullptr && classInfo->factory != nullptr;
+            looked = true;
+        }
+        if (lastProducible)
             ids.push_back(info.localID);
     }
 }

@@ -129,8 +129,8 @@ namespace
 
     TEST(KestoDefaultAllocator, CountsOfOtherThreadsAddToTheMainThreads)
     {
-        // The main thread counts without the lock, other threads under it; the totals and the
-        // peak are the sums, whichever thread frees a block.
+        // The main thread counts on its own, other threads by atomic adds to shared counters; the
+        // totals and the peak are the sums, whichever thread frees a block.
         DefaultAllocator allocator("test");
         void* mine = allocator.Allocate(100, 16);
         void* theirs = nullptr;
@@ -148,6 +148,51 @@ namespace
         EXPECT_EQ(0, allocator.GetNumberOfAllocations());
         EXPECT_EQ(0u, allocator.GetReservedMemorySize());
         EXPECT_EQ(400u, allocator.GetPeakAllocatedMemorySize());
+    }
+
+    TEST(KestoDefaultAllocator, OtherThreadsAllocatingAtOnceLoseNoCount)
+    {
+        // Loading threads allocate side by side: no add to the shared counters may be lost.
+        DefaultAllocator allocator("test");
+        const int kThreads = 4;
+        const int kBlocks = 2000;
+        std::atomic<int> holding{ 0 };
+        std::atomic<bool> release{ false };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                std::vector<void*> blocks;
+                for (int round = 0; round < 5; ++round)
+                {
+                    for (int i = 0; i < kBlocks; ++i)
+                        blocks.push_back(allocator.Allocate(size_t(16 + (i + t) % 48), 16));
+                    if (round < 4)
+                    {
+                        for (void* block : blocks)
+                            allocator.Deallocate(block);
+                        blocks.clear();
+                    }
+                }
+                holding.fetch_add(1);
+                while (!release.load())
+                    std::this_thread::yield();
+                for (void* block : blocks)
+                    allocator.Deallocate(block);
+            });
+        while (holding.load() < kThreads)
+            std::this_thread::yield();
+        size_t expectedBytes = 0;
+        for (int t = 0; t < kThreads; ++t)
+            for (int i = 0; i < kBlocks; ++i)
+                expectedBytes += size_t(16 + (i + t) % 48);
+        EXPECT_EQ(kThreads * kBlocks, allocator.GetNumberOfAllocations());
+        EXPECT_EQ(expectedBytes, allocator.GetAllocatedMemorySize());
+        release.store(true);
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(0, allocator.GetNumberOfAllocations());
+        EXPECT_EQ(0u, allocator.GetAllocatedMemorySize());
+        EXPECT_EQ(0u, allocator.GetReservedMemorySize());
     }
 
     TEST(KestoDefaultAllocator, TryDeallocateFreesOnlyItsOwnBlocks)

@@ -21,8 +21,11 @@ KestoDefaultAllocator<LLAlloc>::~KestoDefaultAllocator()
 template<class LLAlloc>
 __attribute__((noinline)) void KestoDefaultAllocator<LLAlloc>::CountOnOtherThread(size_t sizeDelta, size_t overheadDelta, int blocks)
 {
-    Mutex::AutoLock lock(m_Mutex);
-    m_OtherCounters.Add(sizeDelta, overheadDelta, blocks);
+    // One atomic add per counter, no lock: the loading thread allocates every object it reads.
+    m_OtherCounters.allocated.fetch_add(sizeDelta, std::memory_order_relaxed);
+    if (overheadDelta != 0)
+        m_OtherCounters.extraOverhead.fetch_add(overheadDelta, std::memory_order_relaxed);
+    m_OtherCounters.count.fetch_add(blocks, std::memory_order_relaxed);
 }
 
 template<class LLAlloc>

@@ -10,7 +10,8 @@
 // One system block per allocation, each carrying an AllocationHeader; a page table answers
 // Contains in constant time. Thread-safe without a lock on the main thread: the page table is
 // lock-free, and the main thread, which makes nearly all of the engine's allocations, keeps its
-// own counters. Other threads update theirs under the mutex. The totals are the sums of both.
+// own counters. Other threads share theirs, each moved by atomic adds. The totals are the sums
+// of both.
 // LLAlloc is the system-heap policy (LowLevelAllocator).
 template<class LLAlloc>
 class KestoDefaultAllocator : public BaseAllocator
@@ -137,7 +138,7 @@ private:
 
     AllocationPageTable m_PageTable;
     Counters m_MainThreadCounters; // written by the main thread only
-    Counters m_OtherCounters;      // written under the mutex
+    Counters m_OtherCounters;      // moved by atomic adds from the other threads
     std::atomic<size_t> m_PeakBytes;
     Mutex m_Mutex;
 };

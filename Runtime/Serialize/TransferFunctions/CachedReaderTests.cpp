@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 #include "Runtime/Serialize/TransferFunctions/CachedReader.h"
@@ -191,6 +193,44 @@ TEST(FileCacherRead, GrowsPastTheMaximumWhileEveryBlockIsLocked)
     for (size_t block = 0; block < 4; ++block)
         file.UnlockBlock(block);
     EXPECT_EQ(file.GetCachedBlockCount(), 2u);
+}
+
+TEST(FileCacherRead, EveryLockLendsTheBlocksOwnBytesThroughEvictionsAndNestedLocks)
+{
+    // The block found last is tried first; evictions and new blocks must never leave it naming
+    // another block's memory.
+    const size_t kBlock = 512;
+    dynamic_array<uint8_t> data = Pattern(kBlock * 5 + 77);
+    std::string path = WriteTempFile("memo.bin", data);
+    FileCacherRead file(path.c_str(), kBlock, 2);
+    std::vector<size_t> held;
+    std::mt19937 random(20261218);
+    for (int step = 0; step < 3000; ++step)
+    {
+        const bool unlock = !held.empty() && (held.size() > 3 || random() % 2 == 0);
+        if (unlock)
+        {
+            const size_t at = random() % held.size();
+            file.UnlockBlock(held[at]);
+            held.erase(held.begin() + long(at));
+        }
+        else
+        {
+            const size_t block = random() % 7; // two blocks past the end lend nothing
+            uint8_t* begin = nullptr;
+            uint8_t* end = nullptr;
+            file.LockBlock(block, &begin, &end);
+            const size_t start = block * kBlock;
+            const size_t expected = start >= data.size() ? 0 : std::min(kBlock, data.size() - start);
+            ASSERT_EQ(expected, size_t(end - begin)) << step;
+            ASSERT_EQ(0, memcmp(begin, data.data() + std::min(start, data.size()), expected)) << step << " block " << block;
+            held.push_back(block);
+        }
+        ASSERT_LE(file.GetCachedBlockCount(), std::max<size_t>(2, held.size())) << step;
+    }
+    for (size_t block : held)
+        file.UnlockBlock(block);
+    EXPECT_LE(file.GetCachedBlockCount(), 2u);
 }
 
 TEST(FileCacherRead, MissingFileAndDirectReadPastTheEndAreReported)

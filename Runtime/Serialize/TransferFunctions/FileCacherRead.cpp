@@ -29,7 +29,7 @@ namespace
 }
 
 FileCacherRead::FileCacherRead(const char* path, size_t blockSize, size_t maxCachedBlocks, MemoryLabel label)
-    : m_Cache(BlockMap::key_compare(), BlockMap::allocator_type(label)),
+    : m_Cache(BlockMap::key_compare(), BlockMap::allocator_type(label)), m_LastFound(m_Cache.end()),
       m_BlockSize(blockSize ? blockSize : size_t(kFileCacherReadDefaultBlockSize)),
       m_MaxCachedBlocks(maxCachedBlocks), m_FileLength(0), m_UseCounter(0),
       m_Path(MakeAbsolutePath(path)), m_FileDescriptor(-1), m_Label(label)
@@ -52,6 +52,7 @@ FileCacherRead::~FileCacherRead()
     for (BlockMap::iterator i = m_Cache.begin(); i != m_Cache.end(); ++i)
         KESTO_FREE(m_Label, i->second.data);
     m_Cache.clear();
+    m_LastFound = m_Cache.end();
     if (m_FileDescriptor >= 0)
         close(m_FileDescriptor);
 }
@@ -96,6 +97,16 @@ void FileCacherRead::ReadDirect(void* buffer, size_t position, size_t size)
         memset(static_cast<uint8_t*>(buffer) + got, 0, size - got);
 }
 
+FileCacherRead::BlockMap::iterator FileCacherRead::FindCached(size_t block)
+{
+    if (m_LastFound != m_Cache.end() && m_LastFound->first == block)
+        return m_LastFound;
+    BlockMap::iterator found = m_Cache.find(block);
+    if (found != m_Cache.end())
+        m_LastFound = found;
+    return found;
+}
+
 uint8_t* FileCacherRead::EvictOne(bool keepMemory)
 {
     BlockMap::iterator oldest = m_Cache.end();
@@ -110,6 +121,7 @@ uint8_t* FileCacherRead::EvictOne(bool keepMemory)
         return nullptr;
     uint8_t* data = oldest->second.data;
     m_Cache.erase(oldest);
+    m_LastFound = m_Cache.end();
     if (keepMemory)
         return data;
     KESTO_FREE(m_Label, data);
@@ -118,7 +130,7 @@ uint8_t* FileCacherRead::EvictOne(bool keepMemory)
 
 void FileCacherRead::LockBlock(size_t block, uint8_t** begin, uint8_t** end)
 {
-    BlockMap::iterator found = m_Cache.find(block);
+    BlockMap::iterator found = FindCached(block);
     if (found == m_Cache.end())
     {
         // An evicted block's buffer is reused for the new one.
@@ -136,6 +148,7 @@ void FileCacherRead::LockBlock(size_t block, uint8_t** begin, uint8_t** end)
             memset(data + got, 0, m_BlockSize - got);
         CacheBlock fresh = { data, block, 0, 0 };
         found = m_Cache.insert(std::make_pair(block, fresh)).first;
+        m_LastFound = found;
     }
     CacheBlock& cached = found->second;
     cached.lastUse = ++m_UseCounter;
@@ -146,7 +159,7 @@ void FileCacherRead::LockBlock(size_t block, uint8_t** begin, uint8_t** end)
 
 void FileCacherRead::UnlockBlock(size_t block)
 {
-    BlockMap::iterator found = m_Cache.find(block);
+    BlockMap::iterator found = FindCached(block);
     if (found == m_Cache.end())
         return;
     if (found->second.lockCount > 0)

@@ -42,11 +42,15 @@ private:
     typedef std::map<size_t, CacheBlock, std::less<size_t>, stl_allocator<std::pair<const size_t, CacheBlock> > > BlockMap;
 
     size_t BytesInBlock(size_t block) const;
+    // The cache entry of a block; the one found last is tried first, as reads mostly stay in one
+    // block.
+    BlockMap::iterator FindCached(size_t block);
     // Removes the least recently locked unlocked block; returns its memory when asked to keep it.
     uint8_t* EvictOne(bool keepMemory);
     size_t ReadFromFile(void* buffer, size_t position, size_t size);
 
     BlockMap m_Cache;
+    BlockMap::iterator m_LastFound; // m_Cache.end() when unknown; reset by every erase
     size_t m_BlockSize;
     size_t m_MaxCachedBlocks;
     size_t m_FileLength;
