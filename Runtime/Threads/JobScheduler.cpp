@@ -323,9 +323,8 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
     if (index + 1 == g.maxJobs && CountsAsFilling(g))
         m_FillingGroups.fetch_sub(1, std::memory_order_relaxed);
     // Workers stay awake through a batch, so after its first jobs this finds none sleeping and
-    // submitting wakes no one. Reading the sleeping count first keeps the busy case off the
-    // workers' claim counter.
-    // While a wake-up is on its way the woken worker wakes the next ones (WorkLoop).
+    // submitting wakes no one. While a wake-up is on its way nothing more is signalled here:
+    // the woken worker wakes the next ones (WorkLoop).
     if (m_SleepingWorkers.load(std::memory_order_relaxed) > 0 && m_WakingWorkers.load(std::memory_order_relaxed) <= 0)
         AwakeIdleWorkers(1);
     return true;
