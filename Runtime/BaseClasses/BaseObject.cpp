@@ -16,7 +16,6 @@
 namespace
 {
     InstanceIDToObjectMap* s_IDToPointer = nullptr;
-    std::atomic<uint32_t> s_RemovedObjectCount{0};
     int32_t s_LowestInstanceID = -10;
     bool s_DisableImmediateDestruction = false;
 
@@ -220,10 +219,7 @@ Object* Object::FindByInstanceID(int32_t instanceID)
     return found == s_IDToPointer->end() ? nullptr : found->second;
 }
 
-uint32_t Object::GetRemovedObjectCount()
-{
-    return s_RemovedObjectCount.load(std::memory_order_relaxed);
-}
+std::atomic<uint32_t> Object::s_RemovedObjectCount{0};
 
 Object* Object::FindByInstanceIDLocked(int32_t instanceID)
 {

@@ -110,7 +110,7 @@ public:
     static void FindByInstanceIDsLocked(const int32_t* instanceIDs, size_t count, Object** found);
     // How many objects have left the instance-id table so far: while it reads the same, every
     // object found earlier is still registered.
-    static uint32_t GetRemovedObjectCount();
+    static uint32_t GetRemovedObjectCount() { return s_RemovedObjectCount.load(std::memory_order_relaxed); }
     static Object* LoadByInstanceID(int32_t instanceID);
     static Object* FindOrLoadObjectThreaded(int32_t instanceID);
     static void ClearLoadedInstanceIDs(int32_t* instanceIDs, size_t count);
@@ -160,6 +160,7 @@ public:
     Object& operator=(const Object&) = delete;
 
 private:
+    static std::atomic<uint32_t> s_RemovedObjectCount;
     enum : uint32_t
     {
         kMemLabelMask = (1u << 14) - 1,

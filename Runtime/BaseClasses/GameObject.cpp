@@ -456,19 +456,26 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
     MessageHandler* handler = GetMessageHandlerPtr();
     if (handler == nullptr)
         return;
-    int messageIndex = message.messageID;
+    const int messageIndex = message.messageID;
     const MessageHandler::MessageRow row = handler->GetMessageRow(messageIndex);
     const int32_t instanceID = GetInstanceID();
     uint32_t removed = Object::GetRemovedObjectCount();
-    // The list may change while it is walked: its length is read again after every delivery. A
-    // receiver may also destroy this game object: then nothing of it is touched again (looked up
-    // only when some object left the table meanwhile).
-    for (size_t i = 0; i < m_Component.size(); ++i)
+    // The list may change while it is walked: its length and storage are read again after every
+    // delivery. A receiver may also destroy this game object: then nothing of it is touched again
+    // (looked up only when some object left the table meanwhile).
+    size_t i = 0;
+    for (;;)
     {
-        int classID = m_Component[i].classID;
-        if (!row.Has(classID))
-            continue;
+        // The scan to the next receiving class calls nothing, so it runs in registers.
+        const size_t count = m_Component.size();
+        const ComponentPair* components = m_Component.data();
+        while (i < count && !row.Has(components[i].classID))
+            ++i;
+        if (i >= count)
+            return;
+        const int classID = components[i].classID;
         Component* component = m_Component[i].component.Resolve();
+        ++i;
         if (component == nullptr)
             continue;
         handler->HandleMessage(component, classID, messageIndex, data);

@@ -3,9 +3,10 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include <cstdio>
 
+MessageHandler* gMessageHandler = nullptr;
+
 namespace
 {
-MessageHandler* gMessageHandler = nullptr;
 MessageForwarders* gRegistration = nullptr;
 int gLargestComponentClassID = -2; // -2: not computed yet
 
@@ -61,15 +62,6 @@ int MessageForwarder::GetParameterType(int messageIndex) const
     if (messageIndex < 0 || size_t(messageIndex) >= m_ParameterTypes.size())
         return 0;
     return m_ParameterTypes[messageIndex];
-}
-
-void MessageForwarder::HandleMessage(Object* receiver, int messageIndex, MessageData& data) const
-{
-    MessageCallback callback = GetSpecificCallback(messageIndex);
-    if (callback == nullptr)
-        callback = m_Generic;
-    if (callback != nullptr)
-        callback(receiver, messageIndex, data);
 }
 
 bool MessageForwarder::WillHandleMessage(Object* receiver, const MessageIdentifier& message) const
@@ -132,6 +124,7 @@ MessageHandler::MessageHandler()
     , m_NameIndex(std::less<EngineString>(), NameIndex::allocator_type(kMemNewDelete))
     , m_MessageCount(0)
 {
+    m_HandledBits.resize_initialized(1, 0u);
 }
 
 void MessageHandler::InitializeMessageTable()
@@ -197,7 +190,8 @@ void MessageHandler::Initialize(const MessageForwarders& forwarders)
     m_MessageCount = int(m_NameIndex.size());
     size_t bitCount = size_t(m_MessageCount) * size_t(m_ClassCount);
     m_HandledBits.clear();
-    m_HandledBits.resize_initialized((bitCount + 31) / 32, 0u);
+    // One zero word after the rows (see MessageRow).
+    m_HandledBits.resize_initialized((bitCount + 31) / 32 + 1, 0u);
 
     for (int c = 0; c < m_ClassCount; ++c)
     {
@@ -278,11 +272,6 @@ MessageHandler::MessageRecord MessageHandler::MessageIDToMessageIdentifier(int m
 }
 
 // ---- global handler
-
-MessageHandler* GetMessageHandlerPtr()
-{
-    return gMessageHandler;
-}
 
 MessageHandler& GetMessageHandler()
 {

@@ -21,7 +21,14 @@ class MessageForwarder
 public:
     MessageForwarder();
 
-    void HandleMessage(Object* receiver, int messageIndex, MessageData& data) const;
+    void HandleMessage(Object* receiver, int messageIndex, MessageData& data) const
+    {
+        MessageCallback callback = size_t(messageIndex) < m_Callbacks.size() ? m_Callbacks[messageIndex] : nullptr;
+        if (callback == nullptr)
+            callback = m_Generic;
+        if (callback != nullptr)
+            callback(receiver, messageIndex, data);
+    }
     // A specific callback answers true; otherwise the generic one for script-visible messages,
     // when the can-handle query agrees.
     bool WillHandleMessage(Object* receiver, const MessageIdentifier& message) const;
@@ -67,22 +74,27 @@ public:
         return (m_HandledBits[bit >> 5] >> (bit & 31)) & 1u;
     }
     // The handled bits of one message for senders that test many classes: bit (row + classID).
+    // A class outside the table reads the zero word kept after the rows, so the test needs no
+    // branch of its own.
     struct MessageRow
     {
         const uint32_t* bits;
         size_t row;
+        size_t outside;
         int classCount;
         bool Has(int classID) const
         {
-            if (uint32_t(classID) >= uint32_t(classCount))
-                return false;
-            size_t bit = row + size_t(classID);
+            size_t bit = uint32_t(classID) < uint32_t(classCount) ? row + size_t(classID) : outside;
             return (bits[bit >> 5] >> (bit & 31)) & 1u;
         }
     };
     MessageRow GetMessageRow(int messageIndex) const
     {
-        MessageRow r = { m_HandledBits.data(), 0, 0 };
+        static const uint32_t kNoBits = 0;
+        if (m_HandledBits.empty())
+            return MessageRow{ &kNoBits, 0, 0, 0 };
+        const size_t outside = (m_HandledBits.size() - 1) * 32;
+        MessageRow r = { m_HandledBits.data(), outside, outside, 0 };
         if (messageIndex >= 0 && messageIndex < m_MessageCount)
         {
             r.row = size_t(m_ClassCount) * size_t(messageIndex);
@@ -146,9 +158,11 @@ private:
     int m_MessageCount;
 };
 
-// The global handler; null before InitializeMessageHandler.
+// The global handler; null before InitializeMessageHandler. Read inline: every message send
+// starts with it.
+extern MessageHandler* gMessageHandler;
 MessageHandler& GetMessageHandler();
-MessageHandler* GetMessageHandlerPtr();
+inline MessageHandler* GetMessageHandlerPtr() { return gMessageHandler; }
 
 // Engine initialization: allocates the handler, creates the registration array and indexes the messages.
 void InitializeMessageHandler();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -223,4 +224,76 @@ TEST_F(MessageDispatch, HandleMessageDeliversToOneObject)
     GetMessageHandler().HandleMessage(nullptr, kOnLayersChanged, data);
     EXPECT_EQ(Journal(), std::vector<std::string>{ "d:layers" });
     DestroyTestObject(d);
+}
+
+// The send walk tests classes through a message's row; it must answer exactly as the per-class
+// query does, for class IDs outside the table and for unknown messages too.
+TEST_F(MessageDispatch, TheRowTestAgreesWithThePerClassQuery)
+{
+    MessageHandler& h = GetMessageHandler();
+    std::vector<int> classIDs = { std::numeric_limits<int>::min(), -5, -1, 4095, 4096, 5000, std::numeric_limits<int>::max() };
+    for (int c = 0; c < h.GetClassCount() + 3; ++c)
+        classIDs.push_back(c);
+    // Would land on the next message's bit of a handling class if the row were not bounded.
+    classIDs.push_back(h.GetClassCount() + kTestHandlerClassID);
+    auto expectAgreement = [&](const char* when) {
+        for (int m = -2; m < h.GetMessageCount() + 2; ++m)
+        {
+            const MessageHandler::MessageRow row = h.GetMessageRow(m);
+            for (int c : classIDs)
+                ASSERT_EQ(row.Has(c), h.HasMessageCallback(c, m)) << when << ": class " << c << ", message " << m;
+        }
+    };
+    expectAgreement("built");
+    h.SetMessageCallbackEnabled(kTestHandlerClassID, kOnLayersChanged.messageID, false);
+    EXPECT_FALSE(h.GetMessageRow(kOnLayersChanged.messageID).Has(kTestHandlerClassID));
+    expectAgreement("switched off");
+    h.SetMessageCallbackEnabled(kTestHandlerClassID, kOnLayersChanged.messageID, true);
+    EXPECT_TRUE(h.GetMessageRow(kOnLayersChanged.messageID).Has(kTestHandlerClassID));
+    expectAgreement("switched on again");
+
+    MessageHandler unbuilt;
+    for (int m = -1; m < 3; ++m)
+        for (int c : classIDs)
+            EXPECT_FALSE(unbuilt.GetMessageRow(m).Has(c));
+}
+
+namespace
+{
+TestComponent* s_Late = nullptr;
+}
+
+// The list is read again after each delivery: a receiver added by an earlier one hears the same
+// message, in list order; a pair whose class ID lies outside the table is passed over.
+TEST_F(MessageDispatch, AReceiverAddedDuringTheWalkHearsTheSameMessage)
+{
+    Kesto::GameObject* go = NewGameObject();
+    TestComponent* a = NewTestComponent("a");
+    TestComponent* b = NewTestComponent("b", kTestDerivedClassID);
+    TestComponent* stray = NewTestComponent("stray");
+    s_Late = NewTestComponent("late");
+    go->AddComponentNoNotify(a);
+    go->AddComponentNoNotify(NewPlainComponent(kTestPlainClassID));
+    go->AddComponentNoNotify(stray);
+    go->AddComponentNoNotify(b);
+    Kesto::GameObject::Container& components = go->GetComponentContainerInternal();
+    components[2].classID = 5000;
+    a->onMessage = [](TestComponent& self) {
+        self.onMessage = nullptr;
+        self.GetGameObject().AddComponentNoNotify(s_Late);
+    };
+    go->SendMessage(kOnLayersChanged);
+    std::vector<std::string> expected = { "a:layers", "b:layers", "late:layers" };
+    EXPECT_EQ(Journal(), expected);
+
+    components[2].classID = kTestHandlerClassID;
+    Journal().clear();
+    go->SendMessage(kOnLayersChanged);
+    expected = { "a:layers", "stray:layers", "b:layers", "late:layers" };
+    EXPECT_EQ(Journal(), expected);
+
+    Object* plain = &go->GetComponentAtIndex(1);
+    for (Object* o : std::initializer_list<Object*>{ a, b, stray, s_Late, plain, go })
+        DestroyTestObject(o);
+    s_Late = nullptr;
 }

@@ -4,27 +4,20 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/MonoManager.h"
 
+ScriptingWrapperLayout gScriptingWrapperLayout;
+
 namespace
 {
 enum { kMonoBehaviourClassID = 114 };
-
-// Byte offsets of the two fields from the start of a managed object (header included).
-struct WrapperLayout
-{
-    uint32_t instanceID = 0;
-    uint32_t cachedPtr = 0;
-    bool IsKnown() const { return instanceID != 0 && cachedPtr != 0; }
-};
-WrapperLayout s_Layout;
 
 bool IsEngineObjectClass(MonoClass* klass)
 {
     return strcmp(mono_class_get_name(klass), "Object") == 0 && strcmp(mono_class_get_namespace(klass), "KestoEngine") == 0;
 }
 
-WrapperLayout LayoutOfClass(MonoClass* klass)
+ScriptingWrapperLayout LayoutOfClass(MonoClass* klass)
 {
-    WrapperLayout layout;
+    ScriptingWrapperLayout layout;
     void* iterator = nullptr;
     int found = 0;
     while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
@@ -38,23 +31,23 @@ WrapperLayout LayoutOfClass(MonoClass* klass)
         if (++found == 2)
             return layout;
     }
-    return WrapperLayout();
+    return ScriptingWrapperLayout();
 }
 
-const WrapperLayout& LayoutFor(MonoObject* object)
+const ScriptingWrapperLayout& LayoutFor(MonoObject* object)
 {
-    if (!s_Layout.IsKnown())
+    if (!gScriptingWrapperLayout.IsKnown())
     {
         for (MonoClass* klass = mono_object_get_class(object); klass != nullptr; klass = mono_class_get_parent(klass))
         {
             if (IsEngineObjectClass(klass))
             {
-                s_Layout = LayoutOfClass(klass);
+                gScriptingWrapperLayout = LayoutOfClass(klass);
                 break;
             }
         }
     }
-    return s_Layout;
+    return gScriptingWrapperLayout;
 }
 
 char* FieldAddress(MonoObject* object, uint32_t offset)
@@ -89,19 +82,19 @@ uint32_t FirstNativePointerFieldOffset(MonoClass* klass)
 
 void ResolveScriptingWrapperLayout(ScriptingClassPtr engineObjectClass)
 {
-    s_Layout = engineObjectClass != nullptr ? LayoutOfClass(engineObjectClass) : WrapperLayout();
+    gScriptingWrapperLayout = engineObjectClass != nullptr ? LayoutOfClass(engineObjectClass) : ScriptingWrapperLayout();
 }
 
 void ResetScriptingWrapperLayout()
 {
-    s_Layout = WrapperLayout();
+    gScriptingWrapperLayout = ScriptingWrapperLayout();
 }
 
 int32_t GetInstanceIDOfScriptingObject(ScriptingObjectPtr object)
 {
     if (object == nullptr)
         return 0;
-    const WrapperLayout& layout = LayoutFor(object);
+    const ScriptingWrapperLayout& layout = LayoutFor(object);
     if (!layout.IsKnown())
         return 0;
     int32_t instanceID;
@@ -109,11 +102,11 @@ int32_t GetInstanceIDOfScriptingObject(ScriptingObjectPtr object)
     return instanceID;
 }
 
-void* GetCachedPtrOfScriptingObject(ScriptingObjectPtr object)
+void* GetCachedPtrOfScriptingObjectFindingLayout(ScriptingObjectPtr object)
 {
     if (object == nullptr)
         return nullptr;
-    const WrapperLayout& layout = LayoutFor(object);
+    const ScriptingWrapperLayout& layout = LayoutFor(object);
     if (!layout.IsKnown())
         return nullptr;
     void* pointer;
@@ -126,7 +119,7 @@ void SetCachedPtrOfScriptingObject(ScriptingObjectPtr object, void* pointer)
 {
     if (object == nullptr)
         return;
-    const WrapperLayout& layout = LayoutFor(object);
+    const ScriptingWrapperLayout& layout = LayoutFor(object);
     if (layout.IsKnown())
         memcpy(FieldAddress(object, layout.cachedPtr), &pointer, sizeof(pointer));
 }
@@ -135,7 +128,7 @@ void SetInstanceIDOfScriptingObject(ScriptingObjectPtr object, int32_t instanceI
 {
     if (object == nullptr)
         return;
-    const WrapperLayout& layout = LayoutFor(object);
+    const ScriptingWrapperLayout& layout = LayoutFor(object);
     if (layout.IsKnown())
         memcpy(FieldAddress(object, layout.instanceID), &instanceID, sizeof(instanceID));
 }

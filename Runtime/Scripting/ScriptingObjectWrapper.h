@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 
@@ -29,9 +30,30 @@ ScriptingObjectPtr AttachScriptingObject(ScriptingObjectPtr managed, Object* obj
 // loading thread looked up under the object-table lock first.
 ScriptingObjectPtr ScriptingObjectFromInstanceID(int32_t instanceID, bool loadingThread);
 
-// The two fields; 0 and null for null.
+// Byte offsets of the two fields from the start of a managed object (header included); 0 until
+// the layout is known.
+struct ScriptingWrapperLayout
+{
+    uint32_t instanceID = 0;
+    uint32_t cachedPtr = 0;
+    bool IsKnown() const { return instanceID != 0 && cachedPtr != 0; }
+};
+extern ScriptingWrapperLayout gScriptingWrapperLayout;
+// Finds the layout from the object's class when it is not known yet.
+void* GetCachedPtrOfScriptingObjectFindingLayout(ScriptingObjectPtr object);
+
+// The two fields; 0 and null for null. The pointer is read inline: every binding starts with it.
 int32_t GetInstanceIDOfScriptingObject(ScriptingObjectPtr object);
-void* GetCachedPtrOfScriptingObject(ScriptingObjectPtr object);
+__attribute__((always_inline)) inline void* GetCachedPtrOfScriptingObject(ScriptingObjectPtr object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (!gScriptingWrapperLayout.IsKnown())
+        return GetCachedPtrOfScriptingObjectFindingLayout(object);
+    void* pointer;
+    memcpy(&pointer, reinterpret_cast<const char*>(object) + gScriptingWrapperLayout.cachedPtr, sizeof(pointer));
+    return pointer;
+}
 void SetCachedPtrOfScriptingObject(ScriptingObjectPtr object, void* pointer);
 void SetInstanceIDOfScriptingObject(ScriptingObjectPtr object, int32_t instanceID);
 
@@ -49,7 +71,7 @@ T* ScriptingObjectToObject(ScriptingObjectPtr object)
 // unbound (destroyed, not loaded yet) or not a T. For the raw internal calls' fast paths, which
 // leave every other case to the full call.
 template<class T>
-T* BoundObjectOfScriptingObject(ScriptingObjectPtr object)
+__attribute__((always_inline)) inline T* BoundObjectOfScriptingObject(ScriptingObjectPtr object)
 {
     Object* bound = static_cast<Object*>(GetCachedPtrOfScriptingObject(object));
     if (bound == nullptr)

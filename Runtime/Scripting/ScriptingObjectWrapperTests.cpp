@@ -44,6 +44,35 @@ bool BoolHook(const char* name, MonoObject* a, MonoObject* b)
 }
 }
 
+// The cached pointer is read inline once the layout is known; before that the layout is found
+// from the wrapper's own class, and both give the same answers.
+TEST_F(ScriptingWrappers, TheCachedPointerReadsTheSameWithTheLayoutKnownAndFoundFromTheClass)
+{
+    TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(asset->GetInstanceID());
+    MonoObject* wrapper = ScriptingObjectOfObject(asset);
+    ASSERT_NE(nullptr, wrapper);
+    ASSERT_TRUE(gScriptingWrapperLayout.IsKnown());
+    const ScriptingWrapperLayout known = gScriptingWrapperLayout;
+    EXPECT_EQ(asset, GetCachedPtrOfScriptingObject(wrapper));
+    EXPECT_EQ(nullptr, GetCachedPtrOfScriptingObject(nullptr));
+
+    ResetScriptingWrapperLayout();
+    EXPECT_EQ(nullptr, GetCachedPtrOfScriptingObject(nullptr));
+    EXPECT_FALSE(gScriptingWrapperLayout.IsKnown());
+    EXPECT_EQ(asset, GetCachedPtrOfScriptingObject(wrapper));
+    EXPECT_EQ(known.instanceID, gScriptingWrapperLayout.instanceID);
+    EXPECT_EQ(known.cachedPtr, gScriptingWrapperLayout.cachedPtr);
+
+    // A wrapper whose class is no engine object leaves the layout unknown and reads null.
+    ResetScriptingWrapperLayout();
+    MonoObject* plain = mono_object_new(mono_domain_get(), mono_get_object_class());
+    EXPECT_EQ(nullptr, GetCachedPtrOfScriptingObject(plain));
+    EXPECT_FALSE(gScriptingWrapperLayout.IsKnown());
+    EXPECT_EQ(asset, GetCachedPtrOfScriptingObject(wrapper));
+    EXPECT_TRUE(gScriptingWrapperLayout.IsKnown());
+}
+
 TEST_F(ScriptingWrappers, OneWrapperPerObjectBoundToItsInstanceIDAndPointer)
 {
     TextAsset* asset = static_cast<TextAsset*>(Object::CreateByClassID(49, 0, kMemBaseObject, kRegisterNow));

@@ -18,6 +18,8 @@ namespace
     // they come further apart (a frame's few groups) it looks only this long, which still covers
     // the gaps between the jobs of one batch, and then sleeps.
     const auto kShortSpinTime = std::chrono::microseconds(2);
+    // How many sleeping workers a woken worker wakes while jobs wait.
+    const int kWakeUpFanOut = 2;
 
     int64_t NowNanoseconds()
     {
@@ -70,6 +72,7 @@ JobScheduler::JobScheduler(int workerCount, int groupCount, int processorBase)
     , m_Threads(nullptr)
     , m_Quit(false)
     , m_SleepingWorkers(0)
+    , m_WakingWorkers(0)
     , m_ActiveGroup(0)
     , m_LastGroupBegin(0)
     , m_GroupSpacing(INT64_MAX)
@@ -97,7 +100,10 @@ JobScheduler::~JobScheduler()
     {
         m_Quit.store(true, std::memory_order_seq_cst);
         for (int i = 0; i < m_WorkerCount; ++i)
+        {
+            m_WakingWorkers.fetch_add(1, std::memory_order_seq_cst);
             m_WakeUp.Signal();
+        }
         for (int i = 0; i < m_WorkerCount; ++i)
             m_Threads[i].WaitForExit(true);
         for (int i = 0; i < m_WorkerCount; ++i)
@@ -156,8 +162,29 @@ int JobScheduler::WorkLoop(void* data)
                 continue;
         }
         scheduler.m_WakeUp.WaitForSignal();
+        scheduler.m_WakingWorkers.fetch_sub(1, std::memory_order_seq_cst);
+        // A submitter wakes one worker at a time; the woken pass it on while jobs wait, so
+        // waking the workers for a batch costs the submitter about one system call.
+        if (!scheduler.m_Quit.load(std::memory_order_relaxed))
+        {
+            // This worker takes one of the waiting jobs itself.
+            const int others = scheduler.UnclaimedJobCount() - 1;
+            if (others > 0)
+                scheduler.AwakeIdleWorkers(others < kWakeUpFanOut ? others : kWakeUpFanOut);
+        }
     }
     return 0;
+}
+
+int JobScheduler::UnclaimedJobCount() const
+{
+    int count = 0;
+    for (int i = 0; i < m_GroupCount; ++i)
+    {
+        const int waiting = m_Groups[i].jobCount.load(std::memory_order_seq_cst) - m_Groups[i].nextJob.load(std::memory_order_seq_cst);
+        count += waiting > 0 ? waiting : 0;
+    }
+    return count;
 }
 
 bool JobScheduler::HasUnclaimedJobs() const
@@ -248,6 +275,7 @@ void JobScheduler::AwakeIdleWorkers(int count)
             m_SleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
             return;
         }
+        m_WakingWorkers.fetch_add(1, std::memory_order_seq_cst);
         m_WakeUp.Signal();
     }
 }
@@ -295,10 +323,10 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
     if (index + 1 == g.maxJobs && CountsAsFilling(g))
         m_FillingGroups.fetch_sub(1, std::memory_order_relaxed);
     // Workers stay awake through a batch, so after its first jobs this finds none sleeping and
-    // submitting wakes no one. Reading the sleeping count first keeps the busy case off the
-    // workers' claim counter.
-    if (m_SleepingWorkers.load(std::memory_order_relaxed) > 0)
-        AwakeIdleWorkers(index + 1 - g.nextJob.load(std::memory_order_acquire));
+    // submitting wakes no one. While a wake-up is on its way nothing more is signalled here:
+    // the woken worker wakes the next ones (WorkLoop).
+    if (m_SleepingWorkers.load(std::memory_order_relaxed) > 0 && m_WakingWorkers.load(std::memory_order_relaxed) <= 0)
+        AwakeIdleWorkers(1);
     return true;
 }
 

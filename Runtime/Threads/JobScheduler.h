@@ -78,6 +78,7 @@ private:
     void AwakeIdleWorkers(int count);
     int FindFreeGroup(int maxJobs, bool acceptAttached);
     bool HasUnclaimedJobs() const;
+    int UnclaimedJobCount() const;
     // A group with more jobs than workers, while it is filled: a worker that waits for its next
     // job gets one. A smaller group gives each worker one job at most.
     bool CountsAsFilling(const JobGroup& g) const { return g.maxJobs > m_WorkerCount; }
@@ -91,6 +92,8 @@ private:
     CountingLock m_Lock;
     Semaphore m_WakeUp;
     alignas(64) std::atomic<int> m_SleepingWorkers;
+    // Signals given and not yet taken by a waking worker.
+    std::atomic<int> m_WakingWorkers;
     alignas(64) std::atomic<int> m_ActiveGroup;
     // When the last group began and how long after the one before it (nanoseconds).
     alignas(64) std::atomic<int64_t> m_LastGroupBegin;

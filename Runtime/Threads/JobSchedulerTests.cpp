@@ -250,6 +250,48 @@ TEST(JobScheduler, IdleWorkersTakeNewJobsWhileLookingAndAfterSleeping)
     }
 }
 
+namespace
+{
+    struct Meeting
+    {
+        std::atomic<int> arrived{ 0 };
+        int expected = 0;
+    };
+    // Waits up to ten seconds for every job of the meeting to be running at once.
+    int MeetTheOthers(void* data)
+    {
+        Meeting* meeting = static_cast<Meeting*>(data);
+        meeting->arrived.fetch_add(1);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (meeting->arrived.load() < meeting->expected && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return 0;
+    }
+}
+
+TEST(JobScheduler, EveryWorkerWakesForABatchSubmittedWhileAllSleep)
+{
+    // The submitter wakes one sleeping worker and the woken ones wake the rest: a batch of one
+    // job per worker, each job held until all of them run, is run by the workers alone.
+    const int workers = 4;
+    JobScheduler scheduler(workers, 4);
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        RunSquares(scheduler, 64);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Meeting meeting;
+        meeting.expected = workers;
+        int group = scheduler.BeginGroup(workers);
+        for (int i = 0; i < workers; ++i)
+            ASSERT_TRUE(scheduler.SubmitJob(group, MeetTheOthers, &meeting, nullptr));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (meeting.arrived.load() < workers && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_EQ(meeting.arrived.load(), workers) << attempt;
+        scheduler.WaitForGroup(group);
+    }
+}
+
 TEST(JobScheduler, GlobalSchedulerLifetime)
 {
     EXPECT_EQ(GetJobScheduler(), nullptr);
