@@ -25,8 +25,9 @@ list(JOIN KESTO_ASAN_OPTIONS ":" KESTO_ASAN_OPTIONS)
 list(JOIN KESTO_UBSAN_OPTIONS ":" KESTO_UBSAN_OPTIONS)
 
 # Environment of every test process: nothing is written outside the build folder. The software
-# driver's shader cache is one folder of the build, shared by every test process: compiling the
-# sample's shaders is most of a player's start-up, and a cached shader is the same code.
+# driver's shader cache is one folder of the build, shared by every player a test starts:
+# compiling the sample's shaders is most of a player's start-up, and a cached shader is the same
+# code. A test program itself keeps the cache off (see kesto_add_test_executable).
 set(KESTO_TEST_ENVIRONMENT
   "MESA_SHADER_CACHE_DISABLE=false"
   "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-shader-cache"
@@ -94,6 +95,10 @@ function(kesto_add_test_executable name)
   # Test discovery splits list-valued properties, so the environment travels into the
   # executable itself and is set there before main.
   string(REPLACE ";" "|" environment "${KESTO_TEST_ENVIRONMENT}")
+  # The cache's writer thread does not survive a fork: a death-test child that exits through exit()
+  # waits for it for ever in the driver's exit handler. The sample player runs of a test program
+  # (their own processes, ended by _exit) turn it on (Classes/SamplePlayerTestSupport.cpp).
+  string(REPLACE "MESA_SHADER_CACHE_DISABLE=false" "MESA_SHADER_CACHE_DISABLE=true" environment "${environment}")
   set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp TARGET_DIRECTORY ${name}
     PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\";KESTO_TSAN_OPTIONS=\"${KESTO_TSAN_OPTIONS}\"")
   # A test's cap is a hang guard: the player runs start up to three players, which take minutes
