@@ -55,6 +55,10 @@ namespace
     {
         dup2(2, 1);
         Platform::SetExitHandler(exitHandler);
+        // The test program keeps the driver's shader cache off (its writer thread would not
+        // survive the program's forks); this process is the player's own and ends with _exit.
+        if (getenv("MESA_SHADER_CACHE_DIR") != nullptr)
+            setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
         const char* build = getenv("KESTO_BUILD_DIR");
         const std::string data = !s_Check.dataFolder.empty() ? s_Check.dataFolder : std::string(build ? build : ".") + "/SampleData/Data";
         std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", logPath,

@@ -1,5 +1,6 @@
 // Shared entry point of every test executable.
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 // The engine's one-time main-thread memory set-up, when the executable links the foundation.
 void ThreadInitializeMemory() __attribute__((weak));
@@ -21,6 +22,17 @@ class ClassRegistryReset : public ::testing::EmptyTestEventListener
             ForgetEngineClassImplementations();
     }
 };
+
+// A shard's share of the tests is chosen before the program starts; the processes its tests
+// start (children running one test by filter) must not pick their share again and run nothing.
+class ShardEnvironmentReset : public ::testing::EmptyTestEventListener
+{
+    void OnTestProgramStart(const ::testing::UnitTest&) override
+    {
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
+    }
+};
 }
 
 int main(int argc, char** argv)
@@ -28,6 +40,7 @@ int main(int argc, char** argv)
     if (ThreadInitializeMemory)
         ThreadInitializeMemory();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ShardEnvironmentReset);
     if (ForgetRegisteredClasses)
         ::testing::UnitTest::GetInstance()->listeners().Append(new ClassRegistryReset);
     return RUN_ALL_TESTS();

@@ -24,9 +24,13 @@ set(KESTO_UBSAN_OPTIONS
 list(JOIN KESTO_ASAN_OPTIONS ":" KESTO_ASAN_OPTIONS)
 list(JOIN KESTO_UBSAN_OPTIONS ":" KESTO_UBSAN_OPTIONS)
 
-# Environment of every test process: nothing is written outside the build folder.
+# Environment of every test process: nothing is written outside the build folder. The software
+# driver's shader cache is one folder of the build, shared by every player a test starts:
+# compiling the sample's shaders is most of a player's start-up, and a cached shader is the same
+# code. A test program itself keeps the cache off (see kesto_add_test_executable).
 set(KESTO_TEST_ENVIRONMENT
-  "MESA_SHADER_CACHE_DISABLE=true"
+  "MESA_SHADER_CACHE_DISABLE=false"
+  "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-shader-cache"
   "MONO_CRASH_NOFILE=1"
   "MONO_DEBUG=no-gdb-backtrace"
   "LC_ALL=C.UTF-8"
@@ -91,14 +95,29 @@ function(kesto_add_test_executable name)
   # Test discovery splits list-valued properties, so the environment travels into the
   # executable itself and is set there before main.
   string(REPLACE ";" "|" environment "${KESTO_TEST_ENVIRONMENT}")
+  # The cache's writer thread does not survive a fork: a death-test child that exits through exit()
+  # waits for it for ever in the driver's exit handler. The sample player runs of a test program
+  # (their own processes, ended by _exit) turn it on (Classes/SamplePlayerTestSupport.cpp).
+  string(REPLACE "MESA_SHADER_CACHE_DISABLE=false" "MESA_SHADER_CACHE_DISABLE=true" environment "${environment}")
   set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp TARGET_DIRECTORY ${name}
     PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\";KESTO_TSAN_OPTIONS=\"${KESTO_TSAN_OPTIONS}\"")
   # A test's cap is a hang guard: the player runs start up to three players, which take minutes
   # on a loaded machine.
+  # CTest starts the costliest entries first: KESTO_TEST_COST_<program> is the cost of each of its
+  # single tests (0 by default), KESTO_WHOLE_RUN_COST_<program> that of its whole run or of each
+  # shard (10 by default: a whole program outlasts its single tests).
+  set(cost 0)
+  if(DEFINED KESTO_TEST_COST_${name})
+    set(cost ${KESTO_TEST_COST_${name}})
+  endif()
+  set(whole_cost 10)
+  if(DEFINED KESTO_WHOLE_RUN_COST_${name})
+    set(whole_cost ${KESTO_WHOLE_RUN_COST_${name}})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${KESTO_TEST_TMP}
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 COST ${cost})
   # The whole program once more, in one process, so that no test leans on running alone. Its
   # temporary folders are its own: it runs beside the single tests.
   set(whole ${KESTO_TEST_TMP}/whole/${name})
@@ -109,6 +128,24 @@ function(kesto_add_test_executable name)
   if(DEFINED KESTO_WHOLE_RUN_EXCLUDE_${name})
     set(filter "--gtest_filter=-${KESTO_WHOLE_RUN_EXCLUDE_${name}}")
   endif()
-  add_test(NAME ${name} COMMAND ${name} ${filter} WORKING_DIRECTORY ${whole})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 1800 ENVIRONMENT "KESTO_TEST_TMP=${whole}")
+  # KESTO_WHOLE_RUN_SHARDS_<program> splits that run into so many processes side by side, each
+  # running every Nth test of the program in order (the test framework's sharding), each with its
+  # own temporary folders; .ci/run still runs such a program whole in one process.
+  set(shards 1)
+  if(DEFINED KESTO_WHOLE_RUN_SHARDS_${name})
+    set(shards ${KESTO_WHOLE_RUN_SHARDS_${name}})
+  endif()
+  if(shards GREATER 1)
+    foreach(shard RANGE 1 ${shards})
+      set(folder ${whole}/shard-${shard})
+      file(MAKE_DIRECTORY ${folder}/home ${folder}/tmp ${folder}/data ${folder}/cache)
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${name}Shard${shard}of${shards} COMMAND ${name} ${filter} WORKING_DIRECTORY ${folder})
+      set_tests_properties(${name}Shard${shard}of${shards} PROPERTIES TIMEOUT 1800 COST ${whole_cost}
+        ENVIRONMENT "KESTO_TEST_TMP=${folder};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${filter} WORKING_DIRECTORY ${whole})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1800 COST ${whole_cost} ENVIRONMENT "KESTO_TEST_TMP=${whole}")
+  endif()
 endfunction()
