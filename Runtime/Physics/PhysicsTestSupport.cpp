@@ -20,6 +20,9 @@ PhysicsManager* CreateTestPhysicsManager()
     if (GetTimeManagerPtr() == nullptr)
     {
         Object* time = Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemManager, kRegisterNow);
+        // Null when the classes were never registered (a fixture whose earlier set-up failed).
+        if (time == nullptr)
+            return nullptr;
         time->Reset();
         SetManagerByIndex(kTimeManager, time);
     }
