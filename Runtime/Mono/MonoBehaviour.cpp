@@ -868,23 +868,10 @@ bool MonoBehaviour::CanHandleScriptMessage(int messageIndex) const
 
 uint32_t MonoBehaviour::GetSupportedMessages()
 {
-    if (GetInstance() == nullptr)
+    // The mask follows from the class's message table alone: computed once per class.
+    if (GetInstance() == nullptr || m_Methods == nullptr)
         return 0;
-    uint32_t mask = 0;
-    if (CanHandleScriptMessage(kOnCollisionStay.messageID))
-        mask |= kHasCollisionStay;
-    if (CanHandleScriptMessage(kOnCollisionEnter.messageID) || CanHandleScriptMessage(kOnCollisionExit.messageID))
-        mask |= kHasCollisionEnterExit;
-    if (CanHandleScriptMessage(kOnWillRenderObject.messageID))
-        mask |= kWantsOnWillRenderObject;
-    if (CanHandleScriptMessage(kOnAnimatorMove.messageID))
-        mask |= kHasOnAnimatorMove;
-    if (CanHandleScriptMessage(kOnAnimatorIK.messageID))
-        mask |= kHasOnAnimatorIK;
-    if (CanHandleScriptMessage(kOnCollision2DEnter.messageID) || CanHandleScriptMessage(kOnCollision2DExit.messageID)
-        || CanHandleScriptMessage(kOnCollision2DStay.messageID))
-        mask |= kHasCollision2D;
-    return mask;
+    return m_ScriptCache->supportedMessages;
 }
 
 void MonoBehaviour::HandleScriptMessage(int messageIndex, MessageData& data)

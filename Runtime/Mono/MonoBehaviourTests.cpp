@@ -44,6 +44,45 @@ MonoObject* CallHook(const char* name, int parameterCount, void** arguments)
     return raised == nullptr ? result : nullptr;
 }
 
+// The mask as read from the behaviour's message entries one message at a time.
+uint32_t MaskFromMessageEntries(MonoBehaviour& behaviour)
+{
+    if (behaviour.GetInstance() == nullptr)
+        return 0;
+    auto has = [&behaviour](const MessageIdentifier& message) { return behaviour.CanHandleScriptMessage(message.messageID); };
+    uint32_t mask = 0;
+    if (has(kOnCollisionStay))
+        mask |= kHasCollisionStay;
+    if (has(kOnCollisionEnter) || has(kOnCollisionExit))
+        mask |= kHasCollisionEnterExit;
+    if (has(kOnWillRenderObject))
+        mask |= kWantsOnWillRenderObject;
+    if (has(kOnAnimatorMove))
+        mask |= kHasOnAnimatorMove;
+    if (has(kOnAnimatorIK))
+        mask |= kHasOnAnimatorIK;
+    if (has(kOnCollision2DEnter) || has(kOnCollision2DExit) || has(kOnCollision2DStay))
+        mask |= kHasCollision2D;
+    return mask;
+}
+
+// The game object's mask from its components, the script components read entry by entry.
+uint32_t GameObjectMaskFromEntries(Kesto::GameObject& gameObject)
+{
+    uint32_t mask = 0;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Kesto::Component* component = gameObject.GetComponentPtrAtIndex(i);
+        if (component == nullptr)
+            continue;
+        if (component->IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
+            mask |= MaskFromMessageEntries(*static_cast<MonoBehaviour*>(component));
+        else
+            mask |= component->GetSupportedMessages();
+    }
+    return mask;
+}
+
 class ScriptComponent : public ScriptComponentFixture
 {
 protected:
@@ -405,6 +444,72 @@ TEST_F(ScriptComponent, ArgumentsAreCoercedOrPassedThroughInvokeMember)
     behaviour->InvokeMethodOrCoroutineChecked(behaviour->FindMethod("TakeFloat"), nullptr);
     EXPECT_EQ(1, capture.Count("Failed to call function TakeFloat of class Receiver\nCalling function TakeFloat with no parameters but the function requires 1."));
     EXPECT_EQ("", TakeLog());
+}
+
+TEST_F(ScriptComponent, SupportedMessagesAgreeWithTheMessageEntriesHoweverTheObjectIsBuilt)
+{
+    MonoScript* receiver = MakeScript("Receiver");
+    MonoScript* mask = MakeScript("MaskReceiver");
+    MonoScript* plain = MakeScript("OnlyStart");
+    MonoScript* missing = MakeScript("NotAScript");
+    TakeLog();
+    const uint32_t receiverMask = kHasCollisionEnterExit | kWantsOnWillRenderObject;
+    const uint32_t maskMask = kHasCollisionStay | kHasCollisionEnterExit | kHasOnAnimatorMove;
+    struct Case
+    {
+        const char* name;
+        std::vector<MonoScript*> scripts;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        { "none", {}, 0u },
+        { "plain", { plain, plain }, 0u },
+        { "receiver", { receiver }, receiverMask },
+        { "mask", { mask }, maskMask },
+        { "all", { plain, receiver, missing, mask, receiver }, receiverMask | maskMask },
+    };
+    for (const Case& c : cases)
+    {
+        Kesto::GameObject& gameObject = MakeGameObject();
+        // One by one: the mask after every addition.
+        std::vector<MonoBehaviour*> added;
+        for (MonoScript* script : c.scripts)
+        {
+            ScriptingLogCapture capture;
+            added.push_back(AddScript(gameObject, script));
+            ASSERT_NE(nullptr, added.back()) << c.name;
+            EXPECT_EQ(MaskFromMessageEntries(*added.back()), added.back()->GetSupportedMessages()) << c.name;
+            EXPECT_EQ(GameObjectMaskFromEntries(gameObject), gameObject.GetSupportedMessages()) << c.name;
+        }
+        EXPECT_EQ(c.expected, gameObject.GetSupportedMessages()) << c.name;
+        TakeLog();
+        if (added.empty())
+            continue;
+
+        // A script swapped at run time, then back.
+        MonoBehaviour* first = added.front();
+        const PPtr<MonoScript> original = first->GetScript();
+        first->SetScript(PPtr<MonoScript>(mask));
+        EXPECT_EQ(maskMask, first->GetSupportedMessages()) << c.name;
+        EXPECT_EQ(GameObjectMaskFromEntries(gameObject), gameObject.GetSupportedMessages()) << c.name;
+        first->SetScript(original);
+        EXPECT_EQ(c.expected, gameObject.GetSupportedMessages()) << c.name;
+
+        // Without its managed instance a behaviour answers nothing.
+        first->ReleaseMonoInstance();
+        EXPECT_EQ(0u, first->GetSupportedMessages()) << c.name;
+        gameObject.SetSupportedMessagesDirty();
+        EXPECT_EQ(GameObjectMaskFromEntries(gameObject), gameObject.GetSupportedMessages()) << c.name;
+
+        // Components removed from the back, one at a time.
+        while (gameObject.GetComponentCount() > 0)
+        {
+            gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
+            EXPECT_EQ(GameObjectMaskFromEntries(gameObject), gameObject.GetSupportedMessages()) << c.name;
+        }
+        EXPECT_EQ(0u, gameObject.GetSupportedMessages()) << c.name;
+        TakeLog();
+    }
 }
 
 TEST_F(ScriptComponent, EngineMessagesFollowTheParameterKindsAndTheDisabledRule)

@@ -253,6 +253,30 @@ void SetRemoteCallRegistrationHook(RemoteCallRegistrationHook hook)
     s_RemoteCallHook = hook;
 }
 
+uint32_t ScriptSupportedMessagesOfMethods(const dynamic_array<ScriptingMethodPtr>& methods)
+{
+    auto has = [&methods](const MessageIdentifier& message) {
+        if (message.messageID < 0)
+            return false;
+        const size_t entry = size_t(kScriptMethodCount) + size_t(message.messageID);
+        return entry < methods.size() && methods[entry] != nullptr;
+    };
+    uint32_t mask = 0;
+    if (has(kOnCollisionStay))
+        mask |= kHasCollisionStay;
+    if (has(kOnCollisionEnter) || has(kOnCollisionExit))
+        mask |= kHasCollisionEnterExit;
+    if (has(kOnWillRenderObject))
+        mask |= kWantsOnWillRenderObject;
+    if (has(kOnAnimatorMove))
+        mask |= kHasOnAnimatorMove;
+    if (has(kOnAnimatorIK))
+        mask |= kHasOnAnimatorIK;
+    if (has(kOnCollision2DEnter) || has(kOnCollision2DExit) || has(kOnCollision2DStay))
+        mask |= kHasCollision2D;
+    return mask;
+}
+
 MonoScriptCache* CreateMonoScriptCache(ScriptingClassPtr klass, bool isEditorScript, Object* script)
 {
     MonoScriptCache* cache = KESTO_NEW(MonoScriptCache, kMemScriptManager)();
@@ -325,6 +349,8 @@ MonoScriptCache* CreateMonoScriptCache(ScriptingClassPtr klass, bool isEditorScr
         else
             LogSignatureError(EngineString("Script error: ") + message.name + "\n" + problem + "The message will be ignored.", script);
     }
+
+    cache->supportedMessages = ScriptSupportedMessagesOfMethods(cache->methods);
 
     if (s_RemoteCallHook != nullptr && common.rpc != nullptr)
     {

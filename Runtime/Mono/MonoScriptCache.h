@@ -77,6 +77,9 @@ struct MonoScriptCache
     // without the runtime's generic invoke; null where the entry is empty.
     typedef void (*FrameThunk)(ScriptingObjectPtr self, MonoException** exception);
     FrameThunk frameThunks[kFixedUpdate + 1] = {};
+    // The supported-messages mask of a behaviour of this class (see
+    // ScriptSupportedMessagesOfMethods), computed once when the table is built.
+    uint32_t supportedMessages = 0;
 
     MonoScriptCache();
     ~MonoScriptCache();
@@ -89,6 +92,9 @@ struct MonoScriptCache
     // An instance method of the class or its bases; null when there is none.
     ScriptingMethodPtr FindMethod(const char* name) const;
 };
+
+// The supported-messages mask answered by a behaviour whose message entries are these.
+uint32_t ScriptSupportedMessagesOfMethods(const dynamic_array<ScriptingMethodPtr>& methods);
 
 // Builds the cache of a class (null gives the code of a missing class). The script is the
 // context of the signature errors.

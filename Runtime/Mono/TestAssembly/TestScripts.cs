@@ -784,6 +784,14 @@ namespace KestoScripts
         }
     }
 
+    // Handles the messages of the other supported-message bits than Receiver's.
+    public class MaskReceiver : MonoBehaviour
+    {
+        void OnCollisionStay(Collision collision) { }
+        void OnCollisionExit(Collision collision) { }
+        void OnAnimatorMove() { }
+    }
+
     public class ReceiverA : MonoBehaviour
     {
         void Ping() { ScriptLog.Add("A:Ping"); }
