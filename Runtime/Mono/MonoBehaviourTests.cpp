@@ -510,6 +510,31 @@ TEST_F(ScriptComponent, SupportedMessagesAgreeWithTheMessageEntriesHoweverTheObj
         EXPECT_EQ(0u, gameObject.GetSupportedMessages()) << c.name;
         TakeLog();
     }
+
+    // Read from stored bytes, as a scene's behaviour: bound when it wakes on its game object.
+    MonoBehaviour* stored = MakeLoose(mask);
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer writer(0);
+    writer.GetCachedWriter().InitWrite(sink);
+    stored->VirtualTransferWrite(writer);
+    ASSERT_TRUE(writer.GetCachedWriter().CompleteWriting());
+    MonoBehaviour* loaded = static_cast<MonoBehaviour*>(Object::CreateByClassID(114, 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(loaded->GetInstanceID());
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer reader(0);
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    loaded->VirtualTransferRead(reader);
+    reader.GetCachedReader().End();
+    EXPECT_EQ(0u, loaded->GetSupportedMessages());
+    Kesto::GameObject& holder = MakeGameObject();
+    AddScript(holder, receiver);
+    holder.AddComponentInternal(loaded);
+    ASSERT_NE(nullptr, loaded->GetInstance());
+    EXPECT_EQ(maskMask, loaded->GetSupportedMessages());
+    EXPECT_EQ(receiverMask | maskMask, holder.GetSupportedMessages());
+    EXPECT_EQ(GameObjectMaskFromEntries(holder), holder.GetSupportedMessages());
+    TakeLog();
 }
 
 TEST_F(ScriptComponent, EngineMessagesFollowTheParameterKindsAndTheDisabledRule)
