@@ -71,7 +71,8 @@ inline bool CompareApproximately(const Quaternionf& a, const Quaternionf& b, flo
 }
 
 // Rotates v by the unit quaternion q: v' = v + 2w (u x v) + 2 u x (u x v) with u the vector part.
-inline Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
+// Forced: at -O2 the compiler keeps it out of line in the transform walks.
+__attribute__((always_inline)) inline Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
 {
     Vector3f u(q.x, q.y, q.z);
     Vector3f t = Cross(u, v) * 2.0f;
