@@ -4,14 +4,6 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 
-Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
-{
-    // v' = v + 2w (u x v) + 2 u x (u x v) with u the vector part.
-    Vector3f u(q.x, q.y, q.z);
-    Vector3f t = Cross(u, v) * 2.0f;
-    return v + t * q.w + Cross(u, t);
-}
-
 Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float angle)
 {
     float s = std::sin(angle * 0.5f);

@@ -70,8 +70,14 @@ inline bool CompareApproximately(const Quaternionf& a, const Quaternionf& b, flo
     return SqrMagnitude(a - b) < tolerance * tolerance || SqrMagnitude(a + b) < tolerance * tolerance;
 }
 
-// Rotates v by the unit quaternion q.
-Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v);
+// Rotates v by the unit quaternion q: v' = v + 2w (u x v) + 2 u x (u x v) with u the vector part.
+// Forced: at -O2 the compiler keeps it out of line in the transform walks.
+__attribute__((always_inline)) inline Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
+{
+    Vector3f u(q.x, q.y, q.z);
+    Vector3f t = Cross(u, v) * 2.0f;
+    return v + t * q.w + Cross(u, t);
+}
 Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float angle);
 
 void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& m);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
+#include <vector>
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
@@ -140,4 +143,98 @@ TEST(Quaternion, FromToAndLookRotation)
     ASSERT_TRUE(LookRotationToQuaternion(Vector3f(1, 0, 0), Vector3f(0, 1, 0), &q));
     EXPECT_TRUE(CompareApproximately(Vector3f(1, 0, 0), RotateVectorByQuat(q, Vector3f::zAxis), 1e-5f));
     EXPECT_TRUE(CompareApproximately(Vector3f(0, 1, 0), RotateVectorByQuat(q, Vector3f::yAxis), 1e-5f));
+}
+
+namespace
+{
+uint32_t Bits(float f)
+{
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// The rotation one rounded operation at a time, in the order RotateVectorByQuat gives them.
+Vector3f RotateOneOperationAtATime(const Quaternionf& q, const Vector3f& v)
+{
+    volatile float a, b;
+    float t[3], c[3], r[3];
+    const float u[3] = { q.x, q.y, q.z }, w[3] = { v.x, v.y, v.z };
+    for (int i = 0; i < 3; ++i)
+    {
+        const int j = (i + 1) % 3, k = (i + 2) % 3;
+        a = u[j] * w[k];
+        b = u[k] * w[j];
+        a = a - b;
+        t[i] = a * 2.0f;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        const int j = (i + 1) % 3, k = (i + 2) % 3;
+        a = u[j] * t[k];
+        b = u[k] * t[j];
+        c[i] = a - b;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        a = t[i] * q.w;
+        a = w[i] + a;
+        r[i] = a + c[i];
+    }
+    return Vector3f(r[0], r[1], r[2]);
+}
+
+struct RotationCase
+{
+    Quaternionf q;
+    Vector3f v;
+};
+
+std::vector<RotationCase> RotationCases()
+{
+    std::vector<RotationCase> cases = {
+        { Quaternionf::identity(), Vector3f(1.0f, -2.0f, 3.0f) },
+        { Quaternionf(0.0f, 0.0f, 0.0f, 0.0f), Vector3f(1.0f, 2.0f, 3.0f) },
+        { Quaternionf(1.0f, 2.0f, 3.0f, 4.0f), Vector3f(-0.5f, 0.25f, 8.0f) },
+        { Quaternionf(-3.5f, 0.1f, 7.0f, -0.2f), Vector3f(1e6f, -1e-6f, 0.0f) },
+        { Quaternionf(0.0f, -0.0f, 0.0f, -1.0f), Vector3f(-0.0f, 0.0f, -0.0f) },
+        { Quaternionf(1e-30f, 1e-30f, 0.0f, 1.0f), Vector3f(1e-8f, 1e30f, -1e30f) },
+        { Quaternionf(0.70710677f, 0.0f, 0.0f, 0.70710677f), Vector3f(0.0f, 1.0f, 0.0f) },
+        { Quaternionf(1e20f, -1e20f, 1e20f, 1.0f), Vector3f(1e20f, 1.0f, 1.0f) },
+    };
+    std::mt19937 random(96);
+    std::uniform_real_distribution<float> small(-1.0f, 1.0f), large(-300.0f, 300.0f);
+    for (int i = 0; i < 2000; ++i)
+    {
+        Quaternionf q(small(random), small(random), small(random), small(random));
+        if (i % 3 != 0)
+            q = Normalize(q);
+        else if (i % 2 == 0)
+            q *= 5.0f;
+        Vector3f v(large(random), small(random), large(random) * 0.01f);
+        cases.push_back({ q, v });
+    }
+    return cases;
+}
+}
+
+TEST(QuaternionTests, RotateVectorByQuatRoundsEachOperationInItsOrder)
+{
+    // The rotation is inline in every hot path; it must keep the bits the out-of-line one gave
+    // (no fused or reordered operations), for unit and non-unit quaternions alike.
+    uint64_t hash = 1469598103934665603ull;
+    int mismatches = 0;
+    for (const RotationCase& c : RotationCases())
+    {
+        const Vector3f r = RotateVectorByQuat(c.q, c.v), e = RotateOneOperationAtATime(c.q, c.v);
+        for (int i = 0; i < 3; ++i)
+        {
+            if (Bits(r[i]) != Bits(e[i]) && !(std::isnan(r[i]) && std::isnan(e[i])))
+                ++mismatches;
+            hash = (hash ^ Bits(r[i])) * 1099511628211ull;
+        }
+    }
+    EXPECT_EQ(0, mismatches);
+    // The results of the out-of-line definition over the same table.
+    EXPECT_EQ(6516299472460476647ull, hash);
 }
