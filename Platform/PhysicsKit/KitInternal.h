@@ -20,6 +20,8 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btHashMap.h>
 
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -238,6 +240,36 @@ namespace PhysicsKit
         void WorldAabb(btVector3& min, btVector3& max) const;
     };
 
+    // The last rotation read of an actor, with the bits of the two bases it was computed from.
+    struct RotationRead
+    {
+        uint32_t world[9] = {};
+        uint32_t mass[9] = {};
+        btQuaternion rotation = btQuaternion::getIdentity();
+        bool valid = false;
+
+        static void Bits(const btMatrix3x3& m, uint32_t out[9])
+        {
+            for (int row = 0; row < 3; ++row)
+                std::memcpy(out + row * 3, &m[row][0], 3 * sizeof(uint32_t));
+        }
+        static bool Same(const btMatrix3x3& m, const uint32_t bits[9])
+        {
+            for (int row = 0; row < 3; ++row)
+                if (std::memcmp(&m[row][0], bits + row * 3, 3 * sizeof(uint32_t)) != 0)
+                    return false;
+            return true;
+        }
+        bool Matches(const btMatrix3x3& w, const btMatrix3x3& m) const { return valid && Same(w, world) && Same(m, mass); }
+        void Keep(const btMatrix3x3& w, const btMatrix3x3& m, const btQuaternion& q)
+        {
+            Bits(w, world);
+            Bits(m, mass);
+            rotation = q;
+            valid = true;
+        }
+    };
+
     struct ActorImpl
     {
         Actor* owner = nullptr;
@@ -268,6 +300,7 @@ namespace PhysicsKit
         uint32_t solverIterations = 4;
         bool hasTarget = false;
         btTransform target = btTransform::getIdentity(); // actor frame
+        mutable RotationRead rotationRead;
 
         bool IsKinematic() const { return (bodyFlags & kBodyKinematic) != 0; }
         void SetMassLocalPose(const btTransform& pose)
@@ -278,10 +311,18 @@ namespace PhysicsKit
         btTransform ActorPose() const { return object->getWorldTransform() * massLocalInverse; }
         // The parts of ActorPose, each computed as ActorPose computes it.
         btVector3 ActorPosition() const { return object->getWorldTransform()(massLocalInverse.getOrigin()); }
+        // The conversion to a quaternion is a pure function of the two bases: while their bits are
+        // the ones it last read (the step, write-back and interpolation read each pose in turn),
+        // the rotation it gave then is the answer.
         btQuaternion ActorRotation() const
         {
+            const btMatrix3x3& world = object->getWorldTransform().getBasis();
+            const btMatrix3x3& mass = massLocalInverse.getBasis();
+            if (rotationRead.Matches(world, mass))
+                return rotationRead.rotation;
             btQuaternion rotation;
-            (object->getWorldTransform().getBasis() * massLocalInverse.getBasis()).getRotation(rotation);
+            (world * mass).getRotation(rotation);
+            rotationRead.Keep(world, mass, rotation);
             return rotation;
         }
         void SetActorPose(const btTransform& pose);
