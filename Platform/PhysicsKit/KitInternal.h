@@ -20,6 +20,8 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btHashMap.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -48,6 +50,19 @@ namespace PhysicsKit
             return;
         object->~T();
         KitFree(object);
+    }
+
+    // Made in (and ended in) memory that belongs to a larger block.
+    template <class T, class... A>
+    T* KitNewIn(void* memory, A&&... args)
+    {
+        return new (memory) T(std::forward<A>(args)...);
+    }
+
+    template <class T>
+    void KitDestroy(T* object)
+    {
+        object->~T();
     }
 
     // Reports through the SDK's output stream.
@@ -225,6 +240,10 @@ namespace PhysicsKit
         uint32_t meshFlags = 0;
         bool fieldHasHoles = false; // some triangle of the height field has the hole material
         uint32_t overlapStamp = 0;  // trigger pass that last found the shape in an overlapping pair
+        // Room in the actor's block for a box, sphere or capsule's Bullet shape (null: none);
+        // a shape rebuilt while the room is taken gets a block of its own.
+        void* bulletRoom = nullptr;
+        bool bulletInRoom = false;
 
         // Null for a height field.
         btConvexShape* Convex() const { return bullet && bullet->isConvex() ? static_cast<btConvexShape*>(bullet) : nullptr; }
@@ -232,14 +251,68 @@ namespace PhysicsKit
         bool IsTrigger() const { return (flags & kShapeTriggerEnable) != 0; }
         // Bullet shape for the current dimensions.
         bool Build();
+        template <class T, class... A>
+        T* NewBullet(A&&... args);
+        // Ends a Bullet shape this shape made (the current one or one it replaced).
+        void FreeBullet(btCollisionShape* shape);
         btTransform WorldTransform() const;
         // The world pose of the Bullet shape.
         btTransform BulletTransform() const { return WorldTransform() * bulletOffset; }
         void WorldAabb(btVector3& min, btVector3& max) const;
     };
 
+    // Room for the shell of any kind of shape, and for the Bullet shape of a box, sphere or capsule.
+    constexpr size_t KitRoundUp(size_t size) { return (size + 15) & ~size_t(15); }
+    constexpr size_t kShapeShellRoom = KitRoundUp(std::max({sizeof(BoxShape), sizeof(SphereShape), sizeof(CapsuleShape),
+        sizeof(HeightFieldShape), sizeof(ConvexShape), sizeof(TriangleMeshShape), sizeof(WheelShape)}));
+    constexpr size_t kPrimitiveRoom = KitRoundUp(std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)}));
+
+    template <class T, class... A>
+    T* ShapeImpl::NewBullet(A&&... args)
+    {
+        static_assert(sizeof(T) <= kPrimitiveRoom && alignof(T) <= 16, "the Bullet shape must fit its room");
+        if (bulletRoom != nullptr && !bulletInRoom)
+        {
+            bulletInRoom = true;
+            return KitNewIn<T>(bulletRoom, std::forward<A>(args)...);
+        }
+        return KitNew<T>(std::forward<A>(args)...);
+    }
+
+    // Where the parts of a new actor go in its block (null: a block of their own).
+    struct ActorRooms
+    {
+        void* object = nullptr;   // the btRigidBody or btCollisionObject
+        void* compound = nullptr;
+        void* shell = nullptr;    // the first shape's
+        void* shape = nullptr;    // its ShapeImpl
+        void* bullet = nullptr;   // its Bullet shape, for a box, sphere or capsule
+    };
+
     struct ActorImpl
     {
+        // An actor with its Bullet object, its compound and its first shape in one block, the
+        // ActorImpl at its start: a release frees one block instead of six.
+        static ActorImpl* Make(bool withBody, bool withShape, ActorRooms& rooms);
+        // The end of the block this ActorImpl starts.
+        const char* blockEnd = nullptr;
+        bool InBlock(const void* p) const
+        {
+            const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+            return at >= reinterpret_cast<uintptr_t>(this) && at < reinterpret_cast<uintptr_t>(blockEnd);
+        }
+        // Ends a part of the actor, freeing it unless it lives in the block.
+        template <class T>
+        void Destroy(T* part)
+        {
+            if (part == nullptr)
+                return;
+            if (InBlock(part))
+                KitDestroy(part);
+            else
+                KitDelete(part);
+        }
+
         Actor* owner = nullptr;
         SceneImpl* scene = nullptr;
         btCollisionObject* object = nullptr;
@@ -291,7 +364,8 @@ namespace PhysicsKit
         void RebuildCompound();
         void ApplyMassProperties();
         void ApplyBodyFlags();
-        Shape* CreateShape(const ShapeDesc& desc);
+        // Rooms given: the shape is made in them.
+        Shape* CreateShape(const ShapeDesc& desc, const ActorRooms* rooms = nullptr);
         void ReleaseShape(Shape& shape);
         void ReleaseAll();
     };

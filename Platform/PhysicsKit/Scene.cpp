@@ -634,8 +634,16 @@ namespace PhysicsKit
             return nullptr;
         }
         SceneImpl& s = *m_Impl;
+        ActorRooms rooms;
+        ActorImpl* a = ActorImpl::Make(desc.body != nullptr, desc.shapeCount > 0, rooms);
+        if (a == nullptr)
+            return nullptr;
         Actor* actor = KitNew<Actor>();
-        ActorImpl* a = KitNew<ActorImpl>();
+        if (actor == nullptr)
+        {
+            KitDelete(a);
+            return nullptr;
+        }
         actor->m_Impl = a;
         actor->m_Scene = this;
         actor->userData = desc.userData;
@@ -644,7 +652,7 @@ namespace PhysicsKit
         a->id = s.nextId++;
         a->group = desc.group;
         a->actorFlags = desc.flags;
-        a->compound = KitNew<btCompoundShape>(false);
+        a->compound = KitNewIn<btCompoundShape>(rooms.compound, false);
         const btTransform pose = ToBt(desc.globalPose);
         if (desc.body)
         {
@@ -661,12 +669,12 @@ namespace PhysicsKit
             a->ccdMotionThreshold = body.CCDMotionThreshold;
             a->solverIterations = body.solverIterationCount;
             btRigidBody::btRigidBodyConstructionInfo info(a->mass > 0 ? a->mass : 1, nullptr, a->compound, a->inertia);
-            a->body = KitNew<btRigidBody>(info);
+            a->body = KitNewIn<btRigidBody>(rooms.object, info);
             a->object = a->body;
         }
         else
         {
-            a->object = KitNew<btCollisionObject>();
+            a->object = KitNewIn<btCollisionObject>(rooms.object);
             a->object->setCollisionShape(a->compound);
             a->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         }
@@ -676,7 +684,7 @@ namespace PhysicsKit
         a->object->setInterpolationWorldTransform(pose * a->massLocalPose);
         for (int i = 0; i < desc.shapeCount; ++i)
         {
-            Shape* shape = a->CreateShape(*desc.shapes[i]);
+            Shape* shape = a->CreateShape(*desc.shapes[i], i == 0 ? &rooms : nullptr);
             if (shape == nullptr)
             {
                 a->ReleaseAll();
