@@ -19,7 +19,7 @@ namespace PhysicsKit
         }
     }
 
-    ActorImpl* ActorImpl::Make(bool withBody, bool withShape, ActorRooms& rooms)
+    ActorImpl* ActorImpl::Make(SceneImpl& scene, bool withBody, bool withShape, ActorRooms& rooms)
     {
         const size_t objectAt = KitRoundUp(sizeof(ActorImpl));
         const size_t compoundAt = objectAt + KitRoundUp(withBody ? sizeof(btRigidBody) : sizeof(btCollisionObject));
@@ -27,11 +27,15 @@ namespace PhysicsKit
         const size_t shapeAt = shellAt + (withShape ? kShapeShellRoom : 0);
         const size_t bulletAt = shapeAt + (withShape ? KitRoundUp(sizeof(ShapeImpl)) : 0);
         const size_t size = bulletAt + (withShape ? kPrimitiveRoom : 0);
-        char* block = static_cast<char*>(KitAlloc(size));
+        BlockPool*& pool = scene.actorBlocks[withBody][withShape];
+        if (pool == nullptr)
+            pool = KitNew<BlockPool>(size);
+        char* block = pool ? static_cast<char*>(pool->Alloc()) : nullptr;
         if (block == nullptr)
             return nullptr;
         ActorImpl* actor = KitNewIn<ActorImpl>(block);
         actor->blockEnd = block + size;
+        actor->pool = pool;
         rooms.object = block + objectAt;
         rooms.compound = block + compoundAt;
         if (withShape)
@@ -41,6 +45,15 @@ namespace PhysicsKit
             rooms.bullet = block + bulletAt;
         }
         return actor;
+    }
+
+    void ActorImpl::Delete(ActorImpl* actor)
+    {
+        if (actor == nullptr)
+            return;
+        BlockPool* pool = actor->pool;
+        KitDestroy(actor);
+        pool->Free(actor);
     }
 
     void ActorImpl::SetActorPose(const btTransform& pose)

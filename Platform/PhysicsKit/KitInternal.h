@@ -289,13 +289,39 @@ namespace PhysicsKit
         void* bullet = nullptr;   // its Bullet shape, for a box, sphere or capsule
     };
 
+    // Blocks of one size in chunks from the allocator: a freed block is kept for the next, and a
+    // chunk goes back once none of its blocks is in use (the last chunk stays until the end).
+    class BlockPool
+    {
+    public:
+        explicit BlockPool(size_t blockSize) : m_BlockSize(KitRoundUp(blockSize)) {}
+        ~BlockPool();
+        BlockPool(const BlockPool&) = delete;
+        BlockPool& operator=(const BlockPool&) = delete;
+        size_t BlockSize() const { return m_BlockSize; }
+        void* Alloc();
+        void Free(void* block);
+
+    private:
+        struct Chunk;
+        Chunk* NewChunk();
+        void Link(Chunk* chunk);
+        void Unlink(Chunk* chunk);
+        size_t m_BlockSize;
+        Chunk* m_Open = nullptr; // chunks with a free block, most recent first
+        int m_Chunks = 0;
+    };
+
     struct ActorImpl
     {
-        // An actor with its Bullet object, its compound and its first shape in one block, the
-        // ActorImpl at its start: a release frees one block instead of six.
-        static ActorImpl* Make(bool withBody, bool withShape, ActorRooms& rooms);
-        // The end of the block this ActorImpl starts.
+        // An actor with its Bullet object, its compound and its first shape in one block from
+        // the scene's pools, the ActorImpl at its start: a release frees no memory of its own.
+        static ActorImpl* Make(SceneImpl& scene, bool withBody, bool withShape, ActorRooms& rooms);
+        // Ends the actor and gives its block back.
+        static void Delete(ActorImpl* actor);
+        // The end of the block this ActorImpl starts, and the pool it came from.
         const char* blockEnd = nullptr;
+        BlockPool* pool = nullptr;
         bool InBlock(const void* p) const
         {
             const uintptr_t at = reinterpret_cast<uintptr_t>(p);
@@ -565,6 +591,8 @@ namespace PhysicsKit
             DeliveringTriggers* outer;
         };
         DeliveringTriggers* deliveringTriggers = nullptr;
+        // The actors' blocks, by kind: static or with a body, with a first shape or none.
+        BlockPool* actorBlocks[2][2] = {};
         // Wheel shapes alive in the scene: a released shape looks only at these for wheels
         // standing on it.
         btAlignedObjectArray<ShapeImpl*> wheels;

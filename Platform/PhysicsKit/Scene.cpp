@@ -173,6 +173,12 @@ namespace PhysicsKit
             owner->releaseActor(*Actors()[Actors().size() - 1]);
         for (int i = 0; i < releasedActors.size(); ++i)
             KitDelete(releasedActors[i]);
+        for (auto& kinds : actorBlocks)
+            for (BlockPool*& pool : kinds)
+            {
+                KitDelete(pool);
+                pool = nullptr;
+            }
         for (int i = 0; i < materials.size(); ++i)
             KitDelete(materials[i]);
         for (int i = 0; i < releasedMaterials.size(); ++i)
@@ -635,13 +641,13 @@ namespace PhysicsKit
         }
         SceneImpl& s = *m_Impl;
         ActorRooms rooms;
-        ActorImpl* a = ActorImpl::Make(desc.body != nullptr, desc.shapeCount > 0, rooms);
+        ActorImpl* a = ActorImpl::Make(s, desc.body != nullptr, desc.shapeCount > 0, rooms);
         if (a == nullptr)
             return nullptr;
         Actor* actor = KitNew<Actor>();
         if (actor == nullptr)
         {
-            KitDelete(a);
+            ActorImpl::Delete(a);
             return nullptr;
         }
         actor->m_Impl = a;
@@ -688,7 +694,7 @@ namespace PhysicsKit
             if (shape == nullptr)
             {
                 a->ReleaseAll();
-                KitDelete(a);
+                ActorImpl::Delete(a);
                 KitDelete(actor);
                 return nullptr;
             }
@@ -799,7 +805,7 @@ namespace PhysicsKit
             m_Impl->world->removeCollisionObject(a->object);
         a->ReleaseAll();
         m_Impl->RemoveActor(actor);
-        KitDelete(a);
+        ActorImpl::Delete(a);
         actor.m_Impl = nullptr;
         m_Impl->releasedActors.push_back(&actor);
     }

@@ -1,0 +1,130 @@
+#include "Platform/PhysicsKit/KitInternal.h"
+
+#include <cstring>
+
+namespace PhysicsKit
+{
+    namespace
+    {
+        // About this much memory per chunk, and never fewer blocks than this.
+        const size_t kChunkBytes = 32 * 1024;
+        const uint32_t kMinBlocksPerChunk = 8;
+        // Each block is preceded by its chunk's address, padded to keep the block aligned.
+        const size_t kSlotHeader = 16;
+    }
+
+    // The slots follow the header. A free slot holds the next free one of its chunk; the slots
+    // never handed out yet are the ones from `fresh` on.
+    struct BlockPool::Chunk
+    {
+        Chunk* prev;
+        Chunk* next;
+        char* free;
+        uint32_t used;
+        uint32_t fresh;
+        uint32_t count;
+        bool open;
+
+        char* Slots() { return reinterpret_cast<char*>(this) + KitRoundUp(sizeof(Chunk)); }
+    };
+
+    BlockPool::~BlockPool()
+    {
+        // Every block is back by now; what is left is the chunk kept for reuse.
+        while (m_Open != nullptr)
+        {
+            Chunk* chunk = m_Open;
+            KIT_ASSERT(chunk->used == 0);
+            Unlink(chunk);
+            KitFree(chunk);
+        }
+    }
+
+    BlockPool::Chunk* BlockPool::NewChunk()
+    {
+        const size_t slot = kSlotHeader + m_BlockSize;
+        const uint32_t count = uint32_t(std::max<size_t>(kMinBlocksPerChunk, kChunkBytes / slot));
+        Chunk* chunk = static_cast<Chunk*>(KitAlloc(KitRoundUp(sizeof(Chunk)) + slot * count));
+        if (chunk == nullptr)
+            return nullptr;
+        chunk->prev = nullptr;
+        chunk->next = nullptr;
+        chunk->free = nullptr;
+        chunk->used = 0;
+        chunk->fresh = 0;
+        chunk->count = count;
+        chunk->open = false;
+        ++m_Chunks;
+        Link(chunk);
+        return chunk;
+    }
+
+    void BlockPool::Link(Chunk* chunk)
+    {
+        chunk->prev = nullptr;
+        chunk->next = m_Open;
+        if (m_Open != nullptr)
+            m_Open->prev = chunk;
+        m_Open = chunk;
+        chunk->open = true;
+    }
+
+    void BlockPool::Unlink(Chunk* chunk)
+    {
+        if (chunk->prev != nullptr)
+            chunk->prev->next = chunk->next;
+        else
+            m_Open = chunk->next;
+        if (chunk->next != nullptr)
+            chunk->next->prev = chunk->prev;
+        chunk->prev = chunk->next = nullptr;
+        chunk->open = false;
+    }
+
+    void* BlockPool::Alloc()
+    {
+        Chunk* chunk = m_Open != nullptr ? m_Open : NewChunk();
+        if (chunk == nullptr)
+            return nullptr;
+        char* slot;
+        if (chunk->free != nullptr)
+        {
+            slot = chunk->free;
+            memcpy(&chunk->free, slot, sizeof(char*));
+        }
+        else
+        {
+            slot = chunk->Slots() + (kSlotHeader + m_BlockSize) * chunk->fresh;
+            ++chunk->fresh;
+        }
+        memcpy(slot, &chunk, sizeof(chunk));
+        ++chunk->used;
+        if (chunk->free == nullptr && chunk->fresh == chunk->count)
+            Unlink(chunk);
+        return slot + kSlotHeader;
+    }
+
+    void BlockPool::Free(void* block)
+    {
+        if (block == nullptr)
+            return;
+        char* slot = static_cast<char*>(block) - kSlotHeader;
+        Chunk* chunk;
+        memcpy(&chunk, slot, sizeof(chunk));
+        KIT_ASSERT(chunk->used > 0);
+        --chunk->used;
+        if (chunk->used == 0 && m_Chunks > 1)
+        {
+            // Nothing of it is in use and another chunk is left: back to the allocator.
+            if (chunk->open)
+                Unlink(chunk);
+            --m_Chunks;
+            KitFree(chunk);
+            return;
+        }
+        memcpy(slot, &chunk->free, sizeof(char*));
+        chunk->free = slot;
+        if (!chunk->open)
+            Link(chunk);
+    }
+}
