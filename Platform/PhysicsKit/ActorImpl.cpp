@@ -23,7 +23,7 @@ namespace PhysicsKit
     {
         const size_t objectAt = KitRoundUp(sizeof(ActorImpl));
         const size_t compoundAt = objectAt + KitRoundUp(withBody ? sizeof(btRigidBody) : sizeof(btCollisionObject));
-        const size_t shellAt = compoundAt + KitRoundUp(sizeof(btCompoundShape));
+        const size_t shellAt = compoundAt + KitRoundUp(sizeof(KitCompoundShape));
         const size_t shapeAt = shellAt + (withShape ? kShapeShellRoom : 0);
         const size_t bulletAt = shapeAt + (withShape ? KitRoundUp(sizeof(ShapeImpl)) : 0);
         const size_t size = bulletAt + (withShape ? kPrimitiveRoom : 0);

@@ -218,32 +218,33 @@ namespace PhysicsKit
 
     struct ShapeImpl
     {
+        // What a release reads comes first: one cache line.
         Shape* owner = nullptr;
         ActorImpl* actor = nullptr;
         btCollisionShape* bullet = nullptr;
-        btTransform localPose = btTransform::getIdentity();
-        // From the shape's frame to Bullet's (height fields are centred on their range there).
-        btTransform bulletOffset = btTransform::getIdentity();
+        HeightField* heightField = nullptr;
+        CookedMesh* cookedMesh = nullptr; // convex and triangle-mesh shapes
+        WheelImpl* wheel = nullptr;
+        // Room in the actor's block for a box, sphere or capsule's Bullet shape (null: none);
+        // a shape rebuilt while the room is taken gets a block of its own.
+        void* bulletRoom = nullptr;
         uint32_t id = 0;
-        uint32_t flags = 0;
+        uint32_t overlapStamp = 0; // trigger pass that last found the shape in an overlapping pair
+        bool bulletInRoom = false;
+        bool fieldHasHoles = false; // some triangle of the height field has the hole material
         uint16_t group = 0;
+        uint32_t flags = 0;
         uint16_t material = 0;
+        uint16_t materialIndexHighBits = 0;
+        uint16_t holeMaterial = 0;
+        uint32_t meshFlags = 0;
         CCDSkeleton* skeleton = nullptr;
         // Dimensions as given: box half extents, or (radius, height, capsule flags), or the
         // height field's (row scale, height scale, column scale).
         Vec3 dimensions;
-        HeightField* heightField = nullptr;
-        CookedMesh* cookedMesh = nullptr; // convex and triangle-mesh shapes
-        WheelImpl* wheel = nullptr;
-        uint16_t materialIndexHighBits = 0;
-        uint16_t holeMaterial = 0;
-        uint32_t meshFlags = 0;
-        bool fieldHasHoles = false; // some triangle of the height field has the hole material
-        uint32_t overlapStamp = 0;  // trigger pass that last found the shape in an overlapping pair
-        // Room in the actor's block for a box, sphere or capsule's Bullet shape (null: none);
-        // a shape rebuilt while the room is taken gets a block of its own.
-        void* bulletRoom = nullptr;
-        bool bulletInRoom = false;
+        btTransform localPose = btTransform::getIdentity();
+        // From the shape's frame to Bullet's (height fields are centred on their range there).
+        btTransform bulletOffset = btTransform::getIdentity();
 
         // Null for a height field.
         btConvexShape* Convex() const { return bullet && bullet->isConvex() ? static_cast<btConvexShape*>(bullet) : nullptr; }
@@ -312,16 +313,43 @@ namespace PhysicsKit
         int m_Chunks = 0;
     };
 
+    // A compound whose first child is kept in it; more move the children to a block of their own.
+    class KitCompoundShape : public btCompoundShape
+    {
+    public:
+        KitCompoundShape() : btCompoundShape(false) { m_children.initializeFromBuffer(&m_FirstChild, 0, 1); }
+
+    private:
+        btCompoundShapeChild m_FirstChild;
+    };
+
     struct ActorImpl
     {
+        ActorImpl() { shapes.initializeFromBuffer(firstShape, 0, 1); }
+        ActorImpl(const ActorImpl&) = delete;
+        ActorImpl& operator=(const ActorImpl&) = delete;
+
         // An actor with its Bullet object, its compound and its first shape in one block from
         // the scene's pools, the ActorImpl at its start: a release frees no memory of its own.
         static ActorImpl* Make(SceneImpl& scene, bool withBody, bool withShape, ActorRooms& rooms);
         // Ends the actor and gives its block back.
         static void Delete(ActorImpl* actor);
+        // What a release reads comes first: two cache lines.
         // The end of the block this ActorImpl starts, and the pool it came from.
         const char* blockEnd = nullptr;
         BlockPool* pool = nullptr;
+        uint32_t id = 0;
+        int listIndex = -1; // in the scene's actor list
+        uint32_t touchingStamp = 0; // contact pass that last found the actor in a touching pair
+        SceneImpl* scene = nullptr;
+        btCollisionObject* object = nullptr;
+        btRigidBody* body = nullptr; // dynamic and kinematic actors
+        btCompoundShape* compound = nullptr;
+        // The first shape's place is in the actor; more move the list to a block of its own.
+        btAlignedObjectArray<Shape*> shapes;
+        Shape* firstShape[1] = {};
+        btAlignedObjectArray<Shape*> releasedShapes;
+        Actor* owner = nullptr;
         bool InBlock(const void* p) const
         {
             const uintptr_t at = reinterpret_cast<uintptr_t>(p);
@@ -339,16 +367,6 @@ namespace PhysicsKit
                 KitDelete(part);
         }
 
-        Actor* owner = nullptr;
-        SceneImpl* scene = nullptr;
-        btCollisionObject* object = nullptr;
-        btRigidBody* body = nullptr; // dynamic and kinematic actors
-        btCompoundShape* compound = nullptr;
-        btAlignedObjectArray<Shape*> shapes;
-        btAlignedObjectArray<Shape*> releasedShapes;
-        uint32_t id = 0;
-        int listIndex = -1; // in the scene's actor list
-        uint32_t touchingStamp = 0; // contact pass that last found the actor in a touching pair
         uint16_t group = 0;
         uint32_t actorFlags = 0;
         uint32_t bodyFlags = 0;

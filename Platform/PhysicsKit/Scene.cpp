@@ -658,7 +658,7 @@ namespace PhysicsKit
         a->id = s.nextId++;
         a->group = desc.group;
         a->actorFlags = desc.flags;
-        a->compound = KitNewIn<btCompoundShape>(rooms.compound, false);
+        a->compound = KitNewIn<KitCompoundShape>(rooms.compound);
         const btTransform pose = ToBt(desc.globalPose);
         if (desc.body)
         {
