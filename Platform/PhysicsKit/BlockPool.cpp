@@ -9,6 +9,10 @@ namespace PhysicsKit
         // About this much memory per chunk, and never fewer blocks than this.
         const size_t kChunkBytes = 32 * 1024;
         const uint32_t kMinBlocksPerChunk = 8;
+        // Empty chunks go back together once there are this many, and at least half as many as
+        // chunks in use: each free of a large block makes the allocator merge every small block
+        // freed before it, so one chunk at a time would cost that merge every few releases.
+        const int kEmptyChunksKept = 3;
         // Each block is preceded by its chunk's address, padded to keep the block aligned.
         const size_t kSlotHeader = 16;
     }
@@ -38,6 +42,7 @@ namespace PhysicsKit
             Unlink(chunk);
             KitFree(chunk);
         }
+        m_Chunks = m_Empty = 0;
     }
 
     BlockPool::Chunk* BlockPool::NewChunk()
@@ -55,8 +60,38 @@ namespace PhysicsKit
         chunk->count = count;
         chunk->open = false;
         ++m_Chunks;
+        ++m_Empty;
         Link(chunk);
         return chunk;
+    }
+
+    void BlockPool::LinkLast(Chunk* chunk)
+    {
+        chunk->prev = m_OpenLast;
+        chunk->next = nullptr;
+        if (m_OpenLast != nullptr)
+            m_OpenLast->next = chunk;
+        else
+            m_Open = chunk;
+        m_OpenLast = chunk;
+        chunk->open = true;
+    }
+
+    void BlockPool::FreeEmptyChunks()
+    {
+        // One chunk stays for the next block.
+        for (Chunk* chunk = m_Open; chunk != nullptr && m_Chunks > 1;)
+        {
+            Chunk* next = chunk->next;
+            if (chunk->used == 0)
+            {
+                Unlink(chunk);
+                --m_Chunks;
+                --m_Empty;
+                KitFree(chunk);
+            }
+            chunk = next;
+        }
     }
 
     void BlockPool::Link(Chunk* chunk)
@@ -65,6 +100,8 @@ namespace PhysicsKit
         chunk->next = m_Open;
         if (m_Open != nullptr)
             m_Open->prev = chunk;
+        else
+            m_OpenLast = chunk;
         m_Open = chunk;
         chunk->open = true;
     }
@@ -77,6 +114,8 @@ namespace PhysicsKit
             m_Open = chunk->next;
         if (chunk->next != nullptr)
             chunk->next->prev = chunk->prev;
+        else
+            m_OpenLast = chunk->prev;
         chunk->prev = chunk->next = nullptr;
         chunk->open = false;
     }
@@ -98,7 +137,8 @@ namespace PhysicsKit
             ++chunk->fresh;
         }
         memcpy(slot, &chunk, sizeof(chunk));
-        ++chunk->used;
+        if (chunk->used++ == 0)
+            --m_Empty;
         if (chunk->free == nullptr && chunk->fresh == chunk->count)
             Unlink(chunk);
         return slot + kSlotHeader;
@@ -113,18 +153,20 @@ namespace PhysicsKit
         memcpy(&chunk, slot, sizeof(chunk));
         KIT_ASSERT(chunk->used > 0);
         --chunk->used;
-        if (chunk->used == 0 && m_Chunks > 1)
-        {
-            // Nothing of it is in use and another chunk is left: back to the allocator.
-            if (chunk->open)
-                Unlink(chunk);
-            --m_Chunks;
-            KitFree(chunk);
-            return;
-        }
         memcpy(slot, &chunk->free, sizeof(char*));
         chunk->free = slot;
-        if (!chunk->open)
-            Link(chunk);
+        if (chunk->used > 0)
+        {
+            if (!chunk->open)
+                Link(chunk);
+            return;
+        }
+        // Empty: behind the chunks in use, so that those fill first.
+        if (chunk->open)
+            Unlink(chunk);
+        LinkLast(chunk);
+        ++m_Empty;
+        if (m_Empty > kEmptyChunksKept && m_Empty * 2 >= m_Chunks - m_Empty)
+            FreeEmptyChunks();
     }
 }

@@ -290,8 +290,8 @@ namespace PhysicsKit
         void* bullet = nullptr;   // its Bullet shape, for a box, sphere or capsule
     };
 
-    // Blocks of one size in chunks from the allocator: a freed block is kept for the next, and a
-    // chunk goes back once none of its blocks is in use (the last chunk stays until the end).
+    // Blocks of one size in chunks from the allocator: a freed block is kept for the next, and
+    // chunks none of whose blocks is in use go back a few at a time (a few stay until the end).
     class BlockPool
     {
     public:
@@ -307,10 +307,14 @@ namespace PhysicsKit
         struct Chunk;
         Chunk* NewChunk();
         void Link(Chunk* chunk);
+        void LinkLast(Chunk* chunk);
         void Unlink(Chunk* chunk);
+        void FreeEmptyChunks();
         size_t m_BlockSize;
-        Chunk* m_Open = nullptr; // chunks with a free block, most recent first
+        Chunk* m_Open = nullptr; // chunks with a free block: in use first, empty ones last
+        Chunk* m_OpenLast = nullptr;
         int m_Chunks = 0;
+        int m_Empty = 0;
     };
 
     // A compound whose first child is kept in it; more move the children to a block of their own.

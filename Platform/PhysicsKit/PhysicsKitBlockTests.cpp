@@ -52,15 +52,29 @@ namespace PhysicsKitTests
         std::sort(again.begin(), again.end());
         EXPECT_EQ(again, freed);
 
-        // All back: one chunk stays for the next block, the rest went back as they emptied.
+        // All back: a few empty chunks stay for the next blocks, the rest went back.
         for (size_t i = 0; i < again.size(); ++i)
             pool->Free(again[i]);
         for (size_t i = 1; i < blocks.size(); i += 2)
             pool->Free(blocks[i]);
-        EXPECT_EQ(allocator.live, withPool + 1);
+        const long kept = allocator.live - withPool;
+        EXPECT_GE(kept, 1);
+        EXPECT_LE(kept, 3);
+        EXPECT_LT(kept, full - withPool);
         void* next = pool->Alloc();
-        EXPECT_EQ(allocator.live, withPool + 1);
+        EXPECT_EQ(allocator.live - withPool, kept);
         pool->Free(next);
+        // Taking and giving back blocks over a chunk's edge never makes or frees a chunk.
+        std::vector<void*> edge;
+        for (int round = 0; round < 50; ++round)
+        {
+            for (int i = 0; i < 40; ++i)
+                edge.push_back(pool->Alloc());
+            for (void* block : edge)
+                pool->Free(block);
+            edge.clear();
+            ASSERT_EQ(allocator.live - withPool, kept) << round;
+        }
         pool->Free(nullptr);
         KitDelete(pool);
         EXPECT_EQ(allocator.live, before);
