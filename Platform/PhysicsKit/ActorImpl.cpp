@@ -21,28 +21,32 @@ namespace PhysicsKit
 
     ActorImpl* ActorImpl::Make(SceneImpl& scene, bool withBody, bool withShape, ActorRooms& rooms)
     {
-        const size_t objectAt = KitRoundUp(sizeof(ActorImpl));
-        const size_t compoundAt = objectAt + KitRoundUp(withBody ? sizeof(btRigidBody) : sizeof(btCollisionObject));
-        const size_t shellAt = compoundAt + KitRoundUp(sizeof(KitCompoundShape));
-        const size_t shapeAt = shellAt + (withShape ? kShapeShellRoom : 0);
-        const size_t bulletAt = shapeAt + (withShape ? KitRoundUp(sizeof(ShapeImpl)) : 0);
-        const size_t size = bulletAt + (withShape ? kPrimitiveRoom : 0);
+        // Each part on a cache line's start, the first shape's shell, Bullet shape and record
+        // together: what a release reads of them fits three lines.
+        const size_t line = kKitCacheLine;
+        const size_t objectAt = KitRoundUp(sizeof(ActorImpl), line);
+        const size_t compoundAt = objectAt + KitRoundUp(withBody ? sizeof(btRigidBody) : sizeof(btCollisionObject), line);
+        const size_t shellAt = compoundAt + KitRoundUp(sizeof(KitCompoundShape), line);
+        const size_t bulletAt = shellAt + (withShape ? kShapeShellRoom : 0);
+        const size_t shapeAt = bulletAt + (withShape ? kPrimitiveRoom : 0);
+        const size_t size = shapeAt + (withShape ? KitRoundUp(sizeof(ShapeImpl)) : 0);
         BlockPool*& pool = scene.actorBlocks[withBody][withShape];
         if (pool == nullptr)
             pool = KitNew<BlockPool>(size);
-        char* block = pool ? static_cast<char*>(pool->Alloc()) : nullptr;
+        void* chunk = nullptr;
+        char* block = pool ? static_cast<char*>(pool->Alloc(chunk)) : nullptr;
         if (block == nullptr)
             return nullptr;
         ActorImpl* actor = KitNewIn<ActorImpl>(block);
-        actor->blockEnd = block + size;
         actor->pool = pool;
+        actor->poolChunk = chunk;
         rooms.object = block + objectAt;
         rooms.compound = block + compoundAt;
         if (withShape)
         {
             rooms.shell = block + shellAt;
-            rooms.shape = block + shapeAt;
             rooms.bullet = block + bulletAt;
+            rooms.shape = block + shapeAt;
         }
         return actor;
     }
@@ -52,8 +56,9 @@ namespace PhysicsKit
         if (actor == nullptr)
             return;
         BlockPool* pool = actor->pool;
+        void* chunk = actor->poolChunk;
         KitDestroy(actor);
-        pool->Free(actor);
+        pool->Free(actor, chunk);
     }
 
     void ActorImpl::SetActorPose(const btTransform& pose)

@@ -13,12 +13,11 @@ namespace PhysicsKit
         // chunks in use: each free of a large block makes the allocator merge every small block
         // freed before it, so one chunk at a time would cost that merge every few releases.
         const int kEmptyChunksKept = 3;
-        // Each block is preceded by its chunk's address, padded to keep the block aligned.
-        const size_t kSlotHeader = 16;
+
     }
 
-    // The slots follow the header. A free slot holds the next free one of its chunk; the slots
-    // never handed out yet are the ones from `fresh` on.
+    // The blocks follow the header, each on a cache line's start. A free block holds the next
+    // free one of its chunk; the blocks never handed out yet are the ones from `fresh` on.
     struct BlockPool::Chunk
     {
         Chunk* prev;
@@ -29,7 +28,7 @@ namespace PhysicsKit
         uint32_t count;
         bool open;
 
-        char* Slots() { return reinterpret_cast<char*>(this) + KitRoundUp(sizeof(Chunk)); }
+        char* Blocks() { return reinterpret_cast<char*>(this) + KitRoundUp(sizeof(Chunk), kKitCacheLine); }
     };
 
     BlockPool::~BlockPool()
@@ -47,9 +46,8 @@ namespace PhysicsKit
 
     BlockPool::Chunk* BlockPool::NewChunk()
     {
-        const size_t slot = kSlotHeader + m_BlockSize;
-        const uint32_t count = uint32_t(std::max<size_t>(kMinBlocksPerChunk, kChunkBytes / slot));
-        Chunk* chunk = static_cast<Chunk*>(KitAlloc(KitRoundUp(sizeof(Chunk)) + slot * count));
+        const uint32_t count = uint32_t(std::max<size_t>(kMinBlocksPerChunk, kChunkBytes / m_BlockSize));
+        Chunk* chunk = static_cast<Chunk*>(KitAlloc(KitRoundUp(sizeof(Chunk), kKitCacheLine) + m_BlockSize * count, kKitCacheLine));
         if (chunk == nullptr)
             return nullptr;
         chunk->prev = nullptr;
@@ -120,41 +118,40 @@ namespace PhysicsKit
         chunk->open = false;
     }
 
-    void* BlockPool::Alloc()
+    void* BlockPool::Alloc(void*& chunkOut)
     {
         Chunk* chunk = m_Open != nullptr ? m_Open : NewChunk();
         if (chunk == nullptr)
             return nullptr;
-        char* slot;
+        char* block;
         if (chunk->free != nullptr)
         {
-            slot = chunk->free;
-            memcpy(&chunk->free, slot, sizeof(char*));
+            block = chunk->free;
+            memcpy(&chunk->free, block, sizeof(char*));
         }
         else
         {
-            slot = chunk->Slots() + (kSlotHeader + m_BlockSize) * chunk->fresh;
+            block = chunk->Blocks() + m_BlockSize * chunk->fresh;
             ++chunk->fresh;
         }
-        memcpy(slot, &chunk, sizeof(chunk));
         if (chunk->used++ == 0)
             --m_Empty;
         if (chunk->free == nullptr && chunk->fresh == chunk->count)
             Unlink(chunk);
-        return slot + kSlotHeader;
+        chunkOut = chunk;
+        return block;
     }
 
-    void BlockPool::Free(void* block)
+    void BlockPool::Free(void* memory, void* from)
     {
-        if (block == nullptr)
+        if (memory == nullptr)
             return;
-        char* slot = static_cast<char*>(block) - kSlotHeader;
-        Chunk* chunk;
-        memcpy(&chunk, slot, sizeof(chunk));
-        KIT_ASSERT(chunk->used > 0);
+        char* block = static_cast<char*>(memory);
+        Chunk* chunk = static_cast<Chunk*>(from);
+        KIT_ASSERT(chunk->used > 0 && block >= chunk->Blocks() && block < chunk->Blocks() + m_BlockSize * chunk->count);
         --chunk->used;
-        memcpy(slot, &chunk->free, sizeof(char*));
-        chunk->free = slot;
+        memcpy(block, &chunk->free, sizeof(char*));
+        chunk->free = block;
         if (chunk->used > 0)
         {
             if (!chunk->open)

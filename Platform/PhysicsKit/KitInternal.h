@@ -32,7 +32,7 @@ namespace PhysicsKit
 {
     // Memory: everything goes through Bullet's aligned allocator, whose hook is the SDK's
     // user allocator.
-    void* KitAlloc(size_t size);
+    void* KitAlloc(size_t size, int alignment = 16);
     void KitFree(void* memory);
     void InstallKitAllocator(UserAllocator* allocator);
 
@@ -263,7 +263,8 @@ namespace PhysicsKit
     };
 
     // Room for the shell of any kind of shape, and for the Bullet shape of a box, sphere or capsule.
-    constexpr size_t KitRoundUp(size_t size) { return (size + 15) & ~size_t(15); }
+    constexpr size_t KitRoundUp(size_t size, size_t to = 16) { return (size + to - 1) & ~(to - 1); }
+    constexpr size_t kKitCacheLine = 64;
     constexpr size_t kShapeShellRoom = KitRoundUp(std::max({sizeof(BoxShape), sizeof(SphereShape), sizeof(CapsuleShape),
         sizeof(HeightFieldShape), sizeof(ConvexShape), sizeof(TriangleMeshShape), sizeof(WheelShape)}));
     constexpr size_t kPrimitiveRoom = KitRoundUp(std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)}));
@@ -295,13 +296,15 @@ namespace PhysicsKit
     class BlockPool
     {
     public:
-        explicit BlockPool(size_t blockSize) : m_BlockSize(KitRoundUp(blockSize)) {}
+        // Blocks start on cache lines.
+        explicit BlockPool(size_t blockSize) : m_BlockSize(KitRoundUp(blockSize, kKitCacheLine)) {}
         ~BlockPool();
         BlockPool(const BlockPool&) = delete;
         BlockPool& operator=(const BlockPool&) = delete;
         size_t BlockSize() const { return m_BlockSize; }
-        void* Alloc();
-        void Free(void* block);
+        // Null when out of memory; `chunk` is what Free needs back with the block.
+        void* Alloc(void*& chunk);
+        void Free(void* block, void* chunk);
 
     private:
         struct Chunk;
@@ -339,13 +342,12 @@ namespace PhysicsKit
         // Ends the actor and gives its block back.
         static void Delete(ActorImpl* actor);
         // What a release reads comes first: two cache lines.
-        // The end of the block this ActorImpl starts, and the pool it came from.
-        const char* blockEnd = nullptr;
+        // The pool and chunk of the block this ActorImpl starts.
         BlockPool* pool = nullptr;
+        void* poolChunk = nullptr;
         uint32_t id = 0;
         int listIndex = -1; // in the scene's actor list
         uint32_t touchingStamp = 0; // contact pass that last found the actor in a touching pair
-        SceneImpl* scene = nullptr;
         btCollisionObject* object = nullptr;
         btRigidBody* body = nullptr; // dynamic and kinematic actors
         btCompoundShape* compound = nullptr;
@@ -353,11 +355,13 @@ namespace PhysicsKit
         btAlignedObjectArray<Shape*> shapes;
         Shape* firstShape[1] = {};
         btAlignedObjectArray<Shape*> releasedShapes;
+        SceneImpl* scene = nullptr;
         Actor* owner = nullptr;
         bool InBlock(const void* p) const
         {
             const uintptr_t at = reinterpret_cast<uintptr_t>(p);
-            return at >= reinterpret_cast<uintptr_t>(this) && at < reinterpret_cast<uintptr_t>(blockEnd);
+            const uintptr_t start = reinterpret_cast<uintptr_t>(this);
+            return at >= start && at < start + pool->BlockSize();
         }
         // Ends a part of the actor, freeing it unless it lives in the block.
         template <class T>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace PhysicsKitTests
@@ -14,16 +15,19 @@ namespace PhysicsKitTests
         const long before = allocator.live;
         BlockPool* pool = KitNew<BlockPool>(1000);
         ASSERT_NE(pool, nullptr);
-        EXPECT_EQ(pool->BlockSize(), 1008u);
+        EXPECT_EQ(pool->BlockSize(), 1024u);
         const long withPool = allocator.live;
 
         // Several chunks' worth, each block filled with its own byte.
         std::vector<char*> blocks;
+        std::vector<void*> chunks;
         for (int i = 0; i < 200; ++i)
         {
-            char* block = static_cast<char*>(pool->Alloc());
+            void* chunk = nullptr;
+            char* block = static_cast<char*>(pool->Alloc(chunk));
             ASSERT_NE(block, nullptr);
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 64, 0u) << "on a cache line";
+            chunks.push_back(chunk);
             memset(block, i & 0xff, 1000);
             blocks.push_back(block);
         }
@@ -37,45 +41,60 @@ namespace PhysicsKitTests
 
         // Every other block back, then as many taken again: the freed ones come back, nothing new.
         for (size_t i = 0; i < blocks.size(); i += 2)
-            pool->Free(blocks[i]);
+            pool->Free(blocks[i], chunks[i]);
         for (size_t i = 1; i < blocks.size(); i += 2)
             for (int b = 0; b < 1000; ++b)
                 ASSERT_EQ(blocks[i][b], char(i & 0xff)) << "a free touched a live block";
         std::vector<char*> again;
+        std::vector<void*> againChunks;
         for (size_t i = 0; i < blocks.size(); i += 2)
-            again.push_back(static_cast<char*>(pool->Alloc()));
+        {
+            void* chunk = nullptr;
+            again.push_back(static_cast<char*>(pool->Alloc(chunk)));
+            againChunks.push_back(chunk);
+            // Each block comes back with the chunk it came from.
+            const size_t was = size_t(std::find(blocks.begin(), blocks.end(), again.back()) - blocks.begin());
+            ASSERT_LT(was, blocks.size());
+            EXPECT_EQ(chunk, chunks[was]);
+        }
         EXPECT_EQ(allocator.live, full);
         std::vector<char*> freed;
         for (size_t i = 0; i < blocks.size(); i += 2)
             freed.push_back(blocks[i]);
+        std::vector<char*> taken = again;
         std::sort(freed.begin(), freed.end());
-        std::sort(again.begin(), again.end());
-        EXPECT_EQ(again, freed);
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(taken, freed);
 
         // All back: a few empty chunks stay for the next blocks, the rest went back.
         for (size_t i = 0; i < again.size(); ++i)
-            pool->Free(again[i]);
+            pool->Free(again[i], againChunks[i]);
         for (size_t i = 1; i < blocks.size(); i += 2)
-            pool->Free(blocks[i]);
+            pool->Free(blocks[i], chunks[i]);
         const long kept = allocator.live - withPool;
         EXPECT_GE(kept, 1);
         EXPECT_LE(kept, 3);
         EXPECT_LT(kept, full - withPool);
-        void* next = pool->Alloc();
+        void* nextChunk = nullptr;
+        void* next = pool->Alloc(nextChunk);
         EXPECT_EQ(allocator.live - withPool, kept);
-        pool->Free(next);
+        pool->Free(next, nextChunk);
         // Taking and giving back blocks over a chunk's edge never makes or frees a chunk.
-        std::vector<void*> edge;
+        std::vector<std::pair<void*, void*>> edge;
         for (int round = 0; round < 50; ++round)
         {
             for (int i = 0; i < 40; ++i)
-                edge.push_back(pool->Alloc());
-            for (void* block : edge)
-                pool->Free(block);
+            {
+                void* chunk = nullptr;
+                void* block = pool->Alloc(chunk);
+                edge.push_back({block, chunk});
+            }
+            for (auto& taken : edge)
+                pool->Free(taken.first, taken.second);
             edge.clear();
             ASSERT_EQ(allocator.live - withPool, kept) << round;
         }
-        pool->Free(nullptr);
+        pool->Free(nullptr, nullptr);
         KitDelete(pool);
         EXPECT_EQ(allocator.live, before);
     }
