@@ -262,9 +262,10 @@ namespace PhysicsKit
         void WorldAabb(btVector3& min, btVector3& max) const;
     };
 
-    // Room for the shell of any kind of shape, and for the Bullet shape of a box, sphere or capsule.
+    // Sizes rounded up to a power of two.
     constexpr size_t KitRoundUp(size_t size, size_t to = 16) { return (size + to - 1) & ~(to - 1); }
     constexpr size_t kKitCacheLine = 64;
+    // Room for the shell of any kind of shape, and for the Bullet shape of a box, sphere or capsule.
     constexpr size_t kShapeShellRoom = KitRoundUp(std::max({sizeof(BoxShape), sizeof(SphereShape), sizeof(CapsuleShape),
         sizeof(HeightFieldShape), sizeof(ConvexShape), sizeof(TriangleMeshShape), sizeof(WheelShape)}));
     constexpr size_t kPrimitiveRoom = KitRoundUp(std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)}));
