@@ -202,4 +202,87 @@ namespace PhysicsKitTests
         EXPECT_EQ(allocator.live - before, 2);
         EXPECT_EQ(field->getReferenceCount(), 0u);
     }
+
+    // Many actors of every kind made and released in a scrambled order, over several chunks of
+    // each pool: every live actor still answers for its own place, and no released one does.
+    TEST_F(KitFixture, ActorsReleasedInAnyOrderLeaveTheOthersWhereTheyAre)
+    {
+        struct Made
+        {
+            Actor* actor;
+            float x;
+        };
+        std::vector<Made> live;
+        float nextX = 0;
+        uint32_t seed = 12345;
+        const auto next = [&seed]() {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;
+        };
+        const auto make = [&]() {
+            const float x = nextX;
+            nextX += 3;
+            Actor* actor = nullptr;
+            switch (next() % 4)
+            {
+                case 0:
+                    actor = AddStaticBox(Vec3(x, 0, 0), Vec3(0.5f, 0.5f, 0.5f));
+                    break;
+                case 1:
+                    actor = AddKinematicBox(Vec3(x, 0, 0), Vec3(0.5f, 0.5f, 0.5f));
+                    break;
+                case 2:
+                {
+                    // No shape at first: a block without the shape's rooms, its shape apart.
+                    ActorDesc desc;
+                    desc.globalPose = At(Vec3(x, 0, 0));
+                    actor = scene->createActor(desc);
+                    SphereShapeDesc sphere;
+                    sphere.radius = 0.5f;
+                    if (actor != nullptr)
+                        actor->createShape(sphere);
+                    break;
+                }
+                default:
+                {
+                    CapsuleShapeDesc capsule;
+                    capsule.radius = 0.5f;
+                    capsule.height = 0.2f;
+                    actor = AddBody(capsule, Vec3(x, 0, 0), 1, kBodyKinematic);
+                    break;
+                }
+            }
+            ASSERT_NE(actor, nullptr);
+            live.push_back({actor, x});
+        };
+        for (int i = 0; i < 300; ++i)
+            make();
+        for (int round = 0; round < 4; ++round)
+        {
+            for (int i = 0; i < 60; ++i)
+            {
+                const size_t at = next() % live.size();
+                scene->releaseActor(*live[at].actor);
+                live[at] = live.back();
+                live.pop_back();
+                if (i % 3 == 0)
+                    make();
+            }
+            Step(1);
+            ASSERT_EQ(scene->getNbActors(), uint32_t(live.size()));
+            for (const Made& m : live)
+            {
+                RaycastHit hit;
+                Shape* shape = scene->raycastClosestShape(Ray{Vec3(m.x, 10, 0), Vec3(0, -1, 0)}, kAllShapes, hit);
+                ASSERT_NE(shape, nullptr) << m.x;
+                EXPECT_EQ(&shape->getActor(), m.actor) << m.x;
+            }
+        }
+        RaycastHit hit;
+        size_t empty = 0;
+        for (float x = 0; x < nextX; x += 3)
+            empty += scene->raycastClosestShape(Ray{Vec3(x, 10, 0), Vec3(0, -1, 0)}, kAllShapes, hit) == nullptr;
+        EXPECT_EQ(empty, size_t(nextX / 3) - live.size());
+        EXPECT_EQ(ErrorCount(), 0u);
+    }
 }
