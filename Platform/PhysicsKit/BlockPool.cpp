@@ -9,11 +9,10 @@ namespace PhysicsKit
         // About this much memory per chunk, and never fewer blocks than this.
         const size_t kChunkBytes = 32 * 1024;
         const uint32_t kMinBlocksPerChunk = 8;
-        // Empty chunks go back together once there are this many, and at least half as many as
-        // chunks in use: each free of a large block makes the allocator merge every small block
-        // freed before it, so one chunk at a time would cost that merge every few releases.
+        // Empty chunks go back together once there are more than this many, and at least half as
+        // many as chunks in use: each free of a large block makes the allocator merge every small
+        // block freed before it, so one chunk at a time would cost that merge every few releases.
         const int kEmptyChunksKept = 3;
-
     }
 
     // The blocks follow the header, each on a cache line's start. A free block holds the next
@@ -33,7 +32,7 @@ namespace PhysicsKit
 
     BlockPool::~BlockPool()
     {
-        // Every block is back by now; what is left is the chunk kept for reuse.
+        // Every block is back by now; what is left are the empty chunks kept for reuse.
         while (m_Open != nullptr)
         {
             Chunk* chunk = m_Open;
