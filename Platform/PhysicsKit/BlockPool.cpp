@@ -10,8 +10,8 @@ namespace PhysicsKit
         const size_t kChunkBytes = 32 * 1024;
         const uint32_t kMinBlocksPerChunk = 8;
         // Empty chunks go back together once there are more than this many, and at least half as
-        // many as chunks in use: each free of a large block makes the allocator merge every small
-        // block freed before it, so one chunk at a time would cost that merge every few releases.
+        // many as chunks in use, so that blocks taken and given back around a chunk's edge do not
+        // make and free a chunk each time.
         const int kEmptyChunksKept = 3;
     }
 
