@@ -19,6 +19,48 @@ namespace PhysicsKit
         }
     }
 
+    ActorImpl* ActorImpl::Make(SceneImpl& scene, bool withBody, bool withShape, ActorRooms& rooms)
+    {
+        // Each part on a cache line's start, the first shape's shell, Bullet shape and record
+        // together: what a release reads of them fits three lines.
+        const size_t line = kKitCacheLine;
+        const size_t objectAt = KitRoundUp(sizeof(ActorImpl), line);
+        const size_t compoundAt = objectAt + KitRoundUp(withBody ? sizeof(btRigidBody) : sizeof(btCollisionObject), line);
+        const size_t shellAt = compoundAt + KitRoundUp(sizeof(KitCompoundShape), line);
+        const size_t bulletAt = shellAt + (withShape ? kShapeShellRoom : 0);
+        const size_t shapeAt = bulletAt + (withShape ? kPrimitiveRoom : 0);
+        const size_t size = shapeAt + (withShape ? KitRoundUp(sizeof(ShapeImpl)) : 0);
+        BlockPool*& pool = scene.actorBlocks[withBody][withShape];
+        if (pool == nullptr)
+            pool = KitNew<BlockPool>(size);
+        void* chunk = nullptr;
+        char* block = pool ? static_cast<char*>(pool->Alloc(chunk)) : nullptr;
+        if (block == nullptr)
+            return nullptr;
+        ActorImpl* actor = KitNewIn<ActorImpl>(block);
+        actor->pool = pool;
+        actor->poolChunk = chunk;
+        rooms.object = block + objectAt;
+        rooms.compound = block + compoundAt;
+        if (withShape)
+        {
+            rooms.shell = block + shellAt;
+            rooms.bullet = block + bulletAt;
+            rooms.shape = block + shapeAt;
+        }
+        return actor;
+    }
+
+    void ActorImpl::Delete(ActorImpl* actor)
+    {
+        if (actor == nullptr)
+            return;
+        BlockPool* pool = actor->pool;
+        void* chunk = actor->poolChunk;
+        KitDestroy(actor);
+        pool->Free(actor, chunk);
+    }
+
     void ActorImpl::SetActorPose(const btTransform& pose)
     {
         const btTransform bodyPose = pose * massLocalPose;
@@ -111,7 +153,17 @@ namespace PhysicsKit
         }
     }
 
-    Shape* ActorImpl::CreateShape(const ShapeDesc& desc)
+    namespace
+    {
+        template <class T>
+        T* NewShell(const ActorRooms* rooms)
+        {
+            static_assert(sizeof(T) <= kShapeShellRoom, "every shell fits the room");
+            return rooms != nullptr ? KitNewIn<T>(rooms->shell) : KitNew<T>();
+        }
+    }
+
+    Shape* ActorImpl::CreateShape(const ShapeDesc& desc, const ActorRooms* rooms)
     {
         if (!desc.isValid())
         {
@@ -123,17 +175,17 @@ namespace PhysicsKit
         switch (desc.type)
         {
             case kShapeBox:
-                shape = KitNew<BoxShape>();
+                shape = NewShell<BoxShape>(rooms);
                 dimensions = static_cast<const BoxShapeDesc&>(desc).dimensions;
                 break;
             case kShapeSphere:
-                shape = KitNew<SphereShape>();
+                shape = NewShell<SphereShape>(rooms);
                 dimensions.x = static_cast<const SphereShapeDesc&>(desc).radius;
                 break;
             case kShapeCapsule:
             {
                 const CapsuleShapeDesc& capsule = static_cast<const CapsuleShapeDesc&>(desc);
-                shape = KitNew<CapsuleShape>();
+                shape = NewShell<CapsuleShape>(rooms);
                 dimensions = Vec3(capsule.radius, capsule.height, float(capsule.flags));
                 break;
             }
@@ -150,15 +202,15 @@ namespace PhysicsKit
                     KIT_BAD_PARAM("createShape: the height field was released");
                     return nullptr;
                 }
-                shape = KitNew<HeightFieldShape>();
+                shape = NewShell<HeightFieldShape>(rooms);
                 dimensions = Vec3(field.rowScale, field.heightScale, field.columnScale);
                 break;
             }
             case kShapeConvex:
-                shape = KitNew<ConvexShape>();
+                shape = NewShell<ConvexShape>(rooms);
                 break;
             case kShapeWheel:
-                shape = KitNew<WheelShape>();
+                shape = NewShell<WheelShape>(rooms);
                 break;
             case kShapeMesh:
                 if (body != nullptr && !IsKinematic())
@@ -166,13 +218,15 @@ namespace PhysicsKit
                     KIT_BAD_PARAM("createShape: a triangle mesh cannot move with a dynamic body");
                     return nullptr;
                 }
-                shape = KitNew<TriangleMeshShape>();
+                shape = NewShell<TriangleMeshShape>(rooms);
                 break;
             default:
                 KIT_BAD_PARAM("createShape: unknown shape type %d", int(desc.type));
                 return nullptr;
         }
-        ShapeImpl* s = KitNew<ShapeImpl>();
+        ShapeImpl* s = rooms != nullptr ? KitNewIn<ShapeImpl>(rooms->shape) : KitNew<ShapeImpl>();
+        if (rooms != nullptr)
+            s->bulletRoom = rooms->bullet;
         shape->m_Impl = s;
         shape->m_Actor = owner;
         shape->userData = desc.userData;
@@ -229,8 +283,8 @@ namespace PhysicsKit
             shapes[i] = shapes[i + 1];
         shapes.pop_back();
         RebuildCompound();
-        KitDelete(s->bullet);
-        KitDelete(s);
+        s->FreeBullet(s->bullet);
+        Destroy(s);
         shape.m_Impl = nullptr;
         releasedShapes.push_back(&shape);
     }
@@ -238,22 +292,23 @@ namespace PhysicsKit
     void ActorImpl::ReleaseAll()
     {
         if (body)
-            KitDelete(body);
+            Destroy(body);
         else
-            KitDelete(object);
+            Destroy(object);
         object = nullptr;
         body = nullptr;
-        KitDelete(compound);
+        Destroy(compound);
         compound = nullptr;
         for (int i = 0; i < shapes.size(); ++i)
         {
-            ForgetSharedData(*shapes[i]->m_Impl);
-            KitDelete(shapes[i]->m_Impl->bullet);
-            KitDelete(shapes[i]->m_Impl);
-            KitDelete(shapes[i]);
+            ShapeImpl* s = shapes[i]->m_Impl;
+            ForgetSharedData(*s);
+            s->FreeBullet(s->bullet);
+            Destroy(s);
+            Destroy(shapes[i]);
         }
         for (int i = 0; i < releasedShapes.size(); ++i)
-            KitDelete(releasedShapes[i]);
+            Destroy(releasedShapes[i]);
         shapes.clear();
         releasedShapes.clear();
     }

@@ -20,6 +20,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btHashMap.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -32,7 +33,7 @@ namespace PhysicsKit
 {
     // Memory: everything goes through Bullet's aligned allocator, whose hook is the SDK's
     // user allocator.
-    void* KitAlloc(size_t size);
+    void* KitAlloc(size_t size, int alignment = 16);
     void KitFree(void* memory);
     void InstallKitAllocator(UserAllocator* allocator);
 
@@ -50,6 +51,19 @@ namespace PhysicsKit
             return;
         object->~T();
         KitFree(object);
+    }
+
+    // Made in (and ended in) memory that belongs to a larger block.
+    template <class T, class... A>
+    T* KitNewIn(void* memory, A&&... args)
+    {
+        return new (memory) T(std::forward<A>(args)...);
+    }
+
+    template <class T>
+    void KitDestroy(T* object)
+    {
+        object->~T();
     }
 
     // Reports through the SDK's output stream.
@@ -205,28 +219,33 @@ namespace PhysicsKit
 
     struct ShapeImpl
     {
+        // What a release reads comes first: one cache line.
         Shape* owner = nullptr;
         ActorImpl* actor = nullptr;
         btCollisionShape* bullet = nullptr;
-        btTransform localPose = btTransform::getIdentity();
-        // From the shape's frame to Bullet's (height fields are centred on their range there).
-        btTransform bulletOffset = btTransform::getIdentity();
+        HeightField* heightField = nullptr;
+        CookedMesh* cookedMesh = nullptr; // convex and triangle-mesh shapes
+        WheelImpl* wheel = nullptr;
+        // Room in the actor's block for a box, sphere or capsule's Bullet shape (null: none);
+        // a shape rebuilt while the room is taken gets a block of its own.
+        void* bulletRoom = nullptr;
         uint32_t id = 0;
-        uint32_t flags = 0;
+        uint32_t overlapStamp = 0; // trigger pass that last found the shape in an overlapping pair
+        bool bulletInRoom = false;
+        bool fieldHasHoles = false; // some triangle of the height field has the hole material
         uint16_t group = 0;
+        uint32_t flags = 0;
         uint16_t material = 0;
+        uint16_t materialIndexHighBits = 0;
+        uint16_t holeMaterial = 0;
+        uint32_t meshFlags = 0;
         CCDSkeleton* skeleton = nullptr;
         // Dimensions as given: box half extents, or (radius, height, capsule flags), or the
         // height field's (row scale, height scale, column scale).
         Vec3 dimensions;
-        HeightField* heightField = nullptr;
-        CookedMesh* cookedMesh = nullptr; // convex and triangle-mesh shapes
-        WheelImpl* wheel = nullptr;
-        uint16_t materialIndexHighBits = 0;
-        uint16_t holeMaterial = 0;
-        uint32_t meshFlags = 0;
-        bool fieldHasHoles = false; // some triangle of the height field has the hole material
-        uint32_t overlapStamp = 0;  // trigger pass that last found the shape in an overlapping pair
+        btTransform localPose = btTransform::getIdentity();
+        // From the shape's frame to Bullet's (height fields are centred on their range there).
+        btTransform bulletOffset = btTransform::getIdentity();
 
         // Null for a height field.
         btConvexShape* Convex() const { return bullet && bullet->isConvex() ? static_cast<btConvexShape*>(bullet) : nullptr; }
@@ -234,6 +253,10 @@ namespace PhysicsKit
         bool IsTrigger() const { return (flags & kShapeTriggerEnable) != 0; }
         // Bullet shape for the current dimensions.
         bool Build();
+        template <class T, class... A>
+        T* NewBullet(A&&... args);
+        // Ends a Bullet shape this shape made (the current one or one it replaced).
+        void FreeBullet(btCollisionShape* shape);
         btTransform WorldTransform() const;
         // The world pose of the Bullet shape.
         btTransform BulletTransform() const { return WorldTransform() * bulletOffset; }
@@ -270,18 +293,120 @@ namespace PhysicsKit
         }
     };
 
+    // Sizes rounded up to a power of two.
+    constexpr size_t KitRoundUp(size_t size, size_t to = 16) { return (size + to - 1) & ~(to - 1); }
+    constexpr size_t kKitCacheLine = 64;
+    // Room for the shell of any kind of shape, and for the Bullet shape of a box, sphere or capsule.
+    constexpr size_t kShapeShellRoom = KitRoundUp(std::max({sizeof(BoxShape), sizeof(SphereShape), sizeof(CapsuleShape),
+        sizeof(HeightFieldShape), sizeof(ConvexShape), sizeof(TriangleMeshShape), sizeof(WheelShape)}));
+    constexpr size_t kPrimitiveRoom = KitRoundUp(std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)}));
+
+    template <class T, class... A>
+    T* ShapeImpl::NewBullet(A&&... args)
+    {
+        static_assert(sizeof(T) <= kPrimitiveRoom && alignof(T) <= 16, "the Bullet shape must fit its room");
+        if (bulletRoom != nullptr && !bulletInRoom)
+        {
+            bulletInRoom = true;
+            return KitNewIn<T>(bulletRoom, std::forward<A>(args)...);
+        }
+        return KitNew<T>(std::forward<A>(args)...);
+    }
+
+    // Where the parts of a new actor go in its block (null: a block of their own).
+    struct ActorRooms
+    {
+        void* object = nullptr;   // the btRigidBody or btCollisionObject
+        void* compound = nullptr;
+        void* shell = nullptr;    // the first shape's
+        void* shape = nullptr;    // its ShapeImpl
+        void* bullet = nullptr;   // its Bullet shape, for a box, sphere or capsule
+    };
+
+    // Blocks of one size in chunks from the allocator: a freed block is kept for the next, and
+    // chunks none of whose blocks is in use go back a few at a time (a few stay until the end).
+    class BlockPool
+    {
+    public:
+        // Blocks start on cache lines.
+        explicit BlockPool(size_t blockSize) : m_BlockSize(KitRoundUp(blockSize, kKitCacheLine)) {}
+        ~BlockPool();
+        BlockPool(const BlockPool&) = delete;
+        BlockPool& operator=(const BlockPool&) = delete;
+        size_t BlockSize() const { return m_BlockSize; }
+        // Null when out of memory; `chunk` is what Free needs back with the block.
+        void* Alloc(void*& chunk);
+        void Free(void* block, void* chunk);
+
+    private:
+        struct Chunk;
+        Chunk* NewChunk();
+        void Link(Chunk* chunk);
+        void LinkLast(Chunk* chunk);
+        void Unlink(Chunk* chunk);
+        void FreeEmptyChunks();
+        size_t m_BlockSize;
+        Chunk* m_Open = nullptr; // chunks with a free block: in use first, empty ones last
+        Chunk* m_OpenLast = nullptr;
+        int m_Chunks = 0;
+        int m_Empty = 0;
+    };
+
+    // A compound whose first child is kept in it; more move the children to a block of their own.
+    class KitCompoundShape : public btCompoundShape
+    {
+    public:
+        KitCompoundShape() : btCompoundShape(false) { m_children.initializeFromBuffer(&m_FirstChild, 0, 1); }
+
+    private:
+        btCompoundShapeChild m_FirstChild;
+    };
+
     struct ActorImpl
     {
-        Actor* owner = nullptr;
-        SceneImpl* scene = nullptr;
-        btCollisionObject* object = nullptr;
-        btRigidBody* body = nullptr; // dynamic and kinematic actors
-        btCompoundShape* compound = nullptr;
-        btAlignedObjectArray<Shape*> shapes;
-        btAlignedObjectArray<Shape*> releasedShapes;
+        ActorImpl() { shapes.initializeFromBuffer(firstShape, 0, 1); }
+        ActorImpl(const ActorImpl&) = delete;
+        ActorImpl& operator=(const ActorImpl&) = delete;
+
+        // An actor with its Bullet object, its compound and its first shape in one block from
+        // the scene's pools, the ActorImpl at its start: a release frees no memory of its own.
+        static ActorImpl* Make(SceneImpl& scene, bool withBody, bool withShape, ActorRooms& rooms);
+        // Ends the actor and gives its block back.
+        static void Delete(ActorImpl* actor);
+        // What a release reads comes first: two cache lines.
+        // The pool and chunk of the block this ActorImpl starts.
+        BlockPool* pool = nullptr;
+        void* poolChunk = nullptr;
         uint32_t id = 0;
         int listIndex = -1; // in the scene's actor list
         uint32_t touchingStamp = 0; // contact pass that last found the actor in a touching pair
+        btCollisionObject* object = nullptr;
+        btRigidBody* body = nullptr; // dynamic and kinematic actors
+        btCompoundShape* compound = nullptr;
+        // The first shape's place is in the actor; more move the list to a block of its own.
+        btAlignedObjectArray<Shape*> shapes;
+        Shape* firstShape[1] = {};
+        btAlignedObjectArray<Shape*> releasedShapes;
+        SceneImpl* scene = nullptr;
+        Actor* owner = nullptr;
+        bool InBlock(const void* p) const
+        {
+            const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+            const uintptr_t start = reinterpret_cast<uintptr_t>(this);
+            return at >= start && at < start + pool->BlockSize();
+        }
+        // Ends a part of the actor, freeing it unless it lives in the block.
+        template <class T>
+        void Destroy(T* part)
+        {
+            if (part == nullptr)
+                return;
+            if (InBlock(part))
+                KitDestroy(part);
+            else
+                KitDelete(part);
+        }
+
         uint16_t group = 0;
         uint32_t actorFlags = 0;
         uint32_t bodyFlags = 0;
@@ -332,7 +457,8 @@ namespace PhysicsKit
         void RebuildCompound();
         void ApplyMassProperties();
         void ApplyBodyFlags();
-        Shape* CreateShape(const ShapeDesc& desc);
+        // Rooms given: the shape is made in them.
+        Shape* CreateShape(const ShapeDesc& desc, const ActorRooms* rooms = nullptr);
         void ReleaseShape(Shape& shape);
         void ReleaseAll();
     };
@@ -532,6 +658,8 @@ namespace PhysicsKit
             DeliveringTriggers* outer;
         };
         DeliveringTriggers* deliveringTriggers = nullptr;
+        // The actors' blocks, by kind: static or with a body, with a first shape or none.
+        BlockPool* actorBlocks[2][2] = {};
         // Wheel shapes alive in the scene: a released shape looks only at these for wheels
         // standing on it.
         btAlignedObjectArray<ShapeImpl*> wheels;

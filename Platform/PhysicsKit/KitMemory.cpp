@@ -69,9 +69,9 @@ namespace PhysicsKit
         s_Allocator.store(allocator, std::memory_order_release);
     }
 
-    void* KitAlloc(size_t size)
+    void* KitAlloc(size_t size, int alignment)
     {
-        void* memory = btAlignedAlloc(size, 16);
+        void* memory = btAlignedAlloc(size, alignment);
         if (memory == nullptr)
             KitReport(kErrorOutOfMemory, __FILE__, __LINE__, "out of memory allocating %zu bytes", size);
         return memory;

@@ -308,14 +308,18 @@ namespace PhysicsKitTests
             flipped[i + 1] = triangles[i + 2];
             flipped[i + 2] = triangles[i + 1];
         }
+        // The earlier cubes still write their particles while the later ones step.
+        std::vector<Vec3> written[3];
+        uint32_t counts[3] = {};
         for (int pressured = 0; pressured < 3; ++pressured)
         {
             // The third cube winds the other way round.
             mesh.triangles = pressured == 2 ? flipped : triangles;
             ByteVectorStream stream;
             ASSERT_TRUE(CookClothMesh(mesh, stream));
-            std::vector<Vec3> positions(8);
-            uint32_t count = 0;
+            std::vector<Vec3>& positions = written[pressured];
+            positions.resize(8);
+            uint32_t& count = counts[pressured];
             ClothDesc desc;
             desc.clothMesh = sdk->createClothMesh(stream);
             desc.globalPose = At(Vec3(pressured * 5.0f, 0, 0));
@@ -396,13 +400,17 @@ namespace PhysicsKitTests
         const size_t lowerCount = layers.lower.points.size();
         float lowest[2] = {}, highestUpper[2] = {}, widestGap = 0;
         int above[2] = {}, over[2] = {};
+        // The first cloth still writes its particles while the second steps.
+        std::vector<Vec3> written[2];
+        uint32_t counts[2] = {};
         for (int selfCollision = 0; selfCollision < 2; ++selfCollision)
         {
             const float x = selfCollision * 3.0f;
             ByteVectorStream stream;
             ASSERT_TRUE(CookClothMesh(layers.Desc(), stream));
-            std::vector<Vec3> positions(layers.points.size());
-            uint32_t count = 0;
+            std::vector<Vec3>& positions = written[selfCollision];
+            positions.resize(layers.points.size());
+            uint32_t& count = counts[selfCollision];
             ClothDesc desc;
             desc.clothMesh = sdk->createClothMesh(stream);
             desc.globalPose = At(Vec3(x, 1, 0));

@@ -5,10 +5,14 @@
 // Value types and numbers of the physics kit. Single precision throughout.
 
 // Kit objects are made and freed by the kit alone, through its allocator.
-#define PHYSICSKIT_MADE_BY_KIT                 \
-    template <class T, class... A>             \
-    friend T* KitNew(A&&... args);             \
-    template <class T>                         \
+#define PHYSICSKIT_MADE_BY_KIT                    \
+    template <class T, class... A>                \
+    friend T* KitNew(A&&... args);                \
+    template <class T, class... A>                \
+    friend T* KitNewIn(void* memory, A&&... args); \
+    template <class T>                            \
+    friend void KitDestroy(T* object);            \
+    template <class T>                            \
     friend void KitDelete(T* object)
 
 namespace PhysicsKit

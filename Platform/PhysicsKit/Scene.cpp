@@ -173,6 +173,12 @@ namespace PhysicsKit
             owner->releaseActor(*Actors()[Actors().size() - 1]);
         for (int i = 0; i < releasedActors.size(); ++i)
             KitDelete(releasedActors[i]);
+        for (auto& kinds : actorBlocks)
+            for (BlockPool*& pool : kinds)
+            {
+                KitDelete(pool);
+                pool = nullptr;
+            }
         for (int i = 0; i < materials.size(); ++i)
             KitDelete(materials[i]);
         for (int i = 0; i < releasedMaterials.size(); ++i)
@@ -634,8 +640,16 @@ namespace PhysicsKit
             return nullptr;
         }
         SceneImpl& s = *m_Impl;
+        ActorRooms rooms;
+        ActorImpl* a = ActorImpl::Make(s, desc.body != nullptr, desc.shapeCount > 0, rooms);
+        if (a == nullptr)
+            return nullptr;
         Actor* actor = KitNew<Actor>();
-        ActorImpl* a = KitNew<ActorImpl>();
+        if (actor == nullptr)
+        {
+            ActorImpl::Delete(a);
+            return nullptr;
+        }
         actor->m_Impl = a;
         actor->m_Scene = this;
         actor->userData = desc.userData;
@@ -644,7 +658,7 @@ namespace PhysicsKit
         a->id = s.nextId++;
         a->group = desc.group;
         a->actorFlags = desc.flags;
-        a->compound = KitNew<btCompoundShape>(false);
+        a->compound = KitNewIn<KitCompoundShape>(rooms.compound);
         const btTransform pose = ToBt(desc.globalPose);
         if (desc.body)
         {
@@ -661,12 +675,12 @@ namespace PhysicsKit
             a->ccdMotionThreshold = body.CCDMotionThreshold;
             a->solverIterations = body.solverIterationCount;
             btRigidBody::btRigidBodyConstructionInfo info(a->mass > 0 ? a->mass : 1, nullptr, a->compound, a->inertia);
-            a->body = KitNew<btRigidBody>(info);
+            a->body = KitNewIn<btRigidBody>(rooms.object, info);
             a->object = a->body;
         }
         else
         {
-            a->object = KitNew<btCollisionObject>();
+            a->object = KitNewIn<btCollisionObject>(rooms.object);
             a->object->setCollisionShape(a->compound);
             a->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         }
@@ -676,11 +690,11 @@ namespace PhysicsKit
         a->object->setInterpolationWorldTransform(pose * a->massLocalPose);
         for (int i = 0; i < desc.shapeCount; ++i)
         {
-            Shape* shape = a->CreateShape(*desc.shapes[i]);
+            Shape* shape = a->CreateShape(*desc.shapes[i], i == 0 ? &rooms : nullptr);
             if (shape == nullptr)
             {
                 a->ReleaseAll();
-                KitDelete(a);
+                ActorImpl::Delete(a);
                 KitDelete(actor);
                 return nullptr;
             }
@@ -791,7 +805,7 @@ namespace PhysicsKit
             m_Impl->world->removeCollisionObject(a->object);
         a->ReleaseAll();
         m_Impl->RemoveActor(actor);
-        KitDelete(a);
+        ActorImpl::Delete(a);
         actor.m_Impl = nullptr;
         m_Impl->releasedActors.push_back(&actor);
     }

@@ -13,13 +13,13 @@ namespace PhysicsKit
         switch (owner->getType())
         {
             case kShapeBox:
-                bullet = KitNew<btBoxShape>(btVector3(btMax(dimensions.x, 1e-4f), btMax(dimensions.y, 1e-4f), btMax(dimensions.z, 1e-4f)));
+                bullet = NewBullet<btBoxShape>(btVector3(btMax(dimensions.x, 1e-4f), btMax(dimensions.y, 1e-4f), btMax(dimensions.z, 1e-4f)));
                 break;
             case kShapeSphere:
-                bullet = KitNew<btSphereShape>(btMax(dimensions.x, minimum));
+                bullet = NewBullet<btSphereShape>(btMax(dimensions.x, minimum));
                 break;
             case kShapeCapsule:
-                bullet = KitNew<btCapsuleShape>(btMax(dimensions.x, minimum), btMax(dimensions.y, 0.0f));
+                bullet = NewBullet<btCapsuleShape>(btMax(dimensions.x, minimum), btMax(dimensions.y, 0.0f));
                 break;
             case kShapeHeightField:
                 bullet = BuildHeightFieldShape(*this);
@@ -45,6 +45,19 @@ namespace PhysicsKit
             return false;
         bullet->setUserPointer(this);
         return true;
+    }
+
+    void ShapeImpl::FreeBullet(btCollisionShape* shape)
+    {
+        if (shape == nullptr)
+            return;
+        if (shape == bulletRoom)
+        {
+            KitDestroy(shape);
+            bulletInRoom = false;
+        }
+        else
+            KitDelete(shape);
     }
 
     btTransform ShapeImpl::WorldTransform() const
@@ -77,7 +90,7 @@ namespace PhysicsKit
             s.bullet = nullptr;
             s.Build();
             s.actor->RebuildCompound();
-            KitDelete(old);
+            s.FreeBullet(old);
         }
     }
 
