@@ -29,7 +29,10 @@ namespace PhysicsKit
         const size_t shellAt = compoundAt + KitRoundUp(sizeof(KitCompoundShape), line);
         const size_t bulletAt = shellAt + (withShape ? kShapeShellRoom : 0);
         const size_t shapeAt = bulletAt + (withShape ? kPrimitiveRoom : 0);
-        const size_t size = shapeAt + (withShape ? KitRoundUp(sizeof(ShapeImpl)) : 0);
+        const size_t rotationAt = shapeAt + (withShape ? KitRoundUp(sizeof(ShapeImpl)) : 0);
+        // A body's last rotation read goes last, so that a static collider's block stays small.
+        static_assert(alignof(RotationRead) <= 16, "the rotation read fits its room");
+        const size_t size = rotationAt + (withBody ? KitRoundUp(sizeof(RotationRead)) : 0);
         BlockPool*& pool = scene.actorBlocks[withBody][withShape];
         if (pool == nullptr)
             pool = KitNew<BlockPool>(size);
@@ -40,6 +43,8 @@ namespace PhysicsKit
         ActorImpl* actor = KitNewIn<ActorImpl>(block);
         actor->pool = pool;
         actor->poolChunk = chunk;
+        if (withBody)
+            actor->rotationRead = KitNewIn<RotationRead>(block + rotationAt);
         rooms.object = block + objectAt;
         rooms.compound = block + compoundAt;
         if (withShape)

@@ -425,7 +425,8 @@ namespace PhysicsKit
         uint32_t solverIterations = 4;
         bool hasTarget = false;
         btTransform target = btTransform::getIdentity(); // actor frame
-        mutable RotationRead rotationRead;
+        // Bodies only, kept at the end of the actor's block: the last rotation read.
+        RotationRead* rotationRead = nullptr;
 
         bool IsKinematic() const { return (bodyFlags & kBodyKinematic) != 0; }
         void SetMassLocalPose(const btTransform& pose)
@@ -443,11 +444,12 @@ namespace PhysicsKit
         {
             const btMatrix3x3& world = object->getWorldTransform().getBasis();
             const btMatrix3x3& mass = massLocalInverse.getBasis();
-            if (rotationRead.Matches(world, mass))
-                return rotationRead.rotation;
+            if (rotationRead != nullptr && rotationRead->Matches(world, mass))
+                return rotationRead->rotation;
             btQuaternion rotation;
             (world * mass).getRotation(rotation);
-            rotationRead.Keep(world, mass, rotation);
+            if (rotationRead != nullptr)
+                rotationRead->Keep(world, mass, rotation);
             return rotation;
         }
         void SetActorPose(const btTransform& pose);
