@@ -641,7 +641,7 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 {
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        if (m_ThreadedAwakeMap.count(instanceID) != 0 || m_InFlight.count(instanceID) != 0)
+        if (m_ThreadedAwakeMap.count(instanceID) != 0 || m_InFlightGone.count(instanceID) != 0)
             return true;
     }
     Mutex::AutoLock lock(m_Mutex);
@@ -667,7 +667,8 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
         Mutex::AutoLock integration(m_IntegrationMutex);
         if (pending != nullptr)
             CompletePending(*pending);
-        if (!m_InFlight.insert(instanceID).second && skipIfInFlight)
+        // Queueing the node puts the ID in flight.
+        if (skipIfInFlight && IsInFlight(instanceID))
         {
             CountProgress(progress);
             return nullptr;
@@ -711,6 +712,26 @@ void PersistentManager::CompleteThreadedAwake(uint64_t sequence, Object* object)
     }
 }
 
+bool PersistentManager::IsInFlight(int32_t instanceID) const
+{
+    auto found = m_ThreadedAwakeMap.find(instanceID);
+    if (found != m_ThreadedAwakeMap.end() && found->second >= m_InFlightFrom)
+        return true;
+    return m_InFlightGone.count(instanceID) != 0;
+}
+
+void PersistentManager::NoteLeftAwakeList(int32_t instanceID, uint64_t sequence)
+{
+    if (sequence >= m_InFlightFrom)
+        m_InFlightGone.insert(instanceID);
+}
+
+void PersistentManager::ClearInFlight()
+{
+    m_InFlightGone.clear();
+    m_InFlightFrom = m_ThreadedAwakeFront + m_ThreadedAwake.size();
+}
+
 void PersistentManager::CompletePending(PendingCompletion& pending)
 {
     if (!pending.pending)
@@ -733,6 +754,7 @@ void PersistentManager::TakeThreadedAwake(int32_t instanceID)
     if (found == m_ThreadedAwakeMap.end())
         return;
     AwakeNode& node = m_ThreadedAwake[size_t(found->second - m_ThreadedAwakeFront)];
+    NoteLeftAwakeList(instanceID, found->second);
     m_ThreadedAwakeMap.erase(found);
     if (!node.taken)
     {
@@ -745,6 +767,7 @@ void PersistentManager::TakeThreadedAwake(int32_t instanceID)
 void PersistentManager::TakeFirstThreadedAwake()
 {
     AwakeNode& node = m_ThreadedAwake.front();
+    NoteLeftAwakeList(node.data.instanceID, m_ThreadedAwakeFront);
     m_ThreadedAwakeMap.erase(node.data.instanceID);
     node.taken = true;
     --m_ThreadedAwakeWaiting;
@@ -768,6 +791,13 @@ void PersistentManager::TrimThreadedAwake()
 
 void PersistentManager::ClearThreadedAwake()
 {
+    // Nodes queued since the in-flight set was cleared stay in flight (taken ones already are).
+    for (uint64_t sequence = std::max(m_InFlightFrom, m_ThreadedAwakeFront); sequence - m_ThreadedAwakeFront < m_ThreadedAwake.size(); ++sequence)
+    {
+        const AwakeNode& node = m_ThreadedAwake[size_t(sequence - m_ThreadedAwakeFront)];
+        if (!node.taken)
+            m_InFlightGone.insert(node.data.instanceID);
+    }
     m_ThreadedAwakeFront += m_ThreadedAwake.size();
     m_ThreadedAwake.clear();
     m_ThreadedAwakeWaiting = 0;
@@ -779,7 +809,6 @@ void PersistentManager::ReserveThreadedAwake(size_t count)
     // Growing the tables one object at a time rehashes them again and again during a big load.
     Mutex::AutoLock integration(m_IntegrationMutex);
     m_ThreadedAwakeMap.resize(m_ThreadedAwakeMap.size() + count);
-    m_InFlight.resize(m_InFlight.size() + count);
 }
 
 Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
@@ -829,7 +858,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
         bool inFlight;
         {
             Mutex::AutoLock integration(m_IntegrationMutex);
-            inFlight = m_InFlight.count(id) != 0 || m_ThreadedAwakeMap.count(id) != 0;
+            inFlight = m_ThreadedAwakeMap.count(id) != 0 || m_InFlightGone.count(id) != 0;
         }
         SerializedObjectIdentifier identifier;
         if (inFlight || !m_Remapper->InstanceIDToSerializedObjectIdentifier(id, identifier)
@@ -843,7 +872,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
 
     Mutex::AutoLock integration(m_IntegrationMutex);
     CompletePending(pending);
-    m_InFlight.clear();
+    ClearInFlight();
 }
 
 void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName, int32_t* localIDs, int32_t* instanceIDs, int count,
@@ -917,7 +946,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         CompletePending(pending);
-        m_InFlight.clear();
+        ClearInFlight();
     }
     if (preallocated)
         m_Remapper->ClearPreallocatedIDs();

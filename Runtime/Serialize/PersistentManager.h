@@ -171,6 +171,12 @@ private:
         bool skipIfInFlight = false, PendingCompletion* pending = nullptr);
     // Under the integration mutex: marks a node read, if the list still holds it.
     void CompleteThreadedAwake(uint64_t sequence, Object* object);
+    // Under the integration mutex: whether the ID was queued since the in-flight set was last
+    // cleared. An ID still waiting answers from the awake map (its node's sequence number); one
+    // that left the list since then is kept in m_InFlightGone.
+    bool IsInFlight(int32_t instanceID) const;
+    void NoteLeftAwakeList(int32_t instanceID, uint64_t sequence);
+    void ClearInFlight();
     void CompletePending(PendingCompletion& pending);
     // Room in the awake and in-flight tables for count more objects of one batch.
     void ReserveThreadedAwake(size_t count);
@@ -204,7 +210,10 @@ private:
     size_t m_ThreadedAwakeWaiting = 0;  // nodes not taken
     FlatIDMap<uint64_t, kInstanceIDStepShift> m_ThreadedAwakeMap; // instance ID -> sequence number of its node
     std::set<EngineString> m_StreamNames;
-    FlatIDSet<kInstanceIDStepShift> m_InFlight;
+    // The in-flight set: every node from this sequence number on was queued since the set was
+    // last cleared, plus the IDs of such nodes that have left the list.
+    uint64_t m_InFlightFrom = 0;
+    FlatIDSet<kInstanceIDStepShift> m_InFlightGone;
 };
 
 PersistentManager& GetPersistentManager();
