@@ -67,6 +67,22 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The manager whose main mutex the calling thread holds for a whole load: references resolved
+// meanwhile (one per stored reference) look the remapper up without locking it again.
+thread_local const PersistentManager* t_LoadingUnderMainMutex = nullptr;
+
+class LoadingUnderMainMutex
+{
+public:
+    explicit LoadingUnderMainMutex(const PersistentManager* manager) : m_Previous(t_LoadingUnderMainMutex) { t_LoadingUnderMainMutex = manager; }
+    ~LoadingUnderMainMutex() { t_LoadingUnderMainMutex = m_Previous; }
+    LoadingUnderMainMutex(const LoadingUnderMainMutex&) = delete;
+    LoadingUnderMainMutex& operator=(const LoadingUnderMainMutex&) = delete;
+
+private:
+    const PersistentManager* m_Previous;
+};
+
 void CountProgress(LoadProgress* progress)
 {
     if (progress != nullptr)
@@ -441,7 +457,17 @@ void PersistentManager::LocalSerializedObjectIdentifierToInstanceID(const LocalS
     instanceID = 0;
     if (local.localIdentifierInFile == 0)
         return;
+    if (t_LoadingUnderMainMutex == this)
+    {
+        LocalIdentifierToInstanceIDLocked(local, instanceID);
+        return;
+    }
     Mutex::AutoLock lock(m_Mutex);
+    LocalIdentifierToInstanceIDLocked(local, instanceID);
+}
+
+void PersistentManager::LocalIdentifierToInstanceIDLocked(const LocalSerializedObjectIdentifier& local, int32_t& instanceID)
+{
     int top = TopOfLoadingStack();
     if (!IsValidFileIndex(top))
         return;
@@ -574,6 +600,7 @@ void PersistentManager::MakeObjectNonPersistent(int32_t instanceID, int mode)
 Object* PersistentManager::LoadObject(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
+    LoadingUnderMainMutex held(this);
 
     m_IntegrationMutex.Lock();
     if (AwakeNode* waiting = FindThreadedAwake(instanceID))
@@ -814,6 +841,7 @@ void PersistentManager::ReserveThreadedAwake(size_t count)
 Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
+    LoadingUnderMainMutex held(this);
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         if (AwakeNode* waiting = FindThreadedAwake(instanceID))
@@ -836,6 +864,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
     if (count <= 0 || instanceIDs == nullptr)
         return;
     Mutex::AutoLock lock(m_Mutex);
+    LoadingUnderMainMutex held(this);
 
     dynamic_array<int32_t> ids(kMemSerializationTemp);
     ids.assign(instanceIDs, instanceIDs + count);
@@ -879,6 +908,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
     bool preallocateIDs, LoadProgress* progress)
 {
     Mutex::AutoLock lock(m_Mutex);
+    LoadingUnderMainMutex held(this);
     int fileIndex = InsertPathName(pathName, true);
     SerializedFile* file = GetStream(fileIndex);
     if (file == nullptr)

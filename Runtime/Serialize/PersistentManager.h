@@ -152,6 +152,8 @@ private:
     bool IsBuiltinResourcesPathName(const EngineString& pathName) const;
     bool ResolvePathForOpening(int fileIndex, const EngineString& pathName, EngineString& absolutePath);
     int TopOfLoadingStack() const { return m_LoadingStack.empty() ? -1 : m_LoadingStack.back(); }
+    // Under the main mutex.
+    void LocalIdentifierToInstanceIDLocked(const LocalSerializedObjectIdentifier& local, int32_t& instanceID);
 
     // A node of a batch read on the loading thread, marked read at the batch's next hold of the
     // integration mutex (the next object's queueing or the batch's end) instead of in a hold of
