@@ -694,17 +694,27 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
         Mutex::AutoLock integration(m_IntegrationMutex);
         if (pending != nullptr)
             CompletePending(*pending);
-        // Queueing the node puts the ID in flight.
-        if (skipIfInFlight && IsInFlight(instanceID))
+        // Queueing the node puts the ID in flight. The map is probed once: an ID already waiting
+        // is in flight when its node came after the set was last cleared.
+        if (skipIfInFlight && !m_InFlightGone.empty() && m_InFlightGone.count(instanceID) != 0)
         {
             CountProgress(progress);
             return nullptr;
         }
         sequence = m_ThreadedAwakeFront + m_ThreadedAwake.size();
+        auto placed = m_ThreadedAwakeMap.insert(std::make_pair(int64_t(instanceID), sequence));
+        if (!placed.second)
+        {
+            if (skipIfInFlight && placed.first->second >= m_InFlightFrom)
+            {
+                CountProgress(progress);
+                return nullptr;
+            }
+            placed.first->second = sequence;
+        }
         m_ThreadedAwake.emplace_back();
         m_ThreadedAwake.back().data.instanceID = instanceID;
         ++m_ThreadedAwakeWaiting;
-        m_ThreadedAwakeMap[instanceID] = sequence;
     }
 
     Object* object = nullptr;
@@ -737,14 +747,6 @@ void PersistentManager::CompleteThreadedAwake(uint64_t sequence, Object* object)
         data.object = object;
         data.completed = true;
     }
-}
-
-bool PersistentManager::IsInFlight(int32_t instanceID) const
-{
-    auto found = m_ThreadedAwakeMap.find(instanceID);
-    if (found != m_ThreadedAwakeMap.end() && found->second >= m_InFlightFrom)
-        return true;
-    return m_InFlightGone.count(instanceID) != 0;
 }
 
 void PersistentManager::NoteLeftAwakeList(int32_t instanceID, uint64_t sequence)

@@ -173,10 +173,9 @@ private:
         bool skipIfInFlight = false, PendingCompletion* pending = nullptr);
     // Under the integration mutex: marks a node read, if the list still holds it.
     void CompleteThreadedAwake(uint64_t sequence, Object* object);
-    // Under the integration mutex: whether the ID was queued since the in-flight set was last
-    // cleared. An ID still waiting answers from the awake map (its node's sequence number); one
-    // that left the list since then is kept in m_InFlightGone.
-    bool IsInFlight(int32_t instanceID) const;
+    // Under the integration mutex: an ID is in flight when it was queued since the in-flight set
+    // was last cleared. An ID still waiting answers from the awake map (its node's sequence
+    // number); one that left the list since then is kept in m_InFlightGone.
     void NoteLeftAwakeList(int32_t instanceID, uint64_t sequence);
     void ClearInFlight();
     void CompletePending(PendingCompletion& pending);
