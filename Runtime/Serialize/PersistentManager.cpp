@@ -93,7 +93,8 @@ void CountProgress(LoadProgress* progress)
 // The main mutex, then the integration mutex, then the object table's; the stream-name mutex last
 // and alone (the engine's lock order is written at the object table's mutex, BaseObject.cpp).
 PersistentManager::PersistentManager(int maxCachedBlocks)
-    : m_Remapper(KESTO_NEW(Remapper, kMemSerialization)()), m_MaxCachedBlocks(maxCachedBlocks), m_IntegrationAllowed(false)
+    : m_Remapper(KESTO_NEW(Remapper, kMemSerialization)()), m_MaxCachedBlocks(maxCachedBlocks), m_IntegrationAllowed(false),
+      m_ThreadedAwake(kMemSerialization)
 {
     s_PersistentManager = this;
     SetPersistentManagerInterface(this);
@@ -701,6 +702,12 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
             CountProgress(progress);
             return nullptr;
         }
+        // A node that cannot be stored leaves the object unread.
+        if (!m_ThreadedAwake.reserve(1))
+        {
+            CountProgress(progress);
+            return nullptr;
+        }
         sequence = m_ThreadedAwakeFront + m_ThreadedAwake.size();
         auto placed = m_ThreadedAwakeMap.insert(std::make_pair(int64_t(instanceID), sequence));
         if (!placed.second)
@@ -838,6 +845,7 @@ void PersistentManager::ReserveThreadedAwake(size_t count)
     // Growing the tables one object at a time rehashes them again and again during a big load.
     Mutex::AutoLock integration(m_IntegrationMutex);
     m_ThreadedAwakeMap.resize(m_ThreadedAwakeMap.size() + count);
+    m_ThreadedAwake.reserve(count);
 }
 
 Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)

@@ -10,6 +10,7 @@
 #include <vector>
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Serialize/FlatIDTables.h"
+#include "Runtime/Serialize/FlatQueue.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -143,7 +144,7 @@ private:
     };
     // The awake list in read order. Sequence numbers count every node ever appended; the node
     // with sequence number s sits at s - m_ThreadedAwakeFront.
-    typedef std::deque<AwakeNode> AwakeList;
+    typedef FlatQueue<AwakeNode> AwakeList;
 
     int FindFileIndex(const EngineString& pathName) { return InsertPathName(pathName.c_str(), false); }
     bool IsValidFileIndex(int fileIndex) const { return fileIndex >= 0 && size_t(fileIndex) < m_Streams.size(); }
