@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -22,24 +23,34 @@ public:
     const T* begin() const { return m_Items.begin() + m_Head; }
     const T* end() const { return m_Items.end(); }
 
-    // Room for count more items; false when the memory is not there.
+    // Room for count more items (a batch about to be appended); false when the memory is not
+    // there.
     bool reserve(size_t count)
     {
         if (m_Items.size() + count <= m_Items.capacity())
             return true;
         Compact();
-        return m_Items.reserve(m_Items.size() + count);
+        if (m_Items.size() + count <= m_Items.capacity())
+            return true;
+        return m_Items.reserve(std::max(m_Items.size() + count, m_Items.capacity() * 2));
+    }
+    // Room for one more item, the array doubling when it must grow; false when the memory is not
+    // there.
+    bool reserve_one()
+    {
+        if (m_Items.size() < m_Items.capacity())
+            return true;
+        if (m_Head * 2 >= m_Items.size())
+            Compact();
+        if (m_Items.size() < m_Items.capacity())
+            return true;
+        return m_Items.reserve(m_Items.capacity() == 0 ? 16 : m_Items.capacity() * 2);
     }
     // Appends a value-initialised item; false (and nothing appended) when the memory is not there.
     bool emplace_back()
     {
-        if (m_Items.size() == m_Items.capacity())
-        {
-            if (m_Head * 2 >= m_Items.size())
-                Compact();
-            if (m_Items.size() == m_Items.capacity() && !m_Items.reserve(m_Items.capacity() == 0 ? 16 : m_Items.capacity() * 2))
-                return false;
-        }
+        if (!reserve_one())
+            return false;
         m_Items.push_back(T());
         return true;
     }

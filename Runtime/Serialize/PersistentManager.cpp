@@ -703,7 +703,7 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
             return nullptr;
         }
         // A node that cannot be stored leaves the object unread.
-        if (!m_ThreadedAwake.reserve(1))
+        if (!m_ThreadedAwake.reserve_one())
         {
             CountProgress(progress);
             return nullptr;
