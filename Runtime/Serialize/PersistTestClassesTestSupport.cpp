@@ -9,6 +9,7 @@ KESTO_IMPLEMENT_OBJECT_CLASS(LinkTestObject)
 KESTO_IMPLEMENT_OBJECT_CLASS(ScriptLikeTestObject)
 
 int32_t PersistTestObject::s_SlowAwakeFromValue = INT32_MAX;
+std::atomic<int> PersistTestObject::s_Made{ 0 };
 std::atomic<bool> GatedTestObject::s_Open{ true };
 std::atomic<bool> GatedTestObject::s_Entered{ false };
 

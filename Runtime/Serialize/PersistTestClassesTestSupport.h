@@ -14,7 +14,7 @@ class PersistTestObject : public Object
 {
     KESTO_DECLARE_OBJECT_CLASS(PersistTestObject, Object, 7, false)
 public:
-    PersistTestObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    PersistTestObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) { s_Made.fetch_add(1); }
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -40,6 +40,8 @@ public:
     bool m_AwokeOnLoadingThread = false;
     // Objects with at least this value take a millisecond in AwakeAfterLoad (main thread only).
     static int32_t s_SlowAwakeFromValue;
+    // Every one made, registered or not.
+    static std::atomic<int> s_Made;
 };
 
 // Reading it on a loading thread waits while the gate is closed.

@@ -67,6 +67,22 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The manager whose main mutex the calling thread holds for a whole load: references resolved
+// meanwhile (one per stored reference) look the remapper up without locking it again.
+thread_local const PersistentManager* t_LoadingUnderMainMutex = nullptr;
+
+class LoadingUnderMainMutex
+{
+public:
+    explicit LoadingUnderMainMutex(const PersistentManager* manager) : m_Previous(t_LoadingUnderMainMutex) { t_LoadingUnderMainMutex = manager; }
+    ~LoadingUnderMainMutex() { t_LoadingUnderMainMutex = m_Previous; }
+    LoadingUnderMainMutex(const LoadingUnderMainMutex&) = delete;
+    LoadingUnderMainMutex& operator=(const LoadingUnderMainMutex&) = delete;
+
+private:
+    const PersistentManager* m_Previous;
+};
+
 void CountProgress(LoadProgress* progress)
 {
     if (progress != nullptr)
@@ -77,7 +93,8 @@ void CountProgress(LoadProgress* progress)
 // The main mutex, then the integration mutex, then the object table's; the stream-name mutex last
 // and alone (the engine's lock order is written at the object table's mutex, BaseObject.cpp).
 PersistentManager::PersistentManager(int maxCachedBlocks)
-    : m_Remapper(KESTO_NEW(Remapper, kMemSerialization)()), m_MaxCachedBlocks(maxCachedBlocks), m_IntegrationAllowed(false)
+    : m_Remapper(KESTO_NEW(Remapper, kMemSerialization)()), m_MaxCachedBlocks(maxCachedBlocks), m_IntegrationAllowed(false),
+      m_ThreadedAwake(kMemSerialization)
 {
     s_PersistentManager = this;
     SetPersistentManagerInterface(this);
@@ -441,7 +458,17 @@ void PersistentManager::LocalSerializedObjectIdentifierToInstanceID(const LocalS
     instanceID = 0;
     if (local.localIdentifierInFile == 0)
         return;
+    if (t_LoadingUnderMainMutex == this)
+    {
+        LocalIdentifierToInstanceIDLocked(local, instanceID);
+        return;
+    }
     Mutex::AutoLock lock(m_Mutex);
+    LocalIdentifierToInstanceIDLocked(local, instanceID);
+}
+
+void PersistentManager::LocalIdentifierToInstanceIDLocked(const LocalSerializedObjectIdentifier& local, int32_t& instanceID)
+{
     int top = TopOfLoadingStack();
     if (!IsValidFileIndex(top))
         return;
@@ -574,6 +601,7 @@ void PersistentManager::MakeObjectNonPersistent(int32_t instanceID, int mode)
 Object* PersistentManager::LoadObject(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
+    LoadingUnderMainMutex held(this);
 
     m_IntegrationMutex.Lock();
     if (AwakeNode* waiting = FindThreadedAwake(instanceID))
@@ -641,7 +669,7 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 {
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        if (m_ThreadedAwakeMap.count(instanceID) != 0 || m_InFlight.count(instanceID) != 0)
+        if (m_ThreadedAwakeMap.count(instanceID) != 0 || m_InFlightGone.count(instanceID) != 0)
             return true;
     }
     Mutex::AutoLock lock(m_Mutex);
@@ -667,16 +695,33 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
         Mutex::AutoLock integration(m_IntegrationMutex);
         if (pending != nullptr)
             CompletePending(*pending);
-        if (!m_InFlight.insert(instanceID).second && skipIfInFlight)
+        // Queueing the node puts the ID in flight. The map is probed once: an ID already waiting
+        // is in flight when its node came after the set was last cleared.
+        if (skipIfInFlight && !m_InFlightGone.empty() && m_InFlightGone.count(instanceID) != 0)
+        {
+            CountProgress(progress);
+            return nullptr;
+        }
+        // A node that cannot be stored leaves the object unread.
+        if (!m_ThreadedAwake.reserve_one())
         {
             CountProgress(progress);
             return nullptr;
         }
         sequence = m_ThreadedAwakeFront + m_ThreadedAwake.size();
+        auto placed = m_ThreadedAwakeMap.insert(std::make_pair(int64_t(instanceID), sequence));
+        if (!placed.second)
+        {
+            if (skipIfInFlight && placed.first->second >= m_InFlightFrom)
+            {
+                CountProgress(progress);
+                return nullptr;
+            }
+            placed.first->second = sequence;
+        }
         m_ThreadedAwake.emplace_back();
         m_ThreadedAwake.back().data.instanceID = instanceID;
         ++m_ThreadedAwakeWaiting;
-        m_ThreadedAwakeMap[instanceID] = sequence;
     }
 
     Object* object = nullptr;
@@ -711,6 +756,18 @@ void PersistentManager::CompleteThreadedAwake(uint64_t sequence, Object* object)
     }
 }
 
+void PersistentManager::NoteLeftAwakeList(int32_t instanceID, uint64_t sequence)
+{
+    if (sequence >= m_InFlightFrom)
+        m_InFlightGone.insert(instanceID);
+}
+
+void PersistentManager::ClearInFlight()
+{
+    m_InFlightGone.clear();
+    m_InFlightFrom = m_ThreadedAwakeFront + m_ThreadedAwake.size();
+}
+
 void PersistentManager::CompletePending(PendingCompletion& pending)
 {
     if (!pending.pending)
@@ -733,6 +790,7 @@ void PersistentManager::TakeThreadedAwake(int32_t instanceID)
     if (found == m_ThreadedAwakeMap.end())
         return;
     AwakeNode& node = m_ThreadedAwake[size_t(found->second - m_ThreadedAwakeFront)];
+    NoteLeftAwakeList(instanceID, found->second);
     m_ThreadedAwakeMap.erase(found);
     if (!node.taken)
     {
@@ -745,6 +803,7 @@ void PersistentManager::TakeThreadedAwake(int32_t instanceID)
 void PersistentManager::TakeFirstThreadedAwake()
 {
     AwakeNode& node = m_ThreadedAwake.front();
+    NoteLeftAwakeList(node.data.instanceID, m_ThreadedAwakeFront);
     m_ThreadedAwakeMap.erase(node.data.instanceID);
     node.taken = true;
     --m_ThreadedAwakeWaiting;
@@ -768,6 +827,13 @@ void PersistentManager::TrimThreadedAwake()
 
 void PersistentManager::ClearThreadedAwake()
 {
+    // Nodes queued since the in-flight set was cleared stay in flight (taken ones already are).
+    for (uint64_t sequence = std::max(m_InFlightFrom, m_ThreadedAwakeFront); sequence - m_ThreadedAwakeFront < m_ThreadedAwake.size(); ++sequence)
+    {
+        const AwakeNode& node = m_ThreadedAwake[size_t(sequence - m_ThreadedAwakeFront)];
+        if (!node.taken)
+            m_InFlightGone.insert(node.data.instanceID);
+    }
     m_ThreadedAwakeFront += m_ThreadedAwake.size();
     m_ThreadedAwake.clear();
     m_ThreadedAwakeWaiting = 0;
@@ -779,12 +845,13 @@ void PersistentManager::ReserveThreadedAwake(size_t count)
     // Growing the tables one object at a time rehashes them again and again during a big load.
     Mutex::AutoLock integration(m_IntegrationMutex);
     m_ThreadedAwakeMap.resize(m_ThreadedAwakeMap.size() + count);
-    m_InFlight.resize(m_InFlight.size() + count);
+    m_ThreadedAwake.reserve(count);
 }
 
 Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
+    LoadingUnderMainMutex held(this);
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         if (AwakeNode* waiting = FindThreadedAwake(instanceID))
@@ -807,6 +874,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
     if (count <= 0 || instanceIDs == nullptr)
         return;
     Mutex::AutoLock lock(m_Mutex);
+    LoadingUnderMainMutex held(this);
 
     dynamic_array<int32_t> ids(kMemSerializationTemp);
     ids.assign(instanceIDs, instanceIDs + count);
@@ -829,7 +897,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
         bool inFlight;
         {
             Mutex::AutoLock integration(m_IntegrationMutex);
-            inFlight = m_InFlight.count(id) != 0 || m_ThreadedAwakeMap.count(id) != 0;
+            inFlight = m_ThreadedAwakeMap.count(id) != 0 || m_InFlightGone.count(id) != 0;
         }
         SerializedObjectIdentifier identifier;
         if (inFlight || !m_Remapper->InstanceIDToSerializedObjectIdentifier(id, identifier)
@@ -843,13 +911,14 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
 
     Mutex::AutoLock integration(m_IntegrationMutex);
     CompletePending(pending);
-    m_InFlight.clear();
+    ClearInFlight();
 }
 
 void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName, int32_t* localIDs, int32_t* instanceIDs, int count,
     bool preallocateIDs, LoadProgress* progress)
 {
     Mutex::AutoLock lock(m_Mutex);
+    LoadingUnderMainMutex held(this);
     int fileIndex = InsertPathName(pathName, true);
     SerializedFile* file = GetStream(fileIndex);
     if (file == nullptr)
@@ -917,7 +986,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         CompletePending(pending);
-        m_InFlight.clear();
+        ClearInFlight();
     }
     if (preallocated)
         m_Remapper->ClearPreallocatedIDs();

@@ -10,6 +10,7 @@
 #include <vector>
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Serialize/FlatIDTables.h"
+#include "Runtime/Serialize/FlatQueue.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -143,7 +144,7 @@ private:
     };
     // The awake list in read order. Sequence numbers count every node ever appended; the node
     // with sequence number s sits at s - m_ThreadedAwakeFront.
-    typedef std::deque<AwakeNode> AwakeList;
+    typedef FlatQueue<AwakeNode> AwakeList;
 
     int FindFileIndex(const EngineString& pathName) { return InsertPathName(pathName.c_str(), false); }
     bool IsValidFileIndex(int fileIndex) const { return fileIndex >= 0 && size_t(fileIndex) < m_Streams.size(); }
@@ -152,6 +153,8 @@ private:
     bool IsBuiltinResourcesPathName(const EngineString& pathName) const;
     bool ResolvePathForOpening(int fileIndex, const EngineString& pathName, EngineString& absolutePath);
     int TopOfLoadingStack() const { return m_LoadingStack.empty() ? -1 : m_LoadingStack.back(); }
+    // Under the main mutex.
+    void LocalIdentifierToInstanceIDLocked(const LocalSerializedObjectIdentifier& local, int32_t& instanceID);
 
     // A node of a batch read on the loading thread, marked read at the batch's next hold of the
     // integration mutex (the next object's queueing or the batch's end) instead of in a hold of
@@ -171,6 +174,11 @@ private:
         bool skipIfInFlight = false, PendingCompletion* pending = nullptr);
     // Under the integration mutex: marks a node read, if the list still holds it.
     void CompleteThreadedAwake(uint64_t sequence, Object* object);
+    // Under the integration mutex: an ID is in flight when it was queued since the in-flight set
+    // was last cleared. An ID still waiting answers from the awake map (its node's sequence
+    // number); one that left the list since then is kept in m_InFlightGone.
+    void NoteLeftAwakeList(int32_t instanceID, uint64_t sequence);
+    void ClearInFlight();
     void CompletePending(PendingCompletion& pending);
     // Room in the awake and in-flight tables for count more objects of one batch.
     void ReserveThreadedAwake(size_t count);
@@ -204,7 +212,10 @@ private:
     size_t m_ThreadedAwakeWaiting = 0;  // nodes not taken
     FlatIDMap<uint64_t, kInstanceIDStepShift> m_ThreadedAwakeMap; // instance ID -> sequence number of its node
     std::set<EngineString> m_StreamNames;
-    FlatIDSet<kInstanceIDStepShift> m_InFlight;
+    // The in-flight set: every node from this sequence number on was queued since the set was
+    // last cleared, plus the IDs of such nodes that have left the list.
+    uint64_t m_InFlightFrom = 0;
+    FlatIDSet<kInstanceIDStepShift> m_InFlightGone;
 };
 
 PersistentManager& GetPersistentManager();

@@ -640,6 +640,53 @@ TEST_F(PersistentManagerTest, AnObjectReadIsIntegrableWhileTheNextIsReadAndTheLa
     EXPECT_EQ(std::vector<int>{ 3 }, first->m_AwakeModes);
 }
 
+TEST_F(PersistentManagerTest, AnObjectIntegratedDuringItsBatchIsNotReadAgainWhenTheBatchNamesItOnceMore)
+{
+    // Integration takes the first object out of the waiting list while the second is being read;
+    // the batch names the first again afterwards: it is still in flight, so it is only counted.
+    TestSerializedObject gated;
+    gated.localID = 2;
+    gated.classID = kGatedTestClassID;
+    AppendSInt32(gated.data, 9);
+    Write("again", FileOf({ PersistObject(1, 1), gated }));
+    const int32_t firstID = m_Manager->GetInstanceIDForPath(EngineString("again"), 1);
+    const int madeBefore = PersistTestObject::s_Made.load();
+
+    GatedTestObject::s_Open.store(false);
+    GatedTestObject::s_Entered.store(false);
+    ListLoaderArguments arguments;
+    arguments.manager = m_Manager;
+    arguments.pathName = "again";
+    arguments.localIDs = { 1, 2, 1, 1 };
+    Thread loader;
+    loader.Run(&LoadListedObjects, &arguments);
+    while (!GatedTestObject::s_Entered.load())
+        Thread::Sleep(0.001);
+
+    m_Manager->SetIntegrationAllowed(true);
+    {
+        ConsoleCapture console;
+        m_Manager->IntegrateThreadedObjects(1.0f);
+        console.Finish();
+    }
+    PersistTestObject* first = dynamic_cast<PersistTestObject*>(Object::FindByInstanceIDLocked(firstID));
+    ASSERT_NE(nullptr, first);
+
+    GatedTestObject::s_Open.store(true);
+    loader.WaitForExit(false);
+    ASSERT_TRUE(arguments.finished.load());
+    m_Manager->IntegrateThreadedObjects(1.0f);
+    m_Manager->SetIntegrationAllowed(false);
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+
+    dynamic_array<Object*> alive;
+    EXPECT_EQ(1, Object::FindAllDerivedObjectPointers(kPersistTestClassID, &alive, false));
+    EXPECT_EQ(1, PersistTestObject::s_Made.load() - madeBefore);
+    EXPECT_EQ(first, Object::FindByInstanceIDLocked(firstID));
+    EXPECT_EQ(std::vector<int>{ 3 }, first->m_AwakeModes);
+    EXPECT_NE(nullptr, Object::FindByInstanceIDLocked(arguments.instanceIDs[1]));
+}
+
 TEST_F(PersistentManagerTest, IntegrationDoesNothingUntilAllowed)
 {
     Write("waiting", FileOf({ PersistObject(1, 1) }));
