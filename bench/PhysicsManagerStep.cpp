@@ -71,6 +71,10 @@ int main()
             bodies.push_back(body);
         }
     }
+    // One step before the timing: the scene's start-up (the broad phase's first pairs, the first
+    // touch of every body) is left out for both sides, which then step the same scene.
+    manager->PhysicsFixedStep();
+    manager->PhysicsAfterFixedSteps();
     Clock::time_point start = Clock::now();
     for (int i = 0; i < kSteps; ++i)
     {
