@@ -1,9 +1,10 @@
 // links: KestoPlatformPhysicsKit
 // 1,000 boxes settling on a plane, stepped through the physics kit with its contact reports on
 // and through bare Bullet in the same run; then 10,000 ray casts with a group mask both ways. Prints
-// the kit's time over Bullet's for each. A second baseline runs Bullet with the kit's default
-// settings (sleep thresholds, solver iterations, two friction directions), so that both simulate
-// the same number of awake bodies.
+// the kit's time over Bullet's for each. The comparison of the same simulation is bare Bullet with
+// the kit's default settings (sleep thresholds and sleep delay, solver iterations, two friction
+// directions): both keep about as many boxes awake. With Bullet's own defaults every box is asleep
+// long before the end, so that line compares less work.
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
@@ -13,6 +14,7 @@
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -113,10 +115,14 @@ namespace
         sdk->release();
     }
 
-    // matched: the kit's defaults (sleep below 0.15 m/s and 0.14 rad/s, 4 solver iterations,
-    // two cached friction directions) instead of Bullet's.
+    // matched: the kit's defaults (sleep below 0.15 m/s and 0.14 rad/s after 0.4 s at rest, 4
+    // solver iterations, two cached friction directions) instead of Bullet's (2 s at rest). The
+    // sleep delay is Bullet's global, which the kit sets once for the process: it is set here for
+    // each run and put back after it.
     void RunBullet(double& stepSeconds, double& raySeconds, bool matched = false, int* awake = nullptr)
     {
+        const float deactivationTime = gDeactivationTime;
+        gDeactivationTime = matched ? 0.4f : 2.0f;
         btSoftBodyRigidBodyCollisionConfiguration configuration;
         btCollisionDispatcher dispatcher(&configuration);
         btDbvtBroadphase broadphase;
@@ -181,21 +187,37 @@ namespace
             delete body;
         }
         world.removeRigidBody(&ground);
+        gDeactivationTime = deactivationTime;
     }
 }
 
 int main()
 {
-    double bulletStep, bulletRays, kitStep, kitRays, matchedStep, matchedRays;
+    // Three rounds of the three runs, each from the same start; the fastest of each run counts,
+    // which leaves out what other work on the machine added to any of them.
+    const int kRounds = 3;
+    double bulletStep = 1e30, bulletRays = 1e30, kitStep = 1e30, kitRays = 1e30, matchedStep = 1e30, matchedRays = 1e30;
     unsigned long reported = 0;
     int kitAwake = 0, bulletAwake = 0, matchedAwake = 0;
-    RunBullet(bulletStep, bulletRays, false, &bulletAwake);
-    RunKit(kitStep, kitRays, reported, kitAwake);
-    RunBullet(matchedStep, matchedRays, true, &matchedAwake);
-    std::printf("%d boxes, %d steps: kit %.3f s (reports on, %lu pair records), bare Bullet %.3f s, ratio %.2f\n", kBoxes, kSteps,
-        kitStep, reported, bulletStep, kitStep / bulletStep);
-    std::printf("  awake after the steps: kit %d, bare Bullet %d; bare Bullet with the kit's defaults %.3f s (%d awake), ratio %.2f\n",
-        kitAwake, bulletAwake, matchedStep, matchedAwake, kitStep / matchedStep);
+    for (int round = 0; round < kRounds; ++round)
+    {
+        double step, rays;
+        RunBullet(step, rays, false, &bulletAwake);
+        bulletStep = std::min(bulletStep, step);
+        bulletRays = std::min(bulletRays, rays);
+        RunKit(step, rays, reported, kitAwake);
+        kitStep = std::min(kitStep, step);
+        kitRays = std::min(kitRays, rays);
+        RunBullet(step, rays, true, &matchedAwake);
+        matchedStep = std::min(matchedStep, step);
+        matchedRays = std::min(matchedRays, rays);
+    }
+    std::printf("%d boxes, %d steps, fastest of %d rounds: kit %.3f s (reports on, %lu pair records, %d awake at the end)\n", kBoxes, kSteps, kRounds, kitStep,
+        reported, kitAwake);
+    std::printf("  same simulation: bare Bullet with the kit's defaults %.3f s (%d awake), kit / Bullet %.2f (goal <= 1.3)\n",
+        matchedStep, matchedAwake, kitStep / matchedStep);
+    std::printf("  less work: bare Bullet with its own defaults %.3f s (%d awake), kit / Bullet %.2f\n", bulletStep, bulletAwake,
+        kitStep / bulletStep);
     std::printf("%d masked ray casts: kit %.4f s, bare Bullet %.4f s, ratio %.2f\n", kRays, kitRays, bulletRays, kitRays / bulletRays);
     return 0;
 }

@@ -71,21 +71,30 @@ int main()
             bodies.push_back(body);
         }
     }
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < kSteps; ++i)
-    {
-        manager->PhysicsFixedStep();
-        manager->PhysicsAfterFixedSteps();
-    }
-    const double managerTime = Seconds(start);
+    // One step before the timing: the scene's start-up (the broad phase's first pairs, the first
+    // touch of every body) is left out for both sides, which then step the same scene. The two are
+    // timed in alternating blocks of ten steps, so that both see the same load of the machine.
+    manager->PhysicsFixedStep();
+    manager->PhysicsAfterFixedSteps();
     PhysicsKit::Scene& scene = *GetDynamicsScene();
-    start = Clock::now();
-    for (int i = 0; i < kSteps; ++i)
+    double managerTime = 0, kitTime = 0;
+    for (int block = 0; block < kSteps / 10; ++block)
     {
-        scene.simulate(0.02f);
-        scene.fetchResults(true);
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < 10; ++i)
+        {
+            manager->PhysicsFixedStep();
+            manager->PhysicsAfterFixedSteps();
+        }
+        managerTime += Seconds(start);
+        start = Clock::now();
+        for (int i = 0; i < 10; ++i)
+        {
+            scene.simulate(0.02f);
+            scene.fetchResults(true);
+        }
+        kitTime += Seconds(start);
     }
-    const double kitTime = Seconds(start);
     printf("fixed step of %zu bodies, %d deep, write-back and interpolation / kit step alone: %.2f (goal <= 1.5)\n", bodies.size(), kDepth,
         managerTime / kitTime);
 
@@ -94,7 +103,7 @@ int main()
         segments.push_back({ i, Vector3f(float(i % 36), 20, float(i / 36) * 0.8f), Vector3f(float(i % 36), -5, float(i / 36) * 0.8f) });
     dynamic_array<IRaycast::SegmentHit> hits(kMemTempAlloc);
     hits.resize_uninitialized(segments.size());
-    start = Clock::now();
+    Clock::time_point start = Clock::now();
     size_t batched = 0;
     for (int round = 0; round < 10; ++round)
         batched += GetRaycastInterface()->Intersect(segments, hits, 0xffffffffu, false);

@@ -177,6 +177,7 @@ namespace PhysicsKit
     {
         ACTOR_LIVE();
         m_Impl->actorFlags |= flag;
+        m_Impl->KeepTouchBits();
         if (flag == kActorDisableCollision)
             m_Impl->RebuildCompound();
     }
@@ -185,6 +186,7 @@ namespace PhysicsKit
     {
         ACTOR_LIVE();
         m_Impl->actorFlags &= ~uint32_t(flag);
+        m_Impl->KeepTouchBits();
     }
 
     bool Actor::readActorFlag(ActorFlag flag) const
@@ -197,6 +199,7 @@ namespace PhysicsKit
     {
         BODY_LIVE();
         m_Impl->bodyFlags |= flag;
+        m_Impl->KeepTouchBits();
         m_Impl->ApplyBodyFlags();
     }
 
@@ -204,6 +207,7 @@ namespace PhysicsKit
     {
         BODY_LIVE();
         m_Impl->bodyFlags &= ~uint32_t(flag);
+        m_Impl->KeepTouchBits();
         m_Impl->ApplyBodyFlags();
     }
 

@@ -429,6 +429,16 @@ namespace PhysicsKit
         RotationRead* rotationRead = nullptr;
 
         bool IsKinematic() const { return (bodyFlags & kBodyKinematic) != 0; }
+        // What the near callback asks of a pair of actors (SceneImpl::ActorsMayTouch), kept in the
+        // Bullet object beside the fields Bullet reads there itself; set again whenever the actor
+        // or body flags change.
+        static constexpr int kTouchMoves = 1; // a body that is not kinematic
+        static constexpr int kTouchOff = 2;   // collisions switched off
+        void KeepTouchBits()
+        {
+            object->setUserIndex2((body != nullptr && !IsKinematic() ? kTouchMoves : 0) |
+                ((actorFlags & kActorDisableCollision) ? kTouchOff : 0));
+        }
         void SetMassLocalPose(const btTransform& pose)
         {
             massLocalPose = pose;

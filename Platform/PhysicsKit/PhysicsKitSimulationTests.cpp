@@ -158,6 +158,48 @@ namespace PhysicsKitTests
         EXPECT_EQ(ErrorCount(), 0u);
     }
 
+    namespace
+    {
+        struct TouchCount : UserContactReport
+        {
+            void onContactNotify(ContactPair&, uint32_t events) override { touches += (events & kNotifyOnTouch) != 0; }
+            int touches = 0;
+        };
+    }
+
+    // Pairs the broad phase made while both actors could touch: switching collisions off, making a
+    // body kinematic (against a static floor) or dynamic again decides from the next step on.
+    TEST_F(KitFixture, FlagChangesHoldForPairsMadeBefore)
+    {
+        TouchCount report;
+        scene->setUserContactReport(&report);
+        scene->setActorGroupPairFlags(0, 0, kNotifyOnTouch);
+        AddStaticBox(Vec3(0, -0.5f, 0), Vec3(50, 0.5f, 50));
+        Actor* falling = AddDynamicBox(Vec3(0, 0.5f, 0), Vec3(0.5f, 0.5f, 0.5f));
+        Actor* resting = AddDynamicBox(Vec3(5, 0.5f, 0), Vec3(0.5f, 0.5f, 0.5f));
+        Step(10);
+        EXPECT_EQ(20, report.touches);
+        EXPECT_NEAR(falling->getGlobalPosition().y, 0.5f, 0.01f);
+
+        falling->raiseActorFlag(kActorDisableCollision);
+        resting->raiseBodyFlag(kBodyKinematic);
+        report.touches = 0;
+        Step(10);
+        EXPECT_EQ(0, report.touches);
+        EXPECT_LT(falling->getGlobalPosition().y, 0.3f);
+
+        falling->clearActorFlag(kActorDisableCollision);
+        falling->setGlobalPosition(Vec3(0, 0.5f, 0));
+        falling->setLinearVelocity(Vec3());
+        resting->clearBodyFlag(kBodyKinematic);
+        report.touches = 0;
+        Step(10);
+        EXPECT_EQ(20, report.touches);
+        EXPECT_NEAR(falling->getGlobalPosition().y, 0.5f, 0.01f);
+        scene->setUserContactReport(nullptr);
+        EXPECT_EQ(ErrorCount(), 0u);
+    }
+
     TEST_F(KitFixture, ForceModesChangeVelocityAsTheyShould)
     {
         scene->setGravity(Vec3());

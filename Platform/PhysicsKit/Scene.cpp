@@ -26,14 +26,19 @@ namespace PhysicsKit
         };
 
         // Collisions switched off on an actor hold also for pairs the broad phase made before.
+        // ActorsMayTouch is answered from the bits the actors keep in their Bullet objects.
         void KitNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
         {
             const btCollisionObject* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const btCollisionObject* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
             ActorImpl* a = ActorOf(o0);
             ActorImpl* b = ActorOf(o1);
-            if (a && b && !a->scene->ActorsMayTouch(*a, *b))
-                return;
+            if (a && b)
+            {
+                const int bits = o0->getUserIndex2() | o1->getUserIndex2();
+                if (a == b || (bits & ActorImpl::kTouchOff) || (bits & ActorImpl::kTouchMoves) == 0)
+                    return;
+            }
             const ClothImpl* c = ClothOf(o0) ? ClothOf(o0) : ClothOf(o1);
             const ActorImpl* other = a ? a : b;
             if (c && other && !c->scene->ClothMayTouch(*c, *other))
@@ -346,7 +351,8 @@ namespace PhysicsKit
             ActorImpl& a = *Actors()[i]->impl();
             if (a.body == nullptr)
                 continue;
-            if (dt > 0)
+            // Stored only when set: the actor's line stays clean for the others.
+            if (dt > 0 && a.hasTarget)
                 a.hasTarget = false;
             const btVector3 w = a.body->getAngularVelocity();
             const float limit = a.maxAngularVelocity;
@@ -685,6 +691,7 @@ namespace PhysicsKit
             a->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         }
         a->object->setUserPointer(a);
+        a->KeepTouchBits();
         a->object->setCollisionFlags(a->object->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         a->object->setWorldTransform(pose * a->massLocalPose);
         a->object->setInterpolationWorldTransform(pose * a->massLocalPose);

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Math/MatrixKernels.h"
+#include "Runtime/Math/QuaternionLanes.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 using Kesto::GameObject;
@@ -869,14 +870,14 @@ void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternio
 
 // The same operations in the same order as InverseTransformPoint (root first) and GetRotation
 // (parent first) on the parent, from one walk of the chain.
-void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
+Transform* Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
 {
     Transform* parent = GetParent();
     if (parent == nullptr)
     {
         m_LocalPosition = position;
         m_LocalRotation = rotation;
-        return;
+        return this;
     }
     const size_t kMaxChain = 32;
     Transform* chain[kMaxChain];
@@ -887,10 +888,26 @@ void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& positi
         {
             m_LocalPosition = parent->InverseTransformPoint(position);
             m_LocalRotation = Inverse(parent->GetRotation()) * rotation;
-            return;
+            return nullptr;
         }
         chain[count++] = t;
     }
+#if KESTO_QUATERNION_LANES
+    using namespace QuaternionLanes;
+    __m128 p = LoadVector(position);
+    for (size_t i = count; i-- > 0;)
+    {
+        const Transform& t = *chain[i];
+        p = RotateVectorByInverse(LoadQuaternion(t.m_LocalRotation), _mm_sub_ps(p, LoadVector(t.m_LocalPosition)));
+        if (t.m_InternalTransformType != kNoScaleTransformType)
+            p = _mm_mul_ps(p, LoadVector(InverseScaleOrZero(t.m_LocalScale)));
+    }
+    __m128 parentRotation = LoadQuaternion(chain[0]->m_LocalRotation);
+    for (size_t i = 1; i < count; ++i)
+        parentRotation = Multiply(LoadQuaternion(chain[i]->m_LocalRotation), parentRotation);
+    StoreVector(p, m_LocalPosition);
+    StoreQuaternion(Multiply(QuaternionLanes::Inverse(parentRotation), LoadQuaternionHalves(rotation)), m_LocalRotation);
+#else
     Vector3f p = position;
     for (size_t i = count; i-- > 0;)
     {
@@ -904,6 +921,8 @@ void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& positi
         parentRotation = chain[i]->m_LocalRotation * parentRotation;
     m_LocalPosition = p;
     m_LocalRotation = Inverse(parentRotation) * rotation;
+#endif
+    return chain[count - 1];
 }
 
 void Transform::SetPositionAndRotationSafe(const Vector3f& position, const Quaternionf& rotation)

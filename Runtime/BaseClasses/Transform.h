@@ -152,7 +152,9 @@ public:
     void SetPositionAndRotationSafe(const Vector3f& position, const Quaternionf& rotation);
     void SetPositionAndRotationSafeWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
     // The local values of SetPositionAndRotation, the parent chain walked once; nothing is sent.
-    void SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    // Returns the top of the chain (this transform when it has no parent), null for a chain too
+    // long to keep.
+    Transform* SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
     void SetPositionWithLocalOffset(const Vector3f& position, const Vector3f& localOffset);
     void SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale);
     void RotateAroundLocal(const Vector3f& parentSpaceAxis, float radians);

@@ -306,8 +306,9 @@ void PhysicsManager::PhysicsFixedStep()
 void PhysicsManager::WriteBackPoses()
 {
     SetColliderTransformMessagesEnabled(false);
+    PhysicsPoseWriter writer(m_QuietTransforms);
     for (List<Rigidbody>& list : m_DepthLists)
-        list.ForEach([](RigidbodyOrderingEntry& entry) {
+        list.ForEach([&writer](RigidbodyOrderingEntry& entry) {
             Rigidbody* body = entry.GetData();
             PhysicsKit::Actor* actor = body->GetActor();
             if (actor == nullptr || actor->isSleeping() || body->IsDrivenByTransform())
@@ -315,16 +316,18 @@ void PhysicsManager::WriteBackPoses()
             Transform* transform = ComponentTransform(*body);
             if (transform == nullptr)
                 return;
-            transform->SetPositionAndRotation(FromKit(actor->getGlobalPosition()), FromKit(actor->getGlobalOrientationQuat()));
+            writer.Set(*transform, FromKit(actor->getGlobalPosition()), FromKit(actor->getGlobalOrientationQuat()));
             Kesto::GameObject* go = body->GetGameObjectPtr();
             if (go != nullptr && (go->GetSupportedMessages() & kWantsVelocityChange))
             {
+                writer.Forget();
                 Vector3f velocity = FromKit(actor->getLinearVelocity());
                 MessageData data;
                 data.SetPointer(&velocity, MessageIdentifier::kVelocityParameter);
                 go->SendMessage(kOnDidVelocityChange, data);
             }
         });
+    writer.Forget();
     SetColliderTransformMessagesEnabled(true);
 }
 
@@ -350,37 +353,14 @@ void PhysicsManager::PhysicsAfterFixedSteps()
     SetColliderTransformMessagesEnabled(true);
 }
 
-namespace
-{
-    // The top of the parent chain; null when a parent link is not resolved yet.
-    Transform* HierarchyRootIfLoaded(Transform& transform)
-    {
-        Transform* t = &transform;
-        for (;;)
-        {
-            LazyTransformPPtr& parent = t->GetParentPtrInternal();
-            if (!parent.IsResolved())
-                return nullptr;
-            Transform* next = parent.Resolve();
-            if (next == nullptr)
-                return t;
-            t = next;
-        }
-    }
-}
-
 void PhysicsManager::Interpolate()
 {
     const TimeManager& time = GetTimeManager();
     const float d = float(time.GetCurTime()) - float(time.GetFixedTime());
     float a = time.GetFixedDeltaTime() > 0 ? d / time.GetFixedDeltaTime() : 1.0f;
     a = a < 0 ? 0 : (a > 1 ? 1 : a);
-    // With the physics classes switched off, the pass usually reaches no listener. A body whose
-    // hierarchy has none sets its local values and marks its hierarchy, which is all its
-    // transform-changed walk would do. The root last found quiet stays quiet while only quiet
-    // bodies were set since: no code ran in between.
-    Transform* quietRoot = nullptr;
-    m_InterpolatedBodies.ForEach([a, d, &quietRoot](ListNode<InterpolationRecord>& node) {
+    PhysicsPoseWriter writer(m_QuietTransforms);
+    m_InterpolatedBodies.ForEach([a, d, &writer](ListNode<InterpolationRecord>& node) {
         InterpolationRecord& record = *node.GetData();
         Rigidbody* body = record.body;
         if (record.skip || body == nullptr || body->IsSleeping())
@@ -416,18 +396,9 @@ void PhysicsManager::Interpolate()
             worldPosition = position + body->GetVelocity() * d;
             worldRotation = turn * rotation;
         }
-        Transform* root = HierarchyRootIfLoaded(*transform);
-        if (root != nullptr && root != quietRoot && !root->TransformChangedReachesAListener())
-            quietRoot = root;
-        if (root != nullptr && root == quietRoot)
-        {
-            transform->SetPositionAndRotationWithoutNotification(worldPosition, worldRotation);
-            transform->MarkHierarchyChanged();
-            return;
-        }
-        quietRoot = nullptr;
-        transform->SetPositionAndRotation(worldPosition, worldRotation);
+        writer.Set(*transform, worldPosition, worldRotation);
     });
+    writer.Forget();
 }
 
 void PhysicsManager::PhysicsResetAfterLevelUnload()

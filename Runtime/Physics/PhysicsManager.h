@@ -8,6 +8,7 @@
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Physics/PhysicsMessages.h"
+#include "Runtime/Physics/PhysicsPoseWriter.h"
 #include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -145,6 +146,8 @@ private:
     // Skinned before the cloth jobs, uploaded after them.
     dynamic_array<SkinnedMeshRenderer*> m_PendingSkinnedMeshes;
     List<Rigidbody> m_DepthLists[kMaxDepth];
+    // The hierarchies the pose passes found quiet.
+    PhysicsTransformSet m_QuietTransforms;
     dynamic_array<uint32_t> m_LayerCollisionMatrix;
 };
 

@@ -254,3 +254,108 @@ TEST_F(InterpolationPoseTest, InterpolatedPosesAndFlagsKeepTheirBits)
     EXPECT_EQ(17241641455751597963ull, Run());
 }
 
+
+namespace
+{
+    // Chains of bodies written back parents first: some under a scaled parent without a body, one
+    // with a plain transform between two bodies, a kinematic body in one chain (it hears its
+    // parent move and follows in the kit), a body put to sleep in another (it follows its moved
+    // parent in the kit too), children without a body (one with a collider).
+    class WriteBackPoseTest : public PhysicsTest
+    {
+    protected:
+        void Build()
+        {
+            m_Manager->SetGravity(Vector3f(0, -3, 0));
+            Kesto::GameObject& scaled = NewObject("Scaled", Vector3f(20, 1, 0));
+            TransformOf(scaled).SetLocalScale(Vector3f(1.5f, 0.5f, 2.0f));
+            m_Transforms.push_back(&TransformOf(scaled));
+            for (int chain = 0; chain < 6; ++chain)
+            {
+                Transform* parent = chain % 3 == 2 ? &TransformOf(scaled) : nullptr;
+                for (int depth = 0; depth < 4; ++depth)
+                {
+                    if (chain == 4 && depth == 2)
+                    {
+                        Kesto::GameObject& plain = NewObject("Plain", Vector3f(chain * 3.0f, depth * 1.5f - 0.5f, 0));
+                        TransformOf(plain).SetParent(parent);
+                        m_Transforms.push_back(&TransformOf(plain));
+                        parent = &TransformOf(plain);
+                    }
+                    Kesto::GameObject& go = NewObject("Body", Vector3f(chain * 3.0f, depth * 1.5f, 0), "Rigidbody", "BoxCollider");
+                    Transform& transform = TransformOf(go);
+                    if (parent != nullptr)
+                        transform.SetParent(parent);
+                    Rigidbody& body = Get<Rigidbody>(go);
+                    body.SetAngularVelocity(Vector3f(0.3f * chain, 1, 0.2f * depth));
+                    body.SetVelocity(Vector3f(0.5f, 0, -0.25f * depth));
+                    if (chain == 1 && depth == 2)
+                        body.SetIsKinematic(true);
+                    m_Bodies.push_back(&body);
+                    m_Transforms.push_back(&transform);
+                    parent = &transform;
+                }
+                Kesto::GameObject& tip = NewObject("Tip", Vector3f(chain * 3.0f, 7, 0.5f), chain == 4 ? "BoxCollider" : nullptr);
+                TransformOf(tip).SetParent(parent);
+                m_Transforms.push_back(&TransformOf(tip));
+            }
+        }
+
+        uint64_t Hash() const
+        {
+            uint64_t hash = 14695981039346656037ull;
+            auto add = [&hash](const void* bytes, size_t size) {
+                for (size_t i = 0; i < size; ++i)
+                    hash = (hash ^ static_cast<const uint8_t*>(bytes)[i]) * 1099511628211ull;
+            };
+            for (Transform* t : m_Transforms)
+            {
+                add(&t->GetLocalPosition(), sizeof(Vector3f));
+                add(&t->GetLocalRotation(), sizeof(Quaternionf));
+                const uint8_t flags[2] = { uint8_t(t->GetHasChanged()), uint8_t(t->IsCacheValid()) };
+                add(flags, sizeof(flags));
+            }
+            for (Rigidbody* body : m_Bodies)
+            {
+                const Vector3f position = body->GetPosition();
+                const Quaternionf rotation = body->GetRotation();
+                add(&position, sizeof(position));
+                add(&rotation, sizeof(rotation));
+                const uint8_t flags[2] = { uint8_t(body->IsSleeping()), uint8_t(body->IsDrivenByTransform()) };
+                add(flags, sizeof(flags));
+            }
+            return hash;
+        }
+
+        uint64_t Run()
+        {
+            uint64_t combined = 0;
+            for (int step = 0; step < 40; ++step)
+            {
+                // The third body of chain 3 sleeps from step 10 on; the first of chain 5 at step 20.
+                if (step >= 10)
+                    m_Bodies[3 * 4 + 2]->Sleep();
+                if (step == 20)
+                    m_Bodies[5 * 4]->Sleep();
+                for (Transform* t : m_Transforms)
+                {
+                    t->GetLocalToWorldMatrix();
+                    t->SetHasChanged(false);
+                }
+                m_Manager->PhysicsFixedStep();
+                combined = combined * 31 + Hash();
+            }
+            return combined;
+        }
+
+        std::vector<Transform*> m_Transforms;
+        std::vector<Rigidbody*> m_Bodies;
+    };
+}
+
+// The hash was taken with the write-back that sent every transform-changed message.
+TEST_F(WriteBackPoseTest, WrittenBackPosesFlagsAndKitPosesKeepTheirBits)
+{
+    Build();
+    EXPECT_EQ(11637635178433404855ull, Run());
+}

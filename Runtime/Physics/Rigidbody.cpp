@@ -489,16 +489,18 @@ void Rigidbody::SyncPoseFromTransform()
     }
 }
 
+bool Rigidbody::IgnoresTransformChanged(bool colliderMessagesOff) const
+{
+    return m_Actor == nullptr || (colliderMessagesOff && !GetIsKinematic() && !m_Actor->isSleeping());
+}
+
 void Rigidbody::TransformChanged(int flags)
 {
-    if (m_Actor == nullptr)
-        return;
-    // Checked before the transform is looked up: during write-back this returns for every
-    // awake child of a body that moved.
-    const bool kinematic = GetIsKinematic();
+    // Checked before the transform is looked up.
     PhysicsManager* manager = GetPhysicsManagerPtr();
-    if (manager != nullptr && !manager->GetColliderTransformMessagesEnabled() && !kinematic && !m_Actor->isSleeping())
+    if (IgnoresTransformChanged(manager != nullptr && !manager->GetColliderTransformMessagesEnabled()))
         return;
+    const bool kinematic = GetIsKinematic();
     Transform* transform = ComponentTransform(*this);
     if (transform == nullptr)
         return;

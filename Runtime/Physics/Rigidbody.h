@@ -71,6 +71,10 @@ public:
     void MoveRotation(const Quaternionf& rotation);
     void SyncPoseFromTransform();
     void TransformChanged(int flags);
+    // True when TransformChanged does nothing: no actor, or, while the physics manager has the
+    // collider transform messages off, an awake dynamic body (it ignores the moves the manager
+    // makes itself).
+    bool IgnoresTransformChanged(bool colliderMessagesOff) const;
     // The animator's root motion moves the body instead of the transform.
     void ApplyBuiltinRootMotion(AnimatorMoveData& motion);
 
