@@ -10,7 +10,7 @@ namespace
 }
 
 CachedReader::CachedReader()
-    : m_Current(s_NoBlockData), m_BlockBegin(s_NoBlockData), m_BlockEnd(s_NoBlockData), m_Source(nullptr),
+    : m_Current(s_NoBlockData), m_BlockBegin(s_NoBlockData), m_BlockEnd(s_NoBlockData), m_LentEnd(s_NoBlockData), m_Source(nullptr),
       m_BlockIndex(0), m_HasBlock(false), m_BlockSize(1), m_RangeStart(0), m_RangeEnd(0), m_OutOfBounds(false)
 {
 }
@@ -20,16 +20,30 @@ CachedReader::~CachedReader()
     UnlockCurrentBlock();
 }
 
-void CachedReader::InitRead(CacheReaderBase& source, size_t position, size_t size)
+void CachedReader::InitRead(CacheReaderBase& source, size_t position, size_t size, CachedReaderBlock* held)
 {
     UnlockCurrentBlock();
     m_Source = &source;
-    m_BlockSize = source.GetBlockSize();
-    if (m_BlockSize == 0)
-        m_BlockSize = 1;
     m_RangeStart = position;
     m_RangeEnd = size > SIZE_MAX - position ? SIZE_MAX : position + size;
     m_OutOfBounds = false;
+    if (held != nullptr && held->source != nullptr)
+    {
+        // A position inside the held block is inside the source and the range: nothing to check.
+        const size_t blockStart = held->index * held->blockSize;
+        if (held->source == &source && position >= blockStart && position - blockStart < size_t(held->end - held->begin))
+        {
+            m_BlockSize = held->blockSize;
+            held->source = nullptr;
+            UseBlock(held->index, held->begin, held->end);
+            m_Current = m_BlockBegin + (position - blockStart);
+            return;
+        }
+        held->Release();
+    }
+    m_BlockSize = source.GetBlockSize();
+    if (m_BlockSize == 0)
+        m_BlockSize = 1;
     LockBlockAt(position / m_BlockSize);
     SetPosition(position);
 }
@@ -39,10 +53,16 @@ void CachedReader::LockBlockAt(size_t block)
     uint8_t* begin = nullptr;
     uint8_t* end = nullptr;
     m_Source->LockBlock(block, &begin, &end);
-    m_BlockIndex = block;
-    m_HasBlock = true;
     if (begin == nullptr || end < begin)
         begin = end = s_NoBlockData;
+    UseBlock(block, begin, end);
+}
+
+void CachedReader::UseBlock(size_t block, uint8_t* begin, uint8_t* end)
+{
+    m_BlockIndex = block;
+    m_HasBlock = true;
+    m_LentEnd = end;
     // No block may let the fast paths read past the range end.
     size_t blockStart = block * m_BlockSize;
     size_t allowed = m_RangeEnd > blockStart ? m_RangeEnd - blockStart : 0;
@@ -223,7 +243,28 @@ size_t CachedReader::End()
     size_t position = GetPosition();
     CheckBounds(position, 0);
     UnlockCurrentBlock();
-    m_BlockBegin = m_BlockEnd = m_Current = s_NoBlockData;
+    m_BlockBegin = m_BlockEnd = m_LentEnd = m_Current = s_NoBlockData;
+    m_BlockIndex = 0;
+    return position;
+}
+
+size_t CachedReader::End(CachedReaderBlock& held)
+{
+    size_t position = GetPosition();
+    CheckBounds(position, 0);
+    held.Release();
+    // A stand-in for a block the source could not lend is not worth keeping.
+    if (m_HasBlock && m_Source != nullptr && m_BlockBegin != s_NoBlockData)
+    {
+        held.source = m_Source;
+        held.index = m_BlockIndex;
+        held.blockSize = m_BlockSize;
+        held.begin = m_BlockBegin;
+        held.end = m_LentEnd;
+        m_HasBlock = false;
+    }
+    UnlockCurrentBlock();
+    m_BlockBegin = m_BlockEnd = m_LentEnd = m_Current = s_NoBlockData;
     m_BlockIndex = 0;
     return position;
 }

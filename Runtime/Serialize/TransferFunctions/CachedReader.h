@@ -5,6 +5,25 @@
 #include <cstring>
 #include "Runtime/Serialize/TransferFunctions/CacheReaderBase.h"
 
+// A locked block that one read hands to the next read of the same source, so that a run of
+// reads in one block locks it once. Whoever holds it releases it.
+struct CachedReaderBlock
+{
+    CacheReaderBase* source = nullptr; // null: nothing held
+    size_t index = 0;
+    size_t blockSize = 1;
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr; // as the source lent it
+
+    bool IsHeld() const { return source != nullptr; }
+    void Release()
+    {
+        if (source != nullptr)
+            source->UnlockBlock(index);
+        source = nullptr;
+    }
+};
+
 // The read cursor of all deserialization. It reads from one locked block of its source and only
 // within its range; a read outside the range (or past the source's end) logs the corruption
 // message once and from then on every read yields zeros.
@@ -14,8 +33,9 @@ public:
     CachedReader();
     ~CachedReader();
 
-    // Reads are allowed in [position, position + size).
-    void InitRead(CacheReaderBase& source, size_t position, size_t size);
+    // Reads are allowed in [position, position + size). A held block of the source at the
+    // position is taken over instead of locked again; any other held block is released.
+    void InitRead(CacheReaderBase& source, size_t position, size_t size, CachedReaderBlock* held = nullptr);
 
     template<class T>
     void Read(T& data)
@@ -64,6 +84,8 @@ public:
         return CheckLengthSlow(length);
     }
     size_t End();
+    // The same, handing the locked block to held instead of unlocking it.
+    size_t End(CachedReaderBlock& held);
 
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     const char* GetPath() const;
@@ -83,11 +105,14 @@ private:
     void CheckBounds(size_t position, size_t length);
     void ReportOutOfBounds(size_t end, const char* comparison, size_t limit);
     void LockBlockAt(size_t block);
+    // Makes [begin, end) of the block the locked one, clamped to the range end.
+    void UseBlock(size_t block, uint8_t* begin, uint8_t* end);
     void UnlockCurrentBlock();
 
     uint8_t* m_Current;
     uint8_t* m_BlockBegin;
     uint8_t* m_BlockEnd;
+    uint8_t* m_LentEnd; // the locked block's end before clamping
     CacheReaderBase* m_Source;
     size_t m_BlockIndex;
     bool m_HasBlock;
