@@ -10,6 +10,7 @@
 #include <vector>
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Serialize/FlatIDTables.h"
+#include "Runtime/Serialize/PagedIDTables.h"
 #include "Runtime/Serialize/FlatQueue.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Threads/Mutex.h"
@@ -210,7 +211,7 @@ private:
     AwakeList m_ThreadedAwake;
     uint64_t m_ThreadedAwakeFront = 0;  // sequence number of the list's first node
     size_t m_ThreadedAwakeWaiting = 0;  // nodes not taken
-    FlatIDMap<uint64_t, kInstanceIDStepShift> m_ThreadedAwakeMap; // instance ID -> sequence number of its node
+    PagedIDMap<uint64_t, kInstanceIDStepShift> m_ThreadedAwakeMap; // instance ID -> sequence number of its node
     std::set<EngineString> m_StreamNames;
     // The in-flight set: every node from this sequence number on was queued since the set was
     // last cleared, plus the IDs of such nodes that have left the list.

@@ -212,8 +212,15 @@ TEST(Remapper, AgreesWithAPlainModelThroughFilesComingAndGoing)
                 break;
             }
             case 4:
-                remapper.Reserve(file, 3);
+            {
+                if (model.empty())
+                    break;
+                auto any = std::next(model.begin(), long(random() % model.size()));
+                SerializedObjectIdentifier found;
+                ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(any->second, found)) << step;
+                ASSERT_EQ(SerializedObjectIdentifier(any->first.first, any->first.second), found) << step;
                 break;
+            }
             default:
             {
                 auto found = model.find(key);
