@@ -110,11 +110,6 @@ void Object::SetHideFlags(int flags)
     m_Bits = (m_Bits & ~uint32_t(kHideFlagsMask)) | ((uint32_t(flags) & 0xF) << kHideFlagsShift);
 }
 
-void Object::SetIsPersistent(bool persistent)
-{
-    m_Bits = persistent ? (m_Bits | kPersistentBit) : (m_Bits & ~uint32_t(kPersistentBit));
-}
-
 void Object::SetClassIDFromInstance()
 {
     uint32_t classID = uint32_t(GetInstanceClassID()) & 0xFFF;

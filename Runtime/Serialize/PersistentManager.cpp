@@ -410,14 +410,13 @@ void PersistentManager::UnloadUnusedStreams()
 void PersistentManager::PushLoadingFile(int fileIndex)
 {
     Mutex::AutoLock lock(m_Mutex);
-    m_LoadingStack.push_back(fileIndex);
+    PushLoading(fileIndex);
 }
 
 void PersistentManager::PopLoadingFile()
 {
     Mutex::AutoLock lock(m_Mutex);
-    if (!m_LoadingStack.empty())
-        m_LoadingStack.pop_back();
+    PopLoading();
 }
 
 void PersistentManager::GetReferencedPathNames(int fileIndex, std::vector<EngineString>& pathNames)
@@ -633,9 +632,9 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
         return nullptr;
 
     Object* object = nullptr;
-    m_LoadingStack.push_back(identifier.serializedFileIndex);
+    PushLoading(identifier.serializedFileIndex);
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kRegisterNow, true, &object);
-    m_LoadingStack.pop_back();
+    PopLoading();
     if (object != nullptr)
         object->AwakeAfterLoad(1);
     return object;
@@ -658,9 +657,9 @@ bool PersistentManager::ReloadObjectFromDisk(Object* object)
         ErrorString("Trying to reload asset but can't find object on disk");
         return false;
     }
-    m_LoadingStack.push_back(identifier.serializedFileIndex);
+    PushLoading(identifier.serializedFileIndex);
     file->ReadObject(identifier.localIdentifierInFile, object->GetInstanceID(), kRegisterNow, true, &object);
-    m_LoadingStack.pop_back();
+    PopLoading();
     object->AwakeAfterLoad(1);
     return true;
 }
@@ -723,9 +722,13 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
     }
 
     Object* object = nullptr;
-    m_LoadingStack.push_back(fileIndex);
+    // A batch of one file has it on top already.
+    const bool push = TopOfLoadingStack() != fileIndex;
+    if (push)
+        PushLoading(fileIndex);
     file->ReadObject(localID, instanceID, kRegisterLater, persistent, &object);
-    m_LoadingStack.pop_back();
+    if (push)
+        PopLoading();
     if (object != nullptr)
         object->AwakeOnLoadingThread();
     CountProgress(progress);
@@ -968,6 +971,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
     }
     ReserveThreadedAwake(size_t(count));
 
+    PushLoading(fileIndex);
     file->BeginBatch();
     PendingCompletion pending;
     for (int i = 0; i < count; ++i)
@@ -984,6 +988,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
     // A read may have closed the file (its blocks went with it).
     if (m_Streams[fileIndex].stream == file)
         file->EndBatch();
+    PopLoading();
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         CompletePending(pending);

@@ -153,7 +153,19 @@ private:
     void CloseStream(int fileIndex);
     bool IsBuiltinResourcesPathName(const EngineString& pathName) const;
     bool ResolvePathForOpening(int fileIndex, const EngineString& pathName, EngineString& absolutePath);
-    int TopOfLoadingStack() const { return m_LoadingStack.empty() ? -1 : m_LoadingStack.back(); }
+    int TopOfLoadingStack() const { return m_LoadingTop; }
+    void PushLoading(int fileIndex)
+    {
+        m_LoadingStack.push_back(fileIndex);
+        m_LoadingTop = fileIndex;
+    }
+    void PopLoading()
+    {
+        if (m_LoadingStack.empty())
+            return;
+        m_LoadingStack.pop_back();
+        m_LoadingTop = m_LoadingStack.empty() ? -1 : m_LoadingStack.back();
+    }
     // Under the main mutex.
     void LocalIdentifierToInstanceIDLocked(const LocalSerializedObjectIdentifier& local, int32_t& instanceID);
 
@@ -202,6 +214,7 @@ private:
     std::vector<std::pair<EngineString, EngineString> > m_PathRemaps; // sorted by path name, case folded
     int m_MaxCachedBlocks;
     std::deque<int> m_LoadingStack;
+    int m_LoadingTop = -1; // the stack's top, -1 when empty
 
     Mutex m_Mutex;
     Mutex m_IntegrationMutex;
