@@ -95,25 +95,21 @@ public:
         return FindOrAddSlow(key, added);
     }
 
-    bool Erase(int32_t key)
+    // True when the key was there. A key in the page used last is erased inline.
+    __attribute__((always_inline)) bool Erase(int32_t key)
     {
-        if (OnStep(key))
-            if (Page* page = PageAt(PageIndex(key)))
+        if (OnStep(key) && m_LastPage != nullptr && m_LastPageIndex == PageIndex(key))
+        {
+            const size_t slot = SlotIndex(key);
+            if (IsUsed(*m_LastPage, slot) && m_LastPage->count > 1)
             {
-                const size_t slot = SlotIndex(key);
-                if (IsUsed(*page, slot))
-                {
-                    page->used[slot / 64] &= ~(uint64_t(1) << (slot % 64));
-                    --m_Size;
-                    if (--page->count == 0)
-                        RemovePage(PageIndex(key));
-                    return true;
-                }
+                m_LastPage->used[slot / 64] &= ~(uint64_t(1) << (slot % 64));
+                --m_LastPage->count;
+                --m_Size;
+                return true;
             }
-        if (m_Overflow.empty() || m_Overflow.erase(key) == 0)
-            return false;
-        --m_Size;
-        return true;
+        }
+        return EraseSlow(key);
     }
 
     void clear()
@@ -180,6 +176,27 @@ private:
         ++page.count;
         ++m_Size;
         page.values[slot] = Value();
+    }
+
+    __attribute__((noinline)) bool EraseSlow(int32_t key)
+    {
+        if (OnStep(key))
+            if (Page* page = PageAt(PageIndex(key)))
+            {
+                const size_t slot = SlotIndex(key);
+                if (IsUsed(*page, slot))
+                {
+                    page->used[slot / 64] &= ~(uint64_t(1) << (slot % 64));
+                    --m_Size;
+                    if (--page->count == 0)
+                        RemovePage(PageIndex(key));
+                    return true;
+                }
+            }
+        if (m_Overflow.empty() || m_Overflow.erase(key) == 0)
+            return false;
+        --m_Size;
+        return true;
     }
 
     __attribute__((noinline)) Value* FindSlow(int32_t key)
