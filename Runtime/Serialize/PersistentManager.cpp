@@ -459,7 +459,11 @@ void PersistentManager::LocalSerializedObjectIdentifierToInstanceID(const LocalS
         return;
     if (t_LoadingUnderMainMutex == this)
     {
-        LocalIdentifierToInstanceIDLocked(local, instanceID);
+        // A reference into the file being read (file ID 0) is the usual one.
+        if (local.localSerializedFileIndex == 0 && IsValidFileIndex(m_LoadingTop))
+            instanceID = m_Remapper->GetOrCreateInstanceID(SerializedObjectIdentifier(m_LoadingTop, local.localIdentifierInFile));
+        else
+            LocalIdentifierToInstanceIDLocked(local, instanceID);
         return;
     }
     Mutex::AutoLock lock(m_Mutex);

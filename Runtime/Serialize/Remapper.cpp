@@ -9,7 +9,7 @@ Remapper::Remapper()
 {
 }
 
-int32_t Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier)
+int32_t Remapper::GetOrCreateInstanceIDSlow(const SerializedObjectIdentifier& identifier)
 {
     if (identifier.serializedFileIndex == -1)
         return 0;

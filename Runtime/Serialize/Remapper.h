@@ -36,7 +36,16 @@ class Remapper
 public:
     Remapper();
 
-    int32_t GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier);
+    int32_t GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier)
+    {
+        // A pair of the file asked for last is found inline (a load resolves its references to
+        // its own file in a row); a preallocated file answers from its range.
+        if (m_LastFile.table != nullptr && identifier.serializedFileIndex == m_LastFile.index && identifier.serializedFileIndex != m_PreallocatedFile)
+            if (const int32_t* found = m_LastFile.table->Find(identifier.localIdentifierInFile))
+                return *found;
+        return GetOrCreateInstanceIDSlow(identifier);
+    }
+    int32_t GetOrCreateInstanceIDSlow(const SerializedObjectIdentifier& identifier);
     // False (and (-1, 0)) when the ID belongs to no stored object.
     bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier) const;
     bool IsMapped(int32_t instanceID) const;

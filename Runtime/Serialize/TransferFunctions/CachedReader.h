@@ -35,7 +35,28 @@ public:
 
     // Reads are allowed in [position, position + size). A held block of the source at the
     // position is taken over instead of locked again; any other held block is released.
-    void InitRead(CacheReaderBase& source, size_t position, size_t size, CachedReaderBlock* held = nullptr);
+    void InitRead(CacheReaderBase& source, size_t position, size_t size, CachedReaderBlock* held = nullptr)
+    {
+        // Taking over a held block at a position inside it needs no check: the position lies
+        // inside the source and starts the range.
+        if (held != nullptr && held->source == &source && !m_HasBlock && size <= SIZE_MAX - position)
+        {
+            const size_t blockStart = held->index * held->blockSize;
+            if (position >= blockStart && position - blockStart < size_t(held->end - held->begin))
+            {
+                m_Source = &source;
+                m_RangeStart = position;
+                m_RangeEnd = position + size;
+                m_OutOfBounds = false;
+                m_BlockSize = held->blockSize;
+                held->source = nullptr;
+                UseBlock(held->index, held->begin, held->end, true);
+                m_Current = m_BlockBegin + (position - blockStart);
+                return;
+            }
+        }
+        InitReadLocking(source, position, size, held);
+    }
 
     template<class T>
     void Read(T& data)
@@ -85,7 +106,26 @@ public:
     }
     size_t End();
     // The same, handing the locked block to held instead of unlocking it.
-    size_t End(CachedReaderBlock& held);
+    size_t End(CachedReaderBlock& held)
+    {
+        const size_t position = GetPosition();
+        // A position inside the range and the source passes the bounds check.
+        if (m_HasLentBlock && !m_OutOfBounds && !held.IsHeld() && position >= m_RangeStart && position <= m_RangeEnd
+            && position <= m_Source->GetLength())
+        {
+            held.source = m_Source;
+            held.index = m_BlockIndex;
+            held.blockSize = m_BlockSize;
+            held.begin = m_BlockBegin;
+            held.end = m_LentEnd;
+            m_HasBlock = false;
+            m_HasLentBlock = false;
+            m_BlockBegin = m_BlockEnd = m_LentEnd = m_Current = s_NoBlockData;
+            m_BlockIndex = 0;
+            return position;
+        }
+        return EndHanding(held);
+    }
 
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     const char* GetPath() const;
@@ -105,8 +145,28 @@ private:
     void CheckBounds(size_t position, size_t length);
     void ReportOutOfBounds(size_t end, const char* comparison, size_t limit);
     void LockBlockAt(size_t block);
-    // Makes [begin, end) of the block the locked one, clamped to the range end.
-    void UseBlock(size_t block, uint8_t* begin, uint8_t* end);
+    // Stands in for the memory of a block that the source cannot lend (at or past its end).
+    static uint8_t s_NoBlockData[4];
+
+    void InitReadLocking(CacheReaderBase& source, size_t position, size_t size, CachedReaderBlock* held);
+    size_t EndHanding(CachedReaderBlock& held);
+    // Makes [begin, end) of the block the locked one, clamped to the range end; lent is false for
+    // the stand-in of a block the source could not lend.
+    void UseBlock(size_t block, uint8_t* begin, uint8_t* end, bool lent)
+    {
+        m_BlockIndex = block;
+        m_HasBlock = true;
+        m_HasLentBlock = lent;
+        m_LentEnd = end;
+        // No block may let the fast paths read past the range end.
+        const size_t blockStart = block * m_BlockSize;
+        const size_t allowed = m_RangeEnd > blockStart ? m_RangeEnd - blockStart : 0;
+        if (size_t(end - begin) > allowed)
+            end = begin + allowed;
+        m_BlockBegin = begin;
+        m_BlockEnd = end;
+        m_Current = begin;
+    }
     void UnlockCurrentBlock();
 
     uint8_t* m_Current;
@@ -116,6 +176,7 @@ private:
     CacheReaderBase* m_Source;
     size_t m_BlockIndex;
     bool m_HasBlock;
+    bool m_HasLentBlock; // the locked block is the source's, not a stand-in
     size_t m_BlockSize;
     size_t m_RangeStart;
     size_t m_RangeEnd;
