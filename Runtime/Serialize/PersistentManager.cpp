@@ -963,8 +963,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
     }
     if (!preallocated)
     {
-        for (int i = 0; i < count; ++i)
-            instanceIDs[i] = m_Remapper->GetOrCreateInstanceID(SerializedObjectIdentifier(fileIndex, localIDs[i]));
+        m_Remapper->GetOrCreateInstanceIDs(fileIndex, localIDs, instanceIDs, size_t(count));
         Mutex::AutoLock integration(m_IntegrationMutex);
         for (int i = 0; i < count; ++i)
             if (m_ThreadedAwakeMap.Contains(instanceIDs[i]))

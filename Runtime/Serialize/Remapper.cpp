@@ -22,8 +22,12 @@ int32_t Remapper::GetOrCreateInstanceIDSlow(const SerializedObjectIdentifier& id
             return int32_t(id);
     }
 
+    return GetOrCreateInFile(FileTable(identifier.serializedFileIndex), identifier);
+}
+
+__attribute__((always_inline)) inline int32_t Remapper::GetOrCreateInFile(LocalToInstance& file, const SerializedObjectIdentifier& identifier)
+{
     // One search finds the pair or makes its slot.
-    LocalToInstance& file = FileTable(identifier.serializedFileIndex);
     bool added = false;
     int32_t* pair = file.FindOrAdd(identifier.localIdentifierInFile, added);
     if (pair == nullptr)
@@ -43,6 +47,20 @@ int32_t Remapper::GetOrCreateInstanceIDSlow(const SerializedObjectIdentifier& id
     m_HighestInstanceID = instanceID;
     *pair = instanceID;
     return instanceID;
+}
+
+void Remapper::GetOrCreateInstanceIDs(int32_t fileIndex, const int32_t* localIDs, int32_t* instanceIDs, size_t count)
+{
+    // A preallocated file, or none at all, answers one by one.
+    if (fileIndex == -1 || fileIndex == m_PreallocatedFile)
+    {
+        for (size_t i = 0; i < count; ++i)
+            instanceIDs[i] = GetOrCreateInstanceIDSlow(SerializedObjectIdentifier(fileIndex, localIDs[i]));
+        return;
+    }
+    LocalToInstance& file = FileTable(fileIndex);
+    for (size_t i = 0; i < count; ++i)
+        instanceIDs[i] = GetOrCreateInFile(file, SerializedObjectIdentifier(fileIndex, localIDs[i]));
 }
 
 bool Remapper::InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier) const

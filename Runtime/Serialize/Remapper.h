@@ -46,6 +46,8 @@ public:
         return GetOrCreateInstanceIDSlow(identifier);
     }
     int32_t GetOrCreateInstanceIDSlow(const SerializedObjectIdentifier& identifier);
+    // The same for count local IDs of one file, in order.
+    void GetOrCreateInstanceIDs(int32_t fileIndex, const int32_t* localIDs, int32_t* instanceIDs, size_t count);
     // False (and (-1, 0)) when the ID belongs to no stored object.
     bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier) const;
     bool IsMapped(int32_t instanceID) const;
@@ -88,6 +90,7 @@ private:
         return FileTableSlow(fileIndex);
     }
     LocalToInstance& FileTableSlow(int32_t fileIndex);
+    int32_t GetOrCreateInFile(LocalToInstance& file, const SerializedObjectIdentifier& identifier);
     void ForgetLastFile() { m_LastFile = LastFile(); }
     void ForgetFile(int32_t fileIndex);
     void EraseIdentifier(const SerializedObjectIdentifier& identifier);
