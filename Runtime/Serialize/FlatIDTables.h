@@ -137,7 +137,9 @@ public:
     Entry* FindOrAdd(int32_t key, bool& added)
     {
         added = false;
-        if ((m_Size + m_Erased + 1) * 2 > m_Capacity && !Grow(m_Size + 1) && m_Size + m_Erased + 1 > m_Capacity)
+        // Without room to grow, a table that would be left without an empty slot (where every
+        // search ends) refuses the entry.
+        if ((m_Size + m_Erased + 1) * 2 > m_Capacity && !Grow(m_Size + 1) && m_Size + m_Erased + 2 > m_Capacity)
             return nullptr;
         Entry* reuse = nullptr;
         for (size_t i = Home(key), step = 1;; i = (i + step++) & m_Mask)
@@ -199,6 +201,8 @@ private:
     // Rehashes into the smallest power of two that holds count entries at most half full.
     bool Grow(size_t count)
     {
+        if (count < m_Size + 1)
+            count = m_Size + 1;
         size_t capacity = kMinimumCapacity;
         while (capacity < count * 2)
         {
