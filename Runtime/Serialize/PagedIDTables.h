@@ -13,7 +13,8 @@
 // IDs in order finds each one in a few instructions and touches memory it has just used. IDs off
 // the step, and IDs too sparse to be worth a page (new pages are made only while the pages stay
 // an eighth full on average), go to an open-addressed table. Pages and the tables are labelled
-// serialization memory; a page is freed when its last ID goes.
+// serialization memory; a page that erases leave nearly empty gives its IDs to the
+// open-addressed part and is freed once changes move on to another page.
 template<class Value, int StepShift>
 class PagedIDMap
 {
@@ -105,6 +106,7 @@ public:
             {
                 m_LastPage->used[slot / 64] &= ~(uint64_t(1) << (slot % 64));
                 --m_LastPage->count;
+                m_LastPage->erasedFrom = true;
                 --m_Size;
                 return true;
             }
@@ -121,6 +123,9 @@ public:
         m_LastPage = nullptr;
         m_Size = 0;
     }
+
+    // Pages held (for tests and diagnostics).
+    size_t PageCount() const { return m_Pages.size(); }
 
     // Calls visit (key, value) for every entry, in no particular order.
     template<class Visit>
@@ -145,11 +150,13 @@ private:
         kUsedWords = kPageSlots / 64,
         kFreePages = 8,   // pages made whatever the density
         kPageDensity = 8, // then a new page needs one entry in 8 slots on average
+        kDemoteBelow = 32, // a page left with fewer entries moves them out when changes move on
     };
     struct Page
     {
         uint64_t used[kUsedWords];
-        size_t count;
+        uint32_t count;
+        bool erasedFrom; // an erase took an entry out
         Value values[kPageSlots];
     };
     struct PageEntry
@@ -181,13 +188,14 @@ private:
     __attribute__((noinline)) bool EraseSlow(int32_t key)
     {
         if (OnStep(key))
-            if (Page* page = PageAt(PageIndex(key)))
+            if (Page* page = PageForChange(PageIndex(key)))
             {
                 const size_t slot = SlotIndex(key);
                 if (IsUsed(*page, slot))
                 {
                     page->used[slot / 64] &= ~(uint64_t(1) << (slot % 64));
                     --m_Size;
+                    page->erasedFrom = true;
                     if (--page->count == 0)
                         RemovePage(PageIndex(key));
                     return true;
@@ -219,7 +227,7 @@ private:
         if (OnStep(key))
         {
             const int32_t index = PageIndex(key);
-            Page* page = PageAt(index);
+            Page* page = PageForChange(index);
             if (page == nullptr && MayAddPage())
                 page = AddPage(index);
             if (page != nullptr)
@@ -252,12 +260,55 @@ private:
         return m_LastPage;
     }
 
+    // The page for a change: a page that erases left nearly empty is given up when a change
+    // moves on from it to another page (a page still filling is kept).
+    Page* PageForChange(int32_t index)
+    {
+        if (m_LastPage != nullptr && m_LastPageIndex != index && m_LastPage->erasedFrom && m_LastPage->count < kDemoteBelow)
+            DemotePage(m_LastPageIndex);
+        return PageAt(index);
+    }
+
     Value* FindOverflow(int32_t key)
     {
         if (m_Overflow.empty())
             return nullptr;
         FlatIDMapEntry<Value>* entry = m_Overflow.Find(key);
         return entry != nullptr ? &entry->second : nullptr;
+    }
+
+    // Moves the entries of a page that erases have left nearly empty to the open-addressed part,
+    // so that a few IDs left of many do not each keep a page.
+    void DemotePage(int32_t index)
+    {
+        PageEntry* entry = m_Pages.Find(index);
+        if (entry == nullptr)
+            return;
+        Page* page = entry->second;
+        size_t moved = 0;
+        for (size_t word = 0; word < kUsedWords; ++word)
+            for (uint64_t bits = page->used[word]; bits != 0; bits &= bits - 1)
+            {
+                const size_t slot = word * 64 + size_t(__builtin_ctzll(bits));
+                bool added = false;
+                FlatIDMapEntry<Value>* copy = m_Overflow.FindOrAdd(KeyOf(index, slot), added);
+                if (copy == nullptr)
+                {
+                    // No memory: the page stays and the copies made so far go.
+                    UnmovePage(*page, index, moved);
+                    return;
+                }
+                copy->second = page->values[slot];
+                ++moved;
+            }
+        RemovePage(index);
+    }
+
+    void UnmovePage(const Page& page, int32_t index, size_t moved)
+    {
+        for (size_t word = 0; word < kUsedWords && moved > 0; ++word)
+            for (uint64_t bits = page.used[word]; bits != 0 && moved > 0; bits &= bits - 1, --moved)
+                m_Overflow.erase(KeyOf(index, word * 64 + size_t(__builtin_ctzll(bits))));
     }
 
     bool MayAddPage() const
@@ -273,6 +324,7 @@ private:
             return nullptr;
         memset(page->used, 0, sizeof(page->used));
         page->count = 0;
+        page->erasedFrom = false;
         bool added = false;
         PageEntry* entry = m_Pages.FindOrAdd(index, added);
         if (entry == nullptr)

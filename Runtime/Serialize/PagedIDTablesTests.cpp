@@ -134,4 +134,47 @@ TEST(PagedIDMap, KeyStoredBeforeItsPageExists)
     EXPECT_FALSE(map.Contains(early));
     EXPECT_TRUE(map.Contains(early + 2));
 }
+// A table that keeps a few IDs of many lets their pages go: they move to the open-addressed
+// part and stay found. Pages still filling are kept, even when fills alternate between them.
+TEST(PagedIDMap, FewIDsLeftOfManyGiveTheirPagesUp)
+{
+    Map map;
+    bool added = false;
+    const int32_t kCount = 64 * 1024;
+    for (int32_t i = 0; i < kCount; ++i)
+        *map.FindOrAdd(2 * i, added) = i;
+    const size_t fullPages = map.PageCount();
+    EXPECT_EQ(size_t(kCount / 1024), fullPages);
+    for (int32_t i = 0; i < kCount; ++i)
+    {
+        if (i % 200 != 0)
+        {
+            ASSERT_TRUE(map.Erase(2 * i)) << i;
+        }
+    }
+    // The page changed last is kept until a change moves on.
+    EXPECT_LE(map.PageCount(), 1u);
+    size_t kept = 0;
+    for (int32_t i = 0; i < kCount; ++i)
+    {
+        const int64_t* found = map.Find(2 * i);
+        ASSERT_EQ(i % 200 == 0, found != nullptr) << i;
+        if (found != nullptr)
+        {
+            EXPECT_EQ(i, *found);
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, map.size());
+    EXPECT_EQ(kept, Contents(map).size());
+
+    Map alternating;
+    for (int32_t i = 0; i < 100; ++i)
+    {
+        *alternating.FindOrAdd(2 * i, added) = i;
+        *alternating.FindOrAdd(1000000 + 2 * i, added) = -i;
+    }
+    EXPECT_EQ(2u, alternating.PageCount());
+    EXPECT_EQ(200u, alternating.size());
+}
 } // namespace
