@@ -1064,9 +1064,12 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
         TakeFirstThreadedAwake();
         if (object != nullptr)
         {
-            // The object table fetches the bucket of one a few places on while this one awakes.
-            const int32_t upcoming = m_ThreadedAwake.size() > kPrefetchAhead ? m_ThreadedAwake[kPrefetchAhead].data.instanceID : 0;
-            RegisterInstanceIDPrefetching(object, upcoming);
+            // The object table fetches the bucket of one a few places on while this one awakes,
+            // and that object comes over from the loading thread's cache.
+            const ThreadedAwakeData* upcoming = m_ThreadedAwake.size() > kPrefetchAhead ? &m_ThreadedAwake[kPrefetchAhead].data : nullptr;
+            RegisterInstanceIDPrefetching(object, upcoming != nullptr ? upcoming->instanceID : 0);
+            if (upcoming != nullptr && upcoming->object != nullptr)
+                __builtin_prefetch(upcoming->object);
         }
         m_IntegrationMutex.Unlock();
 
