@@ -36,10 +36,20 @@ namespace
     //   6. the log takes no engine lock: a thread may log whatever it holds.
     // The manager table and the message tables have no lock: the main thread writes them during
     // start-up and clean-up; other threads only read them.
-    Mutex& ObjectTableMutex()
+    std::atomic<Mutex*> s_ObjectTableMutex{ nullptr };
+
+    __attribute__((noinline)) Mutex& ObjectTableMutexFirstUse()
     {
         static Mutex s_Mutex;
+        s_ObjectTableMutex.store(&s_Mutex, std::memory_order_release);
         return s_Mutex;
+    }
+
+    // Made on first use (static initialisation, before any thread), then one load.
+    inline Mutex& ObjectTableMutex()
+    {
+        Mutex* mutex = s_ObjectTableMutex.load(std::memory_order_acquire);
+        return mutex != nullptr ? *mutex : ObjectTableMutexFirstUse();
     }
 
     InstanceIDToObjectMap& IDToPointer()
@@ -108,11 +118,6 @@ void Object::SetCachedScriptingObject(void* managedObject)
 void Object::SetHideFlags(int flags)
 {
     m_Bits = (m_Bits & ~uint32_t(kHideFlagsMask)) | ((uint32_t(flags) & 0xF) << kHideFlagsShift);
-}
-
-void Object::SetIsPersistent(bool persistent)
-{
-    m_Bits = persistent ? (m_Bits | kPersistentBit) : (m_Bits & ~uint32_t(kPersistentBit));
 }
 
 void Object::SetClassIDFromInstance()

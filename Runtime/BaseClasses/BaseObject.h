@@ -145,7 +145,7 @@ public:
     static void PrepareForDelete(Object* object);
 
     void SetCachedScriptingObject(void* managedObject);
-    void SetIsPersistent(bool persistent);
+    void SetIsPersistent(bool persistent) { m_Bits = persistent ? (m_Bits | kPersistentBit) : (m_Bits & ~uint32_t(kPersistentBit)); }
 
     // The per-object event list (entries of the event manager), newest first.
     void AddEvent(ObjectEventCallback* callback, void* userData);

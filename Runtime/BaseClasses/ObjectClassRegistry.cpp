@@ -41,6 +41,10 @@ namespace
         return *s_Map;
     }
 
+    // The infos by ClassID, beside the map that holds them: creating an object finds its class
+    // without a search.
+    ClassInfo* s_InfoByID[kClassCount];
+
     uint32_t s_RegisteredBits[(kClassCount + 31) / 32];
     uint32_t s_DerivedBits[(kClassCount * kClassCount + 31) / 32];
 
@@ -87,6 +91,7 @@ void ForgetRegisteredClasses()
 {
     // The name map keys on characters the infos own: it goes first.
     ClassNames().clear();
+    memset(s_InfoByID, 0, sizeof(s_InfoByID));
     ClassInfos().clear();
     if (s_Callbacks != nullptr)
         s_Callbacks->clear();
@@ -119,15 +124,15 @@ void Object::RegisterClass(int classID, int baseClassID, const char* name, size_
     info.size = size;
     info.isAbstract = isAbstract;
     ClassInfo& stored = infos.insert(std::make_pair(classID, info)).first->second;
+    s_InfoByID[classID] = &stored;
     // The name map keys on the characters stored in the ClassInfo.
     ClassNames().insert(std::make_pair(stored.name.c_str(), classID));
 }
 
 ClassInfo* Object::FindClassInfo(int classID)
 {
-    ClassInfoMap& infos = ClassInfos();
-    ClassInfoMap::iterator found = infos.find(classID);
-    return found == infos.end() ? nullptr : &found->second;
+    // Only ClassIDs inside the class table are ever registered.
+    return classID >= 0 && classID < kClassCount ? s_InfoByID[classID] : nullptr;
 }
 
 void Object::InitializeAllClasses()

@@ -410,14 +410,13 @@ void PersistentManager::UnloadUnusedStreams()
 void PersistentManager::PushLoadingFile(int fileIndex)
 {
     Mutex::AutoLock lock(m_Mutex);
-    m_LoadingStack.push_back(fileIndex);
+    PushLoading(fileIndex);
 }
 
 void PersistentManager::PopLoadingFile()
 {
     Mutex::AutoLock lock(m_Mutex);
-    if (!m_LoadingStack.empty())
-        m_LoadingStack.pop_back();
+    PopLoading();
 }
 
 void PersistentManager::GetReferencedPathNames(int fileIndex, std::vector<EngineString>& pathNames)
@@ -460,7 +459,11 @@ void PersistentManager::LocalSerializedObjectIdentifierToInstanceID(const LocalS
         return;
     if (t_LoadingUnderMainMutex == this)
     {
-        LocalIdentifierToInstanceIDLocked(local, instanceID);
+        // A reference into the file being read (file ID 0) is the usual one.
+        if (local.localSerializedFileIndex == 0 && IsValidFileIndex(m_LoadingTop))
+            instanceID = m_Remapper->GetOrCreateInstanceID(SerializedObjectIdentifier(m_LoadingTop, local.localIdentifierInFile));
+        else
+            LocalIdentifierToInstanceIDLocked(local, instanceID);
         return;
     }
     Mutex::AutoLock lock(m_Mutex);
@@ -633,9 +636,9 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
         return nullptr;
 
     Object* object = nullptr;
-    m_LoadingStack.push_back(identifier.serializedFileIndex);
+    PushLoading(identifier.serializedFileIndex);
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kRegisterNow, true, &object);
-    m_LoadingStack.pop_back();
+    PopLoading();
     if (object != nullptr)
         object->AwakeAfterLoad(1);
     return object;
@@ -658,9 +661,9 @@ bool PersistentManager::ReloadObjectFromDisk(Object* object)
         ErrorString("Trying to reload asset but can't find object on disk");
         return false;
     }
-    m_LoadingStack.push_back(identifier.serializedFileIndex);
+    PushLoading(identifier.serializedFileIndex);
     file->ReadObject(identifier.localIdentifierInFile, object->GetInstanceID(), kRegisterNow, true, &object);
-    m_LoadingStack.pop_back();
+    PopLoading();
     object->AwakeAfterLoad(1);
     return true;
 }
@@ -669,7 +672,7 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 {
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        if (m_ThreadedAwakeMap.count(instanceID) != 0 || m_InFlightGone.count(instanceID) != 0)
+        if (m_ThreadedAwakeMap.Contains(instanceID) || m_InFlightGone.count(instanceID) != 0)
             return true;
     }
     Mutex::AutoLock lock(m_Mutex);
@@ -709,25 +712,27 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
             return nullptr;
         }
         sequence = m_ThreadedAwakeFront + m_ThreadedAwake.size();
-        auto placed = m_ThreadedAwakeMap.insert(std::make_pair(int64_t(instanceID), sequence));
-        if (!placed.second)
+        bool added = false;
+        uint64_t* placed = m_ThreadedAwakeMap.FindOrAdd(instanceID, added);
+        if (placed == nullptr || (!added && skipIfInFlight && *placed >= m_InFlightFrom))
         {
-            if (skipIfInFlight && placed.first->second >= m_InFlightFrom)
-            {
-                CountProgress(progress);
-                return nullptr;
-            }
-            placed.first->second = sequence;
+            CountProgress(progress);
+            return nullptr;
         }
+        *placed = sequence;
         m_ThreadedAwake.emplace_back();
         m_ThreadedAwake.back().data.instanceID = instanceID;
         ++m_ThreadedAwakeWaiting;
     }
 
     Object* object = nullptr;
-    m_LoadingStack.push_back(fileIndex);
+    // A batch of one file has it on top already.
+    const bool push = TopOfLoadingStack() != fileIndex;
+    if (push)
+        PushLoading(fileIndex);
     file->ReadObject(localID, instanceID, kRegisterLater, persistent, &object);
-    m_LoadingStack.pop_back();
+    if (push)
+        PopLoading();
     if (object != nullptr)
         object->AwakeOnLoadingThread();
     CountProgress(progress);
@@ -778,20 +783,21 @@ void PersistentManager::CompletePending(PendingCompletion& pending)
 
 PersistentManager::AwakeNode* PersistentManager::FindThreadedAwake(int32_t instanceID)
 {
-    auto found = m_ThreadedAwakeMap.find(instanceID);
-    if (found == m_ThreadedAwakeMap.end())
+    const uint64_t* sequence = m_ThreadedAwakeMap.Find(instanceID);
+    if (sequence == nullptr)
         return nullptr;
-    return &m_ThreadedAwake[size_t(found->second - m_ThreadedAwakeFront)];
+    return &m_ThreadedAwake[size_t(*sequence - m_ThreadedAwakeFront)];
 }
 
 void PersistentManager::TakeThreadedAwake(int32_t instanceID)
 {
-    auto found = m_ThreadedAwakeMap.find(instanceID);
-    if (found == m_ThreadedAwakeMap.end())
+    const uint64_t* found = m_ThreadedAwakeMap.Find(instanceID);
+    if (found == nullptr)
         return;
-    AwakeNode& node = m_ThreadedAwake[size_t(found->second - m_ThreadedAwakeFront)];
-    NoteLeftAwakeList(instanceID, found->second);
-    m_ThreadedAwakeMap.erase(found);
+    const uint64_t sequence = *found;
+    AwakeNode& node = m_ThreadedAwake[size_t(sequence - m_ThreadedAwakeFront)];
+    NoteLeftAwakeList(instanceID, sequence);
+    m_ThreadedAwakeMap.Erase(instanceID);
     if (!node.taken)
     {
         node.taken = true;
@@ -804,7 +810,7 @@ void PersistentManager::TakeFirstThreadedAwake()
 {
     AwakeNode& node = m_ThreadedAwake.front();
     NoteLeftAwakeList(node.data.instanceID, m_ThreadedAwakeFront);
-    m_ThreadedAwakeMap.erase(node.data.instanceID);
+    m_ThreadedAwakeMap.Erase(node.data.instanceID);
     node.taken = true;
     --m_ThreadedAwakeWaiting;
     TrimThreadedAwake();
@@ -842,9 +848,8 @@ void PersistentManager::ClearThreadedAwake()
 
 void PersistentManager::ReserveThreadedAwake(size_t count)
 {
-    // Growing the tables one object at a time rehashes them again and again during a big load.
+    // Growing the list one object at a time copies it again and again during a big load.
     Mutex::AutoLock integration(m_IntegrationMutex);
-    m_ThreadedAwakeMap.resize(m_ThreadedAwakeMap.size() + count);
     m_ThreadedAwake.reserve(count);
 }
 
@@ -881,7 +886,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         for (int32_t& id : ids)
-            if (m_ThreadedAwakeMap.count(id) != 0)
+            if (m_ThreadedAwakeMap.Contains(id))
                 id = 0;
         LockObjectTable();
         Object::ClearLoadedInstanceIDs(ids.data(), ids.size());
@@ -897,7 +902,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
         bool inFlight;
         {
             Mutex::AutoLock integration(m_IntegrationMutex);
-            inFlight = m_ThreadedAwakeMap.count(id) != 0 || m_InFlightGone.count(id) != 0;
+            inFlight = m_ThreadedAwakeMap.Contains(id) || m_InFlightGone.count(id) != 0;
         }
         SerializedObjectIdentifier identifier;
         if (inFlight || !m_Remapper->InstanceIDToSerializedObjectIdentifier(id, identifier)
@@ -958,12 +963,10 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
     }
     if (!preallocated)
     {
-        m_Remapper->Reserve(fileIndex, size_t(count));
-        for (int i = 0; i < count; ++i)
-            instanceIDs[i] = m_Remapper->GetOrCreateInstanceID(SerializedObjectIdentifier(fileIndex, localIDs[i]));
+        m_Remapper->GetOrCreateInstanceIDs(fileIndex, localIDs, instanceIDs, size_t(count));
         Mutex::AutoLock integration(m_IntegrationMutex);
         for (int i = 0; i < count; ++i)
-            if (m_ThreadedAwakeMap.count(instanceIDs[i]) != 0)
+            if (m_ThreadedAwakeMap.Contains(instanceIDs[i]))
                 instanceIDs[i] = 0;
         LockObjectTable();
         Object::ClearLoadedInstanceIDs(instanceIDs, size_t(count));
@@ -971,6 +974,8 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
     }
     ReserveThreadedAwake(size_t(count));
 
+    PushLoading(fileIndex);
+    file->BeginBatch();
     PendingCompletion pending;
     for (int i = 0; i < count; ++i)
     {
@@ -983,6 +988,10 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
         ReadAndQueueThreaded(fileIndex, localIDs[i], instanceIDs[i], !preallocated, progress, true, &pending);
     }
 
+    // A read may have closed the file (its blocks went with it).
+    if (m_Streams[fileIndex].stream == file)
+        file->EndBatch();
+    PopLoading();
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         CompletePending(pending);
@@ -1055,9 +1064,12 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
         TakeFirstThreadedAwake();
         if (object != nullptr)
         {
-            // The object table fetches the bucket of one a few places on while this one awakes.
-            const int32_t upcoming = m_ThreadedAwake.size() > kPrefetchAhead ? m_ThreadedAwake[kPrefetchAhead].data.instanceID : 0;
-            RegisterInstanceIDPrefetching(object, upcoming);
+            // The object table fetches the bucket of one a few places on while this one awakes,
+            // and that object comes over from the loading thread's cache.
+            const ThreadedAwakeData* upcoming = m_ThreadedAwake.size() > kPrefetchAhead ? &m_ThreadedAwake[kPrefetchAhead].data : nullptr;
+            RegisterInstanceIDPrefetching(object, upcoming != nullptr ? upcoming->instanceID : 0);
+            if (upcoming != nullptr && upcoming->object != nullptr)
+                __builtin_prefetch(upcoming->object);
         }
         m_IntegrationMutex.Unlock();
 

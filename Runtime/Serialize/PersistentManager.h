@@ -10,6 +10,7 @@
 #include <vector>
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Serialize/FlatIDTables.h"
+#include "Runtime/Serialize/PagedIDTables.h"
 #include "Runtime/Serialize/FlatQueue.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Threads/Mutex.h"
@@ -152,7 +153,19 @@ private:
     void CloseStream(int fileIndex);
     bool IsBuiltinResourcesPathName(const EngineString& pathName) const;
     bool ResolvePathForOpening(int fileIndex, const EngineString& pathName, EngineString& absolutePath);
-    int TopOfLoadingStack() const { return m_LoadingStack.empty() ? -1 : m_LoadingStack.back(); }
+    int TopOfLoadingStack() const { return m_LoadingTop; }
+    void PushLoading(int fileIndex)
+    {
+        m_LoadingStack.push_back(fileIndex);
+        m_LoadingTop = fileIndex;
+    }
+    void PopLoading()
+    {
+        if (m_LoadingStack.empty())
+            return;
+        m_LoadingStack.pop_back();
+        m_LoadingTop = m_LoadingStack.empty() ? -1 : m_LoadingStack.back();
+    }
     // Under the main mutex.
     void LocalIdentifierToInstanceIDLocked(const LocalSerializedObjectIdentifier& local, int32_t& instanceID);
 
@@ -201,6 +214,7 @@ private:
     std::vector<std::pair<EngineString, EngineString> > m_PathRemaps; // sorted by path name, case folded
     int m_MaxCachedBlocks;
     std::deque<int> m_LoadingStack;
+    int m_LoadingTop = -1; // the stack's top, -1 when empty
 
     Mutex m_Mutex;
     Mutex m_IntegrationMutex;
@@ -210,7 +224,7 @@ private:
     AwakeList m_ThreadedAwake;
     uint64_t m_ThreadedAwakeFront = 0;  // sequence number of the list's first node
     size_t m_ThreadedAwakeWaiting = 0;  // nodes not taken
-    FlatIDMap<uint64_t, kInstanceIDStepShift> m_ThreadedAwakeMap; // instance ID -> sequence number of its node
+    PagedIDMap<uint64_t, kInstanceIDStepShift> m_ThreadedAwakeMap; // instance ID -> sequence number of its node
     std::set<EngineString> m_StreamNames;
     // The in-flight set: every node from this sequence number on was queued since the set was
     // last cleared, plus the IDs of such nodes that have left the list.

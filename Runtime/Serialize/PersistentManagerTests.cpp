@@ -564,6 +564,88 @@ TEST_F(PersistentManagerTest, IntegrationStallsOnAnObjectStillBeingRead)
     EXPECT_NE(nullptr, Object::FindByInstanceID(otherID));
 }
 
+size_t CountOccurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A whole-file batch keeps the block its last read ended in for the next read: objects that
+// start in it, straddle into the next block or span several blocks must all read their own bytes,
+// and a damaged size in the middle must not spill into its neighbours.
+TEST_F(PersistentManagerTest, AWholeFileBatchReadsObjectsAcrossBlocks)
+{
+    const int kCount = 1200;
+    auto childrenOf = [](int i) { return i % 97 == 0 ? 1100 + i % 7 : (i % 5) * 3; };
+    std::vector<TestSerializedObject> objects;
+    for (int i = 1; i <= kCount; ++i)
+    {
+        if (i % 3 != 0)
+        {
+            objects.push_back(PersistObject(i, i * 7, 0, i == kCount ? 1 : i + 1));
+            continue;
+        }
+        TestSerializedObject link;
+        link.localID = i;
+        link.classID = kLinkTestClassID;
+        AppendFloat(link.data, float(i) * 0.25f);
+        const int children = childrenOf(i);
+        AppendSInt32(link.data, children);
+        for (int c = 0; c < children; ++c)
+            AppendPPtr(link.data, 0, (i + c) % kCount + 1);
+        AppendPPtr(link.data, 0, i - 1);
+        // One object claims fewer bytes than it holds: its read stops at its own end.
+        AppendPPtr(link.data, 0, i == 600 ? 5 : i - 2);
+        if (i == 600)
+            link.data.resize(link.data.size() - 4);
+        objects.push_back(link);
+    }
+    Write("blocks", FileOf(objects));
+
+    LoaderArguments arguments;
+    arguments.manager = m_Manager;
+    arguments.pathName = "blocks";
+    Thread loader;
+    {
+        ConsoleCapture console;
+        loader.Run(&LoadWholeFileAndWait, &arguments);
+        while (!arguments.finished.load())
+        {
+            m_Manager->IntegrateThreadedObjects(1.0f);
+            Thread::Sleep(0.0005);
+        }
+        loader.WaitForExit(false);
+        const std::string log = console.Finish();
+        EXPECT_EQ(1u, CountOccurrences(log, "is corrupted!")) << log;
+    }
+
+    auto idOf = [this](int local) { return m_Manager->GetInstanceIDForPath(EngineString("blocks"), local); };
+    for (int i = 1; i <= kCount; ++i)
+    {
+        Object* object = Object::FindByInstanceID(idOf(i));
+        ASSERT_NE(nullptr, object) << i;
+        if (i % 3 != 0)
+        {
+            PersistTestObject* persist = dynamic_cast<PersistTestObject*>(object);
+            ASSERT_NE(nullptr, persist) << i;
+            EXPECT_EQ(i * 7, persist->m_Value) << i;
+            EXPECT_EQ(idOf(i == kCount ? 1 : i + 1), persist->m_Reference.GetInstanceID()) << i;
+            continue;
+        }
+        LinkTestObject* link = dynamic_cast<LinkTestObject*>(object);
+        ASSERT_NE(nullptr, link) << i;
+        EXPECT_EQ(float(i) * 0.25f, link->m_Value) << i;
+        ASSERT_EQ(size_t(childrenOf(i)), link->m_Children.size()) << i;
+        for (int c = 0; c < childrenOf(i); ++c)
+            ASSERT_EQ(idOf((i + c) % kCount + 1), link->m_Children[size_t(c)].GetInstanceID()) << i << " " << c;
+        EXPECT_EQ(idOf(i - 1), link->m_Father.GetInstanceID()) << i;
+        // The damaged one reads zeros past its end.
+        EXPECT_EQ(i == 600 ? 0 : idOf(i - 2), link->m_Asset.GetInstanceID()) << i;
+    }
+}
+
 struct ListLoaderArguments
 {
     PersistentManager* manager;

@@ -9,7 +9,7 @@ Remapper::Remapper()
 {
 }
 
-int32_t Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier)
+int32_t Remapper::GetOrCreateInstanceIDSlow(const SerializedObjectIdentifier& identifier)
 {
     if (identifier.serializedFileIndex == -1)
         return 0;
@@ -22,15 +22,45 @@ int32_t Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identi
             return int32_t(id);
     }
 
-    LocalToInstance& file = FileTable(identifier.serializedFileIndex);
-    LocalToInstance::iterator found = file.find(identifier.localIdentifierInFile);
-    if (found != file.end())
-        return found->second;
+    return GetOrCreateInFile(FileTable(identifier.serializedFileIndex), identifier);
+}
 
-    m_HighestInstanceID += 2;
-    file.insert(std::make_pair(identifier.localIdentifierInFile, m_HighestInstanceID));
-    m_InstanceToObject.insert(std::make_pair(m_HighestInstanceID, identifier));
-    return m_HighestInstanceID;
+__attribute__((always_inline)) inline int32_t Remapper::GetOrCreateInFile(LocalToInstance& file, const SerializedObjectIdentifier& identifier)
+{
+    // One search finds the pair or makes its slot.
+    bool added = false;
+    int32_t* pair = file.FindOrAdd(identifier.localIdentifierInFile, added);
+    if (pair == nullptr)
+        return 0;
+    if (!added)
+        return *pair;
+    const int32_t instanceID = m_HighestInstanceID + 2;
+    bool placed = false;
+    SerializedObjectIdentifier* back = m_InstanceToObject.FindOrAdd(instanceID, placed);
+    if (back == nullptr)
+    {
+        file.Erase(identifier.localIdentifierInFile);
+        return 0;
+    }
+    if (placed)
+        *back = identifier;
+    m_HighestInstanceID = instanceID;
+    *pair = instanceID;
+    return instanceID;
+}
+
+void Remapper::GetOrCreateInstanceIDs(int32_t fileIndex, const int32_t* localIDs, int32_t* instanceIDs, size_t count)
+{
+    // A preallocated file, or none at all, answers one by one.
+    if (fileIndex == -1 || fileIndex == m_PreallocatedFile)
+    {
+        for (size_t i = 0; i < count; ++i)
+            instanceIDs[i] = GetOrCreateInstanceIDSlow(SerializedObjectIdentifier(fileIndex, localIDs[i]));
+        return;
+    }
+    LocalToInstance& file = FileTable(fileIndex);
+    for (size_t i = 0; i < count; ++i)
+        instanceIDs[i] = GetOrCreateInFile(file, SerializedObjectIdentifier(fileIndex, localIDs[i]));
 }
 
 bool Remapper::InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier) const
@@ -41,23 +71,14 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int32_t instanceID, Serial
         identifier.localIdentifierInFile = (instanceID - m_PreallocatedStart) / 2;
         return true;
     }
-    InstanceToObject::const_iterator found = m_InstanceToObject.find(instanceID);
-    if (found == m_InstanceToObject.end())
+    const SerializedObjectIdentifier* found = m_InstanceToObject.Find(instanceID);
+    if (found == nullptr)
     {
         identifier = SerializedObjectIdentifier(-1, 0);
         return false;
     }
-    identifier = found->second;
+    identifier = *found;
     return true;
-}
-
-void Remapper::Reserve(int32_t fileIndex, size_t count)
-{
-    if (fileIndex < 0 || count == 0)
-        return;
-    LocalToInstance& file = FileTable(fileIndex);
-    file.resize(file.size() + count);
-    m_InstanceToObject.resize(m_InstanceToObject.size() + count);
 }
 
 bool Remapper::IsMapped(int32_t instanceID) const
@@ -72,24 +93,35 @@ void Remapper::Assign(const SerializedObjectIdentifier& identifier, int32_t inst
         return;
     Remove(instanceID);
     LocalToInstance& file = FileTable(identifier.serializedFileIndex);
-    LocalToInstance::iterator previous = file.find(identifier.localIdentifierInFile);
-    if (previous != file.end())
+    if (const int32_t* previous = file.Find(identifier.localIdentifierInFile))
     {
-        m_InstanceToObject.erase(previous->second);
-        file.erase(previous);
+        m_InstanceToObject.Erase(*previous);
+        file.Erase(identifier.localIdentifierInFile);
     }
-    file.insert(std::make_pair(identifier.localIdentifierInFile, instanceID));
-    m_InstanceToObject.insert(std::make_pair(instanceID, identifier));
+    bool added = false;
+    if (int32_t* pair = file.FindOrAdd(identifier.localIdentifierInFile, added))
+    {
+        SerializedObjectIdentifier* back = m_InstanceToObject.FindOrAdd(instanceID, added);
+        if (back == nullptr)
+            file.Erase(identifier.localIdentifierInFile);
+        else
+        {
+            *pair = instanceID;
+            *back = identifier;
+        }
+    }
+    if (file.empty())
+        ForgetFile(identifier.serializedFileIndex);
     RaiseHighestInstanceID(instanceID);
 }
 
 void Remapper::Remove(int32_t instanceID)
 {
-    InstanceToObject::iterator found = m_InstanceToObject.find(instanceID);
-    if (found == m_InstanceToObject.end())
+    const SerializedObjectIdentifier* found = m_InstanceToObject.Find(instanceID);
+    if (found == nullptr)
         return;
-    const SerializedObjectIdentifier identifier = found->second;
-    m_InstanceToObject.erase(found);
+    const SerializedObjectIdentifier identifier = *found;
+    m_InstanceToObject.Erase(instanceID);
     EraseIdentifier(identifier);
 }
 
@@ -98,7 +130,7 @@ void Remapper::EraseIdentifier(const SerializedObjectIdentifier& identifier)
     ObjectToInstance::iterator file = m_ObjectToInstance.find(identifier.serializedFileIndex);
     if (file == m_ObjectToInstance.end())
         return;
-    file->second.erase(identifier.localIdentifierInFile);
+    file->second.Erase(identifier.localIdentifierInFile);
     if (file->second.empty())
     {
         ForgetLastFile();
@@ -106,10 +138,14 @@ void Remapper::EraseIdentifier(const SerializedObjectIdentifier& identifier)
     }
 }
 
-Remapper::LocalToInstance& Remapper::FileTable(int32_t fileIndex)
+void Remapper::ForgetFile(int32_t fileIndex)
 {
-    if (m_LastFile.table != nullptr && m_LastFile.index == fileIndex)
-        return *m_LastFile.table;
+    ForgetLastFile();
+    m_ObjectToInstance.erase(fileIndex);
+}
+
+Remapper::LocalToInstance& Remapper::FileTableSlow(int32_t fileIndex)
+{
     LocalToInstance& table = m_ObjectToInstance[fileIndex];
     m_LastFile.index = fileIndex;
     m_LastFile.table = &table;
@@ -122,8 +158,7 @@ void Remapper::SortedPairsOfFile(int32_t fileIndex, dynamic_array<std::pair<int3
     if (file == m_ObjectToInstance.end())
         return;
     pairs.reserve(file->second.size());
-    for (const LocalToInstance::value_type& pair : file->second)
-        pairs.push_back(std::make_pair(int32_t(pair.first), pair.second));
+    file->second.ForEach([&pairs](int32_t local, int32_t instanceID) { pairs.push_back(std::make_pair(local, instanceID)); });
     std::sort(pairs.begin(), pairs.end());
 }
 
@@ -133,12 +168,11 @@ void Remapper::RemoveCompleteFile(int32_t fileIndex, dynamic_array<int32_t>* rem
     SortedPairsOfFile(fileIndex, pairs);
     for (const std::pair<int32_t, int32_t>& pair : pairs)
     {
-        m_InstanceToObject.erase(pair.second);
+        m_InstanceToObject.Erase(pair.second);
         if (removed != nullptr)
             removed->push_back(pair.second);
     }
-    ForgetLastFile();
-    m_ObjectToInstance.erase(fileIndex);
+    ForgetFile(fileIndex);
 }
 
 void Remapper::GetAllInstanceIDsOfFile(int32_t fileIndex, dynamic_array<int32_t>& ids) const

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include "Runtime/Serialize/FlatIDTables.h"
+#include "Runtime/Serialize/PagedIDTables.h"
 #include "Runtime/BaseClasses/LocalSerializedObjectIdentifier.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -36,12 +36,21 @@ class Remapper
 public:
     Remapper();
 
-    int32_t GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier);
+    int32_t GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier)
+    {
+        // A pair of the file asked for last is found inline (a load resolves its references to
+        // its own file in a row); a preallocated file answers from its range.
+        if (m_LastFile.table != nullptr && identifier.serializedFileIndex == m_LastFile.index && identifier.serializedFileIndex != m_PreallocatedFile)
+            if (const int32_t* found = m_LastFile.table->Find(identifier.localIdentifierInFile))
+                return *found;
+        return GetOrCreateInstanceIDSlow(identifier);
+    }
+    int32_t GetOrCreateInstanceIDSlow(const SerializedObjectIdentifier& identifier);
+    // The same for count local IDs of one file, in order.
+    void GetOrCreateInstanceIDs(int32_t fileIndex, const int32_t* localIDs, int32_t* instanceIDs, size_t count);
     // False (and (-1, 0)) when the ID belongs to no stored object.
     bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier) const;
     bool IsMapped(int32_t instanceID) const;
-    // Room for count more pairs of the file, made before a load hands out their IDs one by one.
-    void Reserve(int32_t fileIndex, size_t count);
 
     // Makes the ID stand for the stored object, dropping any pair either of them had.
     void Assign(const SerializedObjectIdentifier& identifier, int32_t instanceID);
@@ -65,17 +74,25 @@ public:
     size_t size() const { return m_InstanceToObject.size(); }
 
 private:
-    // Both directions are hashed in open-addressed tables (no allocation per pair): looked up
-    // once per object read and per reference resolved. The pairs of one file sit together so a
+    // Both directions are paged tables (no allocation per pair, a run of IDs in one page), looked
+    // up once per object read and per reference resolved. The pairs of one file sit together so a
     // file is dropped or listed without a walk of the others; listings are sorted by local ID.
-    typedef FlatIDMap<int32_t, kLocalIDStepShift> LocalToInstance;
+    typedef PagedIDMap<int32_t, kLocalIDStepShift> LocalToInstance;
     typedef std::unordered_map<int32_t, LocalToInstance> ObjectToInstance;
-    typedef FlatIDMap<SerializedObjectIdentifier, kInstanceIDStepShift> InstanceToObject;
+    typedef PagedIDMap<SerializedObjectIdentifier, kInstanceIDStepShift> InstanceToObject;
 
     // The pairs of a file, made empty when it has none: the file asked for last is kept at hand,
     // as a load and the references it resolves ask for one file in a row.
-    LocalToInstance& FileTable(int32_t fileIndex);
+    LocalToInstance& FileTable(int32_t fileIndex)
+    {
+        if (m_LastFile.table != nullptr && m_LastFile.index == fileIndex)
+            return *m_LastFile.table;
+        return FileTableSlow(fileIndex);
+    }
+    LocalToInstance& FileTableSlow(int32_t fileIndex);
+    int32_t GetOrCreateInFile(LocalToInstance& file, const SerializedObjectIdentifier& identifier);
     void ForgetLastFile() { m_LastFile = LastFile(); }
+    void ForgetFile(int32_t fileIndex);
     void EraseIdentifier(const SerializedObjectIdentifier& identifier);
     // The file's pairs, ordered by local ID.
     void SortedPairsOfFile(int32_t fileIndex, dynamic_array<std::pair<int32_t, int32_t> >& pairs) const;

@@ -212,8 +212,30 @@ TEST(Remapper, AgreesWithAPlainModelThroughFilesComingAndGoing)
                 break;
             }
             case 4:
-                remapper.Reserve(file, 3);
+            {
+                if (model.empty())
+                    break;
+                auto any = std::next(model.begin(), long(random() % model.size()));
+                SerializedObjectIdentifier found;
+                ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(any->second, found)) << step;
+                ASSERT_EQ(SerializedObjectIdentifier(any->first.first, any->first.second), found) << step;
                 break;
+            }
+            case 5:
+            {
+                // Several at once, in the order given, one of them twice.
+                const int32_t locals[3] = { local, int32_t(random() % 6) + 1, local };
+                int32_t ids[3] = {};
+                remapper.GetOrCreateInstanceIDs(file, locals, ids, 3);
+                for (int k = 0; k < 3; ++k)
+                {
+                    auto found = model.find(std::make_pair(file, locals[k]));
+                    int32_t expected = found != model.end() ? found->second : (highest += 2);
+                    model[std::make_pair(file, locals[k])] = expected;
+                    ASSERT_EQ(expected, ids[k]) << step << " " << k;
+                }
+                break;
+            }
             default:
             {
                 auto found = model.find(key);

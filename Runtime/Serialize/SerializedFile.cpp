@@ -49,6 +49,7 @@ SerializedFile::SerializedFile()
 
 SerializedFile::~SerializedFile()
 {
+    m_HeldBlock.Release();
     KESTO_DELETE(m_Source, kMemSerialization);
     for (int i = 0; i < kResourceImageCount; ++i)
         KESTO_DELETE(m_ResourceImages[i], kMemResource);
@@ -77,6 +78,7 @@ bool SerializedFile::InitializeMemoryBlocks(const EngineString& path, uint8_t** 
 
 bool SerializedFile::InitializeSource(CacheReaderBase* source, const EngineString& path, int options, uint64_t baseOffset)
 {
+    m_HeldBlock.Release();
     KESTO_DELETE(m_Source, kMemSerialization);
     m_Source = source;
     m_Path = path;
@@ -189,9 +191,13 @@ void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, int creatio
         for (int i = 0; i < kResourceImageCount; ++i)
             transfer.SetResourceImage(ResourceImageGroup(i), m_ResourceImages[i] != nullptr ? m_ResourceImages[i]->GetView() : nullptr);
         const uint64_t start = m_BaseOffset + info.byteStart;
-        transfer.GetCachedReader().InitRead(*m_Source, size_t(start), size_t(info.byteSize));
+        CachedReaderBlock* held = m_Batches > 0 && m_ReadDepth == 0 ? &m_HeldBlock : nullptr;
+        CachedReader& reader = transfer.GetCachedReader();
+        reader.InitRead(*m_Source, size_t(start), size_t(info.byteSize), held);
+        ++m_ReadDepth;
         target.VirtualTransferRead(transfer);
-        const uint64_t read = uint64_t(transfer.GetCachedReader().End()) - start;
+        --m_ReadDepth;
+        const uint64_t read = uint64_t(held != nullptr ? reader.End(*held) : reader.End()) - start;
         if (read != uint64_t(info.byteSize))
         {
             char message[1024];

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Serialize/TransferFunctions/CachedReader.h"
 #include "Runtime/Serialize/TransferFunctions/ResourceImage.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -62,6 +63,15 @@ public:
     // unchanged.
     void ReadObject(int32_t localID, int32_t instanceID, int creationMode, bool isPersistent, Object** object);
 
+    // While a batch of reads runs, the block an object's read ends in stays locked for the next
+    // read, which mostly starts in it. Reads made inside another read lock as usual.
+    void BeginBatch() { ++m_Batches; }
+    void EndBatch()
+    {
+        if (m_Batches > 0 && --m_Batches == 0)
+            m_HeldBlock.Release();
+    }
+
     bool IsSwapped() const { return m_Swapped; }
     bool IsModified() const { return m_Modified; }
     bool IsFromMemory() const { return m_FromMemory; }
@@ -92,4 +102,7 @@ private:
     dynamic_array<FileIdentifier> m_Externals;
     CacheReaderBase* m_Source;
     SerializedResourceImage* m_ResourceImages[kResourceImageCount];
+    CachedReaderBlock m_HeldBlock; // held between the reads of a batch
+    int m_Batches = 0;
+    int m_ReadDepth = 0;
 };

@@ -38,6 +38,19 @@ public:
         return true;
     }
 
+    // The next count bytes, or null (and failed) when fewer are left.
+    const uint8_t* Take(size_t count)
+    {
+        if (m_Failed || count > m_Size - m_Position)
+        {
+            m_Failed = true;
+            return nullptr;
+        }
+        const uint8_t* at = m_Data + m_Position;
+        m_Position += count;
+        return at;
+    }
+
     bool ReadUInt32(uint32_t& value)
     {
         uint8_t b[4];
@@ -135,25 +148,38 @@ void LogWrongVersion(const char* path, const EngineString& storedVersion)
     ErrorString(message.c_str());
 }
 
-bool ReadObjectEntry(MetadataReader& reader, const SerializedFileLayout& layout, bool longIDs, bool bigEndian, ObjectInfo& info)
+uint32_t Load32(const uint8_t* p, bool bigEndian)
 {
-    int32_t localID = 0;
+    if (bigEndian)
+        return ReadBigEndian32(p);
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+uint16_t Load16(const uint8_t* p, bool bigEndian)
+{
+    return bigEndian ? uint16_t((p[0] << 8) | p[1]) : uint16_t(p[0] | (p[1] << 8));
+}
+
+// One object entry of 20 bytes, or 24 with long IDs, already known to lie in the block.
+bool DecodeObjectEntry(const uint8_t* p, const SerializedFileLayout& layout, bool longIDs, bool bigEndian, ObjectInfo& info)
+{
+    int32_t localID;
     if (longIDs)
     {
         // Only the low 32 bits of an 8-byte id are used.
-        int32_t first = 0, second = 0;
-        if (!reader.ReadSInt32(first) || !reader.ReadSInt32(second))
-            return false;
-        localID = bigEndian ? second : first;
+        localID = int32_t(Load32(bigEndian ? p + 4 : p, bigEndian));
+        p += 8;
     }
-    else if (!reader.ReadSInt32(localID))
-        return false;
-
-    int32_t byteStart = 0, byteSize = 0, typeID = 0;
-    uint16_t classID = 0, destroyed = 0;
-    if (!reader.ReadSInt32(byteStart) || !reader.ReadSInt32(byteSize) || !reader.ReadSInt32(typeID)
-        || !reader.ReadUInt16(classID) || !reader.ReadUInt16(destroyed))
-        return false;
+    else
+    {
+        localID = int32_t(Load32(p, bigEndian));
+        p += 4;
+    }
+    const int32_t byteStart = int32_t(Load32(p, bigEndian));
+    const int32_t byteSize = int32_t(Load32(p + 4, bigEndian));
+    int32_t typeID = int32_t(Load32(p + 8, bigEndian));
+    uint16_t classID = Load16(p + 12, bigEndian);
+    const uint16_t destroyed = Load16(p + 14, bigEndian);
 
     if (byteStart < 0 || byteSize < 0)
         return false;
@@ -294,13 +320,14 @@ MetadataParseResult ParseSerializedFileMetadata(const uint8_t* data, size_t size
     metadata.objects.clear();
     if (!metadata.objects.reserve(size_t(objectCount)))
         return kMetadataCorrupted;
+    // The count was checked against the bytes left: the entries are taken in one piece.
+    const uint8_t* entries = reader.Take(size_t(objectCount) * entrySize);
+    if (entries == nullptr)
+        return kMetadataCorrupted;
+    metadata.objects.resize_uninitialized(size_t(objectCount));
     for (int32_t i = 0; i < objectCount; ++i)
-    {
-        ObjectInfo info;
-        if (!ReadObjectEntry(reader, layout, metadata.longIDs, bigEndian, info))
+        if (!DecodeObjectEntry(entries + size_t(i) * entrySize, layout, metadata.longIDs, bigEndian, metadata.objects[size_t(i)]))
             return kMetadataCorrupted;
-        metadata.objects.push_back(info);
-    }
     // Files are written in local ID order; only another order needs the sort.
     if (!std::is_sorted(metadata.objects.begin(), metadata.objects.end(), LessByLocalID))
         std::stable_sort(metadata.objects.begin(), metadata.objects.end(), LessByLocalID);

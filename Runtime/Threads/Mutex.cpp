@@ -33,20 +33,8 @@ Mutex::~Mutex()
     pthread_mutex_destroy(&m_Mutex);
 }
 
-void Mutex::Lock()
+void Mutex::LockWaiting()
 {
-    if (pthread_mutex_trylock(&m_Mutex) == 0)
-        return;
     BlockingWaitScope wait;
     pthread_mutex_lock(&m_Mutex);
-}
-
-void Mutex::Unlock()
-{
-    pthread_mutex_unlock(&m_Mutex);
-}
-
-bool Mutex::TryLock()
-{
-    return pthread_mutex_trylock(&m_Mutex) == 0;
 }

@@ -9,10 +9,14 @@ public:
     Mutex();
     ~Mutex();
 
-    void Lock();
-    void Unlock();
+    void Lock()
+    {
+        if (pthread_mutex_trylock(&m_Mutex) != 0)
+            LockWaiting();
+    }
+    void Unlock() { pthread_mutex_unlock(&m_Mutex); }
     // True when the lock was taken (always true for the thread already holding it).
-    bool TryLock();
+    bool TryLock() { return pthread_mutex_trylock(&m_Mutex) == 0; }
     // In a forked child: makes the mutex usable again whoever held it in the parent.
     void ResetInForkedChild();
 
@@ -34,6 +38,8 @@ public:
 
 private:
     void Initialize();
+    // The lock is held by another thread: waits for it.
+    void LockWaiting();
 
     pthread_mutex_t m_Mutex;
 };

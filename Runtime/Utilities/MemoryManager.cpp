@@ -635,10 +635,6 @@ uint32_t MemoryManager::GetTotalUnusedReservedMemory() const
 
 // Free functions
 
-void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line)
-{
-    return GetMemoryManager().Allocate(size, kDefaultMemoryAlignment, label, kAllocateOptionNone, file, line);
-}
 
 // Kept out of line, so that the temporary fast paths below need no stack frame.
 struct MemoryManagerFastPaths
@@ -691,6 +687,12 @@ struct MemoryManagerFastPaths
 void* AllocateWithLabelSlow(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
     return MemoryManagerFastPaths::Allocate(size, alignment, label, options, file, line);
+}
+
+// Objects are made through it: the default allocators' path comes first.
+void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line)
+{
+    return AllocateWithLabel(size, kDefaultMemoryAlignment, label, kAllocateOptionNone, file, line);
 }
 
 void* CallocateWithLabel(size_t count, size_t elementSize, size_t alignment, MemoryLabel label, int options, const char* file, int line)

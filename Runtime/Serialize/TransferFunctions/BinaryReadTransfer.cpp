@@ -3,13 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-BinaryReadTransfer::BinaryReadTransfer(int transferFlags)
-    : m_ActiveResourceImage(nullptr), m_Flags(transferFlags)
-{
-    for (int i = 0; i < kResourceImageCount; ++i)
-        m_ResourceImages[i] = nullptr;
-}
-
 void BinaryReadTransfer::ReportBadResourceImageRange(uint64_t offset, uint64_t size)
 {
     char message[2048];

@@ -16,7 +16,10 @@
 class BinaryReadTransfer
 {
 public:
-    explicit BinaryReadTransfer(int transferFlags = 0);
+    explicit BinaryReadTransfer(int transferFlags = 0)
+        : m_ActiveResourceImage(nullptr), m_ResourceImages{}, m_Flags(transferFlags)
+    {
+    }
 
     static constexpr bool IsReading() { return true; }
     static constexpr bool IsWriting() { return false; }

@@ -3,15 +3,11 @@
 #include <cstdio>
 #include <cstdint>
 
-namespace
-{
-    // Stands in for the memory of a block that the source cannot lend (at or past its end).
-    uint8_t s_NoBlockData[4];
-}
+uint8_t CachedReader::s_NoBlockData[4];
 
 CachedReader::CachedReader()
-    : m_Current(s_NoBlockData), m_BlockBegin(s_NoBlockData), m_BlockEnd(s_NoBlockData), m_Source(nullptr),
-      m_BlockIndex(0), m_HasBlock(false), m_BlockSize(1), m_RangeStart(0), m_RangeEnd(0), m_OutOfBounds(false)
+    : m_Current(s_NoBlockData), m_BlockBegin(s_NoBlockData), m_BlockEnd(s_NoBlockData), m_LentEnd(s_NoBlockData), m_Source(nullptr),
+      m_BlockIndex(0), m_HasBlock(false), m_HasLentBlock(false), m_BlockSize(1), m_RangeStart(0), m_RangeEnd(0), m_OutOfBounds(false)
 {
 }
 
@@ -20,16 +16,18 @@ CachedReader::~CachedReader()
     UnlockCurrentBlock();
 }
 
-void CachedReader::InitRead(CacheReaderBase& source, size_t position, size_t size)
+void CachedReader::InitReadLocking(CacheReaderBase& source, size_t position, size_t size, CachedReaderBlock* held)
 {
     UnlockCurrentBlock();
+    if (held != nullptr)
+        held->Release();
     m_Source = &source;
-    m_BlockSize = source.GetBlockSize();
-    if (m_BlockSize == 0)
-        m_BlockSize = 1;
     m_RangeStart = position;
     m_RangeEnd = size > SIZE_MAX - position ? SIZE_MAX : position + size;
     m_OutOfBounds = false;
+    m_BlockSize = source.GetBlockSize();
+    if (m_BlockSize == 0)
+        m_BlockSize = 1;
     LockBlockAt(position / m_BlockSize);
     SetPosition(position);
 }
@@ -39,18 +37,10 @@ void CachedReader::LockBlockAt(size_t block)
     uint8_t* begin = nullptr;
     uint8_t* end = nullptr;
     m_Source->LockBlock(block, &begin, &end);
-    m_BlockIndex = block;
-    m_HasBlock = true;
-    if (begin == nullptr || end < begin)
+    const bool lent = begin != nullptr && end >= begin;
+    if (!lent)
         begin = end = s_NoBlockData;
-    // No block may let the fast paths read past the range end.
-    size_t blockStart = block * m_BlockSize;
-    size_t allowed = m_RangeEnd > blockStart ? m_RangeEnd - blockStart : 0;
-    if (size_t(end - begin) > allowed)
-        end = begin + allowed;
-    m_BlockBegin = begin;
-    m_BlockEnd = end;
-    m_Current = begin;
+    UseBlock(block, begin, end, lent);
 }
 
 void CachedReader::UnlockCurrentBlock()
@@ -58,6 +48,7 @@ void CachedReader::UnlockCurrentBlock()
     if (m_HasBlock && m_Source)
         m_Source->UnlockBlock(m_BlockIndex);
     m_HasBlock = false;
+    m_HasLentBlock = false;
 }
 
 const char* CachedReader::GetPath() const
@@ -223,7 +214,28 @@ size_t CachedReader::End()
     size_t position = GetPosition();
     CheckBounds(position, 0);
     UnlockCurrentBlock();
-    m_BlockBegin = m_BlockEnd = m_Current = s_NoBlockData;
+    m_BlockBegin = m_BlockEnd = m_LentEnd = m_Current = s_NoBlockData;
+    m_BlockIndex = 0;
+    return position;
+}
+
+size_t CachedReader::EndHanding(CachedReaderBlock& held)
+{
+    size_t position = GetPosition();
+    CheckBounds(position, 0);
+    held.Release();
+    // A stand-in for a block the source could not lend is not worth keeping.
+    if (m_HasLentBlock && m_Source != nullptr)
+    {
+        held.source = m_Source;
+        held.index = m_BlockIndex;
+        held.blockSize = m_BlockSize;
+        held.begin = m_BlockBegin;
+        held.end = m_LentEnd;
+        m_HasBlock = false;
+    }
+    UnlockCurrentBlock();
+    m_BlockBegin = m_BlockEnd = m_LentEnd = m_Current = s_NoBlockData;
     m_BlockIndex = 0;
     return position;
 }

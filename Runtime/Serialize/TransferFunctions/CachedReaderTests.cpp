@@ -153,6 +153,90 @@ TEST(CachedReader, SkipAlignAndSmallReadsAcrossABlockBoundary)
     EXPECT_EQ(source.GetLockCount(), 0);
 }
 
+namespace
+{
+    // Blocks of 16 bytes over an array, counting the locks it lends and those still out.
+    class CountingSource : public CacheReaderBase
+    {
+    public:
+        explicit CountingSource(const dynamic_array<uint8_t>& data) : m_Data(data) {}
+        void ReadDirect(void* buffer, size_t position, size_t size) override { memcpy(buffer, m_Data.data() + position, size); }
+        void LockBlock(size_t block, uint8_t** begin, uint8_t** end) override
+        {
+            ++locks;
+            ++outstanding;
+            size_t start = std::min(block * 16, m_Data.size());
+            *begin = const_cast<uint8_t*>(m_Data.data()) + start;
+            *end = *begin + std::min<size_t>(16, m_Data.size() - start);
+        }
+        void UnlockBlock(size_t) override { --outstanding; }
+        size_t GetBlockSize() const override { return 16; }
+        const char* GetPath() const override { return "counting"; }
+        size_t GetLength() const override { return m_Data.size(); }
+
+        int locks = 0;
+        int outstanding = 0;
+
+    private:
+        const dynamic_array<uint8_t>& m_Data;
+    };
+}
+
+// A block handed on by one read is taken over by the next read that starts in it, clamped to
+// the new range; any other block makes the reader release it and lock its own.
+TEST(CachedReader, HandedOnBlockServesTheNextReadInItAndIsClampedAgain)
+{
+    dynamic_array<uint8_t> data = Pattern(64);
+    CountingSource source(data);
+    CachedReaderBlock held;
+    CachedReader reader;
+    TransferLogCapture log;
+
+    reader.InitRead(source, 0, 8, &held);
+    uint32_t value = 0;
+    reader.Read(value);
+    reader.Read(value);
+    EXPECT_EQ(8u, reader.End(held));
+    EXPECT_TRUE(held.IsHeld());
+    EXPECT_EQ(1, source.locks);
+    EXPECT_EQ(1, source.outstanding);
+
+    // In the same block: no new lock, and the range end (12) still bounds the fast path.
+    reader.InitRead(source, 8, 4, &held);
+    EXPECT_FALSE(held.IsHeld());
+    reader.Read(value);
+    EXPECT_EQ(value, *reinterpret_cast<const uint32_t*>(data.data() + 8));
+    EXPECT_EQ(1, source.locks);
+    uint32_t past = 0xFFFFFFFF;
+    reader.Read(past);
+    EXPECT_EQ(0u, past);
+    EXPECT_EQ(1, log.Count("Position out of bounds!"));
+    EXPECT_TRUE(log.Contains(std::string("The file 'counting' ") + kCorrupted + "16 > 12]"));
+    reader.End(held);
+
+    // A read starting at the end of the held block belongs to the next one.
+    reader.InitRead(source, 16, 20, &held);
+    EXPECT_EQ(2, source.locks);
+    EXPECT_EQ(1, source.outstanding);
+    uint64_t wide = 0;
+    reader.Read(wide);
+    reader.Read(wide);
+    reader.Read(value);
+    EXPECT_EQ(value, *reinterpret_cast<const uint32_t*>(data.data() + 32));
+    EXPECT_EQ(36u, reader.End(held));
+    EXPECT_EQ(3, source.locks);
+    EXPECT_EQ(1, source.outstanding);
+
+    // Another source's read releases the held block; so does the holder at the end.
+    CountingSource other(data);
+    reader.InitRead(other, 0, 4, &held);
+    EXPECT_EQ(0, source.outstanding);
+    reader.End(held);
+    held.Release();
+    EXPECT_EQ(0, other.outstanding);
+    EXPECT_FALSE(held.IsHeld());
+}
+
 TEST(FileCacherRead, KeepsTheTwoMostRecentlyLockedBlocks)
 {
     dynamic_array<uint8_t> data = Pattern(7168 * 3);
