@@ -63,6 +63,9 @@ public:
     // ground polygon or an activated off-mesh link.
     static bool PassesFilter(const dtPolygon& polygon, const dtAreaFilter* filter);
 
+    // The path search's nodes, as the last search left them.
+    const dtSearchNodePool* GetNodePoolForTesting() const { return m_NodePool; }
+
 private:
     dtMeshQuery() = default;
     ~dtMeshQuery();
