@@ -73,6 +73,9 @@ private:
     float CostPerUnit(const dtTile* tile, const dtPolygon& polygon, const dtAreaFilter* filter) const;
     void ClosestPointInTile(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* closest) const;
     void ClosestPointOnResolved(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* closest) const;
+    // The distance from the goal to ClosestPointOnResolved's point of a polygon of a tile with
+    // search polygons, read from those where it can be.
+    float GoalDistanceForSearch(const dtTile* tile, uint32_t index, dtPolyHandle ref, const float* goal) const;
     dtResult PolyHeightOnResolved(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* height) const;
     void SearchTileForNearest(const dtTile* tile, const float* center, const dtAreaFilter* filter, float* boundsMin, float* boundsMax,
         float& nearestDistanceSqr, dtPolyHandle& nearestRef, float* nearestPoint) const;

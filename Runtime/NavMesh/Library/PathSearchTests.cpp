@@ -298,75 +298,81 @@ TEST(PathSearch, AnswersOnAMazeStayAsPinned)
     };
     const SlopedHeight sloped;
     int partial = 0, outOfNodes = 0, tooSmall = 0, throughLink = 0;
-    for (const MazeCase& c : cases)
+    // The same answers from the search's copies of the tiles and, without them, from the tiles.
+    for (int pass = 0; pass < 2; ++pass)
     {
-        MeshQueryPtr query(dtMeshQuery::Create(&mesh, c.maxNodes));
-        ASSERT_NE(nullptr, query);
-        if (c.heightQuery)
-            query->SetHeightQuery(&sloped);
-        dtAreaFilter filter(c.includeFlags);
-        if (c.areaCosts)
+        if (pass == 1)
+            mesh.DropSearchPolygonsForTesting();
+        for (const MazeCase& c : cases)
         {
-            filter.areaCost[1] = 4.0f;
-            filter.areaCost[2] = 0.5f;
-            filter.areaCost[3] = 2.5f;
-        }
-        Digest digest;
-        dtPolyHandle previous[64];
-        int previousCount = 0;
-        for (size_t p = 0; p < pairs.size(); ++p)
-        {
-            float from[3], to[3];
-            CentreOf(mesh, pairs[p].first, from);
-            CentreOf(mesh, pairs[p].second, to);
-            from[0] += 0.2f;
-            to[2] -= 0.3f;
-            dtResult status = query->BeginPathSearch(pairs[p].first, pairs[p].second, from, to, &filter);
-            digest.Add(status);
-            while (NavInProgress(status))
+            MeshQueryPtr query(dtMeshQuery::Create(&mesh, c.maxNodes));
+            ASSERT_NE(nullptr, query);
+            if (c.heightQuery)
+                query->SetHeightQuery(&sloped);
+            dtAreaFilter filter(c.includeFlags);
+            if (c.areaCosts)
             {
-                int done = -1;
-                status = query->ContinuePathSearch(c.maxIter, &done);
+                filter.areaCost[1] = 4.0f;
+                filter.areaCost[2] = 0.5f;
+                filter.areaCost[3] = 2.5f;
+            }
+            Digest digest;
+            dtPolyHandle previous[64];
+            int previousCount = 0;
+            for (size_t p = 0; p < pairs.size(); ++p)
+            {
+                float from[3], to[3];
+                CentreOf(mesh, pairs[p].first, from);
+                CentreOf(mesh, pairs[p].second, to);
+                from[0] += 0.2f;
+                to[2] -= 0.3f;
+                dtResult status = query->BeginPathSearch(pairs[p].first, pairs[p].second, from, to, &filter);
                 digest.Add(status);
-                digest.Add(uint32_t(done));
+                while (NavInProgress(status))
+                {
+                    int done = -1;
+                    status = query->ContinuePathSearch(c.maxIter, &done);
+                    digest.Add(status);
+                    digest.Add(uint32_t(done));
+                }
+                dtPolyHandle path[64];
+                int count = -1;
+                const int maxPath = p % 7 == 3 ? 5 : 64;
+                if (p % 5 == 4 && previousCount > 0)
+                    status = query->FinishPartialPathSearch(previous, previousCount, path, &count, maxPath);
+                else
+                    status = query->FinishPathSearch(path, &count, maxPath);
+                digest.Add(status);
+                digest.Add(uint32_t(count));
+                partial += (status & NAV_PARTIAL_RESULT) != 0;
+                outOfNodes += (status & NAV_OUT_OF_NODES) != 0;
+                tooSmall += (status & NAV_BUFFER_TOO_SMALL) != 0;
+                for (int i = 0; i < count; ++i)
+                {
+                    digest.Add(path[i]);
+                    throughLink += path[i] == PolyAt(mesh, 0, countA - 1);
+                }
+                if (NavFailed(status) || count == 0)
+                    continue;
+                float points[16 * 3];
+                uint8_t flags[16];
+                dtPolyHandle refs[16];
+                int pointCount = 0;
+                digest.Add(query->BuildStraightPath(from, to, path, count, points, flags, refs, &pointCount, 16));
+                digest.Add(uint32_t(pointCount));
+                for (int i = 0; i < pointCount; ++i)
+                {
+                    digest.Add(points[i * 3]);
+                    digest.Add(points[i * 3 + 1]);
+                    digest.Add(points[i * 3 + 2]);
+                    digest.Add(uint32_t(flags[i]));
+                    digest.Add(refs[i]);
+                }
+                std::memcpy(previous, path, sizeof(dtPolyHandle) * size_t(count));
+                previousCount = count;
             }
-            dtPolyHandle path[64];
-            int count = -1;
-            const int maxPath = p % 7 == 3 ? 5 : 64;
-            if (p % 5 == 4 && previousCount > 0)
-                status = query->FinishPartialPathSearch(previous, previousCount, path, &count, maxPath);
-            else
-                status = query->FinishPathSearch(path, &count, maxPath);
-            digest.Add(status);
-            digest.Add(uint32_t(count));
-            partial += (status & NAV_PARTIAL_RESULT) != 0;
-            outOfNodes += (status & NAV_OUT_OF_NODES) != 0;
-            tooSmall += (status & NAV_BUFFER_TOO_SMALL) != 0;
-            for (int i = 0; i < count; ++i)
-            {
-                digest.Add(path[i]);
-                throughLink += path[i] == PolyAt(mesh, 0, countA - 1);
-            }
-            if (NavFailed(status) || count == 0)
-                continue;
-            float points[16 * 3];
-            uint8_t flags[16];
-            dtPolyHandle refs[16];
-            int pointCount = 0;
-            digest.Add(query->BuildStraightPath(from, to, path, count, points, flags, refs, &pointCount, 16));
-            digest.Add(uint32_t(pointCount));
-            for (int i = 0; i < pointCount; ++i)
-            {
-                digest.Add(points[i * 3]);
-                digest.Add(points[i * 3 + 1]);
-                digest.Add(points[i * 3 + 2]);
-                digest.Add(uint32_t(flags[i]));
-                digest.Add(refs[i]);
-            }
-            std::memcpy(previous, path, sizeof(dtPolyHandle) * size_t(count));
-            previousCount = count;
+            EXPECT_EQ(c.digest, digest.value) << c.name << (pass == 1 ? " (without the search copies)" : "");
         }
-        EXPECT_EQ(c.digest, digest.value) << c.name;
     }
     // The table reaches the detail flags it is meant to pin.
     EXPECT_LT(0, partial);
@@ -527,61 +533,67 @@ TEST(PathSearch, SearchNodesOnHillyTilesStayAsPinned)
     };
     const SlopedHeight sloped;
     int partial = 0, outOfNodes = 0, reachedOffMesh = 0;
-    for (const NodeCase& c : cases)
+    // The same nodes from the search's copies of the tiles and, without them, from the tiles.
+    for (int pass = 0; pass < 2; ++pass)
     {
-        MeshQueryPtr query(dtMeshQuery::Create(&mesh, c.maxNodes));
-        ASSERT_NE(nullptr, query);
-        if (c.heightQuery)
-            query->SetHeightQuery(&sloped);
-        dtAreaFilter filter(c.includeFlags);
-        if (c.areaCosts)
+        if (pass == 1)
+            mesh.DropSearchPolygonsForTesting();
+        for (const NodeCase& c : cases)
         {
-            filter.areaCost[1] = 3.0f;
-            filter.areaCost[2] = 0.6f;
-            filter.areaCost[3] = 1.7f;
-        }
-        Digest digest;
-        for (const Pair& pair : pairs)
-        {
-            dtResult status = query->BeginPathSearch(pair.from, pair.to, pair.fromPos, pair.toPos, &filter);
-            digest.Add(status);
-            while (NavInProgress(status))
+            MeshQueryPtr query(dtMeshQuery::Create(&mesh, c.maxNodes));
+            ASSERT_NE(nullptr, query);
+            if (c.heightQuery)
+                query->SetHeightQuery(&sloped);
+            dtAreaFilter filter(c.includeFlags);
+            if (c.areaCosts)
             {
-                int done = -1;
-                status = query->ContinuePathSearch(c.maxIter, &done);
+                filter.areaCost[1] = 3.0f;
+                filter.areaCost[2] = 0.6f;
+                filter.areaCost[3] = 1.7f;
+            }
+            Digest digest;
+            for (const Pair& pair : pairs)
+            {
+                dtResult status = query->BeginPathSearch(pair.from, pair.to, pair.fromPos, pair.toPos, &filter);
                 digest.Add(status);
-                digest.Add(uint32_t(done));
-            }
-            const dtSearchNodePool* pool = query->GetNodePoolForTesting();
-            if (pair.from != pair.to && !NavFailed(status))
-            {
-                digest.Add(uint32_t(pool->GetNodeCount()));
-                for (int i = 0; i < pool->GetNodeCount(); ++i)
+                while (NavInProgress(status))
                 {
-                    const dtSearchNode* node = pool->NodeAtIndex(uint32_t(i + 1));
-                    for (float f : node->pos)
-                        digest.Add(f);
-                    digest.Add(node->cost);
-                    digest.Add(node->total);
-                    digest.Add(node->parentAndFlags);
-                    digest.Add(node->id);
-                    const dtTile* tile;
-                    const dtPolygon* polygon;
-                    mesh.ResolvePolyHandleUnchecked(node->id, &tile, &polygon);
-                    reachedOffMesh += polygon->IsOffMeshLink();
+                    int done = -1;
+                    status = query->ContinuePathSearch(c.maxIter, &done);
+                    digest.Add(status);
+                    digest.Add(uint32_t(done));
                 }
+                const dtSearchNodePool* pool = query->GetNodePoolForTesting();
+                if (pair.from != pair.to && !NavFailed(status))
+                {
+                    digest.Add(uint32_t(pool->GetNodeCount()));
+                    for (int i = 0; i < pool->GetNodeCount(); ++i)
+                    {
+                        const dtSearchNode* node = pool->NodeAtIndex(uint32_t(i + 1));
+                        for (float f : node->pos)
+                            digest.Add(f);
+                        digest.Add(node->cost);
+                        digest.Add(node->total);
+                        digest.Add(node->parentAndFlags);
+                        digest.Add(node->id);
+                        const dtTile* tile;
+                        const dtPolygon* polygon;
+                        mesh.ResolvePolyHandleUnchecked(node->id, &tile, &polygon);
+                        reachedOffMesh += polygon->IsOffMeshLink();
+                    }
+                }
+                dtPolyHandle path[256];
+                int count = -1;
+                status = query->FinishPathSearch(path, &count, 256);
+                digest.Add(status);
+                digest.Add(uint32_t(count));
+                for (int i = 0; i < count; ++i)
+                    digest.Add(path[i]);
+                partial += (status & NAV_PARTIAL_RESULT) != 0;
+                outOfNodes += (status & NAV_OUT_OF_NODES) != 0;
             }
-            dtPolyHandle path[256];
-            int count = -1;
-            status = query->FinishPathSearch(path, &count, 256);
-            digest.Add(status);
-            digest.Add(uint32_t(count));
-            for (int i = 0; i < count; ++i)
-                digest.Add(path[i]);
-            partial += (status & NAV_PARTIAL_RESULT) != 0;
-            outOfNodes += (status & NAV_OUT_OF_NODES) != 0;
+            EXPECT_EQ(c.digest, digest.value) << c.name << (pass == 1 ? " (without the search copies)" : "");
         }
-        EXPECT_EQ(c.digest, digest.value) << c.name;
     }
     EXPECT_LT(0, partial);
     EXPECT_LT(0, outOfNodes);
