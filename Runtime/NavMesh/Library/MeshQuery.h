@@ -63,6 +63,9 @@ public:
     // ground polygon or an activated off-mesh link.
     static bool PassesFilter(const dtPolygon& polygon, const dtAreaFilter* filter);
 
+    // The path search's nodes, as the last search left them.
+    const dtSearchNodePool* GetNodePoolForTesting() const { return m_NodePool; }
+
 private:
     dtMeshQuery() = default;
     ~dtMeshQuery();
@@ -70,6 +73,9 @@ private:
     float CostPerUnit(const dtTile* tile, const dtPolygon& polygon, const dtAreaFilter* filter) const;
     void ClosestPointInTile(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* closest) const;
     void ClosestPointOnResolved(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* closest) const;
+    // The distance from the goal to ClosestPointOnResolved's point of a polygon of a tile with
+    // search polygons, read from those where it can be.
+    float GoalDistanceForSearch(const dtTile* tile, uint32_t index, dtPolyHandle ref, const float* goal) const;
     dtResult PolyHeightOnResolved(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* height) const;
     void SearchTileForNearest(const dtTile* tile, const float* center, const dtAreaFilter* filter, float* boundsMin, float* boundsMax,
         float& nearestDistanceSqr, dtPolyHandle& nearestRef, float* nearestPoint) const;

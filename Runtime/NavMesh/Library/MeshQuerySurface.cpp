@@ -1,5 +1,6 @@
 #include "Runtime/NavMesh/Library/MeshQuery.h"
 #include "Runtime/NavMesh/Library/NavGeometry.h"
+#include "Runtime/NavMesh/Library/OutlineDistances.h"
 #include "Runtime/NavMesh/Library/TiledMesh.h"
 
 namespace
@@ -9,38 +10,64 @@ const float* PolyVertex(const dtTile* tile, const dtPolygon& polygon, int i)
     return &tile->vertices[polygon.vertexIndexes[i] * 3];
 }
 
-void GatherVertices(const dtTile* tile, const dtPolygon& polygon, float* vertices)
+void VertexPointers(const dtTile* tile, const dtPolygon& polygon, const float** vertices)
 {
     for (int i = 0; i < polygon.vertexCount; ++i)
-        dtCopy(&vertices[i * 3], PolyVertex(tile, polygon, i));
-}
-
-const float* DetailCorner(const dtTile* tile, const dtPolygon& polygon, const dtDetailSubMesh& sub, uint16_t index)
-{
-    if (index < polygon.vertexCount)
-        return PolyVertex(tile, polygon, index);
-    return &tile->detailVertices[(sub.firstDetailVertex + index - polygon.vertexCount) * 3];
+        vertices[i] = PolyVertex(tile, polygon, i);
 }
 
 // The point of the polygon's outline nearest the position, or the position when inside.
-void ClosestOnOutline(const float* vertices, int count, const float* position, float* closest)
+void ClosestOnOutline(const float* const* vertices, int count, const float* position, float* closest)
 {
-    float ed[NAV_MAX_POLY_VERTICES], et[NAV_MAX_POLY_VERTICES];
+    float ed[8], et[8];
     dtCopy(closest, position);
-    if (SquaredDistancesToPolygonEdges(position, vertices, count, ed, et))
+    if (EdgeDistances(vertices, count, position, ed, et))
         return;
     int nearest = 0;
     for (int i = 1; i < count; ++i)
         if (ed[i] < ed[nearest])
             nearest = i;
-    dtLerp(closest, &vertices[nearest * 3], &vertices[((nearest + 1) % count) * 3], et[nearest]);
+    dtLerp(closest, vertices[nearest], vertices[nearest + 1 < count ? nearest + 1 : 0], et[nearest]);
+}
+
+// The tile form of the closest point on a ground polygon whose detail triangles are the fan
+// of its own vertices: the height of the first fan triangle that holds the outline point (on a
+// height mesh the greatest). When none holds it, the polygon's fan (the same triangles) holds
+// it neither and the height stays.
+void ClosestOnFanPolygon(const float* const* vertices, int count, bool heightMesh, const float* position, float* closest)
+{
+    ClosestOnOutline(vertices, count, position, closest);
+    bool found = false;
+    float best = -FLT_MAX;
+    for (int i = 2; i < count; ++i)
+    {
+        float height;
+        if (!ClosestHeightOnTriangle(closest, vertices[0], vertices[i - 1], vertices[i], height))
+            continue;
+        if (!heightMesh)
+        {
+            closest[1] = height;
+            return;
+        }
+        if (!found || height > best)
+            best = height;
+        found = true;
+    }
+    if (found)
+        closest[1] = best;
 }
 }
 
 void dtMeshQuery::ClosestPointInTile(const dtTile* tile, const dtPolygon& polygon, dtPolyHandle ref, const float* position, float* closest) const
 {
-    float vertices[NAV_MAX_POLY_VERTICES * 3];
-    GatherVertices(tile, polygon, vertices);
+    const float* vertices[NAV_MAX_POLY_VERTICES];
+    VertexPointers(tile, polygon, vertices);
+    const uint32_t index = uint32_t(&polygon - tile->polygons);
+    if (m_HeightQuery == nullptr && tile->searchPolygons != nullptr && (tile->searchPolygons[index].shape & dtSearchPolygon::kFanDetail))
+    {
+        ClosestOnFanPolygon(vertices, polygon.vertexCount, (tile->header->flags & NAV_TILE_HEIGHT_MESH) != 0, position, closest);
+        return;
+    }
     ClosestOnOutline(vertices, polygon.vertexCount, position, closest);
     float height;
     if (PolyHeightOnResolved(tile, polygon, ref, closest, &height) == NAV_SUCCESS)
@@ -51,11 +78,30 @@ void dtMeshQuery::ClosestPointInTile(const dtTile* tile, const dtPolygon& polygo
     if (!(tile->header->flags & NAV_TILE_HEIGHT_MESH))
         return;
     for (int i = 2; i < polygon.vertexCount; ++i)
-        if (ClosestHeightOnTriangle(closest, &vertices[0], &vertices[(i - 1) * 3], &vertices[i * 3], height))
+        if (ClosestHeightOnTriangle(closest, vertices[0], vertices[i - 1], vertices[i], height))
         {
             closest[1] = height;
             return;
         }
+}
+
+float dtMeshQuery::GoalDistanceForSearch(const dtTile* tile, uint32_t index, dtPolyHandle ref, const float* goal) const
+{
+    const dtSearchPolygon& search = tile->searchPolygons[index];
+    float closest[3];
+    if (m_HeightQuery != nullptr || !(search.shape & dtSearchPolygon::kFanDetail))
+    {
+        ClosestPointOnResolved(tile, tile->polygons[index], ref, goal, closest);
+        return dtDistance(goal, closest);
+    }
+    float distance;
+    if ((search.shape & dtSearchPolygon::kFlat) && FlatGoalDistance(tile->vertices, search.vertexIndexes, search.vertexCount, goal, distance))
+        return distance;
+    const float* vertices[NAV_MAX_POLY_VERTICES];
+    for (int i = 0; i < search.vertexCount; ++i)
+        vertices[i] = &tile->vertices[search.vertexIndexes[i] * 3];
+    ClosestOnFanPolygon(vertices, search.vertexCount, (tile->header->flags & NAV_TILE_HEIGHT_MESH) != 0, goal, closest);
+    return dtDistance(goal, closest);
 }
 
 dtResult dtMeshQuery::ClosestPointOnPolygon(dtPolyHandle ref, const float* position, float* closest) const
@@ -86,8 +132,8 @@ dtResult dtMeshQuery::ClosestPointOnPolygonEdge(dtPolyHandle ref, const float* p
     const dtPolygon* polygon;
     if (m_Mesh->ResolvePolyHandle(ref, &tile, &polygon) != NAV_SUCCESS)
         return NAV_FAILURE | NAV_INVALID_PARAM;
-    float vertices[NAV_MAX_POLY_VERTICES * 3];
-    GatherVertices(tile, *polygon, vertices);
+    const float* vertices[NAV_MAX_POLY_VERTICES];
+    VertexPointers(tile, *polygon, vertices);
     ClosestOnOutline(vertices, polygon->vertexCount, position, closest);
     return NAV_SUCCESS;
 }
@@ -128,14 +174,17 @@ dtResult dtMeshQuery::PolyHeightOnResolved(const dtTile* tile, const dtPolygon& 
         return NAV_FAILURE | NAV_INVALID_PARAM;
     const dtDetailSubMesh& sub = tile->detailSubMeshes[index];
     const bool heightMesh = (tile->header->flags & NAV_TILE_HEIGHT_MESH) != 0;
+    const int ownCount = polygon->vertexCount;
+    auto corner = [&](uint16_t i) {
+        return i < ownCount ? PolyVertex(tile, *polygon, i) : &tile->detailVertices[(sub.firstDetailVertex + i - ownCount) * 3];
+    };
+    const uint16_t* corners = &tile->detailTriangles[size_t(sub.firstDetailTriangle) * NAV_DETAIL_TRIANGLE_WORDS];
     bool found = false;
     float best = -FLT_MAX;
-    for (int t = 0; t < sub.triangleCount; ++t)
+    for (int t = 0; t < sub.triangleCount; ++t, corners += NAV_DETAIL_TRIANGLE_WORDS)
     {
-        const uint16_t* corners = &tile->detailTriangles[(sub.firstDetailTriangle + t) * NAV_DETAIL_TRIANGLE_WORDS];
         float h;
-        if (!ClosestHeightOnTriangle(position, DetailCorner(tile, *polygon, sub, corners[0]),
-                DetailCorner(tile, *polygon, sub, corners[1]), DetailCorner(tile, *polygon, sub, corners[2]), h))
+        if (!ClosestHeightOnTriangle(position, corner(corners[0]), corner(corners[1]), corner(corners[2]), h))
             continue;
         if (!heightMesh)
         {

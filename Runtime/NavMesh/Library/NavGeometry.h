@@ -85,8 +85,49 @@ inline int dtQuantizeUpper(float v, float quantization)
 }
 
 void ClosestPointOnTriangle(float* closest, const float* p, const float* a, const float* b, const float* c);
-bool ClosestHeightOnTriangle(const float* p, const float* a, const float* b, const float* c, float& height);
-float SquaredDistanceToSegment2D(const float* p, const float* a, const float* b, float& t);
+
+// The surface queries call these for every polygon a search reaches, so they stay inline.
+inline bool ClosestHeightOnTriangle(const float* p, const float* a, const float* b, const float* c, float& height)
+{
+    float e0[3], e1[3], e2[3];
+    dtSub(e0, c, a);
+    dtSub(e1, b, a);
+    dtSub(e2, p, a);
+    const float dot00 = dtDot2D(e0, e0);
+    const float dot01 = dtDot2D(e0, e1);
+    const float dot02 = dtDot2D(e0, e2);
+    const float dot11 = dtDot2D(e1, e1);
+    const float dot12 = dtDot2D(e1, e2);
+    const float inv = 1.0f / (dot00 * dot11 - dot01 * dot01);
+    const float u = (dot11 * dot02 - dot01 * dot12) * inv;
+    const float v = (dot00 * dot12 - dot01 * dot02) * inv;
+    const float epsilon = 0.0001f;
+    if (u >= -epsilon && v >= -epsilon && (u + v) <= 1.0f + epsilon)
+    {
+        height = a[1] + e0[1] * u + e1[1] * v;
+        return true;
+    }
+    return false;
+}
+
+inline float SquaredDistanceToSegment2D(const float* p, const float* a, const float* b, float& t)
+{
+    const float pqx = b[0] - a[0];
+    const float pqz = b[2] - a[2];
+    float dx = p[0] - a[0];
+    float dz = p[2] - a[2];
+    const float d = pqx * pqx + pqz * pqz;
+    if (d == 0.0f)
+    {
+        t = 0.0f;
+        return dx * dx + dz * dz;
+    }
+    t = dtClamp((pqx * dx + pqz * dz) / d, 0.0f, 1.0f);
+    dx = a[0] + t * pqx - p[0];
+    dz = a[2] + t * pqz - p[2];
+    return dx * dx + dz * dz;
+}
+
 bool PointInConvexPolygon(const float* p, const float* vertices, int count);
 bool SquaredDistancesToPolygonEdges(const float* p, const float* vertices, int count, float* ed, float* et);
 bool ClipSegmentByPolygon2D(const float* p0, const float* p1, const float* vertices, int count,

@@ -1,5 +1,6 @@
 #include "Runtime/NavMesh/Library/SearchNodePool.h"
 #include "Runtime/NavMesh/Library/NavMemory.h"
+#include "Runtime/NavMesh/Library/TiledMesh.h"
 #include <cstring>
 #include <new>
 
@@ -34,14 +35,82 @@ void dtSearchNodePool::Destroy(dtSearchNodePool* pool)
     dtFree(pool->m_Nodes);
     dtFree(pool->m_First);
     dtFree(pool->m_Next);
+    dtFree(pool->m_Direct);
+    dtFree(pool->m_DirectRanges);
     pool->~dtSearchNodePool();
     dtFree(pool);
+}
+
+bool dtSearchNodePool::IndexPolygonsOf(const dtTiledMesh& mesh)
+{
+    dtFree(m_Direct);
+    dtFree(m_DirectRanges);
+    m_Direct = nullptr;
+    m_DirectRanges = nullptr;
+    m_DirectTileCount = 0;
+    m_DirectEntryCount = 0;
+    const uint32_t polyBits = mesh.GetPolyBits(), tileBits = mesh.GetTileBits();
+    if (polyBits + tileBits >= 32)
+        return true;
+    // Ranges up to the highest tile index in use, entries for the polygons of the tiles present.
+    uint32_t tileCount = 0;
+    uint64_t entries = 0;
+    for (int slot = 0; slot < mesh.GetTileCapacity(); ++slot)
+    {
+        const dtTile* tile = mesh.GetTile(slot);
+        if (tile->header == nullptr)
+            continue;
+        uint32_t salt, index, polygon;
+        mesh.DecodePolyHandle(mesh.FirstPolyHandleOfTile(tile), salt, index, polygon);
+        tileCount = dtMax(tileCount, index + 1);
+        entries += uint32_t(tile->header->polygonCount);
+    }
+    if (tileCount == 0 || entries >= 0xFFFFFFFFu)
+        return true;
+    m_DirectRanges = dtAllocateArray<DirectRange>(tileCount);
+    m_Direct = dtAllocateArray<uint32_t>(size_t(entries) + 1);
+    if (m_DirectRanges == nullptr || m_Direct == nullptr)
+    {
+        dtFree(m_Direct);
+        dtFree(m_DirectRanges);
+        m_Direct = nullptr;
+        m_DirectRanges = nullptr;
+        return false;
+    }
+    std::memset(m_DirectRanges, 0, sizeof(DirectRange) * tileCount);
+    std::memset(m_Direct, 0, sizeof(uint32_t) * (size_t(entries) + 1));
+    uint32_t first = 0;
+    for (int slot = 0; slot < mesh.GetTileCapacity(); ++slot)
+    {
+        const dtTile* tile = mesh.GetTile(slot);
+        if (tile->header == nullptr)
+            continue;
+        uint32_t salt, index, polygon;
+        mesh.DecodePolyHandle(mesh.FirstPolyHandleOfTile(tile), salt, index, polygon);
+        m_DirectRanges[index] = DirectRange { first, uint32_t(tile->header->polygonCount) };
+        first += uint32_t(tile->header->polygonCount);
+    }
+    m_PolyBits = polyBits;
+    m_PolyMask = (1u << polyBits) - 1;
+    m_TileMask = (1u << tileBits) - 1;
+    m_DirectTileCount = tileCount;
+    m_DirectEntryCount = size_t(entries);
+    // The entries start empty for the next search.
+    m_Generation = 1;
+    return true;
 }
 
 void dtSearchNodePool::Clear()
 {
     std::memset(m_First, 0xFF, sizeof(uint16_t) * size_t(m_HashSize));
     m_NodeCount = 0;
+    if (m_Direct == nullptr)
+        return;
+    if (++m_Generation > 0xFFFF)
+    {
+        std::memset(m_Direct, 0, sizeof(uint32_t) * m_DirectEntryCount);
+        m_Generation = 1;
+    }
 }
 
 uint32_t dtSearchNodePool::Bucket(dtPolyHandle id) const
@@ -56,7 +125,7 @@ uint32_t dtSearchNodePool::Bucket(dtPolyHandle id) const
     return h & uint32_t(m_HashSize - 1);
 }
 
-dtSearchNode* dtSearchNodePool::FindNode(dtPolyHandle id) const
+dtSearchNode* dtSearchNodePool::FindHashedNode(dtPolyHandle id) const
 {
     for (uint16_t i = m_First[Bucket(id)]; i != 0xFFFF; i = m_Next[i])
         if (m_Nodes[i].id == id)
@@ -64,7 +133,7 @@ dtSearchNode* dtSearchNodePool::FindNode(dtPolyHandle id) const
     return nullptr;
 }
 
-dtSearchNode* dtSearchNodePool::GetNode(dtPolyHandle id)
+dtSearchNode* dtSearchNodePool::GetHashedNode(dtPolyHandle id)
 {
     const uint32_t bucket = Bucket(id);
     for (uint16_t i = m_First[bucket]; i != 0xFFFF; i = m_Next[i])
@@ -73,15 +142,9 @@ dtSearchNode* dtSearchNodePool::GetNode(dtPolyHandle id)
     if (m_NodeCount >= m_MaxNodes)
         return nullptr;
     const uint16_t index = uint16_t(m_NodeCount++);
-    dtSearchNode& node = m_Nodes[index];
-    node.cost = 0.0f;
-    node.total = 0.0f;
-    node.heuristic = 0.0f;
-    node.parentAndFlags = 0;
-    node.id = id;
     m_Next[index] = m_First[bucket];
     m_First[bucket] = index;
-    return &node;
+    return InitNode(index, id);
 }
 
 dtSearchHeap* dtSearchHeap::Create(int capacity)
@@ -111,55 +174,12 @@ void dtSearchHeap::Destroy(dtSearchHeap* heap)
     dtFree(heap);
 }
 
-void dtSearchHeap::BubbleUp(int i, Entry entry)
-{
-    int parent = (i - 1) / 2;
-    while (i > 0 && m_Heap[parent].total > entry.total)
-    {
-        m_Heap[i] = m_Heap[parent];
-        i = parent;
-        parent = (i - 1) / 2;
-    }
-    m_Heap[i] = entry;
-}
-
-void dtSearchHeap::TrickleDown(int i, Entry entry)
-{
-    int child = i * 2 + 1;
-    while (child < m_Size)
-    {
-        if (child + 1 < m_Size && m_Heap[child].total > m_Heap[child + 1].total)
-            child++;
-        m_Heap[i] = m_Heap[child];
-        i = child;
-        child = i * 2 + 1;
-    }
-    BubbleUp(i, entry);
-}
-
-void dtSearchHeap::Push(dtSearchNode* node)
-{
-    // The heap holds every node of the pool at most once, so it never outgrows the pool.
-    if (m_Size > m_Capacity)
-        return;
-    m_Size++;
-    BubbleUp(m_Size - 1, Entry { node->total, node });
-}
-
-dtSearchNode* dtSearchHeap::Pop()
-{
-    dtSearchNode* top = m_Heap[0].node;
-    m_Size--;
-    TrickleDown(0, m_Heap[m_Size]);
-    return top;
-}
-
 void dtSearchHeap::Modify(dtSearchNode* node)
 {
     for (int i = 0; i < m_Size; ++i)
         if (m_Heap[i].node == node)
         {
-            BubbleUp(i, Entry { node->total, node });
+            BubbleUp(size_t(i), Entry { node->total, node });
             return;
         }
 }

@@ -32,6 +32,7 @@ dtTiledMesh::dtTiledMesh()
     m_Tiles = nullptr;
     m_SlotIndices = nullptr;
     m_SaltBits = m_TileBits = m_PolyBits = 0;
+    SetHandleMasks();
     m_ChangeCounter = 1;
     ForgetUsedCells();
 }
@@ -44,8 +45,11 @@ dtTiledMesh::~dtTiledMesh()
 void dtTiledMesh::Release()
 {
     for (int i = 0; m_Tiles != nullptr && i < m_TileCapacity; ++i)
+    {
         if ((m_Tiles[i].flags & NAV_TILE_OWNS_DATA) && m_Tiles[i].data != nullptr)
             dtFree(m_Tiles[i].data);
+        dtFree(m_Tiles[i].searchBlock);
+    }
     dtFree(m_PositionLookup);
     dtFree(m_Tiles);
     dtFree(m_SlotIndices);
@@ -56,6 +60,15 @@ void dtTiledMesh::Release()
     m_TileCapacity = 0;
     m_TileCount = 0;
     ForgetUsedCells();
+}
+
+void dtTiledMesh::SetHandleMasks()
+{
+    const uint32_t shift = m_PolyBits + m_TileBits;
+    m_SaltShift = shift >= 32 ? 0 : shift;
+    m_SaltMask = shift >= 32 ? 0 : (m_SaltBits >= 32 ? 0xFFFFFFFFu : ((1u << m_SaltBits) - 1));
+    m_TileMask = m_TileBits >= 32 ? 0xFFFFFFFFu : (1u << m_TileBits) - 1;
+    m_PolyMask = m_PolyBits >= 32 ? 0xFFFFFFFFu : (1u << m_PolyBits) - 1;
 }
 
 void dtTiledMesh::ForgetUsedCells()
@@ -76,6 +89,7 @@ dtResult dtTiledMesh::Init(const dtTiledMeshParams& params, int32_t slotCount, c
     m_PolyBits = dtLog2(dtNextPowerOfTwo(unsigned(params.tilePolygonCapacity)));
     const uint32_t indexBits = m_TileBits + m_PolyBits;
     m_SaltBits = indexBits >= 32 ? 0 : dtMin(31u, 32u - indexBits);
+    SetHandleMasks();
     if (m_SaltBits < 10)
         return NAV_FAILURE | NAV_INVALID_PARAM;
     m_TileCapacity = slotCount >= 1 && slotCount < params.tileCapacity ? slotCount : params.tileCapacity;
@@ -319,6 +333,7 @@ dtResult dtTiledMesh::AddTile(uint8_t* data, int32_t dataSize, int32_t flags, dt
         LinkBorderEdges(other, tile, -1);
         LinkForeignOffMeshEnds(tile, other, -1);
         LinkForeignOffMeshEnds(other, tile, -1);
+        BuildSearchPolygons(other);
     }
     for (int side = 0; side < 8; ++side)
     {
@@ -330,8 +345,10 @@ dtResult dtTiledMesh::AddTile(uint8_t* data, int32_t dataSize, int32_t flags, dt
             LinkBorderEdges(other, tile, OppositeSide(side));
             LinkForeignOffMeshEnds(tile, other, side);
             LinkForeignOffMeshEnds(other, tile, OppositeSide(side));
+            BuildSearchPolygons(other);
         }
     }
+    BuildSearchPolygons(tile);
 
     m_MinCellX = dtMin(m_MinCellX, header->x);
     m_MinCellY = dtMin(m_MinCellY, header->y);

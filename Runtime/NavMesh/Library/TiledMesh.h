@@ -3,6 +3,47 @@
 #include "Runtime/NavMesh/Library/NavGeometry.h"
 #include "Runtime/NavMesh/Library/NavMeshTypes.h"
 
+// A link as the path search reads it: the neighbour's handle and the link's edge, side and
+// limits. A link from a ground polygon into an off-mesh link polygon has, instead of its own
+// edge (0xFF), the edge of the link polygon's first link back (0 or 1; 0xFF when there is none).
+// A link across an internal edge to a ground polygon of the same tile has side kInternal.
+struct dtSearchLink
+{
+    enum : uint8_t { kInternal = 0xFE };
+    dtPolyHandle ref;
+    uint8_t edge;
+    uint8_t side;
+    uint8_t boundsMin;
+    uint8_t boundsMax;
+};
+
+// What the path search reads of one polygon, in one cache line: its flags, area and type,
+// vertex indexes, the shape bits below, and its links in list order (the first kInlineLinks
+// here, the others in the tile's overflow links from firstOverflow). Ground polygons' flags,
+// areas, vertices and detail never change once the tile is added; an off-mesh link's state is
+// read from its polygon.
+struct dtSearchPolygon
+{
+    enum { kInlineLinks = 5 };
+    enum : uint8_t
+    {
+        // The detail triangles are the fan of the polygon's own vertices, (0, k, k + 1) in order.
+        kFanDetail = 1,
+        // Besides, every vertex has the same height.
+        kFlat = 2,
+    };
+    uint32_t flags;
+    uint32_t firstOverflow;
+    uint16_t vertexIndexes[NAV_MAX_POLY_VERTICES];
+    uint8_t areaAndType;
+    uint8_t vertexCount;
+    uint8_t linkCount;
+    uint8_t shape;
+    dtSearchLink links[kInlineLinks];
+
+    bool IsOffMeshLink() const { return (areaAndType >> 6) == NAV_POLYTYPE_OFFMESH_LINK; }
+};
+
 // One tile slot of the mesh: its salt, its link free list and pointers into its data.
 struct dtTile
 {
@@ -21,7 +62,17 @@ struct dtTile
     int32_t dataSize;
     int32_t flags;
     dtTile* next;
+    // The search's copy of the polygons (made when the tile is added and remade when its links
+    // change), then the overflow links; null when memory ran out or a polygon has more than 255
+    // links, and the search reads the tile's own arrays.
+    dtSearchPolygon* searchPolygons;
+    dtSearchLink* searchOverflow;
+    void* searchBlock;
+    size_t searchBlockSize;
 };
+
+static_assert(sizeof(dtSearchLink) == 8);
+static_assert(sizeof(dtSearchPolygon) == 64);
 
 enum : int32_t { NAV_TILE_OWNS_DATA = 1 };
 
@@ -120,11 +171,14 @@ public:
 
     uint32_t GetChangeCounter() const { return m_ChangeCounter; }
     void SetChangeCounterForTesting(uint32_t value) { m_ChangeCounter = value; }
+    // Frees every tile's search copies, as when memory ran out making them.
+    void DropSearchPolygonsForTesting();
     const dtTiledMeshParams& GetParams() const { return m_Params; }
 
 private:
     void Release();
     void ForgetUsedCells();
+    void SetHandleMasks();
     void AdvanceChangeCounter();
     dtOffMeshRecord* FindOffMeshRecord(dtPolyHandle handle, dtPolygon** polygon) const;
     dtPolygon* FindOffMeshPolygon(dtPolyHandle handle) const;
@@ -134,6 +188,7 @@ private:
     void AnchorOffMeshStarts(dtTile* tile);
     void LinkBorderEdges(dtTile* tile, dtTile* target, int side);
     void LinkForeignOffMeshEnds(dtTile* tile, dtTile* target, int side);
+    void BuildSearchPolygons(dtTile* tile) const;
     int FindBorderPartners(const float* va, const float* vb, const dtTile* tile, int side, dtPolyHandle* handles, float* ranges, int max) const;
     int TileIndex(const dtTile* tile) const
     {
@@ -158,6 +213,12 @@ private:
     uint32_t m_SaltBits;
     uint32_t m_TileBits;
     uint32_t m_PolyBits;
+    // The field masks and the salt's shift (a salt that would start at bit 32 or beyond decodes
+    // as 0: shift 0, mask 0).
+    uint32_t m_SaltShift;
+    uint32_t m_SaltMask;
+    uint32_t m_TileMask;
+    uint32_t m_PolyMask;
     uint32_t m_ChangeCounter;
     int32_t m_MinCellX, m_MinCellY, m_MaxCellX, m_MaxCellY;
 };
@@ -165,13 +226,9 @@ private:
 // Handle decoding runs for every polygon a search visits, so it stays inline.
 inline void dtTiledMesh::DecodePolyHandle(dtPolyHandle handle, uint32_t& salt, uint32_t& tileIndex, uint32_t& polyIndex) const
 {
-    const uint32_t saltMask = m_SaltBits >= 32 ? 0xFFFFFFFFu : ((1u << m_SaltBits) - 1);
-    const uint32_t tileMask = (1u << m_TileBits) - 1;
-    const uint32_t polyMask = (1u << m_PolyBits) - 1;
-    const uint32_t shift = m_PolyBits + m_TileBits;
-    salt = shift >= 32 ? 0 : ((handle >> shift) & saltMask);
-    tileIndex = (handle >> m_PolyBits) & tileMask;
-    polyIndex = handle & polyMask;
+    salt = (handle >> m_SaltShift) & m_SaltMask;
+    tileIndex = (handle >> m_PolyBits) & m_TileMask;
+    polyIndex = handle & m_PolyMask;
 }
 
 inline dtTile* dtTiledMesh::SlotOfIndex(uint32_t tileIndex) const

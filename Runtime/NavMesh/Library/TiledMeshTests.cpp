@@ -420,7 +420,7 @@ TEST(NavMemory, AllocationsGoThroughTheHooks)
         EXPECT_EQ(NAV_SUCCESS, LoadTiles(mesh, { &square }));
     }
     dtResetAllocationHooks();
-    EXPECT_EQ(3, s_Allocations) << "slots, lookup and the tile's copy";
+    EXPECT_EQ(4, s_Allocations) << "slots, lookup, the tile's copy and its search copies";
     EXPECT_EQ(s_Allocations, s_Frees);
 }
 
