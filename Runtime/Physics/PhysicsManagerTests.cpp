@@ -165,6 +165,30 @@ TEST_F(PhysicsManagerTest, EmptySceneIsReplacedAfterALevelUnloadAndKeptOtherwise
 
 namespace
 {
+    // FNV-1a over the bytes of poses and flags.
+    struct PoseHash
+    {
+        uint64_t value = 14695981039346656037ull;
+
+        void Add(const void* bytes, size_t size)
+        {
+            for (size_t i = 0; i < size; ++i)
+                value = (value ^ static_cast<const uint8_t*>(bytes)[i]) * 1099511628211ull;
+        }
+
+        // Each transform's local pose, its changed flag and whether its cache is valid.
+        void AddTransforms(const std::vector<Transform*>& transforms)
+        {
+            for (Transform* t : transforms)
+            {
+                Add(&t->GetLocalPosition(), sizeof(Vector3f));
+                Add(&t->GetLocalRotation(), sizeof(Quaternionf));
+                const uint8_t flags[2] = { uint8_t(t->GetHasChanged()), uint8_t(t->IsCacheValid()) };
+                Add(flags, sizeof(flags));
+            }
+        }
+    };
+
     // Chains of interpolated bodies, both modes, some under a scaled parent without a body, with
     // children without a body (one with a collider); steps with interpolation in between at a fraction of a step.
     class InterpolationPoseTest : public PhysicsTest
@@ -200,19 +224,9 @@ namespace
 
         uint64_t Hash() const
         {
-            uint64_t hash = 14695981039346656037ull;
-            auto add = [&hash](const void* bytes, size_t size) {
-                for (size_t i = 0; i < size; ++i)
-                    hash = (hash ^ static_cast<const uint8_t*>(bytes)[i]) * 1099511628211ull;
-            };
-            for (Transform* t : m_Transforms)
-            {
-                add(&t->GetLocalPosition(), sizeof(Vector3f));
-                add(&t->GetLocalRotation(), sizeof(Quaternionf));
-                const uint8_t flags[2] = { uint8_t(t->GetHasChanged()), uint8_t(t->IsCacheValid()) };
-                add(flags, sizeof(flags));
-            }
-            return hash;
+            PoseHash hash;
+            hash.AddTransforms(m_Transforms);
+            return hash.value;
         }
 
         uint64_t Run()
@@ -303,28 +317,18 @@ namespace
 
         uint64_t Hash() const
         {
-            uint64_t hash = 14695981039346656037ull;
-            auto add = [&hash](const void* bytes, size_t size) {
-                for (size_t i = 0; i < size; ++i)
-                    hash = (hash ^ static_cast<const uint8_t*>(bytes)[i]) * 1099511628211ull;
-            };
-            for (Transform* t : m_Transforms)
-            {
-                add(&t->GetLocalPosition(), sizeof(Vector3f));
-                add(&t->GetLocalRotation(), sizeof(Quaternionf));
-                const uint8_t flags[2] = { uint8_t(t->GetHasChanged()), uint8_t(t->IsCacheValid()) };
-                add(flags, sizeof(flags));
-            }
+            PoseHash hash;
+            hash.AddTransforms(m_Transforms);
             for (Rigidbody* body : m_Bodies)
             {
                 const Vector3f position = body->GetPosition();
                 const Quaternionf rotation = body->GetRotation();
-                add(&position, sizeof(position));
-                add(&rotation, sizeof(rotation));
+                hash.Add(&position, sizeof(position));
+                hash.Add(&rotation, sizeof(rotation));
                 const uint8_t flags[2] = { uint8_t(body->IsSleeping()), uint8_t(body->IsDrivenByTransform()) };
-                add(flags, sizeof(flags));
+                hash.Add(flags, sizeof(flags));
             }
-            return hash;
+            return hash.value;
         }
 
         uint64_t Run()

@@ -12,11 +12,19 @@
 // SquaredDistancesToPolygonEdges on the vertices in place: per edge j (from vertex j to the next)
 // its squared distance and parameter, and the crossing test's inside flag.
 #if defined(__SSE2__)
-// Four edges from vertices a (x and z lanes) to vertices b: squared distances and parameters
-// stored at ed and et, and the lanes whose edge the crossing test counts.
-inline int EdgeDistances4(__m128 ax, __m128 az, __m128 bx, __m128 bz, const float* position, float* ed, float* et)
+// Four edges from vertices a (x and z lanes) to vertices b, against the point p: the lanes whose
+// edge the crossing test counts.
+inline int CrossedLanes(__m128 ax, __m128 az, __m128 bx, __m128 bz, __m128 px, __m128 pz)
 {
-    const __m128 px = _mm_set1_ps(position[0]), pz = _mm_set1_ps(position[2]);
+    const __m128 straddles = _mm_xor_ps(_mm_cmpgt_ps(bz, pz), _mm_cmpgt_ps(az, pz));
+    const __m128 crossX = _mm_add_ps(_mm_div_ps(_mm_mul_ps(_mm_sub_ps(ax, bx), _mm_sub_ps(pz, bz)), _mm_sub_ps(az, bz)), bx);
+    return _mm_movemask_ps(_mm_and_ps(straddles, _mm_cmplt_ps(px, crossX)));
+}
+
+// The same four edges: their squared distances to p, their parameters t and each edge's nearest
+// point less p (ex, ez).
+inline __m128 EdgeLanes(__m128 ax, __m128 az, __m128 bx, __m128 bz, __m128 px, __m128 pz, __m128& t, __m128& ex, __m128& ez)
+{
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
     const __m128 pqx = _mm_sub_ps(bx, ax), pqz = _mm_sub_ps(bz, az);
     const __m128 dx = _mm_sub_ps(px, ax), dz = _mm_sub_ps(pz, az);
@@ -24,16 +32,22 @@ inline int EdgeDistances4(__m128 ax, __m128 az, __m128 bx, __m128 bz, const floa
     const __m128 degenerate = _mm_cmpeq_ps(d, zero);
     // max(0, q) then min(1, q) keep the clamp's order of tests, a NaN included.
     const __m128 q = _mm_div_ps(_mm_add_ps(_mm_mul_ps(pqx, dx), _mm_mul_ps(pqz, dz)), d);
-    const __m128 t = _mm_andnot_ps(degenerate, _mm_min_ps(one, _mm_max_ps(zero, q)));
-    const __m128 ex = _mm_sub_ps(_mm_add_ps(ax, _mm_mul_ps(t, pqx)), px);
-    const __m128 ez = _mm_sub_ps(_mm_add_ps(az, _mm_mul_ps(t, pqz)), pz);
+    t = _mm_andnot_ps(degenerate, _mm_min_ps(one, _mm_max_ps(zero, q)));
+    ex = _mm_sub_ps(_mm_add_ps(ax, _mm_mul_ps(t, pqx)), px);
+    ez = _mm_sub_ps(_mm_add_ps(az, _mm_mul_ps(t, pqz)), pz);
     const __m128 along = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ez, ez));
     const __m128 toStart = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
-    _mm_storeu_ps(ed, _mm_or_ps(_mm_and_ps(degenerate, toStart), _mm_andnot_ps(degenerate, along)));
+    return _mm_or_ps(_mm_and_ps(degenerate, toStart), _mm_andnot_ps(degenerate, along));
+}
+
+// Four edges: squared distances and parameters stored at ed and et, and the crossed lanes.
+inline int EdgeDistances4(__m128 ax, __m128 az, __m128 bx, __m128 bz, const float* position, float* ed, float* et)
+{
+    const __m128 px = _mm_set1_ps(position[0]), pz = _mm_set1_ps(position[2]);
+    __m128 t, ex, ez;
+    _mm_storeu_ps(ed, EdgeLanes(ax, az, bx, bz, px, pz, t, ex, ez));
     _mm_storeu_ps(et, t);
-    const __m128 straddles = _mm_xor_ps(_mm_cmpgt_ps(bz, pz), _mm_cmpgt_ps(az, pz));
-    const __m128 crossX = _mm_add_ps(_mm_div_ps(_mm_mul_ps(_mm_sub_ps(ax, bx), _mm_sub_ps(pz, bz)), _mm_sub_ps(az, bz)), bx);
-    return _mm_movemask_ps(_mm_and_ps(straddles, _mm_cmplt_ps(px, crossX)));
+    return CrossedLanes(ax, az, bx, bz, px, pz);
 }
 
 inline bool OddParity(int lanes) { return ((0x6996 >> (lanes & 0xF)) & 1) != 0; }
@@ -112,26 +126,14 @@ inline bool FlatGoalDistance4(const float* vertices, const uint16_t* indexes, in
     const __m128 bx = count == 4 ? _mm_shuffle_ps(ax, ax, _MM_SHUFFLE(0, 3, 2, 1)) : _mm_shuffle_ps(ax, ax, _MM_SHUFFLE(0, 0, 2, 1));
     const __m128 bz = count == 4 ? _mm_shuffle_ps(az, az, _MM_SHUFFLE(0, 3, 2, 1)) : _mm_shuffle_ps(az, az, _MM_SHUFFLE(0, 0, 2, 1));
     const __m128 px = _mm_set1_ps(goal[0]), pz = _mm_set1_ps(goal[2]);
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
     // The crossing test first: inside, the outline point is not the answer.
-    const __m128 straddles = _mm_xor_ps(_mm_cmpgt_ps(bz, pz), _mm_cmpgt_ps(az, pz));
-    const __m128 crossX = _mm_add_ps(_mm_div_ps(_mm_mul_ps(_mm_sub_ps(ax, bx), _mm_sub_ps(pz, bz)), _mm_sub_ps(az, bz)), bx);
-    const int crossed = _mm_movemask_ps(_mm_and_ps(straddles, _mm_cmplt_ps(px, crossX)));
+    const int crossed = CrossedLanes(ax, az, bx, bz, px, pz);
     if (OddParity(count == 4 ? crossed : crossed & 7))
         return false;
-    // EdgeDistances4, keeping each edge's point less the goal (dtDistance's x and z steps).
-    const __m128 pqx = _mm_sub_ps(bx, ax), pqz = _mm_sub_ps(bz, az);
-    const __m128 dx = _mm_sub_ps(px, ax), dz = _mm_sub_ps(pz, az);
-    const __m128 d = _mm_add_ps(_mm_mul_ps(pqx, pqx), _mm_mul_ps(pqz, pqz));
-    const __m128 degenerate = _mm_cmpeq_ps(d, zero);
-    const __m128 q = _mm_div_ps(_mm_add_ps(_mm_mul_ps(pqx, dx), _mm_mul_ps(pqz, dz)), d);
-    const __m128 t = _mm_andnot_ps(degenerate, _mm_min_ps(one, _mm_max_ps(zero, q)));
-    const __m128 ex = _mm_sub_ps(_mm_add_ps(ax, _mm_mul_ps(t, pqx)), px);
-    const __m128 ez = _mm_sub_ps(_mm_add_ps(az, _mm_mul_ps(t, pqz)), pz);
-    const __m128 along = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ez, ez));
-    const __m128 toStart = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+    // Each edge's point less the goal: dtDistance's x and z steps.
+    __m128 t, ex, ez;
     float ed[4], steps[8];
-    _mm_storeu_ps(ed, _mm_or_ps(_mm_and_ps(degenerate, toStart), _mm_andnot_ps(degenerate, along)));
+    _mm_storeu_ps(ed, EdgeLanes(ax, az, bx, bz, px, pz, t, ex, ez));
     _mm_storeu_ps(steps, ex);
     _mm_storeu_ps(steps + 4, ez);
     int nearest = ed[1] < ed[0] ? 1 : 0;

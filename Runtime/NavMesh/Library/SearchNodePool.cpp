@@ -53,18 +53,24 @@ bool dtSearchNodePool::IndexPolygonsOf(const dtTiledMesh& mesh)
     if (polyBits + tileBits >= 32)
         return true;
     // Ranges up to the highest tile index in use, entries for the polygons of the tiles present.
+    // Calls visit(tile index, polygon count) for each tile present.
+    auto forEachTile = [&mesh](auto&& visit) {
+        for (int slot = 0; slot < mesh.GetTileCapacity(); ++slot)
+        {
+            const dtTile* tile = mesh.GetTile(slot);
+            if (tile->header == nullptr)
+                continue;
+            uint32_t salt, index, polygon;
+            mesh.DecodePolyHandle(mesh.FirstPolyHandleOfTile(tile), salt, index, polygon);
+            visit(index, uint32_t(tile->header->polygonCount));
+        }
+    };
     uint32_t tileCount = 0;
     uint64_t entries = 0;
-    for (int slot = 0; slot < mesh.GetTileCapacity(); ++slot)
-    {
-        const dtTile* tile = mesh.GetTile(slot);
-        if (tile->header == nullptr)
-            continue;
-        uint32_t salt, index, polygon;
-        mesh.DecodePolyHandle(mesh.FirstPolyHandleOfTile(tile), salt, index, polygon);
+    forEachTile([&](uint32_t index, uint32_t polygons) {
         tileCount = dtMax(tileCount, index + 1);
-        entries += uint32_t(tile->header->polygonCount);
-    }
+        entries += polygons;
+    });
     if (tileCount == 0 || entries >= 0xFFFFFFFFu)
         return true;
     m_DirectRanges = dtAllocateArray<DirectRange>(tileCount);
@@ -80,16 +86,10 @@ bool dtSearchNodePool::IndexPolygonsOf(const dtTiledMesh& mesh)
     std::memset(m_DirectRanges, 0, sizeof(DirectRange) * tileCount);
     std::memset(m_Direct, 0, sizeof(uint32_t) * (size_t(entries) + 1));
     uint32_t first = 0;
-    for (int slot = 0; slot < mesh.GetTileCapacity(); ++slot)
-    {
-        const dtTile* tile = mesh.GetTile(slot);
-        if (tile->header == nullptr)
-            continue;
-        uint32_t salt, index, polygon;
-        mesh.DecodePolyHandle(mesh.FirstPolyHandleOfTile(tile), salt, index, polygon);
-        m_DirectRanges[index] = DirectRange { first, uint32_t(tile->header->polygonCount) };
-        first += uint32_t(tile->header->polygonCount);
-    }
+    forEachTile([&](uint32_t index, uint32_t polygons) {
+        m_DirectRanges[index] = DirectRange { first, polygons };
+        first += polygons;
+    });
     m_PolyBits = polyBits;
     m_PolyMask = (1u << polyBits) - 1;
     m_TileMask = (1u << tileBits) - 1;
