@@ -635,7 +635,6 @@ uint32_t MemoryManager::GetTotalUnusedReservedMemory() const
 
 // Free functions
 
-
 // Kept out of line, so that the temporary fast paths below need no stack frame.
 struct MemoryManagerFastPaths
 {
