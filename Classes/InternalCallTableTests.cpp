@@ -8,7 +8,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -121,18 +120,28 @@ std::string CheckTheTable()
     return problems;
 }
 
-// Never returns: the check ends the child process on the player's first frame, once the
-// scripts are loaded.
+std::string s_Problems = "the scripts were not loaded by the last frame\n";
+
+int ReportTheProblems()
+{
+    fprintf(stderr, "%s", s_Problems.empty() ? "internal-call table checked\n" : s_Problems.c_str());
+    return s_Problems.empty() ? 0 : 1;
+}
+
+// Never returns: the check runs on the first frame that has the scripts loaded, and the player
+// then quits by itself after its third frame.
 void RunThePlayerAndCheckItsTable()
 {
-    RunSamplePlayerWithFrameHookAndExit(::testing::TempDir() + "internal-call-table.log", 3, [](unsigned long long) {
-        if (GetMonoManager().GetEngineImage() == nullptr)
-            return;
-        const std::string problems = CheckTheTable();
-        fprintf(stderr, "%s", problems.empty() ? "internal-call table checked\n" : problems.c_str());
-        fflush(stderr);
-        _exit(problems.empty() ? 0 : 1);
-    });
+    static bool s_Checked = false;
+    RunSamplePlayerWithFrameHookAndExit(
+        ::testing::TempDir() + "internal-call-table.log", 3,
+        [](unsigned long long) {
+            if (s_Checked || GetMonoManager().GetEngineImage() == nullptr)
+                return;
+            s_Checked = true;
+            s_Problems = CheckTheTable();
+        },
+        {}, &ReportTheProblems);
 }
 } // namespace
 

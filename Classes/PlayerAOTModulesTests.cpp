@@ -37,7 +37,7 @@ int RunPlayer(const std::string& data, const std::string& environment, std::stri
     std::string logPath = ::testing::TempDir() + "aot-player-" + std::to_string(getpid()) + ".log";
     unlink(logPath.c_str());
     int code = Shell(environment + " " + BuildFolder() + "/KestoPlayer -batchmode -quitafterframes 2 -datafolder " + data +
-        " -logfile " + logPath + " > /dev/null 2>&1");
+        " -logfile " + logPath + " > /dev/null");
     log = ReadFile(logPath);
     return code;
 }

@@ -102,6 +102,30 @@ namespace
         s_Problem = CheckFrame(frame);
     }
 
+    std::string s_Verdict = "the player quit before frame 8";
+
+    std::string Verdict()
+    {
+        if (!s_Problem.empty())
+            return s_Problem;
+        if (s_HiddenEverVisible)
+            return "the hidden cube became visible behind the closed portal";
+        if (s_LevelZeroEverVisible)
+            return "LOD level 0 became visible";
+        if (!s_HiddenShownAfterOpening)
+            return "the hidden cube is not visible after its portal opened";
+        return "";
+    }
+
+    int ReportTheVerdict()
+    {
+        if (s_Verdict.empty())
+            fprintf(stderr, "e2e: culling checks passed\n");
+        else
+            fprintf(stderr, "e2e failed: %s\n", s_Verdict.c_str());
+        return s_Verdict.empty() ? 0 : 1;
+    }
+
     std::string ReadFile(const std::string& path)
     {
         std::ifstream file(path);
@@ -117,25 +141,16 @@ TEST(PlayerCullingEndToEnd, OcclusionLODAndBatchingWorkInTheRealPlayer)
     const std::string log = ::testing::TempDir() + "e2e-culling.log";
     EXPECT_EXIT(
         {
-            RunSamplePlayerWithFrameHookAndExit(log, 12, [](unsigned long long frame) {
-                OnFrame(frame);
-                if (frame == 8)
-                {
-                    std::string problem = s_Problem;
-                    if (problem.empty() && s_HiddenEverVisible)
-                        problem = "the hidden cube became visible behind the closed portal";
-                    if (problem.empty() && s_LevelZeroEverVisible)
-                        problem = "LOD level 0 became visible";
-                    if (problem.empty() && !s_HiddenShownAfterOpening)
-                        problem = "the hidden cube is not visible after its portal opened";
-                    if (problem.empty())
-                        fprintf(stderr, "e2e: culling checks passed\n");
-                    else
-                        fprintf(stderr, "e2e failed: %s\n", problem.c_str());
-                    fflush(stderr);
-                    _exit(problem.empty() ? 0 : 1);
-                }
-            });
+            // The verdict is taken at frame 8; the player then quits by itself after its frames, so
+            // its threads end through its own clean-up.
+            RunSamplePlayerWithFrameHookAndExit(
+                log, 12,
+                [](unsigned long long frame) {
+                    OnFrame(frame);
+                    if (frame == 8)
+                        s_Verdict = Verdict();
+                },
+                {}, &ReportTheVerdict);
         },
         ::testing::ExitedWithCode(0), "e2e: culling checks passed");
     EXPECT_NE(std::string::npos, ReadFile(log).find("Shader warmup: ")) << "the sample script warms the shaders up";

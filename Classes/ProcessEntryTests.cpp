@@ -201,7 +201,7 @@ TEST(PlayerCommand, BuiltPlayerRunsHeadlessWithTheOptionsOfThePlayCommand)
     EXPECT_EQ(0, access(shot.c_str(), R_OK)) << "the screenshot of the last frame";
 
     // The play command's own line, without a frame count: batch mode ends by itself.
-    command = player + " -batchmode -datafolder " + data + " -logfile " + log + " > /dev/null 2>&1; echo rc=$?";
+    command = player + " -batchmode -datafolder " + data + " -logfile " + log + " > /dev/null; echo rc=$?";
     pipe = popen(command.c_str(), "r");
     ASSERT_NE(nullptr, pipe);
     output.clear();
@@ -211,7 +211,7 @@ TEST(PlayerCommand, BuiltPlayerRunsHeadlessWithTheOptionsOfThePlayCommand)
     EXPECT_EQ("rc=0\n", output);
 
     // A folder without the engine's data: the shell's text and exit code 1.
-    command = player + " -batchmode -datafolder /nonexistent/Data -logfile " + log + " > /dev/null 2>&1; echo rc=$?";
+    command = player + " -batchmode -datafolder /nonexistent/Data -logfile " + log + " > /dev/null; echo rc=$?";
     pipe = popen(command.c_str(), "r");
     ASSERT_NE(nullptr, pipe);
     output.clear();
