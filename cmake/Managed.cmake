@@ -31,10 +31,18 @@ function(kesto_aot_module name)
   set(obj ${KESTO_AOT_DIR}/${name}.dll.o)
   # The compiler leaves its assembly text in the temporary folder: one of its own, removed after.
   set(tmp ${KESTO_AOT_DIR}/${name}.tmp)
+  # The sanitizers' own symbolizer rejects the runtime's DWARF and then drops the debug
+  # information of the whole player, so sanitizer builds strip it from the modules. The
+  # runtime's line numbers live in the module's own tables and stay.
+  set(strip)
+  if(KESTO_SANITIZE)
+    set(strip COMMAND ${CMAKE_OBJCOPY} --strip-debug ${obj})
+  endif()
   add_custom_command(OUTPUT ${obj}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${tmp}
     COMMAND ${CMAKE_COMMAND} -E env MONO_PATH=${KESTO_MANAGED_DIR} TMPDIR=${tmp}
       ${KESTO_MONO} -O=-float32 --debug --aot=static,outfile=${obj} ${A_DLL} > ${obj}.log
+    ${strip}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${tmp}
     DEPENDS ${A_DLL} ${A_DEPENDS}
     COMMENT "mono --aot=static ${name}.dll" VERBATIM)
