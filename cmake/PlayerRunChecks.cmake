@@ -43,21 +43,23 @@ foreach(check
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endforeach()
 
-# Time limits from each entry's cost measured on two cores (taskset -c 0,1), with room to spare.
+# Time limits from each entry's cost measured on two cores (taskset -c 0,1 ctest -R NAME on a shared
+# machine), with room to spare: a headless run of the UI, GUI or tween event sample 2-5 s, the GUI's
+# three grant runs 3 s, the network pair 8 s and through the master server 5 s, a window run 1-3 s.
 set(kesto_player_check_timeouts
-  PlayerUISampleRunsItsTouchSession 120
+  PlayerUISampleRunsItsTouchSession 60
   PlayerUISampleSessionLeavesACleanLog 30
   PlayerUISampleDrawsItsWidgetsAndKeepsItsFiles 30
   PlayerUISampleTweensEndOnTheirPlaces 30
-  PlayerTweenEventSamplePlaysAndStopsOnTheSessionsFrames 120
-  PlayerGUISampleSessionLeavesACleanLog 120
-  PlayerGUISampleGrantsAndAsksForTheCamera 180
-  PlayerNetworkPairCallsEachOtherOverLoopback 180
-  PlayerNetworkPairMeetsThroughTheMasterServer 180
-  PlayerWindowTakesTheMouseAsATouchAndQuitsWhenClosed 180
-  PlayerWindowClosedDuringALevelLoadQuits 180
-  PlayerWindowShowsTheHeadlessFrame 180
-  PlayerWindowQuitsWhenItsDisplayDies 180)
+  PlayerTweenEventSamplePlaysAndStopsOnTheSessionsFrames 60
+  PlayerGUISampleSessionLeavesACleanLog 60
+  PlayerGUISampleGrantsAndAsksForTheCamera 90
+  PlayerNetworkPairCallsEachOtherOverLoopback 120
+  PlayerNetworkPairMeetsThroughTheMasterServer 120
+  PlayerWindowTakesTheMouseAsATouchAndQuitsWhenClosed 90
+  PlayerWindowClosedDuringALevelLoadQuits 90
+  PlayerWindowShowsTheHeadlessFrame 90
+  PlayerWindowQuitsWhenItsDisplayDies 90)
 while(kesto_player_check_timeouts)
   list(POP_FRONT kesto_player_check_timeouts name seconds)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds} ENVIRONMENT "${KESTO_TEST_ENVIRONMENT}")
