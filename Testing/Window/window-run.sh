@@ -12,6 +12,7 @@ window_run_begin() {
     exit 77
   fi
   outx=$(fresh_folder "$2")
+  export XDG_CACHE_HOME="$outx/cache"
   xvfb_pid=""
   player_pid=""
   trap window_run_cleanup EXIT
