@@ -1,0 +1,70 @@
+# Sourced by the window checks: the player in a desktop window, without -batchmode, on an X server
+# of the check's own (Xvfb picks a free display number by -displayfd and reports it; two checks
+# side by side never share one). The sourcing script sets check_name and calls window_run_begin
+# BUILD FOLDER first. Without Xvfb or xdotool the check is skipped (exit 77).
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$root/Testing/Player/player-checks.sh"
+
+window_run_begin() {
+  build=$1
+  if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "$check_name: skipping the window run: Xvfb or xdotool is missing (tools/install-deps installs them)"
+    exit 77
+  fi
+  outx=$(fresh_folder "$2")
+  export XDG_CACHE_HOME="$outx/cache"
+  xvfb_pid=""
+  player_pid=""
+  trap window_run_cleanup EXIT
+  start_xvfb
+}
+
+window_run_cleanup() {
+  [[ -n "$player_pid" ]] && kill -CONT "$player_pid" 2>/dev/null && kill "$player_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  true
+}
+
+start_xvfb() {
+  mkfifo "$outx/display"
+  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$outx/display" >"$outx/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local number=""
+  read -r -t 30 number <"$outx/display" || true
+  log="$outx/xvfb.log"
+  [[ -n "$number" ]] || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+}
+
+# Blocks until the log has a line matching the pattern, at most 60 s; returns as soon as it does.
+wait_for_log() {
+  grep -q -m1 -E "$2" <(timeout 60 tail -n +1 -f "$1" 2>/dev/null) || fail "the window run's log never showed: $2"
+}
+
+# Starts the player in the window on the sample data in FOLDER/$1; the rest are its arguments.
+start_window_player() {
+  local run="$outx/$1"
+  shift
+  mkdir -p "$run"
+  touch "$run/player.log"
+  XDG_DATA_HOME="$run/data" timeout 120 "$build/KestoPlayer" -datafolder "$build/SampleData/Data" \
+    -logfile "$run/player.log" "$@" &
+  player_pid=$!
+  log="$run/player.log"
+}
+
+# The window of the product's name on the check's display.
+find_window() {
+  window=$(timeout 60 xdotool search --sync --name '^Kesto Sample$' | head -1)
+  [[ -n "$window" ]] || fail "no window titled with the product name appeared"
+}
+
+finish_window_player() {
+  local status=0
+  wait "$player_pid" || status=$?
+  player_pid=""
+  [[ $status -eq 0 ]] || fail "the windowed player exited with code $status"
+  grep -q "No display: running without a window" "$log" && fail "the player did not open its window"
+  grep -qE "intialization failed|OpenGLES error|Could not create the desktop window" "$log" && fail "the windowed log reports a failure"
+  check_lookups "$log"
+}
