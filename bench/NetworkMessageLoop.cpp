@@ -3,7 +3,9 @@
 // loopback (half of them time-stamped), taken and dispatched by NetworkManager::NetworkUpdate,
 // against a bare kit peer that only takes the same messages in the same run. A view-ID batch
 // request after them marks the end: its answer reaches the client once the loop got that far.
-// Prints loop / kit (time ratio: above 1 is slower than the baseline).
+// Then the dispatch alone: 200,000 such messages handed to NetworkManager::ProcessMessage as a
+// peer's, against reading each one's number. Prints loop / kit and dispatch / read (time ratios:
+// above 1 is slower than the baseline).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,7 @@ namespace
     typedef std::chrono::steady_clock Clock;
     const int kMessages = 20000;
     const int kRounds = 5;
+    const int kDispatched = 200000;
     // Pumping gives up after this long: a loop that lost its peer ends the run.
     const double kGiveUpSeconds = 20.0;
 
@@ -141,6 +144,32 @@ int main()
         loopBest = std::min(loopBest, Run(*client, server, loop, ok));
         kitBest = std::min(kitBest, Run(*bareClient, bareAccepted->systemAddress, take, ok));
     }
+    // The dispatch alone, on messages as the peer hands them over from a client.
+    std::vector<NetworkKit::Packet> packets(64);
+    for (size_t i = 0; i < packets.size(); ++i)
+    {
+        const NetworkKit::BitStream message = Message(int(i));
+        packets[i].bytes.assign(message.GetData(), message.GetData() + message.GetNumberOfBytesUsed());
+        packets[i].systemAddress = manager->GetPlayer(1) != nullptr ? manager->GetPlayer(1)->address : server;
+    }
+    double dispatchBest = 1e9, readBest = 1e9;
+    volatile unsigned sum = 0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < kDispatched; ++i)
+            manager->ProcessMessage(packets[size_t(i) % packets.size()]);
+        dispatchBest = std::min(dispatchBest, Seconds(start));
+        start = Clock::now();
+        for (int i = 0; i < kDispatched; ++i)
+        {
+            const NetworkKit::Packet& p = packets[size_t(i) % packets.size()];
+            sum = sum + (p.data()[0] == NetworkKit::kIDTimestamp && p.length() > 9 ? p.data()[9] : p.data()[0]);
+        }
+        readBest = std::min(readBest, Seconds(start));
+    }
+    printf("dispatch alone, %d messages (best of %d): ProcessMessage %.2f ms (%.1f ns each), reading the numbers %.3f ms; dispatch / read %.1f\n",
+        kDispatched, kRounds, dispatchBest * 1e3, dispatchBest * 1e9 / kDispatched, readBest * 1e3, dispatchBest / readBest);
     printf("message loop, %d messages from one client (best of %d): NetworkUpdate %.1f ms, kit peer %.1f ms; loop / kit %.2f%s\n", kMessages, kRounds,
         loopBest * 1e3, kitBest * 1e3, loopBest / kitBest, ok ? "" : " (a run gave up)");
     NetworkKit::Peer::Destroy(bareClient);
