@@ -431,8 +431,13 @@ TEST_F(NetworkViewTest, AClientsForgedKitNoticesAreDroppedAndItsOwnMessagesPass)
     BitStream one;
     one.WriteUInt8(NetworkKit::kIDDisconnectionNotification);
     b.Send(one, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
-    // Then the client's own messages: its view's state, time-stamped, and a remove request.
+    // Then the client's own messages: a second client init (which sends it no buffered call
+    // again: it never left), its view's state, time-stamped, and a remove request.
     m_Manager->AddRPC("Kept", 1, NetworkViewID::Allocated(60), 0, BitStream());
+    BitStream init;
+    init.WriteUInt8(kClientInit);
+    init.WriteInt32(1);
+    a.Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
     a.Send(TransformState(kStateUpdateInitial, NetworkViewID::Allocated(60), 9, true), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0,
         m_ServerSeen, false);
     BitStream remove;
@@ -443,9 +448,14 @@ TEST_F(NetworkViewTest, AClientsForgedKitNoticesAreDroppedAndItsOwnMessagesPass)
     a.Send(remove, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
     a.Flush();
     b.Flush();
-    Next(a, [&](const Packet&) { return false; }, 300);
+    int resent = 0;
+    const auto countCalls = [&](const Packet& p) {
+        resent += StateNumber(p) == NetworkKit::kIDCall || StateNumber(p) == kServerInitReply ? 1 : 0;
+        return false;
+    };
+    Next(a, countCalls, 300);
     for (int i = 0; i < 200 && m_Manager->GetDroppedNoticeCount() < int(3 * forged.size() + 1); ++i)
-        Next(a, [](const Packet&) { return false; }, 20);
+        Next(a, countCalls, 20);
 
     EXPECT_EQ(int(3 * forged.size() + 1), m_Manager->GetDroppedNoticeCount());
     EXPECT_EQ(int(3 * forged.size()), m_Manager->GetDroppedNoticeCount(m_Manager->GetPlayer(1)->address));
@@ -459,6 +469,7 @@ TEST_F(NetworkViewTest, AClientsForgedKitNoticesAreDroppedAndItsOwnMessagesPass)
         EXPECT_FALSE(log.Contains(text)) << text;
     EXPECT_EQ(9.0f, m_Transform->GetLocalPosition().x);
     EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
+    EXPECT_EQ(0, resent);
 
     // The kit's own notice of a real disconnection still removes the player.
     a.CloseConnection(m_ServerSeen, true);
