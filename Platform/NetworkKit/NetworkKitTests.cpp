@@ -145,9 +145,22 @@ TEST(NetworkKitPeer, AServerAndTwoClientsShakeHandsAndExchangeIdentitiesAndMessa
     EXPECT_LE(time, GetTimeMs() + 50);
     EXPECT_GE(time + 5000, GetTimeMs());
 
+    // The kit marks the notices it raises; a peer's message with a notice's number is the peer's.
+    EXPECT_TRUE(ia.First(kIDConnectionRequestAccepted)->raisedByKit);
+    EXPECT_TRUE(s.First(kIDNewIncomingConnection)->raisedByKit);
+    EXPECT_FALSE(ia.First(kIDTimestamp)->raisedByKit);
+    BitStream forged;
+    forged.WriteUInt8(kIDDisconnectionNotification);
+    ASSERT_TRUE(b->Send(forged, kHighPriority, kReliableOrdered, 0, Loopback(port), false));
+    ASSERT_TRUE(PumpUntil(all, [&] { return s.Has(kIDDisconnectionNotification); }));
+    EXPECT_FALSE(s.First(kIDDisconnectionNotification)->raisedByKit);
+    EXPECT_EQ(2, server->GetConnectionCount());
+    s.packets.clear();
+
     // A graceful close is a disconnection notice on the other side.
     a->CloseConnection(Loopback(port), true);
     EXPECT_TRUE(PumpUntil(all, [&] { return s.Has(kIDDisconnectionNotification); }));
+    EXPECT_TRUE(s.First(kIDDisconnectionNotification)->raisedByKit);
     EXPECT_EQ(1, server->GetConnectionCount());
 }
 
@@ -201,6 +214,7 @@ TEST(NetworkKitPeer, AnUnconnectedPingIsAnsweredWithAPongAndCallsRunByName)
     const auto both = std::vector<std::pair<Peer*, Inbox*> >{ { server.get(), &s }, { client.get(), &c } };
     ASSERT_TRUE(PumpUntil(both, [&] { return c.Has(kIDPong); }));
     EXPECT_EQ(server->GetBoundPort(), c.First(kIDPong)->systemAddress.port);
+    EXPECT_TRUE(c.First(kIDPong)->raisedByKit);
 
     ASSERT_TRUE(client->Connect("127.0.0.1", server->GetBoundPort(), "", 0, 12, 500));
     ASSERT_TRUE(PumpUntil(both, [&] { return s.Has(kIDNewIncomingConnection) && c.Has(kIDConnectionRequestAccepted); }));

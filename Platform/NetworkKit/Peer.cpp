@@ -596,6 +596,7 @@ void Peer::PostLocal(const SystemAddress& from, uint64_t identity, std::vector<u
     packet->systemAddress = from;
     packet->identity = identity;
     packet->bytes = std::move(bytes);
+    packet->raisedByKit = true;
     m_Received.push_back(std::move(packet));
 }
 
@@ -653,7 +654,7 @@ bool Peer::InterceptDatagram(const uint8_t* data, size_t length, const SystemAdd
         {
             std::vector<uint8_t> bytes(1 + payloadBytes, kIDPong);
             memcpy(bytes.data() + 1, payload, payloadBytes);
-            Push(nullptr, from, std::move(bytes));
+            PostLocal(from, 0, std::move(bytes));
         }
         return true;
     }
@@ -748,7 +749,7 @@ bool Peer::CallThroughRelay(const std::string& name, const BitStream& arguments,
     return Send(out, priority, reliability, channel, relay, false);
 }
 
-std::string Peer::HandleCall(const Packet& packet)
+std::string Peer::HandleCall(const Packet& packet, std::string* unknownName)
 {
     BitStream in(packet.data(), packet.length());
     uint8_t id = 0;
@@ -767,7 +768,11 @@ std::string Peer::HandleCall(const Packet& packet)
         return "Call message cut short";
     auto found = m_Calls.find(name);
     if (found == m_Calls.end())
+    {
+        if (unknownName != nullptr)
+            *unknownName = name;
         return "Call " + name + " is not registered";
+    }
     BitStream arguments;
     arguments.WriteStreamBits(in, bits);
     found->second(arguments, packet, time, name);

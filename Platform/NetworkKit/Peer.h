@@ -19,12 +19,15 @@ namespace NetworkKit
 {
 struct HandshakeMessage;
 
-// A received message: its bytes, the sender's address and 64-bit identity.
+// A received message: its bytes, the sender's address and 64-bit identity. Messages the kit
+// raises itself (connection outcomes and ends, tampering, pongs, plug-in outcomes) are marked:
+// every other one came from a peer.
 struct Packet
 {
     SystemAddress systemAddress;
     uint64_t identity = 0;
     std::vector<uint8_t> bytes;
+    bool raisedByKit = false;
 
     const uint8_t* data() const { return bytes.data(); }
     uint32_t length() const { return uint32_t(bytes.size()); }
@@ -130,7 +133,7 @@ public:
 
     // The next message, or null; delivered without running the call dispatch.
     std::unique_ptr<Packet> Receive();
-    // Queues a message as though it had arrived: plug-ins report their outcomes this way.
+    // Queues a message raised by the kit: plug-ins report their outcomes this way.
     void PostLocal(const SystemAddress& from, uint64_t identity, std::vector<uint8_t> bytes);
 
     void RegisterCall(const std::string& name, CallHandler handler);
@@ -141,8 +144,9 @@ public:
     bool CallThroughRelay(const std::string& name, const BitStream& arguments, PacketPriority priority,
         PacketReliability reliability, int channel, const SystemAddress& relay, uint8_t relayMessage,
         const SystemAddress& finalTarget, bool timestamp, uint64_t time);
-    // Runs a received call message; answers an error text, empty when it ran.
-    std::string HandleCall(const Packet& packet);
+    // Runs a received call message; answers an error text, empty when it ran. A call whose name
+    // is not registered also gives its name.
+    std::string HandleCall(const Packet& packet, std::string* unknownName = nullptr);
 
     // Sends an unconnected ping; an answer arrives as message 28 (then the sender's time).
     bool Ping(const char* host, uint16_t port);

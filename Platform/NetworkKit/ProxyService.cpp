@@ -35,8 +35,12 @@ void ProxyService::OnMessage(const Packet& packet)
     case kIDClientInitThroughProxy: OnClientInit(packet); break;
     case kIDRelayToServer: OnFromClient(packet); break;
     case kIDRelayToClient: OnFromServer(packet); break;
+    // A client that sends these numbers itself stays: only the kit's own notice ends it.
     case kIDDisconnectionNotification:
-    case kIDConnectionLost: Forget(packet.systemAddress); break;
+    case kIDConnectionLost:
+        if (packet.raisedByKit)
+            Forget(packet.systemAddress);
+        break;
     default: break;
     }
 }

@@ -115,14 +115,15 @@ void NetworkManager::OnNetworkInstantiate(BitStream& arguments, const Packet& se
         return;
     }
     arguments.SetReadOffset(start);
-    BitStream whole;
-    whole.WriteStreamBits(arguments, arguments.GetNumberOfUnreadBits());
-    PlayInstantiation(arguments, sender.systemAddress, timestamp);
-    if (IsServer())
-    {
-        BroadcastRPC(kNetworkInstantiateCall, whole, sender.systemAddress, timestamp, group);
-        AddRPC(kNetworkInstantiateCall, PlayerIDOfAddress(sender.systemAddress), NetworkViewID(), group, whole);
-    }
+    // Only an instantiation this peer could play is passed on and kept, and only its payload.
+    if (PlayInstantiation(arguments, sender.systemAddress, timestamp) == nullptr || !IsServer())
+        return;
+    const size_t end = arguments.GetReadOffset();
+    arguments.SetReadOffset(start);
+    BitStream payload;
+    payload.WriteStreamBits(arguments, end - start);
+    BroadcastRPC(kNetworkInstantiateCall, payload, sender.systemAddress, timestamp, group);
+    AddRPC(kNetworkInstantiateCall, PlayerIDOfAddress(sender.systemAddress), NetworkViewID(), group, payload);
 }
 
 Object* NetworkManager::PlayInstantiation(BitStream& payload, const SystemAddress& sender, uint64_t timestamp)

@@ -122,6 +122,10 @@ void NetworkManager::ResetRunTimeState()
     m_PingingHosts = false;
     m_UsedInitIndexes.clear();
     m_RPCBuffer.clear();
+    m_RPCBufferTotal = BufferShare();
+    m_RPCBufferShares.clear();
+    m_DroppedNotices = 0;
+    m_PeerFaults.clear();
     m_RelayPort = 0;
     for (NetworkView* view : m_AllViews)
         view->ClearOwner();

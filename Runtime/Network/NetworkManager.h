@@ -93,6 +93,24 @@ struct BufferedRPC
 
 enum RPCMode { kRPCServer = 0, kRPCOthers = 1, kRPCAll = 2, kRPCSpecificTarget = 3, kRPCBuffered = 4 };
 
+// Limits of the server's buffer of calls for later players. A call beyond a limit is not
+// buffered (the calls already kept stay) and one warning says so, until the player's (or the
+// whole buffer's) share falls below its limits again. Bytes count the call's name and its
+// arguments as kept.
+const size_t kMaxBufferedCallsPerPlayer = 4096;
+const size_t kMaxBufferedBytesPerPlayer = 4u << 20;
+const size_t kMaxBufferedCalls = 16384;
+const size_t kMaxBufferedBytes = 16u << 20;
+
+// What the message loop remembers of one peer's faults, so that each is reported once.
+struct PeerFaultRecord
+{
+    // Messages dropped because only the kit raises their number.
+    int forgedNotices = 0;
+    // Unknown call names already logged; beyond the cap none is logged.
+    std::vector<std::string> unknownCallNames;
+};
+
 // The global manager of multiplayer networking: the game peer, its role, the connected players,
 // the handshake and the per-frame message loop.
 class NetworkManager : public GlobalGameManager
@@ -184,7 +202,9 @@ public:
     void PerformRPCSpecificTarget(const std::string& name, const ConnectedPlayer& player, NetworkKit::BitStream& stream, int group);
     void BroadcastRPC(const std::string& name, const NetworkKit::BitStream& stream, const NetworkKit::SystemAddress& excluded,
         uint64_t timestamp, int group);
-    void AddRPC(const std::string& name, int playerID, const NetworkViewID& viewID, int group, const NetworkKit::BitStream& stream);
+    // Keeps the call for later players; false (after one warning) when a limit of the buffer
+    // refuses it.
+    bool AddRPC(const std::string& name, int playerID, const NetworkViewID& viewID, int group, const NetworkKit::BitStream& stream);
     void SendRPCBuffer(const ConnectedPlayer& player);
     void RemoveRPCs(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
     const std::deque<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
@@ -232,8 +252,14 @@ public:
 
     void NetworkUpdate() override;
     void NetworkOnApplicationQuit() override;
-    // Dispatches one received message by its number.
+    // Dispatches one received message by its number. A peer's message whose number only the kit
+    // raises (a connection notice, tampering, a pong) is dropped and counted: one warning per peer.
     void ProcessMessage(const NetworkKit::Packet& packet);
+    // Forged notices dropped so far: from all peers, or from one.
+    int GetDroppedNoticeCount() const { return m_DroppedNotices; }
+    int GetDroppedNoticeCount(const NetworkKit::SystemAddress& address) const;
+    // Logs a call name that is not registered, once per name and peer.
+    void ReportUnknownCall(const NetworkKit::SystemAddress& address, const std::string& name);
 
     // Log kinds: errors (dropped below level 0), information (level 1), detail (level 2).
     void ErrorLog(const std::string& text) const;
@@ -263,7 +289,14 @@ private:
     int TakeInitIndex();
     ConnectedPlayer* FindPlayer(const NetworkKit::SystemAddress& address);
     ConnectedPlayer* FindPlayer(int playerID);
+    // Plays an instantiation payload; null after the error when it cannot. The read offset ends
+    // after the payload's last field.
     Object* PlayInstantiation(NetworkKit::BitStream& payload, const NetworkKit::SystemAddress& sender, uint64_t timestamp);
+    bool IsForgedNotice(const NetworkKit::Packet& packet, int number) const;
+    void DropForgedNotice(const NetworkKit::Packet& packet, int number);
+    PeerFaultRecord& FaultRecordOf(const NetworkKit::SystemAddress& address);
+    void ForgetPeerFaults(const NetworkKit::SystemAddress& address);
+    void ForgetBufferedCall(const BufferedRPC& call);
     void RunPingQueue();
 
     // Serialized.
@@ -312,6 +345,17 @@ private:
     std::vector<NetworkView*> m_SyncViews;
     std::vector<NetworkView*> m_NonSyncViews;
     std::deque<BufferedRPC> m_RPCBuffer;
+    // Calls and bytes of the buffer, in all and per player; players whose refusal was told.
+    struct BufferShare
+    {
+        size_t calls = 0;
+        size_t bytes = 0;
+        bool refusalTold = false;
+    };
+    BufferShare m_RPCBufferTotal;
+    std::map<int, BufferShare> m_RPCBufferShares;
+    int m_DroppedNotices = 0;
+    std::map<uint64_t, PeerFaultRecord> m_PeerFaults;
 };
 
 NetworkManager* GetNetworkManagerPtr();

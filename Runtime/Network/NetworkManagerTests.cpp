@@ -461,6 +461,21 @@ TEST_F(NetworkManagerTest, AProxiedServerGetsARelayPortAndItsClientsComeThroughT
     EXPECT_TRUE(log.Contains("Unhandled message 135 from 127.0.0.1|" + std::to_string(port)));
     EXPECT_EQ(1u, server.GetConnections().size());
 
+    // A client that sends the proxy a disconnection notice itself stays on the server's list.
+    log.clear();
+    for (uint8_t number : { NetworkKit::kIDDisconnectionNotification, NetworkKit::kIDConnectionLost })
+    {
+        NetworkKit::BitStream forged;
+        forged.WriteUInt8(number);
+        client.GetPeer()->Send(forged, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, address, false);
+    }
+    client.GetPeer()->Flush();
+    const uint64_t settled = NetworkKit::GetTimeMs() + 400;
+    pump([&] { return NetworkKit::GetTimeMs() >= settled; });
+    EXPECT_EQ(1u, server.GetConnections().size());
+    EXPECT_FALSE(log.Contains("A proxied client has disconnected from this server"));
+    EXPECT_TRUE(client.IsClient());
+
     // The client leaving through the proxy leaves the server's list.
     client.Disconnect(100, true);
     EXPECT_TRUE(pump([&] { return server.GetConnections().empty(); }));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Network/ConnectionTester.h"
@@ -29,6 +30,25 @@ namespace
         char text[512];
         snprintf(text, sizeof(text), format, a.c_str(), b.c_str());
         return text;
+    }
+
+    // Unknown call names logged per peer; later ones from that peer are not.
+    const size_t kMaxUnknownCallNamesLogged = 16;
+    // Peers whose faults are remembered at once; beyond, the records start afresh.
+    const size_t kMaxPeerFaultRecords = 1024;
+
+    uint64_t AddressKey(const SystemAddress& address)
+    {
+        return (uint64_t(address.binaryAddress) << 16) | address.port;
+    }
+
+    // The notices only the kit raises: connection outcomes and ends, tampering and pongs. No
+    // peer sends one: its own messages are calls (11), time-stamped messages (27) and the
+    // engine's numbers from 127 up; the plug-ins' answers (69, 78-80, 108) come from services.
+    bool IsKitNotice(int number)
+    {
+        return (number >= NetworkKit::kIDConnectionRequestAccepted && number <= NetworkKit::kIDInvalidPassword)
+            || number == NetworkKit::kIDModifiedPacket || number == NetworkKit::kIDPong;
     }
 
     int MessageNumber(const Packet& packet)
@@ -164,9 +184,68 @@ void NetworkManager::NetworkUpdate()
     NetworkKit::SleepMs(0);
 }
 
+bool NetworkManager::IsForgedNotice(const Packet& packet, int number) const
+{
+    if (packet.raisedByKit || !IsKitNotice(number))
+        return false;
+    // A server's refusal reaches a client through the proxy as the proxy's message.
+    return !(number == NetworkKit::kIDInvalidPassword && m_UseProxy && packet.systemAddress == m_ProxyAddress);
+}
+
+PeerFaultRecord& NetworkManager::FaultRecordOf(const SystemAddress& address)
+{
+    if (m_PeerFaults.size() >= kMaxPeerFaultRecords && m_PeerFaults.count(AddressKey(address)) == 0)
+        m_PeerFaults.clear();
+    return m_PeerFaults[AddressKey(address)];
+}
+
+void NetworkManager::ForgetPeerFaults(const SystemAddress& address)
+{
+    m_PeerFaults.erase(AddressKey(address));
+}
+
+int NetworkManager::GetDroppedNoticeCount(const SystemAddress& address) const
+{
+    const auto found = m_PeerFaults.find(AddressKey(address));
+    return found != m_PeerFaults.end() ? found->second.forgedNotices : 0;
+}
+
+void NetworkManager::DropForgedNotice(const Packet& packet, int number)
+{
+    ++m_DroppedNotices;
+    PeerFaultRecord& record = FaultRecordOf(packet.systemAddress);
+    if (record.forgedNotices++ != 0)
+        return;
+    char text[256];
+    snprintf(text, sizeof(text), "Dropped message %d from %s: only the network kit raises it. Later ones from this peer are dropped without a word.",
+        number, packet.systemAddress.ToString().c_str());
+    WarningString(text);
+}
+
+void NetworkManager::ReportUnknownCall(const SystemAddress& address, const std::string& name)
+{
+    PeerFaultRecord& record = FaultRecordOf(address);
+    std::vector<std::string>& names = record.unknownCallNames;
+    if (names.size() > kMaxUnknownCallNamesLogged || std::find(names.begin(), names.end(), name) != names.end())
+        return;
+    if (names.size() == kMaxUnknownCallNamesLogged)
+    {
+        names.emplace_back();
+        ErrorLog("Further unknown call names from " + address.ToString() + " are not logged.");
+        return;
+    }
+    names.push_back(name);
+    ErrorLog("Call " + name + " is not registered");
+}
+
 void NetworkManager::ProcessMessage(const Packet& packet)
 {
     const int number = MessageNumber(packet);
+    if (IsForgedNotice(packet, number))
+    {
+        DropForgedNotice(packet, number);
+        return;
+    }
     const std::string from = packet.systemAddress.ToString();
     switch (number)
     {
@@ -174,8 +253,11 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         break;
     case NetworkKit::kIDCall:
     {
-        const std::string error = m_Peer->HandleCall(packet);
-        if (!error.empty())
+        std::string unknown;
+        const std::string error = m_Peer->HandleCall(packet, &unknown);
+        if (!unknown.empty())
+            ReportUnknownCall(packet.systemAddress, unknown);
+        else if (!error.empty())
             ErrorLog(error);
         break;
     }
@@ -237,6 +319,7 @@ void NetworkManager::ProcessMessage(const Packet& packet)
             }
             break;
         }
+        ForgetPeerFaults(packet.systemAddress);
         OnConnectionClosed(packet, number);
         break;
     case NetworkKit::kIDSecurityKeyMismatch:

@@ -132,8 +132,11 @@ void NetworkManager::OnRelayedMessage(const Packet& packet)
             ErrorLog("Unhandled relayed message 11 from " + source.ToString());
             break;
         }
-        const std::string error = m_Peer->HandleCall(relayed);
-        if (!error.empty())
+        std::string unknown;
+        const std::string error = m_Peer->HandleCall(relayed, &unknown);
+        if (!unknown.empty())
+            ReportUnknownCall(source, unknown);
+        else if (!error.empty())
             ErrorLog("Error receiving proxy RPC: " + error);
         break;
     }

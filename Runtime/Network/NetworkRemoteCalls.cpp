@@ -100,8 +100,37 @@ void NetworkManager::BroadcastRPC(const std::string& name, const BitStream& stre
     }
 }
 
-void NetworkManager::AddRPC(const std::string& name, int playerID, const NetworkViewID& viewID, int group, const BitStream& stream)
+namespace
 {
+    size_t BufferedBytes(const BufferedRPC& call)
+    {
+        return call.name.size() + call.arguments.GetNumberOfBytesUsed();
+    }
+}
+
+bool NetworkManager::AddRPC(const std::string& name, int playerID, const NetworkViewID& viewID, int group, const BitStream& stream)
+{
+    const size_t bytes = name.size() + stream.GetNumberOfBytesUsed();
+    BufferShare& share = m_RPCBufferShares[playerID];
+    const bool playerFull = share.calls + 1 > kMaxBufferedCallsPerPlayer || share.bytes + bytes > kMaxBufferedBytesPerPlayer;
+    const bool bufferFull = m_RPCBufferTotal.calls + 1 > kMaxBufferedCalls || m_RPCBufferTotal.bytes + bytes > kMaxBufferedBytes;
+    if (playerFull || bufferFull)
+    {
+        BufferShare& told = playerFull ? share : m_RPCBufferTotal;
+        if (!told.refusalTold)
+        {
+            told.refusalTold = true;
+            char text[512];
+            if (playerFull)
+                snprintf(text, sizeof(text), "RPC %s of player %d was not buffered: the player's buffered calls reached their limit (%zu calls, %zu bytes). Players who join later will not get it, nor any later call of this player until some are removed.",
+                    name.c_str(), playerID, kMaxBufferedCallsPerPlayer, kMaxBufferedBytesPerPlayer);
+            else
+                snprintf(text, sizeof(text), "RPC %s of player %d was not buffered: the RPC buffer reached its limit (%zu calls, %zu bytes). Players who join later will not get it, nor any later call until some are removed.",
+                    name.c_str(), playerID, kMaxBufferedCalls, kMaxBufferedBytes);
+            WarningString(text);
+        }
+        return false;
+    }
     BufferedRPC call;
     call.name = name;
     call.viewID = viewID;
@@ -109,6 +138,29 @@ void NetworkManager::AddRPC(const std::string& name, int playerID, const Network
     call.group = group;
     call.arguments.WriteStreamBits(BitStream(stream.GetData(), stream.GetNumberOfBytesUsed()), stream.GetNumberOfBitsUsed());
     m_RPCBuffer.push_back(std::move(call));
+    share.calls += 1;
+    share.bytes += bytes;
+    m_RPCBufferTotal.calls += 1;
+    m_RPCBufferTotal.bytes += bytes;
+    return true;
+}
+
+void NetworkManager::ForgetBufferedCall(const BufferedRPC& call)
+{
+    const size_t bytes = BufferedBytes(call);
+    m_RPCBufferTotal.calls -= 1;
+    m_RPCBufferTotal.bytes -= bytes;
+    const auto share = m_RPCBufferShares.find(call.playerID);
+    if (share != m_RPCBufferShares.end())
+    {
+        share->second.calls -= 1;
+        share->second.bytes -= bytes;
+        if (share->second.calls == 0)
+            m_RPCBufferShares.erase(share);
+        else
+            share->second.refusalTold = false;
+    }
+    m_RPCBufferTotal.refusalTold = false;
 }
 
 void NetworkManager::SendRPCBuffer(const ConnectedPlayer& player)
@@ -157,6 +209,7 @@ void NetworkManager::RemoveRPCs(int playerID, const NetworkViewID& viewID, uint3
         snprintf(text, sizeof(text), "RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", it->name.c_str(),
             it->viewID.ToString().c_str(), it->playerID, it->group);
         InfoLog(text);
+        ForgetBufferedCall(*it);
         it = m_RPCBuffer.erase(it);
         ++removed;
     }
@@ -252,11 +305,27 @@ void NetworkManager::OnRemoteCall(BitStream& arguments, const Packet& sender, ui
         DetailLog(text);
         if (mode == kRPCOthers || mode == kRPCAll || mode == (kRPCOthers | kRPCBuffered) || mode == (kRPCAll | kRPCBuffered))
         {
+            // A buffered call keeps (and passes on) only the arguments its function declares;
+            // one whose arguments its function cannot read is passed on but not kept.
+            size_t end = arguments.GetNumberOfBitsUsed();
+            bool buffer = (mode & kRPCBuffered) != 0;
+            if (buffer)
+            {
+                arguments.SetReadOffset(argumentsStart);
+                Kesto::GameObject* target = view->GetGameObjectPtr();
+                if (target == nullptr || !MeasureRemoteCallArguments(*target, name, arguments, end))
+                {
+                    end = arguments.GetNumberOfBitsUsed();
+                    buffer = false;
+                    ErrorLog(Text("RPC %s was not buffered: no script of '%s' has a remote call of that name that reads its arguments.", name,
+                        target != nullptr ? std::string(target->GetName()) : std::string()));
+                }
+            }
             arguments.SetReadOffset(start);
             BitStream whole;
-            whole.WriteStreamBits(arguments, arguments.GetNumberOfUnreadBits());
+            whole.WriteStreamBits(arguments, end - start);
             BroadcastRPC(name, whole, sender.systemAddress, timestamp, view->GetGroup());
-            if ((mode & kRPCBuffered) != 0)
+            if (buffer)
                 AddRPC(name, PlayerIDOfAddress(sender.systemAddress), viewID, view->GetGroup(), whole);
         }
     }

@@ -347,6 +347,35 @@ namespace
         return true;
     }
 
+    // Reads the parameters without making managed values; false when the stream runs short.
+    bool SkipParameters(ScriptingMethodPtr method, NetworkKit::BitStream& stream)
+    {
+        const std::vector<MonoType*> parameters = ParametersOf(method);
+        if (parameters.size() > size_t(ScriptingArguments::kMaxArguments))
+            return false;
+        StatePacker packer(stream, nullptr, 0, nullptr, true);
+        for (MonoType* parameter : parameters)
+        {
+            switch (KindOf(parameter))
+            {
+            case kParamBool: { bool v = false; packer.SerializeBool(v); break; }
+            case kParamInt:
+            case kParamPlayer: { int32_t v = 0; packer.SerializeInt(v); break; }
+            case kParamFloat: { float v = 0; packer.SerializeFloat(v, 0.0f); break; }
+            case kParamString: { std::string v; packer.SerializeString(v); break; }
+            case kParamViewID: { NetworkViewID v; packer.SerializeViewID(v); break; }
+            case kParamVector3: { float v[3]; packer.SerializeVector3(v, 0.0f); break; }
+            case kParamQuaternion: { float v[4]; packer.SerializeQuaternion(v, 0.0f); break; }
+            case kParamBytes: { std::vector<uint8_t> v; packer.SerializeBytes(v); break; }
+            case kParamMessageInfo: break;
+            default: return false;
+            }
+            if (!packer.IsOk())
+                return false;
+        }
+        return true;
+    }
+
     void RegisterRemoteCallName(const char* name)
     {
         if (name == nullptr || std::find(s_RemoteCallNames.begin(), s_RemoteCallNames.end(), name) != s_RemoteCallNames.end())
@@ -459,6 +488,27 @@ bool InvokeRemoteCall(Kesto::GameObject& go, const std::string& name, NetworkKit
         snprintf(text, sizeof(text), "RPC call failed because the function '%s' does not exist in any script attached to'%s'", name.c_str(), go.GetName());
         ErrorStringWithInstanceID(text, contextID);
     }
+    return found;
+}
+
+bool MeasureRemoteCallArguments(Kesto::GameObject& go, const std::string& name, NetworkKit::BitStream& arguments, size_t& end)
+{
+    const CommonScriptingClasses& common = GetCommonScriptingClasses();
+    const size_t start = arguments.GetReadOffset();
+    bool found = false;
+    end = start;
+    for (MonoBehaviour* script : ScriptsOf(go))
+    {
+        ScriptingMethodPtr method = script->FindMethod(name.c_str());
+        if (method == nullptr || common.rpc == nullptr || !ScriptingMethodHasAttribute(method, common.rpc))
+            continue;
+        arguments.SetReadOffset(start);
+        if (!SkipParameters(method, arguments))
+            continue;
+        end = std::max(end, arguments.GetReadOffset());
+        found = true;
+    }
+    arguments.SetReadOffset(start);
     return found;
 }
 

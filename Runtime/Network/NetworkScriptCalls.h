@@ -30,6 +30,12 @@ bool PackRemoteCallArguments(NetworkView& view, const std::string& name, const s
 bool InvokeRemoteCall(Kesto::GameObject& go, const std::string& name, NetworkKit::BitStream& arguments,
     const NetworkMessageInfo& info, NetworkView* context);
 
+// The end (a bit offset) of the arguments the game object's scripts declare for the remote call:
+// the furthest end among the scripts whose method of that name (marked as a remote call) reads
+// its parameters from the stream. The stream's read offset must stand at the first argument and
+// is left there. False when no script reads them.
+bool MeasureRemoteCallArguments(Kesto::GameObject& go, const std::string& name, NetworkKit::BitStream& arguments, size_t& end);
+
 // Calls a plain message with a NetworkMessageInfo (OnNetworkInstantiate) on every script of the
 // hierarchy, depth first.
 void SendNetworkInstantiate(Kesto::GameObject& root, const NetworkMessageInfo& info);

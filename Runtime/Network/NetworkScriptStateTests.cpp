@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/ExportGenerated/Network/BitStreamBindings.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/StatePacker.h"
 
 using namespace ScriptingTests;
 using NetworkKit::BitStream;
@@ -156,4 +159,120 @@ TEST_F(NetworkScriptState, ACallbackThatTakesOnlyTheStreamPacksAndReadsToo)
     SkipHeader(stream);
     reader.ReceiveState(stream, NetworkMessageInfo(), kStateUpdate);
     EXPECT_EQ("read 7;", TakeLog());
+}
+
+namespace
+{
+    // Pumps the manager until the raw peer takes a message of that number (after the time stamp).
+    // The sender's peer is serviced as well when given: a large message leaves it in fragments.
+    std::unique_ptr<NetworkKit::Packet> Await(NetworkManager& manager, NetworkKit::Peer& peer, int number, int milliseconds = 3000,
+        NetworkKit::Peer* sender = nullptr)
+    {
+        const uint64_t end = NetworkKit::GetTimeMs() + uint64_t(milliseconds);
+        while (NetworkKit::GetTimeMs() < end)
+        {
+            if (sender != nullptr)
+                sender->Receive();
+            manager.NetworkUpdate();
+            while (std::unique_ptr<NetworkKit::Packet> p = peer.Receive())
+            {
+                const int first = p->length() > 9 && p->data()[0] == NetworkKit::kIDTimestamp ? p->data()[9] : p->length() > 0 ? p->data()[0] : -1;
+                if (first == number)
+                    return p;
+            }
+            NetworkKit::SleepMs(1);
+        }
+        return nullptr;
+    }
+
+    struct PeerDeleter
+    {
+        void operator()(NetworkKit::Peer* peer) const { NetworkKit::Peer::Destroy(peer); }
+    };
+
+    // A raw client on 127.0.0.1 through the connect and the client init; answers the server's
+    // address as the client sees it.
+    std::unique_ptr<NetworkKit::Peer, PeerDeleter> Join(NetworkManager& manager, NetworkKit::SystemAddress& server)
+    {
+        std::unique_ptr<NetworkKit::Peer, PeerDeleter> peer(NetworkKit::Peer::Create());
+        EXPECT_TRUE(peer->Startup(2, 1, 0, true));
+        EXPECT_TRUE(peer->Connect("127.0.0.1", uint16_t(manager.GetLocalPort()), "", 0, 4, 100));
+        std::unique_ptr<NetworkKit::Packet> accepted = Await(manager, *peer, NetworkKit::kIDConnectionRequestAccepted);
+        EXPECT_TRUE(accepted != nullptr);
+        if (accepted == nullptr)
+            return peer;
+        server = accepted->systemAddress;
+        BitStream init;
+        init.WriteUInt8(kClientInit);
+        init.WriteInt32(1);
+        peer->Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false);
+        EXPECT_TRUE(Await(manager, *peer, kServerInitReply) != nullptr);
+        return peer;
+    }
+
+    // A buffered call's stream: the view ID, the mode, then the text and number of Greet.
+    BitStream GreetCall(const NetworkViewID& id, bool withNumber)
+    {
+        BitStream out;
+        id.Write(out);
+        out.WriteBits(kRPCAll | kRPCBuffered, 3);
+        StatePacker packer(out, nullptr, 0, nullptr, false);
+        std::string text = "hi";
+        packer.SerializeString(text);
+        if (withNumber)
+        {
+            int32_t number = 42;
+            packer.SerializeInt(number);
+        }
+        return out;
+    }
+}
+
+// A client's buffered call with megabytes behind its declared arguments runs once and is kept,
+// passed on and later sent with those arguments alone; one whose arguments its function cannot
+// read is not kept.
+TEST_F(NetworkScriptState, ABufferedCallKeepsOnlyItsDeclaredArguments)
+{
+    LogCapture log;
+    NetworkView& view = NewViewed("Caller", MakeScript("NetworkCallScript"));
+    view.SetViewID(NetworkViewID::Scene(0, 3));
+    m_Manager->RegisterRemoteCall("Greet");
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    NetworkKit::SystemAddress server;
+    auto caller = Join(*m_Manager, server);
+    auto watcher = Join(*m_Manager, server);
+    TakeLog();
+
+    const BitStream declared = GreetCall(NetworkViewID::Scene(0, 3), true);
+    BitStream padded = declared;
+    const std::vector<uint8_t> tail(2 << 20, 0xEE);
+    padded.WriteBytes(tail.data(), tail.size());
+    caller->Call("Greet", padded, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false, true, 10);
+    std::unique_ptr<NetworkKit::Packet> passed = Await(*m_Manager, *watcher, NetworkKit::kIDCall, 10000, caller.get());
+    ASSERT_TRUE(passed != nullptr);
+    EXPECT_LT(passed->length(), 100u);
+    EXPECT_EQ("Greet hi 42;", TakeLog());
+    ASSERT_EQ(1u, m_Manager->GetRPCBuffer().size());
+    EXPECT_EQ(declared.GetNumberOfBitsUsed(), m_Manager->GetRPCBuffer().front().arguments.GetNumberOfBitsUsed());
+
+    // A later player gets the call with the declared arguments only.
+    auto later = Join(*m_Manager, server);
+    std::unique_ptr<NetworkKit::Packet> buffered = Await(*m_Manager, *later, NetworkKit::kIDCall);
+    ASSERT_TRUE(buffered != nullptr);
+    EXPECT_LT(buffered->length(), 100u);
+    size_t bits = 0;
+    later->RegisterCall("Greet", [&](BitStream& arguments, const NetworkKit::Packet&, uint64_t, const std::string&) { bits = arguments.GetNumberOfBitsUsed(); });
+    EXPECT_EQ("", later->HandleCall(*buffered));
+    EXPECT_EQ(declared.GetNumberOfBitsUsed(), bits);
+
+    // Without its number the call cannot run: it is not kept.
+    caller->Call("Greet", GreetCall(NetworkViewID::Scene(0, 3), false), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false,
+        true, 10);
+    caller->Flush();
+    for (int i = 0; i < 100 && !log.Contains("RPC Greet was not buffered"); ++i)
+        Await(*m_Manager, *caller, -2, 20);
+    EXPECT_TRUE(log.Contains("RPC Greet was not buffered: no script of 'Caller' has a remote call of that name that reads its arguments."));
+    EXPECT_TRUE(log.Contains("Failed to invoke arriving RPC method because the parameters didn't match the function declaration. 'Greet'"));
+    EXPECT_EQ(1u, m_Manager->GetRPCBuffer().size());
+    m_Manager->Disconnect(0, true);
 }

@@ -56,12 +56,15 @@ namespace
             DestroyObjectImmediate(m_Manager);
         }
 
-        // Takes the next message of the peer (the manager runs meanwhile) that passes the filter.
-        std::unique_ptr<Packet> Next(Peer& peer, const std::function<bool(const Packet&)>& wanted, int milliseconds = 3000)
+        // Takes the next message of the peer (the manager runs meanwhile, and the sender's peer
+        // when a large message leaves it) that passes the filter.
+        std::unique_ptr<Packet> Next(Peer& peer, const std::function<bool(const Packet&)>& wanted, int milliseconds = 3000, Peer* sender = nullptr)
         {
             const uint64_t end = NetworkKit::GetTimeMs() + uint64_t(milliseconds);
             while (NetworkKit::GetTimeMs() < end)
             {
+                if (sender != nullptr)
+                    sender->Receive();
                 m_Manager->NetworkUpdate();
                 while (std::unique_ptr<Packet> packet = peer.Receive())
                     if (wanted(*packet))
@@ -114,6 +117,23 @@ namespace
             packer.SerializeVector3(position, 0.00001f);
             packer.SerializeQuaternion(rotation, 0.0001f);
             packer.SerializeVector3(scale, 0.00001f);
+            return out;
+        }
+
+        // A network instantiation's payload: group 0, the GUID words, the whole game object at
+        // the origin, then the view IDs (a count only beyond one).
+        static BitStream InstantiationPayload(const uint32_t (&guid)[4], int32_t count)
+        {
+            BitStream out;
+            out.WriteInt32(0);
+            for (uint32_t word : guid)
+                out.WriteUInt32(word);
+            out.WriteUInt8(255);
+            for (float value : { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f })
+                out.WriteFloat(value);
+            out.WriteInt32(count);
+            if (count == 1)
+                NetworkViewID::Allocated(60).Write(out);
             return out;
         }
 
@@ -382,6 +402,186 @@ TEST_F(NetworkViewTest, BufferedCallsAreRemovedByPlayerViewAndGroup)
     EXPECT_TRUE(log.Contains("Unhandled message 130 from"));
 }
 
+// The kit's own notices reach the manager only from the kit: a client that sends their numbers,
+// plain or behind the time-stamp marker, is neither removed nor reconnected, and the server's
+// scripts hear nothing of it; its own messages pass, and its real disconnection still counts.
+TEST_F(NetworkViewTest, AClientsForgedKitNoticesAreDroppedAndItsOwnMessagesPass)
+{
+    LogCapture log;
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    Peer& a = JoinAsClient();
+    Peer& b = JoinAsClient();
+    ASSERT_EQ(2u, m_Manager->GetConnections().size());
+    // The first client's batches start at ID 50: this view is its own.
+    m_View->SetViewID(NetworkViewID::Allocated(60));
+    log.clear();
+    const auto stamped = [](uint8_t number) {
+        std::vector<uint8_t> bytes = { NetworkKit::kIDTimestamp, 0, 0, 0, 0, 0, 0, 0, 5, number };
+        return bytes;
+    };
+    const std::vector<std::vector<uint8_t> > forged = { { 14 }, { 15 }, { 16 }, { 17 }, { 18 }, { 19 }, { 20 }, { 21 }, { 22 }, { 23 },
+        { 26 }, { 28, 0, 0, 0, 0, 0, 0, 0, 1 }, stamped(19), stamped(20), stamped(15), stamped(17) };
+    for (int round = 0; round < 3; ++round)
+        for (const std::vector<uint8_t>& bytes : forged)
+        {
+            BitStream message;
+            message.WriteBytes(bytes.data(), bytes.size());
+            a.Send(message, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+        }
+    BitStream one;
+    one.WriteUInt8(NetworkKit::kIDDisconnectionNotification);
+    b.Send(one, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+    // Then the client's own messages: a second client init (which sends it no buffered call
+    // again: it never left), its view's state, time-stamped, and a remove request.
+    m_Manager->AddRPC("Kept", 1, NetworkViewID::Allocated(60), 0, BitStream());
+    BitStream init;
+    init.WriteUInt8(kClientInit);
+    init.WriteInt32(1);
+    a.Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+    a.Send(TransformState(kStateUpdateInitial, NetworkViewID::Allocated(60), 9, true), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0,
+        m_ServerSeen, false);
+    BitStream remove;
+    remove.WriteUInt8(kRemoveBufferedCalls);
+    remove.WriteInt32(1);
+    NetworkViewID().Write(remove);
+    remove.WriteUInt32(0xFFFFFFFFu);
+    a.Send(remove, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+    a.Flush();
+    b.Flush();
+    int resent = 0;
+    const auto countCalls = [&](const Packet& p) {
+        resent += StateNumber(p) == NetworkKit::kIDCall || StateNumber(p) == kServerInitReply ? 1 : 0;
+        return false;
+    };
+    Next(a, countCalls, 300);
+    for (int i = 0; i < 200 && m_Manager->GetDroppedNoticeCount() < int(3 * forged.size() + 1); ++i)
+        Next(a, countCalls, 20);
+
+    EXPECT_EQ(int(3 * forged.size() + 1), m_Manager->GetDroppedNoticeCount());
+    EXPECT_EQ(int(3 * forged.size()), m_Manager->GetDroppedNoticeCount(m_Manager->GetPlayer(1)->address));
+    EXPECT_EQ(2, log.Count("only the network kit raises it"));
+    EXPECT_TRUE(log.Contains("Dropped message 14 from 127.0.0.1"));
+    EXPECT_TRUE(log.Contains("Dropped message 19 from 127.0.0.1"));
+    EXPECT_EQ(2u, m_Manager->GetConnections().size());
+    for (const char* text : { "A client has disconnected from this server", "The connection request to", "already connected",
+             "New connection established", "not accepting new connections", "RSA public key", "We are banned", "password",
+             "tampered", "Received pong", "Unhandled message" })
+        EXPECT_FALSE(log.Contains(text)) << text;
+    EXPECT_EQ(9.0f, m_Transform->GetLocalPosition().x);
+    EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
+    EXPECT_EQ(0, resent);
+
+    // The kit's own notice of a real disconnection still removes the player.
+    a.CloseConnection(m_ServerSeen, true);
+    for (int i = 0; i < 200 && m_Manager->GetConnections().size() != 1; ++i)
+        Next(b, [](const Packet&) { return false; }, 20);
+    EXPECT_EQ(1u, m_Manager->GetConnections().size());
+    EXPECT_TRUE(log.Contains("A client has disconnected from this server. Player ID 1"));
+}
+
+// A call name that is not registered is logged once per name and peer, and a peer's names stop
+// being logged after a few.
+TEST_F(NetworkViewTest, UnknownCallNamesAreLoggedOncePerNameAndPeer)
+{
+    LogCapture log;
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    Peer& a = JoinAsClient();
+    Peer& b = JoinAsClient();
+    const BitStream none;
+    for (int i = 0; i < 50; ++i)
+    {
+        a.Call("Nope", none, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
+        b.Call("Nope", none, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
+    }
+    for (int i = 0; i < 40; ++i)
+        a.Call("Bad" + std::to_string(i), none, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, false, 0);
+    a.Flush();
+    b.Flush();
+    for (int i = 0; i < 200 && !log.Contains("Further unknown call names from"); ++i)
+        Next(a, [](const Packet&) { return false; }, 20);
+    Next(a, [](const Packet&) { return false; }, 200);
+    EXPECT_EQ(2, log.Count("Call Nope is not registered"));
+    EXPECT_EQ(15, log.Count("is not registered") - 2);
+    EXPECT_TRUE(log.Contains("Call Bad14 is not registered"));
+    EXPECT_FALSE(log.Contains("Call Bad15 is not registered"));
+    EXPECT_EQ(1, log.Count("Further unknown call names from 127.0.0.1"));
+}
+
+// The buffer is bounded per player and in all; a refused call is told once, and removing calls
+// makes room again.
+TEST_F(NetworkViewTest, TheCallBufferRefusesCallsBeyondItsLimitsOnce)
+{
+    LogCapture log;
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    const BitStream none;
+    for (size_t i = 0; i < kMaxBufferedCallsPerPlayer; ++i)
+        ASSERT_TRUE(m_Manager->AddRPC("A", 1, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_FALSE(m_Manager->AddRPC("A", 1, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_FALSE(m_Manager->AddRPC("A", 1, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_EQ(1, log.Count("RPC A of player 1 was not buffered: the player's buffered calls reached their limit"));
+    // Another player still has room; one call above a player's bytes has none.
+    BitStream big;
+    const std::vector<uint8_t> bytes(kMaxBufferedBytesPerPlayer, 7);
+    big.WriteBytes(bytes.data(), bytes.size());
+    EXPECT_FALSE(m_Manager->AddRPC("Big", 2, NetworkViewID::Allocated(5), 0, big));
+    EXPECT_EQ(1, log.Count("RPC Big of player 2 was not buffered"));
+    for (int player = 2; player <= 4; ++player)
+        for (size_t i = 0; i < kMaxBufferedCallsPerPlayer; ++i)
+            ASSERT_TRUE(m_Manager->AddRPC("A", player, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_EQ(kMaxBufferedCalls, m_Manager->GetRPCBuffer().size());
+    EXPECT_FALSE(m_Manager->AddRPC("C", 5, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_FALSE(m_Manager->AddRPC("C", 6, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_EQ(1, log.Count("the RPC buffer reached its limit"));
+    // Removing a player's calls frees its share and the buffer's.
+    m_Manager->RemoveRPCs(1, NetworkViewID(), 0xFFFFFFFFu);
+    EXPECT_TRUE(m_Manager->AddRPC("C", 5, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_TRUE(m_Manager->AddRPC("A", 1, NetworkViewID::Allocated(5), 0, none));
+    m_Manager->RemoveRPCs(-1, NetworkViewID(), 0xFFFFFFFFu);
+    EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
+}
+
+// A call removed from the buffer does not reach a player who joins afterwards; the others do, in
+// buffer order.
+TEST_F(NetworkViewTest, ALaterPlayerGetsTheBufferedCallsThatWereNotRemoved)
+{
+    LogCapture log;
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    BitStream arguments;
+    NetworkViewID::Allocated(5).Write(arguments);
+    arguments.WriteBits(kRPCAll | kRPCBuffered, 3);
+    m_Manager->AddRPC("Keep", 0, NetworkViewID::Allocated(5), 0, arguments);
+    m_Manager->AddRPC("Drop", 0, NetworkViewID::Allocated(6), 0, arguments);
+    m_Manager->AddRPC("DropToo", 1, NetworkViewID::Allocated(5), 2, arguments);
+    m_Manager->AddRPC("KeepToo", 1, NetworkViewID::Allocated(5), 1, arguments);
+    m_Manager->RemoveRPCs(-1, NetworkViewID::Allocated(6), 0xFFFFFFFFu);
+    m_Manager->RemoveRPCs(1, NetworkViewID(), 1u << 2);
+    ASSERT_EQ(2u, m_Manager->GetRPCBuffer().size());
+
+    std::vector<std::string> received;
+    m_Peers.emplace_back(Peer::Create());
+    Peer& later = *m_Peers.back();
+    for (const char* name : { "Keep", "Drop", "DropToo", "KeepToo" })
+        later.RegisterCall(name, [&](BitStream&, const Packet&, uint64_t, const std::string& call) { received.push_back(call); });
+    ASSERT_TRUE(later.Startup(2, 1, 0));
+    ASSERT_TRUE(later.Connect("127.0.0.1", uint16_t(m_Manager->GetLocalPort()), "", 0, 4, 100));
+    std::unique_ptr<Packet> accepted = Next(later, Number(NetworkKit::kIDConnectionRequestAccepted));
+    ASSERT_TRUE(accepted != nullptr);
+    BitStream init;
+    init.WriteUInt8(kClientInit);
+    init.WriteInt32(1);
+    later.Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, accepted->systemAddress, false);
+    ASSERT_TRUE(Next(later, Number(kServerInitReply)) != nullptr);
+    for (int i = 0; i < 100 && received.size() < 2; ++i)
+        if (std::unique_ptr<Packet> call = Next(later, Number(NetworkKit::kIDCall), 20))
+            EXPECT_EQ("", later.HandleCall(*call));
+    Next(later, [&](const Packet& p) {
+        if (StateNumber(p) == NetworkKit::kIDCall)
+            later.HandleCall(p);
+        return false;
+    }, 200);
+    EXPECT_EQ(std::vector<std::string>({ "Keep", "KeepToo" }), received);
+}
+
 TEST_F(NetworkViewTest, InstantiationReachesOnlyListedPrefabsAndBoundsItsViewCount)
 {
     LogCapture log;
@@ -395,23 +595,42 @@ TEST_F(NetworkViewTest, InstantiationReachesOnlyListedPrefabsAndBoundsItsViewCou
 
     // From a client: a prefab that is not listed, and a view count beyond the bits that follow.
     Peer& client = JoinAsClient();
-    const auto payload = [](int32_t count) {
-        BitStream out;
-        out.WriteInt32(0);
-        for (uint32_t word : { 1u, 2u, 3u, 4u })
-            out.WriteUInt32(word);
-        out.WriteUInt8(255);
-        for (float value : { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f })
-            out.WriteFloat(value);
-        out.WriteInt32(count);
-        if (count == 1)
-            NetworkViewID::Allocated(60).Write(out);
-        return out;
-    };
+    const auto payload = [](int32_t count) { return InstantiationPayload({ 1u, 2u, 3u, 4u }, count); };
     client.Call(kNetworkInstantiateCall, payload(1), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
     client.Call(kNetworkInstantiateCall, payload(0x7FFFFFFF), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
     client.Flush();
     Next(client, [](const Packet&) { return false; }, 300);
     EXPECT_TRUE(log.Contains("Network.Instantiate on the receiving client failed because the asset couldn't be found in the project"));
     EXPECT_TRUE(log.Contains("Unhandled message 11 from 127.0.0.1"));
+    // Neither is kept for later players.
+    EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
+}
+
+// A client's instantiation of a listed prefab is played, passed on and kept with its payload
+// alone: a megabyte of bytes behind it goes nowhere.
+TEST_F(NetworkViewTest, AnInstantiationIsKeptWithItsPayloadOnly)
+{
+    LogCapture log;
+    KestoGUID guid;
+    const uint32_t words[4] = { 9u, 8u, 7u, 6u };
+    for (int i = 0; i < 4; ++i)
+        guid.data[i] = words[i];
+    m_Manager->GetAssetToPrefab()[guid] = PPtr<Kesto::GameObject>(m_Object);
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    Peer& client = JoinAsClient();
+    Peer& other = JoinAsClient();
+    const BitStream payload = InstantiationPayload(words, 1);
+    BitStream padded = payload;
+    const std::vector<uint8_t> tail(1 << 20, 0xEE);
+    padded.WriteBytes(tail.data(), tail.size());
+    client.Call(kNetworkInstantiateCall, padded, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
+    std::unique_ptr<Packet> passed = Next(other, Number(NetworkKit::kIDCall), 10000, &client);
+    ASSERT_TRUE(passed != nullptr);
+    EXPECT_LT(passed->length(), 200u);
+    ASSERT_EQ(1u, m_Manager->GetRPCBuffer().size());
+    EXPECT_EQ(payload.GetNumberOfBitsUsed(), m_Manager->GetRPCBuffer().front().arguments.GetNumberOfBitsUsed());
+    NetworkView* clone = m_Manager->ViewIDToNetworkView(NetworkViewID::Allocated(60));
+    ASSERT_TRUE(clone != nullptr);
+    EXPECT_NE(m_View, clone);
+    DestroyObjectImmediate(clone->GetGameObjectPtr());
 }

@@ -60,6 +60,16 @@ namespace KestoScripts
         }
     }
 
+    // A remote call with the info last; logs what it got.
+    public class NetworkCallScript : MonoBehaviour
+    {
+        [RPC]
+        void Greet(string text, int number, NetworkMessageInfo info)
+        {
+            ScriptLog.Add("Greet " + text + " " + number.ToString(CultureInfo.InvariantCulture));
+        }
+    }
+
     // Takes the stream alone.
     public class NetworkStreamOnlyScript : MonoBehaviour
     {
