@@ -262,6 +262,28 @@ namespace KestoEngineTests
             }
         }
 
+        // With a stage table, a progress inside the range that names no stage is lowered to the
+        // nearest stage there is (one warning); one past the last stage stays.
+        public static void TestAProgressThatNamesNoStageIsLowered()
+        {
+            int[] saved = { 5, 2, 69, 0 };
+            int[] loaded = { 2, 2, 69, 0 };
+            for (int i = 0; i < saved.Length; i++)
+            {
+                using (var state = new GameStateTests())
+                {
+                    UIKitTextAssets.Make(GameNames.TableFolder + GameNames.StageTable,
+                        "number,area,marks,experience,extra,resources\n0,1,0,120,0\n1,1,1,100,0\n2,2,2,300,0\n", true);
+                    SaveFileStore.WriteFile(SaveData.SaveName, SaveFileStore.Encrypt(Encoding.UTF8.GetBytes(
+                        With("stageProgress", saved[i].ToString(System.Globalization.CultureInfo.InvariantCulture)))), StorageFolder.Persistent);
+                    LogProbe.Clear();
+                    GameController manager = state.StartManager();
+                    Check.Equal(loaded[i], manager.stageProgress, "saved " + saved[i]);
+                    Check.Equal(saved[i] == loaded[i] ? 0 : 1, LogProbe.Count("SaveData: repaired the save's stage progress: "), "saved " + saved[i]);
+                }
+            }
+        }
+
         static string Counters(GameController m)
         {
             var entries = new List<string>();
