@@ -54,6 +54,7 @@ namespace KestoEngineTests
                 first.party.SetSlotByName(10, "mk0002");
                 first.ownedCreatures.Add("mk0001");
                 first.ownedCreatures.Add("mk0001");
+                first.ownedCreatures.Add("mk0002");
                 first.obtainedCreatures.Add("mk0001");
                 first.partnerNames.Add("mk0001");
                 first.departureCounters["mk0002"] = 2;
@@ -70,7 +71,7 @@ namespace KestoEngineTests
                 Check.Equal(73938, manager.experience);
                 Check.Equal(69, manager.stageProgress);
                 Check.Equal("mk0001,,,,,,,,,,mk0002", string.Join(",", manager.party.GetNames().ToArray()));
-                Check.Equal("mk0001,mk0001", string.Join(",", manager.ownedCreatures.ToNameList().ToArray()));
+                Check.Equal("mk0001,mk0001,mk0002", string.Join(",", manager.ownedCreatures.ToNameList().ToArray()));
                 Check.Equal(1, manager.obtainedCreatures.Creatures.Count);
                 Check.Equal("mk0001", string.Join(",", manager.partnerNames.ToArray()));
                 Check.Equal(2, manager.departureCounters["mk0002"]);
@@ -178,8 +179,10 @@ namespace KestoEngineTests
             public string expected;
             // Which of the checked groups the case changes: the others must hold the good save's.
             public string member;
+            public int warnings = 1;
         }
 
+        static string Join(List<MokritData> records) { return GameStateTests.Join(records); }
         static string Party(GameController m) { return string.Join(",", m.party.GetNames().ToArray()); }
         static string Owned(GameController m) { return string.Join(",", m.ownedCreatures.ToNameList().ToArray()); }
         static string Numbers(GameController m)
@@ -220,7 +223,9 @@ namespace KestoEngineTests
                 new Crafted { what = "party not a list", plain = With("party", "{}"), member = "party", state = Party, expected = ",,,,,,,,,," },
                 new Crafted { what = "owned unknown", plain = With("owned", "[\"mk0001\",\"ghost\",1,\"mk0002\",\"mk0002\",\"" + longName + "\"]"), state = Owned, expected = "mk0001,mk0002,mk0002" },
                 new Crafted { what = "owned copies", plain = With("owned", "[\"mk0001\",\"mk0002\",\"mk0002\",\"mk0002\",\"mk0002\",\"mk0002\"]"), state = Owned, expected = "mk0001,mk0002,mk0002,mk0002" },
-                new Crafted { what = "owned missing", plain = With("owned", null), state = Owned, expected = "" },
+                new Crafted { what = "obtained missing", plain = With("obtained", null), state = m => Join(m.obtainedCreatures.Creatures), expected = "" },
+                new Crafted { what = "owned missing", plain = With("owned", null), member = "party", warnings = 2, state = m => Owned(m) + "|" + Party(m), expected = "|,,,,,,,,,," },
+                new Crafted { what = "party not owned", plain = With("party", "[\"mk0001\",\"mk0001\",\"mk0003\",\"mk0002\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]"), member = "party", state = Party, expected = party },
                 new Crafted { what = "partners repeated", plain = With("partners", "[\"mk0001\",\"mk0001\",\"ghost\"]"), state = m => string.Join(",", m.partnerNames.ToArray()), expected = "mk0001" },
                 new Crafted { what = "counters", plain = With("departures", "{\"mk0002\":1.5,\"ghost\":1,\"mk0001\":\"x\",\"mk0003\":-2}"), state = m => Counters(m), expected = "mk0002=1,mk0003=-2" },
                 new Crafted { what = "counters not an object", plain = With("departures", "[1]"), state = m => Counters(m), expected = "" },
@@ -240,7 +245,7 @@ namespace KestoEngineTests
                     GameController manager = state.StartManager();
                     Check.False(manager.isNewGame, crafted.what);
                     Check.Equal(0, LogProbe.Count(GameController.UnreadableSaveText), crafted.what);
-                    Check.Equal(1, LogProbe.Count("SaveData: repaired the save's "), crafted.what);
+                    Check.Equal(crafted.warnings, LogProbe.Count("SaveData: repaired the save's "), crafted.what);
                     Check.Equal(0, LogProbe.Count(longName.Substring(0, 100)), crafted.what + ": the long name is not logged");
                     Check.Equal(crafted.expected, crafted.state(manager), crafted.what);
                     // The rest as the good save holds it.

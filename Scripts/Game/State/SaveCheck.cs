@@ -96,9 +96,17 @@ public sealed class SaveCheck
             parts.Add(n.ToString(CultureInfo.InvariantCulture) + " " + (n == 1 ? one : many));
     }
 
-    // Exactly PartySlots names, each a known creature or empty.
-    public List<string> PartyNames(string key, string member)
+    // Exactly PartySlots names, each a known creature or empty, and no creature in more slots
+    // than the owned names hold copies of it (the screens count the copies left free).
+    public List<string> PartyNames(string key, string member, List<string> owned)
     {
+        Dictionary<string, int> free = new Dictionary<string, int>();
+        foreach (string name in owned)
+        {
+            int count;
+            free.TryGetValue(name, out count);
+            free[name] = count + 1;
+        }
         List<object> list = Get(key) as List<object>;
         List<string> names = new List<string>(PartySlots);
         if (list == null)
@@ -108,10 +116,11 @@ public sealed class SaveCheck
             Repaired(member, ShownMember(key) + ", not a list of names; now " + PartySlots + " empty slots");
             return names;
         }
-        int unknown = 0, notNames = 0;
+        int unknown = 0, notNames = 0, notOwned = 0;
         for (int i = 0; i < list.Count && i < PartySlots; i++)
         {
             string name = list[i] as string;
+            int copies = 0;
             if (name == null)
             {
                 notNames++;
@@ -122,10 +131,18 @@ public sealed class SaveCheck
                 unknown++;
                 name = "";
             }
+            else if (name.Length > 0 && (!free.TryGetValue(name, out copies) || copies == 0))
+            {
+                notOwned++;
+                name = "";
+            }
+            else if (name.Length > 0)
+                free[name] = copies - 1;
             names.Add(name);
         }
         List<string> parts = new List<string>();
         Count(parts, unknown, "unknown name emptied", "unknown names emptied");
+        Count(parts, notOwned, "slot of a creature not owned emptied", "slots of creatures not owned emptied");
         Count(parts, notNames, "entry that is not a name emptied", "entries that are not names emptied");
         Count(parts, list.Count - PartySlots, "slot beyond " + PartySlots + " dropped", "slots beyond " + PartySlots + " dropped");
         Count(parts, PartySlots - list.Count, "empty slot added", "empty slots added");

@@ -128,8 +128,8 @@ public static class SaveData
         if (root == null)
             throw new InvalidDataException(NotAnObjectText);
         SaveCheck check = new SaveCheck(root, DataTableLoader.LoadMokritIndex());
-        List<string> party = check.PartyNames(PartyKey, "party");
         List<string> owned = check.CreatureNames(OwnedKey, "owned creatures", ScreenMetrics.maxCopies);
+        List<string> party = check.PartyNames(PartyKey, "party", owned);
         List<string> obtained = check.CreatureNames(ObtainedKey, "obtained creatures", ScreenMetrics.maxCopies);
         List<string> partners = check.CreatureNames(PartnersKey, "partners", 1);
         Dictionary<string, int> counters = check.Counters(DeparturesKey, "departure counters");
