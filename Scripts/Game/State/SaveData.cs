@@ -55,6 +55,10 @@ public static class SaveData
         voiceVolume = manager.voiceVolume;
 
         Write(manager.level, manager.experience, manager.stageProgress);
+        // As saved: a volume that was not finite warns once, not at every save.
+        manager.musicVolume = musicVolume;
+        manager.effectVolume = effectVolume;
+        manager.voiceVolume = voiceVolume;
     }
 
     public const string NotFiniteFormat = "SaveData: the {0} {1} is not a finite number; it is saved as {2}";

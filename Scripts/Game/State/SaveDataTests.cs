@@ -61,6 +61,10 @@ namespace KestoEngineTests
                 Dictionary<string, object> root = SavedTree();
                 Check.Equal(1L, (long)root[SaveData.MusicVolumeKey]);
                 Check.Equal(1L, (long)root[SaveData.VoiceVolumeKey]);
+                Check.Same(1f, manager.musicVolume, "the manager's volume as saved");
+                LogProbe.Clear();
+                SaveData.Save();
+                Check.Equal(0, LogProbe.Count("SaveData: "), "one warning, not one a save");
                 LogProbe.Clear();
                 Check.Equal(0, SaveData.Read(SaveFileStore.ReadFile(SaveData.SaveName, StorageFolder.Persistent), null));
                 Check.Equal(0, LogProbe.Count("SaveData: "));
