@@ -149,7 +149,7 @@ public static class SaveFileStore
         Directory.Move(path, aside);
         if (warn)
             Debug.LogWarning(string.Format(System.Globalization.CultureInfo.InvariantCulture, FolderAsideFormat,
-            Path.GetFileName(path), Path.GetFileName(aside)));
+                Path.GetFileName(path), Path.GetFileName(aside)));
     }
 
     // The prefix and the first number that names nothing yet.
