@@ -74,6 +74,35 @@ namespace KestoEngineTests
             }
         }
 
+        // A save that cannot be written (its folder is a file) warns once, however often the game
+        // saves, and the game goes on.
+        public static void TestAFailedWriteWarnsOnce()
+        {
+            using (var state = new GameStateTests())
+            {
+                GameController manager = state.StartManager();
+                string blocker = System.IO.Path.Combine(Application.persistentDataPath, GameSettings.saveName + "-blocker");
+                string saveName = GameSettings.saveName;
+                System.IO.File.WriteAllText(blocker, "a file where a folder should be");
+                try
+                {
+                    GameSettings.saveName = System.IO.Path.GetFileName(blocker) + "/save";
+                    LogProbe.Clear();
+                    SaveData.Save();
+                    SaveData.Save();
+                    Check.Equal(1, LogProbe.Count("SaveData: the save could not be written: "));
+                    GameSettings.saveName = saveName;
+                    SaveData.Save();
+                    Check.True(SaveFileStore.FileExists(SaveData.SaveName, StorageFolder.Persistent), "written again once it can be");
+                }
+                finally
+                {
+                    GameSettings.saveName = saveName;
+                    System.IO.File.Delete(blocker);
+                }
+            }
+        }
+
         public static void TestToSingleAndTheTextCodec()
         {
             Check.Same(1f, SaveData.ToSingle(1L));
