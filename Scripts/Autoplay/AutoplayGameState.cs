@@ -3,16 +3,25 @@ using System.Collections.Generic;
 using KestoEngine;
 
 // The driver's game-state part: writes the scenario's seed save in Awake (before any Start) when
-// no save exists, and reports the manager's state and the sound sources once they have started,
-// then captures the opening fade.
+// no save exists, or the crafted save a test names in KESTO_AUTOPLAY_SAVE; reports the manager's
+// state and the sound sources once they have started, then captures the opening fade.
 public class AutoplayGameState : MonoBehaviour
 {
     public const string SeedSaveResource = "Autoplay/SeedSave";
+    public const string CraftedSaveVariable = "KESTO_AUTOPLAY_SAVE";
     public const string FadeShot = "fade.png";
     public const int FadeShotFrame = 30;
 
     void Awake()
     {
+        // A test's crafted save: its plain text as it is (not through the codec, so that values
+        // the game would never write stay), enciphered as the game does, in place of any save.
+        string crafted = System.Environment.GetEnvironmentVariable(CraftedSaveVariable);
+        if (!string.IsNullOrEmpty(crafted))
+        {
+            SaveFileStore.WriteFile(GameSettings.saveName, SaveFileStore.Encrypt(System.IO.File.ReadAllBytes(crafted)), StorageFolder.Persistent);
+            return;
+        }
         string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
         if (string.IsNullOrEmpty(scenario))
             scenario = "road";

@@ -89,6 +89,53 @@ namespace KestoEngineTests
             Check.Equal("\"Persistent\"", JsonCodec.Encode(StorageFolder.Persistent), "other values as their text");
         }
 
+        static double AsDouble(object decoded)
+        {
+            return decoded is long ? (long)decoded : (double)decoded;
+        }
+
+        // Every finite number reads back as the value written: whole ones as integers, exponents
+        // with a point; the reader never gives a number that is not finite.
+        public static void TestNumbersReadBackAsWritten()
+        {
+            Check.Equal("1.0E+30", JsonCodec.Encode(1e30f));
+            Check.Equal("1.0E-05", JsonCodec.Encode(1e-5f));
+            Check.Equal("0.1", JsonCodec.Encode(0.1f));
+            Check.Equal("2.5", JsonCodec.Encode(2.5));
+            Check.True(JsonCodec.Decode(JsonCodec.Encode(16777216f)) is long, "a whole float stays an integer");
+            var floats = new List<float> { 0f, 1f, -1f, 0.1f, 0.3f, 1e30f, 1e-5f, float.MaxValue, float.MinValue, float.Epsilon,
+                1e29f, 123456.79f, 16777216f, 0.6f, 1f / 3f };
+            var doubles = new List<double> { 0.1, 1.0 / 3.0, 1e300, -1e-300, double.MaxValue, double.Epsilon, 1e15, 9007199254740993.0 };
+            var random = new System.Random(145);
+            var bytes = new byte[8];
+            while (floats.Count < 5000)
+            {
+                random.NextBytes(bytes);
+                float f = BitConverter.ToSingle(bytes, 0);
+                double d = BitConverter.ToDouble(bytes, 0);
+                if (!float.IsNaN(f) && !float.IsInfinity(f))
+                    floats.Add(f);
+                if (!double.IsNaN(d) && !double.IsInfinity(d))
+                    doubles.Add(d);
+            }
+            foreach (float f in floats)
+            {
+                string text = JsonCodec.Encode(f);
+                Check.True(SaveData.ToSingle(JsonCodec.Decode(text)) == f, f.ToString("R", CultureInfo.InvariantCulture) + " as " + text);
+            }
+            foreach (double d in doubles)
+            {
+                string text = JsonCodec.Encode(d);
+                Check.True(AsDouble(JsonCodec.Decode(text)) == d, d.ToString("R", CultureInfo.InvariantCulture) + " as " + text);
+            }
+            object[] notFinite = { float.NaN, float.PositiveInfinity, float.NegativeInfinity, double.NaN, double.PositiveInfinity,
+                new List<object> { 1, double.NegativeInfinity } };
+            foreach (object value in notFinite)
+                Check.Throws<ArgumentException>(() => JsonCodec.Encode(value), "refused: " + value);
+            Check.Equal(0.0, (double)JsonCodec.Decode("1.0e999"), "beyond the double range: a failed parse");
+            Check.Equal(0.0, (double)JsonCodec.Decode("-1.0e999"));
+        }
+
         // Numbers keep the invariant form under a comma-decimal culture.
         public static void TestNumbersIgnoreTheCulture()
         {

@@ -214,7 +214,10 @@ public sealed class JsonReader : IDisposable
             return integer;
         }
         double real;
-        double.TryParse(word, NumberStyles.Float, CultureInfo.InvariantCulture, out real);
+        // A word beyond the double range fails like any other: numbers read are always finite.
+        if (!double.TryParse(word, NumberStyles.Float, CultureInfo.InvariantCulture, out real)
+            || double.IsNaN(real) || double.IsInfinity(real))
+            real = 0;
         return real;
     }
 }

@@ -4,7 +4,8 @@ using System.Globalization;
 using System.Text;
 
 // Writes a tree of plain objects as JSON text, with no spaces or line breaks; numbers in the
-// invariant culture.
+// invariant culture, in forms the reader gives back unchanged; a number that is not finite is
+// refused with an ArgumentException.
 public sealed class JsonWriter
 {
     StringBuilder builder;
@@ -99,13 +100,64 @@ public sealed class JsonWriter
 
     public void WriteOther(object value)
     {
-        if (value is float || value is int || value is uint || value is long || value is double
-            || value is sbyte || value is byte || value is short || value is ushort || value is ulong
-            || value is decimal)
+        if (value is float)
+            builder.Append(RealText((float)value));
+        else if (value is double)
+            builder.Append(RealText((double)value));
+        else if (value is int || value is uint || value is long || value is sbyte || value is byte
+            || value is short || value is ushort || value is ulong || value is decimal)
         {
             builder.Append(Convert.ToString(value, CultureInfo.InvariantCulture));
         }
         else
             WriteString(Convert.ToString(value, CultureInfo.InvariantCulture));
     }
+
+    // The shortest text that reads back as the same single-precision value (through the reader's
+    // double and a narrowing), in a form the reader takes: a whole number stays bare, so 1 reads
+    // back as an integer; an exponent gets a point. A value that is not finite has no JSON form.
+    public static string RealText(float value)
+    {
+        if (float.IsNaN(value) || float.IsInfinity(value))
+            throw new ArgumentException(NonFiniteText + value.ToString(CultureInfo.InvariantCulture));
+        // Negative zero as well: it reads back as the integer 0 either way.
+        if (value == 0)
+            return "0";
+        string text = value.ToString("R", CultureInfo.InvariantCulture);
+        if ((float)ParseReal(text) != value)
+            text = value.ToString("G9", CultureInfo.InvariantCulture);
+        return Readable(text);
+    }
+
+    public static string RealText(double value)
+    {
+        if (double.IsNaN(value) || double.IsInfinity(value))
+            throw new ArgumentException(NonFiniteText + value.ToString(CultureInfo.InvariantCulture));
+        if (value == 0)
+            return "0";
+        string text = value.ToString("R", CultureInfo.InvariantCulture);
+        if (ParseReal(text) != value)
+            text = value.ToString("G17", CultureInfo.InvariantCulture);
+        return Readable(text);
+    }
+
+    public const string NonFiniteText = "JsonWriter: a number that is not finite has no JSON form: ";
+
+    static double ParseReal(string text)
+    {
+        double parsed;
+        double.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out parsed);
+        return parsed;
+    }
+
+    // The reader parses a word without a point as an integer: "1E+30" becomes "1.0E+30".
+    static string Readable(string text)
+    {
+        int exponent = text.IndexOfAny(ExponentMarks);
+        if (exponent < 0 || text.IndexOf('.') >= 0)
+            return text;
+        return text.Substring(0, exponent) + ".0" + text.Substring(exponent);
+    }
+
+    static readonly char[] ExponentMarks = { 'E', 'e' };
 }

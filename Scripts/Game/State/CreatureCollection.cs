@@ -7,21 +7,25 @@ public class CreatureCollection
     List<MokritData> creatures = new List<MokritData>();
     Dictionary<string, int> counts = new Dictionary<string, int>();
 
-    // No cap here: the save's counts are taken as they are.
+    // No cap here: the save's counts are taken as they are. The names are looked up in one
+    // index of the creature table, not one table read each.
     public CreatureCollection(List<string> names)
     {
+        MokritIndex index = names.Count > 0 ? DataTableLoader.LoadMokritIndex() : null;
+        if (index == null)
+            return;
         foreach (string name in names)
         {
-            MokritData record = DataTableLoader.FindMokritData(name);
+            if (name != null && counts.ContainsKey(name))
+            {
+                counts[name]++;
+                continue;
+            }
+            MokritData record = index.Find(name);
             if (record == null)
                 continue;
-            if (counts.ContainsKey(record.id))
-                counts[record.id]++;
-            else
-            {
-                counts[record.id] = 1;
-                creatures.Add(record);
-            }
+            counts[record.id] = 1;
+            creatures.Add(record);
         }
     }
 

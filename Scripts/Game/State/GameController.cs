@@ -121,26 +121,43 @@ public class GameController : MonoBehaviour
         SaveData.Save();
     }
 
-    // False when there is no save, or one that cannot be read, deciphered or decoded: that
-    // file is kept aside, under another name, and the game starts new.
+    // False when there is no save, or one that cannot be read, deciphered or decoded (or is too
+    // large, or is a folder): that file is kept aside, under another name, with one warning, and
+    // the game starts new. A save that decodes is loaded, each bad member repaired on its own.
     bool LoadSave()
     {
-        if (!SaveFileStore.FileExists(SaveData.SaveName, StorageFolder.Persistent))
+        string reason;
+        if (SaveFileStore.IsFolder(SaveData.SaveName, StorageFolder.Persistent))
+            reason = "it is a folder";
+        else if (!SaveFileStore.FileExists(SaveData.SaveName, StorageFolder.Persistent))
             return false;
+        else
+        {
+            try
+            {
+                SaveData.Load();
+                return true;
+            }
+            catch (Exception e)
+            {
+                reason = e.Message;
+            }
+        }
         try
         {
-            SaveData.Load();
-            return true;
-        }
-        catch (Exception)
-        {
             SaveFileStore.MoveAside(SaveData.SaveName, StorageFolder.Persistent);
-            Debug.LogWarning(UnreadableSaveText);
-            level = 1;
-            experience = 0;
-            stageProgress = 0;
-            return false;
         }
+        catch (Exception e)
+        {
+            if (!(e is System.IO.IOException) && !(e is UnauthorizedAccessException))
+                throw;
+            reason += "; it could not be moved: " + e.Message;
+        }
+        Debug.LogWarning(UnreadableSaveText + " (" + reason + ")");
+        level = 1;
+        experience = 0;
+        stageProgress = 0;
+        return false;
     }
 
     // The save of a new game: an empty party and collections, full volumes.

@@ -1,7 +1,10 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
 using System.Text;
+using KestoEngine;
 
 // The saved part of the game state, between the game manager and the save file: one JSON
 // object, UTF-8, enciphered by the save store, in the persistent-data folder.
@@ -52,11 +55,26 @@ public static class SaveData
         voiceVolume = manager.voiceVolume;
 
         Write(manager.level, manager.experience, manager.stageProgress);
+        // As saved: a volume that was not finite warns once, not at every save.
+        manager.musicVolume = musicVolume;
+        manager.effectVolume = effectVolume;
+        manager.voiceVolume = voiceVolume;
     }
 
-    // The fields and the manager's three numbers as the save file: JSON, cipher, write.
+    public const string NotFiniteFormat = "SaveData: the {0} {1} is not a finite number; it is saved as {2}";
+    public const string NotWrittenFormat = "SaveData: the save could not be written: {0}";
+    public const string NotAnObjectText = "the save's text is not a JSON object";
+    // The last write failure logged: a save that keeps failing the same way warns once.
+    static string lastWriteFailure;
+
+    // The fields and the manager's three numbers as the save file: JSON, cipher, write. A volume
+    // that is not a finite number is saved as 1, with one warning; a file system failure is
+    // logged once and the game goes on.
     public static void Write(int level, int experience, int stageProgress)
     {
+        musicVolume = Finite(musicVolume, "music volume");
+        effectVolume = Finite(effectVolume, "effect volume");
+        voiceVolume = Finite(voiceVolume, "voice volume");
         Hashtable root = new Hashtable();
         root[PartyKey] = partyNames;
         root[OwnedKey] = ownedNames;
@@ -72,48 +90,81 @@ public static class SaveData
 
         string text = JsonCodec.Encode(root);
         ScriptLog.Log(text);
-        SaveFileStore.WriteFile(SaveName, SaveFileStore.Encrypt(EncodeText(text)), StorageFolder.Persistent);
+        try
+        {
+            SaveFileStore.WriteFile(SaveName, SaveFileStore.Encrypt(EncodeText(text)), StorageFolder.Persistent);
+            lastWriteFailure = null;
+        }
+        catch (Exception e)
+        {
+            if (!(e is IOException) && !(e is UnauthorizedAccessException))
+                throw;
+            if (e.Message != lastWriteFailure)
+                Debug.LogWarning(string.Format(CultureInfo.InvariantCulture, NotWrittenFormat, e.Message));
+            lastWriteFailure = e.Message;
+        }
     }
 
-    // Raises on a file that does not decipher or decode, or a member missing or mistyped.
+    static float Finite(float volume, string what)
+    {
+        if (!float.IsNaN(volume) && !float.IsInfinity(volume))
+            return volume;
+        Debug.LogWarning(string.Format(CultureInfo.InvariantCulture, NotFiniteFormat, what,
+            volume.ToString(CultureInfo.InvariantCulture), 1));
+        return 1f;
+    }
+
+    // Raises on a file that is too large, does not decipher or decode, or is not an object.
     public static void Load()
     {
         Read(SaveFileStore.ReadFile(SaveName, StorageFolder.Persistent), GameController.GetGameController());
     }
 
-    // The fields from an enciphered save; level, experience and progress go to the manager.
-    public static void Read(byte[] enciphered, GameController manager)
+    // The fields from an enciphered save; level, experience and progress go to the manager. A
+    // file that does not decode to an object raises and changes nothing; in one that does, each
+    // member is checked on its own (SaveCheck) and repaired with one warning when it must be.
+    // Returns the number of members repaired.
+    public static int Read(byte[] enciphered, GameController manager)
     {
         string text = DecodeText(SaveFileStore.Decrypt(enciphered));
         ScriptLog.Log(text);
-        Dictionary<string, object> root = (Dictionary<string, object>)JsonCodec.Decode(text);
-        partyNames = ReadNames(root, PartyKey);
-        ownedNames = ReadNames(root, OwnedKey);
-        obtainedNames = ReadNames(root, ObtainedKey);
-        partnerNames = ReadNames(root, PartnersKey);
-        departureCounters = new Dictionary<string, int>();
-        foreach (KeyValuePair<string, object> entry in (Dictionary<string, object>)root[DeparturesKey])
-            departureCounters.Add(entry.Key, (int)(long)entry.Value);
-        musicVolume = ToSingle(root[MusicVolumeKey]);
-        effectVolume = ToSingle(root[EffectVolumeKey]);
-        voiceVolume = ToSingle(root[VoiceVolumeKey]);
-        int level = (int)ToSingle(root[LevelKey]);
-        int experience = (int)ToSingle(root[ExperienceKey]);
-        int stageProgress = (int)ToSingle(root[StageProgressKey]);
-        if (manager == null)
-            return;
-        manager.level = level;
-        manager.experience = experience;
-        manager.stageProgress = stageProgress;
-    }
+        Dictionary<string, object> root = JsonCodec.Decode(text) as Dictionary<string, object>;
+        if (root == null)
+            throw new InvalidDataException(NotAnObjectText);
+        SaveCheck check = new SaveCheck(root, DataTableLoader.LoadMokritIndex());
+        List<string> owned = check.CreatureNames(OwnedKey, "owned creatures", ScreenMetrics.maxCopies);
+        List<string> party = check.PartyNames(PartyKey, "party", owned);
+        List<string> obtained = check.CreatureNames(ObtainedKey, "obtained creatures", ScreenMetrics.maxCopies);
+        List<string> partners = check.CreatureNames(PartnersKey, "partners", 1);
+        Dictionary<string, int> counters = check.Counters(DeparturesKey, "departure counters");
+        float music = (float)check.Ranged(MusicVolumeKey, "music volume", 0, 1, 1);
+        float effect = (float)check.Ranged(EffectVolumeKey, "effect volume", 0, 1, 1);
+        float voice = (float)check.Ranged(VoiceVolumeKey, "voice volume", 0, 1, 1);
+        int experience = check.Whole(ExperienceKey, "experience", 0, SaveCheck.MaxExperience, 0);
+        // A level that is missing is the one the experience reaches; one out of range is clamped.
+        int level = check.Has(LevelKey)
+            ? check.Whole(LevelKey, "level", 1, ScreenMetrics.maxLevel, 1)
+            : check.Whole(LevelKey, "level", 1, ScreenMetrics.maxLevel, SaveCheck.LevelOf(experience, DataTableLoader.LoadLevelList()));
+        int progress = check.Whole(StageProgressKey, "stage progress", 0, ScreenMetrics.lastStage + 1, 0);
+        HashSet<string> stages = DataTableLoader.LoadTextAsset(GameNames.StageTable) != null ? DataTableLoader.LoadStageKeys() : null;
+        if (stages != null)
+            progress = check.KnownProgress(progress, "stage progress", n => stages.Contains(n.ToString(CultureInfo.InvariantCulture)));
 
-    static List<string> ReadNames(Dictionary<string, object> root, string key)
-    {
-        List<object> value = root[key] as List<object>;
-        List<string> names = new List<string>();
-        foreach (object element in value)
-            names.Add((string)element);
-        return names;
+        partyNames = party;
+        ownedNames = owned;
+        obtainedNames = obtained;
+        partnerNames = partners;
+        departureCounters = counters;
+        musicVolume = music;
+        effectVolume = effect;
+        voiceVolume = voice;
+        if (manager != null)
+        {
+            manager.level = level;
+            manager.experience = experience;
+            manager.stageProgress = progress;
+        }
+        return check.Repairs;
     }
 
     public static float ToSingle(object value)

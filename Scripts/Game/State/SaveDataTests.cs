@@ -45,6 +45,64 @@ namespace KestoEngineTests
             }
         }
 
+        // A volume that is not a finite number is saved as 1 with one warning: the file always
+        // reads back, and a read gives the number of members repaired.
+        public static void TestAVolumeThatIsNotFiniteIsSavedAsOne()
+        {
+            using (var state = new GameStateTests())
+            {
+                GameController manager = state.StartManager();
+                manager.musicVolume = float.PositiveInfinity;
+                manager.voiceVolume = float.NaN;
+                LogProbe.Clear();
+                SaveData.Save();
+                Check.Equal(1, LogProbe.Count("SaveData: the music volume Infinity is not a finite number; it is saved as 1"));
+                Check.Equal(1, LogProbe.Count("SaveData: the voice volume NaN is not a finite number; it is saved as 1"));
+                Dictionary<string, object> root = SavedTree();
+                Check.Equal(1L, (long)root[SaveData.MusicVolumeKey]);
+                Check.Equal(1L, (long)root[SaveData.VoiceVolumeKey]);
+                Check.Same(1f, manager.musicVolume, "the manager's volume as saved");
+                LogProbe.Clear();
+                SaveData.Save();
+                Check.Equal(0, LogProbe.Count("SaveData: "), "one warning, not one a save");
+                LogProbe.Clear();
+                Check.Equal(0, SaveData.Read(SaveFileStore.ReadFile(SaveData.SaveName, StorageFolder.Persistent), null));
+                Check.Equal(0, LogProbe.Count("SaveData: "));
+                Check.Same(1f, SaveData.musicVolume);
+                string wild = "{\"level\":0,\"musicVolume\":2}";
+                Check.Equal(11, SaveData.Read(SaveFileStore.Encrypt(SaveData.EncodeText(wild)), null), "every member but two missing, two out of range");
+            }
+        }
+
+        // A save that cannot be written (its folder is a file) warns once, however often the game
+        // saves, and the game goes on.
+        public static void TestAFailedWriteWarnsOnce()
+        {
+            using (var state = new GameStateTests())
+            {
+                GameController manager = state.StartManager();
+                string blocker = System.IO.Path.Combine(Application.persistentDataPath, GameSettings.saveName + "-blocker");
+                string saveName = GameSettings.saveName;
+                System.IO.File.WriteAllText(blocker, "a file where a folder should be");
+                try
+                {
+                    GameSettings.saveName = System.IO.Path.GetFileName(blocker) + "/save";
+                    LogProbe.Clear();
+                    SaveData.Save();
+                    SaveData.Save();
+                    Check.Equal(1, LogProbe.Count("SaveData: the save could not be written: "));
+                    GameSettings.saveName = saveName;
+                    SaveData.Save();
+                    Check.True(SaveFileStore.FileExists(SaveData.SaveName, StorageFolder.Persistent), "written again once it can be");
+                }
+                finally
+                {
+                    GameSettings.saveName = saveName;
+                    System.IO.File.Delete(blocker);
+                }
+            }
+        }
+
         public static void TestToSingleAndTheTextCodec()
         {
             Check.Same(1f, SaveData.ToSingle(1L));

@@ -81,24 +81,84 @@ namespace KestoEngineTests
             finally { SaveFileStore.DeleteFile(Name, StorageFolder.Persistent); }
         }
 
-        // A write that fails part way leaves the old file as it was.
+        // A write that fails part way leaves the old file as it was, and no temporary.
         public static void TestAFailedWriteKeepsTheOldFile()
         {
             string path = SaveFileStore.GetFilePath(Name, StorageFolder.Persistent);
-            string temporary = path + SaveFileStore.TemporarySuffix;
             try
             {
                 SaveFileStore.WriteFile(Name, new byte[] { 4, 5 }, StorageFolder.Persistent);
-                Directory.CreateDirectory(temporary);
-                Check.Throws<Exception>(() => SaveFileStore.WriteFile(Name, new byte[] { 6 }, StorageFolder.Persistent));
+                Check.Throws<NullReferenceException>(() => SaveFileStore.WriteFile(Name, null, StorageFolder.Persistent));
                 Check.Equal("BAU=", Convert.ToBase64String(SaveFileStore.ReadFile(Name, StorageFolder.Persistent)));
+                Check.False(File.Exists(path + SaveFileStore.TemporarySuffix));
+            }
+            finally { SaveFileStore.DeleteFile(Name, StorageFolder.Persistent); }
+        }
+
+        static void Remove(string path)
+        {
+            if (Directory.Exists(path))
+                Directory.Delete(path, true);
+            else if (File.Exists(path))
+                File.Delete(path);
+        }
+
+        // A folder where the file or its temporary lies is moved aside (to the first free name),
+        // with one warning each, and the file is written.
+        public static void TestAFolderInTheWayIsMovedAside()
+        {
+            string path = SaveFileStore.GetFilePath(Name, StorageFolder.Persistent);
+            string temporary = path + SaveFileStore.TemporarySuffix;
+            string[] made = { path, temporary, path + SaveFileStore.AsideSuffix, temporary + SaveFileStore.AsideSuffix,
+                path + SaveFileStore.AsideSuffix + ".1" };
+            try
+            {
+                string[] cases = { temporary, path };
+                foreach (string folder in cases)
+                {
+                    SaveFileStore.DeleteFile(Name, StorageFolder.Persistent);
+                    Directory.CreateDirectory(Path.Combine(folder, "inside"));
+                    LogProbe.Clear();
+                    SaveFileStore.WriteFile(Name, new byte[] { 7 }, StorageFolder.Persistent);
+                    Check.Equal("Bw==", Convert.ToBase64String(SaveFileStore.ReadFile(Name, StorageFolder.Persistent)), folder);
+                    Check.Equal(1, LogProbe.Count("SaveFileStore: "), folder);
+                    Check.Equal(1, LogProbe.Count(Path.GetFileName(folder) + " is a folder; it was moved to " + Path.GetFileName(folder) + SaveFileStore.AsideSuffix), folder);
+                    Check.True(Directory.Exists(Path.Combine(folder + SaveFileStore.AsideSuffix, "inside")), folder + ": kept");
+                    Check.False(Directory.Exists(folder), folder);
+                }
+                // A folder as the file, whose aside name is taken: the next free one.
+                SaveFileStore.DeleteFile(Name, StorageFolder.Persistent);
+                Directory.CreateDirectory(path);
+                Check.True(SaveFileStore.IsFolder(Name, StorageFolder.Persistent));
+                Check.False(SaveFileStore.FileExists(Name, StorageFolder.Persistent));
+                SaveFileStore.MoveAside(Name, StorageFolder.Persistent);
+                Check.True(Directory.Exists(path + SaveFileStore.AsideSuffix + ".1"));
+                Check.False(SaveFileStore.IsFolder(Name, StorageFolder.Persistent));
             }
             finally
             {
-                if (Directory.Exists(temporary))
-                    Directory.Delete(temporary);
-                SaveFileStore.DeleteFile(Name, StorageFolder.Persistent);
+                foreach (string name in made)
+                    Remove(name);
             }
+        }
+
+        // Up to the limit a file is read whole; above it, nothing is read.
+        public static void TestAFileAboveTheLimitIsNotRead()
+        {
+            string path = SaveFileStore.GetFilePath(Name, StorageFolder.Persistent);
+            try
+            {
+                SaveFileStore.WriteFile(Name, new byte[SaveFileStore.MaxFileBytes], StorageFolder.Persistent);
+                Check.Equal(SaveFileStore.MaxFileBytes, SaveFileStore.ReadFile(Name, StorageFolder.Persistent).LongLength);
+                using (FileStream stream = new FileStream(path, FileMode.Append))
+                    stream.WriteByte(1);
+                IOException refused = null;
+                try { SaveFileStore.ReadFile(Name, StorageFolder.Persistent); }
+                catch (IOException e) { refused = e; }
+                Check.True(refused != null, "refused");
+                Check.Equal(Name + ".Persistent holds 4194305 bytes, more than 4194304", refused.Message.Substring("SaveFileStore: ".Length));
+            }
+            finally { SaveFileStore.DeleteFile(Name, StorageFolder.Persistent); }
         }
 
         public static void TestPathsOnlyInTheGatedLog()

@@ -125,6 +125,20 @@ public class DataTableLoader : MonoBehaviour
         return loaded ? list : null;
     }
 
+    // The creature table's rows by id, from one read of the table; null when it is missing.
+    public static MokritIndex LoadMokritIndex()
+    {
+        MokritIndex index = new MokritIndex();
+        return LoadCsvTable(GameNames.CreatureTable, index.AddRow) ? index : null;
+    }
+
+    // The key column of every stage row; null when the table is missing.
+    public static HashSet<string> LoadStageKeys()
+    {
+        HashSet<string> keys = new HashSet<string>();
+        return LoadCsvTable(GameNames.StageTable, columns => keys.Add(columns[0])) ? keys : null;
+    }
+
     public static AreaData FindArea(string key) { return Find(GameNames.AreaTable, key, c => new AreaData(c)); }
     public static StageData FindStageData(string key) { return Find(GameNames.StageTable, key, c => new StageData(c)); }
     public static MokritData FindMokritData(string id) { return Find(GameNames.CreatureTable, id, c => new MokritData(c)); }
