@@ -21,7 +21,7 @@ set_tests_properties(PlayerUISampleSessionLeavesACleanLog PlayerUISampleDrawsIts
 # Runs of their own, each checked by its script.
 foreach(check
     "PlayerTweenEventSamplePlaysAndStopsOnTheSessionsFrames;check-tween-events"
-    "PlayerGUISampleSessionLeavesACleanLog;check-gui"
+    "PlayerGUISampleSessionLeavesACleanLog;check-gui-sample"
     "PlayerGUISampleGrantsAndAsksForTheCamera;check-gui-authorization"
     "PlayerNetworkPairCallsEachOtherOverLoopback;check-network-pair"
     "PlayerNetworkPairMeetsThroughTheMasterServer;check-master-server")

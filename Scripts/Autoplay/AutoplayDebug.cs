@@ -10,6 +10,8 @@ public class AutoplayDebug : MonoBehaviour
 {
     public bool failed;
 
+    const float HudSystemMemoryMB = 2048f;
+
     public IEnumerator Debug()
     {
         HomeMenuScreen home = null;
@@ -21,9 +23,17 @@ public class AutoplayDebug : MonoBehaviour
         Autoplay.Log("debug mode=" + manager.debugMode);
         while (Time.time < 2f)
             yield return null;
-        Autoplay.Log("hud rate=" + DebugHud.GetInstance().framesPerSecond.ToString(CultureInfo.InvariantCulture));
+        DebugHud hud = DebugHud.GetInstance();
+        Autoplay.Log("hud rate=" + hud.framesPerSecond.ToString(CultureInfo.InvariantCulture));
+        // The machine's memory is the test's figure in the capture; the label's printed rectangle
+        // is logged for the comparison to leave out (the heap is the run's own).
+        hud.systemMemoryMB = HudSystemMemoryMB;
         yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
         AutoplayQuest.Capture("hud.png");
+        Rect printed = hud.printedRect;
+        Autoplay.Log("hud label=" + Mathf.FloorToInt(printed.x) + "," + Mathf.FloorToInt(printed.y) + ","
+            + Mathf.CeilToInt(printed.xMax - Mathf.Floor(printed.x)) + "," + Mathf.CeilToInt(printed.yMax - Mathf.Floor(printed.y))
+            + " text=" + hud.ReadOut());
         yield return null;
 
         // The static page, then the debug page over it, whose back action returns to it.

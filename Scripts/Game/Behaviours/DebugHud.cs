@@ -21,6 +21,8 @@ public class DebugHud : MonoBehaviour
     public int frameCount;
     public float elapsed;
     public float framesPerSecond;
+    // Where the read-out's label printed in the last repaint, in screen pixels from the top left.
+    public Rect printedRect;
 
     public static DebugHud GetInstance()
     {
@@ -71,10 +73,16 @@ public class DebugHud : MonoBehaviour
             return;
         usedHeapMB = Profiler.usedHeapSize / 1024f / 1024f;
         string text = ReadOut();
-        GUILayout.BeginArea(new Rect(15, Screen.height / 2 - 30, Screen.width, Screen.height));
+        Rect area = new Rect(15, Screen.height / 2 - 30, Screen.width, Screen.height);
+        GUILayout.BeginArea(area);
         GUILayout.BeginVertical();
         GUILayout.FlexibleSpace();
         GUILayout.Label(text, GUILayout.Width(Screen.width));
+        if (Event.current.type == EventType.Repaint)
+        {
+            Rect label = GUILayoutUtility.GetLastRect();
+            printedRect = new Rect(area.x + label.x, area.y + label.y, label.width, label.height);
+        }
         GUILayout.FlexibleSpace();
         GUILayout.EndVertical();
         GUILayout.EndArea();
