@@ -47,6 +47,14 @@ namespace KestoEngineTests
                     if (!(bool)c[3])
                         Check.Equal((Vector2)c[6], label.quadScale, "size of " + c[0]);
                 }
+                // A line limit without a wrap width cuts lines only: a line of 20,000 characters
+                // (200,000 pixels of the font) stays whole.
+                string longLine = new string('a', 20000);
+                label.masked = false;
+                label.wrapWidth = 0;
+                label.lineLimit = 1;
+                label.text = longLine + "\nb";
+                Check.Equal(longLine, label.layoutText, "the long line kept whole, the second cut");
                 // The mask character has no glyph here: a masked text measures as empty, height 1.
                 label.masked = false;
                 label.text = null;
