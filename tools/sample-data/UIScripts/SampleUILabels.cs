@@ -80,6 +80,17 @@ public class SampleUILabels : MonoBehaviour
         title.effectTint = new Color(1f, 0f, 0f, 1f);
         Debug.Log("ui label " + title.layoutText + " printed=" + title.quadScale.x + "x" + title.quadScale.y);
 
+        // Fitting by scale from a scale that whole steps down would never leave ends at once,
+        // on the largest scale at which one line fits: the font's 8 pixels.
+        UILabelWidget fit = MakeLabel(panel, "Sample Fit Label", glyphs, Vector3.zero, 1f);
+        fit.lineLimit = 1;
+        fit.text = "kesto";
+        fit.fitByScaling = true;
+        fit.transform.localScale = new Vector3(1e8f, 1e8f, 1f);
+        string fitted = fit.layoutText;
+        Debug.Log("ui fit from 1e8 scale=" + fit.transform.localScale.x + " text=" + fitted);
+        DestroyImmediate(fit.gameObject);
+
         UITextFont builtin = new GameObject("Sample Built-in Font").AddComponent<UITextFont>();
         builtin.systemFont = (Font)Resources.GetBuiltinResource(typeof(Font), "Arial.ttf");
         builtin.systemFontSize = 24;
