@@ -1,4 +1,4 @@
-// links: KestoIMGUI
+// links: KestoShell
 // One immediate-mode GUI frame (the layout step and a mouse press through the event pass, then
 // the layout step and the repaint) of 50 behaviours drawing 20 native buttons each, against 50
 // plain calls of an empty OnGUI, in the same run.
@@ -11,6 +11,12 @@
 #include <unistd.h>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIStyleDrawBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
+#include "Runtime/iPhone/ScreenBindings.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -83,6 +89,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The GUI's own calls, which every pass makes on the managed side, as the player adds them.
+    AddGUIBindingsRegistration();
+    AddGUILayoutUtilityBindingsRegistration();
+    AddGUIUtilityBindingsRegistration();
+    AddGUISettingsBindingsRegistration();
+    AddGUIStyleDrawBindingsRegistration();
+    AddScreenBindingsRegistration();
     dynamic_array<EngineString> directories;
     directories.push_back(EngineString(managed.c_str()));
     if (!StartScriptingRuntime(directories, directories[0]))

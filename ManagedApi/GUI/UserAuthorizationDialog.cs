@@ -7,6 +7,8 @@ namespace KestoEngine
         const int kWidth = 385;
         const int kHeight = 155;
         static readonly Color kLightGrey = new Color(0.9f, 0.9f, 0.9f, 1);
+        // The texts' size: the title fits the window's top padding and the texts its width.
+        const int kFontSize = 16;
 
         Texture2D warningIcon;
         Rect windowRect;
@@ -66,12 +68,14 @@ namespace KestoEngine
             button.border = new RectOffset(6, 6, 6, 6);
             button.padding = new RectOffset(8, 8, 4, 4);
             button.margin = new RectOffset(4, 4, 4, 4);
+            button.fontSize = kFontSize;
 
             GUIStyle label = skin.label;
             label.normal.textColor = kLightGrey;
             label.padding = new RectOffset(6, 6, 4, 4);
             label.margin = new RectOffset(4, 4, 4, 4);
             label.alignment = TextAnchor.UpperLeft;
+            label.fontSize = kFontSize;
 
             GUIStyle window = skin.window;
             window.normal.background = Builtin("GameSkin/window.png");
@@ -80,6 +84,7 @@ namespace KestoEngine
             window.padding = new RectOffset(8, 8, 20, 5);
             window.alignment = TextAnchor.UpperCenter;
             window.contentOffset = new Vector2(0, -18);
+            window.fontSize = kFontSize;
             return skin;
         }
 
@@ -87,9 +92,9 @@ namespace KestoEngine
         {
             switch (mode)
             {
-            case 3: return "This application would like to use the camera and the microphone. Pictures and sound may be recorded.";
-            case 1: return "This application would like to use the camera. Pictures may be recorded.";
-            case 2: return "This application would like to use the microphone. Sound may be recorded.";
+            case 3: return "This application would like to use\nthe camera and the microphone.";
+            case 1: return "This application would like to use\nthe camera.";
+            case 2: return "This application would like to use\nthe microphone.";
             default: return null;
             }
         }

@@ -47,12 +47,18 @@ void ApplyPlatformSettings(const PlatformValue& dict, PlatformSettings& s)
             if (item.IsString())
                 s.languages.push_back(item.GetString());
     }
-    if (const PlatformValue* v = dict.Find("AuthorizedAtStart"); v != nullptr && v->IsArray())
+    if (const PlatformValue* v = dict.Find("AuthorizedAtStart"))
     {
+        // A grant list that cannot be read grants nothing.
         s.authorizedAtStart.clear();
-        for (const PlatformValue& item : v->GetArray())
-            if (item.IsString())
-                s.authorizedAtStart.push_back(item.GetString());
+        if (v->IsArray())
+        {
+            for (const PlatformValue& item : v->GetArray())
+                if (item.IsString())
+                    s.authorizedAtStart.push_back(item.GetString());
+        }
+        else
+            PlatformWarning("AuthorizedAtStart is not an array of names: no capture device is authorized at start");
     }
     if (const PlatformValue* v = dict.Find("Screens"); v != nullptr && v->IsArray())
     {

@@ -165,7 +165,19 @@ TEST_F(SettingsTest, CaptureDevicesAllowedAtStartDefaultToBothAndTheFileNamesThe
     ASSERT_TRUE(LoadPlatformSettings(Write("mic.plist",
         "<plist><dict><key>AuthorizedAtStart</key><array><string>Microphone</string><integer>1</integer></array></dict></plist>")));
     EXPECT_EQ((std::vector<std::string> { "Microphone" }), GetPlatformSettings().authorizedAtStart) << "entries that are no text are left out";
-    ASSERT_TRUE(LoadPlatformSettings(Write("wrong.plist", "<plist><dict><key>AuthorizedAtStart</key><string>WebCam</string></dict></plist>")));
-    EXPECT_EQ((std::vector<std::string> { "Microphone" }), GetPlatformSettings().authorizedAtStart) << "a key of the wrong type is ignored";
     EXPECT_EQ(0, s_WarningCount);
+    // A key of the wrong type grants nothing, whatever was granted before, and says so.
+    const char* const wrong[] = {
+        "<plist><dict><key>AuthorizedAtStart</key><string>WebCam</string></dict></plist>",
+        "<plist><dict><key>AuthorizedAtStart</key><dict><key>WebCam</key><true/></dict></dict></plist>",
+        "<plist><dict><key>AuthorizedAtStart</key><integer>1</integer></dict></plist>",
+    };
+    for (const char* text : wrong)
+    {
+        ResetPlatformSettings();
+        s_WarningCount = 0;
+        ASSERT_TRUE(LoadPlatformSettings(Write("wrong.plist", text)));
+        EXPECT_TRUE(GetPlatformSettings().authorizedAtStart.empty()) << text;
+        EXPECT_EQ(1, s_WarningCount) << text;
+    }
 }

@@ -249,6 +249,16 @@ void SetGUITextureProperty(ShaderLang::PropertySheet& sheet, Texture* texture)
     *entry->scaleOffsetValue = Vector4f(sx, sy, 0, 0);
 }
 
+void FitBordersInto(float span, float& first, float& second)
+{
+    const float sum = first + second;
+    if (!(sum > std::fabs(span)) || sum <= 0.0f)
+        return;
+    const float scale = std::fabs(span) / sum;
+    first *= scale;
+    second *= scale;
+}
+
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
     int topBorder, int bottomBorder, ColorRGBA32 color, Kesto::Material* material)
 {
@@ -288,9 +298,14 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
         if (!vbo.AcquireChunk(kColoredTexturedChannels, 16, 54, DynamicVBO::kDrawIndexedTriangles, &vertices, &indices))
             return;
         const float xs[4] = { x0, x0 + leftBorder, x3 - rightBorder, x3 };
-        const float us[4] = { uMin, uMin + leftBorder / tw, uMax - rightBorder / tw, uMax };
         const float ys[4] = { y3, y3 - bottomBorder, y0 + topBorder, y0 };
-        const float vs[4] = { vMin, vMin + bottomBorder / th, vMax - topBorder / th, vMax };
+        // Borders wider than the texture take all of it, shared in their proportion, instead
+        // of reaching past its edges.
+        float uLeft = leftBorder / tw, uRight = rightBorder / tw, vBottom = bottomBorder / th, vTop = topBorder / th;
+        FitBordersInto(uMax - uMin, uLeft, uRight);
+        FitBordersInto(vMax - vMin, vBottom, vTop);
+        const float us[4] = { uMin, uMin + uLeft, uMax - uRight, uMax };
+        const float vs[4] = { vMin, vMin + vBottom, vMax - vTop, vMax };
         WriteGrid(static_cast<GUIVertex*>(vertices), xs, us, ys, vs, color);
         WriteNineCellIndices(static_cast<uint16_t*>(indices));
         vbo.SubmitChunk(16, 54);

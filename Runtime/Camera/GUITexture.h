@@ -63,6 +63,9 @@ void GUITexture::Transfer(TransferFunction& transfer)
 
 // A textured rectangle in GUI pixels (y grows downward) with a source rectangle, borders, a
 // vertex colour and a material (the GUI material when null).
+// Two borders of a texture rectangle, in texture coordinates, shrunk in their proportion when
+// together they exceed the rectangle's span.
+void FitBordersInto(float span, float& first, float& second);
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
     int topBorder, int bottomBorder, ColorRGBA32 color, Kesto::Material* material);
 void DrawGUITextureSimple(const Rectf& screenRect, Texture* texture, ColorRGBA32 color, Kesto::Material* material);

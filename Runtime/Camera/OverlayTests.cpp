@@ -285,6 +285,26 @@ TEST_F(OverlayTest, DrawGUITextureRefusesANullTextureAndUsesNineCellsOnlyWithBor
     EXPECT_EQ(15, indices[53]);
 }
 
+TEST(GUITextureBorders, BordersWiderThanTheTextureShareItInTheirProportion)
+{
+    // span, first, second -> first, second (texture coordinates)
+    const struct { float span, first, second, fitFirst, fitSecond; } cases[] = {
+        { 1.0f, 0.25f, 0.25f, 0.25f, 0.25f },   // they fit: unchanged
+        { 1.0f, 1.0f, 1.0f, 0.5f, 0.5f },       // 8 + 8 texels of an 8-texel texture
+        { 1.0f, 1.0f, 2.25f, 1.0f / 3.25f, 2.25f / 3.25f }, // 8 and 18 over 8 texels
+        { 0.5f, 0.5f, 0.5f, 0.25f, 0.25f },     // a source rectangle of half the texture
+        { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        float first = c.first, second = c.second;
+        FitBordersInto(c.span, first, second);
+        EXPECT_FLOAT_EQ(c.fitFirst, first) << c.first << " " << c.second;
+        EXPECT_FLOAT_EQ(c.fitSecond, second) << c.first << " " << c.second;
+        EXPECT_LE(first + second, c.span + 1e-6f);
+    }
+}
+
 TEST_F(OverlayTest, AGUITextWithoutAnyFontReportsTheMissingDefaultFontAndHasNoRectangle)
 {
     Kesto::GameObject& go = CreateGameObjectWithComponents("Text", "Transform", "GUIText", nullptr);

@@ -1,9 +1,13 @@
 #include "Runtime/Shaders/ComputeBuffer.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
+    bool s_UnsupportedWarned = false;
+
     ListElement& LiveBuffers()
     {
         static ListElement s_Live;
@@ -52,6 +56,11 @@ void ComputeBuffer::SetData(const void* data, size_t bytes)
 {
     if (data == nullptr || bytes == 0 || m_Handle == 0)
         return;
+    if (!GetGraphicsCaps().hasComputeShaders && !s_UnsupportedWarned)
+    {
+        s_UnsupportedWarned = true;
+        WarningString("ComputeBuffer.SetData: this device has no compute support; buffer data is not kept");
+    }
     const size_t size = GetTransferSize(bytes);
     if (GfxDevice* device = GetCurrentGfxDevice())
         device->SetComputeBufferData(m_Handle, data, size);
@@ -74,6 +83,11 @@ void ComputeBuffer::CopyCount(ComputeBuffer* source, ComputeBuffer* destination,
         return;
     if (GfxDevice* device = GetCurrentGfxDevice())
         device->CopyComputeBufferCount(source->m_Handle, destination->m_Handle, destinationOffset);
+}
+
+void ComputeBuffer::ResetUnsupportedWarning()
+{
+    s_UnsupportedWarned = false;
 }
 
 size_t ComputeBuffer::GetLiveBufferCount()

@@ -33,6 +33,9 @@ public:
     size_t GetTransferSize(size_t bytes) const;
     // Live buffers (tests, device resets).
     static size_t GetLiveBufferCount();
+    // The warning that a device without compute support keeps no buffer data is logged once a
+    // run; tests start it again.
+    static void ResetUnsupportedWarning();
 
 private:
     int m_Count;

@@ -324,6 +324,31 @@ TEST_F(ComputeShaderTest, BufferDataIsCutToWholeElements)
     EXPECT_EQ(0u, m_Device.sentBytes) << "no elements, no bytes";
 }
 
+TEST_F(ComputeShaderTest, BufferDataWithoutComputeSupportSaysSoOnce)
+{
+    ComputeBuffer::ResetUnsupportedWarning();
+    ComputeBuffer buffer(8, 4, 0);
+    const uint8_t data[32] = {};
+    {
+        LogCapture log;
+        buffer.SetData(data, 32);
+        buffer.SetData(data, 32);
+        ComputeBuffer other(2, 4, 0);
+        other.SetData(data, 8);
+        EXPECT_EQ(1, log.Count("this device has no compute support"));
+    }
+    EXPECT_EQ(8u, m_Device.sentBytes) << "the data still goes to the device";
+
+    ComputeBuffer::ResetUnsupportedWarning();
+    GetGraphicsCaps().hasComputeShaders = true;
+    {
+        LogCapture log;
+        buffer.SetData(data, 32);
+        EXPECT_EQ(0, log.Count("this device has no compute support")) << "a device with compute support";
+    }
+    GetGraphicsCaps().hasComputeShaders = false;
+}
+
 TEST_F(ComputeShaderTest, BufferHandlesCountUpAndCountsCopyFromAppendBuffers)
 {
     const size_t live = ComputeBuffer::GetLiveBufferCount();

@@ -125,6 +125,8 @@ namespace KestoEngineTests
             Check.Same(370f, MotionTween.AngleLerp(350f, 10f, one));
             Check.Same(-10f, MotionTween.AngleLerp(10f, 350f, one));
             Check.Same(180f, MotionTween.AngleLerp(0f, 180f, one), "half a turn is kept");
+            Check.Same(0f, MotionTween.AngleLerp(180f, 0f, one), "half a turn back is kept too");
+            Check.Same(90f, MotionTween.AngleLerp(180f, 0f, 0.5f));
             Check.Same(360f, MotionTween.AngleLerp(350f, 10f, 0.5f));
             Check.Same(45f, MotionTween.AngleLerp(0f, 90f, 0.5f));
         }

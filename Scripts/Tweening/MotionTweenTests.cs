@@ -368,8 +368,11 @@ namespace KestoEngineTests
                 MotionTween tween = TweenTestScene.Launch(box, "travel", "toward", "place", new Vector3(4f, 0f, 0f),
                     "duration", 0.08f, "easing", "linear", "stepmessage", "OnStep");
                 Check.True(tween.physicsDriven);
+                probe.watched = tween;
                 TweenFrames.Run(2);
                 Check.Equal(4, probe.Count("step"), "two fixed steps a frame");
+                Check.True(probe.movingSteps >= 3, "steps that move: " + probe.movingSteps);
+                Check.Equal(probe.movingSteps, probe.stepsLeftInPlace, "each step puts the transform back; the body makes the move");
                 TweenCheck.Near(new Vector3(0.5f, 0f, 0f), tween.afterStep - tween.beforeStep, 1e-5, "one step's move");
                 Rigidbody body = box.rigidbody;
                 TweenCheck.Near(tween.afterStep, body.position, 1e-5, "the body went where the step asked");
@@ -377,8 +380,15 @@ namespace KestoEngineTests
                 TweenCheck.Near(new Vector3(4f, 0f, 0f), body.position, 1e-5, "the end");
                 TweenCheck.Near(new Vector3(4f, 0f, 0f), box.transform.position, 1e-5, "the transform follows the body");
 
-                MotionTween turn = TweenTestScene.Launch(box, "turn", "toward", "yaxis", 90f, "duration", 0.04f, "easing", "linear");
+                MotionTween turn = TweenTestScene.Launch(box, "turn", "toward", "yaxis", 90f, "duration", 0.04f, "easing", "linear",
+                    "stepmessage", "OnStep");
+                probe.watched = turn;
+                probe.watchRotation = true;
+                probe.stepsLeftInPlace = 0;
+                probe.movingSteps = 0;
                 TweenFrames.Run(4);
+                Check.True(probe.movingSteps >= 2, "turning steps: " + probe.movingSteps);
+                Check.Equal(probe.movingSteps, probe.stepsLeftInPlace, "the turn's steps put the rotation back too");
                 Check.False(turn.running);
                 Check.Near(90.0, body.rotation.eulerAngles.y, 1e-3, "turned through MoveRotation");
                 Check.Equal(0, LogProbe.Count("MotionTween"));

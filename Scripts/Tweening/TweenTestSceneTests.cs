@@ -37,7 +37,25 @@ namespace KestoEngineTests
 
         // Messages sent without an argument reach methods without parameters.
         void OnBegin() { received.Add("begin"); }
-        void OnStep() { received.Add("step"); }
+        // With a watched tween driven by physics: its steps that left the transform where the step
+        // began (the body makes the move), for the position or for the rotation.
+        public MotionTween watched;
+        public bool watchRotation;
+        public int stepsLeftInPlace;
+        public int movingSteps;
+
+        void OnStep()
+        {
+            received.Add("step");
+            if (watched == null)
+                return;
+            if ((watched.afterStep - watched.beforeStep).sqrMagnitude <= 1e-8f)
+                return;
+            ++movingSteps;
+            Vector3 now = watchRotation ? transform.eulerAngles : transform.position;
+            if ((now - watched.beforeStep).sqrMagnitude < 1e-8f)
+                ++stepsLeftInPlace;
+        }
         void OnDone() { received.Add("done"); }
         void OnDoneWith(object arg) { received.Add("done:" + arg); }
     }

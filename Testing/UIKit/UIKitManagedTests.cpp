@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include "Classes/ProcessEntry.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationManager.h"
@@ -320,6 +321,17 @@ const PlayerPrefsBackend kRefusingPrefs = {
 
 void Prefs_Refuse(MonoBoolean refuse) { SetPlayerPrefsBackend(refuse ? &kRefusingPrefs : nullptr); }
 
+// A symbolic link, for file helpers that meet a device that fails its writes.
+MonoBoolean Files_Link(MonoString* target, MonoString* link)
+{
+    char* t = mono_string_to_utf8(target);
+    char* l = mono_string_to_utf8(link);
+    const bool made = symlink(t, l) == 0;
+    mono_free(t);
+    mono_free(l);
+    return made;
+}
+
 bool RegisterClock()
 {
     return RegisterInternalCall("KestoEngineTests.UIKitClock::Advance", (const void*)&Clock_Advance) &&
@@ -338,7 +350,8 @@ bool RegisterClock()
         RegisterInternalCall("KestoEngineTests.UIKitKeyboard::PressDone", (const void*)&Keyboard_PressDone) &&
         RegisterInternalCall("KestoEngineTests.UIKitKeyboard::IsSecure", (const void*)&Keyboard_IsSecure) &&
         RegisterInternalCall("KestoEngineTests.UIKitFonts::MakeDynamic", (const void*)&Fonts_MakeDynamic) &&
-        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::RefusePrefs", (const void*)&Prefs_Refuse);
+        RegisterInternalCall("KestoEngineTests.UIKitKeyboard::RefusePrefs", (const void*)&Prefs_Refuse) &&
+        RegisterInternalCall("KestoEngineTests.UIKitFiles::Link", (const void*)&Files_Link);
 }
 
 // Every binding the player registers, before the runtime starts.

@@ -1,7 +1,9 @@
 // Compares a PNG with a reference PNG: same size, every channel of every pixel within the
 // tolerance; then checks the listed pixels against their expected colours.
-// Usage: KestoImageCompare image.png reference.png tolerance [x,y=r,g,b ...]
-// (x, y from the top-left corner). Exit 0 when all holds, 1 otherwise, 2 on bad arguments.
+// Usage: KestoImageCompare image.png reference.png tolerance [x,y=r,g,b ...] [ink=x,y,w,h=r,g,b ...]
+// (x, y from the top-left corner). An ink argument holds when some pixel of the rectangle has
+// the colour: printed text shows in it, not only what lies under it. Exit 0 when all holds, 1
+// otherwise, 2 on bad arguments.
 #include <png.h>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +46,8 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...] [skip=x,y,w,h ...]\n", argv[0]);
+        fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...] [skip=x,y,w,h ...] [ink=x,y,w,h=r,g,b ...]\n",
+            argv[0]);
         return 2;
     }
     Image image, reference;
@@ -90,6 +93,31 @@ int main(int argc, char** argv)
         int x = 0, y = 0, r = 0, g = 0, b = 0;
         if (strncmp(argv[a], "skip=", 5) == 0)
             continue;
+        if (strncmp(argv[a], "ink=", 4) == 0)
+        {
+            int w = 0, h = 0;
+            if (sscanf(argv[a], "ink=%d,%d,%d,%d=%d,%d,%d", &x, &y, &w, &h, &r, &g, &b) != 7 || x < 0 || y < 0 || w <= 0 ||
+                h <= 0 || x + w > image.width || y + h > image.height)
+            {
+                fprintf(stderr, "bad ink argument: %s\n", argv[a]);
+                return 2;
+            }
+            const int expected[3] = { r, g, b };
+            bool found = false;
+            for (int py = y; py < y + h && !found; ++py)
+                for (int px = x; px < x + w && !found; ++px)
+                {
+                    const unsigned char* p = &image.rgb[(size_t(py) * image.width + px) * 3];
+                    found = abs(int(p[0]) - expected[0]) <= tolerance && abs(int(p[1]) - expected[1]) <= tolerance &&
+                        abs(int(p[2]) - expected[2]) <= tolerance;
+                }
+            if (!found)
+            {
+                fprintf(stderr, "no pixel of %d,%d,%d in the rectangle %d,%d %dx%d\n", r, g, b, x, y, w, h);
+                return 1;
+            }
+            continue;
+        }
         if (sscanf(argv[a], "%d,%d=%d,%d,%d", &x, &y, &r, &g, &b) != 5 || x < 0 || y < 0 || x >= image.width || y >= image.height)
         {
             fprintf(stderr, "bad pixel argument: %s\n", argv[a]);

@@ -78,18 +78,26 @@ namespace
     MonoBehaviour* s_Skin = nullptr;
     Font* s_Font = nullptr;
 
+    // The windows' textures hold the authorization dialog's border of (8, 8, 18, 8); the others
+    // are 8 x 8.
+    int TextureSizeFor(const char* name)
+    {
+        return strncmp(name, "GameSkin/window", 15) == 0 ? 32 : kTextureSize;
+    }
+
     Texture2D* MakeTexture(const SkinTexture& entry)
     {
+        const int size = TextureSizeFor(entry.name);
         Texture2D* texture = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
-        if (texture == nullptr || !texture->InitTexture(kTextureSize, kTextureSize, kTexFormatRGBA32, 0, 1, 0))
+        if (texture == nullptr || !texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1, 0))
             return nullptr;
         texture->SetName(entry.name);
         uint8_t* pixels = texture->GetRawImageData();
-        for (int y = 0; y < kTextureSize; ++y)
-            for (int x = 0; x < kTextureSize; ++x)
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
             {
-                const bool edge = x == 0 || y == 0 || x == kTextureSize - 1 || y == kTextureSize - 1;
-                memcpy(pixels + (y * kTextureSize + x) * 4, edge ? entry.colours.frame : entry.colours.centre, 4);
+                const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+                memcpy(pixels + (y * size + x) * 4, edge ? entry.colours.frame : entry.colours.centre, 4);
             }
         return texture;
     }

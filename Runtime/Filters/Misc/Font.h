@@ -112,6 +112,7 @@ public:
     bool AddCharacterToTexture(int character, int size, unsigned style);
     void GrowTexture(int largestSize);
     bool IsRectFree(const PackedRect& r) const;
+    bool PrepareCachedTexture(Texture2D& texture);
     void ResetPacker();
 
     // Faces.

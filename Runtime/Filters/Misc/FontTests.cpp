@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -378,6 +381,65 @@ TEST_F(FontTest, OverflowResetsThenGrowsUpToTheLimit)
                            "single texture. Try using less text or a smaller font size."));
     EXPECT_EQ(256, limited->m_TexWidth);
     EXPECT_EQ(256, limited->m_TexHeight);
+}
+
+TEST_F(FontTest, AFailedRebuildLeavesTheEarlierGlyphsDrawn)
+{
+    Font* font = MakeDynamicFont(16);
+    ASSERT_NE(nullptr, font);
+    dynamic_array<TextFormatChange> none;
+    UTF16String earlier("kesto");
+    ASSERT_TRUE(font->CacheFontForText(earlier.text, earlier.length, 0, 0, none));
+    const CharacterInfo before = *font->FindCharacter('k', 0, 0);
+    Texture2D* texture = font->GetTexture2D();
+    ASSERT_NE(nullptr, texture);
+    const int width = font->m_TexWidth, height = font->m_TexHeight;
+    // The pixels of the text's glyph cells.
+    auto glyphPixels = [&]() {
+        std::vector<uint8_t> out;
+        ImageReference image;
+        if (!texture->GetWriteImageReference(&image) || image.GetHeight() != height)
+            return out;
+        for (const char* c = "kesto"; *c != 0; ++c)
+        {
+            const CharacterInfo* info = font->FindCharacter(*c, 0, 0);
+            if (info == nullptr)
+                return std::vector<uint8_t>();
+            const int x0 = int(std::lround(info->uv.x * width)), x1 = int(std::lround((info->uv.x + info->uv.width) * width));
+            const int ya = int(std::lround(info->uv.y * height)), yb = int(std::lround((info->uv.y + info->uv.height) * height));
+            for (int y = std::min(ya, yb); y < std::max(ya, yb); ++y)
+                out.insert(out.end(), image.GetRowPtr(y) + x0, image.GetRowPtr(y) + x1);
+        }
+        return out;
+    };
+    const std::vector<uint8_t> pixels = glyphPixels();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v != 0; })) << "the glyphs are drawn";
+
+    // Large glyphs that fit no texture the device allows: the request fails with the one error.
+    GetGraphicsCaps().maxTextureSize = 256;
+    UTF16String huge("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    LogCapture log;
+    EXPECT_FALSE(font->CacheFontForText(huge.text, huge.length, 60, 0, none));
+    EXPECT_EQ(1, log.Count("Failed to generate dynamic font texture"));
+
+    // The text of the same frame keeps its glyphs, their places and their pixels.
+    for (const char* c = "kesto"; *c != 0; ++c)
+        EXPECT_TRUE(font->HasCharacterInTexture(*c, 0, 0)) << *c;
+    const CharacterInfo* after = font->FindCharacter('k', 0, 0);
+    ASSERT_NE(nullptr, after);
+    EXPECT_EQ(before.uv.x, after->uv.x);
+    EXPECT_EQ(before.uv.y, after->uv.y);
+    EXPECT_EQ(before.uv.width, after->uv.width);
+    EXPECT_EQ(width, font->m_TexWidth);
+    EXPECT_EQ(height, font->m_TexHeight);
+    EXPECT_TRUE(pixels == glyphPixels()) << "their pixels were not touched";
+
+    // A later request that fits still works, on the same texture.
+    UTF16String more("ab");
+    EXPECT_TRUE(font->CacheFontForText(more.text, more.length, 0, 0, none));
+    EXPECT_TRUE(font->HasCharacterInTexture('a', 0, 0));
+    EXPECT_TRUE(font->HasCharacterInTexture('k', 0, 0));
 }
 
 TEST_F(FontTest, NewFontNamesResetTheTextureAndEqualOnesDoNot)

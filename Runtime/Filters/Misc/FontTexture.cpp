@@ -20,6 +20,15 @@ namespace
     const int kAlpha8 = 1;
     int s_RebuildNesting = 0;
 
+    // While a full texture is rebuilt, glyph pixels wait here: the texture and the tables are
+    // changed only once the whole text fits, so a rebuild that fails leaves the old text drawn.
+    struct PendingGlyph
+    {
+        int x, y, width, height;
+        dynamic_array<uint8_t> pixels;
+    };
+    dynamic_array<PendingGlyph>* s_Pending = nullptr;
+
     int NextPowerOfTwo(int v)
     {
         int p = 1;
@@ -86,6 +95,15 @@ void Font::ResetPacker()
 
 void Font::WriteGlyphPixels(Texture2D& texture, const uint8_t* pixels, int x, int y, int width, int height)
 {
+    if (s_Pending != nullptr)
+    {
+        if (width <= 0 || height <= 0)
+            return;
+        PendingGlyph& glyph = s_Pending->emplace_back();
+        glyph.x = x, glyph.y = y, glyph.width = width, glyph.height = height;
+        glyph.pixels.assign(pixels, pixels + size_t(width) * height);
+        return;
+    }
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > texture.GetDataWidth() || y + height > texture.GetDataHeight())
         return;
     if (UsesCPUImage())
@@ -201,6 +219,26 @@ bool Font::ResetCachedTexture()
     Texture2D* texture = GetTexture2D();
     if (texture == nullptr)
         return false;
+    if (s_Pending != nullptr)
+    {
+        // A rebuild in progress: the texture is set up when the text has fitted.
+        s_Pending->clear();
+        ResetPacker();
+        m_BlockIndex = 0;
+        m_BlockSize = BlockSizeFor(m_BlockSize, m_TexWidth, m_FontSize, 8);
+        return true;
+    }
+    if (!PrepareCachedTexture(*texture))
+        return false;
+    ResetPacker();
+    m_BlockIndex = 0;
+    m_BlockSize = BlockSizeFor(m_BlockSize, m_TexWidth, m_FontSize, 8);
+    return true;
+}
+
+bool Font::PrepareCachedTexture(Texture2D& tex)
+{
+    Texture2D* texture = &tex;
     if (UsesCPUImage())
         texture->SetIsReadable(true);
     else
@@ -224,9 +262,6 @@ bool Font::ResetCachedTexture()
         dynamic_array<uint8_t> zeros(size_t(m_TexWidth) * m_TexHeight, uint8_t(0), kMemTempAlloc);
         WriteGlyphPixels(*texture, zeros.data(), 0, 0, m_TexWidth, m_TexHeight);
     }
-    ResetPacker();
-    m_BlockIndex = 0;
-    m_BlockSize = BlockSizeFor(m_BlockSize, m_TexWidth, m_FontSize, 8);
     return true;
 }
 
@@ -268,6 +303,15 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, unsigned
     dynamic_array<uint16_t> extended(kMemFont);
     dynamic_array<int> sizes(kMemFont), styles(kMemFont);
     bool hasExtra = false;
+    // What a failed rebuild puts back.
+    dynamic_array<CharacterInfo> savedRects(kMemFont);
+    dynamic_array<PackedRect> savedPlaced(kMemFont);
+    PackerPoints savedPoints;
+    bool savedResumeAtEnd = true;
+    std::pair<int, int> savedResume(0, 0);
+    const int savedTexWidth = m_TexWidth, savedTexHeight = m_TexHeight;
+    const int savedBlockSize = m_BlockSize, savedBlockIndex = m_BlockIndex;
+    dynamic_array<PendingGlyph> pending(kMemFont);
     const uint16_t* current = text;
     int largest = 0;
     bool changed = false;
@@ -308,6 +352,13 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, unsigned
             // Full: first again with the characters still in use, then on a larger texture.
             if (!hasExtra)
             {
+                savedRects = m_CharacterRects;
+                savedPlaced = m_PlacedRects;
+                savedPoints = m_Points;
+                savedResumeAtEnd = m_Resume == m_Points.end();
+                if (!savedResumeAtEnd)
+                    savedResume = *m_Resume;
+                s_Pending = &pending;
                 AppendUsedCharacters(text, length, extended, sizes, styles);
                 current = extended.data();
                 hasExtra = true;
@@ -319,6 +370,28 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, unsigned
             again = true;
             break;
         }
+    }
+    if (hasExtra)
+    {
+        s_Pending = nullptr;
+        Texture2D* texture = GetTexture2D();
+        if (ok && (texture == nullptr || !PrepareCachedTexture(*texture)))
+            ok = false;
+        if (!ok)
+        {
+            // Nothing of the rebuild reached the texture: the old glyphs and their places stay.
+            m_CharacterRects = savedRects;
+            CacheRects();
+            m_PlacedRects = savedPlaced;
+            m_Points = savedPoints;
+            m_Resume = savedResumeAtEnd ? m_Points.end() : m_Points.find(savedResume);
+            m_TexWidth = savedTexWidth, m_TexHeight = savedTexHeight;
+            m_BlockSize = savedBlockSize, m_BlockIndex = savedBlockIndex;
+            return false;
+        }
+        for (const PendingGlyph& glyph : pending)
+            WriteGlyphPixels(*texture, glyph.pixels.data(), glyph.x, glyph.y, glyph.width, glyph.height);
+        changed = true;
     }
     if (ok && changed && UsesCPUImage())
         if (Texture2D* texture = GetTexture2D())

@@ -99,7 +99,10 @@ public class SampleUIChoices : MonoBehaviour
         caption.name = "Sample UI Language Caption";
         caption.textFont = font;
         caption.pivot = UIWidget.PivotPoint.TopLeft;
-        caption.transform.localPosition = new Vector3(180f, -309f, 0f);
+        // Batches of one panel are drawn by the depth of their bounds' centres: the list's rows
+        // lie one unit in front of its background, so the caption, of the rows' font, stands
+        // in front too and keeps the glyph batch nearer than the atlas batch.
+        caption.transform.localPosition = new Vector3(180f, -309f, -2f);
         caption.transform.localScale = new Vector3(8f, 8f, 1f);
         caption.color = new Color(1f, 0.6f, 0.2f, 1f);
         caption.gameObject.AddComponent<UILanguageBinding>().key = "language";

@@ -72,17 +72,30 @@ public class SampleUILabels : MonoBehaviour
         if (glyphs == null)
             return;
         // Four screen pixels a font pixel; the outline copies lie one font pixel away.
-        UILabelWidget title = MakeLabel(panel, "Sample Outlined Label", glyphs, new Vector3(-300f, 345f, 0f), 32f);
+        // Below the choices' language list, clear of it when it opens.
+        UILabelWidget title = MakeLabel(panel, "Sample Outlined Label", glyphs, new Vector3(66f, -396f, 0f), 32f);
         title.text = "kesto";
         title.color = new Color(1f, 1f, 0f, 1f);
         title.effect = UILabelWidget.TextEffect.Outline;
         title.effectTint = new Color(1f, 0f, 0f, 1f);
         Debug.Log("ui label " + title.layoutText + " printed=" + title.quadScale.x + "x" + title.quadScale.y);
 
+        // Fitting by scale from a scale that whole steps down would never leave ends at once,
+        // on the largest scale at which one line fits: the font's 8 pixels.
+        UILabelWidget fit = MakeLabel(panel, "Sample Fit Label", glyphs, Vector3.zero, 1f);
+        fit.lineLimit = 1;
+        fit.text = "kesto";
+        fit.fitByScaling = true;
+        fit.transform.localScale = new Vector3(1e8f, 1e8f, 1f);
+        string fitted = fit.layoutText;
+        Debug.Log("ui fit from 1e8 scale=" + fit.transform.localScale.x + " text=" + fitted);
+        DestroyImmediate(fit.gameObject);
+
         UITextFont builtin = new GameObject("Sample Built-in Font").AddComponent<UITextFont>();
         builtin.systemFont = (Font)Resources.GetBuiltinResource(typeof(Font), "Arial.ttf");
         builtin.systemFontSize = 24;
-        UILabelWidget plain = MakeLabel(panel, "Sample Built-in Label", builtin, new Vector3(60f, 345f, 0f), 1f);
+        // Right of the slider's row, above the striped sprites.
+        UILabelWidget plain = MakeLabel(panel, "Sample Built-in Label", builtin, new Vector3(130f, 80f, 0f), 1f);
         plain.text = "built-in font";
         plain.SnapToPixels();
         Debug.Log("ui label built-in size=" + builtin.systemFontSize + " scale=" + plain.transform.localScale.x

@@ -138,6 +138,29 @@ namespace KestoEngineTests
             }
         }
 
+        public static void TestGlyphsOutsideTheTextureAreCutToIt()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UITextFont font = MakeFont(scene, "Font");
+                // z reaches 20 pixels past the texture's right edge; y lies wholly below it.
+                BMGlyph z = font.glyphData.GetGlyph('z', true);
+                z.x = 92; z.y = 0; z.width = 28; z.height = 9;
+                BMGlyph y = font.glyphData.GetGlyph('y', true);
+                y.x = 10; y.y = 150; y.width = 8; y.height = 9;
+                UIList<Vector3> v; UIList<Vector2> uv; UIList<Color32> c;
+                Emit(font, "zy", new Color32(255, 255, 255, 255), UITextFont.LineAlign.Left, 0, out v, out uv, out c);
+                Check.Equal(8, v.size);
+                for (int i = 0; i < uv.size; ++i)
+                    Check.True(uv[i].x >= 0f && uv[i].x <= 1f + 1e-5f && uv[i].y >= -1e-5f && uv[i].y <= 1f + 1e-5f,
+                        "uv " + i + " inside the texture: " + uv[i]);
+                Check.Near(1.0, uv[0].x, 1e-5, "z ends at the edge");
+                Check.Near(0.92, uv[2].x, 1e-5, "and starts where it did");
+                Check.Near(0.1 + 0.8, v[0].x, 1e-5, "its quad: 8 of its 28 pixels");
+                Check.Near(v[5].y, v[4].y, 1e-5, "y has no height left");
+            }
+        }
+
         public static void TestColourCodesStackAndChannelMasks()
         {
             using (var scene = new UIKitTestScene())

@@ -139,14 +139,23 @@ public partial class UITextFont
                     previous = ' ';
                     continue;
                 }
-                p0.x = scale * (x + glyph.offsetX);
-                p0.y = -scale * (y + glyph.offsetY);
-                p1.x = p0.x + scale * glyph.width;
-                p1.y = p0.y - scale * glyph.height;
-                u0.x = region.x + fx * glyph.x;
-                u0.y = (region.y + region.height) - fy * glyph.y;
-                u1.x = u0.x + fx * glyph.width;
-                u1.y = u0.y - fy * glyph.height;
+                // A glyph's cell is cut to the glyph texture: what lies outside it is not drawn.
+                int gx = glyph.x, gy = glyph.y, gw = glyph.width, gh = glyph.height;
+                if (mGlyphData.texWidth > 0 && mGlyphData.texHeight > 0)
+                {
+                    gx = Mathf.Clamp(glyph.x, 0, mGlyphData.texWidth);
+                    gy = Mathf.Clamp(glyph.y, 0, mGlyphData.texHeight);
+                    gw = Mathf.Clamp(glyph.x + glyph.width, gx, mGlyphData.texWidth) - gx;
+                    gh = Mathf.Clamp(glyph.y + glyph.height, gy, mGlyphData.texHeight) - gy;
+                }
+                p0.x = scale * (x + glyph.offsetX + (gx - glyph.x));
+                p0.y = -scale * (y + glyph.offsetY + (gy - glyph.y));
+                p1.x = p0.x + scale * gw;
+                p1.y = p0.y - scale * gh;
+                u0.x = region.x + fx * gx;
+                u0.y = (region.y + region.height) - fy * gy;
+                u1.x = u0.x + fx * gw;
+                u1.y = u0.y - fy * gh;
                 x += mLetterSpacing + glyph.advance;
                 previous = c;
                 Color32 gc = current;

@@ -47,6 +47,14 @@ namespace KestoEngineTests
                     if (!(bool)c[3])
                         Check.Equal((Vector2)c[6], label.quadScale, "size of " + c[0]);
                 }
+                // A line limit without a wrap width cuts lines only: a line of 20,000 characters
+                // (200,000 pixels of the font) stays whole.
+                string longLine = new string('a', 20000);
+                label.masked = false;
+                label.wrapWidth = 0;
+                label.lineLimit = 1;
+                label.text = longLine + "\nb";
+                Check.Equal(longLine, label.layoutText, "the long line kept whole, the second cut");
                 // The mask character has no glyph here: a masked text measures as empty, height 1.
                 label.masked = false;
                 label.text = null;
@@ -77,6 +85,111 @@ namespace KestoEngineTests
                 // 30 > 20 at 10, 27 at 9, 24 at 8, 21 at 7; 18 fits at 6.
                 Check.Equal(new Vector3(6f, 6f, 1f), label.transform.localScale, "lowered by whole steps until it fits");
 
+            }
+        }
+
+        // The fit as it lowers the scale one whole step at a time, for the scales where that ends.
+        static float StepwiseFit(UITextFont font, string text, int wrapWidth, int lineLimit, float scale, out string layout)
+        {
+            float maxHeight = font.pixelHeight * lineLimit;
+            for (;;)
+            {
+                layout = wrapWidth > 0 ? font.WrapToWidth(text, wrapWidth / scale, 0, true, UITextFont.SymbolTint.White) : text;
+                Vector2 size = font.MeasureText(layout, true, UITextFont.SymbolTint.White);
+                if (lineLimit > 0 && maxHeight < size.y * scale)
+                {
+                    scale = Mathf.Round(scale - 1f);
+                    if (scale > 1f)
+                        continue;
+                }
+                if (wrapWidth > 0)
+                {
+                    float maxX = wrapWidth / scale;
+                    float candidate = maxX < size.x * scale ? maxX / size.x * scale : scale;
+                    scale = Mathf.Min(candidate, scale);
+                }
+                return Mathf.Round(scale);
+            }
+        }
+
+        static UILabelWidget FitLabel(UIWidgetPanel panel, UITextFont font, string text, int wrapWidth, int lineLimit, float scale)
+        {
+            UILabelWidget label = UITools.CreateWidget<UILabelWidget>(panel.gameObject);
+            label.textFont = font;
+            label.wrapWidth = wrapWidth;
+            label.lineLimit = lineLimit;
+            label.text = text;
+            // Set last: a text set while fitting snaps the scale to the font's pixels.
+            label.fitByScaling = true;
+            label.transform.localScale = new Vector3(scale, scale, 1f);
+            return label;
+        }
+
+        public static void TestFitByScalingMatchesTheStepsAndEndsForAnyScale()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UITextFont font = UITextFontTests.MakeFont(scene, "Font");
+                UIWidgetPanel panel = scene.MakePanel("Panel");
+                // text, wrap width, line limit
+                var texts = new object[][] {
+                    new object[] { "ab\ncd\nef", 0, 2 },
+                    new object[] { "ab\ncd\nef", 0, 1 },
+                    new object[] { "ab cd ef gh ij", 50, 2 },
+                    new object[] { "ab cd ef gh ij", 40, 3 },
+                    new object[] { "abcdefghij", 30, 2 },
+                    new object[] { "ab cd\nef gh ij kl", 120, 2 },
+                    new object[] { "a", 7, 1 },
+                };
+                float[] scales = { 1.5f, 2.4f, 3f, 7f, 10f, 37.5f, 100f, 999f, 4000f };
+                foreach (object[] t in texts)
+                    foreach (float scale in scales)
+                    {
+                        string text = (string)t[0];
+                        string name = text.Replace("\n", "|") + " wrap " + t[1] + " lines " + t[2] + " at " + scale;
+                        string expectedLayout;
+                        float expected = StepwiseFit(font, text, (int)t[1], (int)t[2], scale, out expectedLayout);
+                        UILabelWidget label = FitLabel(panel, font, text, (int)t[1], (int)t[2], scale);
+                        Check.Equal(expectedLayout, label.layoutText, "layout of " + name);
+                        Check.Equal(expected, label.transform.localScale.x, "scale of " + name);
+                        KestoEngine.Object.DestroyImmediate(label.gameObject);
+                    }
+
+                // Where whole steps would never end (a step below the float's spacing), the fit
+                // ends at once with what the steps reach from a scale that wraps alike.
+                float[] huge = { 33554432f, 1e8f, 1e30f, float.MaxValue };
+                foreach (object[] t in texts)
+                {
+                    string expectedLayout;
+                    float expected = StepwiseFit(font, (string)t[0], (int)t[1], (int)t[2], 4000f, out expectedLayout);
+                    foreach (float scale in huge)
+                    {
+                        UILabelWidget label = FitLabel(panel, font, (string)t[0], (int)t[1], (int)t[2], scale);
+                        Check.Equal(expectedLayout, label.layoutText, "layout of " + t[0] + " at " + scale);
+                        Check.Equal(expected, label.transform.localScale.x, "scale of " + t[0] + " at " + scale);
+                        KestoEngine.Object.DestroyImmediate(label.gameObject);
+                    }
+                }
+
+                // A scale that is not finite is refused with a warning, like a zero one.
+                float[] bad = { float.PositiveInfinity, float.NegativeInfinity, float.NaN };
+                foreach (float scale in bad)
+                {
+                    LogProbe.Clear();
+                    UILabelWidget label = FitLabel(panel, font, "ab\ncd", 0, 1, scale);
+                    Check.Equal("", label.layoutText, "nothing laid out at " + scale);
+                    Check.Equal(new Vector3(0.01f, 0.01f, 1f), label.transform.localScale, "scale reset at " + scale);
+                    Check.Equal(1, LogProbe.Count(UILabelWidget.NonFiniteScaleWarning), "one warning at " + scale);
+                    KestoEngine.Object.DestroyImmediate(label.gameObject);
+                }
+
+                // A long text: 100,000 characters fitted from a large scale end promptly.
+                var sb = new System.Text.StringBuilder();
+                while (sb.Length < 100000)
+                    sb.Append("ab cd ");
+                UILabelWidget longLabel = FitLabel(panel, font, sb.ToString(), 3000, 3, 5000f);
+                Check.True(longLabel.layoutText.Length > 0, "the long text lays out");
+                Check.Equal(1f, longLabel.transform.localScale.x, "too long to fit three lines at any scale");
             }
         }
 

@@ -540,8 +540,16 @@ public static class UITools
             return false;
         if (bytes == null)
         {
-            if (File.Exists(path))
-                File.Delete(path);
+            try
+            {
+                if (File.Exists(path))
+                    File.Delete(path);
+            }
+            catch (Exception e)
+            {
+                ReportFileError(FileDeleteError, name, e);
+                return false;
+            }
             return true;
         }
         FileStream file;
@@ -554,9 +562,44 @@ public static class UITools
             UIDebugLog.AddLine(e.Message);
             return false;
         }
-        file.Write(bytes, 0, bytes.Length);
-        file.Close();
+        try
+        {
+            file.Write(bytes, 0, bytes.Length);
+            file.Flush();
+        }
+        catch (Exception e)
+        {
+            ReportFileError(FileWriteError, name, e);
+            return false;
+        }
+        finally
+        {
+            CloseQuietly(file);
+        }
         return true;
+    }
+
+    public const string FileWriteError = "UITools: could not write the file ";
+    public const string FileReadError = "UITools: could not read the file ";
+    public const string FileDeleteError = "UITools: could not delete the file ";
+
+    // On the on-screen log as a failed create is, and in the log.
+    static void ReportFileError(string what, string name, Exception e)
+    {
+        UIDebugLog.AddLine(e.Message);
+        Debug.LogError(what + "\"" + name + "\": " + e.Message);
+    }
+
+    // Closing flushes what is left; a failure there has been reported by the write already.
+    static void CloseQuietly(FileStream file)
+    {
+        try
+        {
+            file.Dispose();
+        }
+        catch (Exception)
+        {
+        }
     }
 
     public static byte[] ReadFile(string name)
@@ -566,7 +609,15 @@ public static class UITools
         string path = FilePath(name);
         if (path == null || !File.Exists(path))
             return null;
-        return File.ReadAllBytes(path);
+        try
+        {
+            return File.ReadAllBytes(path);
+        }
+        catch (Exception e)
+        {
+            ReportFileError(FileReadError, name, e);
+            return null;
+        }
     }
 
     // The system copy buffer, reached by reflection; null while it cannot be found.

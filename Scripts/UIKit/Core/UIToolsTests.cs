@@ -4,6 +4,12 @@ using KestoEngine;
 
 namespace KestoEngineTests
 {
+    public static class UIKitFiles
+    {
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+        public static extern bool Link(string target, string link);
+    }
+
     public class UIToolsTests
     {
         public static void TestColorTagsPushAndPop()
@@ -214,6 +220,33 @@ namespace KestoEngineTests
                 LogProbe.Clear();
                 Check.False(UITools.WriteFile("no-such-folder/x.txt", bytes), "a failing create");
                 Check.Equal(1, UIDebugLog.recentLines.Length, "reported on the on-screen log");
+            }
+        }
+
+        public static void TestFileErrorsAreLoggedAndReturned()
+        {
+            using (new UIKitTestScene())
+            {
+                string folder = Application.persistentDataPath;
+                byte[] bytes = Encoding.UTF8.GetBytes("kit");
+                // A device that takes the create but fails the write: no exception reaches the caller.
+                File.Delete(folder + "/ui-full.txt");
+                Check.True(UIKitFiles.Link("/dev/full", folder + "/ui-full.txt"), "link made");
+                LogProbe.Clear();
+                Check.False(UITools.WriteFile("ui-full.txt", bytes), "a failing write");
+                Check.Equal(1, LogProbe.Count(UITools.FileWriteError), "logged once");
+                File.Delete(folder + "/ui-full.txt");
+
+                // A file too large to read whole (sparse, so it costs no disk).
+                using (var big = new FileStream(folder + "/ui-big.bin", FileMode.Create))
+                    big.SetLength(3L << 30);
+                LogProbe.Clear();
+                Check.Equal(null, UITools.ReadFile("ui-big.bin"), "a failing read");
+                Check.Equal(1, LogProbe.Count(UITools.FileReadError), "logged once");
+                // The stream was closed: the file can be replaced and read back at once.
+                Check.True(UITools.WriteFile("ui-big.bin", bytes));
+                Check.Equal("kit", Encoding.UTF8.GetString(UITools.ReadFile("ui-big.bin")));
+                Check.True(UITools.WriteFile("ui-big.bin", null));
             }
         }
 

@@ -104,6 +104,29 @@ namespace KestoEngineTests
             }
         }
 
+        public static void TestBounceTouchesOneAtEachOfItsJoins()
+        {
+            // Each arc ends on 1 where the next begins: no step anywhere along the curve.
+            float[] joins = { 0.363636f, 0.727272f, 0.90909f };
+            foreach (float j in joins)
+            {
+                Check.Near(1.0, UITweener.BounceShape(j - 1e-6f), 2e-4, "before the join at " + j);
+                Check.Near(1.0, UITweener.BounceShape(j + 1e-6f), 2e-4, "after the join at " + j);
+            }
+            Check.Near(1.0, UITweener.BounceShape(1f), 1e-5, "the end");
+            // Whole: no step between neighbouring samples, never above 1.
+            for (int i = 0; i < 1000; ++i)
+            {
+                float a = UITweener.BounceShape(i / 1000f), b = UITweener.BounceShape((i + 1) / 1000f);
+                Check.True(Mathf.Abs(b - a) < 0.01f, "a step at " + i / 1000f + ": " + a + " to " + b);
+                Check.True(a <= 1f + 1e-4f, "above 1 at " + i / 1000f + ": " + a);
+            }
+            // The arcs' lowest points: 0.75, 0.9375 and 0.984375 at their middles.
+            Check.Near(0.75, UITweener.BounceShape(0.545454f), 1e-5);
+            Check.Near(0.9375, UITweener.BounceShape(0.818181f), 1e-5);
+            Check.Near(0.984375, UITweener.BounceShape(0.9545454f), 1e-5);
+        }
+
         public static void TestBounceIsContinuousAtItsFirstJoin()
         {
             float x = 0.363636f;

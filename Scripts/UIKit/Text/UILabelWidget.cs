@@ -327,6 +327,10 @@ public class UILabelWidget : UIWidget
             && mat.shader.name.Contains(UISpriteAtlas.PremultipliedShaderMarker);
     }
 
+    // Runs of whole scales that wrap alike, crossed before the fit searches the rest by halves.
+    const int kFitRuns = 64;
+    public const string NonFiniteScaleWarning = "UILabelWidget: refused a scale that is not finite on ";
+
     void RebuildLayout()
     {
         mDirty = true;
@@ -335,7 +339,9 @@ public class UILabelWidget : UIWidget
         Transform t = ownTransform;
         float scale = Mathf.Abs(t.localScale.x);
         float maxHeight = mFont.pixelHeight * mLineLimit;
-        if (!(scale > 0f))
+        if (float.IsInfinity(scale) || float.IsNaN(scale))
+            Debug.LogWarning(NonFiniteScaleWarning + UITools.HierarchyPath(gameObject), this);
+        if (!(scale > 0f) || float.IsInfinity(scale))
         {
             mPrintedSize.x = 1f;
             t.localScale = new Vector3(0.01f, 0.01f, 1f);
@@ -343,40 +349,10 @@ public class UILabelWidget : UIWidget
         }
         else
         {
-            for (;;)
+            LayOutAt(scale);
+            if (mFitByScaling)
             {
-                if (mMasked)
-                {
-                    var sb = new StringBuilder();
-                    if (mRevealLastChar)
-                    {
-                        for (int i = 0; i < mText.Length - 1; ++i)
-                            sb.Append(PasswordMaskText);
-                        if (mText.Length > 0)
-                            sb.Append(mText[mText.Length - 1]);
-                    }
-                    else
-                    {
-                        for (int i = 0; i < mText.Length; ++i)
-                            sb.Append(PasswordMaskText);
-                    }
-                    mLayoutText = mFont.WrapToWidth(sb.ToString(), mWrapWidth / scale, mLineLimit, false, UITextFont.SymbolTint.Off);
-                }
-                else if (mWrapWidth > 0)
-                    mLayoutText = mFont.WrapToWidth(mText, mWrapWidth / scale, mFitByScaling ? 0 : mLineLimit, mParseMarkup, mSymbolTint);
-                else if (!mFitByScaling && mLineLimit > 0)
-                    mLayoutText = mFont.WrapToWidth(mText, 100000f, mLineLimit, mParseMarkup, mSymbolTint);
-                else
-                    mLayoutText = mText;
-                mPrintedSize = !string.IsNullOrEmpty(mLayoutText) ? mFont.MeasureText(mLayoutText, mParseMarkup, mSymbolTint) : Vector2.one;
-                if (!mFitByScaling)
-                    break;
-                if (mLineLimit > 0 && maxHeight < mPrintedSize.y * scale)
-                {
-                    scale = Mathf.Round(scale - 1f);
-                    if (scale > 1f)
-                        continue;
-                }
+                scale = FitHeight(scale, maxHeight);
                 if (mWrapWidth > 0)
                 {
                     float maxX = mWrapWidth / scale;
@@ -385,11 +361,138 @@ public class UILabelWidget : UIWidget
                 }
                 scale = Mathf.Round(scale);
                 t.localScale = new Vector3(scale, scale, 1f);
-                break;
             }
             mPrintedSize.x = Mathf.Max(mPrintedSize.x, scale > 0f ? mWrapWidth / scale : 1f);
         }
         mPrintedSize.y = Mathf.Max(mPrintedSize.y, 1f);
+    }
+
+    // The layout text and its printed size at one scale.
+    void LayOutAt(float scale)
+    {
+        if (mMasked)
+        {
+            var sb = new StringBuilder();
+            if (mRevealLastChar)
+            {
+                for (int i = 0; i < mText.Length - 1; ++i)
+                    sb.Append(PasswordMaskText);
+                if (mText.Length > 0)
+                    sb.Append(mText[mText.Length - 1]);
+            }
+            else
+            {
+                for (int i = 0; i < mText.Length; ++i)
+                    sb.Append(PasswordMaskText);
+            }
+            mLayoutText = mFont.WrapToWidth(sb.ToString(), mWrapWidth / scale, mLineLimit, false, UITextFont.SymbolTint.Off);
+        }
+        else if (mWrapWidth > 0)
+            mLayoutText = mFont.WrapToWidth(mText, mWrapWidth / scale, mFitByScaling ? 0 : mLineLimit, mParseMarkup, mSymbolTint);
+        else if (!mFitByScaling && mLineLimit > 0)
+            mLayoutText = mFont.WrapToWidth(mText, 100000f, mLineLimit, mParseMarkup, mSymbolTint);
+        else
+            mLayoutText = mText;
+        mPrintedSize = !string.IsNullOrEmpty(mLayoutText) ? mFont.MeasureText(mLayoutText, mParseMarkup, mSymbolTint) : Vector2.one;
+    }
+
+    bool FitsHeight(float scale, float maxHeight)
+    {
+        return !(mLineLimit > 0 && maxHeight < mPrintedSize.y * scale);
+    }
+
+    // The line width in font pixels that the layout wraps to at a scale; 0 when it does not wrap.
+    int WrapPixelsAt(double scale)
+    {
+        if (!mMasked && mWrapWidth <= 0)
+            return 0;
+        int pixels = Mathf.RoundToInt((mWrapWidth / (float)scale) * mFont.pixelHeight);
+        return pixels < 1 ? 0 : pixels;
+    }
+
+    // Lowers the scale in whole steps until the text fits the line limit's height, or until the
+    // next step would reach 1; the layout stays the one of the last scale tried. The layout
+    // depends on the scale only through the wrapped line width, so a run of whole scales that
+    // wrap alike is crossed at once: within it only the printed height decides.
+    float FitHeight(float scale, float maxHeight)
+    {
+        if (FitsHeight(scale, maxHeight))
+            return scale;
+        float lower = Mathf.Round(scale - 1f);
+        if (!(lower > 1f))
+            return lower;
+        double s = lower;
+        LayOutAt(lower);
+        for (int run = 0; run < kFitRuns; ++run)
+        {
+            if (FitsHeight((float)s, maxHeight))
+                return (float)s;
+            int wrap = WrapPixelsAt(s);
+            double fit = LargestFittingScale(s, maxHeight);
+            if (fit >= 2.0 && WrapPixelsAt(fit) == wrap)
+            {
+                LayOutAt((float)fit);
+                return (float)fit;
+            }
+            // The lowest whole scale of this run; none of the run fits.
+            double low = System.Math.Max(fit + 1.0, 2.0);
+            double high = s;
+            if (WrapPixelsAt(low) == wrap)
+                high = low;
+            while (high - low > 1.0)
+            {
+                double mid = System.Math.Floor(low + (high - low) * 0.5);
+                if (WrapPixelsAt(mid) == wrap)
+                    high = mid;
+                else
+                    low = mid;
+            }
+            if (high <= 2.0)
+            {
+                LayOutAt(2f);
+                return 1f;
+            }
+            s = high - 1.0;
+            LayOutAt((float)s);
+        }
+        return FitByHalves(s, maxHeight);
+    }
+
+    // The largest whole scale below s at which the current layout fits the height; 0 when none.
+    double LargestFittingScale(double s, float maxHeight)
+    {
+        double fit = System.Math.Min(System.Math.Floor(maxHeight / (double)mPrintedSize.y), s - 1.0);
+        if (fit < 0.0 || double.IsNaN(fit))
+            fit = 0.0;
+        // The estimate is off by a rounding at most: a few steps settle it.
+        for (int i = 0; i < 4 && fit + 1.0 < s && FitsHeight((float)(fit + 1.0), maxHeight); ++i)
+            fit += 1.0;
+        for (int i = 0; i < 4 && fit >= 1.0 && !FitsHeight((float)fit, maxHeight); ++i)
+            fit -= 1.0;
+        if (fit >= 1.0 && !FitsHeight((float)fit, maxHeight))
+            fit = 0.0;
+        return fit;
+    }
+
+    // After many runs of wrap widths: the largest whole scale in [2, s) that fits, searched by
+    // halves (a smaller scale wraps wider and never prints taller).
+    float FitByHalves(double s, float maxHeight)
+    {
+        LayOutAt(2f);
+        if (!FitsHeight(2f, maxHeight))
+            return 1f;
+        double low = 2.0, high = s;
+        while (high - low > 1.0)
+        {
+            double mid = System.Math.Floor(low + (high - low) * 0.5);
+            LayOutAt((float)mid);
+            if (FitsHeight((float)mid, maxHeight))
+                low = mid;
+            else
+                high = mid;
+        }
+        LayOutAt((float)low);
+        return (float)low;
     }
 
     public override void SnapToPixels()

@@ -157,6 +157,70 @@ namespace KestoEngineTests
         }
 
         // The stored form keeps every configured field through the engine's transfer.
+        // Stored data as a file may hold it, written past the setters.
+        static void Store(UISpriteAtlas atlas, UISpriteAtlas redirect)
+        {
+            var flags = System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic;
+            typeof(UISpriteAtlas).GetField("mRedirect", flags).SetValue(atlas, redirect);
+            typeof(UISpriteAtlas).GetField("mStoredDataChecked", flags).SetValue(atlas, false);
+        }
+
+        public static void TestHostileStoredDataIsRefusedWithOneError()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                // Sprites whose rectangles or paddings are not finite leave a copied atlas.
+                UISpriteAtlas atlas = MakeAtlas(scene, "Atlas", 64, 64);
+                atlas.spriteList.Add(MakeSprite("good", new Rect(0, 0, 8, 8), new Rect(1, 1, 6, 6)));
+                atlas.spriteList.Add(MakeSprite("nan", new Rect(float.NaN, 0, 8, 8), new Rect(0, 0, 8, 8)));
+                atlas.spriteList.Add(MakeSprite("inf", new Rect(0, 0, 8, 8), new Rect(0, 0, float.PositiveInfinity, 8)));
+                UISpriteAtlas.Sprite padded = MakeSprite("pad", new Rect(0, 0, 8, 8), new Rect(0, 0, 8, 8));
+                padded.padTop = float.NegativeInfinity;
+                atlas.spriteList.Add(padded);
+                LogProbe.Clear();
+                GameObject copy = (GameObject)KestoEngine.Object.Instantiate(atlas.gameObject);
+                UISpriteAtlas c = copy.GetComponent<UISpriteAtlas>();
+                Check.Equal("good", string.Join(",", c.ListSpriteNames().ToArray()));
+                Check.Equal(1, LogProbe.Count(UISpriteAtlas.NonFiniteSpritesError), "one error for the atlas");
+                KestoEngine.Object.DestroyImmediate(copy);
+
+                // An atlas stored redirecting to itself, or in a loop of three: the lookups end.
+                UISpriteAtlas a = MakeAtlas(scene, "A", 8, 8);
+                UISpriteAtlas b = MakeAtlas(scene, "B", 8, 8);
+                UISpriteAtlas d = MakeAtlas(scene, "D", 8, 8);
+                d.spriteList.Add(MakeSprite("in d", new Rect(0, 0, 8, 8), new Rect(0, 0, 8, 8)));
+                LogProbe.Clear();
+                Store(a, a);
+                Check.True(a.FindSprite("x") == null);
+                Check.True(a.redirect == null, "the loop is cut");
+                Check.Equal(1, LogProbe.Count(UISpriteAtlas.RedirectCycleError));
+
+                LogProbe.Clear();
+                Store(a, b);
+                Store(b, d);
+                Store(d, a);
+                Check.True(a.material != null, "the atlas first asked keeps its own material");
+                Check.True(a.redirect == null, "and is the one cut");
+                Check.True(b.redirect == d && d.redirect == a, "the rest of the chain stays");
+                Check.True(b.FindSprite("in d") == null, "lookups end at A");
+                a.NotifyUsers();
+                b.NotifyUsers();
+                Check.Equal(1, LogProbe.Count(UISpriteAtlas.RedirectCycleError), "one error for one loop");
+
+                // Through the setters a loop of three is refused; one of two is broken as before.
+                UISpriteAtlas e = MakeAtlas(scene, "E", 8, 8);
+                UISpriteAtlas f = MakeAtlas(scene, "F", 8, 8);
+                UISpriteAtlas g = MakeAtlas(scene, "G", 8, 8);
+                e.redirect = f;
+                f.redirect = g;
+                LogProbe.Clear();
+                g.redirect = e;
+                Check.True(g.redirect == null, "refused");
+                Check.Equal(1, LogProbe.Count(UISpriteAtlas.RedirectCycleError));
+                Check.True(e.RedirectsTo(g));
+            }
+        }
+
         public static void TestAConfiguredAtlasSurvivesACopy()
         {
             using (var scene = new UIKitTestScene())

@@ -150,6 +150,14 @@ namespace KestoEngineTests
                 Log();
                 TypeFrame(events, "\r");
                 Check.Equal("Submit(a\nb)+current", Log(), "without Control Return submits");
+
+                // Typed text is cut to the length limit.
+                single.maxLength = 3;
+                single.focused = true;
+                single.text = "";
+                TypeFrame(events, "abcdef");
+                Check.Equal("abc", single.text, "cut to three");
+                Log();
             }
         }
 

@@ -54,8 +54,8 @@ public partial class UISpriteWidget : UIWidget
         Texture tex = mainTexture;
         if (tex == null)
             return;
-        mInner = mSprite.innerRect;
         mOuter = mSprite.outerRect;
+        mInner = InnerWithinOuter(mSprite.innerRect, mOuter);
         mInnerUV = mInner;
         mOuterUV = mOuter;
         if (mAtlas.coordinateMode == UISpriteAtlas.CoordinateMode.PixelUnits)
@@ -246,7 +246,7 @@ public partial class UISpriteWidget : UIWidget
             if (sp == null)
                 return Vector4.zero;
             Rect outer = sp.outerRect;
-            Rect inner = sp.innerRect;
+            Rect inner = InnerWithinOuter(sp.innerRect, outer);
             Texture tex = mainTexture;
             if (mAtlas.coordinateMode == UISpriteAtlas.CoordinateMode.UvUnits && tex != null)
             {
@@ -256,6 +256,25 @@ public partial class UISpriteWidget : UIWidget
             return new Vector4(inner.x - outer.x, inner.y - outer.y, outer.xMax - inner.xMax, outer.yMax - inner.yMax)
                 * mAtlas.pixelScale;
         }
+    }
+
+    // A sprite's inner rectangle (its borders) kept within its outer one: borders larger than the
+    // sprite itself end at its edges.
+    public static Rect InnerWithinOuter(Rect inner, Rect outer)
+    {
+        float x0 = Mathf.Min(outer.x, outer.x + outer.width), x1 = Mathf.Max(outer.x, outer.x + outer.width);
+        float y0 = Mathf.Min(outer.y, outer.y + outer.height), y1 = Mathf.Max(outer.y, outer.y + outer.height);
+        float ix0 = Mathf.Clamp(Mathf.Min(inner.x, inner.x + inner.width), x0, x1);
+        float ix1 = Mathf.Clamp(Mathf.Max(inner.x, inner.x + inner.width), ix0, x1);
+        float iy0 = Mathf.Clamp(Mathf.Min(inner.y, inner.y + inner.height), y0, y1);
+        float iy1 = Mathf.Clamp(Mathf.Max(inner.y, inner.y + inner.height), iy0, y1);
+        if (ix0 == Mathf.Min(inner.x, inner.x + inner.width) && ix1 == Mathf.Max(inner.x, inner.x + inner.width)
+            && iy0 == Mathf.Min(inner.y, inner.y + inner.height) && iy1 == Mathf.Max(inner.y, inner.y + inner.height))
+            return inner;
+        // The same orientation as the rectangle given.
+        float x = inner.width < 0f ? ix1 : ix0, w = inner.width < 0f ? ix0 - ix1 : ix1 - ix0;
+        float y = inner.height < 0f ? iy1 : iy0, h = inner.height < 0f ? iy0 - iy1 : iy1 - iy0;
+        return new Rect(x, y, w, h);
     }
 
     public UISpriteAtlas.Sprite ResolveSprite()

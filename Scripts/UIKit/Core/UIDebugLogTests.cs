@@ -34,10 +34,26 @@ namespace KestoEngineTests
             }
         }
 
-        public static void TestDrawBoxAcceptsAnyBounds()
+        public static void TestDrawBoxOutlinesTheBoundsInTheirCentresPlane()
         {
+            // Centre (1, 2, 3), size (4, 6, 2): x -1..3, y -1..5, all at z 3.
+            Vector3[] e = UIDebugLog.BoxEdges(new Bounds(new Vector3(1, 2, 3), new Vector3(4, 6, 2)));
+            Vector3[] expected = {
+                new Vector3(-1, -1, 3), new Vector3(3, -1, 3),
+                new Vector3(-1, -1, 3), new Vector3(-1, 5, 3),
+                new Vector3(3, -1, 3), new Vector3(3, 5, 3),
+                new Vector3(-1, 5, 3), new Vector3(3, 5, 3),
+            };
+            Check.Equal(expected.Length, e.Length);
+            for (int i = 0; i < expected.Length; ++i)
+                Check.Equal(expected[i], e[i], "end " + i);
+            // An empty box is one point; drawing either draws without a complaint.
+            foreach (Vector3 p in UIDebugLog.BoxEdges(new Bounds(Vector3.one, Vector3.zero)))
+                Check.Equal(Vector3.one, p);
+            LogProbe.Clear();
             UIDebugLog.DrawBox(new Bounds(new Vector3(1, 2, 3), new Vector3(4, 6, 0)));
             UIDebugLog.DrawBox(new Bounds(Vector3.zero, Vector3.zero));
+            Check.Equal(0, LogProbe.Count("Exception"));
         }
     }
 }

@@ -56,6 +56,9 @@ namespace KestoEngineTests
                 anchor.relativeShift = new Vector2(0.104f, -0.25f);
                 anchor.RunUpdate();
                 Check.Equal(new Vector3(20f, -10f, 3f), anchor.transform.position, "shifted (10.4, -10)");
+                anchor.relativeShift = new Vector2(-0.004f, 0.2875f);
+                anchor.RunUpdate();
+                Check.Equal(new Vector3(10f, 12f, 3f), anchor.transform.position, "shifted (-0.4, 11.5): both rounded, the half to even");
             }
         }
 

@@ -37,18 +37,19 @@ public class UISpriteAtlas : MonoBehaviour
     [SerializeField] Material mMaterial;
     [SerializeField] List<Sprite> mSpriteList = new List<Sprite>();
     [SerializeField] UISpriteAtlas mRedirect;
+    [NonSerialized] bool mStoredDataChecked;
     [SerializeField] CoordinateMode mCoordinateMode = CoordinateMode.PixelUnits;
     [SerializeField] float mPixelScale = 1f;
     [SerializeField] int mPremultipliedState = -1;
 
     public Material material
     {
-        get { return mRedirect != null ? mRedirect.material : mMaterial; }
+        get { return target != null ? target.material : mMaterial; }
         set
         {
-            if (mRedirect != null)
+            if (target != null)
             {
-                mRedirect.material = value;
+                target.material = value;
                 return;
             }
             if (mMaterial == null)
@@ -68,8 +69,8 @@ public class UISpriteAtlas : MonoBehaviour
     {
         get
         {
-            if (mRedirect != null)
-                return mRedirect.usesPremultipliedAlpha;
+            if (target != null)
+                return target.usesPremultipliedAlpha;
             if (mPremultipliedState == -1)
             {
                 Material mat = material;
@@ -81,11 +82,11 @@ public class UISpriteAtlas : MonoBehaviour
 
     public List<Sprite> spriteList
     {
-        get { return mRedirect != null ? mRedirect.spriteList : mSpriteList; }
+        get { return target != null ? target.spriteList : mSpriteList; }
         set
         {
-            if (mRedirect != null)
-                mRedirect.spriteList = value;
+            if (target != null)
+                target.spriteList = value;
             else
                 mSpriteList = value;
         }
@@ -95,20 +96,20 @@ public class UISpriteAtlas : MonoBehaviour
     {
         get
         {
-            if (mRedirect != null)
-                return mRedirect.texture;
+            if (target != null)
+                return target.texture;
             return mMaterial != null ? mMaterial.mainTexture : null;
         }
     }
 
     public CoordinateMode coordinateMode
     {
-        get { return mRedirect != null ? mRedirect.coordinateMode : mCoordinateMode; }
+        get { return target != null ? target.coordinateMode : mCoordinateMode; }
         set
         {
-            if (mRedirect != null)
+            if (target != null)
             {
-                mRedirect.coordinateMode = value;
+                target.coordinateMode = value;
                 return;
             }
             if (mCoordinateMode == value)
@@ -143,12 +144,12 @@ public class UISpriteAtlas : MonoBehaviour
 
     public float pixelScale
     {
-        get { return mRedirect != null ? mRedirect.pixelScale : mPixelScale; }
+        get { return target != null ? target.pixelScale : mPixelScale; }
         set
         {
-            if (mRedirect != null)
+            if (target != null)
             {
-                mRedirect.pixelScale = value;
+                target.pixelScale = value;
                 return;
             }
             float clamped = Mathf.Clamp(value, 0.25f, 4f);
@@ -160,9 +161,74 @@ public class UISpriteAtlas : MonoBehaviour
         }
     }
 
+    public const string RedirectCycleError = "UISpriteAtlas: refused a redirect that leads back to the atlas ";
+    public const string NonFiniteSpritesError = "UISpriteAtlas: refused the sprites whose rectangles are not finite in the atlas ";
+
+    // The atlas this one redirects to, once its stored data has been checked.
+    UISpriteAtlas target
+    {
+        get
+        {
+            if (!mStoredDataChecked)
+                CheckStoredData();
+            return mRedirect;
+        }
+    }
+
+    void Awake()
+    {
+        if (!mStoredDataChecked)
+            CheckStoredData();
+    }
+
+    // Stored data may come from anywhere: a redirect that comes back here is dropped, and so are
+    // sprites that would put non-finite vertices on screen; each with one error.
+    void CheckStoredData()
+    {
+        mStoredDataChecked = true;
+        if (mRedirect != null)
+        {
+            var seen = new HashSet<UISpriteAtlas>();
+            seen.Add(this);
+            for (UISpriteAtlas a = mRedirect; a != null; a = a.mRedirect)
+            {
+                if (a == this)
+                {
+                    Debug.LogError(RedirectCycleError + "\"" + name + "\"", this);
+                    mRedirect = null;
+                    break;
+                }
+                // A loop further on is cut by the atlas it passes through.
+                if (!seen.Add(a))
+                    break;
+            }
+        }
+        if (mSpriteList == null)
+            mSpriteList = new List<Sprite>();
+        int removed = mSpriteList.RemoveAll(sp => sp != null && !IsFinite(sp));
+        if (removed > 0)
+            Debug.LogError(NonFiniteSpritesError + "\"" + name + "\": " + removed, this);
+    }
+
+    static bool IsFinite(float v)
+    {
+        return !float.IsNaN(v) && !float.IsInfinity(v);
+    }
+
+    static bool IsFinite(Rect r)
+    {
+        return IsFinite(r.x) && IsFinite(r.y) && IsFinite(r.width) && IsFinite(r.height);
+    }
+
+    static bool IsFinite(Sprite sp)
+    {
+        return IsFinite(sp.outerRect) && IsFinite(sp.innerRect) && IsFinite(sp.padLeft) && IsFinite(sp.padRight)
+            && IsFinite(sp.padTop) && IsFinite(sp.padBottom);
+    }
+
     public UISpriteAtlas redirect
     {
-        get { return mRedirect; }
+        get { return target; }
         set
         {
             if (value == this)
@@ -172,6 +238,12 @@ public class UISpriteAtlas : MonoBehaviour
             // Two atlases never point at each other.
             if (value != null && value.redirect == this)
                 value.redirect = null;
+            // Nor does a longer chain come back here.
+            if (value != null && value.RedirectsTo(this))
+            {
+                Debug.LogError(RedirectCycleError + "\"" + name + "\"", this);
+                return;
+            }
             if (mRedirect != null)
                 NotifyUsers();
             mRedirect = value;
@@ -181,8 +253,8 @@ public class UISpriteAtlas : MonoBehaviour
 
     public Sprite FindSprite(string name)
     {
-        if (mRedirect != null)
-            return mRedirect.FindSprite(name);
+        if (target != null)
+            return target.FindSprite(name);
         if (string.IsNullOrEmpty(name))
             return null;
         for (int i = 0; i < mSpriteList.Count; ++i)
@@ -196,8 +268,8 @@ public class UISpriteAtlas : MonoBehaviour
 
     public List<string> ListSpriteNames()
     {
-        if (mRedirect != null)
-            return mRedirect.ListSpriteNames();
+        if (target != null)
+            return target.ListSpriteNames();
         var names = new List<string>();
         for (int i = 0; i < mSpriteList.Count; ++i)
         {
@@ -211,8 +283,8 @@ public class UISpriteAtlas : MonoBehaviour
     // An exact match ignoring case wins; otherwise every sprite whose name holds every word.
     public List<string> ListSpriteNames(string match)
     {
-        if (mRedirect != null)
-            return mRedirect.ListSpriteNames(match);
+        if (target != null)
+            return target.ListSpriteNames(match);
         if (string.IsNullOrEmpty(match))
             return ListSpriteNames();
         var names = new List<string>();
@@ -249,7 +321,7 @@ public class UISpriteAtlas : MonoBehaviour
             return false;
         if (atlas == this)
             return true;
-        return mRedirect != null && mRedirect.RedirectsTo(atlas);
+        return target != null && target.RedirectsTo(atlas);
     }
 
     public static bool AreRelated(UISpriteAtlas a, UISpriteAtlas b)
@@ -261,8 +333,8 @@ public class UISpriteAtlas : MonoBehaviour
     // when they exist.
     public void NotifyUsers()
     {
-        if (mRedirect != null)
-            mRedirect.NotifyUsers();
+        if (target != null)
+            target.NotifyUsers();
         KestoEngine.Object[] found = KestoEngine.Object.FindObjectsOfType(typeof(UISpriteWidget));
         for (int i = 0; i < found.Length; ++i)
         {

@@ -50,12 +50,23 @@ public class UIDebugLog : MonoBehaviour
 
     public static void DrawBox(Bounds b)
     {
+        Vector3[] edges = BoxEdges(b);
+        for (int i = 0; i < edges.Length; i += 2)
+            Debug.DrawLine(edges[i], edges[i + 1], Color.red);
+    }
+
+    // The four edges of the box's outline in the plane of its centre, as pairs of ends: bottom,
+    // left, right, top.
+    internal static Vector3[] BoxEdges(Bounds b)
+    {
         Vector3 c = b.center;
         Vector3 min = b.center - b.extents;
         Vector3 max = b.center + b.extents;
-        Debug.DrawLine(new Vector3(min.x, min.y, c.z), new Vector3(max.x, min.y, c.z), Color.red);
-        Debug.DrawLine(new Vector3(min.x, min.y, c.z), new Vector3(min.x, max.y, c.z), Color.red);
-        Debug.DrawLine(new Vector3(max.x, min.y, c.z), new Vector3(max.x, max.y, c.z), Color.red);
-        Debug.DrawLine(new Vector3(min.x, max.y, c.z), new Vector3(max.x, max.y, c.z), Color.red);
+        return new Vector3[] {
+            new Vector3(min.x, min.y, c.z), new Vector3(max.x, min.y, c.z),
+            new Vector3(min.x, min.y, c.z), new Vector3(min.x, max.y, c.z),
+            new Vector3(max.x, min.y, c.z), new Vector3(max.x, max.y, c.z),
+            new Vector3(min.x, max.y, c.z), new Vector3(max.x, max.y, c.z),
+        };
     }
 }

@@ -208,6 +208,41 @@ namespace KestoEngineTests
             }
         }
 
+        public static void TestBordersLargerThanTheSpriteEndAtItsEdges()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                UISpriteAtlas atlas = MakeAtlas(scene);
+                UIWidgetPanel panel = scene.MakePanel("Panel");
+                // The sprite (0, 64, 32, 32); inner rectangle -> (left, top, right, bottom)
+                var cases = new object[][] {
+                    new object[] { new Rect(-10, 60, 60, 50), new Vector4(0, 0, 0, 0) },
+                    new object[] { new Rect(4, 70, 40, 20), new Vector4(4, 6, 0, 6) },
+                    new object[] { new Rect(40, 100, 10, 10), new Vector4(32, 32, 0, 0) },
+                    new object[] { new Rect(4, 70, 20, 20), new Vector4(4, 6, 8, 6) },
+                };
+                UISpriteAtlas.Sprite sprite = Sprite("Wide", new Rect(0, 64, 32, 32), new Rect(0, 64, 32, 32));
+                atlas.spriteList.Add(sprite);
+                foreach (object[] c in cases)
+                {
+                    sprite.innerRect = (Rect)c[0];
+                    UISlicedSpriteWidget sliced = MakeSprite<UISlicedSpriteWidget>(scene, panel, atlas, "Wide", new Vector3(64, 64, 1));
+                    Check.Equal((Vector4)c[1], sliced.edgeInsets, "insets of " + c[0]);
+                    UIList<Vector2> uvs;
+                    UIList<Color32> cols;
+                    UIList<Vector3> v = Verts(sliced, out uvs, out cols);
+                    for (int i = 0; i < v.size; ++i)
+                    {
+                        Check.True(v[i].x >= -1e-5f && v[i].x <= 1f + 1e-5f && v[i].y <= 1e-5f && v[i].y >= -1f - 1e-5f,
+                            "vertex " + i + " inside the widget for " + c[0] + ": " + v[i]);
+                        Check.True(uvs[i].x >= -1e-5f && uvs[i].x <= 0.25f + 1e-5f && uvs[i].y >= 0.25f - 1e-5f && uvs[i].y <= 0.5f + 1e-5f,
+                            "uv " + i + " inside the sprite for " + c[0] + ": " + uvs[i]);
+                    }
+                    KestoEngine.Object.DestroyImmediate(sliced.gameObject);
+                }
+            }
+        }
+
         public static void TestFilledQuads()
         {
             using (var scene = new UIKitTestScene())
