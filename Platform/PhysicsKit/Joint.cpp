@@ -74,6 +74,11 @@ namespace PhysicsKit
             return a->massLocalPose.inverse() * frame;
         }
 
+        // The limits hold where they are: no soft zone before a stop, and the stop's error term
+        // at full strength, which also lets a motor run at its speed up to the stop instead of
+        // easing off over the last part of the range. The bounce is the restitution of the limit
+        // the hinge is nearer (the constraint has one for both). Hardness is not used: every
+        // limit of this kit is hard.
         void ApplyHinge(btHingeConstraint& hinge, const RevoluteJointDesc& desc, float dt)
         {
             if (desc.flags & kRevoluteLimitEnabled)
@@ -82,7 +87,13 @@ namespace PhysicsKit
                 if (low <= -kPi && high >= kPi)
                     hinge.setLimit(1, -1);
                 else
-                    hinge.setLimit(-high, -low, 0.9f, 0.3f, 1.0f);
+                {
+                    const float angle = -hinge.getHingeAngle();
+                    const JointLimitDesc& nearer = angle > 0.5f * (low + high) ? desc.limit.high : desc.limit.low;
+                    const float bounce = IsFinite(nearer.restitution) ? btMin(btMax(nearer.restitution, 0.0f), 1.0f) : 0.0f;
+                    hinge.setLimit(-high, -low, 1.0f, 0.3f, bounce);
+                    hinge.setParam(BT_CONSTRAINT_STOP_ERP, 1.0f);
+                }
             }
             else
                 hinge.setLimit(1, -1);
