@@ -831,6 +831,25 @@ namespace
             }
             if (rolled.size() < 5 || rolled.back().x < rolled.front().x + 0.1f || rolled.back().y > rolled.front().y - 0.05f)
                 return Fail("the sphere did not roll down the ramp (" + std::to_string(rolled.size()) + " positions)", log);
+            // The hinge's motor turns it 1.8 degrees a frame (90 a second, steps of 0.02 s) up to
+            // its upper limit of 50, where it stops from frame 28 on and never goes past it.
+            int hingeFrames = 0;
+            float lastHinge = 0.0f;
+            for (size_t at = log.find("physics joints frame="); at != std::string::npos; at = log.find("physics joints frame=", at + 1))
+            {
+                int frame = 0;
+                float hinge = 0.0f;
+                if (sscanf(log.c_str() + at, "physics joints frame=%d hinge=%f", &frame, &hinge) != 2)
+                    continue;
+                ++hingeFrames;
+                lastHinge = hinge;
+                const float expected = std::min(50.0f, 1.8f * float(frame));
+                if (std::fabs(hinge - expected) > 0.05f)
+                    return Fail("the hinge stands at " + std::to_string(hinge) + " in frame " + std::to_string(frame) +
+                        ", expected " + std::to_string(expected), log);
+            }
+            if (hingeFrames < 28 || std::fabs(lastHinge - 50.0f) > 0.05f)
+                return Fail("the hinge did not reach its limit (" + std::to_string(hingeFrames) + " frames)", log);
             fprintf(stderr, "e2e: the sample box rests on the floor\n");
             return 0;
         };
