@@ -916,9 +916,19 @@ namespace
             if (log.find("navigation SamplePosition over the floor found=True position=0.000,") == std::string::npos
                 && log.find("navigation SamplePosition over the floor found=True position=-0.000,") == std::string::npos)
                 return Fail("a sample over the floor did not find the floor below it", log);
+            // The agent's path runs along the cells' border z = 0 and has the funnel's corner at the
+            // last portal's end (2, 0, 0) between its start and its goal.
             const size_t corners = log.find("navigation path.corners.Length=");
-            if (corners == std::string::npos || atoi(log.c_str() + corners + strlen("navigation path.corners.Length=")) < 2)
-                return Fail("the agent's path has no corners", log);
+            if (corners == std::string::npos || atoi(log.c_str() + corners + strlen("navigation path.corners.Length=")) != 3)
+                return Fail("the agent's path does not have its three corners", log);
+            // The whole floor answers: 17 x 5 points over it are found from above, reach the point
+            // mirrored through the centre and see it along the mesh; a path across the open middle
+            // of a row is straight, one along the border has the one corner.
+            for (const char* line : { "navigation floor grid points=85 SamplePosition=85 CalculatePath=85 Raycast=85 ",
+                     "navigation path straight found=True status=PathComplete corners=2 -3.500,0.500 3.500,0.500 ",
+                     "navigation path agent found=True status=PathComplete corners=3 -3.000,0.000 2.000,0.000 3.000,0.000 " })
+                if (log.find(line) == std::string::npos)
+                    return Fail(std::string("no line \"") + line + "\"", log);
             fprintf(stderr, "e2e: the sample agent walks towards its destination\n");
             return 0;
         };
