@@ -74,11 +74,12 @@ namespace PhysicsKit
             return a->massLocalPose.inverse() * frame;
         }
 
-        // The limits hold where they are: no soft zone before a stop, and the stop's error term
-        // at full strength, which also lets a motor run at its speed up to the stop instead of
-        // easing off over the last part of the range. The bounce is the restitution of the limit
-        // the hinge is nearer (the constraint has one for both). Hardness is not used: every
-        // limit of this kit is hard.
+        // The limits hold where they are. The solver eases a motor off over the stretch before a
+        // stop that the stop's error reduction would correct in one step: at its default that is
+        // about 9 degrees for 90 a second, and the hinge crept towards its stop without reaching
+        // it; at full strength the stretch is one step, so the motor runs at its speed up to the
+        // stop. The bounce is the restitution of the limit the hinge is nearer (the constraint
+        // has one for both). Hardness is not used: every limit of this kit is hard.
         void ApplyHinge(btHingeConstraint& hinge, const RevoluteJointDesc& desc, float dt)
         {
             if (desc.flags & kRevoluteLimitEnabled)
