@@ -5,6 +5,7 @@
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Platform/Shell/ApplicationRunner.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/Device.h"
 #include "Platform/Shell/DisplayLink.h"
@@ -273,6 +274,11 @@ void KestoAppController::RepaintDisplayLink()
         link->SetPaused(true);
     Platform::RunLoop& loop = Platform::RunLoop::Main();
     while (loop.RunInMode(s_Controller.trackingMode, 0.001, true) == Platform::RunLoopResult::kHandledSource) {}
+    // A termination delivered in the input step (a signal, the system) has shut the engine
+    // down: no tick after it, and the link stays paused.
+    const Platform::Application* app = Platform::Application::Shared();
+    if (app != nullptr && app->IsTerminated())
+        return;
     if (link != nullptr)
         link->SetPaused(false);
 
@@ -328,6 +334,8 @@ void KestoAppController::DidReceiveMemoryWarning(Platform::Application&)
 void KestoAppController::WillTerminate(Platform::Application&)
 {
     PrintLine("-> applicationWillTerminate()");
+    if (s_Controller.displayLink != nullptr)
+        s_Controller.displayLink->SetPaused(true);
     ShutdownEngine();
 }
 

@@ -5,9 +5,11 @@
 #include "Platform/Shell/ApplicationRunner.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/PlatformClock.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
 #include <gtest/gtest.h>
+#include <csignal>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -208,6 +210,72 @@ TEST_F(AppControllerTest, QuitRequestEndsTheProcessWithCodeZero)
         fprintf(stderr, "still running");
         _exit(5);
     }, ::testing::ExitedWithCode(0), "");
+}
+
+// The system's termination (a signal's, through the run loop) can come while the tick runs its
+// input step: the engine shuts down once, and no part of that tick or any later one runs.
+TEST_F(AppControllerTest, TerminationInsideTheInputStepEndsTheTicks)
+{
+    testing::internal::CaptureStdout();
+    LaunchAndStart();
+    Platform::RunLoop::Main().AddTimer(0.0, 0.0, Platform::kRunLoopTrackingMode, [this] { App().Terminate(); });
+    Trace().clear();
+    RunMainLoopFor(2.0 / 60.0 + 1e-6);
+    RunMainLoopFor(10.0 / 60.0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ((Strings { "playerCleanup full forced", "engineRunOnceShutdown" }), Trace());
+    EXPECT_NE(std::string::npos, out.find("-> applicationWillTerminate()\n"));
+    EXPECT_TRUE(GetShellDisplayLink()->IsPaused());
+    EXPECT_EQ(-1, InterceptedExitCode());
+}
+
+namespace
+{
+    // Runs ApplicationMain with the recording player on the real clock; the frame's input step
+    // raises the signal on the given tick. Exits 0 when the run ended with 0, the engine shut down
+    // once and nothing ran after it; a hang ends on the alarm.
+    [[noreturn]] void RunUntilASignalInTheInputStep(int signal, int tick)
+    {
+        alarm(10);
+        testing::internal::CaptureStdout();
+        Platform::SetClockKind(Platform::ClockKind::kReal);
+        static int s_Ticks = 0;
+        static int s_Signal = 0;
+        s_Signal = signal;
+        s_Ticks = tick;
+        Platform::RunLoop::Main().AddTimer(0.0, 0.002, Platform::kRunLoopTrackingMode, [] {
+            if (GetShellDisplayLink() != nullptr && (int)GetShellDisplayLink()->GetFireCount() == s_Ticks)
+            {
+                s_Ticks = -1;
+                raise(s_Signal);
+            }
+        });
+        char arg0[] = "player";
+        char* argv[] = { arg0, nullptr };
+        const int code = Platform::ApplicationMain(1, argv, nullptr, "KestoAppController");
+        testing::internal::GetCapturedStdout();
+        const Strings after = TraceAfter("engineRunOnceShutdown");
+        const long cleanups = std::count(Trace().begin(), Trace().end(), "playerCleanup full forced");
+        if (code != 0 || cleanups != 1 || !after.empty() || s_Ticks != -1)
+        {
+            fprintf(stderr, "code %d, %ld clean-ups, %zu calls after the shutdown, signal %s\n", code, cleanups, after.size(),
+                s_Ticks == -1 ? "sent" : "not sent");
+            for (const std::string& entry : after)
+                fprintf(stderr, "after: %s\n", entry.c_str());
+            _exit(2);
+        }
+        fprintf(stderr, "ended after the signal\n");
+        _exit(0);
+    }
+}
+
+TEST_F(AppControllerTest, SignalsInsideTheInputStepEndApplicationMain)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signal : { SIGTERM, SIGINT })
+        for (int tick : { 1, 2, 5 })
+            EXPECT_EXIT(RunUntilASignalInTheInputStep(signal, tick), ::testing::ExitedWithCode(0), "ended after the signal")
+                << "signal " << signal << " on tick " << tick;
 }
 
 TEST(FrameInterval, StartupAndScriptRulesDiffer)

@@ -52,6 +52,9 @@ namespace
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", lines.c_str(), expected.c_str());
             return 1;
         }
+        // The PNG downloads go to the PNG reader alone: the JPEG library never sees them.
+        if (LogReportsAny(log, { "Not a JPEG file" }))
+            return 1;
         // The request of the script's first frame was written once that frame ended; the one that
         // climbs out of the folder left nothing above it.
         const std::string documents = ValueAfter(log, "persistentDataPath=");

@@ -831,6 +831,25 @@ namespace
             }
             if (rolled.size() < 5 || rolled.back().x < rolled.front().x + 0.1f || rolled.back().y > rolled.front().y - 0.05f)
                 return Fail("the sphere did not roll down the ramp (" + std::to_string(rolled.size()) + " positions)", log);
+            // The hinge's motor turns it 1.8 degrees a frame (90 a second, steps of 0.02 s) up to
+            // its upper limit of 50, where it stops from frame 28 on and never goes past it.
+            int hingeFrames = 0;
+            float lastHinge = 0.0f;
+            for (size_t at = log.find("physics joints frame="); at != std::string::npos; at = log.find("physics joints frame=", at + 1))
+            {
+                int frame = 0;
+                float hinge = 0.0f;
+                if (sscanf(log.c_str() + at, "physics joints frame=%d hinge=%f", &frame, &hinge) != 2)
+                    continue;
+                ++hingeFrames;
+                lastHinge = hinge;
+                const float expected = std::min(50.0f, 1.8f * float(frame));
+                if (std::fabs(hinge - expected) > 0.05f)
+                    return Fail("the hinge stands at " + std::to_string(hinge) + " in frame " + std::to_string(frame) +
+                        ", expected " + std::to_string(expected), log);
+            }
+            if (hingeFrames < 28 || std::fabs(lastHinge - 50.0f) > 0.05f)
+                return Fail("the hinge did not reach its limit (" + std::to_string(hingeFrames) + " frames)", log);
             fprintf(stderr, "e2e: the sample box rests on the floor\n");
             return 0;
         };
@@ -897,9 +916,19 @@ namespace
             if (log.find("navigation SamplePosition over the floor found=True position=0.000,") == std::string::npos
                 && log.find("navigation SamplePosition over the floor found=True position=-0.000,") == std::string::npos)
                 return Fail("a sample over the floor did not find the floor below it", log);
+            // The agent's path runs along the cells' border z = 0 and has the funnel's corner at the
+            // last portal's end (2, 0, 0) between its start and its goal.
             const size_t corners = log.find("navigation path.corners.Length=");
-            if (corners == std::string::npos || atoi(log.c_str() + corners + strlen("navigation path.corners.Length=")) < 2)
-                return Fail("the agent's path has no corners", log);
+            if (corners == std::string::npos || atoi(log.c_str() + corners + strlen("navigation path.corners.Length=")) != 3)
+                return Fail("the agent's path does not have its three corners", log);
+            // The whole floor answers: 17 x 5 points over it are found from above, reach the point
+            // mirrored through the centre and see it along the mesh; a path across the open middle
+            // of a row is straight, one along the border has the one corner.
+            for (const char* line : { "navigation floor grid points=85 SamplePosition=85 CalculatePath=85 Raycast=85 ",
+                     "navigation path straight found=True status=PathComplete corners=2 -3.500,0.500 3.500,0.500 ",
+                     "navigation path agent found=True status=PathComplete corners=3 -3.000,0.000 2.000,0.000 3.000,0.000 " })
+                if (log.find(line) == std::string::npos)
+                    return Fail(std::string("no line \"") + line + "\"", log);
             fprintf(stderr, "e2e: the sample agent walks towards its destination\n");
             return 0;
         };

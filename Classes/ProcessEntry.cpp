@@ -250,6 +250,7 @@ int KestoMain(int argc, char** argv)
 {
     // The player's own options first: the log file, the data folder, the frame count. A bad one
     // is reported and the player still starts with the rest.
+    Platform::InstallTerminationSignals();
     PlayerCommandLine options = ParsePlayerCommandLine(argc, argv);
     ApplyPlayerCommandLine(options);
     // A window when a display answers, unless in batch mode (which never opens one).
@@ -260,6 +261,9 @@ int KestoMain(int argc, char** argv)
     RegisterAOTModules();
     Platform::Log("-> registered mono modules %p\n", (const void*)&kRegisteredModulesMarker);
     RegisterKestoAppController();
-    Platform::ApplicationMain(argc, argv, nullptr, "KestoAppController");
-    return 0;
+    // A termination signal (SIGTERM, SIGINT) ends the run loop through the application's
+    // termination, the engine shut down as a script's quit does, and exits as that quit does.
+    const int code = Platform::ApplicationMain(argc, argv, nullptr, "KestoAppController");
+    Platform::Exit(code);
+    return code;
 }

@@ -74,6 +74,12 @@ namespace PhysicsKit
             return a->massLocalPose.inverse() * frame;
         }
 
+        // The limits hold where they are. The solver eases a motor off over the stretch before a
+        // stop that the stop's error reduction would correct in one step: at its default that is
+        // about 9 degrees for 90 a second, and the hinge crept towards its stop without reaching
+        // it; at full strength the stretch is one step, so the motor runs at its speed up to the
+        // stop. The bounce is the restitution of the limit the hinge is nearer (the constraint
+        // has one for both). Hardness is not used: every limit of this kit is hard.
         void ApplyHinge(btHingeConstraint& hinge, const RevoluteJointDesc& desc, float dt)
         {
             if (desc.flags & kRevoluteLimitEnabled)
@@ -82,7 +88,13 @@ namespace PhysicsKit
                 if (low <= -kPi && high >= kPi)
                     hinge.setLimit(1, -1);
                 else
-                    hinge.setLimit(-high, -low, 0.9f, 0.3f, 1.0f);
+                {
+                    const float angle = -hinge.getHingeAngle();
+                    const JointLimitDesc& nearer = angle > 0.5f * (low + high) ? desc.limit.high : desc.limit.low;
+                    const float bounce = IsFinite(nearer.restitution) ? btMin(btMax(nearer.restitution, 0.0f), 1.0f) : 0.0f;
+                    hinge.setLimit(-high, -low, 1.0f, 0.3f, bounce);
+                    hinge.setParam(BT_CONSTRAINT_STOP_ERP, 1.0f);
+                }
             }
             else
                 hinge.setLimit(1, -1);

@@ -167,6 +167,83 @@ namespace PhysicsKitTests
         EXPECT_NEAR(2.0f, std::fabs(bar->getAngularVelocity().z), 0.1f);
     }
 
+    // A bar about a vertical hinge (gravity does not turn it) at the world origin.
+    static RevoluteJoint* VerticalHinge(Scene& scene, Actor* bar, float low, float high, float lowBounce, float highBounce)
+    {
+        RevoluteJointDesc desc;
+        ToWorld(desc, bar, Vec3(0, 0, 0), Vec3(0, 1, 0), Vec3(1, 0, 0));
+        desc.limit.low = { low, lowBounce, 0 };
+        desc.limit.high = { high, highBounce, 0 };
+        desc.flags = kRevoluteLimitEnabled;
+        return static_cast<RevoluteJoint*>(scene.createJoint(desc));
+    }
+
+    // The limits hold where they are set: a motor runs at its speed right up to the stop and the
+    // hinge stays there, never past it; a bar thrown at a stop stops dead with no bounce, or comes
+    // back with a bounce of 1, each stop with its own.
+    TEST_F(KitFixture, AHingeLimitHoldsAtItsValueAndBouncesWithItsRestitution)
+    {
+        const float kDegree = 3.1415927f / 180;
+        Actor* bar = AddDynamicBox(Vec3(1, 0, 0), Vec3(1, 0.1f, 0.1f));
+        RevoluteJoint* hinge = VerticalHinge(*scene, bar, 0, 50 * kDegree, 0, 0);
+        ASSERT_NE(nullptr, hinge);
+        MotorDesc motor;
+        motor.velTarget = 90 * kDegree;
+        motor.maxForce = 1000;
+        hinge->setMotor(motor);
+        hinge->setFlags(kRevoluteLimitEnabled | kRevoluteMotorEnabled);
+        float highest = 0;
+        for (int i = 0; i < 60; ++i)
+        {
+            Step(1);
+            highest = std::max(highest, hinge->getAngle());
+            if (i == 26)
+                EXPECT_NEAR(48.6f, hinge->getAngle() / kDegree, 0.05f) << "full speed until the stop";
+        }
+        EXPECT_NEAR(50.0f, hinge->getAngle() / kDegree, 0.05f);
+        EXPECT_LT(highest / kDegree, 50.1f);
+
+        struct Case
+        {
+            float lowBounce, highBounce;
+            float spin;         // rad/s about the hinge
+            bool comesBack;     // moving away from the stop once it has met it, or resting there
+        };
+        const Case cases[] = {
+            { 0, 0, 3, false },
+            { 0, 1, 3, true },
+            { 1, 0, 3, false },     // the low stop's bounce is not the high one's
+            { 1, 0, -3, true },
+        };
+        for (const Case& c : cases)
+        {
+            Actor* thrown = AddDynamicBox(Vec3(1, 0, 5), Vec3(1, 0.1f, 0.1f));
+            RevoluteJointDesc desc;
+            ToWorld(desc, thrown, Vec3(0, 0, 5), Vec3(0, 1, 0), Vec3(1, 0, 0));
+            desc.limit.low = { -20 * kDegree, c.lowBounce, 0 };
+            desc.limit.high = { 20 * kDegree, c.highBounce, 0 };
+            desc.flags = kRevoluteLimitEnabled;
+            RevoluteJoint* joint = static_cast<RevoluteJoint*>(scene->createJoint(desc));
+            ASSERT_NE(nullptr, joint);
+            // Turning about the pivot: the centre, one unit out along x, moves along -z.
+            thrown->setAngularVelocity(Vec3(0, c.spin, 0));
+            thrown->setLinearVelocity(Vec3(0, 0, -c.spin));
+            Step(1);
+            const float towards = joint->getVelocity();
+            ASSERT_NEAR(c.spin, towards, 0.2f) << "the hinge turns the way it was thrown";
+            Step(12);  // 0.24 s: it has met the stop
+            // The pivot's rows take most of a bounce: the bar comes back much slower than it came.
+            const float away = c.spin > 0 ? -joint->getVelocity() : joint->getVelocity();
+            if (c.comesBack)
+                EXPECT_GT(away, 0.1f) << c.lowBounce << " " << c.highBounce << " " << c.spin;
+            else
+                EXPECT_NEAR(0.0f, away, 0.05f) << c.lowBounce << " " << c.highBounce << " " << c.spin;
+            EXPECT_LT(std::fabs(joint->getAngle()), 20.5f * kDegree);
+            scene->releaseJoint(*joint);
+            scene->releaseActor(*thrown);
+        }
+    }
+
     TEST_F(KitFixture, ADistanceJointKeepsItsRangeWithItsSpringOrHard)
     {
         const uint32_t flagSets[] = { kDistanceMaxEnabled | kDistanceMinEnabled | kDistanceSpringEnabled,

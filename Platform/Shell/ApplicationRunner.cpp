@@ -22,6 +22,7 @@ namespace
 
     Application* s_Shared = nullptr;
     int s_SignalPipe[2] = { -1, -1 };
+    RunLoopSourceID s_SignalSource = 0;
 
     void OnTerminationSignal(int)
     {
@@ -148,18 +149,26 @@ void Application::ReceiveRemoteNotification(const PlatformValue& userInfo)
         m_Delegate->DidReceiveRemoteNotification(*this, userInfo);
 }
 
+void InstallTerminationSignals()
+{
+    if (s_SignalPipe[0] >= 0 || pipe2(s_SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 int ApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName)
 {
     RunLoop& loop = RunLoop::Main();
-    if (s_SignalPipe[0] < 0 && pipe2(s_SignalPipe, O_CLOEXEC | O_NONBLOCK) == 0)
+    InstallTerminationSignals();
+    if (s_SignalPipe[0] >= 0 && (s_SignalSource == 0 || !loop.HasSource(s_SignalSource)))
     {
-        struct sigaction action;
-        memset(&action, 0, sizeof(action));
-        action.sa_handler = OnTerminationSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr);
-        loop.AddReadableSource(s_SignalPipe[0], kRunLoopCommonModes, [] {
+        s_SignalSource = loop.AddReadableSource(s_SignalPipe[0], kRunLoopCommonModes, [] {
             char buffer[16];
             while (read(s_SignalPipe[0], buffer, sizeof(buffer)) > 0) {}
             if (Application* app = Application::Shared())

@@ -87,4 +87,8 @@ namespace Platform
     // SIGINT terminate it through a self-pipe; the handler itself does no work). Returns 0 after a
     // termination, 1 when the delegate class is unknown.
     int ApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName);
+
+    // Catches SIGTERM and SIGINT from now on: one that comes before the run loop runs waits for
+    // it. ApplicationMain calls it; a process entry calls it first to cover its own start-up.
+    void InstallTerminationSignals();
 }

@@ -303,13 +303,22 @@ bool RunLoop::FirePendingSource(unsigned mode)
 RunLoopResult RunLoop::RunInMode(unsigned mode, double timeoutSeconds, bool returnAfterSourceHandled)
 {
     double deadline = GetClockSeconds() + std::max(0.0, timeoutSeconds);
+    struct Depth
+    {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(m_RunDepth);
     for (;;)
     {
         {
+            // A nested run leaves the request for the runs around it: a stop that landed in a
+            // nested run must still end the outermost one.
             std::lock_guard<std::mutex> lock(m_QueueMutex);
             if (m_StopRequested)
             {
-                m_StopRequested = false;
+                if (m_RunDepth == 1)
+                    m_StopRequested = false;
                 return RunLoopResult::kStopped;
             }
         }

@@ -70,7 +70,9 @@ namespace Platform
 
         // Runs the default mode until Stop.
         void Run();
-        // Thread-safe: makes the running (outermost or nested) RunInMode return kStopped.
+        // Thread-safe: makes the running RunInMode return kStopped, and every run it is nested in:
+        // the request holds until the outermost run has returned (or, with no run going, makes
+        // the next one return at once).
         void Stop();
         void Wake();
 
@@ -117,6 +119,7 @@ namespace Platform
         std::mutex m_QueueMutex;
         std::deque<std::function<void()>> m_Queue;
         bool m_StopRequested = false;
+        int m_RunDepth = 0;  // RunInMode calls under way on the loop's thread
 
         int m_WakeRead = -1;
         int m_WakeWrite = -1;

@@ -107,6 +107,29 @@ TEST_F(ManualClockTest, StopAndQueuedWorkFromAnotherThread)
     EXPECT_EQ(RunLoopResult::kTimedOut, loop.RunInMode(kRunLoopDefaultMode, 0.0, false));
 }
 
+// A stop requested inside a nested run (a tick's input step) ends that run and every run around
+// it, at any depth; once the outermost has returned the loop runs again.
+TEST_F(ManualClockTest, AStopInsideANestedRunEndsEveryRunAroundIt)
+{
+    RunLoop loop;
+    std::vector<std::string> seen;
+    loop.AddTimer(GetClockSeconds(), 0.0, kRunLoopDefaultMode, [&] {
+        seen.push_back("outer timer");
+        loop.AddTimer(0.0, 0.0, kRunLoopTrackingMode, [&] {
+            loop.AddTimer(0.0, 0.0, kRunLoopTrackingMode, [&] { loop.Stop(); });
+            seen.push_back(loop.RunInMode(kRunLoopTrackingMode, 0.001, false) == RunLoopResult::kStopped ? "innermost stopped" : "innermost went on");
+        });
+        seen.push_back(loop.RunInMode(kRunLoopTrackingMode, 0.001, false) == RunLoopResult::kStopped ? "nested stopped" : "nested went on");
+    });
+    loop.AddTimer(GetClockSeconds() + 1.0, 0.0, kRunLoopDefaultMode, [&] { seen.push_back("later timer"); });
+    EXPECT_EQ(RunLoopResult::kStopped, loop.RunInMode(kRunLoopDefaultMode, 10.0, false));
+    EXPECT_EQ((std::vector<std::string> { "outer timer", "innermost stopped", "nested stopped" }), seen);
+
+    AdvanceManualClock(2.0);
+    EXPECT_EQ(RunLoopResult::kHandledSource, loop.RunInMode(kRunLoopDefaultMode, 0.0, true)) << "the request is spent";
+    EXPECT_EQ("later timer", seen.back());
+}
+
 TEST(RunLoopRealClock, WaitsForTimersAndReadableSources)
 {
     SetClockKind(ClockKind::kReal);

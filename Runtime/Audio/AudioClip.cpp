@@ -182,7 +182,19 @@ Sound* AudioClip::CreateSound()
     {
         if (!m_StreamWhileDownloading && m_Download->GetProgress() != 1.0f)
             return nullptr;
-        return manager->CreateWebStreamSound(m_Download, m_3D, m_Type, m_Format, m_Frequency, m_Channels, m_StreamWhileDownloading);
+        Sound* sound = manager->CreateWebStreamSound(m_Download, m_3D, m_Type, m_Format, m_Frequency, m_Channels, m_StreamWhileDownloading);
+        // Every bytes have come and the kit still refuses them: not a sound of that type. The
+        // clip stays silent, and the script's log says why once (the clip is asked again each
+        // time a script looks at it).
+        if (sound == nullptr && m_Download->GetProgress() == 1.0f && !m_DownloadDecodeErrorLogged)
+        {
+            m_DownloadDecodeErrorLogged = true;
+            const char* url = m_Download->GetUrl() != nullptr ? m_Download->GetUrl() : "";
+            EngineString message = EngineString("The downloaded audio clip could not be decoded (") + url + "): " +
+                manager->GetLastErrorText();
+            ErrorStringWithInstanceID(message.c_str(), GetInstanceID());
+        }
+        return sound;
     }
     if (m_UserClip)
     {

@@ -123,6 +123,7 @@ private:
     std::vector<StreamInstance> m_StreamInstances;
     bool m_StreamWhileDownloading;
     bool m_ReadAllowed = true;
+    bool m_DownloadDecodeErrorLogged = false;  // a finished download that does not decode says so once
 };
 
 void RegisterClass_AudioClip();

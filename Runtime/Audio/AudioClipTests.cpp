@@ -254,6 +254,27 @@ TEST_F(AudioClipTest, AWebClipPlaysOnceItsDownloadIsCompleteAndLetsItGo)
     download->Release();
 }
 
+// A finished download that is no sound of its type: the clip stays silent and the log says so
+// once, however often the script asks whether it is ready.
+TEST_F(AudioClipTest, AFinishedDownloadThatDoesNotDecodeLogsOneError)
+{
+    FakeDownload* download = new FakeDownload("http://host/broken.wav");
+    download->m_Bytes.assign(2000, 0x5a);
+    download->m_Progress = 1.0f;
+    AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    clip->Reset();
+    LogCapture log;
+    ASSERT_TRUE(clip->InitWebStream(download, false, 0));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(clip->ReadyToPlay());
+    EXPECT_EQ(1, log.Count("The downloaded audio clip could not be decoded (http://host/broken.wav): "));
+    EXPECT_EQ(1u, log.entries().size());
+    EXPECT_EQ(nullptr, clip->GetSound());
+    EXPECT_EQ(0.0f, clip->GetLengthSeconds());
+    DestroySingleObject(clip);
+    download->Release();
+}
+
 TEST(WebStreamSize, TheEstimateStaysSaneForEveryProgress)
 {
     struct Case

@@ -104,6 +104,58 @@ TEST_F(AudioScriptFilters, OnAudioFilterReadHalvesTheEffectBranchOnTheMixerThrea
     source.Stop(true);
 }
 
+// The main thread switches a script filter on and off while the mixer thread runs it: the mixer
+// reads the filter's own flag, never the behaviour's, and follows it. Once off and the block in
+// flight done, the script is not called again; on again, it is.
+TEST_F(AudioScriptFilters, AFilterSwitchedWhileTheMixerRunsFollowsItsFlag)
+{
+    CallStatic("HalvingAudioFilter", "Begin");
+    AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    m_Made.push_back(clip->GetInstanceID());
+    clip->Reset();
+    const std::vector<uint8_t> wav = MakeTestWav(std::vector<float>(4800, 0.5f), 1, 48000, 16);
+    clip->SetAudioData(wav.data(), wav.size(), kSoundTypeWAV, 0, 0, false);
+    ASSERT_TRUE(clip->LoadSound());
+    Kesto::GameObject& ear = MakeGameObject();
+    AddComponentsByName(ear, "Transform", "AudioListener", nullptr);
+    MonoBehaviour* filter = AddScript(ear, MakeScript("HalvingAudioFilter"));
+    ASSERT_NE(nullptr, filter);
+    ASSERT_NE(nullptr, filter->GetAudioCustomFilterDSP());
+    static_cast<AudioListener*>(ear.QueryComponentDerivedFrom(AudioListener::GetClassIDStatic()))->ApplyFilters();
+    Kesto::GameObject& speaker = MakeGameObject();
+    AddComponentsByName(speaker, "Transform", "AudioSource", nullptr);
+    AudioSource& source = *static_cast<AudioSource*>(speaker.QueryComponentDerivedFrom(AudioSource::GetClassIDStatic()));
+    source.SetAudioClip(clip);
+    source.SetLoop(true);
+    source.Play();
+
+    auto calls = [this] { return std::stoi(CallStatic("HalvingAudioFilter", "Calls")); };
+    auto waitForCalls = [&](int above) {
+        for (int attempt = 0; attempt < 100; ++attempt)
+        {
+            if (calls() > above)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitForCalls(0)) << "the mixer runs the filter";
+    for (int i = 0; i < 400; ++i)
+    {
+        filter->SetEnabled(i % 2 == 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    filter->SetEnabled(false);
+    // A block lasts about 21 ms: one in flight may still finish.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const int off = calls();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(off, calls()) << "a switched-off filter's script is not called";
+    filter->SetEnabled(true);
+    EXPECT_TRUE(waitForCalls(off)) << "switched on again, it is";
+    source.Stop(true);
+}
+
 TEST_F(AudioScriptFilters, ShortenedScriptBuffersKeepTheirTailThroughHeapChurn)
 {
     ScriptBuffers buffers(4096, 512);

@@ -345,8 +345,12 @@ bool LoadPNGIntoTexture(Texture2D& texture, const void* data, int size)
 
 bool LoadImageIntoTexture(Texture2D& texture, const void* data, int size, bool, int markNotReadable)
 {
-    // Neither device compresses loaded images, so the DXT path never applies here.
-    bool decoded = LoadJPEGIntoTexture(texture, data, size) || LoadPNGIntoTexture(texture, data, size);
+    // Neither device compresses loaded images, so the DXT path never applies here. Bytes with the
+    // PNG signature go to the PNG reader alone: they are never a JPEG file, and the JPEG library
+    // would print its refusal of them for every PNG download.
+    const bool png = data != nullptr && size >= 8 && memcmp(data, kPNGSignature, 8) == 0;
+    bool decoded = png ? LoadPNGIntoTexture(texture, data, size)
+                       : LoadJPEGIntoTexture(texture, data, size) || LoadPNGIntoTexture(texture, data, size);
     if (!decoded)
     {
         if (texture.InitTexture(8, 8, kTexFormatRGB24, 0, 1, 0) && texture.GetRawImageData() != nullptr)

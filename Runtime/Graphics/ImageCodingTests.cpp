@@ -161,7 +161,9 @@ TEST(ImageCoding, PNGRoundTripsThroughATexture)
     ASSERT_TRUE(source->EncodeToPNG(png));
 
     Texture2D* loaded = NewTexture();
+    testing::internal::CaptureStdout();
     EXPECT_TRUE(LoadImageIntoTexture(*loaded, png.data(), int(png.size()), false, 0));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout()) << "a PNG is never offered to the JPEG reader";
     EXPECT_EQ(kTexFormatARGB32, loaded->GetTextureFormat());
     EXPECT_EQ(3, loaded->GetDataWidth());
     EXPECT_EQ(2, loaded->GetDataHeight());

@@ -186,7 +186,10 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
                                                          : CalculateImageSize(width, height, format);
     const int64_t total = imageSize * imageCount;
     if (imageSize > INT32_MAX || total + Slack(format) > INT32_MAX)
+    {
+        ErrorStringWithInstanceID("Texture has out of range size: its pixel data would exceed 2 GB", GetInstanceID());
         return false;
+    }
 
     uint8_t* data = nullptr;
     if (nativeTexture != 0)

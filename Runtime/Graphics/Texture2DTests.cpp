@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -219,10 +220,18 @@ TEST(Texture2D, InitTextureChecksSizeAndFormat)
     EXPECT_EQ(5, log.Count("TextureFormat is invalid!"));
     for (int format : { 1, 13, 30, 47 })
         EXPECT_TRUE(texture->InitTexture(4, 4, format, 0, 1, 0)) << format;
-    // Sizes that do not fit a 32-bit field are refused without a message.
+    // Sizes whose bytes do not fit a 32-bit field are refused, each with one error, before any
+    // allocation: six float images with their mip chains, two without.
     log.clear();
     EXPECT_FALSE(texture->InitTexture(10000, 10000, kTexFormatARGBFloat, 1, 6, 0));
-    EXPECT_TRUE(log.entries().empty());
+    EXPECT_FALSE(texture->InitTexture(10000, 10000, kTexFormatARGBFloat, 0, 2, 0));
+    EXPECT_EQ(2, log.Count("Texture has out of range size: its pixel data would exceed 2 GB"));
+    EXPECT_EQ(2u, log.entries().size());
+    EXPECT_EQ(4, texture->GetDataWidth()) << "a refused call changes nothing";
+    // An empty texture (a profile without a picture makes one) is accepted and has no pixels.
+    EXPECT_TRUE(texture->InitTexture(0, 0, kTexFormatARGB32, 0, 1, 0));
+    ImageReference image;
+    EXPECT_FALSE(texture->GetImageReference(&image, 0, 0));
     DestroySingleObject(texture);
 }
 

@@ -8,6 +8,7 @@
 // the same bits. (A NaN's sign aside: the compiler does not keep it in the scalar code either.)
 // Quaternions are (x, y, z, w), vectors (x, y, z, 0).
 #if defined(__SSE2__)
+#include <cstring>
 #include <emmintrin.h>
 #define KESTO_QUATERNION_LANES 1
 
@@ -15,15 +16,38 @@ namespace QuaternionLanes
 {
 #define KESTO_LANES(x, y, z, w) _MM_SHUFFLE(w, z, y, x)
 
+// Two floats moved as one 64-bit lane. A float pair is only 4-byte aligned, so the lane goes
+// through memcpy (the compiler keeps the one 64-bit load or store; the bits are the same).
+inline __m128d LoadFloatPair(const float* p)
+{
+    double pair;
+    memcpy(&pair, p, sizeof(pair));
+    return _mm_load_sd(&pair);
+}
+
+// The pair into the upper two lanes (movhps: no alignment asked, and no bounce through the stack
+// that a memcpy into a double costs here).
+inline __m128 LoadFloatPairHigh(__m128 low, const float* p)
+{
+    return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(p));
+}
+
+inline void StoreFloatPair(__m128d v, float* p)
+{
+    double pair;
+    _mm_store_sd(&pair, v);
+    memcpy(p, &pair, sizeof(pair));
+}
+
 inline __m128 LoadVector(const Vector3f& v)
 {
-    const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x)));
+    const __m128 xy = _mm_castpd_ps(LoadFloatPair(&v.x));
     return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
 }
 
 inline void StoreVector(__m128 v, Vector3f& out)
 {
-    _mm_store_sd(reinterpret_cast<double*>(&out.x), _mm_castps_pd(v));
+    StoreFloatPair(_mm_castps_pd(v), &out.x);
     _mm_store_ss(&out.z, _mm_movehl_ps(v, v));
 }
 
@@ -32,8 +56,7 @@ inline __m128 LoadQuaternion(const Quaternionf& q) { return _mm_loadu_ps(&q.x); 
 // loads that each match such a store, where one load of all four lanes would wait for both.
 inline __m128 LoadQuaternionHalves(const Quaternionf& q)
 {
-    const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&q.x)));
-    return _mm_castpd_ps(_mm_loadh_pd(_mm_castps_pd(xy), reinterpret_cast<const double*>(&q.z)));
+    return LoadFloatPairHigh(_mm_castpd_ps(LoadFloatPair(&q.x)), &q.z);
 }
 inline void StoreQuaternion(__m128 q, Quaternionf& out) { _mm_storeu_ps(&out.x, q); }
 

@@ -74,4 +74,28 @@ TEST(QuaternionLanes, OperationsHaveTheBitsOfTheScalarOnes)
         ASSERT_TRUE(SameBits(expectedRotated, rotated)) << i;
     }
 }
+
+// Vectors and quaternions sit in records at any float boundary: the loads and stores read and
+// write the same bits at an address that is 4 but not 8 bytes aligned, and touch nothing beside.
+TEST(QuaternionLanes, LoadsAndStoresTakeAnyFloatAlignment)
+{
+    using namespace QuaternionLanes;
+    alignas(16) float block[12];
+    for (int i = 0; i < 12; ++i)
+        block[i] = float(i) + 0.25f;
+    float* odd = block + 1;  // 4 bytes past a 16-byte boundary
+
+    Quaternionf q;
+    memcpy(&q, odd, sizeof(q));
+    Quaternionf halves;
+    StoreQuaternion(LoadQuaternionHalves(*reinterpret_cast<const Quaternionf*>(odd)), halves);
+    EXPECT_TRUE(SameBits(q, halves));
+
+    Vector3f v;
+    memcpy(&v, odd + 4, sizeof(v));
+    StoreVector(LoadVector(*reinterpret_cast<const Vector3f*>(odd + 4)), *reinterpret_cast<Vector3f*>(odd + 7));
+    EXPECT_EQ(0, memcmp(&v, odd + 7, sizeof(v)));
+    EXPECT_EQ(11.25f, block[11]) << "the store writes three floats only";
+    EXPECT_EQ(0.25f, block[0]);
+}
 #endif

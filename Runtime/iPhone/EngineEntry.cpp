@@ -40,6 +40,7 @@ namespace
         bool firstSceneStarted = false;
         bool graphicsReady = false;
         bool surfaceRecreation = false;
+        bool engineShutDown = false;  // nothing ticks once the player is cleaned up
     };
     EntryState s_State;
 
@@ -238,13 +239,12 @@ void LoadFirstScene()
 void PlayerTick()
 {
     ShellPlayer& player = GetShellPlayer();
-    if (player.getPlayerPause() != 0)
+    if (s_State.engineShutDown || player.getPlayerPause() != 0)
         return;
     player.playerLoop();
     if (player.isQuitRequested())
     {
-        player.playerCleanup(true, true);
-        player.engineRunOnceShutdown();
+        ShutdownEngine();
         Platform::Exit(0);
     }
 }
@@ -265,6 +265,9 @@ void PausePlayer(bool pause)
 
 void ShutdownEngine()
 {
+    if (s_State.engineShutDown)
+        return;
+    s_State.engineShutDown = true;
     GetShellPlayer().playerCleanup(true, true);
     GetShellPlayer().engineRunOnceShutdown();
 }

@@ -10,12 +10,14 @@ class GfxDevice;
 // only when that exit was intercepted (tests).
 bool StartEngine(const char* bundlePath);
 void LoadFirstScene();
-// One frame unless paused; after a quit request: forced clean-up, static tear-down, exit code 0.
+// One frame unless paused or shut down; after a quit request: forced clean-up, static
+// tear-down, exit code 0.
 void PlayerTick();
 void PreFrameInputUpdate();
 // true: deep pause; false: running. The preferences are written either way.
 void PausePlayer(bool pause);
-// Forced clean-up and static tear-down, without ending the process.
+// Forced clean-up and static tear-down, without ending the process. Once: later calls, and
+// every later PlayerTick, do nothing.
 void ShutdownEngine();
 void FinishGfxRendering();
 

@@ -29,8 +29,12 @@ void AddSampleNavigation(std::vector<TestObjectToWrite>& objects, MonoManager& s
         return;
     mesh->Reset();
     mesh->SetName("Sample NavMesh");
+    // The floor, x -4..4 and z -1..1 in cells of 1 m, is tile (0, 0) of a grid of 10 m tiles
+    // whose origin (-5, 0, -5) puts that tile around it: queries find a point's tile from the
+    // grid, so every point of the floor has to lie inside the tile that holds it.
     const NavMeshTileWriter floor = GridTile(0, 0, 8, 2, 1.0f, -4.0f, -1.0f, "################");
-    WriteBlob(mesh->GetMeshData(), { &floor }, 10.0f, 1, 64);
+    const float gridOrigin[3] = { -5.0f, 0.0f, -5.0f };
+    WriteBlob(mesh->GetMeshData(), { &floor }, 10.0f, 1, 64, gridOrigin);
     objects.push_back({ mesh, localID++ });
     for (const TestObjectToWrite& entry : objects)
         if (entry.object != nullptr && entry.object->GetClassID() == NavMeshSettings::GetClassIDStatic())

@@ -35,6 +35,11 @@ namespace KestoScripts
             return "calls=" + (s_Calls > 0 ? "some" : "none") + " elsewhere=" + (s_Calls == s_OtherThreadCalls ? "all" : "not all")
                 + " length=" + s_LastLength + " channels=" + s_LastChannels;
         }
+
+        public static string Calls()
+        {
+            return Interlocked.CompareExchange(ref s_Calls, 0, 0).ToString();
+        }
     }
 
     public static class AudioHeapChurn

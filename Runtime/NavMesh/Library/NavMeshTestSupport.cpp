@@ -11,9 +11,13 @@ NavMeshTileWriter GridTile(int tileX, int tileY, int nx, int nz, float size, flo
     return writer;
 }
 
-void WriteBlob(dynamic_array<uint8_t>& blob, std::initializer_list<const NavMeshTileWriter*> tiles, float tileSize, int tileCapacity, int polygonCapacity)
+void WriteBlob(dynamic_array<uint8_t>& blob, std::initializer_list<const NavMeshTileWriter*> tiles, float tileSize, int tileCapacity, int polygonCapacity,
+    const float* origin)
 {
     dtTiledMeshParams params = { { 0.0f, 0.0f, 0.0f }, tileSize, tileSize, tileCapacity, polygonCapacity };
+    if (origin != nullptr)
+        for (int i = 0; i < 3; ++i)
+            params.origin[i] = origin[i];
     NavMeshBlobWriter writer(params);
     uint32_t slot = 0;
     const uint32_t polyBits = dtLog2(dtNextPowerOfTwo(unsigned(polygonCapacity)));

@@ -11,8 +11,9 @@ NavMeshTileWriter GridTile(int tileX, int tileY, int nx, int nz, float size, flo
 // Loads tiles (in order, into slots 0, 1, ...) into mesh through a blob of the given grid.
 dtResult LoadTiles(dtTiledMesh& mesh, std::initializer_list<const NavMeshTileWriter*> tiles, float tileSize = 10.0f,
     int tileCapacity = 16, int polygonCapacity = 256);
+// The tile grid starts at origin (x, y, z; the world origin when null).
 void WriteBlob(dynamic_array<uint8_t>& blob, std::initializer_list<const NavMeshTileWriter*> tiles, float tileSize = 10.0f,
-    int tileCapacity = 16, int polygonCapacity = 256);
+    int tileCapacity = 16, int polygonCapacity = 256, const float* origin = nullptr);
 
 // The handle of polygon index of the tile in slot.
 dtPolyHandle PolyAt(const dtTiledMesh& mesh, int slot, int index);

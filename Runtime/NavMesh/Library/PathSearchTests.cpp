@@ -599,3 +599,53 @@ TEST(PathSearch, SearchNodesOnHillyTilesStayAsPinned)
     EXPECT_LT(0, outOfNodes);
     EXPECT_LT(0, reachedOffMesh);
 }
+
+// The sample's floor: 8 x 2 cells of 1 m around the origin, tile (0, 0) of a 10 m grid that starts
+// at (-5, 0, -5). A path along the middle line of the cells (z = 0) runs on the border of the
+// lower row: each portal's left end lies on the line, and at the goal the funnel's side test
+// (strictly inside) fails on the collinear left end, so the apex moves there: one corner at the
+// last portal, (2, 0). Across the open middle of a row the path is straight: start and goal.
+TEST(PathSearch, TheSampleFloorsPathsAlongAndAcrossItsCells)
+{
+    NavMeshTileWriter tile = GridTile(0, 0, 8, 2, 1.0f, -4.0f, -1.0f, "################");
+    dtTiledMesh mesh;
+    const float origin[3] = { -5, 0, -5 };
+    dynamic_array<uint8_t> blob(kMemNavigation);
+    WriteBlob(blob, { &tile }, 10.0f, 1, 64, origin);
+    ASSERT_EQ(NAV_SUCCESS, mesh.InitFromBlob(blob.data(), blob.size()));
+    MeshQueryPtr query(dtMeshQuery::Create(&mesh, 64));
+    ASSERT_NE(nullptr, query);
+    struct Case
+    {
+        float from[3], to[3];
+        std::vector<float> corners;  // x, z of each point
+    };
+    const Case cases[] = {
+        { { -3, 0, 0 }, { 3, 0, 0 }, { -3, 0, 2, 0, 3, 0 } },
+        { { -3.5f, 0, 0.5f }, { 3.5f, 0, 0.5f }, { -3.5f, 0.5f, 3.5f, 0.5f } },
+        { { -3.5f, 0, -0.5f }, { 3.5f, 0, -0.5f }, { -3.5f, -0.5f, 3.5f, -0.5f } },
+    };
+    const float extents[3] = { 1, 1, 1 };
+    dtAreaFilter filter;
+    for (const Case& c : cases)
+    {
+        dtPolyHandle start = 0, end = 0;
+        float startPos[3], endPos[3];
+        ASSERT_EQ(NAV_SUCCESS, query->FindNearestPoly(c.from, extents, &filter, &start, startPos));
+        ASSERT_EQ(NAV_SUCCESS, query->FindNearestPoly(c.to, extents, &filter, &end, endPos));
+        ASSERT_NE(0u, start);
+        ASSERT_NE(0u, end);
+        const Search search = FindPath(*query, start, end, startPos, endPos, filter);
+        ASSERT_EQ(NAV_SUCCESS, search.status);
+        float points[8 * 3];
+        int count = 0;
+        ASSERT_EQ(NAV_SUCCESS, query->BuildStraightPath(startPos, endPos, search.path, search.count, points, nullptr, nullptr, &count, 8));
+        std::vector<float> corners;
+        for (int i = 0; i < count; ++i)
+        {
+            corners.push_back(points[i * 3]);
+            corners.push_back(points[i * 3 + 2]);
+        }
+        EXPECT_EQ(c.corners, corners) << c.from[0] << "," << c.from[2] << " to " << c.to[0] << "," << c.to[2];
+    }
+}

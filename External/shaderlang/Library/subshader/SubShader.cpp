@@ -50,7 +50,7 @@ namespace ShaderLang
     }
 
     SubShader::SubShader()
-        : m_PassCount(0), m_UsageFlags(0), m_PropertyIDs(MemoryLabel(52)), m_LOD(0), m_LightingPathFlags(0),
+        : m_PassCount(0), m_UsageFlags(0), m_PropertyIDs(kMemDynamicArray), m_LOD(0), m_LightingPathFlags(0),
           m_HasForwardAdd(false), m_ForwardAddHasShadowVariants(false), m_OnlyShadowPasses(false), m_CastsShadows(true),
           m_ShadowCaster(nullptr), m_ShadowCollector(nullptr), m_RenderQueue(-1)
     {
