@@ -154,6 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         packet.identity = sender;
         packet.bytes.assign(data + at, data + at + length);
         at += length;
+        // A lost connection is the kit's notice about that sender, as the kit raises it.
+        if (!packet.bytes.empty() &&
+            (packet.bytes[0] == NetworkKit::kIDConnectionLost || packet.bytes[0] == NetworkKit::kIDDisconnectionNotification))
+            packet.raisedByKit = true;
         // The service's update hands on only messages with a first byte.
         if (!packet.bytes.empty())
             service.OnMessage(packet);

@@ -202,6 +202,10 @@ void ConnectionTesterService::OnMessage(const Packet& packet)
         m_Trials[Key(game)] = packet.systemAddress;
         GetPeer().Connect(game.ToString(false).c_str(), game.port, "", 0, 4, 250);
     }
+    // The outcomes of the service's own attempts and the ends of connections count only as the
+    // kit raises them: a peer's message of the same number is no outcome.
+    else if (!packet.raisedByKit)
+        return;
     else if (number == kIDConnectionAttemptFailed || number == kIDConnectionRequestAccepted)
     {
         const auto trial = m_Trials.find(Key(packet.systemAddress));

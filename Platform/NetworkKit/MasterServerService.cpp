@@ -54,8 +54,12 @@ void MasterServerService::OnMessage(const Packet& packet)
     case kIDTableUpdateRow: OnUpdateRow(packet); break;
     case kIDTableQuery: OnQuery(packet); break;
     case kIDTableRemoveRow: OnRemoveRow(packet); break;
+    // Only the kit's own notice ends a host's rows; a peer that sends these numbers keeps them.
     case kIDDisconnectionNotification:
-    case kIDConnectionLost: ForgetRowsOf(packet.systemAddress); break;
+    case kIDConnectionLost:
+        if (packet.raisedByKit)
+            ForgetRowsOf(packet.systemAddress);
+        break;
     default: break;
     }
 }

@@ -213,3 +213,26 @@ TEST_F(MasterServerTest, TextMessagesAreBoundedByTheirBytes)
         EXPECT_EQ(c.length < 0 || c.length == 400, log.Contains("Unknown message from master server")) << c.length;
     }
 }
+
+TEST_F(MasterServerTest, AHostsForgedDisconnectionNoticeKeepsItsRowAndItsRealLeaveRemovesIt)
+{
+    ASSERT_EQ(0, m_Network->InitializeServer(4, 0, false));
+    m_Master->RegisterHost("Kesto Test", "Test Game", "hello");
+    ASSERT_TRUE(PumpUntil([&] { return m_Master->GetRowIdentifier() != -1; }));
+    ASSERT_EQ(1u, m_Service.GetRowCount("Kesto Test"));
+
+    // The host's peer sends the numbers of the kit's own notices itself: no notice of the kit.
+    NetworkKit::SystemAddress master;
+    ASSERT_TRUE(NetworkKit::SystemAddress::FromDotted("127.0.0.1", m_Port, master));
+    for (uint8_t number : { NetworkKit::kIDDisconnectionNotification, NetworkKit::kIDConnectionLost })
+    {
+        BitStream forged;
+        forged.WriteUInt8(number);
+        ASSERT_TRUE(m_Network->GetPeer()->Send(forged, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, master, false));
+    }
+    PumpFor(300);
+    EXPECT_EQ(1u, m_Service.GetRowCount("Kesto Test"));
+
+    m_Network->Disconnect(100, true);
+    EXPECT_TRUE(PumpUntil([&] { return m_Service.GetRowCount("Kesto Test") == 0; }));
+}
