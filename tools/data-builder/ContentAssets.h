@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include "Runtime/Utilities/dynamic_array.h"
+
+class AudioClip;
+class Font;
+class Shader;
+class Texture2D;
+
+// Assets the data tool makes from the bytes of a content file, through the engine's own decoders.
+// Each gives the new asset, or null with the reason in error (the file's bytes are not what the
+// asset needs); nothing is made then.
+
+// The import settings of a texture: format kTexFormatRGBA32, kTexFormatRGB24 or kTexFormatAlpha8,
+// a mip map chain or not, wrap mode (0 repeat, 1 clamp), filter mode (0 point, 1 bilinear,
+// 2 trilinear), and whether scripts may read its pixels.
+struct ContentTextureImport
+{
+    int format;
+    bool mipmaps;
+    int wrapMode;
+    int filterMode;
+    bool readable;
+};
+
+// A texture of a PNG or JPEG image.
+Texture2D* MakeContentTexture(const dynamic_array<uint8_t>& bytes, const std::string& name,
+    const ContentTextureImport& import, std::string& error);
+
+// A dynamic font of a TrueType or OpenType file at the pixel size, which the engine renders at any
+// size; its glyph texture and material (with the shader given) are made with it.
+Font* MakeContentFont(const dynamic_array<uint8_t>& bytes, const std::string& name, int size, Shader& shader,
+    std::string& error);
+
+// An audio clip of a WAV, Ogg Vorbis or MP3 file, kept as the file's bytes (compressed ones stay
+// compressed); loadType 0 decompresses on load, 1 keeps it compressed in memory, 2 streams it.
+AudioClip* MakeContentAudioClip(const dynamic_array<uint8_t>& bytes, const std::string& name, int loadType, bool threeD,
+    std::string& error);
