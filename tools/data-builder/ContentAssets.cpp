@@ -1,6 +1,8 @@
 #include "tools/data-builder/ContentAssets.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include "Platform/AudioKit/ByteSource.h"
@@ -155,6 +157,154 @@ Font* MakeContentFont(const dynamic_array<uint8_t>& bytes, const std::string& na
     font->m_DefaultMaterial = PPtr<Kesto::Material>(material);
     font->m_Texture = PPtr<Texture>(texture);
     return font;
+}
+
+Texture2D* BakeContentFont(const dynamic_array<uint8_t>& bytes, const std::string& name, int size,
+    const dynamic_array<uint32_t>& characters, BakedFont& baked, std::string& error)
+{
+    const int kMaxTextureSize = 4096;
+    const int kPadding = 1;
+    if (size < 1 || size > 500)
+    {
+        error = "needs a pixel size from 1 to 500";
+        return nullptr;
+    }
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        error = "cannot be read: the font library did not start";
+        return nullptr;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face) != 0 || (face->face_flags & FT_FACE_FLAG_SCALABLE) == 0 ||
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0)
+    {
+        if (face != nullptr)
+            FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        error = "is not a TrueType or OpenType font";
+        return nullptr;
+    }
+    baked.lineHeight = int((face->size->metrics.height + 63) / 64);
+    baked.baseline = int((face->size->metrics.ascender + 32) / 64);
+
+    // Each glyph's coverage, kept until the texture's size is known.
+    struct Rendered
+    {
+        BakedGlyph glyph;
+        dynamic_array<uint8_t> coverage = dynamic_array<uint8_t>(kMemTempAlloc);
+    };
+    dynamic_array<uint32_t> indices(kMemTempAlloc);
+    std::vector<Rendered> rendered;
+    for (uint32_t code : characters)
+    {
+        bool seen = false;
+        for (const Rendered& r : rendered)
+            seen = seen || uint32_t(r.glyph.code) == code;
+        const FT_UInt index = seen ? 0 : FT_Get_Char_Index(face, code);
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0)
+            continue;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.width != 0)
+            continue;
+        Rendered r;
+        r.glyph = { int(code), 0, 0, int(bitmap.width), int(bitmap.rows), slot->bitmap_left, baked.baseline - slot->bitmap_top,
+            int((slot->advance.x + 32) / 64) };
+        if (r.glyph.width > kMaxTextureSize - 2 * kPadding || r.glyph.height > kMaxTextureSize - 2 * kPadding)
+        {
+            FT_Done_Face(face);
+            FT_Done_FreeType(library);
+            error = "has glyphs at " + std::to_string(size) + " pixels larger than the largest texture";
+            return nullptr;
+        }
+        for (unsigned row = 0; row < bitmap.rows; ++row)
+            for (unsigned column = 0; column < bitmap.width; ++column)
+                r.coverage.push_back(bitmap.buffer[int(row) * bitmap.pitch + int(column)]);
+        indices.push_back(index);
+        rendered.push_back(std::move(r));
+    }
+    if (FT_HAS_KERNING(face))
+        for (size_t a = 0; a < rendered.size(); ++a)
+            for (size_t b = 0; b < rendered.size(); ++b)
+            {
+                FT_Vector kern = {};
+                if (FT_Get_Kerning(face, indices[a], indices[b], FT_KERNING_DEFAULT, &kern) == 0 && (kern.x + 32) / 64 != 0)
+                    baked.kerning.push_back({ rendered[a].glyph.code, rendered[b].glyph.code, int((kern.x + 32) / 64) });
+            }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    if (rendered.empty())
+    {
+        error = "has none of the characters asked for";
+        return nullptr;
+    }
+
+    // Rows of glyphs left to right, the texture as wide as the widest row needs (a power of two)
+    // and as high as the rows take.
+    int width = 64;
+    int height = 0;
+    for (;;)
+    {
+        int x = kPadding, y = kPadding, rowHeight = 0;
+        bool fits = true;
+        for (Rendered& r : rendered)
+        {
+            if (x + r.glyph.width + kPadding > width)
+            {
+                x = kPadding;
+                y += rowHeight + kPadding;
+                rowHeight = 0;
+            }
+            if (r.glyph.width + 2 * kPadding > width)
+                fits = false;
+            r.glyph.x = x;
+            r.glyph.y = y;
+            x += r.glyph.width + kPadding;
+            rowHeight = std::max(rowHeight, r.glyph.height);
+        }
+        const int used = y + rowHeight + kPadding;
+        height = 1;
+        while (height < used)
+            height *= 2;
+        if (fits && height <= width)
+            break;
+        if (width >= kMaxTextureSize)
+        {
+            if (fits && height <= kMaxTextureSize)
+                break;
+            error = "has more glyphs at " + std::to_string(size) + " pixels than fit a texture of 4096 x 4096";
+            return nullptr;
+        }
+        width *= 2;
+    }
+    Texture2D* texture = Create<Texture2D>(kMemTexture);
+    if (texture == nullptr || !texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, 0))
+    {
+        if (texture != nullptr)
+            DestroySingleObject(texture);
+        error = "cannot be made a glyph texture";
+        return nullptr;
+    }
+    dynamic_array<ColorRGBA32> pixels(kMemTempAlloc);
+    pixels.resize_initialized(size_t(width) * size_t(height), ColorRGBA32(255, 255, 255, 0));
+    for (const Rendered& r : rendered)
+    {
+        for (int row = 0; row < r.glyph.height; ++row)
+            for (int column = 0; column < r.glyph.width; ++column)
+            {
+                // Row 0 of the image is the bottom of the texture; the glyphs' y counts from the top.
+                const int y = height - 1 - (r.glyph.y + row);
+                pixels[size_t(y) * size_t(width) + size_t(r.glyph.x + column)].a = r.coverage[size_t(row) * size_t(r.glyph.width) + size_t(column)];
+            }
+        baked.glyphs.push_back(r.glyph);
+    }
+    texture->SetName(name.c_str());
+    texture->SetPixels32(0, pixels.data(), int(pixels.size()));
+    texture->UpdateImageData();
+    texture->SetWrapMode(1);
+    texture->SetFilterMode(1);
+    return texture;
 }
 
 AudioClip* MakeContentAudioClip(const dynamic_array<uint8_t>& bytes, const std::string& name, int loadType, bool threeD,

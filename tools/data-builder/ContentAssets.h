@@ -34,6 +34,32 @@ Texture2D* MakeContentTexture(const dynamic_array<uint8_t>& bytes, const std::st
 Font* MakeContentFont(const dynamic_array<uint8_t>& bytes, const std::string& name, int size, Shader& shader,
     std::string& error);
 
+// A bitmap font baked from a TrueType or OpenType file at a pixel size: the glyphs' places in the
+// texture (x, y from its top left), their offsets from the pen at the line's top and advances, the
+// kerning between pairs of the characters, the line's height and where its baseline lies below
+// its top, all in pixels.
+struct BakedGlyph
+{
+    int code, x, y, width, height, offsetX, offsetY, advance;
+};
+struct BakedKerning
+{
+    int first, second, amount;
+};
+struct BakedFont
+{
+    int lineHeight = 0;
+    int baseline = 0;
+    dynamic_array<BakedGlyph> glyphs = dynamic_array<BakedGlyph>(kMemTempAlloc);
+    dynamic_array<BakedKerning> kerning = dynamic_array<BakedKerning>(kMemTempAlloc);
+};
+
+// The glyph texture (white, the glyphs' coverage in alpha) of the characters the font has among
+// those given, packed in rows; null when the file is no font, when it has none of them or when
+// they do not fit the largest texture (4096 x 4096).
+Texture2D* BakeContentFont(const dynamic_array<uint8_t>& bytes, const std::string& name, int size,
+    const dynamic_array<uint32_t>& characters, BakedFont& baked, std::string& error);
+
 // An audio clip of a WAV, Ogg Vorbis or MP3 file, kept as the file's bytes (compressed ones stay
 // compressed); loadType 0 decompresses on load, 1 keeps it compressed in memory, 2 streams it.
 AudioClip* MakeContentAudioClip(const dynamic_array<uint8_t>& bytes, const std::string& name, int loadType, bool threeD,

@@ -498,6 +498,45 @@ MonoObject* ContentBuilder_Font(MonoString* file, int size)
     return ScriptingObjectOfObject(font);
 }
 
+// The glyph texture of a baked bitmap font; its table goes out as text the managed side reads:
+// "font LINEHEIGHT BASELINE", then "glyph CODE X Y WIDTH HEIGHT OFFSETX OFFSETY ADVANCE" and
+// "kerning FIRST SECOND AMOUNT" lines.
+MonoObject* ContentBuilder_BakeFont(MonoString* file, int size, MonoString* characters, MonoString** table)
+{
+    const std::string relative = ToStd(file);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    dynamic_array<uint32_t> codes(kMemTempAlloc);
+    if (characters != nullptr)
+    {
+        const mono_unichar2* text = mono_string_chars(characters);
+        for (int i = 0; i < mono_string_length(characters); ++i)
+            if (text[i] < 0xd800 || text[i] > 0xdfff)
+                codes.push_back(text[i]);
+    }
+    std::string error;
+    BakedFont baked;
+    Texture2D* texture = nullptr;
+    if (ReadContentBytes(relative, bytes, error))
+    {
+        texture = BakeContentFont(bytes, AssetName(relative), size, codes, baked, error);
+        if (texture == nullptr)
+            error = relative + " " + error;
+    }
+    if (texture == nullptr)
+    {
+        RaiseArgument("BakeFont: " + error);
+        return nullptr;
+    }
+    std::string text = "font " + std::to_string(baked.lineHeight) + " " + std::to_string(baked.baseline) + "\n";
+    for (const BakedGlyph& g : baked.glyphs)
+        text += "glyph " + std::to_string(g.code) + " " + std::to_string(g.x) + " " + std::to_string(g.y) + " " + std::to_string(g.width) + " " +
+            std::to_string(g.height) + " " + std::to_string(g.offsetX) + " " + std::to_string(g.offsetY) + " " + std::to_string(g.advance) + "\n";
+    for (const BakedKerning& k : baked.kerning)
+        text += "kerning " + std::to_string(k.first) + " " + std::to_string(k.second) + " " + std::to_string(k.amount) + "\n";
+    *table = mono_string_new(mono_domain_get(), text.c_str());
+    return ScriptingObjectOfObject(texture);
+}
+
 MonoObject* ContentBuilder_AudioClip(MonoString* file, int loadType, bool threeD)
 {
     const std::string relative = ToStd(file);
@@ -555,7 +594,8 @@ bool RegisterBuilderCalls()
         RegisterInternalCall("ContentBuilder::Internal_Resource", (const void*)&ContentBuilder_Resource) &&
         RegisterInternalCall("ContentBuilder::Internal_Texture", (const void*)&ContentBuilder_Texture) &&
         RegisterInternalCall("ContentBuilder::Internal_Font", (const void*)&ContentBuilder_Font) &&
-        RegisterInternalCall("ContentBuilder::Internal_AudioClip", (const void*)&ContentBuilder_AudioClip);
+        RegisterInternalCall("ContentBuilder::Internal_AudioClip", (const void*)&ContentBuilder_AudioClip) &&
+        RegisterInternalCall("ContentBuilder::Internal_BakeFont", (const void*)&ContentBuilder_BakeFont);
 }
 
 Object* MakeManager(int classID)
@@ -874,8 +914,9 @@ bool IsContentAsset(const Object& object)
 }
 
 // The assets the objects refer to, and those these refer to in turn, that no file holds yet
-// (not in stored), in the order they are first met; each joins stored.
-std::vector<Object*> CollectNewAssets(const std::vector<TestObjectToWrite>& objects, std::set<int32_t>& stored)
+// (not in stored), in the order they are first met; each joins stored. An asset that refers to
+// an object the content destroyed is named in error.
+std::vector<Object*> CollectNewAssets(const std::vector<TestObjectToWrite>& objects, std::set<int32_t>& stored, std::string& error)
 {
     std::vector<Object*> assets;
     std::vector<Object*> pending;
@@ -890,6 +931,9 @@ std::vector<Object*> CollectNewAssets(const std::vector<TestObjectToWrite>& obje
         for (int32_t id : collector.found)
         {
             Object* object = Object::FindByInstanceID(id);
+            if (object == nullptr && IsContentAsset(*pending[next]) && error.empty())
+                error = std::string("the ") + pending[next]->GetClassName().c_str() + " \"" +
+                    pending[next]->GetName() + "\" refers to an object the content destroyed";
             if (object == nullptr || !IsContentAsset(*object) || !stored.insert(id).second)
                 continue;
             assets.push_back(object);
@@ -965,8 +1009,14 @@ bool WriteScenes(MonoManager& scripting)
                 }
         std::vector<TestObjectToWrite> referrers(objects);
         referrers.insert(referrers.end(), shared.begin(), shared.end());
-        for (Object* asset : CollectNewAssets(referrers, stored))
+        std::string error;
+        for (Object* asset : CollectNewAssets(referrers, stored, error))
             shared.push_back({ asset, sharedLocalID++ });
+        if (!error.empty())
+        {
+            Fail("%s", error);
+            return false;
+        }
         // The prefabs refer to the scene's objects (their scripts) and the scene to the prefabs:
         // the scene's objects get their file first.
         if (!shared.empty())

@@ -97,6 +97,17 @@ public sealed class ContentBuilder
         return Internal_Font(file, size);
     }
 
+    // A bitmap font baked from a TrueType or OpenType file of the content folder at a pixel size:
+    // a glyph texture (white, coverage in alpha, named after the file) of the characters given
+    // that the font has, and their table with kerning (BakedFont), which a UI kit font takes
+    // (its glyphs' x, y, width, height, offsets and advance, the table's charSize and baseOffset).
+    public BakedFont BakeFont(string file, int pixelSize, string characters)
+    {
+        string table;
+        KestoEngine.Texture2D texture = Internal_BakeFont(file, pixelSize, characters, out table);
+        return new BakedFont(texture, table);
+    }
+
     // An audio clip made from a WAV, Ogg Vorbis or MP3 file of the content folder, named after the
     // file and kept as its bytes: loadType 0 decompresses it when it loads, 1 keeps it compressed
     // in memory, 2 streams it.
@@ -149,4 +160,7 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern KestoEngine.AudioClip Internal_AudioClip(string file, int loadType, bool threeD);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.Texture2D Internal_BakeFont(string file, int pixelSize, string characters, out string table);
 }
