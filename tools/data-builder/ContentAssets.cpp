@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Graphics/ImageCoding.h"
+#include "Runtime/Graphics/TexturePacking.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/Material.h"
@@ -305,6 +306,73 @@ Texture2D* BakeContentFont(const dynamic_array<uint8_t>& bytes, const std::strin
     texture->SetWrapMode(1);
     texture->SetFilterMode(1);
     return texture;
+}
+
+Texture2D* PackContentAtlas(const std::vector<AtlasImage>& images, const std::string& name, int maxSize,
+    std::vector<PackedSprite>& sprites, std::string& error)
+{
+    if (images.empty())
+    {
+        error = "holds no PNG image";
+        return nullptr;
+    }
+    if (maxSize < 1 || maxSize > 4096)
+    {
+        error = "needs a largest size from 1 to 4096";
+        return nullptr;
+    }
+    for (size_t i = 0; i < images.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (images[i].name == images[j].name)
+            {
+                error = "has two sprites named " + images[i].name + ": " + images[j].file + " and " + images[i].file;
+                return nullptr;
+            }
+    std::vector<Texture2D*> items;
+    auto destroyItems = [&items]() {
+        for (Texture2D* item : items)
+            DestroySingleObject(item);
+    };
+    const ContentTextureImport import = { kTexFormatRGBA32, false, 1, 0, true };
+    for (const AtlasImage& image : images)
+    {
+        std::string fault;
+        Texture2D* item = StartsWith(image.bytes, "\x89PNG\r\n\x1a\n", 8) ? MakeContentTexture(image.bytes, image.name, import, fault) : nullptr;
+        if (item == nullptr)
+        {
+            destroyItems();
+            error = "has " + image.file + ", which " + (fault.empty() ? std::string("is not a PNG image") : fault);
+            return nullptr;
+        }
+        items.push_back(item);
+    }
+    Texture2D* atlas = Create<Texture2D>(kMemTexture);
+    std::vector<Rectf> rects(items.size());
+    const bool packed = atlas != nullptr && PackAtlasTextures(atlas, maxSize, int(items.size()), items.data(), rects.data(), 1, 0);
+    const int width = packed ? atlas->GetDataWidth() : 0, height = packed ? atlas->GetDataHeight() : 0;
+    // The packer shrinks what does not fit; an atlas keeps every sprite at its own size.
+    bool whole = packed;
+    for (size_t i = 0; whole && i < items.size(); ++i)
+    {
+        const int w = int(rects[i].width * float(width) + 0.5f), h = int(rects[i].height * float(height) + 0.5f);
+        whole = w == items[i]->GetDataWidth() && h == items[i]->GetDataHeight();
+        if (whole)
+            sprites.push_back({ images[i].name, int(rects[i].x * float(width) + 0.5f),
+                height - int((rects[i].y + rects[i].height) * float(height) + 0.5f), w, h });
+    }
+    destroyItems();
+    if (!whole)
+    {
+        if (atlas != nullptr)
+            DestroySingleObject(atlas);
+        sprites.clear();
+        error = "does not fit its images into a texture of " + std::to_string(maxSize) + " x " + std::to_string(maxSize);
+        return nullptr;
+    }
+    atlas->SetName(name.c_str());
+    atlas->SetWrapMode(1);
+    atlas->SetFilterMode(1);
+    return atlas;
 }
 
 AudioClip* MakeContentAudioClip(const dynamic_array<uint8_t>& bytes, const std::string& name, int loadType, bool threeD,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "Runtime/Utilities/dynamic_array.h"
 
 class AudioClip;
@@ -59,6 +60,26 @@ struct BakedFont
 // they do not fit the largest texture (4096 x 4096).
 Texture2D* BakeContentFont(const dynamic_array<uint8_t>& bytes, const std::string& name, int size,
     const dynamic_array<uint32_t>& characters, BakedFont& baked, std::string& error);
+
+// A sprite of a packed atlas: its name and its place in the atlas texture, in pixels from the
+// texture's top left.
+struct PackedSprite
+{
+    std::string name;
+    int x, y, width, height;
+};
+struct AtlasImage
+{
+    std::string name;
+    std::string file;
+    dynamic_array<uint8_t> bytes = dynamic_array<uint8_t>(kMemTempAlloc);
+};
+
+// One RGBA32 texture of the PNG images packed with the engine's packer, a pixel apart, at most
+// maxSize square; null, naming the file at fault, when an image is damaged, two have one name,
+// or they do not all fit at their own size.
+Texture2D* PackContentAtlas(const std::vector<AtlasImage>& images, const std::string& name, int maxSize,
+    std::vector<PackedSprite>& sprites, std::string& error);
 
 // An audio clip of a WAV, Ogg Vorbis or MP3 file, kept as the file's bytes (compressed ones stay
 // compressed); loadType 0 decompresses on load, 1 keeps it compressed in memory, 2 streams it.

@@ -537,6 +537,59 @@ MonoObject* ContentBuilder_BakeFont(MonoString* file, int size, MonoString* char
     return ScriptingObjectOfObject(texture);
 }
 
+// The atlas texture of a content folder's PNG images; its sprites go out as text the managed side
+// reads: "sprite X Y WIDTH HEIGHT NAME" lines.
+MonoObject* ContentBuilder_Atlas(MonoString* folderName, int maxSize, MonoString** table)
+{
+    std::string folder = ToStd(folderName), path, error;
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    std::vector<std::string> files;
+    if (!ContentPath(folder, path))
+        error = "a folder inside the content folder is needed: " + folder;
+    else if (DIR* directory = opendir(path.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+        {
+            std::string file = entry->d_name, lower = file;
+            for (char& c : lower)
+                c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+            if (file[0] != '.' && entry->d_type != DT_DIR && lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".png") == 0)
+                files.push_back(file);
+        }
+        closedir(directory);
+        std::sort(files.begin(), files.end());
+    }
+    else
+        error = "cannot read the folder " + path;
+    std::vector<AtlasImage> images(files.size());
+    for (size_t i = 0; error.empty() && i < files.size(); ++i)
+    {
+        images[i].file = folder + "/" + files[i];
+        images[i].name = AssetName(files[i]);
+        ReadContentBytes(images[i].file, images[i].bytes, error);
+    }
+    std::vector<PackedSprite> sprites;
+    Texture2D* atlas = nullptr;
+    if (error.empty())
+    {
+        atlas = PackContentAtlas(images, AssetName(folder), maxSize, sprites, error);
+        if (atlas == nullptr)
+            error = folder + " " + error;
+    }
+    if (atlas == nullptr)
+    {
+        RaiseArgument("Atlas: " + error);
+        return nullptr;
+    }
+    std::string text;
+    for (const PackedSprite& sprite : sprites)
+        text += "sprite " + std::to_string(sprite.x) + " " + std::to_string(sprite.y) + " " + std::to_string(sprite.width) + " " +
+            std::to_string(sprite.height) + " " + sprite.name + "\n";
+    *table = mono_string_new(mono_domain_get(), text.c_str());
+    return ScriptingObjectOfObject(atlas);
+}
+
 MonoObject* ContentBuilder_AudioClip(MonoString* file, int loadType, bool threeD)
 {
     const std::string relative = ToStd(file);
@@ -595,7 +648,8 @@ bool RegisterBuilderCalls()
         RegisterInternalCall("ContentBuilder::Internal_Texture", (const void*)&ContentBuilder_Texture) &&
         RegisterInternalCall("ContentBuilder::Internal_Font", (const void*)&ContentBuilder_Font) &&
         RegisterInternalCall("ContentBuilder::Internal_AudioClip", (const void*)&ContentBuilder_AudioClip) &&
-        RegisterInternalCall("ContentBuilder::Internal_BakeFont", (const void*)&ContentBuilder_BakeFont);
+        RegisterInternalCall("ContentBuilder::Internal_BakeFont", (const void*)&ContentBuilder_BakeFont) &&
+        RegisterInternalCall("ContentBuilder::Internal_Atlas", (const void*)&ContentBuilder_Atlas);
 }
 
 Object* MakeManager(int classID)

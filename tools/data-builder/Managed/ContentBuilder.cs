@@ -108,6 +108,17 @@ public sealed class ContentBuilder
         return new BakedFont(texture, table);
     }
 
+    // A sprite atlas of the PNG images of a content folder, packed a pixel apart into one texture
+    // of at most maxSize square (named after the folder); each sprite is named after its file
+    // without the extension and placed in pixels from the texture's top left (PackedAtlas). The
+    // borders of sliced sprites are the content's to give where it makes the UI kit's atlas.
+    public PackedAtlas Atlas(string folder, int maxSize)
+    {
+        string table;
+        KestoEngine.Texture2D texture = Internal_Atlas(folder, maxSize, out table);
+        return new PackedAtlas(texture, table);
+    }
+
     // An audio clip made from a WAV, Ogg Vorbis or MP3 file of the content folder, named after the
     // file and kept as its bytes: loadType 0 decompresses it when it loads, 1 keeps it compressed
     // in memory, 2 streams it.
@@ -163,4 +174,7 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern KestoEngine.Texture2D Internal_BakeFont(string file, int pixelSize, string characters, out string table);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.Texture2D Internal_Atlas(string folder, int maxSize, out string table);
 }

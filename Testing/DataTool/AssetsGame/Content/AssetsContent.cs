@@ -3,7 +3,8 @@ using KestoEngine;
 // A game whose content takes its assets from files: a texture of a PNG drawn by the GUI and, with
 // a mesh and a material the content makes, in both scenes; a label in a font of a TrueType file
 // (Fonts/DejaVuSans.ttf, put there by whoever builds it); a sound of a WAV file; a legacy clip
-// made in code; a bitmap font baked from the font file, printed by a UI kit label.
+// made in code; a bitmap font baked from the font file, printed by a UI kit label; a sprite atlas
+// packed from the Sprites folder, drawn by UI kit sprites.
 public static class AssetsContent
 {
     public static void Build(ContentBuilder content)
@@ -68,6 +69,23 @@ public static class AssetsContent
             table.GetGlyph(k.second, true).SetKerning(k.first, k.amount);
         textFont.material = glyphs;
         shows.bakedFont = textFont;
+
+        // A sprite atlas of the Sprites folder for the UI kit.
+        PackedAtlas packed = content.Atlas("Sprites", 256);
+        Material atlasMaterial = new Material(content.Shader("UIText.shader"));
+        atlasMaterial.name = "Sprites";
+        atlasMaterial.mainTexture = packed.texture;
+        UISpriteAtlas atlas = new GameObject("Sprites Atlas").AddComponent<UISpriteAtlas>();
+        atlas.material = atlasMaterial;
+        foreach (PackedAtlas.Sprite s in packed.sprites)
+        {
+            UISpriteAtlas.Sprite sprite = new UISpriteAtlas.Sprite();
+            sprite.name = s.name;
+            sprite.outerRect = new Rect(s.x, s.y, s.width, s.height);
+            sprite.innerRect = sprite.outerRect;
+            atlas.spriteList.Add(sprite);
+        }
+        shows.atlas = atlas;
 
         // A legacy clip made in code, sliding an object without a renderer along x.
         AnimationClip slide = new AnimationClip();

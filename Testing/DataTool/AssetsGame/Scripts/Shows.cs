@@ -11,6 +11,7 @@ public class Shows : MonoBehaviour
     public Font font;
     public AudioClip clip;
     public UITextFont bakedFont;
+    public UISpriteAtlas atlas;
     GUIStyle style;
     int frame;
 
@@ -66,6 +67,23 @@ public class Shows : MonoBehaviour
         dynamicFont.systemFont = font;
         dynamicFont.systemFontSize = 32;
         MakeLabel(panel, "Dynamic Label", dynamicFont, 40f);
+
+        // The atlas's sprites below them, on the row 520 pixels from the top.
+        Texture atlasTexture = atlas.material != null ? atlas.material.mainTexture : null;
+        Debug.Log("assets: atlas sprites " + string.Join(",", atlas.ListSpriteNames().ToArray()) + " texture " +
+            (atlasTexture != null ? atlasTexture.width + "x" + atlasTexture.height : "none"));
+        MakeSprite(panel, "dot", -40f, 60f);
+        MakeSprite(panel, "bar", 60f, 120f);
+    }
+
+    void MakeSprite(GameObject panel, string name, float x, float width)
+    {
+        UISpriteWidget sprite = UITools.CreateWidget<UISpriteWidget>(panel);
+        sprite.name = name;
+        sprite.atlas = atlas;
+        sprite.spriteName = name;
+        sprite.transform.localPosition = new Vector3(x, -40f, 0f);
+        sprite.transform.localScale = new Vector3(width, 60f, 1f);
     }
 
     static void MakeLabel(GameObject panel, string name, UITextFont textFont, float x)
