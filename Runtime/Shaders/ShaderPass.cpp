@@ -238,7 +238,8 @@ namespace ShaderLang
         if (m_Kind != kNormal)
             return nullptr;
         const ChannelAssigns* chosen = m_State.ApplyShaderState(sheet);
-        if (HasGfxDevice() && !GetGfxDevice().IsShaderActive(kShaderFragment) && m_Combiners.IsValid())
+        // A fixed-function pass without texture stages turns off the units an earlier pass used.
+        if (HasGfxDevice() && !GetGfxDevice().IsShaderActive(kShaderFragment) && (m_Combiners.IsValid() || m_TexStages.empty()))
             GetGfxDevice().SetTextureCombiners(m_Combiners, sheet);
         return chosen != nullptr && !chosen->IsEmpty() ? chosen : &m_Channels;
     }

@@ -14,11 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include "Classes/ProcessEntry.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -60,9 +62,14 @@
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferFunctions/GenerateIDFunctor.h"
+#include "Runtime/Serialize/TransferFunctions/RemapTransfer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "tools/data-builder/ContentAssets.h"
 #include "tools/sample-data/SampleBuiltinShaders.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
@@ -393,6 +400,216 @@ MonoObject* ContentBuilder_Shader(MonoString* file)
     return ScriptingObjectOfObject(shader);
 }
 
+// The bytes of a content-relative file; false, with the reason, when it is outside the content
+// folder, unreadable, empty or larger than any asset the tool makes.
+bool ReadContentBytes(const std::string& relative, dynamic_array<uint8_t>& bytes, std::string& error)
+{
+    const size_t kMaxBytes = size_t(256) << 20;
+    std::string path;
+    if (!ContentPath(relative, path))
+    {
+        error = "a path inside the content folder is needed: " + relative;
+        return false;
+    }
+    FILE* input = fopen(path.c_str(), "rb");
+    if (input == nullptr)
+    {
+        error = "cannot read " + path;
+        return false;
+    }
+    uint8_t buffer[65536];
+    bool tooLarge = false;
+    for (size_t n; !tooLarge && (n = fread(buffer, 1, sizeof(buffer), input)) > 0;)
+    {
+        tooLarge = bytes.size() + n > kMaxBytes;
+        if (!tooLarge)
+            for (size_t i = 0; i < n; ++i)
+                bytes.push_back(buffer[i]);
+    }
+    fclose(input);
+    if (tooLarge || bytes.empty())
+    {
+        error = path + (tooLarge ? " is larger than 256 MB" : " is empty");
+        return false;
+    }
+    return true;
+}
+
+// An asset's name: its file's name without the extension.
+std::string AssetName(const std::string& relative)
+{
+    const std::string file = relative.substr(relative.find_last_of('/') + 1);
+    const size_t dot = file.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+}
+
+MonoObject* ContentBuilder_Texture(MonoString* file, int format, bool mipmaps, int wrapMode, int filterMode, bool readable)
+{
+    const std::string relative = ToStd(file);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    std::string error;
+    Texture2D* texture = nullptr;
+    if (ReadContentBytes(relative, bytes, error))
+    {
+        const ContentTextureImport import = { format, mipmaps, wrapMode, filterMode, readable };
+        texture = MakeContentTexture(bytes, AssetName(relative), import, error);
+        if (texture == nullptr)
+            error = relative + " " + error;
+    }
+    if (texture == nullptr)
+    {
+        RaiseArgument("Texture: " + error);
+        return nullptr;
+    }
+    return ScriptingObjectOfObject(texture);
+}
+
+// The shader of the content's dynamic fonts, made once.
+Shader* ContentFontShader()
+{
+    static int32_t s_FontShader = 0;
+    if (Shader* existing = static_cast<Shader*>(Object::FindByInstanceID(s_FontShader)))
+        return existing;
+    Shader* shader = MakeSampleShaderFromFile(std::string(KESTO_SAMPLE_SOURCE_DIR) + "/Shaders/Font.shader", "Hidden/Kesto Font");
+    s_FontShader = shader != nullptr ? shader->GetInstanceID() : 0;
+    return shader;
+}
+
+MonoObject* ContentBuilder_Font(MonoString* file, int size)
+{
+    const std::string relative = ToStd(file);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    std::string error;
+    Font* font = nullptr;
+    Shader* shader = ContentFontShader();
+    if (shader == nullptr)
+        error = "the font shader is missing";
+    else if (ReadContentBytes(relative, bytes, error))
+    {
+        font = MakeContentFont(bytes, AssetName(relative), size, *shader, error);
+        if (font == nullptr)
+            error = relative + " " + error;
+    }
+    if (font == nullptr)
+    {
+        RaiseArgument("Font: " + error);
+        return nullptr;
+    }
+    return ScriptingObjectOfObject(font);
+}
+
+// The glyph texture of a baked bitmap font; its table goes out as text the managed side reads:
+// "font LINEHEIGHT BASELINE", then "glyph CODE X Y WIDTH HEIGHT OFFSETX OFFSETY ADVANCE" and
+// "kerning FIRST SECOND AMOUNT" lines.
+MonoObject* ContentBuilder_BakeFont(MonoString* file, int size, MonoString* characters, MonoString** table)
+{
+    const std::string relative = ToStd(file);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    dynamic_array<uint32_t> codes(kMemTempAlloc);
+    if (characters != nullptr)
+    {
+        const mono_unichar2* text = mono_string_chars(characters);
+        for (int i = 0; i < mono_string_length(characters); ++i)
+            if (text[i] < 0xd800 || text[i] > 0xdfff)
+                codes.push_back(text[i]);
+    }
+    std::string error;
+    BakedFont baked;
+    Texture2D* texture = nullptr;
+    if (ReadContentBytes(relative, bytes, error))
+    {
+        texture = BakeContentFont(bytes, AssetName(relative), size, codes, baked, error);
+        if (texture == nullptr)
+            error = relative + " " + error;
+    }
+    if (texture == nullptr)
+    {
+        RaiseArgument("BakeFont: " + error);
+        return nullptr;
+    }
+    std::string text = "font " + std::to_string(baked.lineHeight) + " " + std::to_string(baked.baseline) + "\n";
+    for (const BakedGlyph& g : baked.glyphs)
+        text += "glyph " + std::to_string(g.code) + " " + std::to_string(g.x) + " " + std::to_string(g.y) + " " + std::to_string(g.width) + " " +
+            std::to_string(g.height) + " " + std::to_string(g.offsetX) + " " + std::to_string(g.offsetY) + " " + std::to_string(g.advance) + "\n";
+    for (const BakedKerning& k : baked.kerning)
+        text += "kerning " + std::to_string(k.first) + " " + std::to_string(k.second) + " " + std::to_string(k.amount) + "\n";
+    *table = mono_string_new(mono_domain_get(), text.c_str());
+    return ScriptingObjectOfObject(texture);
+}
+
+// The atlas texture of a content folder's PNG images; its sprites go out as text the managed side
+// reads: "sprite X Y WIDTH HEIGHT NAME" lines.
+MonoObject* ContentBuilder_Atlas(MonoString* folderName, int maxSize, MonoString** table)
+{
+    std::string folder = ToStd(folderName), path, error;
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    std::vector<std::string> files;
+    if (!ContentPath(folder, path))
+        error = "a folder inside the content folder is needed: " + folder;
+    else if (DIR* directory = opendir(path.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+        {
+            std::string file = entry->d_name, lower = file;
+            for (char& c : lower)
+                c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+            if (file[0] != '.' && entry->d_type != DT_DIR && lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".png") == 0)
+                files.push_back(file);
+        }
+        closedir(directory);
+        std::sort(files.begin(), files.end());
+    }
+    else
+        error = "cannot read the folder " + path;
+    std::vector<AtlasImage> images(files.size());
+    for (size_t i = 0; error.empty() && i < files.size(); ++i)
+    {
+        images[i].file = folder + "/" + files[i];
+        images[i].name = AssetName(files[i]);
+        ReadContentBytes(images[i].file, images[i].bytes, error);
+    }
+    std::vector<PackedSprite> sprites;
+    Texture2D* atlas = nullptr;
+    if (error.empty())
+    {
+        atlas = PackContentAtlas(images, AssetName(folder), maxSize, sprites, error);
+        if (atlas == nullptr)
+            error = folder + " " + error;
+    }
+    if (atlas == nullptr)
+    {
+        RaiseArgument("Atlas: " + error);
+        return nullptr;
+    }
+    std::string text;
+    for (const PackedSprite& sprite : sprites)
+        text += "sprite " + std::to_string(sprite.x) + " " + std::to_string(sprite.y) + " " + std::to_string(sprite.width) + " " +
+            std::to_string(sprite.height) + " " + sprite.name + "\n";
+    *table = mono_string_new(mono_domain_get(), text.c_str());
+    return ScriptingObjectOfObject(atlas);
+}
+
+MonoObject* ContentBuilder_AudioClip(MonoString* file, int loadType, bool threeD)
+{
+    const std::string relative = ToStd(file);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    std::string error;
+    AudioClip* clip = nullptr;
+    if (ReadContentBytes(relative, bytes, error))
+    {
+        clip = MakeContentAudioClip(bytes, AssetName(relative), loadType, threeD, error);
+        if (clip == nullptr)
+            error = relative + " " + error;
+    }
+    if (clip == nullptr)
+    {
+        RaiseArgument("AudioClip: " + error);
+        return nullptr;
+    }
+    return ScriptingObjectOfObject(clip);
+}
+
 MonoArray* ContentBuilder_ListFiles(MonoString* folder)
 {
     std::string path;
@@ -427,7 +644,12 @@ bool RegisterBuilderCalls()
         RegisterInternalCall("ContentBuilder::Internal_Shader", (const void*)&ContentBuilder_Shader) &&
         RegisterInternalCall("ContentBuilder::Internal_Prefab", (const void*)&ContentBuilder_Prefab) &&
         RegisterInternalCall("ContentBuilder::Internal_Bundle", (const void*)&ContentBuilder_Bundle) &&
-        RegisterInternalCall("ContentBuilder::Internal_Resource", (const void*)&ContentBuilder_Resource);
+        RegisterInternalCall("ContentBuilder::Internal_Resource", (const void*)&ContentBuilder_Resource) &&
+        RegisterInternalCall("ContentBuilder::Internal_Texture", (const void*)&ContentBuilder_Texture) &&
+        RegisterInternalCall("ContentBuilder::Internal_Font", (const void*)&ContentBuilder_Font) &&
+        RegisterInternalCall("ContentBuilder::Internal_AudioClip", (const void*)&ContentBuilder_AudioClip) &&
+        RegisterInternalCall("ContentBuilder::Internal_BakeFont", (const void*)&ContentBuilder_BakeFont) &&
+        RegisterInternalCall("ContentBuilder::Internal_Atlas", (const void*)&ContentBuilder_Atlas);
 }
 
 Object* MakeManager(int classID)
@@ -699,6 +921,7 @@ void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainDat
             player.productName = ToStd(GetField<MonoString*>(settings, "productName")).c_str();
             player.defaultScreenWidth = GetField<int32_t>(settings, "screenWidth");
             player.defaultScreenHeight = GetField<int32_t>(settings, "screenHeight");
+            player.targetGlesGraphics = GetField<int32_t>(settings, "targetGlesGraphics");
         }
         if (slot == kResourceManager && manager->GetClassID() == ResourceManager::GetClassIDStatic())
             for (const auto& resource : s_TextResources)
@@ -720,6 +943,58 @@ void AddManagers(MonoManager& scripting, std::vector<TestObjectToWrite>& mainDat
         }
         mainData.push_back({ manager, slot + 1 });
     }
+}
+
+// Visits the references an object's fields hold.
+class ReferenceCollector : public GenerateIDFunctor
+{
+public:
+    std::vector<int32_t> found;
+    int32_t MapInstanceID(int32_t instanceID, int) override
+    {
+        if (instanceID != 0)
+            found.push_back(instanceID);
+        return instanceID;
+    }
+};
+
+// An object the content made that a file holds as an asset of its own: not a game object, a
+// component, a manager or a script, and not one made to stay unsaved.
+bool IsContentAsset(const Object& object)
+{
+    return !object.IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()) && !object.IsDerivedFrom(Kesto::Component::GetClassIDStatic()) &&
+        !object.IsDerivedFrom(GameManager::GetClassIDStatic()) && !object.IsDerivedFrom(MonoScript::GetClassIDStatic()) &&
+        (object.GetHideFlags() & 4) == 0;
+}
+
+// The assets the objects refer to, and those these refer to in turn, that no file holds yet
+// (not in stored), in the order they are first met; each joins stored. An asset that refers to
+// an object the content destroyed is named in error.
+std::vector<Object*> CollectNewAssets(const std::vector<TestObjectToWrite>& objects, std::set<int32_t>& stored, std::string& error)
+{
+    std::vector<Object*> assets;
+    std::vector<Object*> pending;
+    for (const TestObjectToWrite& entry : objects)
+        pending.push_back(entry.object);
+    for (size_t next = 0; next < pending.size(); ++next)
+    {
+        ReferenceCollector collector;
+        RemapTransfer transfer(0, false);
+        transfer.SetGenerateIDFunctor(&collector);
+        pending[next]->VirtualTransferRemap(transfer);
+        for (int32_t id : collector.found)
+        {
+            Object* object = Object::FindByInstanceID(id);
+            if (object == nullptr && IsContentAsset(*pending[next]) && error.empty())
+                error = std::string("the ") + pending[next]->GetClassName().c_str() + " \"" +
+                    pending[next]->GetName() + "\" refers to an object the content destroyed";
+            if (object == nullptr || !IsContentAsset(*object) || !stored.insert(id).second)
+                continue;
+            assets.push_back(object);
+            pending.push_back(object);
+        }
+    }
+    return assets;
 }
 
 bool WriteScenes(MonoManager& scripting)
@@ -747,6 +1022,12 @@ bool WriteScenes(MonoManager& scripting)
         Fail("cannot write the built-in resources into %s", s_Options.data);
         return false;
     }
+    // What a file already holds; an asset the scenes refer to is written once, into the shared
+    // assets of the first scene that uses it, and referenced from there by later ones.
+    std::set<int32_t> stored;
+    GetPersistentManager().GetLoadedInstanceIDsAtPath(EngineString(kBuiltinResourcesFileName), stored);
+    for (const TestObjectToWrite& entry : mainData)
+        stored.insert(entry.object->GetInstanceID());
     for (size_t index = 0; index < s_Scenes.size(); ++index)
     {
         std::vector<TestObjectToWrite> level;
@@ -780,6 +1061,16 @@ bool WriteScenes(MonoManager& scripting)
                     for (Kesto::GameObject* go : hierarchy)
                         AddGameObject(*go, sharedLocalID, shared);
                 }
+        std::vector<TestObjectToWrite> referrers(objects);
+        referrers.insert(referrers.end(), shared.begin(), shared.end());
+        std::string error;
+        for (Object* asset : CollectNewAssets(referrers, stored, error))
+            shared.push_back({ asset, sharedLocalID++ });
+        if (!error.empty())
+        {
+            Fail("%s", error);
+            return false;
+        }
         // The prefabs refer to the scene's objects (their scripts) and the scene to the prefabs:
         // the scene's objects get their file first.
         if (!shared.empty())

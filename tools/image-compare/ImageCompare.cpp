@@ -4,6 +4,8 @@
 // (x, y from the top-left corner). An ink argument holds when some pixel of the rectangle has
 // the colour: printed text shows in it, not only what lies under it. Exit 0 when all holds, 1
 // otherwise, 2 on bad arguments.
+//        KestoImageCompare -pixels image.png x,y...
+// prints "x,y r g b" for each listed pixel, for checks that compare pixels with each other.
 #include <png.h>
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +44,29 @@ namespace
     }
 }
 
+int PrintPixels(int argc, char** argv)
+{
+    Image image;
+    if (!Load(argv[2], image))
+        return 1;
+    for (int a = 3; a < argc; ++a)
+    {
+        int x = 0, y = 0;
+        if (sscanf(argv[a], "%d,%d", &x, &y) != 2 || x < 0 || y < 0 || x >= image.width || y >= image.height)
+        {
+            fprintf(stderr, "bad pixel argument: %s\n", argv[a]);
+            return 2;
+        }
+        const unsigned char* p = &image.rgb[(size_t(y) * image.width + x) * 3];
+        printf("%d,%d %d %d %d\n", x, y, p[0], p[1], p[2]);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && strcmp(argv[1], "-pixels") == 0)
+        return PrintPixels(argc, argv);
     if (argc < 4)
     {
         fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...] [skip=x,y,w,h ...] [ink=x,y,w,h=r,g,b ...]\n",

@@ -1,6 +1,7 @@
 #include "tools/sample-data/SampleBuiltinShaders.h"
 
 #include <string>
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/sample-data/SampleShaders.h"
 
@@ -27,6 +28,21 @@ namespace
         { 9002, "Internal-GUITexture.shader", "Hidden/Internal-GUITexture" },
         { 9003, "Internal-GUITextureBlit.shader", "Hidden/Internal-GUITextureBlit" },
     };
+    // The shaders a game names by text (Shader.Find, the default material); a game's own shader
+    // of the same name keeps its place in the script mapper.
+    const BuiltinShader kNamedShaders[] = {
+        { 7, "Normal-Diffuse.shader", "Diffuse" },
+    };
+
+    bool MapperHasShader(const std::vector<TestObjectToWrite>& objects, const char* name)
+    {
+        for (const TestObjectToWrite& entry : objects)
+            if (entry.object != nullptr && entry.object->GetInstanceClassID() == ScriptMapper::GetClassIDStatic())
+                for (const auto& listed : static_cast<ScriptMapper*>(entry.object)->GetShaders().GetObjectToName())
+                    if (listed.second == name)
+                        return true;
+        return false;
+    }
 }
 
 std::vector<TestObjectToWrite> MakeSampleBuiltinShaders(const char* sourceFolder, std::vector<TestObjectToWrite>& mainData)
@@ -39,6 +55,15 @@ std::vector<TestObjectToWrite> MakeSampleBuiltinShaders(const char* sourceFolder
             continue;
         shaders.push_back({ shader, entry.localID });
         AddSampleShaderToMapper(shader, entry.name, mainData);
+    }
+    for (const BuiltinShader& entry : kNamedShaders)
+    {
+        Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/Builtin/" + entry.file, entry.name);
+        if (shader == nullptr)
+            continue;
+        shaders.push_back({ shader, entry.localID });
+        if (!MapperHasShader(mainData, entry.name))
+            AddSampleShaderToMapper(shader, entry.name, mainData);
     }
     return shaders;
 }

@@ -6,5 +6,7 @@
 // The hidden shaders the render loops find by name (depth textures, the pre-pass lighting and
 // shadow collection, the depth-and-normals combination, the blit copy), as objects of the built-in
 // resources file under their local IDs there; the script mapper among mainData lists them by
-// their shader names.
+// their shader names. With them the shaders a game names by text, "Diffuse" (local ID 7, lit
+// by the scene's lights, _Color and _MainTex) among them, which the mapper lists unless it
+// already holds a shader of that name.
 std::vector<TestObjectToWrite> MakeSampleBuiltinShaders(const char* sourceFolder, std::vector<TestObjectToWrite>& mainData);

@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tools/sample-data/SampleBuiltinMeshes.h"
 #include "tools/sample-data/SampleGUISkin.h"
 
 namespace
@@ -157,6 +158,7 @@ bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFo
         { material, 10100 }, { shader, 10101 }, { font, 10102 }, { texture, 10103 },
     };
     objects.insert(objects.end(), others.begin(), others.end());
+    AddSampleBuiltinMeshes(objects);
     AddSampleGUISkin(objects, font);
     TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), kBuiltinResourcesFileName, objects);
     if (!AppendSampleGUISkinFields(file, kBuiltinResourcesFileName))

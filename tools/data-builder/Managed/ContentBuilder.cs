@@ -2,7 +2,8 @@ using System.Runtime.CompilerServices;
 
 // What a game's content code gets in its static Build(ContentBuilder content): the scenes it
 // makes (game objects made through the engine's API after Scene(name) belong to that scene;
-// the first scene is written as mainData), the settings and the tool's options.
+// the first scene is written as mainData), the assets it makes from its files or in code, the
+// settings and the tool's options.
 public sealed class ContentBuilder
 {
     public readonly ContentSettings Settings = new ContentSettings();
@@ -74,6 +75,58 @@ public sealed class ContentBuilder
         Internal_Resource(path, asset);
     }
 
+    // A texture made from a PNG or JPEG image of the content folder (a path relative to it), named
+    // after the file without its extension, with the import settings (by default RGBA32, no mip
+    // maps, repeated, bilinear, not readable). Like every asset the content makes, it is written
+    // with the first scene whose objects refer to it (or with a resource that does), once.
+    public KestoEngine.Texture2D Texture(string file)
+    {
+        return Texture(file, new TextureImport());
+    }
+
+    public KestoEngine.Texture2D Texture(string file, TextureImport import)
+    {
+        return Internal_Texture(file, (int)import.format, import.mipmaps, (int)import.wrapMode, (int)import.filterMode, import.readable);
+    }
+
+    // A font made from a TrueType or OpenType file of the content folder, named after the file:
+    // the engine renders it at any size (GUI, GUIText, TextMesh, the UI kit's dynamic fonts);
+    // size is its pixel size where a text gives none.
+    public KestoEngine.Font Font(string file, int size)
+    {
+        return Internal_Font(file, size);
+    }
+
+    // A bitmap font baked from a TrueType or OpenType file of the content folder at a pixel size:
+    // a glyph texture (white, coverage in alpha, named after the file) of the characters given
+    // that the font has, and their table with kerning (BakedFont), which a UI kit font takes
+    // (its glyphs' x, y, width, height, offsets and advance, the table's charSize and baseOffset).
+    public BakedFont BakeFont(string file, int pixelSize, string characters)
+    {
+        string table;
+        KestoEngine.Texture2D texture = Internal_BakeFont(file, pixelSize, characters, out table);
+        return new BakedFont(texture, table);
+    }
+
+    // A sprite atlas of the PNG images of a content folder, packed a pixel apart into one texture
+    // of at most maxSize square (named after the folder); each sprite is named after its file
+    // without the extension and placed in pixels from the texture's top left (PackedAtlas). The
+    // borders of sliced sprites are the content's to give where it makes the UI kit's atlas.
+    public PackedAtlas Atlas(string folder, int maxSize)
+    {
+        string table;
+        KestoEngine.Texture2D texture = Internal_Atlas(folder, maxSize, out table);
+        return new PackedAtlas(texture, table);
+    }
+
+    // An audio clip made from a WAV, Ogg Vorbis or MP3 file of the content folder, named after the
+    // file and kept as its bytes: loadType 0 decompresses it when it loads, 1 keeps it compressed
+    // in memory, 2 streams it.
+    public KestoEngine.AudioClip AudioClip(string file, int loadType, bool threeD)
+    {
+        return Internal_AudioClip(file, loadType, threeD);
+    }
+
     // The value of -option NAME=VALUE, or null when the tool was not given it.
     public string Option(string name)
     {
@@ -109,4 +162,19 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void Internal_Resource(string path, KestoEngine.Object asset);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.Texture2D Internal_Texture(string file, int format, bool mipmaps, int wrapMode, int filterMode, bool readable);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.Font Internal_Font(string file, int size);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.AudioClip Internal_AudioClip(string file, int loadType, bool threeD);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.Texture2D Internal_BakeFont(string file, int pixelSize, string characters, out string table);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.Texture2D Internal_Atlas(string folder, int maxSize, out string table);
 }

@@ -1,0 +1,137 @@
+using KestoEngine;
+
+// A game whose content takes its assets from files: a texture of a PNG drawn by the GUI and, with
+// a mesh and a material the content makes, in both scenes; a label in a font of a TrueType file
+// (Fonts/DejaVuSans.ttf, put there by whoever builds it); a sound of a WAV file; a legacy clip
+// made in code; a bitmap font baked from the font file, printed by a UI kit label; a sprite atlas
+// packed from the Sprites folder, drawn by UI kit sprites.
+public static class AssetsContent
+{
+    public static void Build(ContentBuilder content)
+    {
+        TextureImport point = new TextureImport();
+        point.filterMode = FilterMode.Point;
+        point.wrapMode = TextureWrapMode.Clamp;
+        point.readable = true;
+        Texture2D picture = content.Texture("Images/quads.png", point);
+        TextureImport grey = new TextureImport();
+        grey.format = TextureFormat.Alpha8;
+        grey.mipmaps = true;
+        TextureImport opaque = new TextureImport();
+        opaque.format = TextureFormat.RGB24;
+
+        // A square of its own with the picture, shared by both scenes.
+        Mesh square = new Mesh();
+        square.name = "Square";
+        square.vertices = new Vector3[] {
+            new Vector3(-1.5f, -1.5f, 0f), new Vector3(-1.5f, 1.5f, 0f), new Vector3(1.5f, 1.5f, 0f), new Vector3(1.5f, -1.5f, 0f),
+        };
+        square.uv = new Vector2[] { new Vector2(0f, 0f), new Vector2(0f, 1f), new Vector2(1f, 1f), new Vector2(1f, 0f) };
+        square.triangles = new int[] { 0, 1, 2, 0, 2, 3 };
+        Material material = new Material(content.Shader("Unlit.shader"));
+        material.name = "Picture";
+        material.mainTexture = picture;
+
+        content.Scene("Main");
+        MakeCamera();
+        Shows shows = new GameObject("Shows").AddComponent<Shows>();
+        shows.picture = picture;
+        shows.greyPicture = content.Texture("Images/quads.png", grey);
+        shows.opaquePicture = content.Texture("Images/quads.png", opaque);
+        shows.photo = content.Texture("Images/photo.jpg");
+        shows.font = content.Font("Fonts/DejaVuSans.ttf", 16);
+        shows.clip = content.AudioClip("Sounds/tone.wav", 0, false);
+        MakeSquare(square, material);
+
+        // A bitmap font baked from the same file for the UI kit, with its kerning.
+        BakedFont baked = content.BakeFont("Fonts/DejaVuSans.ttf", 32, "KestoAVWay .0123456789");
+        Material glyphs = new Material(content.Shader("UIText.shader"));
+        glyphs.name = "Baked Glyphs";
+        glyphs.mainTexture = baked.texture;
+        UITextFont textFont = new GameObject("Baked Font").AddComponent<UITextFont>();
+        BMGlyphTable table = textFont.glyphData;
+        table.charSize = baked.lineHeight;
+        table.baseOffset = baked.baseline;
+        table.texWidth = baked.texture.width;
+        table.texHeight = baked.texture.height;
+        foreach (BakedFont.Glyph g in baked.glyphs)
+        {
+            BMGlyph glyph = table.GetGlyph(g.code, true);
+            glyph.x = g.x;
+            glyph.y = g.y;
+            glyph.width = g.width;
+            glyph.height = g.height;
+            glyph.offsetX = g.offsetX;
+            glyph.offsetY = g.offsetY;
+            glyph.advance = g.advance;
+        }
+        foreach (BakedFont.Kerning k in baked.kerning)
+            table.GetGlyph(k.second, true).SetKerning(k.first, k.amount);
+        textFont.material = glyphs;
+        shows.bakedFont = textFont;
+
+        // A sprite atlas of the Sprites folder for the UI kit.
+        PackedAtlas packed = content.Atlas("Sprites", 256);
+        Material atlasMaterial = new Material(content.Shader("UIText.shader"));
+        atlasMaterial.name = "Sprites";
+        atlasMaterial.mainTexture = packed.texture;
+        UISpriteAtlas atlas = new GameObject("Sprites Atlas").AddComponent<UISpriteAtlas>();
+        atlas.material = atlasMaterial;
+        foreach (PackedAtlas.Sprite s in packed.sprites)
+        {
+            UISpriteAtlas.Sprite sprite = new UISpriteAtlas.Sprite();
+            sprite.name = s.name;
+            sprite.outerRect = new Rect(s.x, s.y, s.width, s.height);
+            sprite.innerRect = sprite.outerRect;
+            atlas.spriteList.Add(sprite);
+        }
+        shows.atlas = atlas;
+
+        // A legacy clip made in code, sliding an object without a renderer along x.
+        AnimationClip slide = new AnimationClip();
+        slide.name = "Slide";
+        slide.SetCurve("", typeof(Transform), "localPosition.x", new AnimationCurve(new Keyframe(0f, 0f, 2f, 2f), new Keyframe(1f, 2f, 2f, 2f)));
+        slide.wrapMode = WrapMode.ClampForever;
+        Animation animation = new GameObject("Slider").AddComponent<Animation>();
+        animation.AddClip(slide, "Slide");
+        animation.clip = slide;
+        animation.playAutomatically = true;
+
+        content.Scene("Second");
+        MakeCamera();
+        MakeSquare(square, material).AddComponent<SecondScene>();
+    }
+
+    static void MakeCamera()
+    {
+        GameObject cameraObject = new GameObject("Main Camera");
+        cameraObject.tag = "MainCamera";
+        Camera camera = cameraObject.AddComponent<Camera>();
+        camera.clearFlags = CameraClearFlags.SolidColor;
+        camera.backgroundColor = new Color(0.1f, 0.1f, 0.3f, 1f);
+        cameraObject.transform.position = new Vector3(0f, 0f, -10f);
+        cameraObject.AddComponent<AudioListener>();
+        camera.cullingMask = ~(1 << UILayer);
+        // The UI kit's camera: two units high, drawing the UI layer over the scene.
+        GameObject uiObject = new GameObject("UI Camera");
+        uiObject.layer = UILayer;
+        Camera ui = uiObject.AddComponent<Camera>();
+        ui.clearFlags = CameraClearFlags.Depth;
+        ui.depth = 1f;
+        ui.orthographic = true;
+        ui.orthographicSize = 1f;
+        ui.cullingMask = 1 << UILayer;
+        uiObject.transform.position = new Vector3(0f, 0f, -10f);
+    }
+
+    public const int UILayer = 8;
+
+    static GameObject MakeSquare(Mesh mesh, Material material)
+    {
+        GameObject go = new GameObject("Square");
+        go.AddComponent<MeshFilter>().sharedMesh = mesh;
+        go.AddComponent<MeshRenderer>().sharedMaterial = material;
+        go.transform.position = new Vector3(0f, -3f, 0f);
+        return go;
+    }
+}
