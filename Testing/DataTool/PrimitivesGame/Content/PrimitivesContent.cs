@@ -1,6 +1,7 @@
 using KestoEngine;
 
-// A camera, a directional light from the upper left front and the script that makes the shapes.
+// A camera, a directional light from the upper left front, a spot light out of sight and the
+// script that makes the shapes.
 public static class PrimitivesContent
 {
     public static void Build(ContentBuilder content)
@@ -22,6 +23,14 @@ public static class PrimitivesContent
         light.color = Color.white;
         light.intensity = 0.4f;
         lightObject.transform.rotation = Quaternion.Euler(30f, 60f, 0f);
+
+        // A spot light behind the shapes, facing away from them: it draws nothing here, but takes
+        // the built-in soft cookie as every spot light without one of its own does.
+        GameObject spotObject = new GameObject("Spot");
+        Light spot = spotObject.AddComponent<Light>();
+        spot.type = LightType.Spot;
+        spot.range = 5f;
+        spotObject.transform.position = new Vector3(0f, 0f, 40f);
 
         new GameObject("Shapes").AddComponent<Shapes>();
     }

@@ -48,6 +48,8 @@ public class Shapes : MonoBehaviour
         MeshCollider plane = shapes[4].GetComponent<MeshCollider>();
         Debug.Log("shapes: plane collider mesh " + (plane.sharedMesh != null ? plane.sharedMesh.name : "null"));
         Debug.Log("shapes: Cube.fbx as a shader " + (Resources.GetBuiltinResource(typeof(Shader), "Cube.fbx") == null ? "null" : "found"));
+        Texture2D soft = Resources.GetBuiltinResource(typeof(Texture2D), "Soft.psd") as Texture2D;
+        Debug.Log("shapes: Soft.psd " + (soft != null ? soft.width + "x" + soft.height + " " + soft.format : "null"));
 
         // The flat shapes turned towards the camera and the light; the cube shows two faces.
         shapes[0].transform.localScale = new Vector3(2f, 2f, 2f);
