@@ -10,3 +10,10 @@
 // by the scene's lights, _Color and _MainTex) among them, which the mapper lists unless it
 // already holds a shader of that name.
 std::vector<TestObjectToWrite> MakeSampleBuiltinShaders(const char* sourceFolder, std::vector<TestObjectToWrite>& mainData);
+
+class Shader;
+// The built-in shader a game names by text ("Diffuse"), made once a process: the one the
+// built-in resources file holds; null for another name.
+Shader* FindSampleBuiltinShader(const char* sourceFolder, const char* name);
+// Its local ID in the built-in resources file; 0 for another name.
+int32_t GetSampleBuiltinShaderLocalID(const char* name);

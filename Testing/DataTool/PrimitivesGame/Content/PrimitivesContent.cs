@@ -1,7 +1,7 @@
 using KestoEngine;
 
-// A camera, a directional light from the upper left front, a spot light out of sight and the
-// script that makes the shapes.
+// A camera, a directional light from the upper left front, a spot light and a stored primitive
+// out of sight, and the script that makes the shapes.
 public static class PrimitivesContent
 {
     public static void Build(ContentBuilder content)
@@ -31,6 +31,11 @@ public static class PrimitivesContent
         spot.type = LightType.Spot;
         spot.range = 5f;
         spotObject.transform.position = new Vector3(0f, 0f, 40f);
+
+        // A primitive the content makes, stored with the scene (out of sight).
+        GameObject stored = GameObject.CreatePrimitive(PrimitiveType.Cylinder);
+        stored.name = "Stored Cylinder";
+        stored.transform.position = new Vector3(100f, 0f, 0f);
 
         new GameObject("Shapes").AddComponent<Shapes>();
     }

@@ -48,6 +48,11 @@ public class Shapes : MonoBehaviour
         MeshCollider plane = shapes[4].GetComponent<MeshCollider>();
         Debug.Log("shapes: plane collider mesh " + (plane.sharedMesh != null ? plane.sharedMesh.name : "null"));
         Debug.Log("shapes: Cube.fbx as a shader " + (Resources.GetBuiltinResource(typeof(Shader), "Cube.fbx") == null ? "null" : "found"));
+        GameObject stored = GameObject.Find("Stored Cylinder");
+        Material storedMaterial = stored.GetComponent<Renderer>().sharedMaterial;
+        Debug.Log("shapes: stored cylinder mesh " + stored.GetComponent<MeshFilter>().sharedMesh.name + " material " +
+            (storedMaterial != null ? storedMaterial.name + " shader " + storedMaterial.shader.name : "null") +
+            " capsule height " + stored.GetComponent<CapsuleCollider>().height.ToString("0.###"));
         Texture2D soft = Resources.GetBuiltinResource(typeof(Texture2D), "Soft.psd") as Texture2D;
         Debug.Log("shapes: Soft.psd " + (soft != null ? soft.width + "x" + soft.height + " " + soft.format : "null"));
 
