@@ -32,6 +32,7 @@ namespace
     // of the same name keeps its place in the script mapper.
     const BuiltinShader kNamedShaders[] = {
         { 7, "Normal-Diffuse.shader", "Diffuse" },
+        { 20, "Alpha-Diffuse.shader", "Transparent/Diffuse" },
     };
 
     bool MapperHasShader(const std::vector<TestObjectToWrite>& objects, const char* name)

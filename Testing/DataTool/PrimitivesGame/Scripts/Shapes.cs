@@ -66,6 +66,16 @@ public class Shapes : MonoBehaviour
         shapes[4].transform.localScale = new Vector3(0.25f, 1f, 0.25f);
         shapes[5].transform.localScale = new Vector3(2.5f, 2.5f, 1f);
 
+        // A red glass in front of the quad's left half, of the built-in "Transparent/Diffuse".
+        GameObject glass = GameObject.CreatePrimitive(PrimitiveType.Quad);
+        glass.name = "Glass";
+        Material tinted = new Material(Shader.Find("Transparent/Diffuse"));
+        tinted.color = new Color(1f, 0.1f, 0.1f, 0.5f);
+        glass.GetComponent<Renderer>().material = tinted;
+        glass.transform.position = new Vector3(1.3f, -3.6f, -1f);
+        glass.transform.localScale = new Vector3(1.2f, 1.2f, 1f);
+        Debug.Log("shapes: glass shader " + tinted.shader.name + " queue " + tinted.renderQueue);
+
         // A square of its own at the top between the columns, in a shader text's fixed colour.
         Mesh square = new Mesh();
         square.vertices = new Vector3[] {
