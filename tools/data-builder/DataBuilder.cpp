@@ -36,6 +36,9 @@
 #include "Runtime/Camera/LightingClasses.h"
 #include "Runtime/Camera/OverlayClasses.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Filters/RendererClasses.h"
@@ -70,6 +73,7 @@
 #include "Runtime/Serialize/TransferFunctions/RemapTransfer.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "tools/data-builder/ContentAssets.h"
+#include "tools/sample-data/SampleBuiltinMeshes.h"
 #include "tools/sample-data/SampleBuiltinShaders.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
@@ -798,6 +802,55 @@ std::string DescribeException(MonoObject* exception)
     return raised == nullptr && text != nullptr ? ToStd(text) : std::string("an exception");
 }
 
+// GameObject.CreatePrimitive in the content: the primitive meshes and the "Diffuse" shader are
+// the objects the built-in resources file will hold, in place at their local IDs so that the
+// built-in table finds them and the scenes refer to them there; the primitives share one default
+// material, stored with the scenes.
+void SetPrimitiveMesh(Kesto::Component& filter, Object* mesh)
+{
+    if (filter.IsDerivedFrom(MeshFilter::GetClassIDStatic()))
+        static_cast<MeshFilter&>(filter).SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0));
+}
+
+void SetPrimitiveMaterial(Kesto::Component& component, Object* material, int index)
+{
+    if (!component.IsDerivedFrom(Renderer::GetClassIDStatic()))
+        return;
+    Renderer& renderer = static_cast<Renderer&>(component);
+    if (index >= renderer.GetMaterialCount())
+        renderer.SetMaterialCount(index + 1);
+    renderer.SetMaterial(PPtr<Kesto::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0), index);
+}
+
+Object* GetPrimitiveMaterial()
+{
+    static int32_t s_Material = 0;
+    if (Object* existing = Object::FindByInstanceID(s_Material))
+        return existing;
+    Shader* diffuse = FindSampleBuiltinShader(KESTO_SAMPLE_SOURCE_DIR, "Diffuse");
+    Kesto::Material* material = diffuse != nullptr ? Kesto::Material::CreateMaterial(*diffuse, 0) : nullptr;
+    if (material != nullptr)
+        material->SetName("Default-Diffuse");
+    s_Material = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+
+void PreparePrimitives()
+{
+    std::vector<TestObjectToWrite> builtin;
+    AddSampleBuiltinMeshes(builtin);
+    if (Shader* diffuse = FindSampleBuiltinShader(KESTO_SAMPLE_SOURCE_DIR, "Diffuse"))
+        builtin.push_back({ diffuse, GetSampleBuiltinShaderLocalID("Diffuse") });
+    for (const TestObjectToWrite& entry : builtin)
+        GetPersistentManager().AssignObjectToPath(entry.object->GetInstanceID(), EngineString(kBuiltinResourcesFileName), entry.localID);
+    InitializeBuiltinResources();
+    PrimitiveHooks hooks = GetPrimitiveHooks();
+    hooks.setSharedMesh = &SetPrimitiveMesh;
+    hooks.setMaterial = &SetPrimitiveMaterial;
+    hooks.getDefaultMaterial = &GetPrimitiveMaterial;
+    SetPrimitiveHooks(hooks);
+}
+
 // Finds the content's static Build(ContentBuilder) and runs it.
 bool RunContent(MonoImage* builderImage)
 {
@@ -1105,6 +1158,7 @@ int main(int argc, char** argv)
     MonoAssembly* builderAssembly = mono_domain_assembly_open(mono_domain_get(), builder.c_str());
     if (builderAssembly == nullptr)
         return Fail("cannot load %s", builder);
+    PreparePrimitives();
     if (!RunContent(mono_assembly_get_image(builderAssembly)) || !WriteScenes(*scripting))
         return 1;
     printf("KestoDataBuilder: wrote %s (%zu scenes)\n", s_Options.data.c_str(), s_Scenes.size());

@@ -221,9 +221,17 @@ namespace
 
 void AddSampleBuiltinMeshes(std::vector<TestObjectToWrite>& objects)
 {
-    for (const BuiltinMesh& entry : kBuiltinMeshes)
-        if (Mesh* mesh = MakeMesh(entry))
-            objects.push_back({ mesh, entry.localID });
+    // Made once a process: a writer that asks again gets the same meshes.
+    static int32_t s_Made[sizeof(kBuiltinMeshes) / sizeof(kBuiltinMeshes[0])] = {};
+    for (size_t i = 0; i < sizeof(kBuiltinMeshes) / sizeof(kBuiltinMeshes[0]); ++i)
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::FindByInstanceID(s_Made[i]));
+        if (mesh == nullptr)
+            mesh = MakeMesh(kBuiltinMeshes[i]);
+        s_Made[i] = mesh != nullptr ? mesh->GetInstanceID() : 0;
+        if (mesh != nullptr)
+            objects.push_back({ mesh, kBuiltinMeshes[i].localID });
+    }
 }
 
 Mesh* MakeSampleBuiltinMesh(const char* name)

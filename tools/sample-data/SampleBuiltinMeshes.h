@@ -10,6 +10,7 @@ class Mesh;
 // diameter 1, a capsule and a cylinder 2 high and 1 wide along y, a 10 x 10 plane in x and z
 // facing +y and a 1 x 1 quad in x and y facing -z, all centred on the origin, with positions,
 // normals, tangents and uv. Triangles wind clockwise seen from the side their normals face.
+// They are made once a process; a later call adds the same meshes.
 void AddSampleBuiltinMeshes(std::vector<TestObjectToWrite>& objects);
 
 // The primitive mesh of that built-in name, made now; null for another name.

@@ -32,6 +32,7 @@ namespace
     // of the same name keeps its place in the script mapper.
     const BuiltinShader kNamedShaders[] = {
         { 7, "Normal-Diffuse.shader", "Diffuse" },
+        { 20, "Alpha-Diffuse.shader", "Transparent/Diffuse" },
     };
 
     bool MapperHasShader(const std::vector<TestObjectToWrite>& objects, const char* name)
@@ -43,6 +44,30 @@ namespace
                         return true;
         return false;
     }
+}
+
+Shader* FindSampleBuiltinShader(const char* sourceFolder, const char* name)
+{
+    static int32_t s_Made[sizeof(kNamedShaders) / sizeof(kNamedShaders[0])] = {};
+    for (size_t i = 0; i < sizeof(kNamedShaders) / sizeof(kNamedShaders[0]); ++i)
+    {
+        if (std::string(kNamedShaders[i].name) != name)
+            continue;
+        Shader* shader = static_cast<Shader*>(Object::FindByInstanceID(s_Made[i]));
+        if (shader == nullptr)
+            shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/Builtin/" + kNamedShaders[i].file, kNamedShaders[i].name);
+        s_Made[i] = shader != nullptr ? shader->GetInstanceID() : 0;
+        return shader;
+    }
+    return nullptr;
+}
+
+int32_t GetSampleBuiltinShaderLocalID(const char* name)
+{
+    for (const BuiltinShader& entry : kNamedShaders)
+        if (std::string(entry.name) == name)
+            return entry.localID;
+    return 0;
 }
 
 std::vector<TestObjectToWrite> MakeSampleBuiltinShaders(const char* sourceFolder, std::vector<TestObjectToWrite>& mainData)
@@ -58,7 +83,7 @@ std::vector<TestObjectToWrite> MakeSampleBuiltinShaders(const char* sourceFolder
     }
     for (const BuiltinShader& entry : kNamedShaders)
     {
-        Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/Builtin/" + entry.file, entry.name);
+        Shader* shader = FindSampleBuiltinShader(sourceFolder, entry.name);
         if (shader == nullptr)
             continue;
         shaders.push_back({ shader, entry.localID });

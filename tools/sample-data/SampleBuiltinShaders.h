@@ -6,7 +6,15 @@
 // The hidden shaders the render loops find by name (depth textures, the pre-pass lighting and
 // shadow collection, the depth-and-normals combination, the blit copy), as objects of the built-in
 // resources file under their local IDs there; the script mapper among mainData lists them by
-// their shader names. With them the shaders a game names by text, "Diffuse" (local ID 7, lit
-// by the scene's lights, _Color and _MainTex) among them, which the mapper lists unless it
-// already holds a shader of that name.
+// their shader names. With them the shaders a game names by text, which the mapper lists unless
+// it already holds a shader of that name: "Diffuse" (local ID 7, lit per pixel by the scene's
+// lights, _Color and _MainTex) and "Transparent/Diffuse" (20, Diffuse blended by its alpha in
+// the transparent queue).
 std::vector<TestObjectToWrite> MakeSampleBuiltinShaders(const char* sourceFolder, std::vector<TestObjectToWrite>& mainData);
+
+class Shader;
+// The built-in shader a game names by text ("Diffuse"), made once a process: the one the
+// built-in resources file holds; null for another name.
+Shader* FindSampleBuiltinShader(const char* sourceFolder, const char* name);
+// Its local ID in the built-in resources file; 0 for another name.
+int32_t GetSampleBuiltinShaderLocalID(const char* name);

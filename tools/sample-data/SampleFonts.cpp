@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/sample-data/SampleBuiltinMeshes.h"
+#include "tools/sample-data/SampleBuiltinTextures.h"
 #include "tools/sample-data/SampleGUISkin.h"
 
 namespace
@@ -159,6 +160,7 @@ bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFo
     };
     objects.insert(objects.end(), others.begin(), others.end());
     AddSampleBuiltinMeshes(objects);
+    AddSampleBuiltinTextures(objects);
     AddSampleGUISkin(objects, font);
     TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), kBuiltinResourcesFileName, objects);
     if (!AppendSampleGUISkinFields(file, kBuiltinResourcesFileName))

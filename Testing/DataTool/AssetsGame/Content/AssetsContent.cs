@@ -41,6 +41,8 @@ public static class AssetsContent
         shows.photo = content.Texture("Images/photo.jpg");
         shows.font = content.Font("Fonts/DejaVuSans.ttf", 16);
         shows.clip = content.AudioClip("Sounds/tone.wav", 0, false);
+        shows.oggClip = content.AudioClip("Sounds/tone.ogg", 1, false);
+        shows.mp3Clip = content.AudioClip("Sounds/tone.mp3", 1, false);
         MakeSquare(square, material);
 
         // A bitmap font baked from the same file for the UI kit, with its kerning.

@@ -10,6 +10,8 @@ public class Shows : MonoBehaviour
     public Texture2D photo;
     public Font font;
     public AudioClip clip;
+    public AudioClip oggClip;
+    public AudioClip mp3Clip;
     public UITextFont bakedFont;
     public UISpriteAtlas atlas;
     GUIStyle style;
@@ -19,6 +21,11 @@ public class Shows : MonoBehaviour
     {
         return texture == null ? "null" : texture.name + " " + texture.width + "x" + texture.height + " " + texture.format +
             " mipmaps " + texture.mipmapCount + " filter " + texture.filterMode + " wrap " + texture.wrapMode;
+    }
+
+    static string Describe(AudioClip clip)
+    {
+        return clip == null ? "null" : clip.name + " " + clip.frequency + " Hz " + clip.channels + " channel " + clip.length.ToString("0.00") + " s";
     }
 
     static string Rgba(Color c)
@@ -36,7 +43,8 @@ public class Shows : MonoBehaviour
         Debug.Log("assets: pixels top left " + Rgba(picture.GetPixel(0, 3)) + " top right " + Rgba(picture.GetPixel(3, 3)) +
             " bottom left " + Rgba(picture.GetPixel(0, 0)) + " bottom right " + Rgba(picture.GetPixel(3, 0)));
         Debug.Log("assets: font " + (font != null ? font.name + " family " + (font.fontNames.Length > 0 ? font.fontNames[0] : "-") + " has K " + font.HasCharacter('K') : "null"));
-        Debug.Log("assets: clip " + (clip != null ? clip.name + " " + clip.frequency + " Hz " + clip.channels + " channel " + clip.length.ToString("0.00") + " s" : "null"));
+        Debug.Log("assets: clip " + Describe(clip));
+        Debug.Log("assets: compressed clips " + Describe(oggClip) + ", " + Describe(mp3Clip));
         Animation animation = GameObject.Find("Slider").GetComponent<Animation>();
         Debug.Log("assets: animation clip " + (animation.clip != null ? animation.clip.name + " length " + animation.clip.length.ToString("0.00") : "null") +
             " playing " + animation.IsPlaying("Slide"));

@@ -48,6 +48,13 @@ public class Shapes : MonoBehaviour
         MeshCollider plane = shapes[4].GetComponent<MeshCollider>();
         Debug.Log("shapes: plane collider mesh " + (plane.sharedMesh != null ? plane.sharedMesh.name : "null"));
         Debug.Log("shapes: Cube.fbx as a shader " + (Resources.GetBuiltinResource(typeof(Shader), "Cube.fbx") == null ? "null" : "found"));
+        GameObject stored = GameObject.Find("Stored Cylinder");
+        Material storedMaterial = stored.GetComponent<Renderer>().sharedMaterial;
+        Debug.Log("shapes: stored cylinder mesh " + stored.GetComponent<MeshFilter>().sharedMesh.name + " material " +
+            (storedMaterial != null ? storedMaterial.name + " shader " + storedMaterial.shader.name : "null") +
+            " capsule height " + stored.GetComponent<CapsuleCollider>().height.ToString("0.###"));
+        Texture2D soft = Resources.GetBuiltinResource(typeof(Texture2D), "Soft.psd") as Texture2D;
+        Debug.Log("shapes: Soft.psd " + (soft != null ? soft.width + "x" + soft.height + " " + soft.format : "null"));
 
         // The flat shapes turned towards the camera and the light; the cube shows two faces.
         shapes[0].transform.localScale = new Vector3(2f, 2f, 2f);
@@ -58,6 +65,16 @@ public class Shapes : MonoBehaviour
         shapes[4].transform.rotation = Quaternion.Euler(-60f, 0f, 0f);
         shapes[4].transform.localScale = new Vector3(0.25f, 1f, 0.25f);
         shapes[5].transform.localScale = new Vector3(2.5f, 2.5f, 1f);
+
+        // A red glass in front of the quad's left half, of the built-in "Transparent/Diffuse".
+        GameObject glass = GameObject.CreatePrimitive(PrimitiveType.Quad);
+        glass.name = "Glass";
+        Material tinted = new Material(Shader.Find("Transparent/Diffuse"));
+        tinted.color = new Color(1f, 0.1f, 0.1f, 0.5f);
+        glass.GetComponent<Renderer>().material = tinted;
+        glass.transform.position = new Vector3(1.3f, -3.6f, -1f);
+        glass.transform.localScale = new Vector3(1.2f, 1.2f, 1f);
+        Debug.Log("shapes: glass shader " + tinted.shader.name + " queue " + tinted.renderQueue);
 
         // A square of its own at the top between the columns, in a shader text's fixed colour.
         Mesh square = new Mesh();
