@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Shader* s_Shader = nullptr;
     if (s_Shader == nullptr)
     {
+        InstallShaderClassImplementation();
         StartFuzzEngine();
         QuietFuzzConsole();
         s_Shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));

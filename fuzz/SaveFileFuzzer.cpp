@@ -9,14 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
-#include "fuzz/FuzzSupport.h"
-#include "Runtime/BaseClasses/GameManager.h"
+#include "fuzz/GameScriptsFuzzing.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScriptingRuntime.h"
-#include "Runtime/Utilities/FileUtilities.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 
 extern "C" const char* __asan_default_options() { return "replace_intrin=0:leak_check_at_exit=0"; }
 extern "C" const char* __lsan_default_suppressions() { return "leak:libmonosgen-2.0.so\n"; }
@@ -28,30 +22,8 @@ MonoMethod* s_Encrypt = nullptr;
 
 bool StartScripts()
 {
-    const std::string build = KESTO_FUZZ_BUILD_DIR;
-    const std::string managed = build + "/Data/Managed";
-    const std::string project = FuzzTempFolder() + "/Scripts";
-    const std::string links = project + "/Managed";
-    CreateDirectoryRecursive(EngineString(links.c_str()));
-    symlink((managed + "/KestoEngine.dll").c_str(), (links + "/KestoEngine.dll").c_str());
-    symlink((managed + "/Assembly-CSharp-firstpass.dll").c_str(), (links + "/Assembly-CSharp-firstpass.dll").c_str());
-    // The game's scripts as the tests compile them (never in Data/Managed).
-    symlink((build + "/ManagedTests/Assembly-CSharp.dll").c_str(), (links + "/Assembly-CSharp.dll").c_str());
-    setenv("MONO_CRASH_NOFILE", "1", 1);
-    setenv("MONO_DEBUG", "no-gdb-backtrace", 1);
-    dynamic_array<EngineString> folders;
-    folders.push_back(EngineString(managed.c_str()));
-    if (!StartScriptingRuntime(folders, folders[0]))
-        return false;
-    StartFuzzEngine(true);
-    SetApplicationFolder(EngineString(project.c_str()));
-    MonoManager* manager = KESTO_NEW(MonoManager, kMemManager)(kMemManager, kRegisterNow);
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->GetAssemblyNames().push_back("KestoEditorPlaceholder.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp-firstpass.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
-    SetManagerByIndex(kMonoManager, manager);
-    if (manager->ReloadAssembly(manager->GetAvailableAssemblies()) != MonoManager::kReloadSucceeded)
+    MonoManager* manager = StartGameScriptsForFuzzing();
+    if (manager == nullptr)
         return false;
     MonoClass* saveData = manager->FindClass("", "SaveData");
     MonoClass* store = manager->FindClass("", "SaveFileStore");
