@@ -52,6 +52,35 @@ namespace
             DestroyTestAudioManager(m_Manager);
         }
 
+        // A listener carrying the halving script filter and a source looping a constant signal
+        // (every mixed block holds the same level) under it; the filter's behaviour, or null.
+        MonoBehaviour* PlayThroughTheHalvingFilter(AudioSource*& playing)
+        {
+            AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+            m_Made.push_back(clip->GetInstanceID());
+            clip->Reset();
+            const std::vector<uint8_t> wav = MakeTestWav(std::vector<float>(4800, 0.5f), 1, 48000, 16);
+            clip->SetAudioData(wav.data(), wav.size(), kSoundTypeWAV, 0, 0, false);
+            if (!clip->LoadSound())
+                return nullptr;
+            Kesto::GameObject& ear = MakeGameObject();
+            AddComponentsByName(ear, "Transform", "AudioListener", nullptr);
+            MonoBehaviour* filter = AddScript(ear, MakeScript("HalvingAudioFilter"));
+            if (filter == nullptr || filter->GetAudioCustomFilterDSP() == nullptr)
+                return nullptr;
+            // The helper binds the script after adding the component, so the listener's
+            // added-component message found no filter yet: it collects its filters again, as a
+            // restart does.
+            static_cast<AudioListener*>(ear.QueryComponentDerivedFrom(AudioListener::GetClassIDStatic()))->ApplyFilters();
+            Kesto::GameObject& speaker = MakeGameObject();
+            AddComponentsByName(speaker, "Transform", "AudioSource", nullptr);
+            playing = static_cast<AudioSource*>(speaker.QueryComponentDerivedFrom(AudioSource::GetClassIDStatic()));
+            playing->SetAudioClip(clip);
+            playing->SetLoop(true);
+            playing->Play();
+            return filter;
+        }
+
         AudioManager* m_Manager = nullptr;
     };
 }
@@ -59,29 +88,10 @@ namespace
 TEST_F(AudioScriptFilters, OnAudioFilterReadHalvesTheEffectBranchOnTheMixerThread)
 {
     CallStatic("HalvingAudioFilter", "Begin");
-    // A constant signal, looping: every mixed block holds the same level.
-    AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    m_Made.push_back(clip->GetInstanceID());
-    clip->Reset();
-    const std::vector<uint8_t> wav = MakeTestWav(std::vector<float>(4800, 0.5f), 1, 48000, 16);
-    clip->SetAudioData(wav.data(), wav.size(), kSoundTypeWAV, 0, 0, false);
-    ASSERT_TRUE(clip->LoadSound());
-
-    Kesto::GameObject& ear = MakeGameObject();
-    AddComponentsByName(ear, "Transform", "AudioListener", nullptr);
-    MonoBehaviour* filter = AddScript(ear, MakeScript("HalvingAudioFilter"));
+    AudioSource* playing = nullptr;
+    MonoBehaviour* filter = PlayThroughTheHalvingFilter(playing);
     ASSERT_NE(nullptr, filter);
-    ASSERT_NE(nullptr, filter->GetAudioCustomFilterDSP());
-    // The helper binds the script after adding the component, so the listener's added-component
-    // message found no filter yet: it collects its filters again, as a restart does.
-    static_cast<AudioListener*>(ear.QueryComponentDerivedFrom(AudioListener::GetClassIDStatic()))->ApplyFilters();
-
-    Kesto::GameObject& speaker = MakeGameObject();
-    AddComponentsByName(speaker, "Transform", "AudioSource", nullptr);
-    AudioSource& source = *static_cast<AudioSource*>(speaker.QueryComponentDerivedFrom(AudioSource::GetClassIDStatic()));
-    source.SetAudioClip(clip);
-    source.SetLoop(true);
-    source.Play();
+    AudioSource& source = *playing;
 
     const float expected = std::round(0.5f * 32767.0f) / 32768.0f * 0.70710678f * 0.5f;
     std::vector<float> wave(256, 0.0f);
@@ -110,24 +120,10 @@ TEST_F(AudioScriptFilters, OnAudioFilterReadHalvesTheEffectBranchOnTheMixerThrea
 TEST_F(AudioScriptFilters, AFilterSwitchedWhileTheMixerRunsFollowsItsFlag)
 {
     CallStatic("HalvingAudioFilter", "Begin");
-    AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
-    m_Made.push_back(clip->GetInstanceID());
-    clip->Reset();
-    const std::vector<uint8_t> wav = MakeTestWav(std::vector<float>(4800, 0.5f), 1, 48000, 16);
-    clip->SetAudioData(wav.data(), wav.size(), kSoundTypeWAV, 0, 0, false);
-    ASSERT_TRUE(clip->LoadSound());
-    Kesto::GameObject& ear = MakeGameObject();
-    AddComponentsByName(ear, "Transform", "AudioListener", nullptr);
-    MonoBehaviour* filter = AddScript(ear, MakeScript("HalvingAudioFilter"));
+    AudioSource* playing = nullptr;
+    MonoBehaviour* filter = PlayThroughTheHalvingFilter(playing);
     ASSERT_NE(nullptr, filter);
-    ASSERT_NE(nullptr, filter->GetAudioCustomFilterDSP());
-    static_cast<AudioListener*>(ear.QueryComponentDerivedFrom(AudioListener::GetClassIDStatic()))->ApplyFilters();
-    Kesto::GameObject& speaker = MakeGameObject();
-    AddComponentsByName(speaker, "Transform", "AudioSource", nullptr);
-    AudioSource& source = *static_cast<AudioSource*>(speaker.QueryComponentDerivedFrom(AudioSource::GetClassIDStatic()));
-    source.SetAudioClip(clip);
-    source.SetLoop(true);
-    source.Play();
+    AudioSource& source = *playing;
 
     auto calls = [this] { return std::stoi(CallStatic("HalvingAudioFilter", "Calls")); };
     auto waitForCalls = [&](int above) {
