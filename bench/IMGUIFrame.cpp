@@ -1,4 +1,4 @@
-// links: KestoIMGUI
+// links: KestoShell
 // One immediate-mode GUI frame (the layout step and a mouse press through the event pass, then
 // the layout step and the repaint) of 50 behaviours drawing 20 native buttons each, against 50
 // plain calls of an empty OnGUI, in the same run.
@@ -10,6 +10,11 @@
 #include <string>
 #include <unistd.h>
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIStyleDrawBindings.h"
+#include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIControls.h"
@@ -18,6 +23,7 @@
 #include "Runtime/IMGUI/IMGUIInstall.h"
 #include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
+#include "bench/BenchSmoke.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -68,7 +74,7 @@ static MonoBehaviour* AddBehaviour(MonoScript* script)
 int main(int argc, char** argv)
 {
     const int behaviours = 50;
-    const int frames = argc > 1 ? atoi(argv[1]) : 200;
+    const int frames = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     const std::string managed = ManagedFolder();
     const char* temporary = getenv("TMPDIR");
     std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-imgui-" + std::to_string(getpid());
@@ -83,6 +89,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The GUI's internal calls, as the player's start-up adds them.
+    AddGUIBindingsRegistration();
+    AddGUILayoutUtilityBindingsRegistration();
+    AddGUIUtilityBindingsRegistration();
+    AddGUISettingsBindingsRegistration();
+    AddGUIStyleDrawBindingsRegistration();
     dynamic_array<EngineString> directories;
     directories.push_back(EngineString(managed.c_str()));
     if (!StartScriptingRuntime(directories, directories[0]))
