@@ -72,7 +72,7 @@ void BindDisplayFramebuffer(KestoRenderingSurface& surface);
 // The multisampled image is resolved only for a frame that something reads: a pending
 // screenshot, the scaling blit, a layer whose frames are captured or shown in a window (or no
 // layer at all). A headless layer's frames go nowhere, and on a software rasteriser the resolve
-// costs as much as the rest of the frame's multisampling.
+// is a quarter to a third of a multisampled frame's cost.
 bool IsPresentedFrameRead(const KestoRenderingSurface& surface, bool screenshotPending);
 void PreparePresent(KestoRenderingSurface& surface, PlatformGL::GLESContext* mainContext);
 void BlitToScreen(uint32_t texture, int width, int height, int screenWidth, int screenHeight);
