@@ -19,6 +19,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -48,7 +49,7 @@ static double Run(MonoMethod* method, void** arguments)
 
 int main(int argc, char** argv)
 {
-    int writes = argc > 1 ? atoi(argv[1]) : 2000000;
+    int writes = argc > 1 ? atoi(argv[1]) : BenchCount(2000000, 2000);
     InstallPhysicsClassImplementations();
     InstallAudioClassImplementations();
     InstallAnimationClassImplementations();

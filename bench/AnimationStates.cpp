@@ -12,6 +12,7 @@
 #include "Runtime/ExportGenerated/Animation/AnimationClipBindings.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -43,7 +44,7 @@ static double Run(MonoMethod* method, void** arguments, MonoObject** result = nu
 
 int main(int argc, char** argv)
 {
-    int walks = argc > 1 ? atoi(argv[1]) : 100000;
+    int walks = argc > 1 ? atoi(argv[1]) : BenchCount(100000, 100);
     InstallPhysicsClassImplementations();
     InstallAnimationClassImplementations();
     AddAnimationBindingsRegistration();

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "bench/BenchTables.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System.Collections.Generic; using KestoEngine;\n"
@@ -83,7 +84,7 @@ static double Timed(MonoMethod* prepare, MonoMethod* open, MonoMethod* drop, int
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? atoi(argv[1]) : 100;
+    const int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(100, 2);
     MakeTables();
     RecordingGfxDevice device;
     SetGfxDevice(&device);

@@ -16,6 +16,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -27,7 +28,7 @@ static const char kSource[] =
 
 int main(int argc, char** argv)
 {
-    int requests = argc > 1 ? atoi(argv[1]) : 10000;
+    int requests = argc > 1 ? atoi(argv[1]) : BenchCount(10000, 10);
     InstallPhysicsClassImplementations();
     InstallAudioClassImplementations();
     AddAudioBindingsRegistration();

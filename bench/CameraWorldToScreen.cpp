@@ -16,6 +16,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -29,7 +30,7 @@ static const char kSource[] =
 
 int main(int argc, char** argv)
 {
-    const int calls = argc > 1 ? atoi(argv[1]) : 1000000;
+    const int calls = argc > 1 ? atoi(argv[1]) : BenchCount(1000000, 1000);
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     InstallCameraClassImplementation();

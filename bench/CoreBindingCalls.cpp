@@ -11,6 +11,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -47,7 +48,7 @@ double Run(const char* name, MonoObject* target, int count)
 
 int main(int argc, char** argv)
 {
-    const int calls = argc > 1 ? atoi(argv[1]) : 2000000;
+    const int calls = argc > 1 ? atoi(argv[1]) : BenchCount(2000000, 2000);
     s_Class = LoadEngineBenchClass("corecalls", kSource, "CoreCalls");
     if (s_Class == nullptr)
         return 1;

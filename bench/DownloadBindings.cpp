@@ -21,6 +21,7 @@
 #include "Runtime/iPhone/InputBindings.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -114,7 +115,7 @@ void Discard(int, const char*, va_list) {}
 
 int main(int argc, char** argv)
 {
-    const int calls = argc > 1 ? atoi(argv[1]) : 200000;
+    const int calls = argc > 1 ? atoi(argv[1]) : BenchCount(200000, 200);
     const int logs = calls / 10;
     const int textures = std::max(1, calls / 1000);
     AddInputBindingsRegistration();

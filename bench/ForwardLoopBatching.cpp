@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -73,10 +74,10 @@ namespace
             GetScene().AddNode(renderers.back(), renderers.back()->GetTransformInfo().worldAABB, 0);
         }
         double best = 1e30;
-        for (int round = 0; round < 5; ++round)
+        for (int round = 0; round < BenchCount(5, 1); ++round)
         {
             const auto start = std::chrono::steady_clock::now();
-            for (int frame = 0; frame < 50; ++frame)
+            for (int frame = 0; frame < BenchCount(50, 2); ++frame)
             {
                 s_Draws = 0;
                 camera.CustomCull(camera, true, false);

@@ -18,10 +18,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include "bench/BenchSmoke.h"
 
 namespace
 {
-    const int kDraws = 500, kFrames = 40;
+    const int kDraws = 500, kFrames = BenchCount(40, 2);
 
     struct Vertex
     {

@@ -10,6 +10,7 @@
 #include "Platform/GL/GLESContext.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -53,7 +54,7 @@ double Run(GfxDeviceGLES20& device, const States& a, const States& b, int rounds
 
 int main(int argc, char** argv)
 {
-    int rounds = argc > 1 ? atoi(argv[1]) : 10000;
+    int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(10000, 10);
     if (rounds <= 0)
         rounds = 10000;
     std::unique_ptr<PlatformGL::GLESContext> context(PlatformGL::GLESContext::Create(PlatformGL::kGLESAPI2));

@@ -12,10 +12,11 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "bench/BenchSmoke.h"
 
 int main(int argc, char** argv)
 {
-    int draws = argc > 1 ? atoi(argv[1]) : 10000;
+    int draws = argc > 1 ? atoi(argv[1]) : BenchCount(10000, 10);
     if (draws <= 0)
         draws = 10000;
     std::unique_ptr<PlatformGL::GLESContext> context(PlatformGL::GLESContext::Create(PlatformGL::kGLESAPI2));

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ double Run(GfxDeviceGLES20& device, GLES2VBO& vbo, const ChannelAssigns& channel
 
 int main(int argc, char** argv)
 {
-    int draws = argc > 1 ? atoi(argv[1]) : 1000;
+    int draws = argc > 1 ? atoi(argv[1]) : BenchCount(1000, 2);
     if (draws <= 0)
         draws = 1000;
     std::unique_ptr<PlatformGL::GLESContext> context(PlatformGL::GLESContext::Create(PlatformGL::kGLESAPI2));

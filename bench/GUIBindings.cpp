@@ -11,6 +11,7 @@
 #include "Runtime/IMGUI/ObjectGUIState.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -75,7 +76,7 @@ void Compare(MonoClass* klass, const char* binding, const char* baseline, int ca
 
 int main(int argc, char** argv)
 {
-    int calls = argc > 1 ? atoi(argv[1]) : 2000000;
+    int calls = argc > 1 ? atoi(argv[1]) : BenchCount(2000000, 2000);
     AddGUIUtilityBindingsRegistration();
     AddInternalCallRegistration([] { return RegisterInternalCall("BenchGUI::NewPass", (const void*)&BenchGUI_NewPass); });
     MonoClass* klass = LoadEngineBenchClass("gui", kSource, "BenchGUI");

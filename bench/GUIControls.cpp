@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "bench/GUIBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System;\n"
@@ -66,7 +67,7 @@ double Repaints(MonoClass* klass, int mode, int frames)
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? atoi(argv[1]) : 200;
+    const int frames = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     MonoClass* klass = LoadGUIBench("guicontrols", kSource, "Controls");
     if (klass == nullptr)
         return 1;

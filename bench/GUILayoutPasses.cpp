@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "bench/GUIBench.h"
+#include "bench/BenchSmoke.h"
 
 // The layout classes are the engine's own: the script reaches them through methods emitted with
 // visibility checks skipped, built once.
@@ -120,7 +121,7 @@ void SetRounds(MonoClass* klass, int32_t rounds)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? atoi(argv[1]) : 200;
+    const int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     MonoClass* klass = LoadGUIBench("guilayout", kSource, "Layouts");
     if (klass == nullptr)
         return 1;

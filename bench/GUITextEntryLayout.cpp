@@ -16,6 +16,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "bench/GUIBench.h"
+#include "bench/BenchSmoke.h"
 
 // The layout classes are the engine's own: the script reaches them through methods emitted with
 // visibility checks skipped, built once.
@@ -104,7 +105,7 @@ double Frames(MonoClass* klass, int mode, int frames, int64_t* bytes)
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? atoi(argv[1]) : 200;
+    const int frames = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     AddInputBindingsRegistration();
     AddInternalCallRegistration(RegisterKeyboardBindings);
     MonoClass* klass = LoadGUIBench("guitextentry", kSource, "Entries");

@@ -4,7 +4,8 @@
 // empty scene of the game sample (its scripts, one camera, nothing else) for the same number of
 // frames. Prints each run's game seconds per wall-clock second and the ratio session / empty,
 // the best of three rounds.
-// Usage: bench_GameSession [build folder] (default: the folder above this program's).
+// Usage: bench_GameSession [build folder] (default: the folder above this program's). A smoke run
+// plays the short scenario fixtures once instead, against 30 frames of the empty scene.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +14,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/BenchSmoke.h"
 #include "bench/PlayerBench.h"
 
 namespace
 {
-    const int kRounds = 3;
     const double kFramesPerSecond = 30.0;
 
     double Seconds(const std::string& command)
@@ -81,11 +82,13 @@ int main(int argc, char** argv)
         return fprintf(stderr, "bench_GameSession: the empty scene's data could not be built (%s/build-data.txt)\n", work.c_str()), 1;
 
     double bestSession = 0.0, bestEmpty = 0.0;
-    for (int round = 0; round < kRounds; ++round)
+    const int rounds = BenchCount(3, 1);
+    const std::string scenario = BenchSmokeRun() ? "fixtures" : "game";
+    for (int round = 0; round < rounds; ++round)
     {
         const std::string folder = work + "/session";
-        double session = Seconds(env + "'" + source + "/tools/run-game' game '" + folder + "' > /dev/null 2>&1");
-        int frames = SessionFrames(folder + "/player.log");
+        double session = Seconds(env + "'" + source + "/tools/run-game' " + scenario + " '" + folder + "' > /dev/null 2>&1");
+        int frames = BenchSmokeRun() ? 30 : SessionFrames(folder + "/player.log");
         if (session <= 0.0 || frames <= 0)
             return fprintf(stderr, "bench_GameSession: the session did not finish (%s/player.log)\n", folder.c_str()), 1;
         std::ostringstream baseline;

@@ -16,6 +16,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "bench/GUIBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System.Collections.Generic; using System.Diagnostics; using System.Runtime.CompilerServices; using KestoEngine;\n"
@@ -181,7 +182,7 @@ double TimedHud(MonoClass* klass, GUIManager& gui, int rounds, bool drawn)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? atoi(argv[1]) : 100;
+    const int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(100, 2);
     AddShellInternalCallRegistrations();
     AddInternalCallRegistration(RegisterBenchCalls);
     MonoClass* klass = LoadGUIBench("help-hud", kSource, "BenchPages", true, true);

@@ -25,6 +25,7 @@
 #include "Runtime/Misc/DelayedCallManager.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "bench/BenchSmoke.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
@@ -74,7 +75,7 @@ static MonoBehaviour* AddBehaviour(MonoScript* script)
 int main(int argc, char** argv)
 {
     const int behaviours = 50;
-    const int frames = argc > 1 ? atoi(argv[1]) : 200;
+    const int frames = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     const std::string managed = ManagedFolder();
     const char* temporary = getenv("TMPDIR");
     std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-imgui-" + std::to_string(getpid());

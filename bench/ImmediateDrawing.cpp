@@ -9,6 +9,7 @@
 #include "Runtime/ExportGenerated/Rendering/GLBindings.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -60,7 +61,7 @@ double RunNative(int count)
 
 int main(int argc, char** argv)
 {
-    const int vertices = argc > 1 ? atoi(argv[1]) : 10000;
+    const int vertices = argc > 1 ? atoi(argv[1]) : BenchCount(10000, 10);
     CountingDevice device;
     SetGfxDevice(&device);
     AddGLBindingsRegistration();

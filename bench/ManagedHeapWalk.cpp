@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "bench/ManagedBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char* const kSource =
     "public class Node { public object next; public object payload; public int value; }\n"
@@ -44,7 +45,7 @@ static void WalkStopped(MonoHeapLivenessWalker& walker, void* data)
 
 int main(int argc, char** argv)
 {
-    int objects = argc > 1 ? atoi(argv[1]) : 100000;
+    int objects = argc > 1 ? atoi(argv[1]) : BenchCount(100000, 100);
     const char* temporary = getenv("TMPDIR");
     std::string folder = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-heapwalk-" + std::to_string(getpid());
     std::string source = folder + "/Heap.cs";

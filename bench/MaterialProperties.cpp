@@ -13,6 +13,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -29,8 +30,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-    const long sets = argc > 1 ? atol(argv[1]) : 5000000;
-    const long passes = argc > 2 ? atol(argv[2]) : 200000;
+    const long sets = argc > 1 ? atol(argv[1]) : BenchCount(5000000, 5000);
+    const long passes = argc > 2 ? atol(argv[2]) : BenchCount(200000, 200);
     SetConsoleOutputHook(Quiet);
     RecordingGfxDevice device;
     SetGfxDevice(&device);

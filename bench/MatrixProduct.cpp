@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "bench/ManagedBench.h"
+#include "bench/BenchSmoke.h"
 
 // Each step multiplies by a rotation-like matrix and renormalizes nothing; the factors stay
 // bounded because the step matrix is orthogonal.
@@ -45,7 +46,7 @@ static float NativeLoop(int n)
 
 int main(int argc, char** argv)
 {
-    const int count = argc > 1 ? atoi(argv[1]) : 1000000;
+    const int count = argc > 1 ? atoi(argv[1]) : BenchCount(1000000, 1000);
     MonoClass* klass = LoadBenchClass("matrix", kSource, "BenchMatrix");
     MonoMethod* loop = klass != nullptr ? mono_class_get_method_from_name(klass, "Loop", 1) : nullptr;
     if (loop == nullptr)

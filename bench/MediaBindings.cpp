@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -51,7 +52,7 @@ static double Run(MonoMethod* method, int count)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? atoi(argv[1]) : 2000;
+    const int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(2000, 2);
     const int vertices = 10000;
     const int sets = rounds * 500;
     RecordingGfxDevice device;

@@ -18,6 +18,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BaseAllocator.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -125,7 +126,7 @@ namespace
 
     // Best of several rounds of the backend and of malloc/free, taken in turn so that both see
     // the same machine load. Short runs and many rounds give a loaded machine's gaps a chance.
-    const int kRounds = 21;
+    const int kRounds = BenchCount(21, 1);
     template<class Backend>
     void Run(Backend backend, const std::vector<Op>& ops, int slotCount, double& measured, double& baseline)
     {

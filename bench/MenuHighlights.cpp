@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System.Collections.Generic; using KestoEngine;\n"
@@ -64,7 +65,7 @@ static const char kSource[] =
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? atoi(argv[1]) : 200;
+    const int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     InstallBenchShellClasses();

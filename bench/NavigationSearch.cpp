@@ -1,7 +1,11 @@
 // links: KestoNavigationLibrary
-// Path searches on a 100 x 100-cell mesh through the sliced search, against a plain Dijkstra over
-// the same polygon adjacency (centre to centre), both over the same start and goal pairs; then a
-// 100-agent crowd step with obstacle avoidance against the same crowd without it.
+// Path searches on two 100 x 100-cell meshes through the sliced search, against a plain Dijkstra
+// over the same polygon adjacency (centre to centre), both over the same start and goal pairs:
+// open terrain with scattered obstacles (the common case, where the search's estimate pays), and
+// a serpentine maze (the worst case for it: nearly every path walks the whole maze). Each ratio is
+// the best and the median of five rounds. Then a 100-agent crowd step with obstacle avoidance
+// against the same crowd without it (on the maze).
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,11 +17,11 @@
 #include "Runtime/NavMesh/Library/NavMeshBlobWriter.h"
 #include "Runtime/NavMesh/Library/TiledMesh.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
 const int kCells = 100;
-const int kSearches = 400;
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -25,7 +29,7 @@ double Seconds(std::chrono::steady_clock::time_point since)
 }
 
 // Cells with a few walls of holes, so that paths bend.
-std::vector<char> Cells()
+std::vector<char> MazeCells()
 {
     std::vector<char> cells(size_t(kCells * kCells), '#');
     for (int k = 10; k < kCells; k += 20)
@@ -33,6 +37,43 @@ std::vector<char> Cells()
             cells[size_t(k * kCells + ((k / 20) % 2 ? i + 10 : i))] = '.';
     cells.push_back(0);
     return cells;
+}
+
+// Open ground with about 12 % of it under rocks from 1 x 1 to 4 x 4 cells, at random.
+std::vector<char> TerrainCells()
+{
+    std::vector<char> cells(size_t(kCells * kCells), '#');
+    std::mt19937 random(11);
+    for (int rock = 0; rock < 260; ++rock)
+    {
+        const int size = 1 + int(random() % 4u);
+        const int x0 = int(random() % uint32_t(kCells - size)), z0 = int(random() % uint32_t(kCells - size));
+        for (int z = z0; z < z0 + size; ++z)
+            for (int x = x0; x < x0 + size; ++x)
+                cells[size_t(z * kCells + x)] = '.';
+    }
+    cells.push_back(0);
+    return cells;
+}
+
+struct BenchMesh
+{
+    dtTiledMesh mesh;
+    bool loaded = false;
+};
+
+void LoadMesh(BenchMesh& target, const std::vector<char>& cells)
+{
+    NavMeshTileWriter tile(0, 0);
+    tile.AddGridCells(kCells, kCells, 1.0f, 0.0f, 0.0f, 0.0f, cells.data());
+    tile.SetBoundsTree(true);
+    dynamic_array<uint8_t> data(kMemNavigation), blob(kMemNavigation);
+    tile.Write(data);
+    const dtTiledMeshParams params = { { 0.0f, 0.0f, 0.0f }, float(kCells), float(kCells), 1, 16384 };
+    NavMeshBlobWriter writer(params);
+    writer.AddTile(1, data);
+    writer.Write(blob);
+    target.loaded = !NavFailed(target.mesh.InitFromBlob(blob.data(), blob.size()));
 }
 
 struct Adjacency
@@ -104,7 +145,8 @@ int Dijkstra(const Adjacency& graph, int start, int goal, std::vector<float>& di
 // Seconds per step of 100 agents crossing the mesh in both directions.
 double CrowdStep(const dtTiledMesh& mesh, uint8_t flags)
 {
-    const int kAgents = 100, kSteps = 100;
+    const int kAgents = 100;
+    const int kSteps = BenchCount(100, 3);
     dtAgentCrowd crowd;
     if (!crowd.Init(kAgents, 0.5f, &mesh, 1000))
         return 0.0;
@@ -136,64 +178,79 @@ double CrowdStep(const dtTiledMesh& mesh, uint8_t flags)
     return Seconds(started) / kSteps;
 }
 
-int main()
+double Median(std::vector<double> values)
 {
-    ThreadInitializeMemory();
-    const std::vector<char> cells = Cells();
-    NavMeshTileWriter tile(0, 0);
-    tile.AddGridCells(kCells, kCells, 1.0f, 0.0f, 0.0f, 0.0f, cells.data());
-    tile.SetBoundsTree(true);
-    dynamic_array<uint8_t> data(kMemNavigation), blob(kMemNavigation);
-    tile.Write(data);
-    const dtTiledMeshParams params = { { 0.0f, 0.0f, 0.0f }, float(kCells), float(kCells), 1, 16384 };
-    NavMeshBlobWriter writer(params);
-    writer.AddTile(1, data);
-    writer.Write(blob);
-    dtTiledMesh mesh;
-    if (NavFailed(mesh.InitFromBlob(blob.data(), blob.size())))
-    {
-        printf("the benchmark mesh did not load\n");
-        return 1;
-    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The two searches over the same pairs on one mesh, five rounds; prints their lines.
+void CompareSearches(const char* name, const dtTiledMesh& mesh, const char* goal)
+{
+    const int searches = BenchCount(400, 10);
+    const int rounds = BenchCount(5, 1);
     dtMeshQuery* query = dtMeshQuery::Create(&mesh, 16384);
     const int polygonCount = mesh.GetTile(0)->header->polygonCount;
     std::mt19937 random(7);
     std::vector<std::pair<int, int>> pairs;
-    for (int i = 0; i < kSearches; ++i)
+    for (int i = 0; i < searches; ++i)
         pairs.push_back({ int(random() % uint32_t(polygonCount)), int(random() % uint32_t(polygonCount)) });
 
     const Adjacency graph = BuildAdjacency(mesh);
     const dtAreaFilter filter;
-    long libraryPolygons = 0, dijkstraPolygons = 0, libraryExpanded = 0, dijkstraExpanded = 0;
     std::vector<dtPolyHandle> path(16384);
-    auto started = std::chrono::steady_clock::now();
-    for (const auto& pair : pairs)
-    {
-        const dtPolyHandle start = mesh.FirstPolyHandleOfTile(mesh.GetTile(0)) | dtPolyHandle(pair.first);
-        const dtPolyHandle goal = mesh.FirstPolyHandleOfTile(mesh.GetTile(0)) | dtPolyHandle(pair.second);
-        const float* a = &graph.centres[size_t(pair.first) * 3];
-        const float* b = &graph.centres[size_t(pair.second) * 3];
-        int count = 0, done = 0;
-        if (NavInProgress(query->BeginPathSearch(start, goal, a, b, &filter)))
-            query->ContinuePathSearch(1 << 20, &done);
-        libraryExpanded += done;
-        query->FinishPathSearch(path.data(), &count, int(path.size()));
-        libraryPolygons += count;
-    }
-    const double librarySeconds = Seconds(started);
-
     std::vector<float> distance(size_t(polygonCount), 0.0f);
     std::vector<int> parent(size_t(polygonCount), -1);
-    started = std::chrono::steady_clock::now();
-    for (const auto& pair : pairs)
-        dijkstraPolygons += Dijkstra(graph, pair.first, pair.second, distance, parent, dijkstraExpanded);
-    const double dijkstraSeconds = Seconds(started);
-
-    printf("path searches on %d x %d cells (%d polygons), %d pairs\n", kCells, kCells, polygonCount, kSearches);
-    printf("  sliced search: %.0f searches/s (%ld path polygons, %ld polygons expanded)\n", kSearches / librarySeconds, libraryPolygons, libraryExpanded);
-    printf("  plain Dijkstra: %.0f searches/s (%ld path polygons, %ld polygons expanded)\n", kSearches / dijkstraSeconds, dijkstraPolygons, dijkstraExpanded);
-    printf("  Dijkstra time / search time: %.2f (goal > 1)\n", dijkstraSeconds / librarySeconds);
+    std::vector<double> ratios;
+    double bestLibrary = 1e30, bestDijkstra = 1e30;
+    long libraryPolygons = 0, dijkstraPolygons = 0, libraryExpanded = 0, dijkstraExpanded = 0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        libraryPolygons = dijkstraPolygons = libraryExpanded = dijkstraExpanded = 0;
+        auto started = std::chrono::steady_clock::now();
+        for (const auto& pair : pairs)
+        {
+            const dtPolyHandle start = mesh.FirstPolyHandleOfTile(mesh.GetTile(0)) | dtPolyHandle(pair.first);
+            const dtPolyHandle end = mesh.FirstPolyHandleOfTile(mesh.GetTile(0)) | dtPolyHandle(pair.second);
+            const float* a = &graph.centres[size_t(pair.first) * 3];
+            const float* b = &graph.centres[size_t(pair.second) * 3];
+            int count = 0, done = 0;
+            if (NavInProgress(query->BeginPathSearch(start, end, a, b, &filter)))
+                query->ContinuePathSearch(1 << 20, &done);
+            libraryExpanded += done;
+            query->FinishPathSearch(path.data(), &count, int(path.size()));
+            libraryPolygons += count;
+        }
+        const double librarySeconds = Seconds(started);
+        started = std::chrono::steady_clock::now();
+        for (const auto& pair : pairs)
+            dijkstraPolygons += Dijkstra(graph, pair.first, pair.second, distance, parent, dijkstraExpanded);
+        const double dijkstraSeconds = Seconds(started);
+        bestLibrary = std::min(bestLibrary, librarySeconds);
+        bestDijkstra = std::min(bestDijkstra, dijkstraSeconds);
+        ratios.push_back(dijkstraSeconds / librarySeconds);
+    }
+    printf("path searches on %s, %d x %d cells (%d polygons), %d pairs\n", name, kCells, kCells, polygonCount, searches);
+    printf("  sliced search: %.0f searches/s (%ld path polygons, %ld polygons expanded)\n", searches / bestLibrary, libraryPolygons, libraryExpanded);
+    printf("  plain Dijkstra: %.0f searches/s (%ld path polygons, %ld polygons expanded)\n", searches / bestDijkstra, dijkstraPolygons, dijkstraExpanded);
+    printf("  Dijkstra time / search time: %.2f (median %.2f)%s\n", *std::max_element(ratios.begin(), ratios.end()), Median(ratios), goal);
     dtMeshQuery::Destroy(query);
+}
+
+int main()
+{
+    ThreadInitializeMemory();
+    BenchMesh terrain, maze;
+    LoadMesh(terrain, TerrainCells());
+    LoadMesh(maze, MazeCells());
+    if (!terrain.loaded || !maze.loaded)
+    {
+        printf("the benchmark meshes did not load\n");
+        return 1;
+    }
+    CompareSearches("open terrain with obstacles", terrain.mesh, " (goal > 1.5)");
+    CompareSearches("a serpentine maze", maze.mesh, " (the worst case for the estimate; no goal)");
+    const dtTiledMesh& mesh = maze.mesh;
 
     const uint8_t steering = MEMBER_ANTICIPATE_TURNS | MEMBER_AUTO_BRAKING | MEMBER_SEPARATION | MEMBER_OPTIMIZE_VISIBILITY;
     const double plain = CrowdStep(mesh, steering);

@@ -14,13 +14,14 @@
 #include <vector>
 #include "Platform/NetworkKit/PasswordKey.h"
 #include "Platform/NetworkKit/Peer.h"
+#include "bench/BenchSmoke.h"
 
 using namespace NetworkKit;
 
 namespace
 {
-    const int kPlainHandshakes = 200;
-    const int kPasswordHandshakes = 20;
+    const int kPlainHandshakes = BenchCount(200, 4);
+    const int kPasswordHandshakes = BenchCount(20, 2);
     const int kBurst = 16;
     const char kPassword[] = "BenchHarbor-5521";
 

@@ -11,6 +11,7 @@
 #include <string>
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "bench/BenchTables.h"
+#include "bench/BenchSmoke.h"
 #include "bench/EngineBench.h"
 
 static const char kSource[] =
@@ -116,7 +117,7 @@ static void Prepare(MonoMethod* prepare, int rounds, int count)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? atoi(argv[1]) : 100;
+    const int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(100, 2);
     MakeTables();
     RecordingGfxDevice device;
     SetGfxDevice(&device);

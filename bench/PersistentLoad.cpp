@@ -1,8 +1,9 @@
 // links: KestoSerialize
 // Generates a serialized file of 50,000 small objects (a value and a reference each), then loads
 // every object through the persistent manager: read on a loading thread, integrated on the main
-// thread. The baseline is fread of the same file into memory. Prints the ratio
-// (load and integrate time / fread time). Usage: bench_PersistentLoad [object count].
+// thread. Prints the objects a second, best and median of five rounds (goal: at least 5 M at the
+// median), and for scale fread of the same file into memory (no goal: a read at memory-copy speed
+// whose noise is larger than itself). Usage: bench_PersistentLoad [object count].
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "bench/BenchSmoke.h"
 
 // The writer of serialized files is test-side code; the benchmark builds it in.
 #include "Runtime/Serialize/SerializedFileTestSupport.cpp"
@@ -142,7 +144,7 @@ int main(int argc, char** argv)
     // The player's start-up: the main thread's allocators, as every label is served in a run.
     Thread::SetCurrentThreadAsMainThread();
     ThreadInitializeMemory();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 50000;
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : BenchCount(50000, 500);
     RegisterClassCallbacks(7, &BenchObject::RegisterClassStatic, nullptr, nullptr, nullptr);
     Object::InitializeAllClasses();
 
@@ -177,24 +179,26 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const int rounds = 3;
+    const int rounds = BenchCount(5, 1);
     double bestFread = 1e9;
-    double bestLoad = 1e9;
+    std::vector<double> loads;
     bool complete = true;
     for (int r = 0; r < rounds; ++r)
     {
         bestFread = std::min(bestFread, FreadSeconds(path, bytes.size()));
         bool ok = false;
-        bestLoad = std::min(bestLoad, LoadSeconds(count, ok));
+        loads.push_back(LoadSeconds(count, ok));
         complete = complete && ok;
     }
     unlink(path.c_str());
     rmdir(dir.c_str());
+    std::sort(loads.begin(), loads.end());
+    const double bestLoad = loads.front(), medianLoad = loads[loads.size() / 2];
 
     printf("objects: %d, file: %zu bytes\n", count, bytes.size());
     printf("fread of the file:            %.3f ms\n", bestFread * 1e3);
-    printf("threaded load + integration:  %.3f ms (%.0f objects/s)\n", bestLoad * 1e3, count / bestLoad);
-    printf("ratio (load / fread): %.1f (goal <= 40, at least 5 M objects/s)\n", bestLoad / bestFread);
+    printf("threaded load + integration:  %.3f ms (median %.3f ms)\n", bestLoad * 1e3, medianLoad * 1e3);
+    printf("objects/s: %.2f M (median %.2f M) (goal: at least 5 M at the median)\n", count / bestLoad * 1e-6, count / medianLoad * 1e-6);
     if (!complete)
     {
         printf("not every object was loaded\n");

@@ -19,6 +19,7 @@
 #include "Runtime/Physics/PhysicsMessages.h"
 #include "Runtime/Physics/ScriptCollision.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -110,7 +111,7 @@ void NewBox(const Vector3f& position, int layer)
 
 int main(int argc, char** argv)
 {
-    const int rays = argc > 1 ? atoi(argv[1]) : 200000;
+    const int rays = argc > 1 ? atoi(argv[1]) : BenchCount(200000, 200);
     InstallPhysicsClassImplementations();
     AddPhysicsBindingsRegistration();
     MonoClass* klass = LoadEngineBenchClass("physics", kSource, "BenchPhysics");

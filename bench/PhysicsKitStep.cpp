@@ -19,13 +19,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "bench/BenchSmoke.h"
 
 namespace
 {
     typedef std::chrono::steady_clock Clock;
     const int kBoxes = 1000;
-    const int kSteps = 300;
-    const int kRays = 10000;
+    const int kSteps = BenchCount(300, 5);
+    const int kRays = BenchCount(10000, 100);
     const float kDt = 1.0f / 50.0f;
 
     float BoxX(int i) { return float(i % 10) * 1.5f - 7.5f; }
@@ -195,7 +196,7 @@ int main()
 {
     // Three rounds of the three runs, each from the same start; the fastest of each run counts,
     // which leaves out what other work on the machine added to any of them.
-    const int kRounds = 3;
+    const int kRounds = BenchCount(3, 1);
     double bulletStep = 1e30, bulletRays = 1e30, kitStep = 1e30, kitRays = 1e30, matchedStep = 1e30, matchedRays = 1e30;
     unsigned long reported = 0;
     int kitAwake = 0, bulletAwake = 0, matchedAwake = 0;

@@ -1,11 +1,16 @@
 // links: KestoShell
 // A fixed step of 500 awake bodies nested six deep (write-back parents first, interpolation on)
-// through the physics manager against the kit's step alone; then 1,000 segments through
-// IRaycast::Intersect against 1,000 PhysicsManager::Raycast calls. Prints both ratios.
+// through the physics manager against the kit's step alone: first without gravity (a spin keeps
+// every body awake, so the kit does little and the ratio is near the manager's floor), then with
+// gravity and a floor under them (the bodies fall and land: the common case). Then 1,000
+// segments through IRaycast::Intersect against 1,000 PhysicsManager::Raycast calls. Prints the
+// ratios, each with the best and the median of five runs.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 #include "Platform/PhysicsKit/Scene.h"
+#include "bench/BenchSmoke.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Filters/IRaycast.h"
@@ -22,14 +27,45 @@ namespace
     typedef std::chrono::steady_clock Clock;
     const int kChains = 84;
     const int kDepth = 6;
-    const int kSteps = 200;
-    const int kRays = 1000;
+    const int kRuns = 5;
 
     double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
     Transform& TransformOf(Kesto::GameObject& go)
     {
         return *static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()));
+    }
+
+    double Median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    // Manager step / kit step over the steps, the two timed in alternating blocks of ten steps so
+    // that both see the same load of the machine; both step the same scene.
+    double StepRatio(PhysicsManager& manager, int steps)
+    {
+        PhysicsKit::Scene& scene = *GetDynamicsScene();
+        double managerTime = 0, kitTime = 0;
+        for (int block = 0; block < steps / 10; ++block)
+        {
+            Clock::time_point start = Clock::now();
+            for (int i = 0; i < 10; ++i)
+            {
+                manager.PhysicsFixedStep();
+                manager.PhysicsAfterFixedSteps();
+            }
+            managerTime += Seconds(start);
+            start = Clock::now();
+            for (int i = 0; i < 10; ++i)
+            {
+                scene.simulate(0.02f);
+                scene.fetchResults(true);
+            }
+            kitTime += Seconds(start);
+        }
+        return managerTime / kitTime;
     }
 }
 
@@ -71,35 +107,44 @@ int main()
             bodies.push_back(body);
         }
     }
+    const int steps = BenchCount(200, 10);
+    const int runs = BenchCount(kRuns, 1);
     // One step before the timing: the scene's start-up (the broad phase's first pairs, the first
-    // touch of every body) is left out for both sides, which then step the same scene. The two are
-    // timed in alternating blocks of ten steps, so that both see the same load of the machine.
+    // touch of every body) is left out for both sides.
     manager->PhysicsFixedStep();
     manager->PhysicsAfterFixedSteps();
-    PhysicsKit::Scene& scene = *GetDynamicsScene();
-    double managerTime = 0, kitTime = 0;
-    for (int block = 0; block < kSteps / 10; ++block)
+    std::vector<double> floating;
+    for (int run = 0; run < runs; ++run)
+        floating.push_back(StepRatio(*manager, steps));
+    printf("fixed step of %zu bodies, %d deep, no gravity, write-back and interpolation / kit step alone: %.2f (median %.2f) (goal <= 1.6)\n",
+        bodies.size(), kDepth, *std::min_element(floating.begin(), floating.end()), Median(floating));
+
+    // The same bodies fall onto a floor; each run starts them from where they were made.
+    Kesto::GameObject& floor = CreateGameObjectWithComponents("Floor", "Transform", "BoxCollider", nullptr);
+    TransformOf(floor).SetPosition(Vector3f(16.5f, -1.0f, 9.0f));
+    static_cast<BoxCollider*>(floor.QueryComponentExactClass(BoxCollider::GetClassIDStatic()))->SetSize(Vector3f(60, 1, 60));
+    manager->SetGravity(Vector3f(0, -9.81f, 0));
+    std::vector<double> falling;
+    for (int run = 0; run < runs; ++run)
     {
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < 10; ++i)
+        for (size_t i = 0; i < bodies.size(); ++i)
         {
-            manager->PhysicsFixedStep();
-            manager->PhysicsAfterFixedSteps();
+            const int chain = int(i) / kDepth, depth = int(i) % kDepth;
+            bodies[i]->SetPosition(Vector3f(float(chain % 12) * 3.0f, float(depth) * 1.5f, float(chain / 12) * 3.0f));
+            bodies[i]->SetRotation(Quaternionf::identity());
+            bodies[i]->SetVelocity(Vector3f(0, 0, 0));
+            bodies[i]->SetAngularVelocity(Vector3f(0, 1, 0));
         }
-        managerTime += Seconds(start);
-        start = Clock::now();
-        for (int i = 0; i < 10; ++i)
-        {
-            scene.simulate(0.02f);
-            scene.fetchResults(true);
-        }
-        kitTime += Seconds(start);
+        manager->PhysicsFixedStep();
+        manager->PhysicsAfterFixedSteps();
+        falling.push_back(StepRatio(*manager, steps));
     }
-    printf("fixed step of %zu bodies, %d deep, write-back and interpolation / kit step alone: %.2f (goal <= 1.5)\n", bodies.size(), kDepth,
-        managerTime / kitTime);
+    printf("fixed step of %zu bodies, %d deep, gravity and a floor, write-back and interpolation / kit step alone: %.2f (median %.2f) (goal <= 1.3)\n",
+        bodies.size(), kDepth, *std::min_element(falling.begin(), falling.end()), Median(falling));
 
     dynamic_array<IRaycast::Segment> segments(kMemTempAlloc);
-    for (int i = 0; i < kRays; ++i)
+    const int rays = BenchCount(1000, 50);
+    for (int i = 0; i < rays; ++i)
         segments.push_back({ i, Vector3f(float(i % 36), 20, float(i / 36) * 0.8f), Vector3f(float(i % 36), -5, float(i / 36) * 0.8f) });
     dynamic_array<IRaycast::SegmentHit> hits(kMemTempAlloc);
     hits.resize_uninitialized(segments.size());
@@ -117,7 +162,7 @@ int main()
             single += manager->Raycast(Ray(segment.start, Vector3f(0, -1, 0)), 25, hit, 0xffffffffu) ? 1 : 0;
         }
     const double raycastTime = Seconds(start);
-    printf("IRaycast::Intersect of %d segments (%zu hits) / %d PhysicsManager::Raycast calls (%zu hits): %.2f\n", kRays,
-        batched / 10, kRays, single / 10, intersectTime / raycastTime);
+    printf("IRaycast::Intersect of %d segments (%zu hits) / %d PhysicsManager::Raycast calls (%zu hits): %.2f\n", rays,
+        batched / 10, rays, single / 10, intersectTime / raycastTime);
     return 0;
 }

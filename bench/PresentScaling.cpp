@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ namespace
 
 int main(int argc, char** argv)
 {
-    int frames = argc > 1 ? atoi(argv[1]) : 200;
+    int frames = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     if (frames < 1)
         frames = 1;
     PlatformGL::GLESContext* context = PlatformGL::GLESContext::Create(PlatformGL::kGLESAPI2);

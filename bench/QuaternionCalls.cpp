@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "bench/ManagedBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -38,7 +39,7 @@ static const char kSource[] =
 
 int main(int argc, char** argv)
 {
-    const int count = argc > 1 ? atoi(argv[1]) : 2000000;
+    const int count = argc > 1 ? atoi(argv[1]) : BenchCount(2000000, 2000);
     MonoClass* klass = LoadBenchClass("quaternion", kSource, "BenchQuaternion");
     MonoMethod* rotate = klass != nullptr ? mono_class_get_method_from_name(klass, "RotateLoop", 1) : nullptr;
     MonoMethod* inverse = klass != nullptr ? mono_class_get_method_from_name(klass, "InverseLoop", 1) : nullptr;

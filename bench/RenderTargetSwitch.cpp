@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -88,7 +89,7 @@ double Fresh(GfxDeviceGLES20& device, const Pair& a, const Pair& b, int rounds)
 
 int main(int argc, char** argv)
 {
-    int rounds = argc > 1 ? atoi(argv[1]) : 2000;
+    int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(2000, 2);
     if (rounds <= 0)
         rounds = 2000;
     s_Touch = argc > 2 && std::string(argv[2]) == "touch";

@@ -44,6 +44,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -188,7 +189,7 @@ static void RunScene(GfxDeviceGLES20& device, Shader& shader, Mesh& cube, int co
 
 int main(int argc, char** argv)
 {
-    int count = argc > 1 ? atoi(argv[1]) : 1000;
+    int count = argc > 1 ? atoi(argv[1]) : BenchCount(1000, 2);
     if (count <= 0)
         count = 1000;
     setenv("LP_NUM_THREADS", "0", 0);

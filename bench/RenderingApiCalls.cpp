@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -53,7 +54,7 @@ static double Run(MonoMethod* method, int count)
 
 int main(int argc, char** argv)
 {
-    const int batches = argc > 1 ? atoi(argv[1]) : 2000;
+    const int batches = argc > 1 ? atoi(argv[1]) : BenchCount(2000, 2);
     const int reads = batches * 1000;
     RecordingGfxDevice device;
     SetGfxDevice(&device);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include "Classes/ProcessEntry.h"
 #include "bench/ManagedBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System.Collections.Generic;\n"
@@ -51,8 +52,8 @@ static const char kSource[] =
 
 int main(int argc, char** argv)
 {
-    const int writes = argc > 1 ? atoi(argv[1]) : 200;
-    const int codings = argc > 2 ? atoi(argv[2]) : 2000;
+    const int writes = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
+    const int codings = argc > 2 ? atoi(argv[2]) : BenchCount(2000, 2);
     const std::string managed = ManagedFolder();
     const std::string build = managed.substr(0, managed.rfind("/Data/Managed"));
     const char* temporary = getenv("TMPDIR");

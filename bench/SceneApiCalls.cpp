@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -88,7 +89,7 @@ static double Run(MonoMethod* method, int count)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? atoi(argv[1]) : 20;
+    const int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(20, 2);
     const int copies = rounds * 50;
     RecordingGfxDevice device;
     SetGfxDevice(&device);

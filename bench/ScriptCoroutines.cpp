@@ -23,6 +23,7 @@
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/ManagedBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System.Collections;\n"
@@ -67,7 +68,7 @@ static MonoScript* MakeScript(const char* name)
 int main(int argc, char** argv)
 {
     const int behaviours = 1000;
-    const int frames = argc > 1 ? atoi(argv[1]) : 300;
+    const int frames = argc > 1 ? atoi(argv[1]) : BenchCount(300, 2);
     const std::string managed = ManagedFolder();
     const char* temporary = getenv("TMPDIR");
     std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-coroutines-" + std::to_string(getpid());

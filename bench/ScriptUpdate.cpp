@@ -21,6 +21,7 @@
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/ManagedBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -35,7 +36,7 @@ static const char kSource[] =
 int main(int argc, char** argv)
 {
     const int behaviours = 1000;
-    const int frames = argc > 1 ? atoi(argv[1]) : 2000;
+    const int frames = argc > 1 ? atoi(argv[1]) : BenchCount(2000, 2);
     const std::string managed = ManagedFolder();
     const char* temporary = getenv("TMPDIR");
     std::string project = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-scriptupdate-" + std::to_string(getpid());

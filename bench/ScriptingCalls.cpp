@@ -16,6 +16,7 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingMethod.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System.Runtime.CompilerServices;\n"
@@ -50,7 +51,7 @@ static int (*volatile s_Abs)(int) = static_cast<int (*)(int)>(&abs);
 
 int main(int argc, char** argv)
 {
-    const int calls = argc > 1 ? atoi(argv[1]) : 2000000;
+    const int calls = argc > 1 ? atoi(argv[1]) : BenchCount(2000000, 2000);
     const char* temporary = getenv("TMPDIR");
     std::string folder = std::string(temporary != nullptr ? temporary : "/tmp") + "/kesto-bench-scripting-" + std::to_string(getpid());
     std::string source = folder + "/BenchCalls.cs";

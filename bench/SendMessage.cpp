@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ double Seconds(std::chrono::steady_clock::time_point start)
 
 int main(int argc, char** argv)
 {
-    long iterations = argc > 1 ? atol(argv[1]) : 4000000;
+    long iterations = argc > 1 ? atol(argv[1]) : BenchCount(4000000, 4000);
 
     RegisterClass_Object();
     RegisterClass_EditorExtension();

@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -39,8 +40,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-    const long parses = argc > 1 ? atol(argv[1]) : 200;
-    const long lookups = argc > 2 ? atol(argv[2]) : 20000000;
+    const long parses = argc > 1 ? atol(argv[1]) : BenchCount(200, 2);
+    const long lookups = argc > 2 ? atol(argv[2]) : BenchCount(20000000, 20000);
     SetConsoleOutputHook(Quiet);
     RecordingGfxDevice device;
     SetGfxDevice(&device);

@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -41,8 +42,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-    const long choices = argc > 1 ? atol(argv[1]) : 20000000;
-    const long lookups = argc > 2 ? atol(argv[2]) : 5000000;
+    const long choices = argc > 1 ? atol(argv[1]) : BenchCount(20000000, 20000);
+    const long lookups = argc > 2 ? atol(argv[2]) : BenchCount(5000000, 5000);
     BenchDevice device;
     SetGfxDevice(&device);
 

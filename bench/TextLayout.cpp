@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ namespace
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? atoi(argv[1]) : 2000;
+    const int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(2000, 2);
     SetConsoleOutputHook(Quiet);
     RecordingGfxDevice device;
     SetGfxDevice(&device);

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Math/MatrixKernels.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ void RecomputeFromChain(Transform& transform, Matrix4x4f& world)
 
 int main(int argc, char** argv)
 {
-    int frames = argc > 1 ? atoi(argv[1]) : 60;
+    int frames = argc > 1 ? atoi(argv[1]) : BenchCount(60, 2);
     if (frames < 1)
         frames = 1;
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include "Runtime/Mono/MonoBehaviourCoroutines.h"
 #include "bench/TweenBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System.Collections;\n"
@@ -83,7 +84,7 @@ static const char kSource[] =
 
 int main(int argc, char** argv)
 {
-    const int calls = argc > 1 ? atoi(argv[1]) : 300;
+    const int calls = argc > 1 ? atoi(argv[1]) : BenchCount(300, 2);
     const int reads = 2000;
     TweenBench bench;
     if (!LoadTweenBench("tween-events", kSource, "BenchEvents", bench))

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 #include "bench/TweenBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System.Diagnostics;\n"
@@ -46,7 +47,7 @@ static const char kSource[] =
 int main(int argc, char** argv)
 {
     int count = 1000;
-    const int frames = argc > 1 ? atoi(argv[1]) : 200;
+    const int frames = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     TweenBench bench;
     if (!LoadTweenBench("shakes", kSource, "BenchShakes", bench))
         return 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 #include "bench/TweenBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System.Collections;\n"
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
 {
     int count = 1000;
     const int calls = 10000;
-    const int counts = argc > 1 ? atoi(argv[1]) : 2000;
+    const int counts = argc > 1 ? atoi(argv[1]) : BenchCount(2000, 2);
     TweenBench bench;
     if (!LoadTweenBench("tween-steps", kSource, "BenchSteps", bench))
         return 1;

@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -70,7 +71,7 @@ static double Timed(MonoMethod* method, void** arguments, int count)
 
 int main(int argc, char** argv)
 {
-    int rounds = argc > 1 ? atoi(argv[1]) : 20;
+    int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(20, 2);
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     AddShellInternalCallRegistrations();

@@ -23,6 +23,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -97,7 +98,7 @@ namespace
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? atoi(argv[1]) : 500;
+    const int frames = argc > 1 ? atoi(argv[1]) : BenchCount(500, 2);
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     AddShellInternalCallRegistrations();

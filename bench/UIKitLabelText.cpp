@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System; using System.Text; using KestoEngine;\n"
@@ -56,7 +57,7 @@ static double Time(MonoMethod* method, int count)
 
 int main(int argc, char** argv)
 {
-    const int count = argc > 1 ? atoi(argv[1]) : 200;
+    const int count = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     AddShellInternalCallRegistrations();

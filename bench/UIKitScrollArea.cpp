@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -67,7 +68,7 @@ static const char kSource[] =
 
 int main(int argc, char** argv)
 {
-    int frames = argc > 1 ? atoi(argv[1]) : 200;
+    int frames = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     AddShellInternalCallRegistrations();

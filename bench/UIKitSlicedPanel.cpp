@@ -22,6 +22,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -67,7 +68,7 @@ static double Frames(MonoMethod* frames, int count, bool move)
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? atoi(argv[1]) : 20;
+    const int frames = argc > 1 ? atoi(argv[1]) : BenchCount(20, 2);
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     AddShellInternalCallRegistrations();

@@ -12,6 +12,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System; using System.Reflection; using KestoEngine;\n"
@@ -46,7 +47,7 @@ static const char kSource[] =
 
 int main(int argc, char** argv)
 {
-    int frames = argc > 1 ? atoi(argv[1]) : 50;
+    int frames = argc > 1 ? atoi(argv[1]) : BenchCount(50, 2);
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     AddShellInternalCallRegistrations();

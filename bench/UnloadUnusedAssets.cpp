@@ -17,6 +17,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Misc/ComponentRequirement.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -122,7 +123,7 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 
 int main(int argc, char** argv)
 {
-    int count = argc > 1 ? atoi(argv[1]) : 100000;
+    int count = argc > 1 ? atoi(argv[1]) : BenchCount(100000, 100);
     count = std::max(10, count - count % 10);
     InstallEngineClassImplementation(28, &RegisterClass_BenchTexture, &BenchTexture::RegisterClassStatic);
     RegisterAllClasses();

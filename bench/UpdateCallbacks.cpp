@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -34,7 +35,7 @@ static const char kSource[] =
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? atoi(argv[1]) : 200;
+    const int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     InstallBenchShellClasses();

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "bench/ManagedBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -62,7 +63,7 @@ static float NativeLoop(int n)
 
 int main(int argc, char** argv)
 {
-    const int count = argc > 1 ? atoi(argv[1]) : 1000000;
+    const int count = argc > 1 ? atoi(argv[1]) : BenchCount(1000000, 1000);
     MonoClass* klass = LoadBenchClass("vector3", kSource, "BenchVector3");
     MonoMethod* loop = klass != nullptr ? mono_class_get_method_from_name(klass, "Loop", 1) : nullptr;
     MonoMethod* loopFloats = klass != nullptr ? mono_class_get_method_from_name(klass, "LoopFloats", 1) : nullptr;

@@ -18,6 +18,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System.Collections.Generic; using KestoEngine;\n"
@@ -186,7 +187,7 @@ static double TimedBuilds(MonoMethod* build, MonoMethod* drop, int rounds, int w
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? atoi(argv[1]) : 200;
+    const int rounds = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     InstallBenchShellClasses();

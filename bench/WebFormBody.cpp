@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "bench/EngineBench.h"
+#include "bench/BenchSmoke.h"
 
 static const char kSource[] =
     "using System;\n"
@@ -70,8 +71,8 @@ static bool Invoke(MonoMethod* method, int n, long long& result, double& seconds
 
 int main(int argc, char** argv)
 {
-    const int bodies = argc > 1 ? atoi(argv[1]) : 200;
-    const int parses = argc > 2 ? atoi(argv[2]) : 100000;
+    const int bodies = argc > 1 ? atoi(argv[1]) : BenchCount(200, 2);
+    const int parses = argc > 2 ? atoi(argv[2]) : BenchCount(100000, 100);
     MonoClass* klass = LoadEngineBenchClass("webform", kSource, "FormBench");
     if (klass == nullptr)
         return 1;

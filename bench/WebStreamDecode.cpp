@@ -13,6 +13,7 @@
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
 #include "PlatformDependent/CommonWebPlugin/WebBundleTestSupport.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ double StreamDecode(const Bytes& bundle, size_t contentSize)
 
 int main(int argc, char** argv)
 {
-    const size_t mib = argc > 1 ? size_t(std::max(1, atoi(argv[1]))) : 32;
+    const size_t mib = argc > 1 ? size_t(std::max(1, atoi(argv[1]))) : size_t(BenchCount(32, 1));
     std::vector<WebBundleFile> files;
     for (int i = 0; i < 8; ++i)
         files.push_back({ "CAB-part" + std::to_string(i), GameLikeBytes(mib * 1024 * 1024 / 8 - 64, uint32_t(i)) });

@@ -7,6 +7,7 @@
 // windowed / headless (goal: at most 1.2), the best of three rounds.
 // Usage: bench_WindowedPlayerFrame [build folder] (default: the folder above this program's).
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,35 +17,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchSmoke.h"
 #include "bench/PlayerBench.h"
 
 namespace
 {
-    const int kShortRun = 30;
-    const int kLongRun = 150;
-    const int kRounds = 3;
-
-    // Starts Xvfb on a display number it picks itself; the number, or -1.
-    int StartXvfb(pid_t& pid)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return -1;
-        pid = fork();
-        if (pid == 0)
-        {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp", (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        char text[32] = {};
-        ssize_t n = read(fds[0], text, sizeof(text) - 1);
-        close(fds[0]);
-        return n > 0 ? atoi(text) : -1;
-    }
+    const int kShortRun = BenchCount(30, 2);
+    const int kLongRun = BenchCount(150, 6);
+    const int kRounds = BenchCount(3, 1);
 
     // CPU seconds of one player run; negative when it failed.
     double RunPlayer(const std::string& build, int frames, int display)
@@ -88,13 +68,13 @@ namespace
         return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
     }
 
-    // CPU seconds of one frame in the mode, from the two runs.
+    // CPU seconds of one frame in the mode, from the two runs; NaN when a run failed.
     double FrameCost(const std::string& build, int display)
     {
         double shortRun = RunPlayer(build, kShortRun, display);
         double longRun = RunPlayer(build, kLongRun, display);
         if (shortRun < 0.0 || longRun < 0.0)
-            return -1.0;
+            return std::nan("");
         return (longRun - shortRun) / (kLongRun - kShortRun);
     }
 }
@@ -115,7 +95,8 @@ int main(int argc, char** argv)
     {
         double h = FrameCost(build, -1);
         double w = FrameCost(build, display);
-        ok = h > 0.0 && w > 0.0;
+        // A smoke run's few frames can give any sign; only a failed run stops the benchmark.
+        ok = !std::isnan(h) && !std::isnan(w) && (BenchSmokeRun() || (h > 0.0 && w > 0.0));
         headless = std::min(headless, h);
         windowed = std::min(windowed, w);
     }

@@ -276,22 +276,29 @@ void BindDisplayFramebuffer(KestoRenderingSurface& s)
     GetShellGfxServices().setDefaultFramebuffer(fb);
 }
 
+bool IsPresentedFrameRead(const KestoRenderingSurface& s, bool screenshotPending)
+{
+    return screenshotPending || s.targetColorRT != 0 || s.layer == nullptr || s.layer->ReadsPresentedFrames();
+}
+
 void PreparePresent(KestoRenderingSurface& s, PlatformGL::GLESContext* mainContext)
 {
     GLContextSwitchGuard guard(s.context);
     const GLSurfaceFunctions& gl = GetGLSurfaceFunctions();
     const GLSurfaceCapabilities& caps = GetGLSurfaceCapabilities();
     uint32_t resolved = s.targetFB != 0 ? s.targetFB : s.systemFB;
+    ShellPlayer& player = GetShellPlayer();
+    const bool screenshot = s.allowScreenshot && player.isScreenshotPending();
 
     if (s.msaaSamples > 1 && HasMultisample(s))
     {
         GLES_CHK(gl.bindFramebuffer(kReadFramebuffer, s.msaaFB));
         GLES_CHK(gl.bindFramebuffer(kDrawFramebuffer, resolved));
-        GLES_CHK(gl.resolveMultisampleFramebuffer());
+        if (IsPresentedFrameRead(s, screenshot))
+            GLES_CHK(gl.resolveMultisampleFramebuffer());
     }
 
-    ShellPlayer& player = GetShellPlayer();
-    if (s.allowScreenshot && player.isScreenshotPending())
+    if (screenshot)
     {
         GLES_CHK(gl.bindFramebuffer(GL_FRAMEBUFFER, resolved));
         player.capturePendingScreenshot();

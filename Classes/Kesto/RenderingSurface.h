@@ -69,6 +69,11 @@ void DestroyAllRenderingSurfaces(KestoRenderingSurface& surface);
 // Binds the framebuffer the engine draws into and makes it the device's default framebuffer.
 void BindDisplayFramebuffer(KestoRenderingSurface& surface);
 // Resolve, screenshot, scaling blit and discard, before the system renderbuffer is presented.
+// The multisampled image is resolved only for a frame that something reads: a pending
+// screenshot, the scaling blit, a layer whose frames are captured or shown in a window (or no
+// layer at all). A headless layer's frames go nowhere, and on a software rasteriser the resolve
+// is a quarter to a third of a multisampled frame's cost.
+bool IsPresentedFrameRead(const KestoRenderingSurface& surface, bool screenshotPending);
 void PreparePresent(KestoRenderingSurface& surface, PlatformGL::GLESContext* mainContext);
 void BlitToScreen(uint32_t texture, int width, int height, int screenWidth, int screenHeight);
 

@@ -306,6 +306,47 @@ TEST_F(SurfaceTest, MultisampledImageIsResolvedThenScaled)
     EXPECT_EQ((GLenum)GL_NO_ERROR, glGetError()) << "discarding the read framebuffer is valid with the shim";
 }
 
+// A frame nothing reads (a headless layer: no capture, no window, no screenshot) keeps the last
+// resolved image; the next frame that is read is resolved from the frame drawn just before it.
+TEST_F(SurfaceTest, OnlyAFrameSomethingReadsIsResolved)
+{
+    StartES2();
+    Build(true, true, 4);
+    ClearDraw(0, 1, 0);
+    Present();
+    EXPECT_EQ(255, Pixel(10, 10).g);
+
+    auto systemPixel = [this]() {
+        GetGLSurfaceFunctions().bindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
+        unsigned char rgba[4] = {};
+        glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return RGBA { rgba[0], rgba[1], rgba[2], rgba[3] };
+    };
+    layer.SetCapturesFrames(false);
+    EXPECT_FALSE(IsPresentedFrameRead(surface, false));
+    ClearDraw(1, 0, 0);
+    Present();
+    EXPECT_EQ(255, systemPixel().g) << "an unread frame is not resolved";
+    EXPECT_EQ(0, systemPixel().r);
+
+    layer.SetFrameReceiver([](const unsigned char*, int, int) {});
+    EXPECT_TRUE(IsPresentedFrameRead(surface, false)) << "a window reads every frame";
+    ClearDraw(0, 0, 1);
+    Present();
+    EXPECT_EQ(255, Pixel(10, 10).b);
+    EXPECT_EQ(0, Pixel(10, 10).g);
+
+    layer.SetFrameReceiver(nullptr);
+    EXPECT_TRUE(IsPresentedFrameRead(surface, true)) << "a pending screenshot reads the frame";
+    KestoRenderingSurface bare = surface;
+    bare.layer = nullptr;
+    EXPECT_TRUE(IsPresentedFrameRead(bare, false)) << "without a layer the frame is taken as read";
+    bare.layer = &layer;
+    bare.targetColorRT = surface.systemColorRB;
+    EXPECT_TRUE(IsPresentedFrameRead(bare, false)) << "the scaling blit reads the resolved image";
+    EXPECT_EQ((GLenum)GL_NO_ERROR, glGetError());
+}
+
 TEST_F(SurfaceTest, ResolveMainMSAAIntoAnotherFramebuffer)
 {
     StartES2();

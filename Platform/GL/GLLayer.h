@@ -44,6 +44,8 @@ namespace PlatformGL
         typedef std::function<void(const unsigned char* rgba, int width, int height)> FrameReceiver;
         void SetFrameReceiver(FrameReceiver receiver) { m_Receiver = std::move(receiver); }
         bool HasFrameReceiver() const { return (bool)m_Receiver; }
+        // Whether anything reads the frames this layer presents (the capture or a window).
+        bool ReadsPresentedFrames() const { return m_Capture || (bool)m_Receiver; }
 
     private:
         unsigned m_Storage = 0;

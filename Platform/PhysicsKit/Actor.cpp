@@ -93,6 +93,14 @@ namespace PhysicsKit
         return FromBt(m_Impl->ActorRotation());
     }
 
+    uint64_t Actor::getPoseStamp() const
+    {
+        if (m_Impl == nullptr)
+            return 0;
+        const uint64_t step = m_Impl->scene != nullptr ? m_Impl->scene->stepStamp : 0;
+        return m_Impl->poseStamp > step ? m_Impl->poseStamp : step;
+    }
+
     void Actor::moveGlobalPose(const Mat34& pose)
     {
         BODY_LIVE();

@@ -25,6 +25,10 @@ namespace PhysicsKit
         Vec3 getGlobalPosition() const;
         Mat33 getGlobalOrientation() const;
         Quat getGlobalOrientationQuat() const;
+        // Changes whenever the global pose may have changed (a teleport, a new mass frame, a step
+        // of the actor's scene) to a value no earlier pose of any actor had; 0 once released. A
+        // pose read under one stamp holds while the stamp stays.
+        uint64_t getPoseStamp() const;
 
         // Kinematic target reached by the next step.
         void moveGlobalPose(const Mat34& pose);

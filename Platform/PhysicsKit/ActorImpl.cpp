@@ -1,5 +1,7 @@
 #include "Platform/PhysicsKit/KitInternal.h"
 
+#include <atomic>
+
 namespace PhysicsKit
 {
     namespace
@@ -66,8 +68,15 @@ namespace PhysicsKit
         pool->Free(actor, chunk);
     }
 
+    uint64_t NextPoseStamp()
+    {
+        static std::atomic<uint64_t> s_Stamp { 0 };
+        return s_Stamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
     void ActorImpl::SetActorPose(const btTransform& pose)
     {
+        poseStamp = NextPoseStamp();
         const btTransform bodyPose = pose * massLocalPose;
         object->setWorldTransform(bodyPose);
         object->setInterpolationWorldTransform(bodyPose);

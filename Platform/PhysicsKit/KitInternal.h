@@ -362,6 +362,10 @@ namespace PhysicsKit
         btCompoundShapeChild m_FirstChild;
     };
 
+    // Stamps of pose changes from one counter for the whole kit, so that no two changes (of any
+    // actor or scene) share one: each is above every stamp given before. Never 0.
+    uint64_t NextPoseStamp();
+
     struct ActorImpl
     {
         ActorImpl() { shapes.initializeFromBuffer(firstShape, 0, 1); }
@@ -443,7 +447,11 @@ namespace PhysicsKit
         {
             massLocalPose = pose;
             massLocalInverse = pose.inverse();
+            poseStamp = NextPoseStamp();
         }
+        // Stamp of the last change of the actor's pose outside a step (made, teleported, a new
+        // mass frame); the scene's step stamp covers the steps (Actor::getPoseStamp).
+        uint64_t poseStamp = NextPoseStamp();
         btTransform ActorPose() const { return object->getWorldTransform() * massLocalInverse; }
         // The parts of ActorPose, each computed as ActorPose computes it.
         btVector3 ActorPosition() const { return object->getWorldTransform()(massLocalInverse.getOrigin()); }
@@ -613,6 +621,7 @@ namespace PhysicsKit
         bool resultsPending = false;
         float stepTime = 0;
         uint32_t steps = 0; // counts simulate calls: a report that steps the scene ends the pass it came from
+        uint64_t stepStamp = 0; // stamp of the last simulate (NextPoseStamp)
 
         // Touching actor pairs and overlapping trigger pairs of the previous step; the touching
         // pairs sorted by key.

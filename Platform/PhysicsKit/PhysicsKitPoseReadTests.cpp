@@ -96,4 +96,43 @@ namespace PhysicsKitTests
             EXPECT_FALSE(SameBits(qa, qb)) << i;
         }
     }
+
+    // The stamp moves with every change of the pose made through the kit (and only then), to a
+    // value no actor had before.
+    TEST_F(KitFixture, ThePoseStampMovesWithEveryPoseChange)
+    {
+        Actor* body = AddDynamicBox(Vec3(0, 5, 0), Vec3(0.5f, 0.5f, 0.5f));
+        const float kHalf = std::sqrt(0.5f);
+        struct Change
+        {
+            const char* what;
+            std::function<void()> apply;
+            bool moves;
+        };
+        const Change changes[] = {
+            { "a read of the pose", [&] { body->getGlobalPosition(); body->getGlobalOrientationQuat(); }, false },
+            { "a new velocity", [&] { body->setLinearVelocity(Vec3(1, 0, 0)); }, false },
+            { "one step", [this] { Step(1); }, true },
+            { "a new orientation", [&] { body->setGlobalOrientationQuat(Quat(0, kHalf, 0, kHalf)); }, true },
+            { "a new pose", [&] { body->setGlobalPose(Mat34(Mat33::FromQuat(Quat(kHalf, 0, 0, kHalf)), Vec3(1, 2, 3))); }, true },
+            { "only the position", [&] { body->setGlobalPosition(Vec3(4, 5, 6)); }, true },
+            { "a basis", [&] { body->setGlobalOrientation(Basis(1, 0, 0, 0, 1, 0, 0, 0, 1)); }, true },
+            { "a turned mass frame", [&] { body->setCMassOffsetLocalOrientation(Mat33::FromQuat(Quat(0, 0, kHalf, kHalf))); }, true },
+        };
+        uint64_t before = body->getPoseStamp();
+        EXPECT_NE(0u, before);
+        for (const Change& change : changes)
+        {
+            change.apply();
+            const uint64_t after = body->getPoseStamp();
+            if (change.moves)
+                EXPECT_GT(after, before) << change.what;
+            else
+                EXPECT_EQ(after, before) << change.what;
+            before = after;
+        }
+        Actor* other = AddDynamicBox(Vec3(3, 5, 0), Vec3(0.5f, 0.5f, 0.5f));
+        EXPECT_GT(other->getPoseStamp(), body->getPoseStamp()) << "a new actor's stamp is one no pose had";
+        EXPECT_EQ(0u, ErrorCount());
+    }
 }

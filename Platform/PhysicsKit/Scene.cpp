@@ -269,6 +269,8 @@ namespace PhysicsKit
             return false;
         }
         SceneImpl& s = *m_Impl;
+        // Stamped before and after: a pose read in between is not taken for the pose after.
+        s.stepStamp = NextPoseStamp();
         s.PrepareStep(elapsedTime);
         s.PrepareJoints(elapsedTime);
         if (elapsedTime > 0)
@@ -289,6 +291,7 @@ namespace PhysicsKit
             s.cloths[i]->impl()->Finish(elapsedTime);
         s.world->getWorldInfo().m_sparsesdf.GarbageCollect();
         s.stepTime = elapsedTime;
+        s.stepStamp = NextPoseStamp();
         ++s.steps;
         s.resultsPending = true;
         return true;

@@ -544,10 +544,7 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodWithOptionalArgument(ScriptingMeth
     MonoMethodSignature* signature = mono_method_signature(method->monoMethod);
     const int parameterCount = (int)mono_signature_get_param_count(signature);
     if (parameterCount == 0)
-    {
-        ScriptingArguments none;
-        return method->Invoke(instance, none, exception);
-    }
+        return method->CallWithoutArguments(instance, exception);
     if (parameterCount == 1 && argument != nullptr)
     {
         void* iterator = nullptr;

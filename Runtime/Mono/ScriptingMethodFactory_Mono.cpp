@@ -33,6 +33,12 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::Produce(BackendMethod method)
     record->monoMethod = method;
     MonoMethodSignature* signature = mono_method_signature(method);
     record->isInstance = signature != nullptr && mono_signature_is_instance(signature);
+    if (signature != nullptr)
+    {
+        record->parameterCount = (int)mono_signature_get_param_count(signature);
+        MonoType* result = mono_signature_get_return_type(signature);
+        record->returnsVoid = result == nullptr || mono_type_get_type(result) == MONO_TYPE_VOID;
+    }
     // Direct calls into compiled code stay off in the player: the runtime exports no lookup of
     // a method's ahead-of-time code.
     record->directEntry = nullptr;

@@ -269,7 +269,12 @@ void PhysicsManager::PhysicsBeforeFixedSteps()
         Rigidbody* body = node.GetData()->body;
         Transform* transform = body != nullptr ? ComponentTransform(*body) : nullptr;
         if (transform != nullptr && !body->IsSleeping())
-            transform->SetPositionAndRotationSafeWithoutNotification(body->GetPosition(), body->GetRotation());
+        {
+            Vector3f position;
+            Quaternionf rotation;
+            body->GetPose(position, rotation);
+            transform->SetPositionAndRotationSafeWithoutNotification(position, rotation);
+        }
     });
 }
 
@@ -294,8 +299,7 @@ void PhysicsManager::PhysicsFixedStep()
         record.skip = 0;
         if (record.body != nullptr && record.body->GetInterpolation() == 1)
         {
-            record.position = record.body->GetPosition();
-            record.rotation = record.body->GetRotation();
+            record.body->GetPose(record.position, record.rotation);
         }
     });
     SimulateMainScene(GetTimeManager().GetFixedDeltaTime());
@@ -316,7 +320,10 @@ void PhysicsManager::WriteBackPoses()
             Transform* transform = ComponentTransform(*body);
             if (transform == nullptr)
                 return;
-            writer.Set(*transform, FromKit(actor->getGlobalPosition()), FromKit(actor->getGlobalOrientationQuat()));
+            Vector3f position;
+            Quaternionf rotation;
+            body->GetPose(position, rotation);
+            writer.Set(*transform, position, rotation);
             Kesto::GameObject* go = body->GetGameObjectPtr();
             if (go != nullptr && (go->GetSupportedMessages() & kWantsVelocityChange))
             {
@@ -371,8 +378,9 @@ void PhysicsManager::Interpolate()
         Transform* transform = ComponentTransform(*body);
         if (transform == nullptr)
             return;
-        const Vector3f position = body->GetPosition();
-        const Quaternionf rotation = body->GetRotation();
+        Vector3f position;
+        Quaternionf rotation;
+        body->GetPose(position, rotation);
         Vector3f worldPosition;
         Quaternionf worldRotation;
         if (mode == 1)

@@ -123,6 +123,35 @@ TEST_F(PhysicsManagerTest, InterpolationNeverOvershootsTheSimulatedPose)
     EXPECT_GE(y, body.GetPosition().y - 1e-4f);
 }
 
+// The step reads each body's pose once; a pose set after the write-back (as a script does in a
+// collision message, or between frames) is still what the next reads see.
+TEST_F(PhysicsManagerTest, APoseSetAfterTheWriteBackIsWhatTheNextStepReads)
+{
+    Rigidbody& body = NewFallingBox(Vector3f(0, 10, 0));
+    body.SetInterpolation(1);
+    Step(2);
+    Vector3f position;
+    Quaternionf rotation;
+    body.GetPose(position, rotation);
+    EXPECT_TRUE(CompareApproximately(TransformOf(body.GetGameObject()).GetPosition(), position)) << "the write-back wrote the pose read";
+
+    // Moved without the skip flag: the record's previous pose must be the moved one.
+    body.MovePosition(Vector3f(5, 3, 0));
+    EXPECT_EQ(Vector3f(5, 3, 0), body.GetPosition());
+    m_Manager->PhysicsBeforeFixedSteps();
+    EXPECT_TRUE(CompareApproximately(Vector3f(5, 3, 0), TransformOf(body.GetGameObject()).GetPosition()));
+    m_Manager->PhysicsFixedStep();
+    ASSERT_NE(nullptr, body.GetInterpolationRecord());
+    EXPECT_EQ(Vector3f(5, 3, 0), body.GetInterpolationRecord()->position);
+    EXPECT_LT(body.GetPosition().y, 3.0f) << "the step moved it from there";
+    EXPECT_TRUE(CompareApproximately(TransformOf(body.GetGameObject()).GetPosition(), body.GetPosition()));
+
+    // Turned through the transform after the step: the rigidbody answers the new rotation.
+    const Quaternionf turned = AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.0f);
+    TransformOf(body.GetGameObject()).SetRotation(turned);
+    EXPECT_TRUE(CompareApproximately(turned, body.GetRotation()));
+}
+
 TEST_F(PhysicsManagerTest, ClothPoolSizeFollowsTheProcessorCount)
 {
     const struct { int processors, size; } cases[] = { { 1, 1 }, { 2, 8 }, { 3, 12 }, { 16, 32 } };

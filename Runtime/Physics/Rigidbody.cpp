@@ -410,10 +410,40 @@ void Rigidbody::SetDensity(float density)
         m_Actor->updateMassFromShapes(density, 0);
 }
 
-Vector3f Rigidbody::GetPosition() const { return m_Actor != nullptr ? FromKit(m_Actor->getGlobalPosition()) : Vector3f::zero; }
+void Rigidbody::GetPose(Vector3f& position, Quaternionf& rotation) const
+{
+    if (m_Actor == nullptr)
+    {
+        position = Vector3f::zero;
+        rotation = Quaternionf::identity();
+        return;
+    }
+    const uint64_t stamp = m_Actor->getPoseStamp();
+    if (m_PoseRead.actor != m_Actor || m_PoseRead.stamp != stamp || stamp == 0)
+    {
+        m_PoseRead.actor = m_Actor;
+        m_PoseRead.stamp = stamp;
+        m_PoseRead.position = FromKit(m_Actor->getGlobalPosition());
+        m_PoseRead.rotation = FromKit(m_Actor->getGlobalOrientationQuat());
+    }
+    position = m_PoseRead.position;
+    rotation = m_PoseRead.rotation;
+}
+
+Vector3f Rigidbody::GetPosition() const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPose(position, rotation);
+    return position;
+}
+
 Quaternionf Rigidbody::GetRotation() const
 {
-    return m_Actor != nullptr ? FromKit(m_Actor->getGlobalOrientationQuat()) : Quaternionf::identity();
+    Vector3f position;
+    Quaternionf rotation;
+    GetPose(position, rotation);
+    return rotation;
 }
 
 void Rigidbody::SetPosition(const Vector3f& position)

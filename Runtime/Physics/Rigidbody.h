@@ -66,6 +66,9 @@ public:
     Vector3f GetPosition() const;
     void SetPosition(const Vector3f& position);
     Quaternionf GetRotation() const;
+    // Both parts of the simulated pose. The kit's pose is read and converted once for each of
+    // its changes (a step, a teleport): later reads under the same pose stamp reuse it.
+    void GetPose(Vector3f& position, Quaternionf& rotation) const;
     void SetRotation(const Quaternionf& rotation);
     void MovePosition(const Vector3f& position);
     void MoveRotation(const Quaternionf& rotation);
@@ -142,6 +145,15 @@ private:
     uint8_t m_Interpolate;
     int m_DrivenByTransform;
     InterpolationRecord* m_Interpolation;
+    // The last pose read from the actor and the actor's pose stamp then (0: none).
+    struct PoseRead
+    {
+        const PhysicsKit::Actor* actor = nullptr;
+        uint64_t stamp = 0;
+        Vector3f position;
+        Quaternionf rotation;
+    };
+    mutable PoseRead m_PoseRead;
 };
 
 template<class TransferFunction>

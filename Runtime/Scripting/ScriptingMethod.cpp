@@ -12,3 +12,17 @@ MonoObject* ScriptingMethod::Invoke(MonoObject* object, ScriptingArguments& argu
     *exception = (MonoException*)raised;
     return raised != nullptr ? nullptr : result;
 }
+
+MonoObject* ScriptingMethod::CallWithoutArguments(MonoObject* object, MonoException** exception)
+{
+    if (directEntry == nullptr && isInstance && returnsVoid && parameterCount == 0 && object != nullptr)
+    {
+        if (voidThunk == nullptr)
+            voidThunk = reinterpret_cast<VoidThunk>(mono_method_get_unmanaged_thunk(monoMethod));
+        *exception = nullptr;
+        voidThunk(object, exception);
+        return nullptr;
+    }
+    ScriptingArguments none;
+    return Invoke(object, none, exception);
+}

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <thread>
 #include <gtest/gtest.h>
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -116,6 +117,14 @@ TEST_F(ScriptMessages, SendBroadcastAndUpwardsReachTheirScriptsInOrder)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.called, c.send(*c.target, c.method, nullptr));
         EXPECT_EQ(c.log, TakeLog());
+    }
+
+    // A receiver that throws has its exception logged; the next receiver still gets the message.
+    {
+        LogCapture log;
+        EXPECT_TRUE(SendScriptMessage(*m_Root, "Fail", nullptr));
+        EXPECT_EQ("A:Fail;B:Fail;", TakeLog());
+        EXPECT_EQ(1, log.Count("the message failed"));
     }
 
     EXPECT_TRUE(SendScriptMessage(*m_Root, "Take", Int(5)));

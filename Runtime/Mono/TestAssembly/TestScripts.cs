@@ -797,6 +797,7 @@ namespace KestoScripts
         void Ping() { ScriptLog.Add("A:Ping"); }
         void Take(object value) { ScriptLog.Add("A:" + MessageHooks.Describe(value)); }
         void Count() { ScriptLog.Add("A:Count"); }
+        void Fail() { ScriptLog.Add("A:Fail"); throw new System.InvalidOperationException("the message failed"); }
     }
 
     public class ReceiverB : MonoBehaviour
@@ -804,6 +805,7 @@ namespace KestoScripts
         void Ping() { ScriptLog.Add("B:Ping"); }
         void Take(object value) { ScriptLog.Add("B:" + MessageHooks.Describe(value)); }
         IEnumerator Later() { ScriptLog.Add("B:Later0"); yield return null; ScriptLog.Add("B:Later1"); }
+        void Fail() { ScriptLog.Add("B:Fail"); }
     }
 
     public class DestroysOnPing : MonoBehaviour
