@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/TouchScreen.h"
 
@@ -37,9 +39,92 @@ namespace
         return s_Finger < 0 ? "no finger" : "";
     }
 
+
     std::string Lift()
     {
         return Platform::TouchScreen::Main().Release(s_Finger) ? "" : "the finger was not down";
+    }
+
+    // The persistent data folder of this run only: the other game runs write their saves too.
+    void UseOwnDataHome(const char* run)
+    {
+        const std::string home = ::testing::TempDir() + run + "-data";
+        if (system(("rm -rf '" + home + "'").c_str()) != 0)
+            fprintf(stderr, "could not clear %s\n", home.c_str());
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+    }
+
+    // Under the frame's dial: its ring spans 300 pixels about (320, 360) from the top left.
+    bool UnderTheDial(float x, float yFromTop)
+    {
+        return x > 170.0f && x < 470.0f && yFromTop > 210.0f && yFromTop < 510.0f;
+    }
+
+    const char* const kMiddleRunName = "game-sample-touch-middle";
+    // The driver ends the scenario on this frame, so that every polling step below runs.
+    const unsigned long long kMiddleLastStep = 880;
+
+    // The driver's points, in the order it logs them: each is tapped once it is logged.
+    const char* const kMiddlePoints[] = { "menuEntry3", "areaRow" };
+    size_t s_NextPoint = 0;
+    unsigned long long s_LiftAt = 0;
+
+    // Polls the log every frame: taps the next logged point, which must lie under the dial, and
+    // lifts the finger three frames later. Pages open after loads of their own, so the frame a
+    // point is logged on varies with the machine.
+    std::string TapTheNextLoggedPoint(unsigned long long frame)
+    {
+        if (s_LiftAt != 0)
+        {
+            if (frame < s_LiftAt)
+                return "";
+            s_LiftAt = 0;
+            return Lift();
+        }
+        if (s_NextPoint == sizeof(kMiddlePoints) / sizeof(kMiddlePoints[0]))
+            return "";
+        const std::string log = ReadTextFile(SamplePlayerLogPath(kMiddleRunName));
+        const std::string line = std::string("autoplay: point ") + kMiddlePoints[s_NextPoint] + " ";
+        const size_t at = log.find(line);
+        if (at == std::string::npos)
+            return "";
+        float x = 0.0f, y = 0.0f;
+        if (sscanf(log.c_str() + at + line.size(), "%f %f", &x, &y) != 2)
+            return "the point line does not read as two numbers";
+        if (!UnderTheDial(x, 960.0f - y))
+            return std::string("the point of ") + kMiddlePoints[s_NextPoint] + " is not under the dial";
+        ++s_NextPoint;
+        s_Finger = Platform::TouchScreen::Main().Press(x / 2.0f, (960.0f - y) / 2.0f);
+        s_LiftAt = frame + 3;
+        return s_Finger < 0 ? "no finger" : "";
+    }
+
+    std::vector<SamplePlayerStep> PollingSteps()
+    {
+        std::vector<SamplePlayerStep> steps;
+        for (unsigned long long frame = 200; frame <= kMiddleLastStep; ++frame)
+            steps.push_back({ frame, [frame]() { return TapTheNextLoggedPoint(frame); } });
+        return steps;
+    }
+
+    std::string CheckTheMiddleTaps()
+    {
+        if (s_NextPoint != sizeof(kMiddlePoints) / sizeof(kMiddlePoints[0]))
+            return std::string("no tap on ") + kMiddlePoints[s_NextPoint] + ": its point was not logged";
+        const std::string log = ReadTextFile(SamplePlayerLogPath(kMiddleRunName));
+        size_t at = 0;
+        for (const char* line : { "autoplay: page HomePage", "autoplay: page PartyPage", "autoplay: page AreaListPage",
+                 "autoplay: page StageListPage", "autoplay: done touch-middle" })
+        {
+            at = log.find(line, at);
+            if (at == std::string::npos)
+                return std::string("the log lacks \"") + line + "\" in its order";
+            at += strlen(line);
+        }
+        for (const char* bad : { "autoplay: failed", "Unable to find", "Exception" })
+            if (log.find(bad) != std::string::npos)
+                return std::string("the log has \"") + bad + "\"";
+        return "";
     }
 
     std::string CheckTheTap()
@@ -67,4 +152,21 @@ TEST(PlayerGameSampleTouch, ATapOnTheFirstMenuEntryOpensTheAreaList)
                 .passLine = "e2e: a tap on the home menu opens the area list", .dataFolder = GameSampleFolder() });
         },
         ::testing::ExitedWithCode(0), "e2e: a tap on the home menu opens the area list");
+}
+
+// The entries under the dial take their taps: the home menu's middle entry opens the party page,
+// the middle of the area list's first row its stage list.
+TEST(PlayerGameSampleTouch, TapsUnderTheDialReachTheEntriesThere)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("KESTO_AUTOPLAY", "touch-middle", 1);
+            UseOwnDataHome(kMiddleRunName);
+            RunCheckedSamplePlayer({ .name = kMiddleRunName, .frames = 2000, .extraArgs = { "-steppedclock", "30" },
+                .steps = PollingSteps(),
+                .atExit = &CheckTheMiddleTaps,
+                .passLine = "e2e: taps under the dial reach the entries there", .dataFolder = GameSampleFolder() });
+        },
+        ::testing::ExitedWithCode(0), "e2e: taps under the dial reach the entries there");
 }
