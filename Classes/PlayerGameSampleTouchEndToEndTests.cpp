@@ -60,18 +60,23 @@ namespace
         return x > 170.0f && x < 470.0f && yFromTop > 210.0f && yFromTop < 510.0f;
     }
 
-    const char* const kMiddleRunName = "game-sample-touch-middle";
-    // The driver ends the scenario on this frame, so that every polling step below runs.
-    const unsigned long long kMiddleLastStep = 880;
-
-    // The driver's points, in the order it logs them: each is tapped once it is logged.
-    const char* const kMiddlePoints[] = { "menuEntry3", "areaRow" };
+    // A run whose taps follow the driver's points: each point is tapped once the driver has
+    // logged it, in order. The driver ends the scenario on frame 900, so that every polling step
+    // up to kLastPollFrame runs.
+    const unsigned long long kLastPollFrame = 880;
+    struct PolledRun
+    {
+        const char* name;
+        std::vector<const char*> points;
+        bool underTheDial;
+        std::vector<const char*> lines;
+    };
+    const PolledRun* s_Run = nullptr;
     size_t s_NextPoint = 0;
     unsigned long long s_LiftAt = 0;
 
-    // Polls the log every frame: taps the next logged point, which must lie under the dial, and
-    // lifts the finger three frames later. Pages open after loads of their own, so the frame a
-    // point is logged on varies with the machine.
+    // Polls the log every frame: taps the next logged point and lifts the finger three frames
+    // later. Pages open after loads of their own, so the frame a point is logged on varies.
     std::string TapTheNextLoggedPoint(unsigned long long frame)
     {
         if (s_LiftAt != 0)
@@ -81,18 +86,18 @@ namespace
             s_LiftAt = 0;
             return Lift();
         }
-        if (s_NextPoint == sizeof(kMiddlePoints) / sizeof(kMiddlePoints[0]))
+        if (s_NextPoint == s_Run->points.size())
             return "";
-        const std::string log = ReadTextFile(SamplePlayerLogPath(kMiddleRunName));
-        const std::string line = std::string("autoplay: point ") + kMiddlePoints[s_NextPoint] + " ";
+        const std::string log = ReadTextFile(SamplePlayerLogPath(s_Run->name));
+        const std::string line = std::string("autoplay: point ") + s_Run->points[s_NextPoint] + " ";
         const size_t at = log.find(line);
         if (at == std::string::npos)
             return "";
         float x = 0.0f, y = 0.0f;
         if (sscanf(log.c_str() + at + line.size(), "%f %f", &x, &y) != 2)
             return "the point line does not read as two numbers";
-        if (!UnderTheDial(x, 960.0f - y))
-            return std::string("the point of ") + kMiddlePoints[s_NextPoint] + " is not under the dial";
+        if (s_Run->underTheDial && !UnderTheDial(x, 960.0f - y))
+            return std::string("the point of ") + s_Run->points[s_NextPoint] + " is not under the dial";
         ++s_NextPoint;
         s_Finger = Platform::TouchScreen::Main().Press(x / 2.0f, (960.0f - y) / 2.0f);
         s_LiftAt = frame + 3;
@@ -102,19 +107,18 @@ namespace
     std::vector<SamplePlayerStep> PollingSteps()
     {
         std::vector<SamplePlayerStep> steps;
-        for (unsigned long long frame = 200; frame <= kMiddleLastStep; ++frame)
+        for (unsigned long long frame = 200; frame <= kLastPollFrame; ++frame)
             steps.push_back({ frame, [frame]() { return TapTheNextLoggedPoint(frame); } });
         return steps;
     }
 
-    std::string CheckTheMiddleTaps()
+    std::string CheckThePolledRun()
     {
-        if (s_NextPoint != sizeof(kMiddlePoints) / sizeof(kMiddlePoints[0]))
-            return std::string("no tap on ") + kMiddlePoints[s_NextPoint] + ": its point was not logged";
-        const std::string log = ReadTextFile(SamplePlayerLogPath(kMiddleRunName));
+        if (s_NextPoint != s_Run->points.size())
+            return std::string("no tap on ") + s_Run->points[s_NextPoint] + ": its point was not logged";
+        const std::string log = ReadTextFile(SamplePlayerLogPath(s_Run->name));
         size_t at = 0;
-        for (const char* line : { "autoplay: page HomePage", "autoplay: page PartyPage", "autoplay: page AreaListPage",
-                 "autoplay: page StageListPage", "autoplay: done touch-middle" })
+        for (const char* line : s_Run->lines)
         {
             at = log.find(line, at);
             if (at == std::string::npos)
@@ -125,6 +129,15 @@ namespace
             if (log.find(bad) != std::string::npos)
                 return std::string("the log has \"") + bad + "\"";
         return "";
+    }
+
+    [[noreturn]] void RunPolled(const PolledRun& run, const char* passLine)
+    {
+        s_Run = &run;
+        setenv("KESTO_AUTOPLAY", run.name + strlen("game-sample-"), 1);
+        UseOwnDataHome(run.name);
+        RunCheckedSamplePlayer({ .name = run.name, .frames = 2000, .extraArgs = { "-steppedclock", "30" },
+            .steps = PollingSteps(), .atExit = &CheckThePolledRun, .passLine = passLine, .dataFolder = GameSampleFolder() });
     }
 
     std::string CheckTheTap()
@@ -159,14 +172,21 @@ TEST(PlayerGameSampleTouch, ATapOnTheFirstMenuEntryOpensTheAreaList)
 TEST(PlayerGameSampleTouch, TapsUnderTheDialReachTheEntriesThere)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setenv("KESTO_AUTOPLAY", "touch-middle", 1);
-            UseOwnDataHome(kMiddleRunName);
-            RunCheckedSamplePlayer({ .name = kMiddleRunName, .frames = 2000, .extraArgs = { "-steppedclock", "30" },
-                .steps = PollingSteps(),
-                .atExit = &CheckTheMiddleTaps,
-                .passLine = "e2e: taps under the dial reach the entries there", .dataFolder = GameSampleFolder() });
-        },
+    static const PolledRun run { "game-sample-touch-middle", { "menuEntry3", "areaRow" }, true,
+        { "autoplay: page HomePage", "autoplay: page PartyPage", "autoplay: page AreaListPage", "autoplay: page StageListPage",
+            "autoplay: done touch-middle" } };
+    EXPECT_EXIT(RunPolled(run, "e2e: taps under the dial reach the entries there"),
         ::testing::ExitedWithCode(0), "e2e: taps under the dial reach the entries there");
+}
+
+// A tap on the settings page's music entry chooses it and leaves the music as it was (1, the
+// seed's); the dial then sets level 4 and a tap on the confirm button saves 0.8.
+TEST(PlayerGameSampleTouch, ATapChoosesAVolumeEntryAndTheConfirmButtonSavesItsLevel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static const PolledRun run { "game-sample-touch-settings", { "musicEntry", "confirm" }, false,
+        { "autoplay: page SettingsPage", "autoplay: music 1", "autoplay: adjusting MusicEntry music 1",
+            "autoplay: volumes music=0.8 effect=1 voice=1", "autoplay: done touch-settings" } };
+    EXPECT_EXIT(RunPolled(run, "e2e: a tap chooses a volume entry and the confirm button saves its level"),
+        ::testing::ExitedWithCode(0), "e2e: a tap chooses a volume entry and the confirm button saves its level");
 }
