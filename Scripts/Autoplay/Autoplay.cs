@@ -78,6 +78,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(Road());
         else if (scenario == "figures" || scenario == "touch")
             yield return StartCoroutine(scenario == "touch" ? GetComponent<AutoplayQuest>().Touch() : GetComponent<AutoplayQuest>().Figures());
+        else if (scenario == AutoplayViewer.TouchScenario)
+            yield return StartCoroutine(GetComponent<AutoplayViewer>().TouchViewer());
         else if (scenario == AutoplaySettings.TouchScenario)
             yield return StartCoroutine(GetComponent<AutoplaySettings>().TouchSettings());
         else if (scenario == "touch-middle")
