@@ -68,7 +68,8 @@ namespace
     {
         const char* name;
         std::vector<const char*> points;
-        bool underTheDial;
+        // The first this many points lie under the dial.
+        size_t underTheDial;
         std::vector<const char*> lines;
     };
     const PolledRun* s_Run = nullptr;
@@ -96,7 +97,7 @@ namespace
         float x = 0.0f, y = 0.0f;
         if (sscanf(log.c_str() + at + line.size(), "%f %f", &x, &y) != 2)
             return "the point line does not read as two numbers";
-        if (s_Run->underTheDial && !UnderTheDial(x, 960.0f - y))
+        if (s_NextPoint < s_Run->underTheDial && !UnderTheDial(x, 960.0f - y))
             return std::string("the point of ") + s_Run->points[s_NextPoint] + " is not under the dial";
         ++s_NextPoint;
         s_Finger = Platform::TouchScreen::Main().Press(x / 2.0f, (960.0f - y) / 2.0f);
@@ -168,13 +169,14 @@ TEST(PlayerGameSampleTouch, ATapOnTheFirstMenuEntryOpensTheAreaList)
 }
 
 // The entries under the dial take their taps: the home menu's middle entry opens the party page,
-// the middle of the area list's first row its stage list.
+// the middle of the area list's first row its stage list; and the frame's confirm button, beside
+// the list's back entry, takes its own and opens the first stage's entry.
 TEST(PlayerGameSampleTouch, TapsUnderTheDialReachTheEntriesThere)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static const PolledRun run { "game-sample-touch-middle", { "menuEntry3", "areaRow" }, true,
+    static const PolledRun run { "game-sample-touch-middle", { "menuEntry3", "areaRow", "confirm" }, 2,
         { "autoplay: page HomePage", "autoplay: page PartyPage", "autoplay: page AreaListPage", "autoplay: page StageListPage",
-            "autoplay: done touch-middle" } };
+            "autoplay: page StageEntryPage", "autoplay: done touch-middle" } };
     EXPECT_EXIT(RunPolled(run, "e2e: taps under the dial reach the entries there"),
         ::testing::ExitedWithCode(0), "e2e: taps under the dial reach the entries there");
 }
@@ -184,7 +186,7 @@ TEST(PlayerGameSampleTouch, TapsUnderTheDialReachTheEntriesThere)
 TEST(PlayerGameSampleTouch, ATapChoosesAVolumeEntryAndTheConfirmButtonSavesItsLevel)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static const PolledRun run { "game-sample-touch-settings", { "musicEntry", "confirm" }, false,
+    static const PolledRun run { "game-sample-touch-settings", { "musicEntry", "confirm" }, 0,
         { "autoplay: page SettingsPage", "autoplay: music 1", "autoplay: adjusting MusicEntry music 1",
             "autoplay: volumes music=0.8 effect=1 voice=1", "autoplay: done touch-settings" } };
     EXPECT_EXIT(RunPolled(run, "e2e: a tap chooses a volume entry and the confirm button saves its level"),
@@ -196,7 +198,7 @@ TEST(PlayerGameSampleTouch, ATapChoosesAVolumeEntryAndTheConfirmButtonSavesItsLe
 TEST(PlayerGameSampleTouch, ATapOnTheViewersCreatureStartsItsReaction)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static const PolledRun run { "game-sample-touch-viewer", { "model" }, false,
+    static const PolledRun run { "game-sample-touch-viewer", { "model" }, 0,
         { "autoplay: page HomePage", "autoplay: page ViewerPage mk0001 picture=True", "autoplay: reaction ",
             "autoplay: done touch-viewer" } };
     EXPECT_EXIT(RunPolled(run, "e2e: a tap on the viewer's creature starts its reaction"),

@@ -111,8 +111,8 @@ public class AutoplayQuest : MonoBehaviour
 
     // The scenario "touch-middle": taps under the frame's dial. The home menu's middle entry's
     // point, a real tap to the party page; then the quest scene and the point of the area list's
-    // first row (scrolled to the list's top), a real tap to the stage list; it ends on a fixed
-    // frame.
+    // first row (scrolled to the list's top), a real tap to the stage list; the point of the
+    // frame's confirm button, a real tap to the first stage's entry. It ends on a fixed frame.
     public IEnumerator TouchMiddle()
     {
         HomeMenuScreen home = null;
@@ -136,8 +136,17 @@ public class AutoplayQuest : MonoBehaviour
         for (int i = 0; i < RestFrames; ++i)
             yield return null;
         LogPoint(camera, "areaRow", areas.builtRows[0]);
+        StageListScreen stages = null;
         yield return StartCoroutine(OpenedPage(QuestScene.StageListPage, null, () =>
-            Autoplay.Opened<StageListScreen>(QuestScene.StageListPage) != null, 60f));
+            (stages = Autoplay.Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready, 60f));
+        if (failed)
+            yield break;
+        for (int i = 0; i < RestFrames; ++i)
+            yield return null;
+        // The frame's confirm button acts on the cursor's row, the first stage.
+        LogPoint(camera, "confirm", stages.confirmButton);
+        yield return StartCoroutine(OpenedPage(QuestScene.StageEntryPage, null, () =>
+            Autoplay.Opened<StageEntryScreen>(QuestScene.StageEntryPage) != null, 60f));
         // The test polls for the points up to this frame.
         while (Time.frameCount < TouchMiddleEndFrame)
             yield return null;

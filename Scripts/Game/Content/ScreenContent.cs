@@ -21,6 +21,9 @@ public static class ScreenContent
     // The confirm button's cell colour.
     public static readonly Color ConfirmColor = new Color(0.2f, 0.6f, 1f, 1f);
     public static readonly Vector3 ConfirmPosition = new Vector3(0f, -380f, 0f);
+    // A page's back entry beside the confirm button, on its left, covering none of it.
+    public static readonly Vector3 BackPosition = new Vector3(-220f, -390f, 0f);
+    public const float BackWidth = 160f;
     public static readonly Vector3 DialPosition = new Vector3(0f, 120f, 0f);
     public const float DialSize = 300f;
     // The zones and the tracker meet only each other: the event camera's ray passes them by, so
