@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/TouchScreen.h"
 
@@ -37,9 +39,106 @@ namespace
         return s_Finger < 0 ? "no finger" : "";
     }
 
+
     std::string Lift()
     {
         return Platform::TouchScreen::Main().Release(s_Finger) ? "" : "the finger was not down";
+    }
+
+    // The persistent data folder of this run only: the other game runs write their saves too.
+    void UseOwnDataHome(const char* run)
+    {
+        const std::string home = ::testing::TempDir() + run + "-data";
+        if (system(("rm -rf '" + home + "'").c_str()) != 0)
+            fprintf(stderr, "could not clear %s\n", home.c_str());
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+    }
+
+    // Under the frame's dial: its ring spans 300 pixels about (320, 360) from the top left.
+    bool UnderTheDial(float x, float yFromTop)
+    {
+        return x > 170.0f && x < 470.0f && yFromTop > 210.0f && yFromTop < 510.0f;
+    }
+
+    // A run whose taps follow the driver's points: each point is tapped once the driver has
+    // logged it, in order. The driver ends the scenario on frame 900, so that every polling step
+    // up to kLastPollFrame runs.
+    const unsigned long long kLastPollFrame = 880;
+    struct PolledRun
+    {
+        const char* name;
+        std::vector<const char*> points;
+        // The first this many points lie under the dial.
+        size_t underTheDial;
+        std::vector<const char*> lines;
+    };
+    const PolledRun* s_Run = nullptr;
+    size_t s_NextPoint = 0;
+    unsigned long long s_LiftAt = 0;
+
+    // Polls the log every frame: taps the next logged point and lifts the finger three frames
+    // later. Pages open after loads of their own, so the frame a point is logged on varies.
+    std::string TapTheNextLoggedPoint(unsigned long long frame)
+    {
+        if (s_LiftAt != 0)
+        {
+            if (frame < s_LiftAt)
+                return "";
+            s_LiftAt = 0;
+            return Lift();
+        }
+        if (s_NextPoint == s_Run->points.size())
+            return "";
+        const std::string log = ReadTextFile(SamplePlayerLogPath(s_Run->name));
+        const std::string line = std::string("autoplay: point ") + s_Run->points[s_NextPoint] + " ";
+        const size_t at = log.find(line);
+        if (at == std::string::npos)
+            return "";
+        float x = 0.0f, y = 0.0f;
+        if (sscanf(log.c_str() + at + line.size(), "%f %f", &x, &y) != 2)
+            return "the point line does not read as two numbers";
+        if (s_NextPoint < s_Run->underTheDial && !UnderTheDial(x, 960.0f - y))
+            return std::string("the point of ") + s_Run->points[s_NextPoint] + " is not under the dial";
+        ++s_NextPoint;
+        s_Finger = Platform::TouchScreen::Main().Press(x / 2.0f, (960.0f - y) / 2.0f);
+        s_LiftAt = frame + 3;
+        return s_Finger < 0 ? "no finger" : "";
+    }
+
+    std::vector<SamplePlayerStep> PollingSteps()
+    {
+        std::vector<SamplePlayerStep> steps;
+        for (unsigned long long frame = 200; frame <= kLastPollFrame; ++frame)
+            steps.push_back({ frame, [frame]() { return TapTheNextLoggedPoint(frame); } });
+        return steps;
+    }
+
+    std::string CheckThePolledRun()
+    {
+        if (s_NextPoint != s_Run->points.size())
+            return std::string("no tap on ") + s_Run->points[s_NextPoint] + ": its point was not logged";
+        const std::string log = ReadTextFile(SamplePlayerLogPath(s_Run->name));
+        size_t at = 0;
+        for (const char* line : s_Run->lines)
+        {
+            at = log.find(line, at);
+            if (at == std::string::npos)
+                return std::string("the log lacks \"") + line + "\" in its order";
+            at += strlen(line);
+        }
+        for (const char* bad : { "autoplay: failed", "Unable to find", "Exception" })
+            if (log.find(bad) != std::string::npos)
+                return std::string("the log has \"") + bad + "\"";
+        return "";
+    }
+
+    [[noreturn]] void RunPolled(const PolledRun& run, const char* passLine)
+    {
+        s_Run = &run;
+        setenv("KESTO_AUTOPLAY", run.name + strlen("game-sample-"), 1);
+        UseOwnDataHome(run.name);
+        RunCheckedSamplePlayer({ .name = run.name, .frames = 2000, .extraArgs = { "-steppedclock", "30" },
+            .steps = PollingSteps(), .atExit = &CheckThePolledRun, .passLine = passLine, .dataFolder = GameSampleFolder() });
     }
 
     std::string CheckTheTap()
@@ -67,4 +166,41 @@ TEST(PlayerGameSampleTouch, ATapOnTheFirstMenuEntryOpensTheAreaList)
                 .passLine = "e2e: a tap on the home menu opens the area list", .dataFolder = GameSampleFolder() });
         },
         ::testing::ExitedWithCode(0), "e2e: a tap on the home menu opens the area list");
+}
+
+// The entries under the dial take their taps: the home menu's middle entry opens the party page,
+// the middle of the area list's first row its stage list; and the frame's confirm button, beside
+// the list's back entry, takes its own and opens the first stage's entry.
+TEST(PlayerGameSampleTouch, TapsUnderTheDialReachTheEntriesThere)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static const PolledRun run { "game-sample-touch-middle", { "menuEntry3", "areaRow", "confirm" }, 2,
+        { "autoplay: page HomePage", "autoplay: page PartyPage", "autoplay: page AreaListPage", "autoplay: page StageListPage",
+            "autoplay: page StageEntryPage", "autoplay: done touch-middle" } };
+    EXPECT_EXIT(RunPolled(run, "e2e: taps under the dial reach the entries there"),
+        ::testing::ExitedWithCode(0), "e2e: taps under the dial reach the entries there");
+}
+
+// A tap on the settings page's music entry chooses it and leaves the music as it was (1, the
+// seed's); the dial then sets level 4 and a tap on the confirm button saves 0.8.
+TEST(PlayerGameSampleTouch, ATapChoosesAVolumeEntryAndTheConfirmButtonSavesItsLevel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static const PolledRun run { "game-sample-touch-settings", { "musicEntry", "confirm" }, 0,
+        { "autoplay: page SettingsPage", "autoplay: music 1", "autoplay: adjusting MusicEntry music 1",
+            "autoplay: volumes music=0.8 effect=1 voice=1", "autoplay: done touch-settings" } };
+    EXPECT_EXIT(RunPolled(run, "e2e: a tap chooses a volume entry and the confirm button saves its level"),
+        ::testing::ExitedWithCode(0), "e2e: a tap chooses a volume entry and the confirm button saves its level");
+}
+
+// A tap on the creature revealed in the viewer (the party's first, a picture) reaches it and
+// starts a reaction a picture plays, which runs out to idle without a failure.
+TEST(PlayerGameSampleTouch, ATapOnTheViewersCreatureStartsItsReaction)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static const PolledRun run { "game-sample-touch-viewer", { "model" }, 0,
+        { "autoplay: page HomePage", "autoplay: page ViewerPage mk0001 picture=True", "autoplay: reaction ",
+            "autoplay: done touch-viewer" } };
+    EXPECT_EXIT(RunPolled(run, "e2e: a tap on the viewer's creature starts its reaction"),
+        ::testing::ExitedWithCode(0), "e2e: a tap on the viewer's creature starts its reaction");
 }

@@ -78,6 +78,12 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(Road());
         else if (scenario == "figures" || scenario == "touch")
             yield return StartCoroutine(scenario == "touch" ? GetComponent<AutoplayQuest>().Touch() : GetComponent<AutoplayQuest>().Figures());
+        else if (scenario == AutoplayViewer.TouchScenario)
+            yield return StartCoroutine(GetComponent<AutoplayViewer>().TouchViewer());
+        else if (scenario == AutoplaySettings.TouchScenario)
+            yield return StartCoroutine(GetComponent<AutoplaySettings>().TouchSettings());
+        else if (scenario == "touch-middle")
+            yield return StartCoroutine(GetComponent<AutoplayQuest>().TouchMiddle());
         else if (scenario == "fixtures")
             Fixtures();
         else if (scenario == "frame" || scenario == "dial")

@@ -6,13 +6,15 @@ using KestoEngine;
 // The driver's battle: from the briefing's start entry into stage 0's battle, a tap on each
 // marker, the level-up window's OK and the result's next button, back to the area list, and
 // the save read back with the game's own code. The scenario "pause" pauses the same battle,
-// asks to retire, cancels and resumes before it plays on.
+// asks to retire, cancels and resumes before it plays on, capturing the dialog in both modes.
 public class AutoplayBattle : MonoBehaviour
 {
     public const string BattleShot = "battle.png";
     public const string VictoryShot = "victory.png";
     public const string AfterShot = "after.png";
     public const string LevelUpShot = "levelup.png";
+    public const string PauseShot = "pause.png";
+    public const string PauseConfirmShot = "pause-confirm.png";
     public const int MarkerShotFrames = 5;
     // The battle's draws (effect places, number offsets) pinned, so that its captures repeat.
     public const int BattleSeed = 5;
@@ -224,10 +226,12 @@ public class AutoplayBattle : MonoBehaviour
         if (failed)
             yield break;
         Autoplay.Log("battle " + screen.state + " " + DialogMode(screen));
+        yield return StartCoroutine(AutoplayQuest.RestAndCapture(PauseShot));
         Transform dialog = screen.pauseDialog.transform;
         AutoplayQuest.Click(dialog.Find(BattleNames.DialogButtonB).gameObject);
         yield return null;
         Autoplay.Log("battle " + screen.state + " " + DialogMode(screen));
+        yield return StartCoroutine(AutoplayQuest.RestAndCapture(PauseConfirmShot));
         AutoplayQuest.Click(dialog.Find(BattleNames.DialogButtonC).gameObject);
         yield return null;
         Autoplay.Log("battle " + screen.state + " " + DialogMode(screen));

@@ -109,6 +109,57 @@ public class AutoplayQuest : MonoBehaviour
             Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage) != null, 60f));
     }
 
+    // The scenario "touch-middle": taps under the frame's dial. The home menu's middle entry's
+    // point, a real tap to the party page; then the quest scene and the point of the area list's
+    // first row (scrolled to the list's top), a real tap to the stage list; the point of the
+    // frame's confirm button, a real tap to the first stage's entry. It ends on a fixed frame.
+    public IEnumerator TouchMiddle()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(OpenedPage(HomeScene.PageName, null, () =>
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
+        LogPoint(camera, "menuEntry3", home.menuEntry3);
+        yield return StartCoroutine(OpenedPage(PartyScene.PartyPage, null, () =>
+            Autoplay.Opened<PartyScreen>(PartyScene.PartyPage) != null, 60f));
+        if (failed)
+            yield break;
+        SceneSwitcher.GetSceneSwitcher().SwitchScene(RoadNames.QuestScene, RoadNames.OpenDefault, "");
+        AreaListScreen areas = null;
+        yield return StartCoroutine(OpenedPage(QuestScene.AreaListPage, null, () =>
+            (areas = Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.cursorEntries.Count > 0 && !areas.busy));
+        if (failed)
+            yield break;
+        // The list springs to its cursor row.
+        for (int i = 0; i < RestFrames; ++i)
+            yield return null;
+        LogPoint(camera, "areaRow", areas.builtRows[0]);
+        StageListScreen stages = null;
+        yield return StartCoroutine(OpenedPage(QuestScene.StageListPage, null, () =>
+            (stages = Autoplay.Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready, 60f));
+        if (failed)
+            yield break;
+        for (int i = 0; i < RestFrames; ++i)
+            yield return null;
+        // The frame's confirm button acts on the cursor's row, the first stage.
+        LogPoint(camera, "confirm", stages.confirmButton);
+        yield return StartCoroutine(OpenedPage(QuestScene.StageEntryPage, null, () =>
+            Autoplay.Opened<StageEntryScreen>(QuestScene.StageEntryPage) != null, 60f));
+        // The test polls for the points up to this frame.
+        while (Time.frameCount < TouchMiddleEndFrame)
+            yield return null;
+    }
+
+    public const int TouchMiddleEndFrame = 900;
+
+    static void LogPoint(Camera camera, string name, GameObject entry)
+    {
+        Vector3 point = camera.WorldToScreenPoint(entry.transform.position);
+        Autoplay.LogPoint(name, new Vector2(Mathf.Round(point.x), Mathf.Round(point.y)));
+    }
+
     public IEnumerator OpenedPage(string page, string shot, System.Func<bool> open, float limit = Autoplay.StepLimit)
     {
         float start = Time.time;

@@ -52,6 +52,51 @@ public class AutoplaySettings : MonoBehaviour
             Autoplay.Log("page " + HomeScene.PageName);
     }
 
+    public const string TouchScenario = "touch-settings";
+    public const int TouchEndFrame = 900;
+
+    // The scenario "touch-settings": the music entry's point, for a real tap that chooses it
+    // (the music plays on as before); then the dial's cursor on level 4 and the confirm button's
+    // point, for a real tap that saves it. It ends on a fixed frame: the test polls for the points.
+    public IEnumerator TouchSettings()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(Wait(HomeScene.PageName, () =>
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(home.menuEntry6);
+        SoundSettingsScreen settings = null;
+        yield return StartCoroutine(Wait(SettingsScene.PageName, () =>
+            (settings = Autoplay.Opened<SoundSettingsScreen>(SettingsScene.PageName)) != null && settings.state == SoundSettingsState.ChoosingEntry));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + SettingsScene.PageName);
+        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
+        Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
+        Autoplay.Log("music " + GameController.GetGameController().musicVolume.ToString(CultureInfo.InvariantCulture));
+        LogPoint(camera, "musicEntry", settings.volumeEntry1);
+        yield return StartCoroutine(Wait("the music entry's adjustment", () => settings.state == SoundSettingsState.AdjustingLevel));
+        if (failed)
+            yield break;
+        Autoplay.Log("adjusting " + settings.selectedEntry.name + " music " + GameController.GetGameController().musicVolume.ToString(CultureInfo.InvariantCulture));
+        MenuDial.cursorIndex = 4;
+        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
+        LogPoint(camera, "confirm", settings.confirmButton);
+        yield return StartCoroutine(Wait("the confirmed level", () => settings.state == SoundSettingsState.ChoosingEntry));
+        if (failed)
+            yield break;
+        LogSavedVolumes();
+        while (Time.frameCount < TouchEndFrame)
+            yield return null;
+    }
+
+    static void LogPoint(Camera camera, string name, GameObject target)
+    {
+        Vector3 point = camera.WorldToScreenPoint(target.transform.position);
+        Autoplay.LogPoint(name, new Vector2(Mathf.Round(point.x), Mathf.Round(point.y)));
+    }
+
     // The volumes as the save file holds them.
     static void LogSavedVolumes()
     {

@@ -54,6 +54,45 @@ public class AutoplayViewer : MonoBehaviour
         LogSave();
     }
 
+    public const string TouchScenario = "touch-viewer";
+    public const int TouchEndFrame = 900;
+    public const string TouchedCreature = "mk0001";
+
+    // The scenario "touch-viewer": from the home menu to the first creature revealed in the
+    // viewer; its point, for a real tap, and the reaction the tap
+    // started, which plays out to idle. It ends on a fixed frame: the test polls for the point.
+    public IEnumerator TouchViewer()
+    {
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(WaitFor("home", 20f, () =>
+            (home = Find<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HomeScene.PageName);
+        // As the collection's detail page opens it.
+        SceneSwitcher.GetSceneSwitcher().SwitchScene(RoadNames.ViewerScene, PartyNames.OpenCreature, TouchedCreature);
+        CreatureViewerScreen viewer = null;
+        yield return StartCoroutine(WaitFor("viewer", 20f, () =>
+            (viewer = Find<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.model != null));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(WaitFor("reveal", 20f, () => viewer.backEntry.activeSelf));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + ViewerScene.PageName + " " + viewer.creatureName + " picture=" + viewer.IsPictureModel);
+        for (int i = 0; i < AutoplayQuest.RestFrames; ++i)
+            yield return null;
+        ModelReaction reaction = viewer.model.GetComponent<ModelReaction>();
+        Vector3 point = ScreenHelper.GetScreenHelper().uiCamera.WorldToScreenPoint(viewer.model.transform.position);
+        Autoplay.LogPoint("model", new Vector2(Mathf.Round(point.x), Mathf.Round(point.y)));
+        yield return StartCoroutine(WaitFor("the reaction", 20f, () => reaction.lastClip != null));
+        if (failed)
+            yield break;
+        Autoplay.Log("reaction " + reaction.lastClip);
+        while (Time.frameCount < TouchEndFrame)
+            yield return null;
+    }
+
     // The save file as the game wrote it, through its own store and codec.
     public static void LogSave()
     {

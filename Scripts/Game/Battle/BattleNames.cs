@@ -54,6 +54,8 @@ public static class BattleNames
     public const string DialogTitle = "Title";
     public const string DialogButtonB = "ButtonB";
     public const string DialogButtonC = "ButtonC";
+    public const string ResumeCaption = "Caption";
+    public const string ResumeText = "Resume";
     public const string MainTitle = "Paused";
     public const string ConfirmTitle = "Retire?";
     public const string MainTextB = "Retire";

@@ -156,12 +156,12 @@ namespace KestoEngineTests
                 ModelReaction reaction = picture.AddComponent<ModelReaction>();
                 try
                 {
-                    // A seed whose first draw is one of the actions a picture does not animate.
+                    // A seed whose first draw is the roar, the one action a picture does not animate.
                     int seed = 0;
                     do
                     {
                         KestoEngine.Random.seed = ++seed;
-                    } while (KestoEngine.Random.Range(0, 5) < 2);
+                    } while (KestoEngine.Random.Range(0, ModelReaction.PictureClips.Length) != 2);
                     KestoEngine.Random.seed = seed;
                     reaction.OnTapped();
                     Check.Equal(0, picture.GetComponents<MotionTween>().Length, "the action itself moves nothing");
@@ -183,6 +183,57 @@ namespace KestoEngineTests
                     }
                     Check.True(heard.Contains("v0") && heard.Contains("v1"), string.Join(",", new System.Collections.Generic.List<string>(heard).ToArray()));
                     Check.False(heard.Contains("v2"));
+                }
+                finally
+                {
+                    ScreenHelper.instance = null;
+                }
+            }
+        }
+
+        // Outside the battle a picture answers a tap only with the actions a picture plays: hit
+        // and down need the battle enemy's record and fail on a plain picture. A model and a
+        // battle enemy's picture keep all five.
+        public static void TestAPictureOutsideTheBattleReactsOnlyWithItsOwnActions()
+        {
+            using (var state = new GameStateTests())
+            {
+                UIKitFrame.KeepDelayedCalls();
+                ScreenHelper helper = state.Make("Helper").AddComponent<ScreenHelper>();
+                helper.enabled = false;
+                ScreenHelper.instance = helper;
+                try
+                {
+                    GameObject picture = state.Make(GameNames.PicturePrefix + "mk0001");
+                    picture.transform.localScale = new Vector3(640f, 640f, 1f);
+                    GameObject enemy = state.Make(GameNames.PicturePrefix + "mk0002");
+                    enemy.AddComponent<NamedValueHolder>();
+                    GameObject model = state.Make("mk0003");
+                    var cases = new[] {
+                        new { target = picture, clips = ModelReaction.PictureClips },
+                        new { target = enemy, clips = ModelReaction.ActionClips },
+                        new { target = model, clips = ModelReaction.ActionClips },
+                    };
+                    foreach (var c in cases)
+                    {
+                        ModelReaction reaction = c.target.AddComponent<ModelReaction>();
+                        var seen = new System.Collections.Generic.HashSet<string>();
+                        KestoEngine.Random.seed = 7;
+                        for (int i = 0; i < 200; ++i)
+                            seen.Add(reaction.PickActionClip());
+                        Check.Equal(c.clips.Length, seen.Count, c.target.name + ": every action that applies");
+                        foreach (string clip in c.clips)
+                            Check.True(seen.Contains(clip), c.target.name + " plays " + clip);
+                    }
+                    // Every tap on the plain picture plays out to idle without a failure.
+                    ModelReaction tapped = picture.GetComponent<ModelReaction>();
+                    for (int seed = 1; seed <= 20; ++seed)
+                    {
+                        KestoEngine.Random.seed = seed;
+                        tapped.OnTapped();
+                        UIKitFrames.Steps(10, 0.05);
+                        Check.True(System.Array.IndexOf(ModelReaction.PictureClips, tapped.lastClip) >= 0, tapped.lastClip);
+                    }
                 }
                 finally
                 {

@@ -2,7 +2,7 @@ using System.Collections;
 using KestoEngine;
 
 // Added to a creature shown on a screen: idles, and answers a tap with a random action clip
-// before going back to idle.
+// (on a picture outside the battle, one of those a picture plays) before going back to idle.
 public class ModelReaction : MonoBehaviour
 {
     public const string IdleClip = ScreenHelper.LoopingClip;
@@ -34,9 +34,25 @@ public class ModelReaction : MonoBehaviour
         SoundManager.GetSoundManager().PlayVoice(Random.Range(0, 2));
     }
 
+    // The actions a picture plays outside the battle: hit and down need a battle enemy's record.
+    public static readonly string[] PictureClips = { ScreenHelper.AttackClip, ScreenHelper.SkillClip, RoarClip };
+
+    // The clip of the last reaction; null before the first.
+    public string lastClip;
+
+    // One of the five actions, or on a picture without a battle enemy's record one of the three
+    // that apply to it.
+    public string PickActionClip()
+    {
+        bool battleOnly = ScreenHelper.GetScreenHelper().IsPicture(gameObject) && GetComponent<NamedValueHolder>() == null;
+        string[] clips = battleOnly ? PictureClips : ActionClips;
+        return clips[Random.Range(0, clips.Length)];
+    }
+
     public IEnumerator ActionSequence()
     {
-        string clip = ActionClips[Random.Range(0, 5)];
+        string clip = PickActionClip();
+        lastClip = clip;
         ScreenHelper helper = ScreenHelper.GetScreenHelper();
         helper.PlayModelAnimation(gameObject, clip);
         while (helper.IsPlayingAnimation(gameObject, clip))

@@ -173,22 +173,30 @@ public static class BattleContent
         return page;
     }
 
+    // The title and the buttons' captions in the battle's font, over the buttons' faces: the
+    // two modes differ in the title, the captions and the resume button, which the confirm
+    // mode hides.
     static GameObject PauseDialog()
     {
         GameObject dialog = Child(null, "PauseDialog");
         parts.Sprite(dialog, "Face", "dialog", 0f, 0f, 480f, 420f, 6);
-        Button(dialog, BattleNames.DialogButtonA, "btn", 0f, 90f, 300f, 70f).GetComponent<UISpriteWidget>().depth = 7;
-        parts.Label(dialog, BattleNames.DialogTitle, 0f, 170f).GetComponent<UILabelWidget>().text = BattleNames.MainTitle;
+        GameObject resume = Button(dialog, BattleNames.DialogButtonA, "btn", 0f, 90f, 300f, 70f);
+        resume.GetComponent<UISpriteWidget>().depth = 7;
+        // A child: the button's own scale is its face's size.
+        GameObject caption = Child(resume, BattleNames.ResumeCaption);
+        BattleLooks.Label(caption, BattleNames.ResumeText, Vector3.zero, 8);
+        caption.transform.localScale = new Vector3(24f / 300f, 24f / 70f, 1f);
+        BattleLooks.Label(Child(dialog, BattleNames.DialogTitle), BattleNames.MainTitle, new Vector3(0f, 170f, 0f), 8);
         foreach (var b in new[] { new { name = BattleNames.DialogButtonB, y = 0f, text = BattleNames.MainTextB },
                                   new { name = BattleNames.DialogButtonC, y = -90f, text = BattleNames.MainTextC } })
         {
+            // The caption is the button's own label: the button's scale is the glyphs' size.
             GameObject button = Child(dialog, b.name, 0f, b.y);
-            button.AddComponent<BoxCollider>().size = new Vector3(300f, 70f, 1f);
+            BattleLooks.Label(button, b.text, new Vector3(0f, b.y, 0f), 8);
+            float glyph = button.transform.localScale.x;
+            button.AddComponent<BoxCollider>().size = new Vector3(300f / glyph, 70f / glyph, 1f);
             button.AddComponent<UIMessageOnEvent>();
-            UILabelWidget label = button.AddComponent<UILabelWidget>();
-            label.depth = 8;
-            label.text = b.text;
-            parts.Sprite(button, "Face", "btn", 0f, 0f, 300f, 70f, 7);
+            parts.Sprite(button, "Face", "btn", 0f, 0f, 300f / glyph, 70f / glyph, 7);
         }
         return dialog;
     }

@@ -55,7 +55,7 @@ public static class HelpContent
         screen.bodyLabel = body;
         // Where the body's text would be: a block of its size.
         parts.Sprite(content, "BodyBox", "num_3", 0f, 120f, 560f, BodyHeight, 3);
-        parts.Entry(page, RoadNames.BackEntry, 0f, -400f, 300f, 70f);
+        parts.Entry(page, RoadNames.BackEntry, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 70f);
         return page;
     }
 }

@@ -154,7 +154,7 @@ public static class RoadContent
         AreaListScreen screen = page.AddComponent<AreaListScreen>();
         screen.rowPrefab = Row(content, "Screens/Rows/AreaRow", false);
         screen.scrollPanel = ScrollPanel(page);
-        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, 0f, -400f, 300f, 80f);
+        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 80f);
         return page;
     }
 
@@ -165,7 +165,7 @@ public static class RoadContent
         screen.rowPrefab = Row(content, "Screens/Rows/StageRow", true);
         screen.titleLabel = parts.Label(page, "Title", 0f, 420f);
         screen.scrollPanel = ScrollPanel(page);
-        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, 0f, -400f, 300f, 80f);
+        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 80f);
         return page;
     }
 
@@ -182,7 +182,7 @@ public static class RoadContent
         screen.areaLabel = parts.Label(panel, "AreaName", 0f, 400f);
         screen.areaIcon = parts.Sprite(panel, "AreaIcon", "area1", -220f, 350f, 100f, 100f, 3);
         parts.Entry(panel, RoadNames.GoEntry, 0f, -200f, 300f, 90f);
-        parts.Entry(panel, RoadNames.BackEntry, 0f, -330f, 300f, 90f);
+        parts.Entry(panel, RoadNames.BackEntry, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 90f);
         screen.showUnlockEffect = false;
         return page;
     }
@@ -210,7 +210,7 @@ public static class RoadContent
             parts.Sprite(panel, RoadNames.ReserveSlotPrefix + i, "reserve_locked", -245f + 70f * i, -150f, 48f, 48f, 3);
         parts.Entry(panel, RoadNames.StartEntry, -150f, -280f, 260f, 90f);
         parts.Entry(panel, RoadNames.PartyEntry, 150f, -280f, 260f, 90f);
-        parts.Entry(panel, RoadNames.BackEntry, 0f, -400f, 260f, 80f);
+        parts.Entry(panel, RoadNames.BackEntry, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 80f);
         return page;
     }
 }

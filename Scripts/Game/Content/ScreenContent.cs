@@ -2,8 +2,8 @@ using System.Collections.Generic;
 using KestoEngine;
 
 // The screen parts' look: the UI atlas over a generated texture, the confirm buttons, the overlay
-// and dimmer sprites, the icon frames, the creature atlases, and the menu dial of each layout
-// root with its zone and tracker prefabs.
+// and dimmer sprites, the icon frames, the creature atlases, and the menu dial on each layout
+// root's frame with its zone and tracker prefabs.
 //
 // The UI atlas is a stored resource ("UI/Atlas") that the scene's widgets and the prefabs' refer
 // to alike; the scene object "UIAtlasPainter" makes its texture when the scene wakes. A screen's
@@ -21,8 +21,14 @@ public static class ScreenContent
     // The confirm button's cell colour.
     public static readonly Color ConfirmColor = new Color(0.2f, 0.6f, 1f, 1f);
     public static readonly Vector3 ConfirmPosition = new Vector3(0f, -380f, 0f);
+    // A page's back entry beside the confirm button, on its left, covering none of it.
+    public static readonly Vector3 BackPosition = new Vector3(-220f, -390f, 0f);
+    public const float BackWidth = 160f;
     public static readonly Vector3 DialPosition = new Vector3(0f, 120f, 0f);
     public const float DialSize = 300f;
+    // The zones and the tracker meet only each other: the event camera's ray passes them by, so
+    // the entries under the dial keep their taps.
+    public const int DialLayer = 2;
 
     static readonly KeyValuePair<string, Color>[] Cells = {
         new KeyValuePair<string, Color>(WhiteSprite, Color.white),
@@ -62,7 +68,8 @@ public static class ScreenContent
             Sprite(confirm.gameObject, atlas, ConfirmSprite, Color.white, 1);
             BoxCollider box = confirm.gameObject.AddComponent<BoxCollider>();
             box.size = Vector3.one;
-            BuildDial(layout.gameObject, atlas, zone, tracker, uiCamera);
+            // On the frame: shown and hidden with it, so neither in the battle nor the viewer.
+            BuildDial(layout.Find("Frame").gameObject, atlas, zone, tracker, uiCamera);
         }
         // Hidden until a handler sizes them: white sprites over everything else.
         foreach (string name in new[] { "Overlay", "Dimmer" })
@@ -208,7 +215,7 @@ public static class ScreenContent
     static GameObject BuildZonePrefab(ContentBuilder content)
     {
         var zone = new GameObject("DialZone");
-        zone.layer = 0;
+        zone.layer = DialLayer;
         zone.transform.localScale = new Vector3(0.3f, 0.3f, 4f);
         BoxCollider box = zone.AddComponent<BoxCollider>();
         box.size = Vector3.one;
@@ -222,6 +229,7 @@ public static class ScreenContent
     static GameObject BuildTrackerPrefab(ContentBuilder content)
     {
         var tracker = new GameObject("DialTracker");
+        tracker.layer = DialLayer;
         tracker.tag = GameNames.DialTrackerTag;
         tracker.transform.position = new Vector3(0f, 0f, 100f);
         BoxCollider box = tracker.AddComponent<BoxCollider>();
@@ -233,11 +241,11 @@ public static class ScreenContent
         return tracker;
     }
 
-    static void BuildDial(GameObject layout, UISpriteAtlas atlas, GameObject zone, GameObject tracker, Camera uiCamera)
+    static void BuildDial(GameObject frame, UISpriteAtlas atlas, GameObject zone, GameObject tracker, Camera uiCamera)
     {
         var dialObject = new GameObject("Dial");
-        dialObject.transform.parent = layout.transform;
-        dialObject.layer = layout.layer;
+        dialObject.transform.parent = frame.transform;
+        dialObject.layer = frame.layer;
         dialObject.transform.localPosition = DialPosition;
         dialObject.transform.localScale = new Vector3(DialSize, DialSize, DialSize);
         MenuDial dial = dialObject.AddComponent<MenuDial>();
@@ -246,7 +254,7 @@ public static class ScreenContent
         dial.touchCamera = uiCamera;
         var indicator = new GameObject("Indicator");
         indicator.transform.parent = dialObject.transform;
-        indicator.layer = layout.layer;
+        indicator.layer = frame.layer;
         indicator.transform.localPosition = Vector3.zero;
         indicator.transform.localScale = new Vector3(0.2f, 0.2f, 1f);
         Sprite(indicator, atlas, GameNames.DialIndicatorPrefix + 0.ToString(GameNames.DialIndicatorFormat), Color.white, 2);

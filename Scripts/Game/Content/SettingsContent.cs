@@ -6,6 +6,7 @@ using KestoEngine;
 public static class SettingsContent
 {
     static PageBuilder parts;
+    public const string HitChild = "Hit";
 
     public static void AddObjects(ContentBuilder content)
     {
@@ -13,9 +14,26 @@ public static class SettingsContent
         content.Prefab("Screens/" + SettingsScene.PagePath, SettingsPage());
     }
 
+    // The bars' span: the slider's measure and the level child's drag area.
+    static readonly Vector3 BarsSize = new Vector3(240f, 60f, 1f);
+    static readonly Vector3 BarsCenter = new Vector3(40f, 0f, 0f);
+
+    // A tap on the entry reaches it through its hit child, which relays the click only: the
+    // slider on the entry never sees that press, so a tap chooses the entry and moves nothing.
+    // The entry's own box is the slider's measure and takes no ray; while the level is adjusted
+    // the level child, in front of the hit child, relays presses and drags to the slider.
     static GameObject VolumeEntry(GameObject page, string name, float y)
     {
         GameObject entry = parts.Entry(page, name, 0f, y, 440f, 90f);
+        BoxCollider measure = entry.GetComponent<BoxCollider>();
+        measure.size = BarsSize;
+        measure.center = BarsCenter;
+        measure.enabled = false;
+        GameObject hit = parts.Child(entry, HitChild);
+        hit.AddComponent<BoxCollider>().size = new Vector3(440f, 90f, 1f);
+        UIEventRelay click = hit.AddComponent<UIEventRelay>();
+        click.relayTarget = entry;
+        click.relayClick = true;
         UISliderControl slider = entry.AddComponent<UISliderControl>();
         slider.stepCount = 6;
         slider.notifyTarget = entry;
@@ -27,10 +45,15 @@ public static class SettingsContent
         volume.barsRoot = bars;
         volume.muteIcon = parts.Sprite(entry, "Mute", "new", 190f, 0f, 30f, 30f, 4);
         GameObject level = parts.Child(entry, PageNames.LevelChild);
+        level.transform.localPosition = new Vector3(0f, 0f, -1f);
         BoxCollider drag = level.AddComponent<BoxCollider>();
-        drag.size = new Vector3(240f, 60f, 1f);
-        drag.center = new Vector3(40f, 0f, 0f);
+        drag.size = BarsSize;
+        drag.center = BarsCenter;
         drag.enabled = false;
+        UIEventRelay slide = level.AddComponent<UIEventRelay>();
+        slide.relayTarget = entry;
+        slide.relayPress = true;
+        slide.relayDrag = true;
         return entry;
     }
 

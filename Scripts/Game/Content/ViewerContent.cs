@@ -154,6 +154,8 @@ public static class ViewerContent
         modelCamera.cullingMask = 1 << CreatureLayer;
         modelCamera.clearFlags = CameraClearFlags.Depth;
         modelCamera.depth = 1f;
+        // An event camera too: its ray reaches the model's tap box on the creature layer.
+        modelCamera.gameObject.AddComponent<UICamera>();
         content.Prefab(StagePrefab, stage);
         screen.stagePrefab = stage;
 

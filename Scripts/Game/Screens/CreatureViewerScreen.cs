@@ -309,7 +309,33 @@ public class CreatureViewerScreen : MonoBehaviour
         UIMessageOnEvent tap = model.AddComponent<UIMessageOnEvent>();
         tap.messageTarget = model;
         tap.messageName = "OnTapped";
+        AddTapCollider(model);
         state = CreatureViewerState.Rotating;
+    }
+
+    // A finger reaches the creature through a box round it: the picture's quad, or the bounds
+    // of the model's parts in its own space.
+    static void AddTapCollider(GameObject target)
+    {
+        if (target.collider != null)
+            return;
+        BoxCollider box = target.AddComponent<BoxCollider>();
+        Renderer[] parts = target.GetComponentsInChildren<Renderer>();
+        if (parts.Length == 0)
+        {
+            box.size = Vector3.one;
+            return;
+        }
+        Transform own = target.transform;
+        Bounds bounds = new Bounds(own.InverseTransformPoint(parts[0].bounds.center), Vector3.zero);
+        foreach (Renderer part in parts)
+        {
+            Bounds b = part.bounds;
+            bounds.Encapsulate(own.InverseTransformPoint(b.min));
+            bounds.Encapsulate(own.InverseTransformPoint(b.max));
+        }
+        box.center = bounds.center;
+        box.size = new Vector3(Mathf.Abs(bounds.size.x), Mathf.Abs(bounds.size.y), Mathf.Max(Mathf.Abs(bounds.size.z), 0.01f));
     }
 
     // The press point stays while the button is held.

@@ -186,8 +186,7 @@ public class GameController : MonoBehaviour
         if (!debugMode)
             return;
         SceneSwitcher switcher = SceneSwitcher.GetSceneSwitcher();
-        string current = switcher != null ? switcher.currentScene : "";
-        if (current == BattleScene || current == TitleScene || current == DebugScene)
+        if (!ShowsDebugJump(switcher != null ? switcher.currentScene : ""))
             return;
         if (GUI.Button(new Rect(ScreenMetrics.layoutWidth - 200, ScreenMetrics.layoutHeight - 100, 200, 100), DebugJumpCaption))
         {
@@ -195,6 +194,16 @@ public class GameController : MonoBehaviour
             if (switcher != null)
                 switcher.SwitchScene(DebugScene, DefaultMessage, "");
         }
+    }
+
+    // Scene names are matched as the switcher resolves them: "battle" and "Battle" are one scene.
+    public static bool ShowsDebugJump(string current)
+    {
+        if (string.IsNullOrEmpty(current))
+            return true;
+        string scene = SceneSwitcher.ObjectNameBase(current);
+        return scene != SceneSwitcher.ObjectNameBase(BattleScene) && scene != SceneSwitcher.ObjectNameBase(TitleScene)
+            && scene != SceneSwitcher.ObjectNameBase(DebugScene);
     }
 
     public void PushPageIndex(int page)

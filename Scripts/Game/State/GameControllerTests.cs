@@ -418,6 +418,25 @@ namespace KestoEngineTests
             }
         }
 
+        // The button stays off the battle however the switch to it spells the scene: the briefing,
+        // the party screen and the pause's retry write "Battle", the result's retry "battle".
+        public static void TestTheDebugJumpHidesInTheBattleAndTheJumpTarget()
+        {
+            var cases = new[] {
+                new { scene = RoadNames.BattleScene, shown = false },
+                new { scene = BattleNames.BattleScene, shown = false },
+                new { scene = ResultPanel.BattleScene, shown = false },
+                new { scene = GameController.DebugScene, shown = false },
+                new { scene = "staticPanel", shown = false },
+                new { scene = "Title", shown = false },
+                new { scene = RoadNames.HomeScene, shown = true },
+                new { scene = RoadNames.QuestScene, shown = true },
+                new { scene = "", shown = true },
+            };
+            foreach (var c in cases)
+                Check.Equal(c.shown, GameController.ShowsDebugJump(c.scene), "scene \"" + c.scene + "\"");
+        }
+
         public static void TestVersionText()
         {
             Check.Equal("1.00", GameController.GetVersionText());
