@@ -22,7 +22,7 @@ set_tests_properties(PlayerUISampleSessionLeavesACleanLog PlayerUISampleDrawsIts
 foreach(check
     "PlayerTweenEventSamplePlaysAndStopsOnTheSessionsFrames;check-tween-events"
     "PlayerUIChoicesPageAnswersItsSessionAndKeepsTheChoices;check-ui-choices-page"
-    "PlayerUIInputPageTakesTheSessionAsTheMouseAndFiltersTheEntry;check-ui-input-page"
+    "PlayerUIInputPageTakesTheSessionsTouchesAsTheMouseAndItsKeys;check-ui-input-page"
     "PlayerGUISampleSessionLeavesACleanLog;check-gui-sample"
     "PlayerGUISampleGrantsAndAsksForTheCamera;check-gui-authorization"
     "PlayerNetworkPairCallsEachOtherOverLoopback;check-network-pair"
@@ -55,7 +55,7 @@ set(kesto_player_check_timeouts
   PlayerUISampleTweensEndOnTheirPlaces 30
   PlayerTweenEventSamplePlaysAndStopsOnTheSessionsFrames 60
   PlayerUIChoicesPageAnswersItsSessionAndKeepsTheChoices 60
-  PlayerUIInputPageTakesTheSessionAsTheMouseAndFiltersTheEntry 60
+  PlayerUIInputPageTakesTheSessionsTouchesAsTheMouseAndItsKeys 60
   PlayerGUISampleSessionLeavesACleanLog 60
   PlayerGUISampleGrantsAndAsksForTheCamera 90
   PlayerNetworkPairCallsEachOtherOverLoopback 120

@@ -11,6 +11,8 @@ public class SampleInputLog : MonoBehaviour
     void OnUiHover(bool isOver) { Write("OnUiHover " + isOver); }
     void OnUiPress(bool isDown) { Write("OnUiPress " + isDown); }
     void OnUiClick() { Write("OnUiClick"); }
+    void OnUiSelect(bool selected) { Write("OnUiSelect " + selected); }
+    void OnUiKey(KeyCode key) { Write("OnUiKey " + key); }
     void OnUiDrag(Vector2 delta) { Write("OnUiDrag " + delta.x + "," + delta.y); }
     void OnUiInputChanged(UITextEntry entry) { Write("OnUiInputChanged " + entry.text); }
     // The tooltip waits for real time to pass: its frame is left out.

@@ -1,14 +1,17 @@
 using KestoEngine;
 
 // The UI sample's input page, one unit a pixel by the UI camera's screen height (x -320..320,
-// y -480..480 from the centre, y up). The event camera turns the mouse off on this platform when
-// it wakes; this script turns it on after that and the touches off, so that the session's touches,
-// which the player also reports as the mouse, reach the widgets through the mouse path alone:
+// y -480..480 from the centre, y up). The event camera turns the mouse and the keyboard off on
+// this platform when it wakes; this script turns them on after that and the touches off, so that
+// the session's touches, which the player also reports as the mouse, reach the widgets through the
+// mouse path alone, and its keys through the keyboard path:
 //
 // - a target quad 160 x 100 at (0, 200) logs its hover, press, click, drag and tooltip, and relays
 //   its press and click to the quad at (0, 50), which logs them too;
 // - a text entry at (-150, -200) of the glyph font, filtered to a lower-case login, logs its text
-//   at each change and when submitted.
+//   at each change and when submitted;
+// - two keys A (200, -100) and B (200, -200) that key navigation links up and down;
+// - a quad at (-200, 50) pressed and clicked by the hotkey "h".
 public class SampleUIPageInput : MonoBehaviour
 {
     public const int UILayer = 8;
@@ -57,10 +60,13 @@ public class SampleUIPageInput : MonoBehaviour
         uiCamera.AddComponent<UIScreenHeightCamera>();
         UICamera events = uiCamera.AddComponent<UICamera>();
         bool mouseAtWake = events.mouseInput;
+        bool keyboardAtWake = events.keyboardInput;
         events.mouseInput = true;
+        events.keyboardInput = true;
         events.touchInput = false;
         events.tooltipWait = 0f;
-        Debug.Log("ui page input camera mouse at wake=" + mouseAtWake + " mouse=" + events.mouseInput + " touch=" + events.touchInput);
+        Debug.Log("ui page input camera mouse at wake=" + mouseAtWake + " keyboard at wake=" + keyboardAtWake
+            + " mouse=" + events.mouseInput + " keyboard=" + events.keyboardInput + " touch=" + events.touchInput);
 
         Shader shader = Shader.Find("Kesto UI/Vertex Color");
         var material = new Material(shader);
@@ -78,6 +84,19 @@ public class SampleUIPageInput : MonoBehaviour
         relay.relayTarget = receiver.gameObject;
         relay.relayPress = true;
         relay.relayClick = true;
+
+        SampleQuadWidget keyA = Quad(root, "Sample UI Key A", material, new Color(0.2f, 0.6f, 0.8f, 1f), new Vector3(200f, -100f, 0f), new Vector2(80f, 60f));
+        SampleQuadWidget keyB = Quad(root, "Sample UI Key B", material, new Color(0.2f, 0.8f, 0.6f, 1f), new Vector3(200f, -200f, 0f), new Vector2(80f, 60f));
+        foreach (SampleQuadWidget key in new SampleQuadWidget[] { keyA, keyB })
+        {
+            UITools.FitBoxCollider(key.gameObject);
+            key.gameObject.AddComponent<SampleInputLog>();
+        }
+        keyA.gameObject.AddComponent<UIKeyNavigation>().downNeighbour = keyB;
+        keyB.gameObject.AddComponent<UIKeyNavigation>().upNeighbour = keyA;
+        SampleQuadWidget hot = Quad(root, "Sample UI Hotkey", material, new Color(0.8f, 0.2f, 0.6f, 1f), new Vector3(-200f, 50f, 0f), new Vector2(60f, 60f));
+        hot.gameObject.AddComponent<SampleInputLog>();
+        hot.gameObject.AddComponent<UIHotkey>().hotkey = KeyCode.H;
 
         UITextFont font = MakeGlyphFont(shader);
         GameObject entryObject = UITools.CreateChild(root);
