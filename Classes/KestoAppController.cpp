@@ -2,7 +2,9 @@
 #include "Classes/MainDisplay.h"
 #include "Classes/ShellServices.h"
 #include "Classes/UI/Keyboard.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/iPhone/EngineEntry.h"
+#include "Runtime/iPhone/GameControllers.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Platform/Shell/ApplicationRunner.h"
@@ -46,6 +48,19 @@ namespace
             keyboard->TextFieldShouldReturn();
     }
 
+    // The session's key steps as a hardware keyboard's keys; a name the input does not know is
+    // refused with a warning.
+    void PressSessionKey(const std::string& name, bool down)
+    {
+        int code = KeyNameToKeyCode(EngineString(name.c_str()));
+        if (code == 0)
+        {
+            WarningString(("Input session key step skipped: unknown key \"" + name + "\"").c_str());
+            return;
+        }
+        SetKeyStateByCode(code, down);
+    }
+
     // The device settings' input session, played on the main run loop before each display-link
     // frame, where a harness presses the simulated touch screen. Once per run.
     void StartInputSession()
@@ -53,7 +68,7 @@ namespace
         const std::vector<Platform::InputStep>& steps = Platform::GetPlatformSettings().inputSession;
         if (steps.empty() || s_Controller.inputSession != nullptr)
             return;
-        s_Controller.inputSession = new Platform::InputSessionPlayer(steps, Platform::InputSessionKeyboard { &TypeOnKeyboard, &PressKeyboardDone });
+        s_Controller.inputSession = new Platform::InputSessionPlayer(steps, Platform::InputSessionKeyboard { &TypeOnKeyboard, &PressKeyboardDone, &PressSessionKey });
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
             Platform::DisplayLink* link = s_Controller.displayLink;
             if (link == nullptr || link->GetFireCount() == s_Controller.inputSessionFrame)

@@ -21,6 +21,8 @@ set_tests_properties(PlayerUISampleSessionLeavesACleanLog PlayerUISampleDrawsIts
 # Runs of their own, each checked by its script.
 foreach(check
     "PlayerTweenEventSamplePlaysAndStopsOnTheSessionsFrames;check-tween-events"
+    "PlayerUIChoicesPageAnswersItsSessionAndKeepsTheChoices;check-ui-choices-page"
+    "PlayerUIInputPageTakesTheSessionsTouchesAsTheMouseAndItsKeys;check-ui-input-page"
     "PlayerGUISampleSessionLeavesACleanLog;check-gui-sample"
     "PlayerGUISampleGrantsAndAsksForTheCamera;check-gui-authorization"
     "PlayerNetworkPairCallsEachOtherOverLoopback;check-network-pair"
@@ -52,6 +54,8 @@ set(kesto_player_check_timeouts
   PlayerUISampleDrawsItsWidgetsAndKeepsItsFiles 30
   PlayerUISampleTweensEndOnTheirPlaces 30
   PlayerTweenEventSamplePlaysAndStopsOnTheSessionsFrames 60
+  PlayerUIChoicesPageAnswersItsSessionAndKeepsTheChoices 60
+  PlayerUIInputPageTakesTheSessionsTouchesAsTheMouseAndItsKeys 60
   PlayerGUISampleSessionLeavesACleanLog 60
   PlayerGUISampleGrantsAndAsksForTheCamera 90
   PlayerNetworkPairCallsEachOtherOverLoopback 120

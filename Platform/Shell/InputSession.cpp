@@ -33,6 +33,10 @@ namespace Platform
                 step.action = InputStep::kType;
             else if (name == "done")
                 step.action = InputStep::kDone;
+            else if (name == "keydown")
+                step.action = InputStep::kKeyDown;
+            else if (name == "keyup")
+                step.action = InputStep::kKeyUp;
             else
             {
                 PlatformWarning("Input session step skipped: unknown action \"%s\"", name.c_str());
@@ -48,6 +52,16 @@ namespace Platform
                     continue;
                 }
                 step.text = text->GetString();
+            }
+            if (step.action == InputStep::kKeyDown || step.action == InputStep::kKeyUp)
+            {
+                const PlatformValue* key = item.Find("Key");
+                if (key == nullptr || !key->IsString() || key->GetString().empty())
+                {
+                    PlatformWarning("Input session step skipped: a key step needs a key");
+                    continue;
+                }
+                step.text = key->GetString();
             }
             step.frame = (unsigned long long)frame->GetInt64Value();
             if (const PlatformValue* x = item.Find("X"); x != nullptr && x->IsNumber())
@@ -82,6 +96,12 @@ namespace Platform
                     m_Keyboard.done();
                 continue;
             }
+            if (step.action == InputStep::kKeyDown || step.action == InputStep::kKeyUp)
+            {
+                if (m_Keyboard.key != nullptr)
+                    m_Keyboard.key(step.text, step.action == InputStep::kKeyDown);
+                continue;
+            }
             if (step.finger < 0 || step.finger >= kMaxFingers)
                 continue;
             int& finger = m_Fingers[step.finger];
@@ -102,6 +122,8 @@ namespace Platform
                 break;
             case InputStep::kType:
             case InputStep::kDone:
+            case InputStep::kKeyDown:
+            case InputStep::kKeyUp:
                 break;
             }
         }

@@ -12,13 +12,14 @@ namespace Platform
     // keyboard's text typed (the shown keyboard's text becomes `text`) or its Done key pressed.
     struct InputStep
     {
-        enum Action { kPress, kMove, kRelease, kType, kDone };
+        enum Action { kPress, kMove, kRelease, kType, kDone, kKeyDown, kKeyUp };
         unsigned long long frame = 0;
         Action action = kPress;
         float x = 0.0f;
         float y = 0.0f;
         // The session's own finger number; the second finger of a gesture is 1.
         int finger = 0;
+        // A type step's text, or a key step's key name.
         std::string text;
     };
 
@@ -28,12 +29,14 @@ namespace Platform
     {
         void (*type)(const std::string& text) = nullptr;
         void (*done)() = nullptr;
+        // A hardware key by its input name ("tab", "return", "up"), pressed or let go.
+        void (*key)(const std::string& name, bool down) = nullptr;
     };
 
     // The "InputSession" array of the device settings: dictionaries with "Frame", "Action"
-    // ("press", "move", "release", "type" with its "Text", or "done"), "X", "Y" and optionally
-    // "Finger". A step without a frame, a type step without a text
-    // or with another action is skipped with a warning. The steps come out in frame order
+    // ("press", "move", "release", "type" with its "Text", "done", or "keydown" and "keyup" with
+    // their "Key"), "X", "Y" and optionally "Finger". A step without a frame, a type step without
+    // a text, a key step without a key or with another action is skipped with a warning. The steps come out in frame order
     // (steps of one frame in their written order).
     std::vector<InputStep> ReadInputSession(const PlatformValue& array);
 

@@ -141,3 +141,40 @@ TEST_F(InputSessionTest, KeyboardStepsPlayThroughTheKeyboardsControlsInOrderWith
     EXPECT_TRUE(silent.IsDone());
     EXPECT_EQ("type:kesto done ", s_Keyboard);
 }
+
+namespace
+{
+    void RecordKey(const std::string& name, bool down) { s_Keyboard += (down ? "down:" : "up:") + name + " "; }
+
+    std::string KeyNameStep(int frame, const char* action, const char* key)
+    {
+        std::string step = "<dict><key>Frame</key><integer>" + std::to_string(frame) + "</integer><key>Action</key><string>" + action + "</string>";
+        if (key != nullptr)
+            step += std::string("<key>Key</key><string>") + key + "</string>";
+        return step + "</dict>";
+    }
+}
+
+TEST_F(InputSessionTest, KeyStepsPressAndLetGoTheirKeysInFrameOrderAndNeedAKey)
+{
+    s_Keyboard.clear();
+    std::vector<InputStep> steps = Read(KeyNameStep(6, "keyup", "tab") + KeyNameStep(5, "keydown", "tab") + KeyNameStep(5, "keydown", nullptr)
+        + KeyNameStep(5, "keydown", "") + KeyNameStep(7, "keydown", "return"));
+    ASSERT_EQ(3u, steps.size());
+    EXPECT_EQ(2, s_Warnings) << "a key step without a key, or with an empty one";
+    EXPECT_EQ(InputStep::kKeyDown, steps[0].action);
+    EXPECT_EQ("tab", steps[0].text);
+
+    InputSessionPlayer player(steps, InputSessionKeyboard { &RecordType, &RecordDone, &RecordKey });
+    player.PlayFrame(5);
+    EXPECT_EQ("down:tab ", s_Keyboard);
+    player.PlayFrame(7);
+    EXPECT_EQ("down:tab up:tab down:return ", s_Keyboard);
+    EXPECT_TRUE(player.IsDone());
+    EXPECT_EQ("", view.journal) << "key steps touch nothing";
+
+    // Without a key control the steps are passed over.
+    InputSessionPlayer silent(Read(KeyNameStep(1, "keydown", "tab")));
+    silent.PlayFrame(1);
+    EXPECT_TRUE(silent.IsDone());
+}

@@ -4,11 +4,11 @@
 // Options write the broken variants the start-up tests use.
 //
 //   KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-guisample]
-//                   [-appvariant CLASS] [-uiscene] [-crafted] [-tweeneventscene]
+//                   [-appvariant CLASS] [-uiscene] [-uipage PAGE] [-crafted] [-tweeneventscene]
 //
-// With -uiscene it writes the UI sample scene instead (SampleUIScene.h), with -crafted the
-// crafted data folder (SampleCrafted.h), with -tweeneventscene the tween event sample
-// (SampleTweenEventScene.h).
+// With -uiscene it writes the UI sample scene instead (SampleUIScene.h), with -uipage one page of
+// it, with -crafted the crafted data folder (SampleCrafted.h), with -tweeneventscene the tween
+// event sample (SampleTweenEventScene.h).
 
 #include <map>
 #include <cstdio>
@@ -114,6 +114,7 @@ namespace
         int targetGlesGraphics = -1; // the player settings' graphics API, when given
         std::string appVariant;     // a sample script class run by one more scene object
         bool uiScene = false;       // the UI sample scene instead of the main one
+        std::string uiPage;         // a page of the UI sample (SampleUIPage<Page>) instead
         bool crafted = false;       // the crafted data folder instead of the main scene
         bool tweenEventScene = false;  // the tween event sample instead of the main one
         bool guiSample = false;     // the GUI folder: one camera and the GUI sample script
@@ -144,6 +145,8 @@ namespace
                 options.crafted = true;
             else if (arg == "-uiscene")
                 options.uiScene = true;
+            else if (arg == "-uipage" && hasValue)
+                options.uiPage = argv[++i];
             else if (arg == "-tweeneventscene")
                 options.tweenEventScene = true;
             else if (arg == "-guisample")
@@ -319,7 +322,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene] [-guisample] [-crafted] [-tweeneventscene]\n");
+        fprintf(stderr, "usage: KestoSampleData FOLDER [-wrongclass LOCALID] [-duplicate LOCALID] [-omit LOCALID] [-corruptlevel] [-targetglesgraphics N] [-appvariant CLASS] [-uiscene] [-uipage PAGE] [-guisample] [-crafted] [-tweeneventscene]\n");
         return 2;
     }
     if (!CreateDirectoryRecursive(EngineString(options.folder.c_str())))
@@ -434,6 +437,14 @@ int main(int argc, char** argv)
     if (options.uiScene)
     {
         if (!WriteSampleUIScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
+            return 1;
+        printf("KestoSampleData: wrote %s\n", options.folder.c_str());
+        fflush(stdout);
+        _Exit(0);
+    }
+    if (!options.uiPage.empty())
+    {
+        if (!WriteSampleUIPage(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID, options.uiPage))
             return 1;
         printf("KestoSampleData: wrote %s\n", options.folder.c_str());
         fflush(stdout);

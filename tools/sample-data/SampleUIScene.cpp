@@ -106,63 +106,91 @@ namespace
     }
 }
 
+namespace
+{
+    // What every UI data folder holds: the kit's assemblies, one level, the UI shaders, the main
+    // and UI cameras, the atlas and glyph textures.
+    MonoManager* WriteUIBase(const char* sourceFolder, std::vector<TestObjectToWrite>& mainData, int32_t& nextLocalID)
+    {
+        MonoManager* scripting = Find<MonoManager>(mainData);
+        BuildSettings* build = Find<BuildSettings>(mainData);
+        if (scripting == nullptr || build == nullptr)
+        {
+            fprintf(stderr, "KestoSampleData: the UI scene needs the scripting manager and the build settings\n");
+            return nullptr;
+        }
+        build->levels.clear();
+        build->levels.push_back(EngineString("Assets/Scenes/UI.kesto"));
+        // The sample box's mouse messages go through the main camera.
+        build->usesOnMouseEvents = true;
+
+        // Index 1 is never loaded by the player; the kit comes before the scripts that use it.
+        dynamic_array<EngineString>& assemblies = scripting->GetAssemblyNames();
+        assemblies.clear();
+        assemblies.push_back(EngineString("KestoEngine.dll"));
+        assemblies.push_back(EngineString("KestoEditor.dll"));
+        assemblies.push_back(EngineString(kUIKitAssembly));
+        assemblies.push_back(EngineString(kUIScriptsAssembly));
+        assemblies.push_back(EngineString("KestoSampleScripts.dll"));
+        scripting->GetScripts().clear();
+
+        int32_t shaderLocalID = kFirstUIShaderLocalID;
+        for (const UIShader& entry : kUIShaders)
+        {
+            Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/" + entry.file, entry.name);
+            if (shader == nullptr)
+                return nullptr;
+            mainData.push_back({ shader, shaderLocalID++ });
+            AddSampleShaderToMapper(shader, entry.name, mainData);
+        }
+
+        Camera* main = MakeCamera("Main Camera");
+        Camera* ui = MakeCamera("UI Camera");
+        if (main == nullptr || ui == nullptr)
+            return nullptr;
+        main->SetClearFlags(kCameraClearSolidColor);
+        main->SetBackgroundColor(ColorRGBA(0.2f, 0.2f, 0.6f, 1.0f));
+        main->SetCullingMask(~(1u << kSampleUILayer));
+        main->GetGameObject().SetTag(kMainCameraTag);
+        // The tweens' camera fade is a GUI texture, drawn by the main camera's GUI layer.
+        if (AddComponentByNameLogged(main->GetGameObject(), "GUILayer") == nullptr)
+            return nullptr;
+        AddGameObject(main->GetGameObject(), nextLocalID, mainData);
+        ui->SetClearFlags(kCameraClearDepth);
+        ui->SetDepth(1.0f);
+        ui->SetOrthographic(true);
+        // Two units high: the script's screen root scales its UI to 2 / 960 a pixel.
+        ui->SetOrthographicSize(1.0f);
+        ui->SetCullingMask(1u << kSampleUILayer);
+        ui->GetGameObject().SetLayer(kSampleUILayer);
+        AddGameObject(ui->GetGameObject(), nextLocalID, mainData);
+
+        if (!AddSampleUIAtlas(mainData, nextLocalID) || !AddSampleUIGlyphs(mainData, nextLocalID))
+            return nullptr;
+        return scripting;
+    }
+}
+
+bool WriteSampleUIPage(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
+    int32_t nextLocalID, const std::string& page)
+{
+    MonoManager* scripting = WriteUIBase(sourceFolder, mainData, nextLocalID);
+    if (scripting == nullptr)
+        return false;
+    const std::string className = "SampleUIPage" + page;
+    if (!AddScriptObject("Sample UI Page", AddScriptAsset(*scripting, className.c_str(), kUIScriptsAssembly, mainData, nextLocalID),
+            mainData, nextLocalID))
+        return false;
+    std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
+    return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
+        WriteSampleBuiltinResources(folder, sourceFolder, builtin);
+}
+
 bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
     int32_t nextLocalID)
 {
-    MonoManager* scripting = Find<MonoManager>(mainData);
-    BuildSettings* build = Find<BuildSettings>(mainData);
-    if (scripting == nullptr || build == nullptr)
-    {
-        fprintf(stderr, "KestoSampleData: the UI scene needs the scripting manager and the build settings\n");
-        return false;
-    }
-    build->levels.clear();
-    build->levels.push_back(EngineString("Assets/Scenes/UI.kesto"));
-    // The sample box's mouse messages go through the main camera.
-    build->usesOnMouseEvents = true;
-
-    // Index 1 is never loaded by the player; the kit comes before the scripts that use it.
-    dynamic_array<EngineString>& assemblies = scripting->GetAssemblyNames();
-    assemblies.clear();
-    assemblies.push_back(EngineString("KestoEngine.dll"));
-    assemblies.push_back(EngineString("KestoEditor.dll"));
-    assemblies.push_back(EngineString(kUIKitAssembly));
-    assemblies.push_back(EngineString(kUIScriptsAssembly));
-    assemblies.push_back(EngineString("KestoSampleScripts.dll"));
-    scripting->GetScripts().clear();
-
-    int32_t shaderLocalID = kFirstUIShaderLocalID;
-    for (const UIShader& entry : kUIShaders)
-    {
-        Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/" + entry.file, entry.name);
-        if (shader == nullptr)
-            return false;
-        mainData.push_back({ shader, shaderLocalID++ });
-        AddSampleShaderToMapper(shader, entry.name, mainData);
-    }
-
-    Camera* main = MakeCamera("Main Camera");
-    Camera* ui = MakeCamera("UI Camera");
-    if (main == nullptr || ui == nullptr)
-        return false;
-    main->SetClearFlags(kCameraClearSolidColor);
-    main->SetBackgroundColor(ColorRGBA(0.2f, 0.2f, 0.6f, 1.0f));
-    main->SetCullingMask(~(1u << kSampleUILayer));
-    main->GetGameObject().SetTag(kMainCameraTag);
-    // The tweens' camera fade is a GUI texture, drawn by the main camera's GUI layer.
-    if (AddComponentByNameLogged(main->GetGameObject(), "GUILayer") == nullptr)
-        return false;
-    AddGameObject(main->GetGameObject(), nextLocalID, mainData);
-    ui->SetClearFlags(kCameraClearDepth);
-    ui->SetDepth(1.0f);
-    ui->SetOrthographic(true);
-    // Two units high: the script's screen root scales its UI to 2 / 960 a pixel.
-    ui->SetOrthographicSize(1.0f);
-    ui->SetCullingMask(1u << kSampleUILayer);
-    ui->GetGameObject().SetLayer(kSampleUILayer);
-    AddGameObject(ui->GetGameObject(), nextLocalID, mainData);
-
-    if (!AddSampleUIAtlas(mainData, nextLocalID) || !AddSampleUIGlyphs(mainData, nextLocalID))
+    MonoManager* scripting = WriteUIBase(sourceFolder, mainData, nextLocalID);
+    if (scripting == nullptr)
         return false;
 
     MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));

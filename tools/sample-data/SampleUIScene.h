@@ -12,3 +12,8 @@
 const int kSampleUILayer = 8;
 bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
     int32_t nextLocalID);
+// A page of the UI sample (the data folders SampleDataUI<Page>): the same managers, shaders,
+// cameras and textures, and one object "Sample UI Page" whose script SampleUIPage<Page> builds
+// the page.
+bool WriteSampleUIPage(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
+    int32_t nextLocalID, const std::string& page);
