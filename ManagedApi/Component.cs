@@ -147,8 +147,17 @@ namespace KestoEngine
         // Null when the component is attached to no game object.
         public GameObject gameObject
         {
-            get { return InternalGetGameObject(); }
+            get
+            {
+                GameObject bound = InternalGetBoundGameObject();
+                return (object)bound != null ? bound : InternalGetGameObject();
+            }
         }
+
+        // The game object's wrapper when this component and the game object are both bound;
+        // else null.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern GameObject InternalGetBoundGameObject();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern GameObject InternalGetGameObject();

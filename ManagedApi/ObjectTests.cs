@@ -243,6 +243,22 @@ namespace KestoEngineTests
             KestoEngine.Object.DestroyImmediate(go);
         }
 
+        // A component's game object is its one wrapper, made on the first read when the game
+        // object had none; a destroyed component raises.
+        public static void TestGameObjectOfLiveAndDestroyedComponents()
+        {
+            GameObject go = new GameObject("Owner");
+            Transform t = go.transform;
+            Check.True(object.ReferenceEquals(go, t.gameObject), "the constructed wrapper");
+            Check.True(object.ReferenceEquals(t.gameObject, t.gameObject), "the same each read");
+            ObjectTestProbe probe = go.AddComponent<ObjectTestProbe>();
+            Check.True(object.ReferenceEquals(go, probe.gameObject), "a script's");
+            KestoEngine.Object.DestroyImmediate(probe);
+            Check.Throws<NullReferenceException>(() => { GameObject g = probe.gameObject; }, "a destroyed component");
+            KestoEngine.Object.DestroyImmediate(go);
+            Check.Throws<NullReferenceException>(() => { GameObject g = t.gameObject; }, "gone with its game object");
+        }
+
         public static void TestActiveTagAndMessages()
         {
             GameObject go = new GameObject("Tagged");

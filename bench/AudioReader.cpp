@@ -2,6 +2,8 @@
 // In one run: the audio kit's request for 4,096 values (16 KB) of a script-made streamed clip,
 // served through the managed reader callback on the shared reader array, against a 16 KB copy;
 // and the collections the runtime ran over 10,000 such requests (the path allocates nothing).
+// Beside it, what the request is made of: the same reader called from managed code on an array
+// of the request's size, and a request to an empty reader (the engine's own path and copy).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,8 +25,20 @@ static const char kSource[] =
     "public static class BenchReader {\n"
     "  static float s_Phase;\n"
     "  static void Read(float[] data) { float p = s_Phase; for (int i = 0; i < data.Length; i++) { data[i] = p; p += 0.001f; } s_Phase = p - (int)p; }\n"
+    "  static void Empty(float[] data) { }\n"
     "  public static AudioClip Make() { return AudioClip.Create(\"Bench Reader\", 48000, 1, 48000, false, true, Read); }\n"
+    "  public static AudioClip MakeEmpty() { return AudioClip.Create(\"Bench Empty Reader\", 48000, 1, 48000, false, true, Empty); }\n"
+    // The reader's own work on an array of the request's size, called n times from managed code.
+    "  public static int Direct(int n) { float[] data = new float[4096]; for (int i = 0; i < n; i++) Read(data); return (int)data[0]; }\n"
     "}\n";
+
+static AudioClip* MakeClip(MonoClass* klass, const char* maker)
+{
+    MonoMethod* make = mono_class_get_method_from_name(klass, maker, 0);
+    MonoObject* exception = nullptr;
+    MonoObject* managedClip = make != nullptr ? mono_runtime_invoke(make, nullptr, nullptr, &exception) : nullptr;
+    return managedClip != nullptr && exception == nullptr ? ScriptingObjectToObject<AudioClip>(managedClip) : nullptr;
+}
 
 int main(int argc, char** argv)
 {
@@ -43,21 +57,24 @@ int main(int argc, char** argv)
     manager->Reset();
     AudioManager::SetManualMixForNextStart(true);
     manager->AwakeAfterLoad(0);
-    MonoMethod* make = mono_class_get_method_from_name(klass, "Make", 0);
-    MonoObject* exception = nullptr;
-    MonoObject* managedClip = make != nullptr ? mono_runtime_invoke(make, nullptr, nullptr, &exception) : nullptr;
-    AudioClip* clip = managedClip != nullptr && exception == nullptr ? ScriptingObjectToObject<AudioClip>(managedClip) : nullptr;
-    if (manager->GetKitSystem() == nullptr || clip == nullptr || clip->GetSound() == nullptr)
+    AudioClip* clip = MakeClip(klass, "Make");
+    AudioClip* empty = MakeClip(klass, "MakeEmpty");
+    MonoMethod* direct = mono_class_get_method_from_name(klass, "Direct", 1);
+    if (manager->GetKitSystem() == nullptr || clip == nullptr || clip->GetSound() == nullptr || empty == nullptr ||
+        empty->GetSound() == nullptr || direct == nullptr)
     {
-        fprintf(stderr, "the audio kit or the script-made clip is missing\n");
+        fprintf(stderr, "the audio kit or the script-made clips are missing\n");
         return 1;
     }
     const unsigned kBytes = 4096 * sizeof(float);
     std::vector<float> out(4096), copy(4096, 0.5f);
     for (int i = 0; i < 100; i++)
+    {
         ClipPCMReadCallback(clip->GetSound(), out.data(), kBytes);
+        ClipPCMReadCallback(empty->GetSound(), out.data(), kBytes);
+    }
     int collected = 0;
-    double read = 1e9, copied = 1e9;
+    double read = 1e9, copied = 1e9, own = 1e9, path = 1e9;
     for (int round = 0; round < 3; round++)
     {
         const int collections = mono_gc_collection_count(0);
@@ -74,9 +91,22 @@ int main(int argc, char** argv)
             memcpy(out.data(), copy.data(), kBytes);
         }
         copied = std::min(copied, Seconds(start));
+        void* arguments[] = { &requests };
+        MonoObject* exception = nullptr;
+        start = std::chrono::steady_clock::now();
+        mono_runtime_invoke(direct, nullptr, arguments, &exception);
+        own = std::min(own, Seconds(start));
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < requests; i++)
+            ClipPCMReadCallback(empty->GetSound(), out.data(), kBytes);
+        path = std::min(path, Seconds(start));
     }
     printf("reader request of 4096 values %8.1f ns, 16 KB copy %8.1f ns, ratio %7.2f; collections over %d requests: %d\n",
         read * 1e9 / requests, copied * 1e9 / requests, read / copied, requests, collected);
+    // What the request spends: the reader's own loop, and the engine's way to it and back.
+    printf("the same reader called from managed code %8.1f ns, request / direct %5.2f; the engine's path (an empty reader) %6.1f ns, "
+           "%5.2f copies\n",
+        own * 1e9 / requests, read / own, path * 1e9 / requests, path / copied);
     fflush(stdout);
     _Exit(0);
 }

@@ -213,7 +213,7 @@ int main(int argc, char** argv)
     const int walks = std::max(1, rays / 10);
     double walked = 0, looped = 0;
     if (Compare(enumerated, indexed, walks, walks * kContacts, walked, looped, collision))
-        printf("foreach over a Collision of 20 contacts %8.1f ns, an index loop over its contacts %8.1f ns, ratio %6.2f\n",
+        printf("foreach over a Collision of 20 contacts %8.1f ns, an index loop over its contacts %8.1f ns, ratio %6.2f (goal <= 23)\n",
             walked * 1e9 / walks, looped * 1e9 / walks, walked / looped);
     mono_gchandle_free(handle);
     fflush(stdout);

@@ -1,10 +1,15 @@
 // links: KestoShell
 // The managed terrain component's culling, Terrain.CullAllTerrains over 4 terrains seen by 2
 // cameras, against the same renderer steps (the three terrain steps, details and trees) called
-// from C++ on renderers made once per terrain and camera. Prints the times and the ratio
-// component / native (above 1: the managed drive costs more).
+// from C++ on renderers made once per terrain and camera. The scene maps the sample data's
+// terrain, detail and tree shaders. Prints the times and the ratio component / native (above 1:
+// the managed drive costs more). Optional argument: the frame count.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/BaseClasses/Transform.h"
@@ -22,6 +27,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -33,14 +39,47 @@ static const char kSource[] =
     "using KestoEngine;\n"
     "public static class BenchTerrains {\n"
     "  public static void Make(TerrainData data, float x, float z) { Terrain.CreateTerrainObject(data).transform.position = new Vector3(x, 0, z); }\n"
-    "  public static void Cull(Camera camera) { Camera.SetupCurrent(camera); Terrain.CullAllTerrains(-1); }\n"
+    // As a camera's culling calls it: the camera is already the current one.
+    "  public static void Cull() { Terrain.CullAllTerrains(-1); }\n"
     "}\n";
 
 namespace
 {
     const int kTerrains = 4;
     const int kCameras = 2;
-    const int kFrames = 300;
+
+    // The sample data's terrain shaders under the names the renderers look up.
+    bool MapTerrainShaders()
+    {
+        Object* mapper = Object::CreateByClassID(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kRegisterNow);
+        mapper->Reset();
+        SetManagerByIndex(kScriptMapper, mapper);
+        const struct { const char* file; const char* name; } shaders[] = {
+            { "Diffuse.shader", "Diffuse" },
+            { "FirstPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass" },
+            { "AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass" },
+            { "DetailBillboard.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" },
+            { "DetailVertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit" },
+            { "DetailWaving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass" },
+            { "BillboardTree.shader", "Hidden/TerrainEngine/BillboardTree" },
+        };
+        for (const auto& entry : shaders)
+        {
+            std::ifstream file(std::string(KESTO_SOURCE_DIR "/tools/sample-data/Shaders/Terrain/") + entry.file);
+            if (!file)
+            {
+                fprintf(stderr, "no tools/sample-data/Shaders/Terrain/%s\n", entry.file);
+                return false;
+            }
+            std::stringstream text;
+            text << file.rdbuf();
+            Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+            shader->Reset();
+            shader->SetScriptText(EngineString(text.str().c_str()));
+            static_cast<ScriptMapper*>(mapper)->AddShader(shader, EngineString(entry.name));
+        }
+        return true;
+    }
 
     TerrainData* NewTerrain()
     {
@@ -75,8 +114,9 @@ namespace
     };
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    const int kFrames = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
     AddTerrainDataBindingsRegistration();
     AddTerrainRendererBindingsRegistration();
     AddCameraBindingsRegistration();
@@ -94,10 +134,12 @@ int main()
     InstallComponentRequirementHooks();
     RecordingGfxDevice device(640, 960);
     SetGfxDevice(&device);
+    if (!MapTerrainShaders())
+        return 1;
     GetRenderManager().SetWindowRect(Rectf(0, 0, 640, 960));
 
     MonoMethod* make = mono_class_get_method_from_name(klass, "Make", 3);
-    MonoMethod* cull = mono_class_get_method_from_name(klass, "Cull", 1);
+    MonoMethod* cull = mono_class_get_method_from_name(klass, "Cull", 0);
     std::vector<TerrainData*> terrains;
     for (int i = 0; i < kTerrains; ++i)
     {
@@ -114,22 +156,19 @@ int main()
     }
     Camera* cameras[kCameras] = { &NewCamera(Vector3f(100, 40, -50)), &NewCamera(Vector3f(300, 60, 450)) };
 
-    auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < kFrames; ++frame)
-        for (Camera* camera : cameras)
-        {
-            GetRenderManager().SetCurrentCamera(camera);
-            void* arguments[1] = { ScriptingObjectOfObject(camera) };
-            MonoObject* exception = nullptr;
-            mono_runtime_invoke(cull, nullptr, arguments, &exception);
-            if (exception != nullptr)
+    auto managedFrames = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+            for (Camera* camera : cameras)
             {
-                fprintf(stderr, "the managed culling raised\n");
-                return 1;
+                GetRenderManager().SetCurrentCamera(camera);
+                MonoObject* exception = nullptr;
+                mono_runtime_invoke(cull, nullptr, nullptr, &exception);
+                if (exception != nullptr)
+                    return false;
+                ClearQueued(*camera);
             }
-            ClearQueued(*camera);
-        }
-    const double managed = Seconds(start);
+        return true;
+    };
 
     std::vector<NativeSet> sets;
     for (int c = 0; c < kCameras; ++c)
@@ -147,31 +186,50 @@ int main()
     args.crossFadeLength = 5;
     args.maxMeshTrees = 50;
     args.layer = 0;
-    start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < kFrames; ++frame)
-        for (int c = 0; c < kCameras; ++c)
-        {
-            Camera& camera = *cameras[c];
-            GetRenderManager().SetCurrentCamera(&camera);
-            for (int i = 0; i < kTerrains; ++i)
+    auto nativeFrames = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+            for (int c = 0; c < kCameras; ++c)
             {
-                terrains[i]->GetSplatDatabase().RecalculateBasemapIfDirty();
-                sets[c * kTerrains + i].terrain->RenderStep1(camera, 0, 5, 1000);
+                Camera& camera = *cameras[c];
+                GetRenderManager().SetCurrentCamera(&camera);
+                for (int i = 0; i < kTerrains; ++i)
+                {
+                    terrains[i]->GetSplatDatabase().RecalculateBasemapIfDirty();
+                    sets[c * kTerrains + i].terrain->RenderStep1(camera, 0, 5, 1000);
+                }
+                for (int i = 0; i < kTerrains; ++i)
+                    sets[c * kTerrains + i].terrain->SetNeighbors(nullptr, nullptr, nullptr, nullptr);
+                for (int i = 0; i < kTerrains; ++i)
+                    sets[c * kTerrains + i].terrain->RenderStep2();
+                for (int i = 0; i < kTerrains; ++i)
+                {
+                    NativeSet& set = sets[c * kTerrains + i];
+                    set.terrain->RenderStep3(camera, 0, true, nullptr);
+                    set.details->Render(camera, 80, 0, 1);
+                    set.trees->Render(camera, lights, args);
+                }
+                ClearQueued(camera);
             }
-            for (int i = 0; i < kTerrains; ++i)
-                sets[c * kTerrains + i].terrain->SetNeighbors(nullptr, nullptr, nullptr, nullptr);
-            for (int i = 0; i < kTerrains; ++i)
-                sets[c * kTerrains + i].terrain->RenderStep2();
-            for (int i = 0; i < kTerrains; ++i)
-            {
-                NativeSet& set = sets[c * kTerrains + i];
-                set.terrain->RenderStep3(camera, 0, true, nullptr);
-                set.details->Render(camera, 80, 0, 1);
-                set.trees->Render(camera, lights, args);
-            }
-            ClearQueued(camera);
-        }
-    const double native = Seconds(start);
+    };
+
+    // A few frames first, so that neither side times its first calls (the managed side's
+    // compilation, the renderers' first builds); then the best of three rounds each.
+    if (!managedFrames(10))
+    {
+        fprintf(stderr, "the managed culling raised\n");
+        return 1;
+    }
+    nativeFrames(10);
+    double managed = 1e9, native = 1e9;
+    for (int round = 0; round < 3; ++round)
+    {
+        auto start = std::chrono::steady_clock::now();
+        managedFrames(kFrames);
+        managed = std::min(managed, Seconds(start));
+        start = std::chrono::steady_clock::now();
+        nativeFrames(kFrames);
+        native = std::min(native, Seconds(start));
+    }
 
     printf("CullAllTerrains, %d terrains x %d cameras: component %.3f us a camera, renderer steps from C++ %.3f us, ratio %.2f\n",
         kTerrains, kCameras, managed * 1e6 / (kFrames * kCameras), native * 1e6 / (kFrames * kCameras), managed / native);

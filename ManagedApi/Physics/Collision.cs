@@ -1,3 +1,4 @@
+using System;
 using System.Collections;
 
 namespace KestoEngine
@@ -32,9 +33,58 @@ namespace KestoEngine
 
         public ContactPoint[] contacts { get { return m_Contacts; } }
 
+        // Walks the array as its own enumerator does, but reads each element directly: the
+        // array's enumerator boxes every element through a runtime call.
         public IEnumerator GetEnumerator()
         {
-            return contacts.GetEnumerator();
+            ContactPoint[] array = contacts;
+            if (array == null)
+                throw new NullReferenceException();
+            return new ContactEnumerator(array);
+        }
+
+        sealed class ContactEnumerator : IEnumerator, ICloneable
+        {
+            readonly ContactPoint[] m_Array;
+            int m_Index;
+
+            internal ContactEnumerator(ContactPoint[] array)
+            {
+                m_Array = array;
+                m_Index = -1;
+            }
+
+            public object Current
+            {
+                get
+                {
+                    if (m_Index < 0)
+                        throw new InvalidOperationException("Enumeration has not started. Call MoveNext.");
+                    if (m_Index >= m_Array.Length)
+                        throw new InvalidOperationException("Enumeration already finished.");
+                    return m_Array[m_Index];
+                }
+            }
+
+            public bool MoveNext()
+            {
+                if (m_Index < m_Array.Length)
+                {
+                    m_Index++;
+                    return m_Index < m_Array.Length;
+                }
+                return false;
+            }
+
+            public void Reset()
+            {
+                m_Index = -1;
+            }
+
+            public object Clone()
+            {
+                return MemberwiseClone();
+            }
         }
 
         public Vector3 velocity { get { return m_RelativeVelocity; } }

@@ -170,6 +170,49 @@ namespace KestoEngineTests
             }
         }
 
+        // The contacts' enumerator walks the array as the array's own enumerator does: every
+        // element in order, the array's current values, the same protocol at both ends.
+        public static void TestCollisionEnumeratesItsContactsLikeTheArray()
+        {
+            ContactPoint[] contacts = new ContactPoint[5];
+            for (int i = 0; i < contacts.Length; i++)
+                contacts[i] = RecordFields.Make<ContactPoint>("m_Point", new Vector3(i, 0, 0), "m_Normal", new Vector3(0, i, 0));
+            Collision collision = NewCollision(null, null, Vector3.zero, contacts);
+            int seen = 0;
+            foreach (ContactPoint contact in collision)
+            {
+                Check.Equal(contacts[seen].point, contact.point, "point " + seen);
+                Check.Equal(contacts[seen].normal, contact.normal, "normal " + seen);
+                seen++;
+            }
+            Check.Equal(5, seen, "every contact");
+
+            System.Collections.IEnumerator mine = collision.GetEnumerator();
+            System.Collections.IEnumerator array = contacts.GetEnumerator();
+            Check.Throws<InvalidOperationException>(() => { object o = mine.Current; }, "before the first MoveNext");
+            for (int i = 0; i < contacts.Length; i++)
+            {
+                Check.True(mine.MoveNext() && array.MoveNext(), "step " + i);
+                Check.Equal(array.Current, mine.Current, "element " + i);
+                Check.False(object.ReferenceEquals(mine.Current, mine.Current), "a new box each read");
+            }
+            Check.False(mine.MoveNext(), "the end");
+            Check.False(mine.MoveNext(), "stays at the end");
+            Check.Throws<InvalidOperationException>(() => { object o = mine.Current; }, "after the end");
+            contacts[0] = RecordFields.Make<ContactPoint>("m_Point", new Vector3(9, 0, 0));
+            mine.Reset();
+            Check.True(mine.MoveNext(), "again after Reset");
+            Check.Equal(new Vector3(9, 0, 0), ((ContactPoint)mine.Current).point, "reads the array as it is now");
+            Check.True(mine is ICloneable, "cloneable like the array's");
+            System.Collections.IEnumerator copy = (System.Collections.IEnumerator)((ICloneable)mine).Clone();
+            Check.True(copy.MoveNext() && ((ContactPoint)copy.Current).point.x == 1f, "the copy goes on from where it was");
+            Check.Equal(new Vector3(9, 0, 0), ((ContactPoint)mine.Current).point, "the original stays");
+
+            System.Collections.IEnumerator none = NewCollision(null, null, Vector3.zero, new ContactPoint[0]).GetEnumerator();
+            Check.False(none.MoveNext(), "no contacts");
+            Check.Throws<InvalidOperationException>(() => { object o = none.Current; }, "nothing current");
+        }
+
         // A controller's hit finds the body through the collider it names.
         public static void TestControllerHitFindsTheCollidersBody()
         {

@@ -54,12 +54,18 @@ namespace KestoEngine
 
         static List<Terrain> s_EnabledTerrains;
         static List<Terrain> s_VisibleTerrains;
+        // Beside each visible terrain during a cull: its layer and the record its first pass
+        // obtained (null for none).
+        static List<int> s_VisibleLayers;
+        static List<CameraRenderers> s_VisibleRecords;
         static Terrain s_LastEnabledTerrain;
 
         static Terrain()
         {
             s_EnabledTerrains = new List<Terrain>();
             s_VisibleTerrains = new List<Terrain>();
+            s_VisibleLayers = new List<int>();
+            s_VisibleRecords = new List<CameraRenderers>();
         }
 
         public Terrain()
@@ -147,8 +153,16 @@ namespace KestoEngine
         CameraRenderers ObtainRenderersForCurrentCamera()
         {
             Camera camera = Camera.current;
+            int cameraMask = camera.cullingMask;
             GameObject go = gameObject;
-            if ((camera.cullingMask & (1 << go.layer)) == 0)
+            return ObtainRenderersFor(camera, cameraMask, go, go.layer);
+        }
+
+        // The lookup with the current camera, its culling mask, the game object and its layer
+        // already read (a cull reads them once).
+        CameraRenderers ObtainRenderersFor(Camera camera, int cameraMask, GameObject go, int layer)
+        {
+            if ((cameraMask & (1 << layer)) == 0)
                 return null;
             if (!camera.IsFiltered(go))
                 return null;
@@ -179,10 +193,10 @@ namespace KestoEngine
             return made;
         }
 
-        TerrainRenderer FindTerrainRendererForCurrentCamera()
+        // The current camera's terrain renderer, without making one or marking it used.
+        TerrainRenderer FindTerrainRendererFor(Camera camera, int cameraMask, int layer)
         {
-            Camera camera = Camera.current;
-            if ((camera.cullingMask & (1 << gameObject.layer)) == 0)
+            if ((cameraMask & (1 << layer)) == 0)
                 return null;
             foreach (CameraRenderers r in m_CameraRenderers)
                 if (r.camera == camera)
@@ -258,16 +272,31 @@ namespace KestoEngine
             return (double)value > kDrawThreshold;
         }
 
+        // The camera being culled stays the current one throughout a cull, and nothing a cull
+        // calls changes a layer, the lights or a terrain's records: the current camera and its
+        // culling mask are read when the first terrain needs them, each visible terrain's layer
+        // once, the directional lights once per layer, and the last pass uses the record the
+        // first one obtained (obtaining it again would find the same record, marked used in the
+        // same frame).
         public static void CullAllTerrains(int cullingMask)
         {
             s_VisibleTerrains.Clear();
+            s_VisibleLayers.Clear();
+            s_VisibleRecords.Clear();
+            Camera camera = null;
+            int cameraMask = 0;
+            bool cameraRead = false;
             int count = s_EnabledTerrains.Count;
             for (int i = 0; i < count; ++i)
             {
                 Terrain terrain = s_EnabledTerrains[i];
-                if ((cullingMask & (1 << terrain.gameObject.layer)) == 0)
+                GameObject go = terrain.gameObject;
+                int layer = go.layer;
+                if ((cullingMask & (1 << layer)) == 0)
                     continue;
                 s_VisibleTerrains.Add(terrain);
+                s_VisibleLayers.Add(layer);
+                s_VisibleRecords.Add(null);
                 Vector3 position = terrain.transform.position;
                 if (position != terrain.m_LastPosition)
                 {
@@ -276,7 +305,13 @@ namespace KestoEngine
                 }
                 terrain.ExpireStaleRenderers();
                 terrain.ApplyPendingChanges();
-                CameraRenderers r = terrain.ObtainRenderersForCurrentCamera();
+                if (!cameraRead)
+                {
+                    camera = Camera.current;
+                    cameraMask = camera.cullingMask;
+                    cameraRead = true;
+                }
+                CameraRenderers r = terrain.ObtainRenderersFor(camera, cameraMask, go, layer);
                 if (r == null)
                     continue;
                 // Data taken away while a record lives: nothing to draw from this terrain.
@@ -285,6 +320,7 @@ namespace KestoEngine
                     terrain.DropAllRenderers();
                     continue;
                 }
+                s_VisibleRecords[s_VisibleRecords.Count - 1] = r;
                 terrain.m_TerrainData.RecalculateBasemapIfDirty();
                 if ((terrain.m_DrawFlags & kDrawHeightmap) != 0)
                 {
@@ -297,31 +333,38 @@ namespace KestoEngine
             for (int i = 0; i < count; ++i)
             {
                 Terrain terrain = s_VisibleTerrains[i];
-                TerrainRenderer renderer = terrain.FindTerrainRendererForCurrentCamera();
+                TerrainRenderer renderer = terrain.FindTerrainRendererFor(camera, cameraMask, s_VisibleLayers[i]);
                 if (renderer == null || (terrain.m_DrawFlags & kDrawHeightmap) == 0)
                     continue;
-                renderer.SetNeighbors(NeighborRenderer(terrain.m_Neighbors[0]), NeighborRenderer(terrain.m_Neighbors[1]),
-                    NeighborRenderer(terrain.m_Neighbors[2]), NeighborRenderer(terrain.m_Neighbors[3]));
+                Terrain[] neighbors = terrain.m_Neighbors;
+                renderer.SetNeighbors(NeighborRenderer(neighbors[0], camera, cameraMask), NeighborRenderer(neighbors[1], camera, cameraMask),
+                    NeighborRenderer(neighbors[2], camera, cameraMask), NeighborRenderer(neighbors[3], camera, cameraMask));
             }
 
             count = s_VisibleTerrains.Count;
             for (int i = 0; i < count; ++i)
             {
                 Terrain terrain = s_VisibleTerrains[i];
-                TerrainRenderer renderer = terrain.FindTerrainRendererForCurrentCamera();
+                TerrainRenderer renderer = terrain.FindTerrainRendererFor(camera, cameraMask, s_VisibleLayers[i]);
                 if (renderer != null && (terrain.m_DrawFlags & kDrawHeightmap) != 0)
                     renderer.RenderStep2();
             }
 
+            Light[] lights = null;
+            int lightsLayer = 0;
             count = s_VisibleTerrains.Count;
             for (int i = 0; i < count; ++i)
             {
                 Terrain terrain = s_VisibleTerrains[i];
-                CameraRenderers r = terrain.ObtainRenderersForCurrentCamera();
+                int layer = s_VisibleLayers[i];
+                CameraRenderers r = s_VisibleRecords[i];
                 if (r == null)
                     continue;
-                int layer = terrain.gameObject.layer;
-                Light[] lights = Light.GetLights(LightType.Directional, layer);
+                if (lights == null || layer != lightsLayer)
+                {
+                    lights = Light.GetLights(LightType.Directional, layer);
+                    lightsLayer = layer;
+                }
                 if ((terrain.m_DrawFlags & kDrawHeightmap) != 0)
                     r.terrainRenderer.RenderStep3(r.camera, layer, terrain.m_CastShadows, terrain.m_MaterialOverride);
                 if ((terrain.m_DrawFlags & kDrawDetails) != 0 && terrain.m_DrawTreesAndDetails && AboveThreshold(terrain.m_DetailObjectDistance))
@@ -332,9 +375,9 @@ namespace KestoEngine
             }
         }
 
-        static TerrainRenderer NeighborRenderer(Terrain neighbor)
+        static TerrainRenderer NeighborRenderer(Terrain neighbor, Camera camera, int cameraMask)
         {
-            return neighbor != null ? neighbor.FindTerrainRendererForCurrentCamera() : null;
+            return neighbor != null ? neighbor.FindTerrainRendererFor(camera, cameraMask, neighbor.gameObject.layer) : null;
         }
 
         public static void CullAllTerrainsShadowCaster(Light light)

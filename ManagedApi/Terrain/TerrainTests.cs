@@ -178,6 +178,45 @@ namespace KestoEngineTests
             Destroy(terrain, camera);
         }
 
+        // Each cull goes by the current camera's own mask and each terrain's layer: two terrains
+        // on two layers and two cameras, one of which sees only the second layer.
+        public static void TestEachCameraGetsRecordsForTheLayersItSees()
+        {
+            Camera camera;
+            Terrain first = NewTerrain(out camera);
+            TerrainData secondData = new TerrainData();
+            secondData.size = new Vector3(32, 8, 32);
+            Terrain second = Terrain.CreateTerrainObject(secondData).GetComponent<Terrain>();
+            second.gameObject.layer = 9;
+            second.transform.position = new Vector3(32, 0, 0);
+            Camera other = new GameObject("Terrain Test Camera 2", typeof(Camera)).GetComponent<Camera>();
+            other.transform.position = new Vector3(48, 20, -10);
+            other.cullingMask = 1 << 9;
+
+            Terrain.CullAllTerrains(-1);
+            Check.Equal(1, Records(first).Count, "the first camera sees the first terrain");
+            Check.Equal(1, Records(second).Count, "and the second");
+            Camera.SetupCurrent(other);
+            Terrain.CullAllTerrains(-1);
+            Terrain.CullAllTerrains(-1);
+            Check.Equal(1, Records(first).Count, "the second camera lacks layer 0");
+            Check.Equal(2, Records(second).Count, "a record for each camera");
+            Check.True(Records(second)[1].camera == other && Records(second)[1].lastUsedFrame == Time.renderedFrameCount, "the second camera's, used");
+            Camera.SetupCurrent(camera);
+            Terrain.CullAllTerrains(1 << 9);
+            Check.Equal(1, Records(first).Count, "a cull without layer 0 leaves the first terrain");
+            Check.Equal(2, Records(second).Count, "and finds the first camera's record of the second");
+
+            Camera.SetupCurrent(null);
+            Terrain.CullAllTerrains(1 << 20);
+            Check.Throws<NullReferenceException>(() => Terrain.CullAllTerrains(-1), "a visible terrain needs a current camera");
+
+            KestoEngine.Object.DestroyImmediate(second.gameObject);
+            KestoEngine.Object.DestroyImmediate(secondData);
+            KestoEngine.Object.DestroyImmediate(other.gameObject);
+            Destroy(first, camera);
+        }
+
         public static void TestRecordsAgeOutAfterAHundredFramesAndWhenTheTerrainMoves()
         {
             Camera camera;

@@ -33,6 +33,15 @@ MonoObject* Component_InternalGetBoundTransform(MonoObject* self)
     return transform != nullptr ? static_cast<MonoObject*>(transform->GetCachedScriptingObject()) : nullptr;
 }
 
+// Raw call: the game object's wrapper when this component is bound and its game object
+// already has one; null sends the caller to the full call.
+MonoObject* Component_InternalGetBoundGameObject(MonoObject* self)
+{
+    Kesto::Component* component = BoundObjectOfScriptingObject<Kesto::Component>(self);
+    Kesto::GameObject* gameObject = component != nullptr ? component->GetResolvedGameObjectPtr() : nullptr;
+    return gameObject != nullptr ? static_cast<MonoObject*>(gameObject->GetCachedScriptingObject()) : nullptr;
+}
+
 MonoObject* Component_InternalGetGameObject(MonoObject* self)
 {
     Kesto::Component* component = ScriptingObjectToObjectChecked<Kesto::Component>(self);
@@ -177,6 +186,7 @@ bool RegisterComponentBindings()
     };
     static const InternalCallEntry kRawEntries[] = {
         { "KestoEngine.Component::InternalGetBoundTransform", (const void*)&Component_InternalGetBoundTransform },
+        { "KestoEngine.Component::InternalGetBoundGameObject", (const void*)&Component_InternalGetBoundGameObject },
     };
     bool raw = RegisterRawInternalCallEntries(kRawEntries, sizeof(kRawEntries) / sizeof(kRawEntries[0]));
     return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0])) && raw;

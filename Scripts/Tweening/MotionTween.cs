@@ -365,7 +365,7 @@ public partial class MotionTween : MonoBehaviour
         {
             try
             {
-                CleanArgs(arguments);
+                CleanArgsInPlace(arguments);
                 DampFace(gameObject, arguments);
             }
             catch (Exception e)

@@ -78,6 +78,36 @@ public partial class MotionTween
         return clean;
     }
 
+    // CleanArgs for a caller that ignores the copy (the per-frame steps): a table whose keys are
+    // all lower-case ASCII strings and that holds no integer or double comes out of CleanArgs
+    // unchanged and with nothing logged, so it is left as it is; any other table takes CleanArgs.
+    internal static void CleanArgsInPlace(Hashtable args)
+    {
+        if (args == null || !IsAlreadyClean(args))
+            CleanArgs(args);
+    }
+
+    static bool IsAlreadyClean(Hashtable args)
+    {
+        IDictionaryEnumerator entry = args.GetEnumerator();
+        while (entry.MoveNext())
+        {
+            object value = entry.Value;
+            if (value is int || value is double)
+                return false;
+            string key = entry.Key as string;
+            if (key == null)
+                return false;
+            for (int i = 0; i < key.Length; ++i)
+            {
+                char c = key[i];
+                if (c > 127 || (c >= 'A' && c <= 'Z'))
+                    return false;
+            }
+        }
+        return true;
+    }
+
     public static string NewTweenId()
     {
         var id = new StringBuilder(15);

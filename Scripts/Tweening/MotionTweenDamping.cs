@@ -222,7 +222,7 @@ public partial class MotionTween
     {
         if (!HasTarget(operation, target, args))
             return false;
-        CleanArgs(args);
+        CleanArgsInPlace(args);
         return HoldsAll(operation, args, kFloatType, "duration");
     }
 

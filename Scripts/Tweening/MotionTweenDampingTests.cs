@@ -40,6 +40,70 @@ namespace KestoEngineTests
             }
         }
 
+        // The steps normalise the caller's table as CleanArgs does, whatever its keys: numbers
+        // become floats, other values and the caller's keys stay, and keys colliding in letter
+        // case are reported on every call.
+        public static void TestStepsNormaliseTheCallersTableAsCleanArgsDoes()
+        {
+            using (var scene = new TweenTestScene())
+            {
+                GameObject go = scene.Make("Looker");
+                SixtiethFrame();
+                var target = new Vector3(10f, 0f, 10f);
+                var clean = new Hashtable { { "facetarget", target }, { "faceduration", 0.5f } };
+                MotionTween.FaceStep(go, clean);
+                Check.Equal(2, clean.Count, "an already clean table keeps its entries");
+                Check.Equal((object)target, clean["facetarget"]);
+                Check.Equal((object)0.5f, clean["faceduration"]);
+                Check.True(go.transform.eulerAngles.y > 1f, "turned: " + go.transform.eulerAngles);
+
+                var numbers = new Hashtable { { "facetarget", target }, { "faceduration", 1 }, { "duration", 0.25 } };
+                MotionTween.FaceStep(go, numbers);
+                Check.Equal((object)1f, numbers["faceduration"], "an integer becomes a float");
+                Check.Equal((object)0.25f, numbers["duration"], "a double becomes a float");
+
+                var spelled = new Hashtable { { "facetarget", target }, { "FaceDuration", 2 }, { "\u00dcnits", 3.0 } };
+                MotionTween.FaceStep(go, spelled);
+                Check.Equal((object)2f, spelled["FaceDuration"], "upper-case keys are kept and their numbers converted");
+                Check.Equal((object)3f, spelled["\u00dcnits"], "so are keys outside ASCII");
+                Check.Equal(3, spelled.Count);
+                Check.Equal(0, LogProbe.Count("given twice in different letter cases"));
+
+                var twice = new Hashtable { { "facetarget", target }, { "Duration", 1f }, { "duration", 2f } };
+                MotionTween.FaceStep(go, twice);
+                MotionTween.FaceStep(go, twice);
+                Check.Equal(2, LogProbe.Count("given twice in different letter cases"), "every call");
+            }
+        }
+
+        // A running tween's look step turns its object toward the target after each frame's
+        // move, and normalises the tween's table in place: a number a script writes there is a
+        // float after the next frame.
+        public static void TestARunningTweensLookStepTurnsItsObjectEveryFrame()
+        {
+            using (var scene = new TweenTestScene())
+            {
+                GameObject go = scene.Make("Walker");
+                MotionTween tween = TweenTestScene.Launch(go, "travel", "toward", "place", new Vector3(1f, 0f, 0f), "duration", 10f,
+                    "facetarget", new Vector3(10f, 0f, 10f), "faceduration", 0.2f);
+                TweenFrames.Run(1);
+                int entries = tween.arguments.Count;
+                float first = go.transform.eulerAngles.y;
+                TweenFrames.Run(1);
+                Check.True(first > 0.5f && go.transform.eulerAngles.y > first, "turning: " + first + ", then " + go.transform.eulerAngles.y);
+                TweenFrames.Run(20);
+                Vector3 at = go.transform.position;
+                Check.True(at.x > 0f, "it moves too");
+                float toward = (float)(Math.Atan2(10.0 - at.x, 10.0 - at.z) * 180.0 / Math.PI);
+                Check.Near(toward, go.transform.eulerAngles.y, 1.0, "looking at the target from where it is");
+                Check.Equal(entries, tween.arguments.Count, "the table keeps its entries");
+                tween.arguments["faceduration"] = 1;
+                TweenFrames.Run(1);
+                Check.Equal((object)1f, tween.arguments["faceduration"], "an integer written by a script");
+                Check.True(tween.running);
+            }
+        }
+
         // With facealong the step writes where it goes as the look target; the target stays for
         // later calls.
         public static void TestTravelStepFacesAlongItsWay()

@@ -593,6 +593,7 @@ void Camera_SetTargetBuffersImpl(MonoObject* self, const ScriptingRenderBuffer* 
     camera->SetTargetBuffers(nullptr, colorBuffer.surface, depthBuffer.surface, colorBuffer.texture);
 }
 
+// Raw call: every object passes the filter.
 MonoBoolean Camera_IsFiltered(MonoObject*, MonoObject*)
 {
     return 1;
@@ -681,9 +682,12 @@ bool RegisterCameraBindings()
         { "KestoEngine.Camera::Internal_RenderToCubemapTexture", (const void*)&Camera_Internal_RenderToCubemapTexture },
         { "KestoEngine.Camera::CopyFrom", (const void*)&Camera_CopyFrom },
         { "KestoEngine.Camera::SetTargetBuffersImpl", (const void*)&Camera_SetTargetBuffersImpl },
+    };
+    static const InternalCallEntry kRawEntries[] = {
         { "KestoEngine.Camera::IsFiltered", (const void*)&Camera_IsFiltered },
     };
-    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
+    bool raw = RegisterRawInternalCallEntries(kRawEntries, sizeof(kRawEntries) / sizeof(kRawEntries[0]));
+    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0])) && raw;
 }
 } // namespace
 
