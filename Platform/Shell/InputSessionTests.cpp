@@ -109,13 +109,16 @@ namespace
     void RecordType(const std::string& text) { s_Keyboard += "type:" + text + " "; }
     void RecordDone() { s_Keyboard += "done "; }
 
-    std::string KeyStep(int frame, const char* action, const char* text = nullptr)
+    // A keyboard step of the session, with its string field (Text or Key) when given.
+    std::string KeyboardStep(int frame, const char* action, const char* field, const char* value)
     {
         std::string step = "<dict><key>Frame</key><integer>" + std::to_string(frame) + "</integer><key>Action</key><string>" + action + "</string>";
-        if (text != nullptr)
-            step += std::string("<key>Text</key><string>") + text + "</string>";
+        if (value != nullptr)
+            step += std::string("<key>") + field + "</key><string>" + value + "</string>";
         return step + "</dict>";
     }
+
+    std::string KeyStep(int frame, const char* action, const char* text = nullptr) { return KeyboardStep(frame, action, "Text", text); }
 }
 
 TEST_F(InputSessionTest, KeyboardStepsPlayThroughTheKeyboardsControlsInOrderWithTheTouches)
@@ -146,13 +149,7 @@ namespace
 {
     void RecordKey(const std::string& name, bool down) { s_Keyboard += (down ? "down:" : "up:") + name + " "; }
 
-    std::string KeyNameStep(int frame, const char* action, const char* key)
-    {
-        std::string step = "<dict><key>Frame</key><integer>" + std::to_string(frame) + "</integer><key>Action</key><string>" + action + "</string>";
-        if (key != nullptr)
-            step += std::string("<key>Key</key><string>") + key + "</string>";
-        return step + "</dict>";
-    }
+    std::string KeyNameStep(int frame, const char* action, const char* key) { return KeyboardStep(frame, action, "Key", key); }
 }
 
 TEST_F(InputSessionTest, KeyStepsPressAndLetGoTheirKeysInFrameOrderAndNeedAKey)
