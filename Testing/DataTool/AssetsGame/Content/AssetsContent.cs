@@ -102,6 +102,25 @@ public static class AssetsContent
         content.Scene("Second");
         MakeCamera();
         MakeSquare(square, material).AddComponent<SecondScene>();
+
+        // A bundle the second scene loads: a badge of the shared square with a material and a
+        // texture of its own, and a built-in quad with the same material beside it.
+        TextureImport crisp = new TextureImport();
+        crisp.filterMode = FilterMode.Point;
+        Material bundled = new Material(content.Shader("Unlit.shader"));
+        bundled.name = "Bundled";
+        bundled.mainTexture = content.Texture("Sprites/bar.png", crisp);
+        GameObject badge = MakeSquare(square, bundled);
+        badge.name = "Badge";
+        badge.transform.position = new Vector3(2.5f, 2.5f, 0f);
+        badge.transform.localScale = new Vector3(0.5f, 0.5f, 1f);
+        GameObject quad = GameObject.CreatePrimitive(PrimitiveType.Quad);
+        quad.GetComponent<MeshRenderer>().sharedMaterial = bundled;
+        Object.DestroyImmediate(quad.GetComponent<Collider>());
+        quad.transform.parent = badge.transform;
+        quad.transform.localPosition = new Vector3(-10f, 0f, 0f);
+        quad.transform.localScale = new Vector3(3f, 3f, 1f);
+        content.Bundle("props.bundle", badge);
     }
 
     static void MakeCamera()
