@@ -33,6 +33,7 @@ namespace
     const BuiltinShader kNamedShaders[] = {
         { 7, "Normal-Diffuse.shader", "Diffuse" },
         { 20, "Alpha-Diffuse.shader", "Transparent/Diffuse" },
+        { 3, "Normal-VertexLit.shader", "VertexLit" },
     };
 
     bool MapperHasShader(const std::vector<TestObjectToWrite>& objects, const char* name)

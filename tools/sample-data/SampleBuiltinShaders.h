@@ -9,7 +9,8 @@
 // their shader names. With them the shaders a game names by text, which the mapper lists unless
 // it already holds a shader of that name: "Diffuse" (local ID 7, lit per pixel by the scene's
 // lights, _Color and _MainTex) and "Transparent/Diffuse" (20, Diffuse blended by its alpha in
-// the transparent queue).
+// the transparent queue) and "VertexLit" (3, lit per vertex by the device's lights, _Color and
+// _MainTex).
 std::vector<TestObjectToWrite> MakeSampleBuiltinShaders(const char* sourceFolder, std::vector<TestObjectToWrite>& mainData);
 
 class Shader;
