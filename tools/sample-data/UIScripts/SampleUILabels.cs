@@ -9,42 +9,10 @@ public class SampleUILabels : MonoBehaviour
 {
     const int UILayer = 8;
     public const string EntryKey = "sample.entry";
-    // The characters of the glyph texture's cells, in cell order.
-    const string Cells = "abcdefghijklmnopqrstuvwxyz0123456789|*.=-:";
 
     UIMessageLog mLog;
     UIPersistentTextEntry mEntry;
     int mFrame;
-
-    static UITextFont MakeGlyphFont(Shader shader)
-    {
-        Texture glyphs = Resources.Load("ui/sample glyphs") as Texture;
-        if (glyphs == null)
-        {
-            Debug.LogError("ui: the sample glyph texture is missing");
-            return null;
-        }
-        var material = new Material(shader);
-        material.name = "Sample UI Glyphs";
-        material.mainTexture = glyphs;
-        UITextFont font = new GameObject("Sample Glyph Font").AddComponent<UITextFont>();
-        BMGlyphTable data = font.glyphData;
-        data.charSize = 8;
-        data.texWidth = glyphs.width;
-        data.texHeight = glyphs.height;
-        for (int i = 0; i < Cells.Length; ++i)
-        {
-            BMGlyph g = data.GetGlyph(Cells[i], true);
-            g.x = (i % 8) * 8;
-            g.y = (i / 8) * 8;
-            g.width = 6;
-            g.height = 7;
-            g.advance = 7;
-        }
-        data.GetGlyph(' ', true).advance = 4;
-        font.material = material;
-        return font;
-    }
 
     static UILabelWidget MakeLabel(GameObject parent, string name, UITextFont font, Vector3 position, float scale)
     {
@@ -68,7 +36,7 @@ public class SampleUILabels : MonoBehaviour
         panel.name = "Sample UI Text";
         panel.AddComponent<UIWidgetPanel>();
 
-        UITextFont glyphs = MakeGlyphFont(Shader.Find("Kesto UI/Vertex Color"));
+        UITextFont glyphs = SampleBakedFont.Make("Sample Glyph Font", Shader.Find("Kesto UI/Vertex Color"));
         if (glyphs == null)
             return;
         // Four screen pixels a font pixel; the outline copies lie one font pixel away.
