@@ -25,25 +25,32 @@ public static class SampleBakedFont
         data.texHeight = glyphs.height;
         foreach (string line in table.text.Split('\n'))
         {
+            // A line of another shape or with a field that is no number is skipped.
             string[] f = line.Split(' ');
+            var n = new int[f.Length];
+            bool numbers = true;
+            for (int i = 1; i < f.Length; ++i)
+                numbers = numbers && int.TryParse(f[i], out n[i]);
+            if (!numbers)
+                continue;
             if (f[0] == "font" && f.Length == 3)
             {
-                data.charSize = int.Parse(f[1]);
-                data.baseOffset = int.Parse(f[2]);
+                data.charSize = n[1];
+                data.baseOffset = n[2];
             }
             else if (f[0] == "glyph" && f.Length == 9)
             {
-                BMGlyph g = data.GetGlyph(int.Parse(f[1]), true);
-                g.x = int.Parse(f[2]);
-                g.y = int.Parse(f[3]);
-                g.width = int.Parse(f[4]);
-                g.height = int.Parse(f[5]);
-                g.offsetX = int.Parse(f[6]);
-                g.offsetY = int.Parse(f[7]);
-                g.advance = int.Parse(f[8]);
+                BMGlyph g = data.GetGlyph(n[1], true);
+                g.x = n[2];
+                g.y = n[3];
+                g.width = n[4];
+                g.height = n[5];
+                g.offsetX = n[6];
+                g.offsetY = n[7];
+                g.advance = n[8];
             }
             else if (f[0] == "kerning" && f.Length == 4)
-                data.GetGlyph(int.Parse(f[2]), true).SetKerning(int.Parse(f[1]), int.Parse(f[3]));
+                data.GetGlyph(n[2], true).SetKerning(n[1], n[3]);
         }
         font.material = material;
         return font;
