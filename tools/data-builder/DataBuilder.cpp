@@ -514,9 +514,8 @@ MonoObject* ContentBuilder_Font(MonoString* file, int size)
     return ScriptingObjectOfObject(font);
 }
 
-// The glyph texture of a baked bitmap font; its table goes out as text the managed side reads:
-// "font LINEHEIGHT BASELINE", then "glyph CODE X Y WIDTH HEIGHT OFFSETX OFFSETY ADVANCE" and
-// "kerning FIRST SECOND AMOUNT" lines.
+// The glyph texture of a baked bitmap font; its table goes out as text the managed side reads
+// (BakedFontTableText).
 MonoObject* ContentBuilder_BakeFont(MonoString* file, int size, MonoString* characters, MonoString** table)
 {
     const std::string relative = ToStd(file);
@@ -543,13 +542,7 @@ MonoObject* ContentBuilder_BakeFont(MonoString* file, int size, MonoString* char
         RaiseArgument("BakeFont: " + error);
         return nullptr;
     }
-    std::string text = "font " + std::to_string(baked.lineHeight) + " " + std::to_string(baked.baseline) + "\n";
-    for (const BakedGlyph& g : baked.glyphs)
-        text += "glyph " + std::to_string(g.code) + " " + std::to_string(g.x) + " " + std::to_string(g.y) + " " + std::to_string(g.width) + " " +
-            std::to_string(g.height) + " " + std::to_string(g.offsetX) + " " + std::to_string(g.offsetY) + " " + std::to_string(g.advance) + "\n";
-    for (const BakedKerning& k : baked.kerning)
-        text += "kerning " + std::to_string(k.first) + " " + std::to_string(k.second) + " " + std::to_string(k.amount) + "\n";
-    *table = mono_string_new(mono_domain_get(), text.c_str());
+    *table = mono_string_new(mono_domain_get(), BakedFontTableText(baked).c_str());
     return ScriptingObjectOfObject(texture);
 }
 
