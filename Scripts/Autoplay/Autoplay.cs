@@ -110,13 +110,15 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
         else if (scenario == AutoplayScan.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayScan>().Run());
+        else if (scenario == AutoplayClicks.Scenario)
+            yield return StartCoroutine(GetComponent<AutoplayClicks>().Run());
         else if (scenario == AutoplayGame.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayGame>().Run());
         else
             Fail("start", "scenario " + scenario);
         if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed && !GetComponent<AutoplayBattle>().failed
             && !GetComponent<AutoplayScan>().failed && !GetComponent<AutoplayParty>().failed && !GetComponent<AutoplayInventory>().failed
-            && !GetComponent<AutoplayShowcase>().failed)
+            && !GetComponent<AutoplayShowcase>().failed && !GetComponent<AutoplayClicks>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

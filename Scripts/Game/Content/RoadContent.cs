@@ -57,13 +57,15 @@ public static class RoadContent
         content.Prefab("Screens/Logos/Logo2", second);
         screen.logoPrefabs = new GameObject[] { first, second };
 
-        // The counter check object: five figures, behind every page.
+        // The counter check object: five figures, kept inactive so that no page shows them; the
+        // check that uses it (no screen sends it) makes it active first.
         GameObject counter = parts.Child(uiRoot, QuestScene.FigureCounterName);
         counter.transform.localPosition = new Vector3(100f, 200f, 3f);
         counter.AddComponent<UIWidgetPanel>();
         FigureCounter figures = counter.AddComponent<FigureCounter>();
         for (int i = 0; i < 5; ++i)
             figures.figureSlots.Add(parts.Sprite(counter, "Figure" + i, "num_0", -200f + 50f * i, 0f, 40f, 60f, 0));
+        counter.SetActive(false);
 
         content.Prefab("Screens/" + HomeScene.PagePath, HomePage());
         content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.AreaListPage, AreaListPage(content));
