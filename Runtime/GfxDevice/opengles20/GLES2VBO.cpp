@@ -164,13 +164,26 @@ void GLES2VBO::UploadIndexData()
     g_GLES2.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
+void GLES2VBO::ForgetDeviceBuffers()
+{
+    // The old names died with the context; their memory records go with them, or a new buffer
+    // given the same number would find its record taken.
+    for (unsigned& name : m_VertexBuffers)
+    {
+        if (name != 0)
+            UNREGISTER_GPU_MEMORY(BufferKey(name));
+        name = 0;
+    }
+    if (m_IndexBuffer != 0)
+        UNREGISTER_GPU_MEMORY(BufferKey(m_IndexBuffer));
+    m_IndexBuffer = 0;
+}
+
 void GLES2VBO::RecreateDeviceBuffers()
 {
-    // The old names died with the context.
-    m_VertexBuffers[0] = m_VertexBuffers[1] = m_VertexBuffers[2] = 0;
+    ForgetDeviceBuffers();
     if (GetUsedSize() != 0 && GetCopy() != nullptr)
         UploadVertexData(true);
-    m_IndexBuffer = 0;
     if (m_IndexBufferSize > 0)
         UploadIndexData();
     m_VAOs.clear();

@@ -20,6 +20,7 @@ public:
         uint32_t firstVertex, uint32_t vertexCount) override;
     void DrawWithIndices(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount,
         GfxPrimitiveType topology, uint32_t lowestVertex, uint32_t highestVertex, uint32_t vertexCount) override;
+    void ForgetDeviceBuffers() override;
     void RecreateDeviceBuffers() override;
     bool MapStream(VertexStreamData& out, unsigned stream) override;
     void UnmapStream(unsigned stream) override;

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/LostContextScope.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
@@ -702,16 +703,22 @@ void GfxDeviceGLES20::ResetGLStateCache()
 
 void GfxDeviceGLES20::ReloadResources()
 {
+    // Every name held so far died with the old context: deleting one would hit a new object.
+    LostContextScope lost;
+    ResetImmediateMode(true);
+    ClearFramebufferCacheGLES20(false);
+    m_Framebuffer = 0;
+    m_HelperFramebuffer = 0;
     if (m_FFPrograms != nullptr)
         m_FFPrograms->Clear();
+    for (ListElement* node = GetVBOList().GetNext(); node != nullptr && node != &GetVBOList(); node = node->GetNext())
+        static_cast<VBO*>(node)->ForgetDeviceBuffers();
+    if (m_DynamicVBO != nullptr)
+        m_DynamicVBO->ForgetDeviceBuffers();
     for (ListElement* node = GetVBOList().GetNext(); node != nullptr && node != &GetVBOList(); node = node->GetNext())
         static_cast<VBO*>(node)->RecreateDeviceBuffers();
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->RecreateDeviceBuffers();
     ReloadDeviceResources(7);
-    ClearFramebufferCacheGLES20(false);
-    m_Framebuffer = 0;
-    m_HelperFramebuffer = 0;
-    ResetImmediateMode(true);
     InvalidateState();
 }
