@@ -163,6 +163,8 @@ public:
     // While false the owner may drop its index array.
     virtual bool IsUsingSourceIndices() const { return false; }
     virtual void ReleaseSourceVertices() {}
+    // The owner freed the indices it gave: the buffer never reads them again.
+    virtual void ReleaseSourceIndices() {}
     virtual void SetSkinnedWithoutCloth(bool skinnedWithoutCloth) {}
     virtual void SetStreamMode(unsigned stream, uint8_t mode)
     {
