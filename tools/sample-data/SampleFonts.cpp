@@ -37,29 +37,6 @@ namespace
         return object;
     }
 
-    std::string FindDejaVuSans()
-    {
-        std::string path;
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result))
-        {
-            FcChar8* file = nullptr;
-            FcChar8* family = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-                FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                std::string(reinterpret_cast<const char*>(family)) == "DejaVu Sans")
-                path = reinterpret_cast<const char*>(file);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-        FcConfigDestroy(config);
-        return path;
-    }
-
     bool ReadBytes(const std::string& path, dynamic_array<uint8_t>& bytes)
     {
         FILE* file = fopen(path.c_str(), "rb");
@@ -117,10 +94,43 @@ namespace
     }
 }
 
+// The file of an installed font whose family fontconfig matches exactly, in its Book style.
+std::string FindSystemFontFile(const std::string& family)
+{
+    std::string path;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    const std::string name = family + ":style=Book";
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+    if (config == nullptr || pattern == nullptr)
+    {
+        if (pattern != nullptr)
+            FcPatternDestroy(pattern);
+        if (config != nullptr)
+            FcConfigDestroy(config);
+        return path;
+    }
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result))
+    {
+        FcChar8* file = nullptr;
+        FcChar8* found = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+            family == reinterpret_cast<const char*>(found))
+            path = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return path;
+}
+
 bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFolder,
     const std::vector<TestObjectToWrite>& others)
 {
-    const std::string fontPath = FindDejaVuSans();
+    const std::string fontPath = FindSystemFontFile("DejaVu Sans");
     if (fontPath.empty())
     {
         fprintf(stderr, "KestoSampleData: fontconfig lists no DejaVu Sans\n");

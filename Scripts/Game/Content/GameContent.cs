@@ -107,6 +107,7 @@ public static class GameContent
         helper.dimmer = dimmer;
         helper.inputBlocker = blocker;
         ScreenContent.Build(content, uiRoot, camera);
+        new GameObject("LabelFontCheck").AddComponent<LabelFontCheck>().font = GameFont.font;
     }
 
     // The helper adds the scene scripts by class name, which finds only classes the data holds
