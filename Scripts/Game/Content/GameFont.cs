@@ -17,6 +17,8 @@ public static class GameFont
     public const float Title = 34f;
     public const float Small = 20f;
 
+    public const string CaptionName = "Caption";
+
     public static UITextFont font;
 
     public static void Make(ContentBuilder content, Shader shader)
@@ -56,9 +58,31 @@ public static class GameFont
         font = made;
     }
 
+    // A label kept to one line of at most width screen pixels: a longer text is cut at the
+    // character that overflows.
+    public static UILabelWidget OneLine(UILabelWidget label, int width)
+    {
+        label.wrapWidth = width;
+        label.lineLimit = 1;
+        return label;
+    }
+
+    // A caption centred on a button whose own scale is its size: the child's scale undoes the
+    // button's, so the text keeps its line height and hides and shows with the button.
+    public static UILabelWidget Caption(GameObject button, string text, int depth)
+    {
+        var go = new GameObject(CaptionName);
+        go.transform.parent = button.transform;
+        go.layer = button.layer;
+        Vector3 size = button.transform.localScale;
+        UILabelWidget label = Label(go, text, Vector3.zero, Body, depth);
+        go.transform.localScale = new Vector3(Body / size.x, Body / size.y, 1f);
+        return label;
+    }
+
     // The label on go printing text in the game's font, white outlined in black, centred on its
-    // place, lineHeight screen pixels a line. Labels lie 2 units in front of their parent so that the glyphs' batch is
-    // drawn after the atlas's sprites of the same panel.
+    // place, lineHeight screen pixels a line. Labels lie 2 units in front of their parent so that
+    // the glyphs' batch is drawn after the atlas's sprites of the same panel.
     public static UILabelWidget Label(GameObject go, string text, Vector3 place, float lineHeight, int depth)
     {
         UILabelWidget label = go.GetComponent<UILabelWidget>();

@@ -39,7 +39,14 @@ public static class HelpContent
     {
         GameObject page = parts.Page(HelpScene.TopicPageName);
         HelpPageScreen screen = page.AddComponent<HelpPageScreen>();
-        GameObject title = parts.Child(page, "Title");
+        // The title on a band of the page's colour in front of the scrolling body, which passes
+        // under it (the panel does not clip).
+        GameObject header = parts.Child(page, "Header");
+        header.transform.localPosition = new Vector3(0f, 0f, -10f);
+        header.AddComponent<UIWidgetPanel>();
+        // Down to the body's top at the first stop: a stop scrolls five whole lines under it.
+        parts.Sprite(header, "Band", "bg", 0f, 406f, 640f, 148f, 1);
+        GameObject title = parts.Child(header, "Title");
         GameFont.Label(title, "", new Vector3(0f, 420f, 0f), GameFont.Title, 5);
         screen.titleLabel = title;
         GameObject scroll = parts.Child(page, PageNames.ScrollPanel);

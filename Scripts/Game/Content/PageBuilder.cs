@@ -9,7 +9,7 @@ public class PageBuilder
     public readonly UISpriteAtlas atlas;
     readonly int entryDepth;
     readonly bool childAtParentOrigin;
-    public const string CaptionName = "Caption";
+    public const string CaptionName = GameFont.CaptionName;
     public const string BackText = "Back";
 
     // childAtParentOrigin: a new child is put back at its parent's origin (setting the parent

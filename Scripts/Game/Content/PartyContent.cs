@@ -142,6 +142,7 @@ public static class PartyContent
         screen.partnerMark = parts.Sprite(page, "PartnerMark", "partner", 250f, 400f, 40f, 40f, 4);
         screen.countIcon = parts.Sprite(page, "CountIcon", "num_0", 250f, 300f, 50f, 50f, 4);
         screen.nameLabel = parts.Label(page, "Name", 0f, 30f);
+        GameFont.OneLine(screen.nameLabel.GetComponent<UILabelWidget>(), 560);
         screen.statLabel1 = parts.Label(page, "Stat1", -200f, -20f);
         screen.statLabel2 = parts.Label(page, "Stat2", 0f, -20f);
         screen.statLabel3 = parts.Label(page, "Stat3", 200f, -20f);

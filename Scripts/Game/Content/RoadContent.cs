@@ -154,7 +154,10 @@ public static class RoadContent
     {
         GameObject row = parts.Entry(null, stages ? "StageRow" : "AreaRow", 0f, 0f, 500f, 100f);
         row.AddComponent<UIWidgetPanel>();
-        parts.Label(row, "Name", -150f, 20f);
+        // The name from the row's left to the new mark, on one line.
+        UILabelWidget name = parts.Label(row, "Name", -220f, 20f).GetComponent<UILabelWidget>();
+        name.pivot = UIWidget.PivotPoint.Left;
+        GameFont.OneLine(name, 400);
         if (stages)
         {
             Holder(row, RoadNames.MarkHolder, "mark_empty", 5, -200f, -20f, 30f);

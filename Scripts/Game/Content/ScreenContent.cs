@@ -16,7 +16,6 @@ public static class ScreenContent
     public const int UIAtlasTextureSize = 512;
     public const string WhiteSprite = "white";
     public const string ConfirmSprite = "confirm";
-    public const string ConfirmCaptionName = "ConfirmCaption";
     public const string ConfirmText = "OK";
     public const string ZonePrefabPath = "UI/DialZone";
     public const string TrackerPrefabPath = "UI/DialTracker";
@@ -71,11 +70,7 @@ public static class ScreenContent
             Sprite(confirm.gameObject, atlas, ConfirmSprite, Color.white, 1);
             BoxCollider box = confirm.gameObject.AddComponent<BoxCollider>();
             box.size = Vector3.one;
-            // Its caption beside it: a child would take the button's scale.
-            GameObject caption = new GameObject(ConfirmCaptionName);
-            caption.transform.parent = confirm.parent;
-            caption.layer = confirm.gameObject.layer;
-            GameFont.Label(caption, ConfirmText, ConfirmPosition, GameFont.Body, 2);
+            GameFont.Caption(confirm.gameObject, ConfirmText, 2);
             // On the frame: shown and hidden with it, so neither in the battle nor the viewer.
             BuildDial(layout.Find("Frame").gameObject, atlas, zone, tracker, uiCamera);
         }
