@@ -74,10 +74,19 @@ public static class ScreenContent
             // On the frame: shown and hidden with it, so neither in the battle nor the viewer.
             BuildDial(layout.Find("Frame").gameObject, atlas, zone, tracker, uiCamera);
         }
-        // Hidden until a handler sizes them: white sprites over everything else.
+        // Hidden until a handler sizes them: white sprites over everything else, labels included.
+        // A cover puts itself at its parent's origin, so each lies under a layer of its own, a
+        // panel in front of the pages' glyphs (which print 2 units forward).
         foreach (string name in new[] { "Overlay", "Dimmer" })
         {
             Transform cover = uiRoot.transform.Find(name);
+            var layer = new GameObject(name + "Layer");
+            layer.transform.parent = uiRoot.transform;
+            layer.layer = uiRoot.layer;
+            layer.transform.localPosition = new Vector3(0f, 0f, name == "Overlay" ? -20f : -10f);
+            layer.AddComponent<UIWidgetPanel>();
+            cover.parent = layer.transform;
+            cover.localPosition = Vector3.zero;
             cover.localScale = new Vector3(0f, 0f, 1f);
             Sprite(cover.gameObject, atlas, WhiteSprite, new Color(0f, 0f, 0f, 0f), name == "Overlay" ? 20 : 10);
             cover.gameObject.AddComponent<UIColorTween>().enabled = false;
