@@ -37,19 +37,6 @@ namespace
         return object;
     }
 
-    bool ReadBytes(const std::string& path, dynamic_array<uint8_t>& bytes)
-    {
-        FILE* file = fopen(path.c_str(), "rb");
-        if (file == nullptr)
-            return false;
-        uint8_t buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-            for (size_t i = 0; i < n; ++i)
-                bytes.push_back(buffer[i]);
-        fclose(file);
-        return !bytes.empty();
-    }
-
     // Ascent, line height and the sample text's advance at the font size, from FreeType.
     bool MeasureFace(const dynamic_array<uint8_t>& bytes, float& ascent, float& lineHeight, float& textWidth)
     {
@@ -94,7 +81,6 @@ namespace
     }
 }
 
-// The file of an installed font whose family fontconfig matches exactly, in its Book style.
 std::string FindSystemFontFile(const std::string& family)
 {
     std::string path;
@@ -127,10 +113,28 @@ std::string FindSystemFontFile(const std::string& family)
     return path;
 }
 
+std::string FindSampleFontFile()
+{
+    return FindSystemFontFile("DejaVu Sans");
+}
+
+bool ReadSampleFontBytes(const std::string& path, dynamic_array<uint8_t>& bytes)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    uint8_t buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        for (size_t i = 0; i < n; ++i)
+            bytes.push_back(buffer[i]);
+    fclose(file);
+    return !bytes.empty();
+}
+
 bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFolder,
     const std::vector<TestObjectToWrite>& others)
 {
-    const std::string fontPath = FindSystemFontFile("DejaVu Sans");
+    const std::string fontPath = FindSampleFontFile();
     if (fontPath.empty())
     {
         fprintf(stderr, "KestoSampleData: fontconfig lists no DejaVu Sans\n");
@@ -140,7 +144,7 @@ bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFo
     Texture2D* texture = Create<Texture2D>(kMemTexture);
     Kesto::Material* material = Create<Kesto::Material>(kMemBaseObject);
     Shader* shader = MakeFontShader(sourceFolder);
-    if (font == nullptr || texture == nullptr || material == nullptr || shader == nullptr || !ReadBytes(fontPath, font->m_FontData))
+    if (font == nullptr || texture == nullptr || material == nullptr || shader == nullptr || !ReadSampleFontBytes(fontPath, font->m_FontData))
     {
         fprintf(stderr, "KestoSampleData: cannot make the built-in font from %s\n", fontPath.c_str());
         return false;
