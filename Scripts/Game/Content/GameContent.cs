@@ -57,6 +57,7 @@ public static class GameContent
         VariantContent.Apply(content);
         ShowcaseContent.Build(content);
         InventoryContent.BuildLevel(content);
+        ScreenContent.FinishUIAtlas();
     }
 
     static GameObject Child(GameObject parent, string name)
