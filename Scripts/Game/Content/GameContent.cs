@@ -53,6 +53,7 @@ public static class GameContent
             driver.AddComponent<AutoplayBattle>();
             driver.AddComponent<AutoplayScan>();
             driver.AddComponent<AutoplayGame>();
+            driver.AddComponent<AutoplayFusion>();
         }
         VariantContent.Apply(content);
         ShowcaseContent.Build(content);

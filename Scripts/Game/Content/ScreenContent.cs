@@ -94,6 +94,9 @@ public static class ScreenContent
 
     static Shader s_Shader;
 
+    // The UI's shader, once Build has made it.
+    public static Shader UIShader { get { return s_Shader; } }
+
     // The atlas as a resource; its painter in the scene, under the UI root, on a texture with
     // room for 256 cells.
     static UISpriteAtlas BuildAtlas(ContentBuilder content, GameObject uiRoot)
