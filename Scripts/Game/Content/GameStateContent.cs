@@ -1,17 +1,14 @@
 using KestoEngine;
 
 // The start-up scene's game state: the game manager, the sound manager (its tag and the
-// synthesised clips by number), the screen fader that opens the game from white, a black-clearing camera behind all,
-// and the settings and seed-save resources.
+// synthesised clips by number), the screen fader that opens the game from white, a
+// black-clearing camera behind all, and the settings resource.
 public static class GameStateContent
 {
-    public const string SeedSaveResource = "Autoplay/SeedSave";
-
     public static void AddSettings(ContentBuilder content)
     {
         content.Settings.tags = new string[] { SoundManager.ManagerTag };
         content.TextResource(GameSettings.ResourceName, "GameSettings.txt");
-        content.TextResource(SeedSaveResource, "Autoplay/SeedSave.txt");
         SoundContent.Make(content);
     }
 
