@@ -63,8 +63,10 @@ public sealed class CreaturePictures
         for (int py = 0; py < size; ++py)
             for (int px = 0; px < size; ++px)
             {
-                int gx = (px - offset) / scale, gy = (size - 1 - py - offset) / scale;
-                bool inside = px >= offset && py >= offset && gx < GridSize && gy < GridSize;
+                // Grid rows from the top, pixel rows from the bottom.
+                int top = size - 1 - py;
+                bool inside = px >= offset && top >= offset && (px - offset) / scale < GridSize && (top - offset) / scale < GridSize;
+                int gx = inside ? (px - offset) / scale : 0, gy = inside ? (top - offset) / scale : 0;
                 pixels[py * size + px] = inside ? palette[cells[gy * GridSize + gx]] : palette[Empty];
             }
         return pixels;
@@ -81,8 +83,10 @@ public sealed class CreaturePictures
         for (int py = 0; py < size; ++py)
             for (int px = 0; px < size; ++px)
             {
-                int gx = (px - offset) / scale, gy = (size - 1 - py - offset) / scale;
-                bool inside = px >= offset && py >= offset && gx < GridSize && gy < GridSize;
+                // Grid rows from the top, pixel rows from the bottom.
+                int top = size - 1 - py;
+                bool inside = px >= offset && top >= offset && (px - offset) / scale < GridSize && (top - offset) / scale < GridSize;
+                int gx = inside ? (px - offset) / scale : 0, gy = inside ? (top - offset) / scale : 0;
                 bool ink = inside && mark[gy][gx] == '#';
                 pixels[py * size + px] = !inside ? new Color(0f, 0f, 0f, 0f) : ink ? new Color(0.9f, 0.9f, 0.9f, 1f) : new Color(0.35f, 0.35f, 0.4f, 1f);
             }

@@ -166,7 +166,7 @@ public static class ScreenContent
     // is a 512 texture of 5 x 5 cells: its creatures' pictures, then the unknown creature's. The
     // icons, small icons and plain sprites sit on the UI atlas's texture below its cells.
     public const string UnknownCreature = "unknown";
-    public const int PictureCell = 102, PictureSize = 96, IconSize = 96, SmallIconSize = 48, SpriteSize = 60;
+    public const int PictureCell = 102, PictureSize = 96, IconSize = 60, SmallIconSize = 44, SpriteSize = 60;
     public const int UITextureWidth = 1024, UITextureHeight = 2048;
     const int CreatureTextureSize = 512;
 
