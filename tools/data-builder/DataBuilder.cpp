@@ -514,9 +514,8 @@ MonoObject* ContentBuilder_Font(MonoString* file, int size)
     return ScriptingObjectOfObject(font);
 }
 
-// The glyph texture of a baked bitmap font; its table goes out as text the managed side reads:
-// "font LINEHEIGHT BASELINE", then "glyph CODE X Y WIDTH HEIGHT OFFSETX OFFSETY ADVANCE" and
-// "kerning FIRST SECOND AMOUNT" lines.
+// The glyph texture of a baked bitmap font; its table goes out as text the managed side reads
+// (BakedFontTableText).
 MonoObject* ContentBuilder_BakeFont(MonoString* file, int size, MonoString* characters, MonoString** table)
 {
     const std::string relative = ToStd(file);
@@ -543,13 +542,7 @@ MonoObject* ContentBuilder_BakeFont(MonoString* file, int size, MonoString* char
         RaiseArgument("BakeFont: " + error);
         return nullptr;
     }
-    std::string text = "font " + std::to_string(baked.lineHeight) + " " + std::to_string(baked.baseline) + "\n";
-    for (const BakedGlyph& g : baked.glyphs)
-        text += "glyph " + std::to_string(g.code) + " " + std::to_string(g.x) + " " + std::to_string(g.y) + " " + std::to_string(g.width) + " " +
-            std::to_string(g.height) + " " + std::to_string(g.offsetX) + " " + std::to_string(g.offsetY) + " " + std::to_string(g.advance) + "\n";
-    for (const BakedKerning& k : baked.kerning)
-        text += "kerning " + std::to_string(k.first) + " " + std::to_string(k.second) + " " + std::to_string(k.amount) + "\n";
-    *table = mono_string_new(mono_domain_get(), text.c_str());
+    *table = mono_string_new(mono_domain_get(), BakedFontTableText(baked).c_str());
     return ScriptingObjectOfObject(texture);
 }
 
@@ -723,10 +716,17 @@ bool WriteObjects(const std::string& name, const std::vector<TestObjectToWrite>&
     return true;
 }
 
-// Each bundle: one serialized file of its asset bundle (the root as main asset) and the root's
-// hierarchy, in an uncompressed web bundle under Raw/.
+std::vector<Object*> CollectNewAssets(const std::vector<TestObjectToWrite>& objects, std::set<int32_t>& stored, std::string& error);
+
+// Each bundle: one serialized file of its asset bundle (the root as main asset), the root's
+// hierarchy and every asset these use, in an uncompressed web bundle under Raw/. A bundle is
+// loaded into any game at any time, so it holds its own copy of each asset its objects use
+// (a mesh or material a scene also stores included); only the built-in resources, which every
+// player maps, are referenced. The main asset's preload slice lists all of them.
 bool WriteBundles()
 {
+    std::set<int32_t> builtin;
+    GetPersistentManager().GetLoadedInstanceIDsAtPath(EngineString(kBuiltinResourcesFileName), builtin);
     for (const auto& entry : s_Bundles)
     {
         Kesto::GameObject* root = static_cast<Kesto::GameObject*>(Object::FindByInstanceID(entry.second));
@@ -735,12 +735,6 @@ bool WriteBundles()
         AssetBundle* bundle = static_cast<AssetBundle*>(Object::CreateByClassID(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
         bundle->Reset();
         bundle->SetName(entry.first.c_str());
-        AssetInfo info;
-        info.asset = PPtr<Object>(root);
-        const std::string asset = "assets/" + std::string(root->GetName()) + ".prefab";
-        bundle->m_Container.insert(AssetBundle::Container::value_type(EngineString(asset.c_str()), info));
-        bundle->m_MainAsset = info;
-        bundle->m_RuntimeCompatibility = 1;
         std::vector<TestObjectToWrite> objects;
         int32_t localID = 1;
         objects.push_back({ bundle, localID++ });
@@ -748,6 +742,25 @@ bool WriteBundles()
         CollectHierarchy(*root, hierarchy);
         for (Kesto::GameObject* go : hierarchy)
             AddGameObject(*go, localID, objects);
+        std::set<int32_t> stored(builtin);
+        std::string error;
+        for (Object* asset : CollectNewAssets(objects, stored, error))
+            objects.push_back({ asset, localID++ });
+        if (!error.empty())
+        {
+            Fail("%s", "the bundle " + entry.first + ": " + error);
+            return false;
+        }
+        AssetInfo info;
+        info.asset = PPtr<Object>(root);
+        info.preloadIndex = 0;
+        info.preloadSize = int(objects.size()) - 1;
+        for (size_t i = 1; i < objects.size(); ++i)
+            bundle->m_PreloadTable.push_back(PPtr<Object>(objects[i].object));
+        const std::string asset = "assets/" + std::string(root->GetName()) + ".prefab";
+        bundle->m_Container.insert(AssetBundle::Container::value_type(EngineString(asset.c_str()), info));
+        bundle->m_MainAsset = info;
+        bundle->m_RuntimeCompatibility = 1;
         const std::string cab = "CAB-" + entry.first;
         TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), cab.c_str(), objects);
         Bytes bytes = BuildWebBundle({ { cab, BuildTestSerializedFile(file) } });

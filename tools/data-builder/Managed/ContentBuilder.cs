@@ -62,7 +62,9 @@ public sealed class ContentBuilder
 
     // Makes the game object (with those below it) the main asset of an asset bundle written to
     // Raw/FILE (a plain file name); it leaves the scene. Its objects are instances of existing
-    // classes: a bundle holds no code.
+    // classes: a bundle holds no code. It holds its own copy of every asset its objects use
+    // (meshes, materials, textures, clips, shaders; also those a scene stores), so any game can
+    // load it; the built-in resources it uses are referenced.
     public void Bundle(string file, KestoEngine.GameObject root)
     {
         Internal_Bundle(file, root);
