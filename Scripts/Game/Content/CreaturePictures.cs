@@ -57,19 +57,7 @@ public sealed class CreaturePictures
     // them: the grid at the largest whole scale that fits, centred, clear around it.
     public Color[] Render(int size)
     {
-        var pixels = new Color[size * size];
-        int scale = System.Math.Max(1, size / GridSize);
-        int offset = (size - scale * GridSize) / 2;
-        for (int py = 0; py < size; ++py)
-            for (int px = 0; px < size; ++px)
-            {
-                // Grid rows from the top, pixel rows from the bottom.
-                int top = size - 1 - py;
-                bool inside = px >= offset && top >= offset && (px - offset) / scale < GridSize && (top - offset) / scale < GridSize;
-                int gx = inside ? (px - offset) / scale : 0, gy = inside ? (top - offset) / scale : 0;
-                pixels[py * size + px] = inside ? palette[cells[gy * GridSize + gx]] : palette[Empty];
-            }
-        return pixels;
+        return Paint(size, (gx, gy) => palette[cells[gy * GridSize + gx]], palette[Empty]);
     }
 
     // The stand-in for a creature without a picture: a grey square with a question mark.
@@ -77,18 +65,23 @@ public sealed class CreaturePictures
     {
         string[] mark = { "............", ".##########.", ".#........#.", ".#..####..#.", ".#.##..##.#.", ".#.....##.#.",
                           ".#....##..#.", ".#...##...#.", ".#........#.", ".#...##...#.", ".##########.", "............" };
+        return Paint(size, (gx, gy) => mark[gy][gx] == '#' ? new Color(0.9f, 0.9f, 0.9f, 1f) : new Color(0.35f, 0.35f, 0.4f, 1f),
+            new Color(0f, 0f, 0f, 0f));
+    }
+
+    // A grid of GridSize cells (cell (gx, gy) counts rows from the top) painted at the largest
+    // whole scale that fits `size`, centred, `empty` around it; pixel rows from the bottom.
+    static Color[] Paint(int size, System.Func<int, int, Color> cell, Color empty)
+    {
         var pixels = new Color[size * size];
         int scale = System.Math.Max(1, size / GridSize);
         int offset = (size - scale * GridSize) / 2;
         for (int py = 0; py < size; ++py)
             for (int px = 0; px < size; ++px)
             {
-                // Grid rows from the top, pixel rows from the bottom.
                 int top = size - 1 - py;
                 bool inside = px >= offset && top >= offset && (px - offset) / scale < GridSize && (top - offset) / scale < GridSize;
-                int gx = inside ? (px - offset) / scale : 0, gy = inside ? (top - offset) / scale : 0;
-                bool ink = inside && mark[gy][gx] == '#';
-                pixels[py * size + px] = !inside ? new Color(0f, 0f, 0f, 0f) : ink ? new Color(0.9f, 0.9f, 0.9f, 1f) : new Color(0.35f, 0.35f, 0.4f, 1f);
+                pixels[py * size + px] = inside ? cell((px - offset) / scale, (top - offset) / scale) : empty;
             }
         return pixels;
     }
