@@ -86,21 +86,27 @@ function(kesto_library name)
   endif()
 endfunction()
 
+# The entry point and the environment set-up of every test program, compiled once for all of them.
+add_library(KestoTestMain OBJECT ${CMAKE_SOURCE_DIR}/Testing/TestMain.cpp ${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp)
+target_link_libraries(KestoTestMain PRIVATE GTest::gtest)
+target_include_directories(KestoTestMain PRIVATE ${CMAKE_SOURCE_DIR})
+# Test discovery splits list-valued properties, so the environment travels into the
+# executable itself and is set there before main.
+string(REPLACE ";" "|" kesto_test_program_environment "${KESTO_TEST_ENVIRONMENT}")
+# The cache's writer thread does not survive a fork: a death-test child that exits through exit()
+# waits for it for ever in the driver's exit handler. The sample player runs of a test program
+# (their own processes, ended by _exit) turn it on (Classes/SamplePlayerTestSupport.cpp).
+string(REPLACE "MESA_SHADER_CACHE_DISABLE=false" "MESA_SHADER_CACHE_DISABLE=true" kesto_test_program_environment
+  "${kesto_test_program_environment}")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp
+  PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${kesto_test_program_environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\";KESTO_TSAN_OPTIONS=\"${KESTO_TSAN_OPTIONS}\"")
+
 # kesto_add_test_executable(Name SOURCES src... LINK lib...)
 function(kesto_add_test_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
-  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/Testing/TestMain.cpp ${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp)
+  add_executable(${name} ${A_SOURCES} $<TARGET_OBJECTS:KestoTestMain>)
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  # Test discovery splits list-valued properties, so the environment travels into the
-  # executable itself and is set there before main.
-  string(REPLACE ";" "|" environment "${KESTO_TEST_ENVIRONMENT}")
-  # The cache's writer thread does not survive a fork: a death-test child that exits through exit()
-  # waits for it for ever in the driver's exit handler. The sample player runs of a test program
-  # (their own processes, ended by _exit) turn it on (Classes/SamplePlayerTestSupport.cpp).
-  string(REPLACE "MESA_SHADER_CACHE_DISABLE=false" "MESA_SHADER_CACHE_DISABLE=true" environment "${environment}")
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp TARGET_DIRECTORY ${name}
-    PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\";KESTO_TSAN_OPTIONS=\"${KESTO_TSAN_OPTIONS}\"")
   # A test's cap is a hang guard: the player runs start up to three players, which take minutes
   # on a loaded machine.
   # CTest starts the costliest entries first: KESTO_TEST_COST_<program> is the cost of each of its
