@@ -31,7 +31,7 @@ namespace
     std::string GameSampleFolder()
     {
         const char* build = getenv("KESTO_BUILD_DIR");
-        return std::string(build ? build : ".") + "/GameSample/Data";
+        return std::string(build ? build : ".") + "/GameSampleAutoplay/Data";
     }
 
     SamplePlayerStep Touch(unsigned long long frame, bool press, int zone)

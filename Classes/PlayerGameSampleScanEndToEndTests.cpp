@@ -171,6 +171,6 @@ TEST(PlayerGameSampleScanEndToEnd, ASecondFingerTapsTheCodeAndTheRevealedModelTu
                     setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
                     setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
                     RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
-                        { "-steppedclock", "30", "-datafolder", BuildFolder() + "/GameSample/Data" }, &CheckTheScan)),
+                        { "-steppedclock", "30", "-datafolder", BuildFolder() + "/GameSampleAutoplay/Data" }, &CheckTheScan)),
         ::testing::ExitedWithCode(0), "e2e: the scanner took the code from the second finger");
 }

@@ -19,7 +19,7 @@ namespace
     std::string GameSampleFolder()
     {
         const char* build = getenv("KESTO_BUILD_DIR");
-        return std::string(build ? build : ".") + "/GameSample/Data";
+        return std::string(build ? build : ".") + "/GameSampleAutoplay/Data";
     }
 
     int s_Finger = -1;

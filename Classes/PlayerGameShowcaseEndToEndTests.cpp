@@ -24,7 +24,7 @@ namespace
     std::string GameSampleFolder()
     {
         const char* build = getenv("KESTO_BUILD_DIR");
-        return std::string(build ? build : ".") + "/GameSample/Data";
+        return std::string(build ? build : ".") + "/GameSampleAutoplay/Data";
     }
 
     // The spinner's point in touch-screen points (320 x 480 from the top left), from the driver's
@@ -168,7 +168,7 @@ TEST(PlayerGameSampleShowcaseEndToEnd, TwoRunsOnOneCacheFetchThePictureTwiceAndT
     const std::string options = " -option 'showcase-texture=" + server.URL("/showcase.png") + "' -option 'showcase-bundle="
         + server.URL("/showcase.bundle") + "'";
     const std::string buildData = "KESTO_BUILD_DIR='" + build + "' '" + source + "/tools/build-data' '" + work + "/game' -scripts '"
-        + source + "/Scripts/Game' -scripts 'Autoplay=" + source + "/Scripts/Autoplay' -content '" + source + "/Scripts/Game/Content'"
+        + source + "/Scripts/Game' -scripts 'Autoplay=" + source + "/Scripts/Autoplay' -content '" + source + "/Scripts/Game/Content' -content '" + source + "/Scripts/Autoplay/Content'"
         + options + " > '" + work + "/build.txt' 2>&1";
     ASSERT_EQ(0, system(buildData.c_str())) << ReadTextFile(work + "/build.txt");
     ASSERT_FALSE(ReadTextFile(bundlePath).empty()) << "the builder wrote no bundle";

@@ -38,13 +38,13 @@ namespace
             fprintf(stderr, "e2e failed: the lines are\n%s\nexpected\n%s\n", messages.c_str(), expected.c_str());
             return 1;
         }
-        if (LogReportsAny(log, { "Unable to find", "Exception", "UITextFont:", "UIPersistentTextEntry:", "the sample glyph texture is missing" }))
+        if (LogReportsAny(log, { "Unable to find", "Exception", "UITextFont:", "UIPersistentTextEntry:", "the sample glyph texture or its table is missing" }))
             return 1;
         fprintf(stderr, "e2e: the %s run submitted kesto\n", run == kFirstRun ? "first" : "second");
         return 0;
     }
 
-    const char* const kLabels = "ui label kesto printed=4.375x1\nui label built-in size=24 scale=24 usable=True wide=True\n";
+    const char* const kLabels = "ui label kesto printed=2.375x1\nui label built-in size=24 scale=24 usable=True wide=True\n";
 
     int CheckTheFirstRun()
     {

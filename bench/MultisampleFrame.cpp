@@ -65,7 +65,7 @@ namespace
         std::ofstream(file) << code;
         const std::string command = "KESTO_BUILD_DIR='" + build + "' '" + source + "/tools/build-data' '" + work + "/single' -scripts '"
             + scripts + "' -scripts Assembly-KestoScript='" + scripts + "/KestoScript' -scripts Autoplay='" + source
-            + "/Scripts/Autoplay' -content '" + scripts + "/Content' > '" + work + "/build-data.txt' 2>&1";
+            + "/Scripts/Autoplay' -content '" + scripts + "/Content' -content '" + source + "/Scripts/Autoplay/Content' > '" + work + "/build-data.txt' 2>&1";
         if (system(command.c_str()) != 0)
         {
             fprintf(stderr, "bench_MultisampleFrame: the single-sampled game could not be built (%s/build-data.txt)\n", work.c_str());
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
 {
     const std::string build = PlayerBenchBuildFolder(argc, argv);
     const std::string work = Work();
-    const std::string game = build + "/GameSample/Data";
+    const std::string game = build + "/GameSampleAutoplay/Data";
     const int rounds = BenchCount(5, 1);
     const int shortRun = BenchCount(60, 2);
     const int longRun = BenchCount(360, 6);

@@ -308,6 +308,17 @@ Texture2D* BakeContentFont(const dynamic_array<uint8_t>& bytes, const std::strin
     return texture;
 }
 
+std::string BakedFontTableText(const BakedFont& baked)
+{
+    std::string text = "font " + std::to_string(baked.lineHeight) + " " + std::to_string(baked.baseline) + "\n";
+    for (const BakedGlyph& g : baked.glyphs)
+        text += "glyph " + std::to_string(g.code) + " " + std::to_string(g.x) + " " + std::to_string(g.y) + " " + std::to_string(g.width) + " " +
+            std::to_string(g.height) + " " + std::to_string(g.offsetX) + " " + std::to_string(g.offsetY) + " " + std::to_string(g.advance) + "\n";
+    for (const BakedKerning& k : baked.kerning)
+        text += "kerning " + std::to_string(k.first) + " " + std::to_string(k.second) + " " + std::to_string(k.amount) + "\n";
+    return text;
+}
+
 Texture2D* PackContentAtlas(const std::vector<AtlasImage>& images, const std::string& name, int maxSize,
     std::vector<PackedSprite>& sprites, std::string& error)
 {

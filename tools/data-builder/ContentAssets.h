@@ -60,6 +60,9 @@ struct BakedFont
 // they do not fit the largest texture (4096 x 4096).
 Texture2D* BakeContentFont(const dynamic_array<uint8_t>& bytes, const std::string& name, int size,
     const dynamic_array<uint32_t>& characters, BakedFont& baked, std::string& error);
+// The baked font's table as text, a line each: "font LINEHEIGHT BASELINE", then
+// "glyph CODE X Y WIDTH HEIGHT OFFSETX OFFSETY ADVANCE" and "kerning FIRST SECOND AMOUNT" lines.
+std::string BakedFontTableText(const BakedFont& baked);
 
 // A sprite of a packed atlas: its name and its place in the atlas texture, in pixels from the
 // texture's top left.

@@ -5,12 +5,14 @@
 // life-cycle messages meanwhile. The objects are then written through their transfer (script
 // fields included) as the player reads them.
 //
-//   KestoDataBuilder DATA -content CONTENT.dll -contentdir DIR -assembly NAME.dll... [-option NAME=VALUE]...
+//   KestoDataBuilder DATA -content CONTENT.dll -contentdir DIR... -assembly NAME.dll... [-option NAME=VALUE]...
 //
-// DATA holds Managed/ with the engine's and the game's assemblies; the files go into DATA.
+// DATA holds Managed/ with the engine's and the game's assemblies; the files go into DATA. The
+// content's files are looked up in each -contentdir in turn: the first that holds the path wins.
 
 #include <algorithm>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -93,7 +95,7 @@ struct Options
 {
     std::string data;
     std::string content;
-    std::string contentFolder;
+    std::vector<std::string> contentFolders;
     std::vector<std::string> assemblies;
     std::map<std::string, std::string> values;
 };
@@ -132,7 +134,7 @@ bool ParseOptions(int argc, char** argv)
         if (arg == "-content")
             s_Options.content = value;
         else if (arg == "-contentdir")
-            s_Options.contentFolder = value;
+            s_Options.contentFolders.push_back(value);
         else if (arg == "-assembly")
             s_Options.assemblies.push_back(value);
         else if (arg == "-option")
@@ -206,12 +208,22 @@ void RaiseArgument(const std::string& message)
     mono_runtime_set_pending_exception((MonoException*)mono_get_exception_argument("file", message.c_str()), false);
 }
 
-// A content-relative path that stays inside the content folder.
+// A content-relative path that stays inside the content folders: in the first folder that holds
+// it, else in the first folder (where reading it then fails).
 bool ContentPath(const std::string& relative, std::string& path)
 {
     if (relative.empty() || relative[0] == '/' || ("/" + relative + "/").find("/../") != std::string::npos)
         return false;
-    path = s_Options.contentFolder + "/" + relative;
+    if (s_Options.contentFolders.empty())
+        return false;
+    for (const std::string& folder : s_Options.contentFolders)
+    {
+        path = folder + "/" + relative;
+        struct stat info;
+        if (stat(path.c_str(), &info) == 0)
+            return true;
+    }
+    path = s_Options.contentFolders[0] + "/" + relative;
     return true;
 }
 
@@ -502,9 +514,8 @@ MonoObject* ContentBuilder_Font(MonoString* file, int size)
     return ScriptingObjectOfObject(font);
 }
 
-// The glyph texture of a baked bitmap font; its table goes out as text the managed side reads:
-// "font LINEHEIGHT BASELINE", then "glyph CODE X Y WIDTH HEIGHT OFFSETX OFFSETY ADVANCE" and
-// "kerning FIRST SECOND AMOUNT" lines.
+// The glyph texture of a baked bitmap font; its table goes out as text the managed side reads
+// (BakedFontTableText).
 MonoObject* ContentBuilder_BakeFont(MonoString* file, int size, MonoString* characters, MonoString** table)
 {
     const std::string relative = ToStd(file);
@@ -531,13 +542,7 @@ MonoObject* ContentBuilder_BakeFont(MonoString* file, int size, MonoString* char
         RaiseArgument("BakeFont: " + error);
         return nullptr;
     }
-    std::string text = "font " + std::to_string(baked.lineHeight) + " " + std::to_string(baked.baseline) + "\n";
-    for (const BakedGlyph& g : baked.glyphs)
-        text += "glyph " + std::to_string(g.code) + " " + std::to_string(g.x) + " " + std::to_string(g.y) + " " + std::to_string(g.width) + " " +
-            std::to_string(g.height) + " " + std::to_string(g.offsetX) + " " + std::to_string(g.offsetY) + " " + std::to_string(g.advance) + "\n";
-    for (const BakedKerning& k : baked.kerning)
-        text += "kerning " + std::to_string(k.first) + " " + std::to_string(k.second) + " " + std::to_string(k.amount) + "\n";
-    *table = mono_string_new(mono_domain_get(), text.c_str());
+    *table = mono_string_new(mono_domain_get(), BakedFontTableText(baked).c_str());
     return ScriptingObjectOfObject(texture);
 }
 

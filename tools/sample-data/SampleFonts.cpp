@@ -37,42 +37,6 @@ namespace
         return object;
     }
 
-    std::string FindDejaVuSans()
-    {
-        std::string path;
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result))
-        {
-            FcChar8* file = nullptr;
-            FcChar8* family = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-                FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                std::string(reinterpret_cast<const char*>(family)) == "DejaVu Sans")
-                path = reinterpret_cast<const char*>(file);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-        FcConfigDestroy(config);
-        return path;
-    }
-
-    bool ReadBytes(const std::string& path, dynamic_array<uint8_t>& bytes)
-    {
-        FILE* file = fopen(path.c_str(), "rb");
-        if (file == nullptr)
-            return false;
-        uint8_t buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-            for (size_t i = 0; i < n; ++i)
-                bytes.push_back(buffer[i]);
-        fclose(file);
-        return !bytes.empty();
-    }
-
     // Ascent, line height and the sample text's advance at the font size, from FreeType.
     bool MeasureFace(const dynamic_array<uint8_t>& bytes, float& ascent, float& lineHeight, float& textWidth)
     {
@@ -117,10 +81,46 @@ namespace
     }
 }
 
+std::string FindSampleFontFile()
+{
+    std::string path;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result))
+    {
+        FcChar8* file = nullptr;
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(family)) == "DejaVu Sans")
+            path = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return path;
+}
+
+bool ReadSampleFontBytes(const std::string& path, dynamic_array<uint8_t>& bytes)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    uint8_t buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        for (size_t i = 0; i < n; ++i)
+            bytes.push_back(buffer[i]);
+    fclose(file);
+    return !bytes.empty();
+}
+
 bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFolder,
     const std::vector<TestObjectToWrite>& others)
 {
-    const std::string fontPath = FindDejaVuSans();
+    const std::string fontPath = FindSampleFontFile();
     if (fontPath.empty())
     {
         fprintf(stderr, "KestoSampleData: fontconfig lists no DejaVu Sans\n");
@@ -130,7 +130,7 @@ bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFo
     Texture2D* texture = Create<Texture2D>(kMemTexture);
     Kesto::Material* material = Create<Kesto::Material>(kMemBaseObject);
     Shader* shader = MakeFontShader(sourceFolder);
-    if (font == nullptr || texture == nullptr || material == nullptr || shader == nullptr || !ReadBytes(fontPath, font->m_FontData))
+    if (font == nullptr || texture == nullptr || material == nullptr || shader == nullptr || !ReadSampleFontBytes(fontPath, font->m_FontData))
     {
         fprintf(stderr, "KestoSampleData: cannot make the built-in font from %s\n", fontPath.c_str());
         return false;

@@ -4,6 +4,13 @@
 #include <vector>
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 
+#include "Runtime/Utilities/dynamic_array.h"
+
+// The file of DejaVu Sans (Book) that fontconfig lists, or "" when it lists none.
+std::string FindSampleFontFile();
+// The whole file; false when it cannot be read or is empty.
+bool ReadSampleFontBytes(const std::string& path, dynamic_array<uint8_t>& bytes);
+
 // Writes the built-in resources file (the default font "Arial.ttf" holding DejaVu Sans found
 // through fontconfig, its glyph texture, its material and "Font.shader", the primitive meshes,
 // the spot lights' cookie, the GUI skin and the other objects given) into the folder.

@@ -3,33 +3,14 @@
 #include <cstdio>
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "tools/data-builder/ContentAssets.h"
+#include "tools/sample-data/SampleFonts.h"
 
 namespace
 {
-    const int kSize = 64;
-    const int kCell = 8;
-    const int kBlockWidth = 6;
-    const int kBlockHeight = 7;
-
-    Texture2D* MakeGlyphTexture()
-    {
-        Object* object = Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow);
-        Texture2D* texture = object != nullptr && object->IsDerivedFrom(Texture2D::GetClassIDStatic()) ? static_cast<Texture2D*>(object) : nullptr;
-        if (texture == nullptr || !texture->InitTexture(kSize, kSize, kTexFormatRGBA32, 0, 1, 0))
-            return nullptr;
-        texture->SetName("Sample UI Glyphs");
-        uint8_t* pixels = texture->GetRawImageData();
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-            {
-                bool inBlock = x % kCell < kBlockWidth && y % kCell < kBlockHeight;
-                // Row 0 of the image is the bottom of the texture; y counts from the top.
-                uint8_t* p = pixels + ((kSize - 1 - y) * kSize + x) * 4;
-                p[0] = p[1] = p[2] = 255;
-                p[3] = inBlock ? 255 : 0;
-            }
-        return texture;
-    }
+    // A 16-pixel line: a label of scale 16 prints one texel a pixel.
+    const int kPixelSize = 14;
 }
 
 bool AddSampleUIGlyphs(std::vector<TestObjectToWrite>& mainData, int32_t& localID)
@@ -38,13 +19,38 @@ bool AddSampleUIGlyphs(std::vector<TestObjectToWrite>& mainData, int32_t& localI
     for (const TestObjectToWrite& entry : mainData)
         if (entry.object != nullptr && entry.object->GetClassID() == ResourceManager::GetClassIDStatic())
             resources = static_cast<ResourceManager*>(entry.object);
-    Texture2D* glyphs = MakeGlyphTexture();
-    if (resources == nullptr || glyphs == nullptr)
+    if (resources == nullptr)
     {
         fprintf(stderr, "KestoSampleData: the UI scene's glyph texture needs the resource manager\n");
         return false;
     }
+    const std::string path = FindSampleFontFile();
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    if (path.empty() || !ReadSampleFontBytes(path, bytes))
+    {
+        fprintf(stderr, "KestoSampleData: the UI scene's glyphs need DejaVu Sans, which fontconfig does not list\n");
+        return false;
+    }
+    dynamic_array<uint32_t> characters(kMemTempAlloc);
+    for (uint32_t c = 32; c < 127; ++c)
+        characters.push_back(c);
+    BakedFont baked;
+    std::string error;
+    Texture2D* glyphs = BakeContentFont(bytes, "Sample UI Glyphs", kPixelSize, characters, baked, error);
+    TextAsset* table = static_cast<TextAsset*>(Object::CreateByClassID(TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+    if (glyphs == nullptr || table == nullptr)
+    {
+        fprintf(stderr, "KestoSampleData: %s %s\n", path.c_str(), glyphs == nullptr ? error.c_str() : "cannot be given its glyph table");
+        return false;
+    }
+    table->Reset();
+    table->SetName("Sample UI Glyph Table");
+    table->SetScriptText(EngineString(BakedFontTableText(baked).c_str()));
     mainData.push_back({ glyphs, localID++ });
+    mainData.push_back({ table, localID++ });
     resources->AddResource(EngineString("ui/sample glyphs"), PPtr<Object>(glyphs));
+    resources->AddResource(EngineString("ui/sample glyph table"), PPtr<Object>(table));
+    printf("KestoSampleData: UI glyphs %dx%d line=%d baseline=%d glyphs=%d kerning=%d\n", glyphs->GetDataWidth(), glyphs->GetDataHeight(),
+        baked.lineHeight, baked.baseline, int(baked.glyphs.size()), int(baked.kerning.size()));
     return true;
 }

@@ -1,9 +1,12 @@
 using KestoEngine;
 
 // The game sample's start-up scene: the UI root with its two layout roots, the scene switcher,
-// the data table loader with the tables as resources, and the autoplay driver.
-public static class GameContent
+// the data table loader with the tables as resources. The autoplay build's content adds its
+// driver through AddDriver; the game's own build has none.
+public static partial class GameContent
 {
+    static partial void AddDriver(ContentBuilder content);
+
     public static void Build(ContentBuilder content)
     {
         content.Settings.productName = "Kesto Game Sample";
@@ -36,24 +39,7 @@ public static class GameContent
         HelpContent.AddObjects(content);
         DebugContent.AddObjects(content);
         ViewerContent.AddObjects(content);
-        if (content.Option("autoplay") != "0")
-        {
-            GameObject driver = new GameObject("Autoplay");
-            driver.AddComponent<AutoplayGameState>();
-            driver.AddComponent<AutoplayScreens>();
-            driver.AddComponent<AutoplayShowcase>();
-            driver.AddComponent<AutoplayInventory>();
-            driver.AddComponent<Autoplay>();
-            driver.AddComponent<AutoplayQuest>();
-            driver.AddComponent<AutoplayParty>();
-            driver.AddComponent<AutoplaySettings>();
-            driver.AddComponent<AutoplayHelp>();
-            driver.AddComponent<AutoplayDebug>();
-            driver.AddComponent<AutoplayViewer>();
-            driver.AddComponent<AutoplayBattle>();
-            driver.AddComponent<AutoplayScan>();
-            driver.AddComponent<AutoplayGame>();
-        }
+        AddDriver(content);
         VariantContent.Apply(content);
         ShowcaseContent.Build(content);
         InventoryContent.BuildLevel(content);

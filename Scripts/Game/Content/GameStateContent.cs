@@ -2,16 +2,13 @@ using KestoEngine;
 
 // The start-up scene's game state: the game manager, the sound manager (its tag and empty clip
 // tables), the screen fader that opens the game from white, a black-clearing camera behind all,
-// and the settings and seed-save resources.
+// and the settings resource.
 public static class GameStateContent
 {
-    public const string SeedSaveResource = "Autoplay/SeedSave";
-
     public static void AddSettings(ContentBuilder content)
     {
         content.Settings.tags = new string[] { SoundManager.ManagerTag };
         content.TextResource(GameSettings.ResourceName, "GameSettings.txt");
-        content.TextResource(SeedSaveResource, "Autoplay/SeedSave.txt");
     }
 
     // Objects of the current scene.

@@ -20,7 +20,6 @@ public static class PartyContent
 
     public static void AddObjects(ContentBuilder content)
     {
-        content.TextResource(AutoplayParty.SeedSaveResource, "Autoplay/PartySeedSave.txt");
         ScreenContent.AddUISprites(UICells, UIColours);
         parts = new PageBuilder(ScreenContent.UIAtlas, 3, false);
         Pages(content, PartyScene.PagePathPrefix + PartyScene.PartyPage, PartyPage(content));

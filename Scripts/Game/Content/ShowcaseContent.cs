@@ -201,7 +201,6 @@ public static class ShowcaseContent
     {
         var holder = new GameObject("ShowcaseScriptAssets");
         holder.AddComponent<UpdateManager>();
-        holder.AddComponent<AutoplayPageProbe>();
         Object.DestroyImmediate(holder);
     }
 }

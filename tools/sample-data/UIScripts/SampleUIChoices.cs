@@ -90,7 +90,8 @@ public class SampleUIChoices : MonoBehaviour
         list.backgroundSpriteName = "Tile";
         list.highlightSpriteName = "Violet";
         list.openDirection = UIDropDownList.ListPlacement.Below;
-        list.textScale = 2f;
+        // Half the Tile's two blues, so that the rows' white reads over both.
+        list.backgroundColor = new Color(0.5f, 0.5f, 0.5f, 1f);
         list.isLocalized = true;
         go.AddComponent<UILanguagePicker>();
         go.AddComponent<SampleChoiceLog>();
@@ -103,7 +104,7 @@ public class SampleUIChoices : MonoBehaviour
         // lie one unit in front of its background, so the caption, of the rows' font, stands
         // in front too and keeps the glyph batch nearer than the atlas batch.
         caption.transform.localPosition = new Vector3(180f, -309f, -2f);
-        caption.transform.localScale = new Vector3(8f, 8f, 1f);
+        caption.transform.localScale = new Vector3(16f, 16f, 1f);
         caption.color = new Color(1f, 0.6f, 0.2f, 1f);
         caption.gameObject.AddComponent<UILanguageBinding>().key = "language";
     }

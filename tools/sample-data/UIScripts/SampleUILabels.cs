@@ -1,50 +1,18 @@
 using KestoEngine;
 
 // The UI sample's text, under a screen root of its own (fixed 960: a unit is a pixel from the
-// screen's centre, y up). A bitmap font over the writer's glyph texture (SampleUIGlyphs.cpp:
-// solid white blocks of 6 x 7 in 8 x 8 cells) prints an outlined label; the built-in font prints
+// screen's centre, y up). The sample's bitmap font (DejaVu Sans baked by the writer,
+// SampleUIGlyphs.cpp; a 16-pixel line) prints an outlined label; the built-in font prints
 // another; a chat log shows its newest lines; and this object becomes a kept text entry that a
 // tap focuses: on this phone the on-screen keyboard types into it and its Done submits.
 public class SampleUILabels : MonoBehaviour
 {
     const int UILayer = 8;
     public const string EntryKey = "sample.entry";
-    // The characters of the glyph texture's cells, in cell order.
-    const string Cells = "abcdefghijklmnopqrstuvwxyz0123456789|*.=-:";
 
     UIMessageLog mLog;
     UIPersistentTextEntry mEntry;
     int mFrame;
-
-    static UITextFont MakeGlyphFont(Shader shader)
-    {
-        Texture glyphs = Resources.Load("ui/sample glyphs") as Texture;
-        if (glyphs == null)
-        {
-            Debug.LogError("ui: the sample glyph texture is missing");
-            return null;
-        }
-        var material = new Material(shader);
-        material.name = "Sample UI Glyphs";
-        material.mainTexture = glyphs;
-        UITextFont font = new GameObject("Sample Glyph Font").AddComponent<UITextFont>();
-        BMGlyphTable data = font.glyphData;
-        data.charSize = 8;
-        data.texWidth = glyphs.width;
-        data.texHeight = glyphs.height;
-        for (int i = 0; i < Cells.Length; ++i)
-        {
-            BMGlyph g = data.GetGlyph(Cells[i], true);
-            g.x = (i % 8) * 8;
-            g.y = (i / 8) * 8;
-            g.width = 6;
-            g.height = 7;
-            g.advance = 7;
-        }
-        data.GetGlyph(' ', true).advance = 4;
-        font.material = material;
-        return font;
-    }
 
     static UILabelWidget MakeLabel(GameObject parent, string name, UITextFont font, Vector3 position, float scale)
     {
@@ -68,10 +36,10 @@ public class SampleUILabels : MonoBehaviour
         panel.name = "Sample UI Text";
         panel.AddComponent<UIWidgetPanel>();
 
-        UITextFont glyphs = MakeGlyphFont(Shader.Find("Kesto UI/Vertex Color"));
+        UITextFont glyphs = SampleBakedFont.Make("Sample Glyph Font", Shader.Find("Kesto UI/Vertex Color"));
         if (glyphs == null)
             return;
-        // Four screen pixels a font pixel; the outline copies lie one font pixel away.
+        // Two screen pixels a texel; the outline copies lie one texel away.
         // Below the choices' language list, clear of it when it opens.
         UILabelWidget title = MakeLabel(panel, "Sample Outlined Label", glyphs, new Vector3(66f, -396f, 0f), 32f);
         title.text = "kesto";
@@ -81,7 +49,7 @@ public class SampleUILabels : MonoBehaviour
         Debug.Log("ui label " + title.layoutText + " printed=" + title.quadScale.x + "x" + title.quadScale.y);
 
         // Fitting by scale from a scale that whole steps down would never leave ends at once,
-        // on the largest scale at which one line fits: the font's 8 pixels.
+        // on the largest scale at which one line fits: the font's 16 pixels.
         UILabelWidget fit = MakeLabel(panel, "Sample Fit Label", glyphs, Vector3.zero, 1f);
         fit.lineLimit = 1;
         fit.text = "kesto";

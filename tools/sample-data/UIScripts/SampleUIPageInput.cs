@@ -15,32 +15,6 @@ using KestoEngine;
 public class SampleUIPageInput : MonoBehaviour
 {
     public const int UILayer = 8;
-    const string Cells = "abcdefghijklmnopqrstuvwxyz0123456789|*.=-:";
-
-    static UITextFont MakeGlyphFont(Shader shader)
-    {
-        Texture glyphs = Resources.Load("ui/sample glyphs") as Texture;
-        var material = new Material(shader);
-        material.name = "Sample UI Page Glyphs";
-        material.mainTexture = glyphs;
-        UITextFont font = new GameObject("Sample UI Page Glyph Font").AddComponent<UITextFont>();
-        BMGlyphTable data = font.glyphData;
-        data.charSize = 8;
-        data.texWidth = glyphs.width;
-        data.texHeight = glyphs.height;
-        for (int i = 0; i < Cells.Length; ++i)
-        {
-            BMGlyph g = data.GetGlyph(Cells[i], true);
-            g.x = (i % 8) * 8;
-            g.y = (i / 8) * 8;
-            g.width = 6;
-            g.height = 7;
-            g.advance = 7;
-        }
-        data.GetGlyph(' ', true).advance = 4;
-        font.material = material;
-        return font;
-    }
 
     static SampleQuadWidget Quad(GameObject parent, string name, Material material, Color color, Vector3 position, Vector2 size)
     {
@@ -98,7 +72,7 @@ public class SampleUIPageInput : MonoBehaviour
         hot.gameObject.AddComponent<SampleInputLog>();
         hot.gameObject.AddComponent<UIHotkey>().hotkey = KeyCode.H;
 
-        UITextFont font = MakeGlyphFont(shader);
+        UITextFont font = SampleBakedFont.Make("Sample UI Page Glyph Font", shader);
         GameObject entryObject = UITools.CreateChild(root);
         entryObject.name = "Sample UI Login";
         entryObject.transform.localPosition = new Vector3(-150f, -200f, 0f);

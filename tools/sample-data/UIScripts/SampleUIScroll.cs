@@ -1,14 +1,15 @@
 using KestoEngine;
 
 // The UI sample's scroll area, one unit a pixel from the centre, y up: a soft-clipped window on
-// (-30, -140), 120 x 120 with feathers of 10, over a grid of twelve 36 x 36 quads, three a line
-// and 40 apart from (-70, -100), each its own colour; it scrolls only vertically. A vertical bar of
-// two sprites (a Violet track 12 wide, laid down and turned upright by its direction, and a
-// borderless sliced Cyan thumb) stands on (40, -80) in a panel of its own, and the grid snaps to the item nearest to where the
-// momentum would stop. The session presses item 7 on (-30, -180), moves 30 and 60 pixels up (the
-// touch's drag threshold is 40, and the area swallows the step that crosses it), then 16 more,
-// and releases: the items stand 16 up, and the momentum of that step picks item 7 (row 2) over
-// item 4 (row 1, nearer the window's centre at release), which the snap centres: the items end
+// (-30, -140), 120 x 120 with feathers of 10, over a grid of twelve 36 x 36 quads, three a line and
+// 40 apart from (-70, -100), each its own colour; it scrolls only vertically. A vertical bar of two
+// sprites (a Violet track 12 wide, laid down and turned upright by its direction, and a borderless
+// sliced Cyan thumb) stands on (40, -80) in a panel of its own; it shows while the items are
+// dragged and fades out after (6 and 3 alpha a second), and the grid snaps to the item nearest to
+// where the momentum would stop. The session presses item 7 on (-30, -180), moves 30 and 60 pixels
+// up (the touch's drag threshold is 40, and the area swallows the step that crosses it), then 16
+// more, and releases: the items stand 16 up, and the momentum of that step picks item 7 (row 2)
+// over item 4 (row 1, nearer the window's centre at release), which the snap centres: the items end
 // 40 up. Built once the atlas stands.
 public class SampleUIScroll : MonoBehaviour
 {
@@ -48,7 +49,7 @@ public class SampleUIScroll : MonoBehaviour
         panel.clipFeather = new Vector2(10f, 10f);
         mArea = window.AddComponent<UIScrollArea>();
         mArea.dragAxes = new Vector3(0f, 1f, 0f);
-        mArea.barVisibility = UIScrollArea.ScrollBarVisibility.Always;
+        mArea.barVisibility = UIScrollArea.ScrollBarVisibility.WhileDragging;
 
         GameObject items = UITools.CreateChild(window);
         items.name = "Sample UI Scroll Items";
