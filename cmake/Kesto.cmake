@@ -86,9 +86,19 @@ function(kesto_library name)
   endif()
 endfunction()
 
+# The test programs' own files keep line tables only in a RelWithDebInfo build: stack traces and
+# sanitizer reports still name file and line, the engine libraries keep their full debug
+# information, and the test files compile about a quarter faster.
+option(KESTO_TEST_FULL_DEBUG_INFO "Full debug information in the test programs' own files" OFF)
+set(KESTO_TEST_DEBUG_OPTIONS)
+if(NOT KESTO_TEST_FULL_DEBUG_INFO)
+  set(KESTO_TEST_DEBUG_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-g1>")
+endif()
+
 # The entry point and the environment set-up of every test program, compiled once for all of them.
 add_library(KestoTestMain OBJECT ${CMAKE_SOURCE_DIR}/Testing/TestMain.cpp ${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp)
 target_link_libraries(KestoTestMain PRIVATE GTest::gtest)
+target_compile_options(KestoTestMain PRIVATE ${KESTO_TEST_DEBUG_OPTIONS})
 target_include_directories(KestoTestMain PRIVATE ${CMAKE_SOURCE_DIR})
 # Test discovery splits list-valued properties, so the environment travels into the
 # executable itself and is set there before main.
@@ -159,6 +169,7 @@ function(kesto_share_test_precompiled_headers)
       set(src ${CMAKE_BINARY_DIR}/generated/${owner}.cpp)
       file(CONFIGURE OUTPUT ${src} CONTENT "// Owner of the test programs' shared precompiled header.\n")
       add_library(${owner} OBJECT ${src})
+      target_compile_options(${owner} PRIVATE ${KESTO_TEST_DEBUG_OPTIONS})
       target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
       if(mono)
         target_link_libraries(${owner} PRIVATE PkgConfig::MONO)
@@ -182,6 +193,7 @@ function(kesto_add_test_executable name)
   add_executable(${name} ${A_SOURCES} $<TARGET_OBJECTS:KestoTestMain>)
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${KESTO_TEST_DEBUG_OPTIONS})
   set_property(GLOBAL APPEND PROPERTY KESTO_TEST_PROGRAMS ${name})
   # A test's cap is a hang guard: the player runs start up to three players, which take minutes
   # on a loaded machine.
