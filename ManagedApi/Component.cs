@@ -272,13 +272,20 @@ namespace KestoEngine
 
         public void SendMessage(string methodName)
         {
-            SendMessage(methodName, null, SendMessageOptions.RequireReceiver);
+            if (!INTERNAL_TrySendMessage(methodName))
+                SendMessage(methodName, null, SendMessageOptions.RequireReceiver);
         }
 
         public void SendMessage(string methodName, SendMessageOptions options)
         {
-            SendMessage(methodName, null, options);
+            if (!INTERNAL_TrySendMessage(methodName))
+                SendMessage(methodName, null, options);
         }
+
+        // The message without a value sent from the call itself when it can be; false leaves it
+        // to the internal SendMessage.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern bool INTERNAL_TrySendMessage(string methodName);
 
         // Calls the method on the scripts of the game object and of all its descendants.
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -327,13 +327,20 @@ namespace KestoEngine
 
         public void SendMessage(string methodName)
         {
-            SendMessage(methodName, null, SendMessageOptions.RequireReceiver);
+            if (!INTERNAL_TrySendMessage(methodName))
+                SendMessage(methodName, null, SendMessageOptions.RequireReceiver);
         }
 
         public void SendMessage(string methodName, SendMessageOptions options)
         {
-            SendMessage(methodName, null, options);
+            if (!INTERNAL_TrySendMessage(methodName))
+                SendMessage(methodName, null, options);
         }
+
+        // The message without a value sent from the call itself when it can be; false leaves it
+        // to the internal SendMessage.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern bool INTERNAL_TrySendMessage(string methodName);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void BroadcastMessage(string methodName, object parameter, SendMessageOptions options);

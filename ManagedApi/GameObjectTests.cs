@@ -170,5 +170,82 @@ namespace KestoEngineTests
             Check.True(GameObject.CreatePrimitive((PrimitiveType)6) == null, "unknown type");
             Check.True(GameObject.CreatePrimitive((PrimitiveType)(-1)) == null, "negative type");
         }
+            // SendMessage with a name alone: every script's method in component order, a thrown
+        // exception logged without stopping the rest, methods that take the general call before
+        // and after one made straight from the call, and a receiver that destroys the object.
+        public static void TestSendMessageByName()
+        {
+            GameObject go = new GameObject("Receivers");
+            go.AddComponent<MessageFirstProbe>();
+            go.AddComponent<MessageThrowingProbe>();
+            go.AddComponent<MessageArgumentProbe>();
+            go.AddComponent<MessageFirstProbe>();
+            LogProbe.Clear();
+            MessageFirstProbe.seen = "";
+            go.SendMessage("OnProbeMessage");
+            Check.Equal("ATA", MessageFirstProbe.seen, "each receiver once, in order, past the exception");
+            Check.Equal(1, LogProbe.Count("thrown by the receiver"), "the exception is logged");
+            Check.Equal(1, LogProbe.Count("Calling function OnProbeMessage with no parameters but the function requires 1."), "a method with a parameter is not called");
+            MessageFirstProbe.seen = "";
+            go.transform.SendMessage("OnProbeMessage", SendMessageOptions.DontRequireReceiver);
+            Check.Equal("ATA", MessageFirstProbe.seen, "the same from a component");
+            go.SendMessage("NoSuchMethod");
+            go.SendMessage("");
+            go.SendMessage("OnProbeMess\u00e4ge");
+            Check.Equal("ATA", MessageFirstProbe.seen, "names without a receiver call nothing");
+
+            GameObject first = new GameObject("ArgumentFirst");
+            first.AddComponent<MessageArgumentProbe>();
+            first.AddComponent<MessageFirstProbe>();
+            LogProbe.Clear();
+            MessageFirstProbe.seen = "";
+            first.SendMessage("OnProbeMessage");
+            Check.Equal("A", MessageFirstProbe.seen, "the receiver after a method with a parameter");
+            Check.Equal(1, LogProbe.Count("Calling function OnProbeMessage with no parameters but the function requires 1."), "logged once");
+
+            GameObject doomed = new GameObject("Doomed");
+            doomed.AddComponent<MessageDestroyingProbe>();
+            doomed.AddComponent<MessageFirstProbe>();
+            MessageFirstProbe.seen = "";
+            doomed.SendMessage("OnProbeMessage");
+            Check.Equal("D", MessageFirstProbe.seen, "nothing is called once the object is gone");
+            Check.Throws<NullReferenceException>(() => doomed.SendMessage("OnProbeMessage"), "message to a destroyed object");
+
+            go.SetActive(false);
+            MessageFirstProbe.seen = "";
+            go.SendMessage("OnProbeMessage");
+            Check.Equal("", MessageFirstProbe.seen, "an inactive object receives nothing");
+            KestoEngine.Object.DestroyImmediate(go);
+            KestoEngine.Object.DestroyImmediate(first);
+        }
+    }
+
+    public class MessageFirstProbe : MonoBehaviour
+    {
+        public static string seen = "";
+        void OnProbeMessage() { seen += "A"; }
+    }
+
+    public class MessageThrowingProbe : MonoBehaviour
+    {
+        void OnProbeMessage()
+        {
+            MessageFirstProbe.seen += "T";
+            throw new InvalidOperationException("thrown by the receiver");
+        }
+    }
+
+    public class MessageArgumentProbe : MonoBehaviour
+    {
+        void OnProbeMessage(int value) { MessageFirstProbe.seen += "I"; }
+    }
+
+    public class MessageDestroyingProbe : MonoBehaviour
+    {
+        void OnProbeMessage()
+        {
+            MessageFirstProbe.seen += "D";
+            KestoEngine.Object.DestroyImmediate(gameObject);
+        }
     }
 }

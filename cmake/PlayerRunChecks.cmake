@@ -38,7 +38,9 @@ foreach(check
     "PlayerWindowTakesTheMouseAsATouchAndQuitsWhenClosed;check-window-input"
     "PlayerWindowClosedDuringALevelLoadQuits;check-window-closed-loading"
     "PlayerWindowShowsTheHeadlessFrame;check-window-frame"
-    "PlayerWindowQuitsWhenItsDisplayDies;check-window-lost")
+    "PlayerWindowQuitsWhenItsDisplayDies;check-window-lost"
+    "PlayerWindowGameSessionIsClickedThroughByTheMouse;check-window-game-clicks"
+    "PlayerWindowPlaysTheGameThroughToolsPlay;check-window-play-game")
   list(GET check 0 name)
   list(GET check 1 script)
   add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/Testing/Window/${script} ${CMAKE_BINARY_DIR} ${KESTO_TEST_TMP}/player-${script})
@@ -47,7 +49,8 @@ endforeach()
 
 # Time limits from each entry's cost measured on two cores (taskset -c 0,1 ctest -R NAME on a shared
 # machine), with room to spare: a headless run of the UI, GUI or tween event sample 2-5 s, the GUI's
-# three grant runs 3 s, the network pair 8 s and through the master server 5 s, a window run 1-3 s.
+# three grant runs 3 s, the network pair 8 s and through the master server 5 s, a window run 1-3 s,
+# the game's session clicked through its window 55 s (taskset -c 2,3).
 set(kesto_player_check_timeouts
   PlayerUISampleRunsItsTouchSession 60
   PlayerUISampleSessionLeavesACleanLog 30
@@ -63,8 +66,12 @@ set(kesto_player_check_timeouts
   PlayerWindowTakesTheMouseAsATouchAndQuitsWhenClosed 90
   PlayerWindowClosedDuringALevelLoadQuits 90
   PlayerWindowShowsTheHeadlessFrame 90
-  PlayerWindowQuitsWhenItsDisplayDies 90)
+  PlayerWindowQuitsWhenItsDisplayDies 90
+  PlayerWindowGameSessionIsClickedThroughByTheMouse 180
+  PlayerWindowPlaysTheGameThroughToolsPlay 180)
 while(kesto_player_check_timeouts)
   list(POP_FRONT kesto_player_check_timeouts name seconds)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds} ENVIRONMENT "${KESTO_TEST_ENVIRONMENT}")
 endwhile()
+# The longest window run starts first.
+set_tests_properties(PlayerWindowGameSessionIsClickedThroughByTheMouse PROPERTIES COST 60)

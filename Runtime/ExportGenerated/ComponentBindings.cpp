@@ -6,6 +6,7 @@
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Scripting/ScriptingMessageFastPath.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 
@@ -142,6 +143,15 @@ void Component_SendMessage(MonoObject* self, MonoString* methodName, MonoObject*
     SendScriptMessage(*gameObject, name.c_str(), value);
 }
 
+// Raw: the message without a value to a bound component's game object; false sends the caller
+// to the full call.
+MonoBoolean Component_INTERNAL_TrySendMessage(MonoObject* self, MonoString* methodName)
+{
+    Kesto::Component* component = BoundObjectOfScriptingObject<Kesto::Component>(self);
+    Kesto::GameObject* gameObject = component != nullptr ? component->GetResolvedGameObjectPtr() : nullptr;
+    return gameObject != nullptr && TrySendScriptMessageWithoutValue(*gameObject, methodName) ? 1 : 0;
+}
+
 void Component_BroadcastMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     Kesto::GameObject* gameObject = ComponentGameObjectChecked(self);
@@ -187,6 +197,7 @@ bool RegisterComponentBindings()
     static const InternalCallEntry kRawEntries[] = {
         { "KestoEngine.Component::InternalGetBoundTransform", (const void*)&Component_InternalGetBoundTransform },
         { "KestoEngine.Component::InternalGetBoundGameObject", (const void*)&Component_InternalGetBoundGameObject },
+        { "KestoEngine.Component::INTERNAL_TrySendMessage", (const void*)&Component_INTERNAL_TrySendMessage },
     };
     bool raw = RegisterRawInternalCallEntries(kRawEntries, sizeof(kRawEntries) / sizeof(kRawEntries[0]));
     return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0])) && raw;

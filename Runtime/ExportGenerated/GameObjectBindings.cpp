@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptManager.h"
+#include "Runtime/Scripting/ScriptingMessageFastPath.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Scripting/ScriptingTypeTable.h"
@@ -222,6 +223,13 @@ void GameObject_SendMessage(MonoObject* self, MonoString* methodName, MonoObject
     SendScriptMessage(*gameObject, name.c_str(), value);
 }
 
+// Raw: a bound game object's message without a value; false sends the caller to the full call.
+MonoBoolean GameObject_INTERNAL_TrySendMessage(MonoObject* self, MonoString* methodName)
+{
+    Kesto::GameObject* gameObject = BoundObjectOfScriptingObject<Kesto::GameObject>(self);
+    return gameObject != nullptr && TrySendScriptMessageWithoutValue(*gameObject, methodName) ? 1 : 0;
+}
+
 void GameObject_BroadcastMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     Kesto::GameObject* gameObject = Self(self);
@@ -392,5 +400,9 @@ bool RegisterGameObjectBindings()
         { "KestoEngine.GameObject::StopAnimation", (const void*)&GameObject_StopAnimation },
         { "KestoEngine.GameObject::Find", (const void*)&GameObject_Find },
     };
-    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0]));
+    static const InternalCallEntry kRawEntries[] = {
+        { "KestoEngine.GameObject::INTERNAL_TrySendMessage", (const void*)&GameObject_INTERNAL_TrySendMessage },
+    };
+    const bool raw = RegisterRawInternalCallEntries(kRawEntries, sizeof(kRawEntries) / sizeof(kRawEntries[0]));
+    return RegisterInternalCallEntries(kEntries, sizeof(kEntries) / sizeof(kEntries[0])) && raw;
 }

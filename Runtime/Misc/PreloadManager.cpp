@@ -39,8 +39,11 @@ void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
     if (operation == nullptr)
         return;
     operation->Retain();
-    Mutex::AutoLock lock(m_QueueMutex);
-    m_Queue.push_back(operation);
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        m_Queue.push_back(operation);
+    }
+    m_LoadingThreadWake.Wake();
 }
 
 float PreloadManager::GetIntegrationBudgetMs(int priority)
@@ -85,8 +88,9 @@ void PreloadManager::Run()
         {
             m_QueueMutex.Unlock();
             // The engine's waits (this sleep, the locks, the semaphore, the persistent
-            // manager's) let a collection the main thread starts run meanwhile.
-            Thread::Sleep(0.1);
+            // manager's) let a collection the main thread starts run meanwhile. The sleep of
+            // 0.1 s ends early when an operation is queued or the thread is asked to quit.
+            m_LoadingThreadWake.Sleep(0.1);
             continue;
         }
         // Highest priority first; the earliest queued among equals.
@@ -106,6 +110,7 @@ void PreloadManager::Run()
         {
             m_WaitingForMainThread.store(operation, std::memory_order_seq_cst);
             m_IntegrationMutex.Unlock();
+            m_MainThreadWake.Wake();
             m_Semaphore.WaitForSignal();
             m_IntegrationMutex.Lock();
         }
@@ -115,6 +120,7 @@ void PreloadManager::Run()
         m_QueueMutex.Unlock();
         m_Running.store(false, std::memory_order_release);
         m_IntegrationMutex.Unlock();
+        m_MainThreadWake.Wake();
     }
 
     if (s_Hooks.detachThread)
@@ -213,7 +219,7 @@ void PreloadManager::WaitForAllOperations()
         }
         PersistentManager* persistentManager = GetPersistentManagerPtr();
         if (persistentManager == nullptr || !persistentManager->HasThreadedObjectsToIntegrate())
-            Thread::Sleep(0.02);
+            m_MainThreadWake.Sleep(0.02);
     }
     // The last operation may have been filed after the final step.
     ProcessFinished();
@@ -244,10 +250,11 @@ void PreloadManager::UnlockPreloading()
 void PreloadManager::Stop()
 {
     m_Thread.SignalQuit();
+    m_LoadingThreadWake.Wake();
     while (m_Thread.IsRunning())
     {
         UpdatePreloadingSingleStep(true);
-        Thread::Sleep(0.01);
+        m_MainThreadWake.Sleep(0.01);
     }
     m_Thread.WaitForExit(false);
     ProcessFinished();

@@ -5,6 +5,7 @@
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/WakeableSleep.h"
 
 // Runs asynchronous loading work on one background thread, "KestoPreload", and finishes each
 // operation on the main thread within a per-frame budget of the loading priority.
@@ -55,6 +56,11 @@ private:
 
     Thread m_Thread;
     Semaphore m_Semaphore;
+    // The loading thread's idle sleep, cut short by a queued operation or the quit request.
+    WakeableSleep m_LoadingThreadWake;
+    // The main thread's sleeps while it waits for the loading thread, cut short when an operation
+    // waits for its main-thread step or is finished.
+    WakeableSleep m_MainThreadWake;
     Mutex m_QueueMutex;
     Mutex m_IntegrationMutex;
     std::vector<PreloadManagerOperation*> m_Queue;

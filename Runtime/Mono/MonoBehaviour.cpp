@@ -541,12 +541,13 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodWithOptionalArgument(ScriptingMeth
     ScriptingObjectPtr instance = GetInstance();
     if (method == nullptr || instance == nullptr)
         return nullptr;
-    MonoMethodSignature* signature = mono_method_signature(method->monoMethod);
-    const int parameterCount = (int)mono_signature_get_param_count(signature);
+    // The count read from the signature when the method record was made.
+    const int parameterCount = method->parameterCount;
     if (parameterCount == 0)
         return method->CallWithoutArguments(instance, exception);
     if (parameterCount == 1 && argument != nullptr)
     {
+        MonoMethodSignature* signature = mono_method_signature(method->monoMethod);
         void* iterator = nullptr;
         MonoType* parameterType = mono_signature_get_params(signature, &iterator);
         const int parameterCode = mono_type_get_type(parameterType);

@@ -8,7 +8,9 @@ void AddInternalCallRegistration(InternalCallRegistration registration);
 // Registers "KestoEngine.<Class>::<name>"; false for an empty name or a null function.
 bool RegisterInternalCall(const char* name, const void* function);
 // The same without the runtime's GC-safe transition around the call (a few nanoseconds instead
-// of tens): only for functions that never block, never call managed code and never raise.
+// of tens): only for functions that never block, never call managed code and never raise. The
+// one exception is the message fast path (ScriptingMessageFastPath.h): it calls script methods
+// through their thunks, and makes every step that may block inside a GC-safe region.
 bool RegisterRawInternalCall(const char* name, const void* function);
 // The bridge's own calls, then every added registration; false when one failed.
 bool RegisterAllInternalCalls();

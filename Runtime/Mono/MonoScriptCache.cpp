@@ -218,7 +218,7 @@ const char* GetScriptMethodName(int entry)
     return entry >= 0 && entry < kScriptMethodCount ? kScriptMethodNames[entry] : "";
 }
 
-MonoScriptCache::MonoScriptCache() : methods(kMemScriptManager) {}
+MonoScriptCache::MonoScriptCache() : methods(kMemScriptManager), methodIndex(kMemScriptManager) {}
 
 MonoScriptCache::~MonoScriptCache()
 {
@@ -240,12 +240,53 @@ void MonoScriptCache::Release()
     }
 }
 
+namespace
+{
+    uint32_t HashMethodName(const char* name)
+    {
+        uint32_t hash = 2166136261u;
+        for (const unsigned char* c = (const unsigned char*)name; *c != 0; c++)
+            hash = (hash ^ *c) * 16777619u;
+        return hash;
+    }
+}
+
+void MonoScriptCache::IndexMethodNames()
+{
+    size_t size = 8;
+    while (size < methodNames.size() * 2)
+        size *= 2;
+    methodIndex.clear();
+    methodIndex.resize_initialized(size, HashedMethod { 0, nullptr, nullptr });
+    for (const MethodsByName::value_type& entry : methodNames)
+    {
+        const uint32_t hash = HashMethodName(entry.first);
+        size_t slot = hash & (size - 1);
+        while (methodIndex[slot].name != nullptr)
+            slot = (slot + 1) & (size - 1);
+        methodIndex[slot] = HashedMethod { hash, entry.first, entry.second };
+    }
+}
+
 ScriptingMethodPtr MonoScriptCache::FindMethod(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    MethodsByName::const_iterator found = methodNames.find(name);
-    return found != methodNames.end() ? found->second : nullptr;
+    if (methodIndex.empty())
+    {
+        MethodsByName::const_iterator found = methodNames.find(name);
+        return found != methodNames.end() ? found->second : nullptr;
+    }
+    const uint32_t hash = HashMethodName(name);
+    const size_t mask = methodIndex.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask)
+    {
+        const HashedMethod& entry = methodIndex[slot];
+        if (entry.name == nullptr)
+            return nullptr;
+        if (entry.hash == hash && strcmp(entry.name, name) == 0)
+            return entry.method;
+    }
 }
 
 void SetRemoteCallRegistrationHook(RemoteCallRegistrationHook hook)
@@ -319,6 +360,7 @@ MonoScriptCache* CreateMonoScriptCache(ScriptingClassPtr klass, bool isEditorScr
             if (cache->methodNames.find(name) == cache->methodNames.end())
                 cache->methodNames.emplace(CopyName(name), method);
         }
+        cache->IndexMethodNames();
     }
 
     MessageHandler* handler = GetMessageHandlerPtr();

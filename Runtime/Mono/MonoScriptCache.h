@@ -71,6 +71,15 @@ struct MonoScriptCache
     dynamic_array<ScriptingMethodPtr> methods;
     // Keys are private copies of the names.
     MethodsByName methodNames;
+    // The same methods in an open-addressed table by name hash (a power of two in size, at most
+    // half full), read by FindMethod; made by IndexMethodNames once methodNames is complete.
+    struct HashedMethod
+    {
+        uint32_t hash;
+        const char* name;
+        ScriptingMethodPtr method;
+    };
+    dynamic_array<HashedMethod> methodIndex;
     int scriptType = kScriptTypeNotInitialized;
     const char* className = nullptr;
     // Compiled entry points of the per-frame methods (Update, LateUpdate, FixedUpdate), called
@@ -91,6 +100,8 @@ struct MonoScriptCache
     void Release();
     // An instance method of the class or its bases; null when there is none.
     ScriptingMethodPtr FindMethod(const char* name) const;
+    // Builds methodIndex from methodNames.
+    void IndexMethodNames();
 };
 
 // The supported-messages mask answered by a behaviour whose message entries are these.

@@ -844,6 +844,7 @@ void PersistentManager::ClearThreadedAwake()
     m_ThreadedAwake.clear();
     m_ThreadedAwakeWaiting = 0;
     m_ThreadedAwakeMap.clear();
+    m_ThreadedAwakeEmptied.Wake();
 }
 
 void PersistentManager::ReserveThreadedAwake(size_t count)
@@ -1017,7 +1018,8 @@ void PersistentManager::AllowIntegrationAndWait()
             if (m_ThreadedAwake.empty())
                 break;
         }
-        Thread::Sleep(0.1);
+        // A poll every 0.1 s, cut short when integration empties the list.
+        m_ThreadedAwakeEmptied.Sleep(0.1);
     }
     SetIntegrationAllowed(false);
 }
@@ -1077,7 +1079,10 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
             object->AwakeAfterLoad(3);
 
         if (!m_IntegrationAllowed.load() || !m_IntegrationMutex.TryLock())
+        {
+            m_ThreadedAwakeEmptied.Wake();
             return;
+        }
         ++integratedSinceRead;
         if (--objectsUntilRead > 0)
             continue;
@@ -1088,7 +1093,10 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
         lastRead = elapsed;
         integratedSinceRead = 0;
     }
+    const bool emptied = m_ThreadedAwake.empty();
     m_IntegrationMutex.Unlock();
+    if (emptied)
+        m_ThreadedAwakeEmptied.Wake();
 }
 
 int ObjectsUntilNextClockRead(double secondsPerObject)

@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/FlatQueue.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/WakeableSleep.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -220,6 +221,8 @@ private:
     Mutex m_IntegrationMutex;
     Mutex m_StreamNameMutex;
     std::atomic<bool> m_IntegrationAllowed;
+    // Ends the loading thread's poll in AllowIntegrationAndWait once the threaded-awake list is empty.
+    WakeableSleep m_ThreadedAwakeEmptied;
 
     AwakeList m_ThreadedAwake;
     uint64_t m_ThreadedAwakeFront = 0;  // sequence number of the list's first node

@@ -58,6 +58,7 @@ public class AutoplayQuest : MonoBehaviour
             (areas = Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.cursorEntries.Count > 0 && !areas.busy));
         if (failed)
             yield break;
+        Autoplay.LogLabel("area", areas.builtRows[0].GetComponentInChildren<UILabelWidget>());
         Click(areas.builtRows[0]);
 
         StageListScreen stages = null;
@@ -87,6 +88,8 @@ public class AutoplayQuest : MonoBehaviour
             (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (failed)
             yield break;
+        // The check's object waits inactive under the UI root.
+        GameObject.Find(GameNames.UIRoot).transform.Find(QuestScene.FigureCounterName).gameObject.SetActive(true);
         SceneSwitcher.GetSceneSwitcher().SwitchScene(RoadNames.QuestScene, "TestFigureCounter", "");
         for (int i = 0; i < RestFrames; ++i)
             yield return null;

@@ -20,15 +20,6 @@ public class AutoplayShowcase : MonoBehaviour
         return value.ToString("0.0", CultureInfo.InvariantCulture);
     }
 
-    // A clip of half a second that lifts the object a little.
-    static AnimationClip Clip(string name)
-    {
-        var clip = new AnimationClip();
-        clip.name = name;
-        clip.SetCurve("", typeof(Transform), "localPosition.y", AnimationCurve.CreateLinear(0f, 0f, 0.5f, 10f));
-        return clip;
-    }
-
     GameObject Part(string path)
     {
         Transform t = GameObject.Find(GameNames.ShowcasePage).transform.Find(GameNames.ShowcaseRoot + "/" + path);
@@ -56,38 +47,15 @@ public class AutoplayShowcase : MonoBehaviour
         }
     }
 
-    // The static page opened with the showcase message, the showcase shown with its quads.
+    // The static page opened with the showcase message: the game's scripts show the showcase
+    // with its quads.
     IEnumerator OpenPage()
     {
         GameObject.Find("StaticPageScene").AddComponent<AutoplayPageProbe>();
         GameObject.Find("HomeScene").AddComponent<AutoplayPageProbe>();
         SceneSwitcher.GetSceneSwitcher().SwitchScene("staticPage", "OpenShowcase", "");
-        yield return StartCoroutine(Frames(2));
-        GameObject showcase = GameObject.Find(GameNames.ShowcasePage).transform.Find(GameNames.ShowcaseRoot).gameObject;
-        // The page's quads draw their vertex colour over one white texture.
-        var white = new Texture2D(2, 2);
-        for (int i = 0; i < 4; ++i)
-            white.SetPixel(i % 2, i / 2, Color.white);
-        white.Apply();
-        var material = new Material(Shader.Find(TextureDownloader.FallbackShader));
-        material.mainTexture = white;
-        // The kit's widgets keep no stored colour: the page's colours are given as it opens.
-        var colours = new System.Collections.Generic.Dictionary<string, Color> {
-            { "Follower", new Color(1f, 0.5f, 0f) }, { "RealTimeFollower", new Color(1f, 0.8f, 0.2f) },
-            { "Turner", new Color(0.6f, 0.3f, 1f) }, { "DestroyLater", Color.red }, { "Pane", new Color(0.3f, 0.7f, 1f) },
-            { "Tile", new Color(0.2f, 0.5f, 0.4f) }, { "Spinner", new Color(0.9f, 0.9f, 0.3f) },
-            { "DragSpinner", new Color(0.4f, 0.9f, 0.4f) }, { "Pan", new Color(0.9f, 0.4f, 0.6f) },
-            { "PanelFirst", new Color(0.8f, 0.2f, 0.2f) }, { "PanelSecond", new Color(0.2f, 0.3f, 0.9f) },
-            { "ClosePanel", Color.gray },
-        };
-        foreach (UITextureWidget quad in showcase.GetComponentsInChildren<UITextureWidget>(true))
-        {
-            quad.material = material;
-            Color colour;
-            if (colours.TryGetValue(quad.name, out colour))
-                quad.color = colour;
-        }
-        showcase.SetActive(true);
+        Transform showcase = GameObject.Find(GameNames.ShowcasePage).transform.Find(GameNames.ShowcaseRoot);
+        yield return StartCoroutine(WaitUntil("showcase", () => showcase.gameObject.activeSelf));
         yield return StartCoroutine(Frames(2));
     }
 
@@ -97,6 +65,8 @@ public class AutoplayShowcase : MonoBehaviour
     {
         driver = autoplay;
         yield return StartCoroutine(OpenPage());
+        if (failed)
+            yield break;
         Camera view = Part("ShowcaseCamera").GetComponent<Camera>();
         Vector3 point = view.WorldToScreenPoint(Part("DragSpinner").transform.position);
         Autoplay.LogPoint("DragSpinner", new Vector2(point.x, point.y));
@@ -122,6 +92,8 @@ public class AutoplayShowcase : MonoBehaviour
     {
         driver = autoplay;
         yield return StartCoroutine(OpenPage());
+        if (failed)
+            yield break;
         Autoplay.Log("showcase second=" + Part("Panels/PanelSecond").activeSelf + " first=" + Part("Panels/PanelFirst").activeSelf);
 
         // The close panel's click, the first panel.
@@ -226,15 +198,9 @@ public class AutoplayShowcase : MonoBehaviour
         {
             Autoplay.Log("texture none");
         }
-        // The creature gets its idle and two breaks, then shows: the breaks alternate from the second.
+        // The creature's idle and two breaks, made by the level: the breaks alternate from the second.
         GameObject creature = GameObject.Find("ShowcaseLevel").transform.Find("Creature").gameObject;
         Animation animation = creature.GetComponent<Animation>();
-        foreach (string clip in new[] { IdleBreakAnimator.IdleName, IdleBreakAnimator.IdleName + "Wave", IdleBreakAnimator.IdleName + "Hop" })
-            animation.AddClip(Clip(clip), clip);
-        // The idle loops under the breaks.
-        animation[IdleBreakAnimator.IdleName].wrapMode = WrapMode.Loop;
-        creature.SetActive(true);
-        yield return null;
         IdleBreakAnimator idle = creature.GetComponent<IdleBreakAnimator>();
         var breaks = new System.Text.StringBuilder();
         float due = -1f;

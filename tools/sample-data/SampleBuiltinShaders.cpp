@@ -15,12 +15,14 @@ namespace
     };
     // Local IDs and file names as the built-in resource table lists them.
     const BuiltinShader kBuiltinShaders[] = {
+        { 60, "Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur" },
         { 61, "Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture" },
         { 62, "Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture" },
         { 63, "Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting" },
         { 64, "Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows" },
         { 65, "Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals" },
         { 66, "Internal-BlitCopy.shader", "Hidden/BlitCopy" },
+        { 67, "Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated" },
         { 102, "Internal-Flare.shader", "Hidden/Internal-Flare" },
         { 105, "Internal-Halo.shader", "Hidden/Internal-Halo" },
         { 9000, "Internal-GUITextureClip.shader", "Hidden/Internal-GUITextureClip" },
@@ -33,6 +35,7 @@ namespace
     const BuiltinShader kNamedShaders[] = {
         { 7, "Normal-Diffuse.shader", "Diffuse" },
         { 20, "Alpha-Diffuse.shader", "Transparent/Diffuse" },
+        { 3, "Normal-VertexLit.shader", "VertexLit" },
     };
 
     bool MapperHasShader(const std::vector<TestObjectToWrite>& objects, const char* name)

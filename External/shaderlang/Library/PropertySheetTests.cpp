@@ -197,6 +197,15 @@ TEST_F(PropertySheetTest, NoTextureShowsTheBuiltinDefault)
     EXPECT_EQ(env->GetEffectiveTextureID(), 77u);
     EXPECT_EQ(env->GetUVScaleX(), 1.0f);
     EXPECT_EQ(env->GetMipBias(), 0.0f);
+    // The draw binds the default as the declared kind, not as a texture of no dimension.
+    TexEnvData data;
+    env->PrepareData(name.index, &sheet, data);
+    EXPECT_EQ(data.textureID, 77u);
+    EXPECT_EQ(data.GetDimension(), kTexDim2D);
+    TexEnv* cube = sheet.InitTexEnvEntry(ShaderPropertyID("_DefaultedCube"), new TexEnv("", "white", kTexDimCUBE, kTexGenDisabled), nullptr).texEnv;
+    sheet.SetTexture(ShaderPropertyID("_DefaultedCube"), nullptr);
+    cube->PrepareData(0, &sheet, data);
+    EXPECT_EQ(data.GetDimension(), kTexDimCUBE);
 }
 
 TEST_F(PropertySheetTest, BindingRecordsCarryDefaultsAndUVScale)

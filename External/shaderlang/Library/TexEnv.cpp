@@ -216,10 +216,14 @@ namespace ShaderLang
             if (m_Dimension == kTexDimNone || m_Dimension == kTexDimAny)
                 m_Dimension = kTexDim2D;
         }
+        // A property without a texture of its own draws its default one, of the declared kind.
+        TextureDimension dimension = m_Dimension;
+        if (m_TextureID == 0 && m_EffectiveTextureID != 0 && (dimension == kTexDimNone || dimension == kTexDimAny))
+            dimension = m_DeclaredDimension == kTexDimCUBE ? kTexDimCUBE : kTexDim2D;
         out.textureID = m_EffectiveTextureID;
         out.nameID = propertyID;
         out.mipBias = m_MipBias;
-        out.flags = (uint32_t(m_Dimension) & 15) | ((uint32_t(m_TexGen) & 15) << 4);
+        out.flags = (uint32_t(dimension) & 15) | ((uint32_t(m_TexGen) & 15) << 4);
         bool identity = m_Identity;
         if (m_MatrixName != -1)
         {

@@ -213,18 +213,24 @@ void GfxDeviceGLES20::SetTexture(ShaderType, int unit, int, TextureID texture, T
     if (!GetTextureIDMap().find(texture, found))
         return;
     const int name = int(found);
+    // A texture of no stated dimension is a 2D one here; one the device cannot bind (3D) leaves
+    // the unit as it was, and unrecorded, so the next texture given it is bound for sure.
+    if (dim == kTexDimNone || dim == kTexDimAny)
+        dim = kTexDim2D;
     TextureUnitStateGLES20& record = m_State.textures[unit];
-    if (unit < m_State.textureCount && record.textureName == name)
+    if (dim != kTexDim2D && dim != kTexDimCUBE)
+    {
+        record.textureName = -1;
+        return;
+    }
+    if (unit < m_State.textureCount && record.textureName == name && record.texDim == int(dim))
         return;
     if (m_State.activeTextureUnit != unit)
     {
         g_GLES2.ActiveTexture(GL_TEXTURE0 + unit);
         m_State.activeTextureUnit = unit;
     }
-    if (dim == kTexDimCUBE)
-        g_GLES2.BindTexture(GL_TEXTURE_CUBE_MAP, GLuint(name));
-    else if (dim == kTexDim2D)
-        g_GLES2.BindTexture(GL_TEXTURE_2D, GLuint(name));
+    g_GLES2.BindTexture(dim == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, GLuint(name));
     if (m_State.textureCount < unit + 1)
         m_State.textureCount = unit + 1;
     record.textureName = name;

@@ -258,3 +258,37 @@ TEST(GfxDeviceGLES20FixedFunction, TheKeyFollowsTheDeviceState)
     EXPECT_NE(std::string::npos, log.find("Unsupported color material mode")) << log;
     EXPECT_FALSE(odd.colorMaterialAmbientDiffuse || odd.colorMaterialEmission);
 }
+
+// A pass's texture of no stated dimension (a property left at its default) is bound as 2D; one the
+// device cannot bind leaves the unit unrecorded, so the next pass's texture on it is bound anew
+// rather than taken for the one already there.
+TEST(GfxDeviceGLES20FixedFunction, TexturesOfNoOrAnUnbindableDimension)
+{
+    RecordedDevice rd;
+    GfxDeviceGLES20& d = *rd.device;
+    ResetTextureIDMap();
+    const unsigned white = 7;
+    GetTextureIDMap().insert(TextureID(50), white);
+    GetTextureIDMap().insert(TextureID(51), 8);
+    struct Case
+    {
+        TextureDimension dimension;
+        bool recorded;
+    };
+    const Case cases[] = { { kTexDimNone, true }, { kTexDimAny, true }, { kTexDim3D, false }, { kTexDimDeprecated1D, false } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.dimension));
+        d.SetTexture(kShaderFragment, 0, 0, TextureID(51), kTexDim2D, 0.0f);
+        rd.recorder.Clear();
+        d.SetTexture(kShaderFragment, 0, 0, TextureID(50), c.dimension, 0.0f);
+        EXPECT_EQ(c.recorded ? 1 : 0, rd.recorder.Count("glBindTexture"));
+        if (c.recorded)
+            EXPECT_NE(std::string::npos, rd.recorder.Describe().find("glBindTexture(3553, " + std::to_string(white) + ")"))
+                << rd.recorder.Describe();
+        rd.recorder.Clear();
+        d.SetTexture(kShaderFragment, 0, 0, TextureID(50), kTexDim2D, 0.0f);
+        EXPECT_EQ(c.recorded ? 0 : 1, rd.recorder.Count("glBindTexture")) << "the 2D pass after it binds only what is not there";
+    }
+    ResetTextureIDMap();
+}

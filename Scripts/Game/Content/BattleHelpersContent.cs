@@ -64,14 +64,15 @@ public static class BattleHelpersContent
         BattleLooks.Sprite(icon, "", Vector3.zero, new Vector2(64f, 64f), 2);
         ChildPrefab(content, "Battle/CreatureIcon", icon);
         AddResultPanel(content, icon);
-        AddFusionPanel(content, icon);
-        AddEffectTextures(content);
+        Texture2D first = AddEffectTextures(content);
+        AddFusionPanel(content, icon, first);
     }
 
     // The fusion effect's ten frames (from deep blue to white) and its final texture (white),
     // generated.
-    static void AddEffectTextures(ContentBuilder content)
+    static Texture2D AddEffectTextures(ContentBuilder content)
     {
+        Texture2D first = null;
         for (int i = 0; i <= 10; ++i)
         {
             string name = i < 10 ? FusionEffect.FramePrefix + "frame" + i.ToString("00") : FusionEffect.FinalTexturePath;
@@ -84,7 +85,10 @@ public static class BattleHelpersContent
             texture.SetPixels(pixels);
             texture.Apply();
             content.Resource(name, texture);
+            if (i == 0)
+                first = texture;
         }
+        return first;
     }
 
     static void AddMarker(ContentBuilder content)
@@ -125,6 +129,7 @@ public static class BattleHelpersContent
         BattleLooks.Label(popup.levelLabelB, "", new Vector3(0f, 20f, 0f), 12);
         popup.okButton = Button(inner, "OK");
         BattleLooks.Sprite(popup.okButton, "button", new Vector3(0f, -70f, 0f), new Vector2(160f, 60f), 12);
+        GameFont.Caption(popup.okButton, "OK", 13);
         ChildPrefab(content, "Battle/LevelUpWindow", window);
 
         var go = new GameObject("ResultPanel");
@@ -155,6 +160,7 @@ public static class BattleHelpersContent
         BattleLooks.Label(panel.noDepartureObject, "no departure", new Vector3(0f, -160f, 0f), 3);
         panel.nextButton = Button(go, "Next");
         BattleLooks.Sprite(panel.nextButton, "button", new Vector3(0f, -260f, 0f), new Vector2(200f, 60f), 1);
+        GameFont.Caption(panel.nextButton, "Next", 3);
         panel.defeatPanel = Child(go, "Defeat");
         panel.defeatPanel.SetActive(false);
         panel.defeatDepartureIconParent = Child(panel.defeatPanel, "Departures");
@@ -169,7 +175,7 @@ public static class BattleHelpersContent
         ResultPrefab = go;
     }
 
-    static void AddFusionPanel(ContentBuilder content, GameObject icon)
+    static void AddFusionPanel(ContentBuilder content, GameObject icon, Texture2D firstFrame)
     {
         GameObject card = Sprite(null, "FusionCard", "");
         card.transform.localScale = new Vector3(320f, 320f, 1f);
@@ -187,7 +193,7 @@ public static class BattleHelpersContent
         row.AddComponent<UIMessageOnEvent>().messageName = FusionListPanel.RowMessage;
         row.AddComponent<BoxCollider>().size = new Vector3(520f, 100f, 0f);
         // The name label first: the panel writes the first label below the row.
-        BattleLooks.Label(Label(row, "Name"), "", new Vector3(-100f, 24f, 0f), 3);
+        GameFont.OneLine(BattleLooks.Label(Label(row, "Name"), "", new Vector3(-10f, 24f, 0f), 3), 300);
         BattleLooks.Sprite(Sprite(row, "Plate", "row"), "row", Vector3.zero, new Vector2(520f, 100f), 1);
         BattleLooks.Label(Label(row, FusionListPanel.NumberLabelName), "", new Vector3(200f, 24f, 0f), 3);
         Child(row, FusionListPanel.IconHolderName).transform.localPosition = new Vector3(-200f, -18f, 0f);
@@ -209,6 +215,7 @@ public static class BattleHelpersContent
         BattleLooks.Sprite(background, FusionListPanel.ListBackgroundSprite, Vector3.zero, new Vector2(560f, 800f), 0);
         panel.closeButton = Button(panel.listRoot, "Close");
         BattleLooks.Sprite(panel.closeButton, "button", new Vector3(0f, -340f, 0f), new Vector2(160f, 56f), 1);
+        GameFont.Caption(panel.closeButton, "Close", 2);
         panel.cardArea = Child(go, "Cards");
         panel.detailPanel = Child(go, "Detail");
         panel.detailPanel.SetActive(false);
@@ -237,7 +244,11 @@ public static class BattleHelpersContent
         }
         panel.dimmer = Sprite(go, "Dimmer", "");
         panel.effectObject = Child(go, "Effect");
-        panel.effectObject.AddComponent<UITextureWidget>();
+        // The flip-book's widget needs a texture to make the material whose texture the frames
+        // replace: without one its material stays null.
+        UITextureWidget flipBook = panel.effectObject.AddComponent<UITextureWidget>();
+        flipBook.shader = ScreenContent.UIShader;
+        flipBook.mainTexture = firstFrame;
         panel.effectObject.AddComponent<FusionEffect>();
         panel.cardPrefab = card;
         panel.listPrefab = list;

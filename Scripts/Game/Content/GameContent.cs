@@ -43,6 +43,7 @@ public static partial class GameContent
         VariantContent.Apply(content);
         ShowcaseContent.Build(content);
         InventoryContent.BuildLevel(content);
+        ScreenContent.FinishUIAtlas();
     }
 
     static GameObject Child(GameObject parent, string name)
@@ -93,6 +94,7 @@ public static partial class GameContent
         helper.dimmer = dimmer;
         helper.inputBlocker = blocker;
         ScreenContent.Build(content, uiRoot, camera);
+        new GameObject("LabelFontCheck").AddComponent<LabelFontCheck>().font = GameFont.font;
     }
 
     // The helper adds the scene scripts by class name, which finds only classes the data holds

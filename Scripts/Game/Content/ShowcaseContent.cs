@@ -22,7 +22,7 @@ public static class ShowcaseContent
         return go;
     }
 
-    // A flat quad at a place and size; the page gives it its material and colour as it opens.
+    // A flat quad at a place and size; the page's looks give it its material and colour as it opens.
     static GameObject Quad(GameObject go, float x, float y, float w, float h)
     {
         go.transform.localPosition = new Vector3(x, y, 0f);
@@ -36,6 +36,7 @@ public static class ShowcaseContent
     {
         GameObject page = new GameObject(PageName);
         page.layer = Layer;
+        page.AddComponent<ShowcaseLooks>();
         GameObject root = Child(page, RootName);
         GameObject showcaseCamera = Child(root, "ShowcaseCamera");
         showcaseCamera.transform.localPosition = new Vector3(0f, 0f, -100f);
@@ -69,12 +70,11 @@ public static class ShowcaseContent
         BundleLoader loader = Child(level, "BundleLoader").AddComponent<BundleLoader>();
         loader.bundleUrl = content.Option("showcase-bundle") ?? "";
         Child(level, "Detail").AddComponent<ShaderLodByQuality>();
-        // The idle animator's creature: its clips come with the page that shows it (the content
-        // stores no clips), so it waits inactive.
+        // The idle animator's creature: its clips are made as it wakes (the content stores no clips).
         GameObject creature = Child(level, "Creature");
         creature.AddComponent<Animation>();
+        creature.AddComponent<ShowcaseCreatureClips>();
         creature.AddComponent<IdleBreakAnimator>();
-        creature.SetActive(false);
         // A camera of pixel units over a panel whose texture widget shows the downloaded image.
         GameObject cameraObject = Child(level, "LevelCamera");
         cameraObject.transform.position = new Vector3(0f, 0f, -10f);
@@ -150,13 +150,20 @@ public static class ShowcaseContent
     // The chat box over its message log, and the five screen-fit adjusters on sprites.
     static void BuildEntries(GameObject root)
     {
+        // The chat's last lines above its entry at the bottom left, the typed greeting at the top.
         GameObject chat = Child(root, "Chat");
-        UILabelWidget logLabel = Child(chat, "Log").AddComponent<UILabelWidget>();
+        UILabelWidget logLabel = GameFont.Label(Child(chat, "Log"), "", new Vector3(-300f, -340f, 0f), GameFont.Small, 5);
+        logLabel.pivot = UIWidget.PivotPoint.BottomLeft;
         UIMessageLog log = logLabel.gameObject.AddComponent<UIMessageLog>();
         log.textLabel = logLabel;
+        log.maxHeight = 3f * GameFont.Small;
         GameObject entry = Child(chat, "Entry");
         UITextEntry input = entry.AddComponent<UITextEntry>();
-        input.label = Child(entry, "Label").AddComponent<UILabelWidget>();
+        input.label = GameFont.Label(Child(entry, "Label"), "", new Vector3(-300f, -360f, 0f), GameFont.Small, 5);
+        input.label.pivot = UIWidget.PivotPoint.Left;
+        UILabelWidget greeting = GameFont.Label(Child(root, "Greeting"), "Welcome to the showcase.", new Vector3(0f, 450f, 0f), GameFont.Body, 5);
+        greeting.wrapWidth = 600;
+        greeting.gameObject.AddComponent<TypewriterText>();
         ChatInputBox box = entry.AddComponent<ChatInputBox>();
         box.textList = log;
         box.fillWithSamples = true;

@@ -1,6 +1,7 @@
 using KestoEngine;
 
-// The scene script of a page without a controller.
+// The scene script of a page without a controller, and of the showcase page of the start-up
+// scene (its own camera and layer: the frame stays as it is).
 public class StaticPageScene : SceneScript
 {
     public void Enter()
@@ -16,5 +17,10 @@ public class StaticPageScene : SceneScript
     public void OpenDefault()
     {
         OpenPage(PageNames.StaticPage, PageNames.StaticPagePath, false);
+    }
+
+    public void OpenShowcase()
+    {
+        ShowcaseLooks.OpenPage();
     }
 }

@@ -62,7 +62,9 @@ public sealed class ContentBuilder
 
     // Makes the game object (with those below it) the main asset of an asset bundle written to
     // Raw/FILE (a plain file name); it leaves the scene. Its objects are instances of existing
-    // classes: a bundle holds no code.
+    // classes: a bundle holds no code. It holds its own copy of every asset its objects use
+    // (meshes, materials, textures, clips, shaders; also those a scene stores), so any game can
+    // load it; the built-in resources it uses are referenced.
     public void Bundle(string file, KestoEngine.GameObject root)
     {
         Internal_Bundle(file, root);
@@ -108,6 +110,15 @@ public sealed class ContentBuilder
         return new BakedFont(texture, table);
     }
 
+    // The same baked from an installed font that fontconfig finds by its family name (its Book
+    // style), for content that ships no font file; the glyph texture is named after the family.
+    public BakedFont BakeSystemFont(string family, int pixelSize, string characters)
+    {
+        string table;
+        KestoEngine.Texture2D texture = Internal_BakeSystemFont(family, pixelSize, characters, out table);
+        return new BakedFont(texture, table);
+    }
+
     // A sprite atlas of the PNG images of a content folder, packed a pixel apart into one texture
     // of at most maxSize square (named after the folder); each sprite is named after its file
     // without the extension and placed in pixels from the texture's top left (PackedAtlas). The
@@ -125,6 +136,13 @@ public sealed class ContentBuilder
     public KestoEngine.AudioClip AudioClip(string file, int loadType, bool threeD)
     {
         return Internal_AudioClip(file, loadType, threeD);
+    }
+
+    // An audio clip of samples the content made (mono, -1..1, at rate Hz), kept as a 16-bit WAV
+    // under the name, with the load type of AudioClip(file, ...).
+    public KestoEngine.AudioClip SynthesisedClip(string name, float[] samples, int rate, int loadType)
+    {
+        return Internal_SynthesisedClip(name, samples, rate, loadType);
     }
 
     // The value of -option NAME=VALUE, or null when the tool was not given it.
@@ -173,7 +191,13 @@ public sealed class ContentBuilder
     static extern KestoEngine.AudioClip Internal_AudioClip(string file, int loadType, bool threeD);
 
     [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.AudioClip Internal_SynthesisedClip(string name, float[] samples, int rate, int loadType);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
     static extern KestoEngine.Texture2D Internal_BakeFont(string file, int pixelSize, string characters, out string table);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.Texture2D Internal_BakeSystemFont(string family, int pixelSize, string characters, out string table);
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern KestoEngine.Texture2D Internal_Atlas(string folder, int maxSize, out string table);

@@ -9,11 +9,14 @@ public static class AssetsContent
 {
     public static void Build(ContentBuilder content)
     {
+        // -option file-assets=none: the same scenes with textures made in code and no font, clip,
+        // baked font or atlas from a file (the baseline of the data-build benchmark).
+        bool files = content.Option("file-assets") != "none";
         TextureImport point = new TextureImport();
         point.filterMode = FilterMode.Point;
         point.wrapMode = TextureWrapMode.Clamp;
         point.readable = true;
-        Texture2D picture = content.Texture("Images/quads.png", point);
+        Texture2D picture = files ? content.Texture("Images/quads.png", point) : Made("quads", 4, 4);
         TextureImport grey = new TextureImport();
         grey.format = TextureFormat.Alpha8;
         grey.mipmaps = true;
@@ -36,21 +39,65 @@ public static class AssetsContent
         MakeCamera();
         Shows shows = new GameObject("Shows").AddComponent<Shows>();
         shows.picture = picture;
-        shows.greyPicture = content.Texture("Images/quads.png", grey);
-        shows.opaquePicture = content.Texture("Images/quads.png", opaque);
-        shows.photo = content.Texture("Images/photo.jpg");
-        shows.font = content.Font("Fonts/DejaVuSans.ttf", 16);
-        shows.clip = content.AudioClip("Sounds/tone.wav", 0, false);
-        shows.oggClip = content.AudioClip("Sounds/tone.ogg", 1, false);
-        shows.mp3Clip = content.AudioClip("Sounds/tone.mp3", 1, false);
+        shows.greyPicture = files ? content.Texture("Images/quads.png", grey) : Made("quads", 4, 4);
+        shows.opaquePicture = files ? content.Texture("Images/quads.png", opaque) : Made("quads", 4, 4);
+        shows.photo = files ? content.Texture("Images/photo.jpg") : Made("photo", 8, 8);
+        if (files)
+        {
+            shows.font = content.Font("Fonts/DejaVuSans.ttf", 16);
+            shows.clip = content.AudioClip("Sounds/tone.wav", 0, false);
+            shows.oggClip = content.AudioClip("Sounds/tone.ogg", 1, false);
+            shows.mp3Clip = content.AudioClip("Sounds/tone.mp3", 1, false);
+        }
         MakeSquare(square, material);
 
         // A bitmap font baked from the same file for the UI kit, with its kerning.
-        BakedFont baked = content.BakeFont("Fonts/DejaVuSans.ttf", 32, "KestoAVWay .0123456789");
         Material glyphs = new Material(content.Shader("UIText.shader"));
         glyphs.name = "Baked Glyphs";
-        glyphs.mainTexture = baked.texture;
         UITextFont textFont = new GameObject("Baked Font").AddComponent<UITextFont>();
+        textFont.material = glyphs;
+        shows.bakedFont = textFont;
+        if (files)
+            FillGlyphs(content.BakeFont("Fonts/DejaVuSans.ttf", 32, "KestoAVWay .0123456789"), textFont);
+
+        // A sprite atlas of the Sprites folder for the UI kit.
+        Material atlasMaterial = new Material(content.Shader("UIText.shader"));
+        atlasMaterial.name = "Sprites";
+        UISpriteAtlas atlas = new GameObject("Sprites Atlas").AddComponent<UISpriteAtlas>();
+        atlas.material = atlasMaterial;
+        if (files)
+        {
+            PackedAtlas packed = content.Atlas("Sprites", 256);
+            atlasMaterial.mainTexture = packed.texture;
+            foreach (PackedAtlas.Sprite s in packed.sprites)
+            {
+                UISpriteAtlas.Sprite sprite = new UISpriteAtlas.Sprite();
+                sprite.name = s.name;
+                sprite.outerRect = new Rect(s.x, s.y, s.width, s.height);
+                sprite.innerRect = sprite.outerRect;
+                atlas.spriteList.Add(sprite);
+            }
+        }
+        shows.atlas = atlas;
+        MakeSlider();
+
+        content.Scene("Second");
+        MakeCamera();
+        MakeSquare(square, material).AddComponent<SecondScene>();
+        MakeBundle(content, files, square);
+    }
+
+    static Texture2D Made(string name, int width, int height)
+    {
+        Texture2D texture = new Texture2D(width, height);
+        texture.name = name;
+        return texture;
+    }
+
+    // The baked font's glyphs and kerning into the UI kit font's table.
+    static void FillGlyphs(BakedFont baked, UITextFont textFont)
+    {
+        textFont.material.mainTexture = baked.texture;
         BMGlyphTable table = textFont.glyphData;
         table.charSize = baked.lineHeight;
         table.baseOffset = baked.baseline;
@@ -69,27 +116,11 @@ public static class AssetsContent
         }
         foreach (BakedFont.Kerning k in baked.kerning)
             table.GetGlyph(k.second, true).SetKerning(k.first, k.amount);
-        textFont.material = glyphs;
-        shows.bakedFont = textFont;
+    }
 
-        // A sprite atlas of the Sprites folder for the UI kit.
-        PackedAtlas packed = content.Atlas("Sprites", 256);
-        Material atlasMaterial = new Material(content.Shader("UIText.shader"));
-        atlasMaterial.name = "Sprites";
-        atlasMaterial.mainTexture = packed.texture;
-        UISpriteAtlas atlas = new GameObject("Sprites Atlas").AddComponent<UISpriteAtlas>();
-        atlas.material = atlasMaterial;
-        foreach (PackedAtlas.Sprite s in packed.sprites)
-        {
-            UISpriteAtlas.Sprite sprite = new UISpriteAtlas.Sprite();
-            sprite.name = s.name;
-            sprite.outerRect = new Rect(s.x, s.y, s.width, s.height);
-            sprite.innerRect = sprite.outerRect;
-            atlas.spriteList.Add(sprite);
-        }
-        shows.atlas = atlas;
-
-        // A legacy clip made in code, sliding an object without a renderer along x.
+    // A legacy clip made in code, sliding an object without a renderer along x.
+    static void MakeSlider()
+    {
         AnimationClip slide = new AnimationClip();
         slide.name = "Slide";
         slide.SetCurve("", typeof(Transform), "localPosition.x", new AnimationCurve(new Keyframe(0f, 0f, 2f, 2f), new Keyframe(1f, 2f, 2f, 2f)));
@@ -98,10 +129,28 @@ public static class AssetsContent
         animation.AddClip(slide, "Slide");
         animation.clip = slide;
         animation.playAutomatically = true;
+    }
 
-        content.Scene("Second");
-        MakeCamera();
-        MakeSquare(square, material).AddComponent<SecondScene>();
+    static void MakeBundle(ContentBuilder content, bool files, Mesh square)
+    {
+        // A bundle the second scene loads: a badge of the shared square with a material and a
+        // texture of its own, and a built-in quad with the same material beside it.
+        TextureImport crisp = new TextureImport();
+        crisp.filterMode = FilterMode.Point;
+        Material bundled = new Material(content.Shader("Unlit.shader"));
+        bundled.name = "Bundled";
+        bundled.mainTexture = files ? content.Texture("Sprites/bar.png", crisp) : Made("bar", 12, 6);
+        GameObject badge = MakeSquare(square, bundled);
+        badge.name = "Badge";
+        badge.transform.position = new Vector3(2.5f, 2.5f, 0f);
+        badge.transform.localScale = new Vector3(0.5f, 0.5f, 1f);
+        GameObject quad = GameObject.CreatePrimitive(PrimitiveType.Quad);
+        quad.GetComponent<MeshRenderer>().sharedMaterial = bundled;
+        Object.DestroyImmediate(quad.GetComponent<Collider>());
+        quad.transform.parent = badge.transform;
+        quad.transform.localPosition = new Vector3(-10f, 0f, 0f);
+        quad.transform.localScale = new Vector3(3f, 3f, 1f);
+        content.Bundle("props.bundle", badge);
     }
 
     static void MakeCamera()

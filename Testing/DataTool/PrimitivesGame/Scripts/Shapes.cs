@@ -55,6 +55,8 @@ public class Shapes : MonoBehaviour
             " capsule height " + stored.GetComponent<CapsuleCollider>().height.ToString("0.###"));
         Texture2D soft = Resources.GetBuiltinResource(typeof(Texture2D), "Soft.psd") as Texture2D;
         Debug.Log("shapes: Soft.psd " + (soft != null ? soft.width + "x" + soft.height + " " + soft.format : "null"));
+        LogBlur("Hidden/Shadow-ScreenBlur");
+        LogBlur("Hidden/Shadow-ScreenBlurRotated");
 
         // The flat shapes turned towards the camera and the light; the cube shows two faces.
         shapes[0].transform.localScale = new Vector3(2f, 2f, 2f);
@@ -103,5 +105,12 @@ public class Shapes : MonoBehaviour
         Vector3 normal = shapes[4].transform.up;
         if (Physics.Raycast(shapes[4].transform.position + normal * 5f, -normal, out hit))
             Debug.Log("shapes: ray onto the plane hits " + hit.collider.name + " at " + hit.distance.ToString("0.00"));
+    }
+
+    // The built-in blurs of screen-space shadows, found by name as the shadow code finds them.
+    static void LogBlur(string name)
+    {
+        Shader shader = Shader.Find(name);
+        Debug.Log("shapes: blur " + name + " " + (shader != null ? "supported " + shader.isSupported : "null"));
     }
 }
