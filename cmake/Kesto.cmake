@@ -45,7 +45,10 @@ set(KESTO_TEST_ENVIRONMENT
 # ThreadSanitizer: the same options for every test process (through __tsan_default_options in
 # Testing/TestEnvironment.cpp, read before any constructor runs) and for the processes the tests
 # start (through the environment). One suppressions file names the uninstrumented libraries.
-set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1")
+# ignore_noninstrumented_modules: the embedded runtime's JIT code has no module, so no suppression
+# can name it; its C library calls (memcpy into objects the collector recycles, ordered by the
+# collector's own stop-the-world) are not checked. Accesses of the engine's own code still are.
+set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1 ignore_noninstrumented_modules=1")
 list(APPEND KESTO_TEST_ENVIRONMENT "TSAN_OPTIONS=${KESTO_TSAN_OPTIONS}")
 # Processes a test starts through a script (the player run by tools/check-player-image) get the
 # address and undefined-behaviour options the same way.

@@ -33,11 +33,18 @@ void** RecordSlot(MonoObject* managed, RecordField& cache)
     return GetEngineRecordSlot(managed, cache.offset);
 }
 
+// The slot is read and cleared by the finalizer thread after the main thread filled it, so every
+// access to it is atomic: the finalizer's exchange sees the record Init stored.
+std::atomic_ref<void*> SlotRef(void** slot)
+{
+    return std::atomic_ref<void*>(*slot);
+}
+
 template<class T>
 T* GetRecord(MonoObject* managed, RecordField& cache)
 {
     void** slot = RecordSlot(managed, cache);
-    return slot != nullptr ? static_cast<T*>(*slot) : nullptr;
+    return slot != nullptr ? static_cast<T*>(SlotRef(slot).load(std::memory_order_acquire)) : nullptr;
 }
 
 // The record or, when there is none, a pending null-reference exception and null.
@@ -54,7 +61,7 @@ template<class T>
 void StoreNewRecord(MonoObject* self, RecordField& cache, T* record)
 {
     if (void** slot = RecordSlot(self, cache))
-        *slot = record;
+        SlotRef(slot).store(record, std::memory_order_release);
     else
         KESTO_DELETE(record, kMemDefault);
 }
@@ -72,11 +79,11 @@ template<class T>
 void FreeRecord(MonoObject* self, RecordField& cache)
 {
     void** slot = RecordSlot(self, cache);
-    if (slot == nullptr || *slot == nullptr)
+    if (slot == nullptr)
         return;
-    void* record = *slot;
-    *slot = nullptr;
-    ReleaseOnMainThread(&DeleteRecord<T>, record);
+    void* record = SlotRef(slot).exchange(nullptr, std::memory_order_acq_rel);
+    if (record != nullptr)
+        ReleaseOnMainThread(&DeleteRecord<T>, record);
 }
 
 GUIStyle* Style(MonoObject* self) { return RequireRecord<GUIStyle>(self, s_StyleField); }
