@@ -89,21 +89,115 @@ function(kesto_library name)
   endif()
 endfunction()
 
+# The test programs' own files keep line tables only in a RelWithDebInfo build: stack traces and
+# sanitizer reports still name file and line, the engine libraries keep their full debug
+# information, and the test files compile about a quarter faster.
+option(KESTO_TEST_FULL_DEBUG_INFO "Full debug information in the test programs' own files" OFF)
+set(KESTO_TEST_DEBUG_OPTIONS)
+if(NOT KESTO_TEST_FULL_DEBUG_INFO)
+  set(KESTO_TEST_DEBUG_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-g1>")
+endif()
+
+# The entry point and the environment set-up of every test program, compiled once for all of them.
+add_library(KestoTestMain OBJECT ${CMAKE_SOURCE_DIR}/Testing/TestMain.cpp ${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp)
+target_link_libraries(KestoTestMain PRIVATE GTest::gtest)
+target_compile_options(KestoTestMain PRIVATE ${KESTO_TEST_DEBUG_OPTIONS})
+target_include_directories(KestoTestMain PRIVATE ${CMAKE_SOURCE_DIR})
+# Test discovery splits list-valued properties, so the environment travels into the
+# executable itself and is set there before main.
+string(REPLACE ";" "|" kesto_test_program_environment "${KESTO_TEST_ENVIRONMENT}")
+# The cache's writer thread does not survive a fork: a death-test child that exits through exit()
+# waits for it for ever in the driver's exit handler. The sample player runs of a test program
+# (their own processes, ended by _exit) turn it on (Classes/SamplePlayerTestSupport.cpp).
+string(REPLACE "MESA_SHADER_CACHE_DISABLE=false" "MESA_SHADER_CACHE_DISABLE=true" kesto_test_program_environment
+  "${kesto_test_program_environment}")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp
+  PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${kesto_test_program_environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\";KESTO_TSAN_OPTIONS=\"${KESTO_TSAN_OPTIONS}\"")
+
+# The test programs' precompiled header: the test framework (a hundred thousand lines in every test
+# file) and the standard headers most test files include. One header is built for the programs
+# that see the embedded runtime's flags (it defines _REENTRANT, which the C library reads) and one
+# for the others, each used by every program of its kind (kesto_share_test_precompiled_headers).
+option(KESTO_TEST_PCH "Compile the test programs with a shared precompiled header" ON)
+set(KESTO_TEST_PRECOMPILED_HEADERS <gtest/gtest.h> <algorithm> <cmath> <cstdio> <cstdlib> <cstring>
+  <functional> <memory> <string> <thread> <vector>)
+set_property(GLOBAL PROPERTY KESTO_TEST_PROGRAMS "")
+
+# True in out when the target links lib, directly or through the libraries it links.
+function(kesto_links_transitively out target lib)
+  set(seen)
+  set(queue ${target})
+  set(found FALSE)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t STREQUAL lib)
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    set(deps)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${t} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND deps ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${t} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND deps ${interface})
+    endif()
+    foreach(d ${deps})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" d "${d}")
+      list(APPEND queue ${d})
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Run once every library is declared: each test program reuses the precompiled header of its kind.
+function(kesto_share_test_precompiled_headers)
+  get_property(programs GLOBAL PROPERTY KESTO_TEST_PROGRAMS)
+  foreach(name ${programs})
+    kesto_links_transitively(mono ${name} PkgConfig::MONO)
+    if(mono)
+      set(owner KestoTestPrecompiledMono)
+    else()
+      set(owner KestoTestPrecompiled)
+    endif()
+    if(NOT TARGET ${owner})
+      set(src ${CMAKE_BINARY_DIR}/generated/${owner}.cpp)
+      file(CONFIGURE OUTPUT ${src} CONTENT "// Owner of the test programs' shared precompiled header.\n")
+      add_library(${owner} OBJECT ${src})
+      target_compile_options(${owner} PRIVATE ${KESTO_TEST_DEBUG_OPTIONS})
+      target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
+      if(mono)
+        target_link_libraries(${owner} PRIVATE PkgConfig::MONO)
+      endif()
+      target_precompile_headers(${owner} PRIVATE ${KESTO_TEST_PRECOMPILED_HEADERS})
+      # The compiler cache hashes the header's build without its time stamp (clang).
+      target_compile_options(${owner} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+    endif()
+    target_precompile_headers(${name} REUSE_FROM ${owner})
+    # The compiler cache sees the header through the preprocessor (gcc).
+    target_compile_options(${name} PRIVATE "$<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>")
+  endforeach()
+endfunction()
+if(KESTO_TEST_PCH)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kesto_share_test_precompiled_headers)
+endif()
+
 # kesto_add_test_executable(Name SOURCES src... LINK lib...)
 function(kesto_add_test_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
-  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/Testing/TestMain.cpp ${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp)
+  add_executable(${name} ${A_SOURCES} $<TARGET_OBJECTS:KestoTestMain>)
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  # Test discovery splits list-valued properties, so the environment travels into the
-  # executable itself and is set there before main.
-  string(REPLACE ";" "|" environment "${KESTO_TEST_ENVIRONMENT}")
-  # The cache's writer thread does not survive a fork: a death-test child that exits through exit()
-  # waits for it for ever in the driver's exit handler. The sample player runs of a test program
-  # (their own processes, ended by _exit) turn it on (Classes/SamplePlayerTestSupport.cpp).
-  string(REPLACE "MESA_SHADER_CACHE_DISABLE=false" "MESA_SHADER_CACHE_DISABLE=true" environment "${environment}")
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp TARGET_DIRECTORY ${name}
-    PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\";KESTO_TSAN_OPTIONS=\"${KESTO_TSAN_OPTIONS}\"")
+  target_compile_options(${name} PRIVATE ${KESTO_TEST_DEBUG_OPTIONS})
+  set_property(GLOBAL APPEND PROPERTY KESTO_TEST_PROGRAMS ${name})
   # A test's cap is a hang guard: the player runs start up to three players, which take minutes
   # on a loaded machine.
   # CTest starts the costliest entries first: KESTO_TEST_COST_<program> is the cost of each of its
