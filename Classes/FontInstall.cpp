@@ -3,6 +3,7 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Filters/Misc/TextMeshGenerator.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 
@@ -10,6 +11,7 @@ void InstallFonts()
 {
     InstallFontClassImplementation();
     InstallTextMeshClassImplementation();
+    Texture2D::AddLostTextureOwner(&Font::RebuildLostTextures);
 
     PlayerHooks hooks = GetPlayerHooks();
     hooks.trimTextMeshCache = &CachedTextMesh::GarbageCollect;

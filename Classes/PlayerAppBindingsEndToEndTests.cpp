@@ -12,8 +12,8 @@
 
 // The sample scene's application script in the real player: its "app" lines, in order, are those
 // of the committed reference, and its screenshot request leaves a PNG of the frame in the
-// persistent data folder. Two variants of the sample data add a script that quits in its fifth
-// frame or asks for 30 frames a second.
+// persistent data folder. Variants of the sample data add a script that quits in its fifth
+// frame, asks for 30 frames a second, or downloads a WAV file that does not decode.
 namespace
 {
     std::string Env(const char* name, const char* fallback)
@@ -99,6 +99,45 @@ namespace
         return 0;
     }
 
+    int CountOf(const std::string& text, const std::string& what)
+    {
+        int count = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+            ++count;
+        return count;
+    }
+
+    // The clip of the cut WAV file stays silent, the log says why once however often the script
+    // asks, and the sample's own app lines are those of the reference still.
+    int CheckTheUndecodableDownload()
+    {
+        const std::string log = ReadTextFile(LogPath("e2e-app-undecodable"));
+        const std::string decoded = "The downloaded audio clip could not be decoded (file://";
+        const int errors = CountOf(log, decoded);
+        const size_t at = log.find(decoded);
+        const std::string url = at == std::string::npos ? "" : log.substr(at, log.find(')', at) - at);
+        const std::string variant = MessagesStartingWith(log, "app-variant undecodable download:");
+        const std::string expectedVariant = "app-variant undecodable download: bytes 22 error none clip length 0.000 "
+            "ready False asked 3\n";
+        if (errors != 1 || url.size() < 19 || url.compare(url.size() - 19, 19, "/sample-damaged.wav") != 0 ||
+            variant != expectedVariant)
+        {
+            fprintf(stderr, "e2e failed: %d decode errors (url \"%s\"), the script's line is \"%s\"\n", errors, url.c_str(),
+                variant.c_str());
+            return 1;
+        }
+        const std::string expected = ReadTextFile(Env("KESTO_SOURCE_DIR", ".") + "/Testing/golden/sample-app-bindings.txt");
+        if (expected.empty() || LinesStartingWith(log, "app ") != expected)
+        {
+            fprintf(stderr, "e2e failed: the app lines changed beside the variant\n");
+            return 1;
+        }
+        if (LogReportsAny(log, { "Unable to find", "Not a JPEG file" }))
+            return 1;
+        fprintf(stderr, "e2e: the undecodable download logged its error once\n");
+        return 0;
+    }
+
     int CheckTheFrameInterval()
     {
         Platform::DisplayLink* link = GetShellDisplayLink();
@@ -140,4 +179,17 @@ TEST(PlayerEndToEnd, ATargetFrameRateOf30MakesTheDisplayLinkFireEverySecondTick)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunSamplePlayerAndExit("e2e-app-frame-rate", 8, nullptr, { "-datafolder", data }, &CheckTheFrameInterval),
         ::testing::ExitedWithCode(0), "e2e: the display link fires every second tick");
+}
+
+TEST(PlayerEndToEnd, AnUndecodableDownloadedClipStaysSilentAndTheLogSaysWhyOnce)
+{
+    const std::string data = WriteVariant("app-undecodable", "SampleUndecodableDownload");
+    ASSERT_FALSE(data.empty());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            UseOwnDataHome("e2e-app-undecodable");
+            RunSamplePlayerAndExit("e2e-app-undecodable", 30, nullptr, { "-datafolder", data }, &CheckTheUndecodableDownload);
+        },
+        ::testing::ExitedWithCode(0), "e2e: the undecodable download logged its error once");
 }

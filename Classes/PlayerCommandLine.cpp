@@ -1,4 +1,5 @@
 #include "Classes/PlayerCommandLine.h"
+#include "Classes/Kesto/MainContextRecreation.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/Input/TimeManager.h"
@@ -75,6 +76,19 @@ PlayerCommandLine ParsePlayerCommandLine(int argc, char** argv)
                     options.quitAfterFrames = frames;
             }
         }
+        else if (strcasecmp(arg, "-recreatecontext") == 0)
+        {
+            if (const char* text = value(arg))
+            {
+                char* end = nullptr;
+                errno = 0;
+                unsigned long long frames = strtoull(text, &end, 10);
+                if (*text == '\0' || *text == '-' || *end != '\0' || errno != 0 || frames == 0)
+                    options.error = std::string("bad frame count \"") + text + "\"";
+                else
+                    options.recreateContextAfterFrames = frames;
+            }
+        }
         else if (strcasecmp(arg, "-steppedclock") == 0)
         {
             if (const char* text = value(arg))
@@ -148,6 +162,8 @@ bool ApplyPlayerCommandLine(const PlayerCommandLine& options)
         Platform::SetSteppedClock(1.0 / options.steppedClockRate);
         TimeManager::SetRealTimeFunction(&Platform::GetClockSeconds);
     }
+    if (options.recreateContextAfterFrames != 0)
+        SetHeadlessPlayerContextRecreation(options.recreateContextAfterFrames, &RecreateMainDisplayContext);
     unsigned long long frames = options.quitAfterFrames;
     if (frames == 0 && options.batchMode)
         frames = kDefaultBatchModeFrames;

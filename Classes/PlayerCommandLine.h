@@ -11,6 +11,8 @@
 //   -audiooutputfile FILE  the sound mix goes to FILE (16-bit WAV, one block per audio update)
 //   -steppedclock N        the platform clock is manual and moves on by itself: the display link
 //                          fires every 1/N s of it whatever scripts ask, and time reads it
+//   -recreatecontext N     after N frames the main display's GL context is replaced by a new one,
+//                          as a device does when it takes the context away (a test of the reload)
 // Other arguments are left to the engine. With "-batchmode" and no frame count, the built-in
 // headless player (which has no scripts that could ask to quit) quits after
 // kDefaultBatchModeFrames frames; a connected player decides for itself.
@@ -19,6 +21,7 @@ const unsigned long long kDefaultBatchModeFrames = 30;
 struct PlayerCommandLine
 {
     unsigned long long quitAfterFrames = 0;
+    unsigned long long recreateContextAfterFrames = 0;
     bool batchMode = false;
     double steppedClockRate = 0.0;  // frames per second of the stepped clock; 0: the real clock
     std::string bundlePath;

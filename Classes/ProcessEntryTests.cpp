@@ -147,6 +147,20 @@ TEST(PlayerCommandLineTest, OptionsAndTheirErrors)
     }
     char* missing[] = { p, q, nullptr };
     EXPECT_FALSE(ParsePlayerCommandLine(2, missing).error.empty());
+
+    // The context re-creation's frame: a count above 0.
+    const struct { const char* value; unsigned long long frames; } recreate[] = {
+        { "10", 10 }, { "1", 1 }, { "0", 0 }, { "-1", 0 }, { "3x", 0 }, { "", 0 },
+    };
+    for (const auto& c : recreate)
+    {
+        char option[] = "-RecreateContext", v[16];
+        snprintf(v, sizeof(v), "%s", c.value);
+        char* args[] = { p, option, v, nullptr };
+        PlayerCommandLine parsed = ParsePlayerCommandLine(3, args);
+        EXPECT_EQ(c.frames, parsed.recreateContextAfterFrames) << c.value;
+        EXPECT_EQ(c.frames == 0, !parsed.error.empty()) << c.value;
+    }
 }
 
 namespace

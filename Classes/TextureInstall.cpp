@@ -25,6 +25,7 @@ void InstallTextureServices()
 
     GfxDeviceServices services = {};
     services.reloadAllTextures = &Texture::ReloadAll;
+    services.restoreLostTextures = &Texture2D::RestoreLostTextures;
     SetGfxDeviceServices(services);
 
     Texture2D::SetReloadFromDiskFunction(&ReloadTextureFromDisk);

@@ -39,7 +39,8 @@ foreach(check
     "PlayerWindowClosedDuringALevelLoadQuits;check-window-closed-loading"
     "PlayerWindowShowsTheHeadlessFrame;check-window-frame"
     "PlayerWindowQuitsWhenItsDisplayDies;check-window-lost"
-    "PlayerWindowGameSessionIsClickedThroughByTheMouse;check-window-game-clicks")
+    "PlayerWindowGameSessionIsClickedThroughByTheMouse;check-window-game-clicks"
+    "PlayerWindowPlaysTheGameThroughToolsPlay;check-window-play-game")
   list(GET check 0 name)
   list(GET check 1 script)
   add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/Testing/Window/${script} ${CMAKE_BINARY_DIR} ${KESTO_TEST_TMP}/player-${script})
@@ -66,7 +67,8 @@ set(kesto_player_check_timeouts
   PlayerWindowClosedDuringALevelLoadQuits 90
   PlayerWindowShowsTheHeadlessFrame 90
   PlayerWindowQuitsWhenItsDisplayDies 90
-  PlayerWindowGameSessionIsClickedThroughByTheMouse 180)
+  PlayerWindowGameSessionIsClickedThroughByTheMouse 180
+  PlayerWindowPlaysTheGameThroughToolsPlay 180)
 while(kesto_player_check_timeouts)
   list(POP_FRONT kesto_player_check_timeouts name seconds)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds} ENVIRONMENT "${KESTO_TEST_ENVIRONMENT}")

@@ -278,6 +278,10 @@ void ReloadDeviceResources(int flags)
     const GfxDeviceServices& services = GetGfxDeviceServices();
     if ((flags & 4) != 0 && services.reloadAllTextures != nullptr)
         services.reloadAllTextures(true, true, false);
+    // The reload keeps what it cannot read again (Texture2D's unreloadable textures), as if the
+    // GPU copy had survived: after a lost context it has not.
+    if ((flags & 4) != 0 && services.restoreLostTextures != nullptr)
+        services.restoreLostTextures();
     if ((flags & 2) != 0 && services.rebuildAllShaderPrograms != nullptr)
         services.rebuildAllShaderPrograms();
     if ((flags & 1) != 0 && services.releaseAllRenderTextures != nullptr)

@@ -44,6 +44,8 @@ struct GfxDeviceServices
     void (*reloadAllTextures)(bool unload, bool upload, bool forceUnloadAll);
     void (*rebuildAllShaderPrograms)();
     void (*releaseAllRenderTextures)();
+    // After the textures' reload: the textures whose pixels only the lost context held.
+    void (*restoreLostTextures)();
     // Filled at start-up by the shell: physical memory in megabytes, 0 when unknown.
     int (*getPhysicalMemoryMB)();
     // Filled at start-up by the shell: the player settings' colour space

@@ -59,6 +59,14 @@ void TextureIDMap::erase(TextureID id)
     m_Impl->map.erase(id);
 }
 
+void TextureIDMap::clear(void (*visit)(TextureID id, uintptr_t name))
+{
+    if (visit != nullptr)
+        for (const auto& entry : m_Impl->map)
+            visit(entry.first, entry.second);
+    m_Impl->map.clear();
+}
+
 void TextureIDMap::resize(size_t buckets) { m_Impl->map.resize(buckets); }
 size_t TextureIDMap::size() const { return m_Impl->map.size(); }
 size_t TextureIDMap::bucket_count() const { return m_Impl->map.bucket_count(); }

@@ -21,6 +21,8 @@ public:
     // Inserts only when absent; answers whether it did.
     bool insert_new(TextureID id, uintptr_t name);
     void erase(TextureID id);
+    // Empties the map, handing each entry to visit first when given.
+    void clear(void (*visit)(TextureID id, uintptr_t name) = nullptr);
     void resize(size_t buckets);
     size_t size() const;
     size_t bucket_count() const;

@@ -139,11 +139,7 @@ void Cubemap::UploadTexture(bool dontUseSubImage)
     m_TextureSettings.m_WrapMode = kTexWrapClamp;
     ApplySettings();
     m_TextureUploaded = true;
-    if (!m_IsReadable)
-    {
-        FreeImageData();
-        m_CompleteImageSize = 0;
-    }
+    DropImageAfterUpload();
 }
 
 void Cubemap::RebuildMipMap()

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Texture2D.h"
 
+#include <cstdio>
 #include <cstring>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -129,6 +130,10 @@ void Texture2D::FreeImageData()
     if (m_ImageData != nullptr)
         KESTO_FREE(kMemTexture, m_ImageData);
     m_ImageData = nullptr;
+    if (m_RestoreCopy != nullptr)
+        KESTO_FREE(kMemTexture, m_RestoreCopy);
+    m_RestoreCopy = nullptr;
+    m_RestoreCopySize = 0;
 }
 
 void Texture2D::Reset()
@@ -376,11 +381,86 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
         ApplyGLTextureSettings(m_TextureSettings, m_UnscaledTexID, GetDimension(), m_MipMap, colorSpace);
     }
 
-    if (!m_IsReadable)
+    DropImageAfterUpload();
+}
+
+void Texture2D::DropImageAfterUpload()
+{
+    if (m_IsReadable)
+        return;
+    if (m_IsUnreloadable && !m_RebuiltByOwner)
     {
+        // Nothing could read these pixels again after a lost context: they stay aside.
+        uint8_t* pixels = m_ImageData;
+        m_ImageData = nullptr;
         FreeImageData();
-        m_CompleteImageSize = 0;
+        m_RestoreCopy = pixels;
+        m_RestoreCopySize = m_CompleteImageSize;
     }
+    else
+        FreeImageData();
+    m_CompleteImageSize = 0;
+}
+
+bool Texture2D::RestoreLostPixels()
+{
+    if (!m_IsUnreloadable)
+        return true;
+    // The GPU copies died with the context.
+    m_TextureUploaded = false;
+    m_UnscaledTextureUploaded = false;
+    if (m_RebuiltByOwner || m_Width == 0 || m_Height == 0)
+        return true;
+    if (m_ImageData != nullptr)
+    {
+        UploadTexture(true);
+        return true;
+    }
+    if (m_RestoreCopy == nullptr)
+        return false;
+    m_ImageData = m_RestoreCopy;
+    m_CompleteImageSize = m_RestoreCopySize;
+    m_RestoreCopy = nullptr;
+    m_RestoreCopySize = 0;
+    UploadTexture(true);
+    return true;
+}
+
+namespace
+{
+    dynamic_array<void (*)()>& LostTextureOwners()
+    {
+        static dynamic_array<void (*)()> s_Owners(kMemTexture);
+        return s_Owners;
+    }
+}
+
+void Texture2D::AddLostTextureOwner(void (*rebuild)())
+{
+    dynamic_array<void (*)()>& owners = LostTextureOwners();
+    for (void (*known)() : owners)
+        if (known == rebuild)
+            return;
+    owners.push_back(rebuild);
+}
+
+void Texture2D::RestoreLostTextures()
+{
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(Texture2D::GetClassIDStatic(), &textures, true);
+    for (Object* object : textures)
+    {
+        Texture2D& texture = *static_cast<Texture2D*>(object);
+        if (texture.RestoreLostPixels())
+            continue;
+        char message[320];
+        snprintf(message, sizeof(message),
+            "Texture '%.200s' lived only on the graphics device: its pixels were lost with the GL context",
+            texture.GetName());
+        WarningStringWithInstanceID(message, texture.GetInstanceID());
+    }
+    for (void (*rebuild)() : LostTextureOwners())
+        rebuild();
 }
 
 void Texture2D::ApplySettings()

@@ -55,6 +55,20 @@ public:
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     bool IsUnreloadable() const { return m_IsUnreloadable; }
     void SetIsUnreloadable(bool unreloadable) { m_IsUnreloadable = unreloadable; }
+    // An unreloadable texture whose owner writes its pixels again after a lost context (a
+    // dynamic font's glyph texture): no restore copy is kept and none is missed.
+    bool IsRebuiltByOwner() const { return m_RebuiltByOwner; }
+    void SetRebuiltByOwner(bool rebuilt) { m_RebuiltByOwner = rebuilt; }
+    // The bytes kept in system memory only to restore an unreloadable texture's GPU copy.
+    int GetRestoreCopySize() const { return m_RestoreCopy != nullptr ? m_RestoreCopySize : 0; }
+    // After the GL context was lost (the device's reload): every unreloadable texture gets its
+    // pixels back from its restore copy; one rebuilt by its owner waits for the owner; any other
+    // is reported with one warning and stays without pixels.
+    static void RestoreLostTextures();
+    // Owners of textures rebuilt by their owner, called at the end of RestoreLostTextures.
+    static void AddLostTextureOwner(void (*rebuild)());
+    // The same for this texture; false when its pixels are gone.
+    bool RestoreLostPixels();
     bool GetReadAllowed() const { return m_ReadAllowed; }
     void SetReadAllowed(bool allowed) { m_ReadAllowed = allowed; }
     bool IsUploaded() const { return m_TextureUploaded; }
@@ -102,6 +116,9 @@ protected:
     bool CheckReadable() const;
     void DeleteGPUTextures();
     void FreeImageData();
+    // After an upload: a texture that is not readable lets its pixels go (into the restore copy
+    // when nothing else could give them back).
+    void DropImageAfterUpload();
     bool AllocateImageData(int64_t bytes);
     void ComputeGLSizeAndPowerOfTwo();
     int64_t LevelOffset(int mip) const;
@@ -126,6 +143,11 @@ protected:
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     bool m_IsUnreloadable = false;
+    bool m_RebuiltByOwner = false;
+    // A texture that cannot be read again keeps the pixels it dropped at upload here, for the
+    // device to restore after a lost context; never readable through the pixel operations.
+    uint8_t* m_RestoreCopy = nullptr;
+    int32_t m_RestoreCopySize = 0;
 };
 
 void RegisterClass_Texture2D();

@@ -423,3 +423,60 @@ TEST_F(Texture2DDeviceTest, EncodeToPNGRefusesCompressedFormats)
     EXPECT_EQ(0x89, png[0]);
     DestroySingleObject(texture);
 }
+
+// After a lost context: a texture a script made unreadable uploads the pixels it kept aside (and
+// keeps them for the next loss, still unreadable), one its owner rebuilds is left to the owner,
+// and one that kept nothing is reported once per loss and stays without a GPU copy.
+TEST_F(Texture2DDeviceTest, ALostContextRestoresUnreadableTexturesFromTheirKeptCopy)
+{
+    Texture2D* kept = NewTexture();
+    kept->SetName("Kept");
+    ASSERT_TRUE(kept->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+    memset(kept->GetRawImageData(), 0x7F, 64);
+    kept->Apply(false, true);
+    EXPECT_EQ(nullptr, kept->GetRawImageData());
+    EXPECT_EQ(64, kept->GetRestoreCopySize());
+
+    Texture2D* owned = NewTexture();
+    ASSERT_TRUE(owned->InitTexture(8, 8, kTexFormatAlpha8, 0, 1, 0));
+    owned->SetIsReadable(false);
+    owned->SetIsUnreloadable(true);
+    owned->SetRebuiltByOwner(true);
+    owned->UpdateImageData();
+    EXPECT_EQ(0, owned->GetRestoreCopySize());
+
+    Texture2D* gone = NewTexture();
+    gone->SetName("Gone");
+    ASSERT_TRUE(gone->InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0));
+    gone->SetIsReadable(false);
+    gone->UpdateImageData();
+    gone->SetIsUnreloadable(true);
+
+    for (int loss = 0; loss < 2; ++loss)
+    {
+        SCOPED_TRACE(loss);
+        LogCapture log;
+        m_Device.ClearCalls();
+        Texture2D::RestoreLostTextures();
+        const std::vector<std::string> uploads = Calls("UploadTexture2D");
+        ASSERT_EQ(1u, uploads.size());
+        EXPECT_EQ(Upload(kept->GetTextureID(), 2, 64, 4, 4, kTexFormatRGBA32, 1, 1, 0), uploads[0]);
+        EXPECT_TRUE(kept->IsUploaded());
+        EXPECT_FALSE(owned->IsUploaded());
+        EXPECT_FALSE(gone->IsUploaded());
+        EXPECT_EQ(nullptr, kept->GetRawImageData());
+        EXPECT_EQ(64, kept->GetRestoreCopySize());
+        EXPECT_EQ(1, log.Count("Texture 'Gone' lived only on the graphics device: its pixels were lost with the GL context"));
+        EXPECT_EQ(0, log.Count("'Kept'"));
+        EXPECT_EQ(1u, log.entries().size());
+    }
+    LogCapture log;
+    EXPECT_EQ(ColorRGBA(1, 1, 1, 1), kept->GetPixel(0, 0, 0));
+    EXPECT_TRUE(log.Contains("Texture 'Kept' is not readable"));
+    // New pixels replace the kept ones.
+    ASSERT_TRUE(kept->InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0));
+    EXPECT_EQ(0, kept->GetRestoreCopySize());
+    DestroySingleObject(kept);
+    DestroySingleObject(owned);
+    DestroySingleObject(gone);
+}

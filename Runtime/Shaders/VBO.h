@@ -147,7 +147,9 @@ public:
     // Draws caller-owned 16-bit indices over the stored vertices.
     virtual void DrawWithIndices(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount,
         GfxPrimitiveType topology, uint32_t lowestVertex, uint32_t highestVertex, uint32_t vertexCount) = 0;
-    // Re-creates the device-side buffers after the context was re-created.
+    // After the context was lost: forgets the device-side buffers' names (every buffer forgets
+    // before any is made again), then makes them again in the new context.
+    virtual void ForgetDeviceBuffers() {}
     virtual void RecreateDeviceBuffers() {}
     // True with out filled when the stream can be written in place; else nothing may be written.
     virtual bool MapStream(VertexStreamData& out, unsigned stream) = 0;
@@ -161,6 +163,8 @@ public:
     // While false the owner may drop its index array.
     virtual bool IsUsingSourceIndices() const { return false; }
     virtual void ReleaseSourceVertices() {}
+    // The owner freed the indices it gave: the buffer never reads them again.
+    virtual void ReleaseSourceIndices() {}
     virtual void SetSkinnedWithoutCloth(bool skinnedWithoutCloth) {}
     virtual void SetStreamMode(unsigned stream, uint8_t mode)
     {
@@ -240,6 +244,7 @@ public:
     virtual void SubmitChunk(uint32_t actualVertices, uint32_t actualIndices) = 0;
     // Draws the last submitted chunk; nothing when its channel mask is 0.
     virtual void DrawChunk(const ChannelAssigns& channels) = 0;
+    virtual void ForgetDeviceBuffers() {}
     virtual void RecreateDeviceBuffers() {}
 
     bool IsChunkLent() const { return m_LendedChunk; }

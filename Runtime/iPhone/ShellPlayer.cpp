@@ -40,6 +40,8 @@ namespace
     {
         unsigned long long frames = 0;
         unsigned long long quitAfterFrames = 0;
+        unsigned long long recreateContextAfterFrames = 0;
+        bool (*recreateContext)() = nullptr;
         bool screenshotRequested = false;
     };
     DriverState s_Driver;
@@ -173,6 +175,9 @@ namespace
 
     void Loop()
     {
+        if (s_Driver.recreateContext != nullptr && s_Driver.recreateContextAfterFrames != 0 &&
+            s_Driver.frames == s_Driver.recreateContextAfterFrames)
+            s_Driver.recreateContext();
         RequestCommandLineScreenshot();
         // Downloads whose transfers ended this frame turn done here, on the main thread.
         PlatformNet::DeliverFinishedTransfers();
@@ -299,5 +304,10 @@ void ResetShellPlayer()
 ShellPlayerSettings& GetHeadlessPlayerSettings() { return s_Settings; }
 void SetHeadlessPlayerQuitAfterFrames(unsigned long long frames) { s_Driver.quitAfterFrames = frames; }
 unsigned long long GetHeadlessPlayerFrameCount() { return s_Driver.frames; }
+void SetHeadlessPlayerContextRecreation(unsigned long long afterFrames, bool (*recreate)())
+{
+    s_Driver.recreateContextAfterFrames = afterFrames;
+    s_Driver.recreateContext = recreate;
+}
 void SetHeadlessPlayerTargetFrameRate(int rate) { SetTargetFrameRate(rate); }
 void SetHeadlessPlayerQualityAntiAliasing(int) {}

@@ -59,6 +59,9 @@ ShellPlayerSettings& GetHeadlessPlayerSettings();
 // "-screenshot PATH" argument is captured on the last of those frames (the first without a count).
 void SetHeadlessPlayerQuitAfterFrames(unsigned long long frames);
 unsigned long long GetHeadlessPlayerFrameCount();
+// After this many frames (0 never) recreate runs once, before the next frame: the shell replaces
+// the GL context there, as a device does when it takes the context away.
+void SetHeadlessPlayerContextRecreation(unsigned long long afterFrames, bool (*recreate)());
 void SetHeadlessPlayerTargetFrameRate(int rate);
 // The anti-aliasing comes from the quality settings; kept for the shell's option table.
 void SetHeadlessPlayerQualityAntiAliasing(int samples);

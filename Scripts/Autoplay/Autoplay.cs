@@ -35,6 +35,23 @@ public class Autoplay : MonoBehaviour
         Log("point " + name + " " + point.x.ToString(CultureInfo.InvariantCulture) + " " + point.y.ToString(CultureInfo.InvariantCulture));
     }
 
+    // Logs a label's printed rectangle in screen pixels from the top left (X,Y,W,H) and its
+    // text: "autoplay: label NAME=X,Y,W,H text=TEXT".
+    public static void LogLabel(string name, UILabelWidget label)
+    {
+        Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
+        Vector2 size = label.quadScale;
+        Vector2 o = UIWidget.PivotShift(label);
+        Transform t = label.ownTransform;
+        Vector3 a = camera.WorldToScreenPoint(t.TransformPoint(o.x * size.x, o.y * size.y, 0f));
+        Vector3 b = camera.WorldToScreenPoint(t.TransformPoint((o.x + 1f) * size.x, (o.y - 1f) * size.y, 0f));
+        float left = Mathf.Min(a.x, b.x), right = Mathf.Max(a.x, b.x);
+        float top = Screen.height - Mathf.Max(a.y, b.y), bottom = Screen.height - Mathf.Min(a.y, b.y);
+        int x = Mathf.FloorToInt(left), y = Mathf.FloorToInt(top);
+        Log("label " + name + "=" + x + "," + y + "," + (Mathf.CeilToInt(right) - x) + "," + (Mathf.CeilToInt(bottom) - y)
+            + " text=" + label.layoutText);
+    }
+
     // The component of the page object of that name; null while there is none.
     public static T Opened<T>(string page) where T : Component
     {

@@ -36,6 +36,10 @@ public class AutoplayHelp : MonoBehaviour
         if (failed)
             yield break;
         Autoplay.Log("page " + HelpScene.TopicPageName + " stops=" + (topic.cursorEntries.Count - 1));
+        UILabelWidget body = topic.bodyLabel.GetComponent<UILabelWidget>();
+        Autoplay.Log("help height=" + topic.textHeight.ToString(System.Globalization.CultureInfo.InvariantCulture)
+            + " lines=" + body.layoutText.Split('\n').Length);
+        Autoplay.LogLabel("title", topic.titleLabel.GetComponent<UILabelWidget>());
         for (int stop = 1; stop < topic.cursorEntries.Count - 1; ++stop)
         {
             yield return StartCoroutine(Autoplay.Rest(10));

@@ -59,6 +59,8 @@ public static class AutoplayHelpers
         GameObject layout = uiRoot.Find(homeOnA ? GameNames.LayoutRootB : GameNames.LayoutRootA).gameObject;
         uiRoot.Find(homeOnA ? GameNames.LayoutRootA : GameNames.LayoutRootB).gameObject.SetActive(false);
         layout.SetActive(true);
+        // As in a battle, the frame (the dial, the confirm button) is hidden under the panels.
+        layout.transform.Find("Frame").gameObject.SetActive(false);
         GameObject content = layout.transform.Find("Content").gameObject;
 
         // A marker of stage 0's turn on its grid, tapped the next frame.

@@ -58,6 +58,7 @@ public class AutoplayQuest : MonoBehaviour
             (areas = Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.cursorEntries.Count > 0 && !areas.busy));
         if (failed)
             yield break;
+        Autoplay.LogLabel("area", areas.builtRows[0].GetComponentInChildren<UILabelWidget>());
         Click(areas.builtRows[0]);
 
         StageListScreen stages = null;

@@ -416,17 +416,11 @@ MonoObject* ContentBuilder_Shader(MonoString* file)
     return ScriptingObjectOfObject(shader);
 }
 
-// The bytes of a content-relative file; false, with the reason, when it is outside the content
-// folder, unreadable, empty or larger than any asset the tool makes.
-bool ReadContentBytes(const std::string& relative, dynamic_array<uint8_t>& bytes, std::string& error)
+// The bytes of a file; false, with the reason, when it is unreadable, empty or larger than any
+// asset the tool makes.
+bool ReadFileBytes(const std::string& path, dynamic_array<uint8_t>& bytes, std::string& error)
 {
     const size_t kMaxBytes = size_t(256) << 20;
-    std::string path;
-    if (!ContentPath(relative, path))
-    {
-        error = "a path inside the content folder is needed: " + relative;
-        return false;
-    }
     FILE* input = fopen(path.c_str(), "rb");
     if (input == nullptr)
     {
@@ -449,6 +443,18 @@ bool ReadContentBytes(const std::string& relative, dynamic_array<uint8_t>& bytes
         return false;
     }
     return true;
+}
+
+// The same of a content-relative file, which must lie inside the content folder.
+bool ReadContentBytes(const std::string& relative, dynamic_array<uint8_t>& bytes, std::string& error)
+{
+    std::string path;
+    if (!ContentPath(relative, path))
+    {
+        error = "a path inside the content folder is needed: " + relative;
+        return false;
+    }
+    return ReadFileBytes(path, bytes, error);
 }
 
 // An asset's name: its file's name without the extension.
@@ -514,36 +520,69 @@ MonoObject* ContentBuilder_Font(MonoString* file, int size)
     return ScriptingObjectOfObject(font);
 }
 
+namespace
+{
+    // A baked font's glyph texture with its table as text (BakedFontTableText), or null with the
+    // reason.
+    MonoObject* BakeFontBytes(const dynamic_array<uint8_t>& bytes, const std::string& name, int size, MonoString* characters,
+        MonoString** table, std::string& error)
+    {
+        dynamic_array<uint32_t> codes(kMemTempAlloc);
+        if (characters != nullptr)
+        {
+            const mono_unichar2* text = mono_string_chars(characters);
+            for (int i = 0; i < mono_string_length(characters); ++i)
+                if (text[i] < 0xd800 || text[i] > 0xdfff)
+                    codes.push_back(text[i]);
+        }
+        BakedFont baked;
+        Texture2D* texture = BakeContentFont(bytes, name, size, codes, baked, error);
+        if (texture == nullptr)
+            return nullptr;
+        *table = mono_string_new(mono_domain_get(), BakedFontTableText(baked).c_str());
+        return ScriptingObjectOfObject(texture);
+    }
+}
+
 // The glyph texture of a baked bitmap font; its table goes out as text the managed side reads
 // (BakedFontTableText).
 MonoObject* ContentBuilder_BakeFont(MonoString* file, int size, MonoString* characters, MonoString** table)
 {
     const std::string relative = ToStd(file);
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    dynamic_array<uint32_t> codes(kMemTempAlloc);
-    if (characters != nullptr)
-    {
-        const mono_unichar2* text = mono_string_chars(characters);
-        for (int i = 0; i < mono_string_length(characters); ++i)
-            if (text[i] < 0xd800 || text[i] > 0xdfff)
-                codes.push_back(text[i]);
-    }
     std::string error;
-    BakedFont baked;
-    Texture2D* texture = nullptr;
+    MonoObject* texture = nullptr;
     if (ReadContentBytes(relative, bytes, error))
     {
-        texture = BakeContentFont(bytes, AssetName(relative), size, codes, baked, error);
+        texture = BakeFontBytes(bytes, AssetName(relative), size, characters, table, error);
         if (texture == nullptr)
             error = relative + " " + error;
     }
     if (texture == nullptr)
-    {
         RaiseArgument("BakeFont: " + error);
-        return nullptr;
+    return texture;
+}
+
+// The same from an installed font that fontconfig finds by its family; the texture is named
+// after the family.
+MonoObject* ContentBuilder_BakeSystemFont(MonoString* familyName, int size, MonoString* characters, MonoString** table)
+{
+    const std::string family = ToStd(familyName);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    std::string error;
+    MonoObject* texture = nullptr;
+    const std::string path = family.empty() ? std::string() : FindSystemFontFile(family);
+    if (path.empty())
+        error = "fontconfig finds no font of the family \"" + family + "\"";
+    else if (ReadFileBytes(path, bytes, error))
+    {
+        texture = BakeFontBytes(bytes, family, size, characters, table, error);
+        if (texture == nullptr)
+            error = path + " " + error;
     }
-    *table = mono_string_new(mono_domain_get(), BakedFontTableText(baked).c_str());
-    return ScriptingObjectOfObject(texture);
+    if (texture == nullptr)
+        RaiseArgument("BakeSystemFont: " + error);
+    return texture;
 }
 
 // The atlas texture of a content folder's PNG images; its sprites go out as text the managed side
@@ -658,6 +697,7 @@ bool RegisterBuilderCalls()
         RegisterInternalCall("ContentBuilder::Internal_Font", (const void*)&ContentBuilder_Font) &&
         RegisterInternalCall("ContentBuilder::Internal_AudioClip", (const void*)&ContentBuilder_AudioClip) &&
         RegisterInternalCall("ContentBuilder::Internal_BakeFont", (const void*)&ContentBuilder_BakeFont) &&
+        RegisterInternalCall("ContentBuilder::Internal_BakeSystemFont", (const void*)&ContentBuilder_BakeSystemFont) &&
         RegisterInternalCall("ContentBuilder::Internal_Atlas", (const void*)&ContentBuilder_Atlas);
 }
 

@@ -100,6 +100,11 @@ bool AddSampleDownloads(const std::string& dataFolder, const std::string& varian
     png.resize(40);
     if (!WriteBytes(raw + "/sample-damaged.png", png.data(), png.size()) || !WriteSampleDownloadTone(raw + "/sample-tone-550.wav"))
         return false;
+    // A WAV file cut inside its format chunk: the audio kit refuses it (the undecodable-download
+    // variant's file).
+    static const char kCutWAV[] = "RIFF\x24\x08\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00";
+    if (!WriteBytes(raw + "/sample-damaged.wav", kCutWAV, sizeof(kCutWAV) - 1))
+        return false;
 
     int32_t localID = kFirstDownloadsLocalID;
     TextAsset* text = static_cast<TextAsset*>(Object::CreateByClassID(TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));

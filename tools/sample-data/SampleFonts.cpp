@@ -81,27 +81,41 @@ namespace
     }
 }
 
-std::string FindSampleFontFile()
+std::string FindSystemFontFile(const std::string& family)
 {
     std::string path;
     FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
+    const std::string name = family + ":style=Book";
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+    if (config == nullptr || pattern == nullptr)
+    {
+        if (pattern != nullptr)
+            FcPatternDestroy(pattern);
+        if (config != nullptr)
+            FcConfigDestroy(config);
+        return path;
+    }
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     if (FcPattern* match = FcFontMatch(config, pattern, &result))
     {
         FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
+        FcChar8* found = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)) == "DejaVu Sans")
+            FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+            family == reinterpret_cast<const char*>(found))
             path = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return path;
+}
+
+std::string FindSampleFontFile()
+{
+    return FindSystemFontFile("DejaVu Sans");
 }
 
 bool ReadSampleFontBytes(const std::string& path, dynamic_array<uint8_t>& bytes)

@@ -6,6 +6,9 @@
 
 #include "Runtime/Utilities/dynamic_array.h"
 
+// The file of an installed font whose family fontconfig matches exactly (its Book style), or an
+// empty string.
+std::string FindSystemFontFile(const std::string& family);
 // The file of DejaVu Sans (Book) that fontconfig lists, or "" when it lists none.
 std::string FindSampleFontFile();
 // The whole file; false when it cannot be read or is empty.

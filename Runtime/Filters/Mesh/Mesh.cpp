@@ -312,13 +312,21 @@ void Mesh::AwakeAfterLoad(int mode)
         UpdateDrawBuffer(channels);
     if (dropCopies)
     {
+        // A mesh made at run time has no file to be read again from: after a lost GL context
+        // only its buffer's copy and its indices can make it again, so those stay (the vertex
+        // bytes once, in the buffer; the indices in the mesh).
+        const bool restorable = IsPersistent();
         if (!m_KeepVertices && m_VBO != nullptr && !m_VBO->IsUsingSourceVertices())
         {
             m_VertexData.Deallocate();
-            m_VBO->ReleaseSourceVertices();
+            if (restorable)
+                m_VBO->ReleaseSourceVertices();
         }
-        if (!m_KeepIndices && m_VBO != nullptr && !m_VBO->IsUsingSourceIndices())
+        if (!m_KeepIndices && restorable && m_VBO != nullptr && !m_VBO->IsUsingSourceIndices())
+        {
             m_IndexBuffer.clear_dealloc();
+            m_VBO->ReleaseSourceIndices();
+        }
     }
     if (m_MeshID == 0)
         m_MeshID = uint32_t(GetMeshIDs().Allocate());

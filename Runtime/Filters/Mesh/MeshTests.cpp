@@ -296,23 +296,27 @@ TEST_F(MeshTest, AwakeUploadsUnskinnedMeshes)
 
 TEST_F(MeshTest, NonReadableMeshesDropTheirCopiesAfterUploadingColours)
 {
+    // A mesh made at run time (not persistent) has no file to be read again from after a lost GL
+    // context: its buffer keeps its copy and the mesh its indices (its own vertices still go).
     struct Case
     {
-        bool keepVertices, keepIndices, deviceUsesSource;
-        bool verticesKept, indicesKept;
+        bool persistent, keepVertices, keepIndices, deviceUsesSource;
+        bool verticesKept, indicesKept, bufferCopyReleased;
         uint32_t uploaded;
     };
     const Case cases[] = {
-        { false, false, false, false, false, 1 | 4 | 8 },
-        { true, false, false, true, false, 1 | 8 },
-        { false, true, false, false, true, 1 | 4 | 8 },
-        { false, false, true, true, true, 1 | 4 | 8 },
+        { true, false, false, false, false, false, true, 1 | 4 | 8 },
+        { true, true, false, false, true, false, false, 1 | 8 },
+        { true, false, true, false, false, true, true, 1 | 4 | 8 },
+        { true, false, false, true, true, true, false, 1 | 4 | 8 },
+        { false, false, false, false, false, true, false, 1 | 4 | 8 },
     };
     for (const Case& c : cases)
     {
         m_Device.SetVertexBuffersUsingSource(c.deviceUsesSource);
         m_Device.ClearCalls();
         Mesh* mesh = NewQuad(1 | 8);
+        mesh->SetIsPersistent(c.persistent);
         mesh->SetIsReadable(false);
         mesh->SetKeepVertices(c.keepVertices);
         mesh->SetKeepIndices(c.keepIndices);
@@ -320,13 +324,14 @@ TEST_F(MeshTest, NonReadableMeshesDropTheirCopiesAfterUploadingColours)
         EXPECT_EQ(c.uploaded, mesh->GetUploadedChannels());
         EXPECT_EQ(c.verticesKept, mesh->GetVertexData().GetDataPtr() != nullptr);
         EXPECT_EQ(c.indicesKept, !mesh->GetIndexBuffer().empty());
-        EXPECT_EQ(c.verticesKept ? 0 : 1, Count("VBO::ReleaseSourceVertices"));
+        EXPECT_EQ(c.bufferCopyReleased ? 1 : 0, Count("VBO::ReleaseSourceVertices"));
         EXPECT_EQ(4u, mesh->GetVertexCount()) << "the layout and counts stay";
         if (!c.keepVertices)
         {
             const VertexUploadInfo& sent = m_Device.GetLastVertexUpload();
             EXPECT_EQ(1, sent.channels[kShaderChannelColor].dimension) << "white colours were uploaded";
         }
+        mesh->SetIsPersistent(false);
         Destroy(mesh);
     }
 }

@@ -109,6 +109,10 @@ public:
     bool CacheFontForText(const uint16_t* text, int length, int size, unsigned style,
         const dynamic_array<TextFormatChange>& changes);
     bool ResetCachedTexture();
+    // After the GL context was lost: every dynamic font whose glyphs lived only on the device
+    // clears its texture and tables, its text meshes are built again (asking for their glyphs
+    // anew) and each font's scripts hear that its texture was rebuilt.
+    static void RebuildLostTextures();
     bool AddCharacterToTexture(int character, int size, unsigned style);
     void GrowTexture(int largestSize);
     bool IsRectFree(const PackedRect& r) const;

@@ -481,6 +481,49 @@ TEST_F(FontTest, TextMeshIsRebuiltAfterATextureReset)
     EXPECT_EQ(PPtr<Mesh>(text->GetMesh()), renderer->GetSharedMesh());
 }
 
+// A lost GL context takes a dynamic font's glyphs with it when they were written to the device
+// alone: the font's texture is neither reloaded nor kept aside but made anew, and the text mesh
+// asks for its characters again and finds them; a glyph nobody asks for again stays out.
+TEST_F(FontTest, ALostContextRendersTheGlyphsAgainForTheTextMeshes)
+{
+    GetGraphicsCaps().adrenoFontFlag = false;
+    Font* font = MakeDynamicFont(8);
+    ASSERT_NE(nullptr, font);
+    Kesto::GameObject& go = CreateGameObjectWithComponents("Text", "Transform", "MeshRenderer", "TextMesh", nullptr);
+    m_Made.push_back(go.GetInstanceID());
+    TextMesh* text = static_cast<TextMesh*>(go.QueryComponentExactClass(TextMesh::GetClassIDStatic()));
+    text->SetFont(PPtr<Font>(font));
+    text->SetText(EngineString("K"));
+    ASSERT_TRUE(font->AddCharacterToTexture('Q', 0, 0));
+    Texture2D* texture = font->GetTexture2D();
+    ASSERT_NE(nullptr, texture);
+    EXPECT_TRUE(texture->IsUnreloadable());
+    EXPECT_TRUE(texture->IsRebuiltByOwner());
+    EXPECT_EQ(0, texture->GetRestoreCopySize());
+
+    Texture2D::AddLostTextureOwner(&Font::RebuildLostTextures);
+    m_Device.ClearCalls();
+    Texture2D::RestoreLostTextures();
+    int uploads = 0, glyphs = 0;
+    char prefix[64];
+    snprintf(prefix, sizeof(prefix), "UploadTexture2D %u ", texture->GetTextureID());
+    char glyphPrefix[64];
+    snprintf(glyphPrefix, sizeof(glyphPrefix), "UploadTextureSubData2D %u ", texture->GetTextureID());
+    for (const EngineString& call : m_Device.GetCalls())
+    {
+        uploads += strncmp(call.c_str(), prefix, strlen(prefix)) == 0 ? 1 : 0;
+        glyphs += strncmp(call.c_str(), glyphPrefix, strlen(glyphPrefix)) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(1, uploads) << "the texture is made again once";
+    EXPECT_GE(glyphs, 2) << "cleared, then the K written";
+    EXPECT_TRUE(texture->IsUploaded());
+    const CharacterInfo* k = font->FindCharacter('K', 0, 0);
+    ASSERT_NE(nullptr, k);
+    StrideIterator<Vector2f> uv = text->GetMesh()->GetVertexData().MakeStrideIterator<Vector2f>(kShaderChannelTexCoord0);
+    EXPECT_EQ(Vector2f(k->uv.x, k->uv.y), uv[3]);
+    EXPECT_FALSE(font->HasCharacterInTexture('Q', 0, 0));
+}
+
 TEST_F(FontTest, LayoutOfLinesSpacesTabsAndWrapping)
 {
     Font* font = MakeBitmapFont();

@@ -242,7 +242,11 @@ bool Font::PrepareCachedTexture(Texture2D& tex)
     if (UsesCPUImage())
         texture->SetIsReadable(true);
     else
+    {
         texture->SetIsUnreloadable(true);
+        // Its glyphs are rendered again from the font after a lost context.
+        texture->SetRebuiltByOwner(true);
+    }
     if (texture->GetDataWidth() != m_TexWidth || texture->GetDataHeight() != m_TexHeight || !texture->IsUploaded())
     {
         if (!texture->InitTexture(m_TexWidth, m_TexHeight, kAlpha8, 0, 1, 0))
@@ -291,6 +295,31 @@ void Font::AppendUsedCharacters(const uint16_t* text, int& length, dynamic_array
             styles.push_back(int(info.style));
         }
     length = int(extended.size());
+}
+
+void Font::RebuildLostTextures()
+{
+    dynamic_array<Object*> fonts(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(Font::GetClassIDStatic(), &fonts, true);
+    dynamic_array<Font*> rebuilt(kMemTempAlloc);
+    for (Object* object : fonts)
+    {
+        Font& font = *static_cast<Font*>(object);
+        Texture2D* texture = font.GetTexture2D();
+        if (!font.IsDynamic() || texture == nullptr || !texture->IsRebuiltByOwner())
+            continue;
+        if (font.ResetCachedTexture())
+            rebuilt.push_back(&font);
+    }
+    if (rebuilt.empty())
+        return;
+    ++s_RebuildNesting;
+    CachedTextMesh::Flush();
+    RebuildAllTextMeshes();
+    --s_RebuildNesting;
+    if (s_RebuildNesting == 0)
+        for (Font* font : rebuilt)
+            InvokeFontRebuildCallback(*font);
 }
 
 bool Font::CacheFontForText(const uint16_t* text, int length, int size, unsigned style,

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles11/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles20/LostContextScope.h"
 #include "Runtime/GfxDevice/opengles11/DynamicGLESVBO.h"
 #include "Runtime/GfxDevice/opengles11/GLESVBO.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
@@ -824,6 +825,8 @@ bool GfxDeviceGLES::CaptureScreenshot(int left, int bottom, int width, int heigh
 
 void GfxDeviceGLES::ReloadResources()
 {
+    // Every name held so far died with the old context: deleting one would hit a new object.
+    LostContextScope lost;
     ListElement& list = GetVBOList();
     for (ListElement* node = list.GetNext(); node != nullptr && node != &list; node = node->GetNext())
         static_cast<VBO*>(node)->RecreateDeviceBuffers();

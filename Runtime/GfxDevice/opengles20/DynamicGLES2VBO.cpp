@@ -231,9 +231,19 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
     stats.drawTicks += GetGfxTicks() - start;
 }
 
+void DynamicGLES2VBO::ForgetDeviceBuffers()
+{
+    if (m_QuadIndexBuffer != 0)
+        UNREGISTER_GPU_MEMORY(uintptr_t(uint32_t(m_QuadIndexBuffer) | 0xC0000000u));
+    m_QuadIndexBuffer = 0;
+    for (StreamingBufferRing* ring : { m_VertexRings[0], m_IndexRings[0], m_VertexRings[1], m_IndexRings[1] })
+        if (ring != nullptr)
+            ring->Forget();
+}
+
 void DynamicGLES2VBO::RecreateDeviceBuffers()
 {
-    m_QuadIndexBuffer = 0;
+    ForgetDeviceBuffers();
     for (StreamingBufferRing* ring : { m_VertexRings[0], m_IndexRings[0], m_VertexRings[1], m_IndexRings[1] })
         if (ring != nullptr)
             ring->Recreate();

@@ -23,6 +23,7 @@ public:
         void** outIndices) override;
     void SubmitChunk(uint32_t actualVertices, uint32_t actualIndices) override;
     void DrawChunk(const ChannelAssigns& channels) override;
+    void ForgetDeviceBuffers() override;
     void RecreateDeviceBuffers() override;
 
     void* AcquireStreamingMemory(unsigned target, uint32_t bytes, bool forceGLBuffer);

@@ -70,6 +70,7 @@ void GLES2VBO::DeleteBuffer(unsigned& name)
 void GLES2VBO::SetVertexData(const VertexUploadInfo& data)
 {
     const uint32_t oldSize = GetUsedSize();
+    m_LostItsData = false;
     CopyAllStreams(data);
     for (unsigned s = 0; s < kMaxVertexStreams; ++s)
         m_Streams[s] = data.streams[s];
@@ -133,6 +134,7 @@ void GLES2VBO::UploadVertexData(bool newStorage)
 
 void GLES2VBO::SetIndexData(const IndexUploadInfo& data)
 {
+    m_LostItsData = false;
     m_Indices = data.indices;
     m_IndexCount = data.indices != nullptr ? data.indexCount : 0;
     m_HasIndexData = true;
@@ -164,14 +166,34 @@ void GLES2VBO::UploadIndexData()
     g_GLES2.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
+void GLES2VBO::ForgetDeviceBuffers()
+{
+    // The old names died with the context; their memory records go with them, or a new buffer
+    // given the same number would find its record taken.
+    for (unsigned& name : m_VertexBuffers)
+    {
+        if (name != 0)
+            UNREGISTER_GPU_MEMORY(BufferKey(name));
+        name = 0;
+    }
+    if (m_IndexBuffer != 0)
+        UNREGISTER_GPU_MEMORY(BufferKey(m_IndexBuffer));
+    m_IndexBuffer = 0;
+}
+
 void GLES2VBO::RecreateDeviceBuffers()
 {
-    // The old names died with the context.
-    m_VertexBuffers[0] = m_VertexBuffers[1] = m_VertexBuffers[2] = 0;
-    if (GetUsedSize() != 0 && GetCopy() != nullptr)
+    ForgetDeviceBuffers();
+    // An owner that let its vertices or indices go left nothing to make the buffer from: it
+    // draws nothing from now on (drawing would read client arrays that are not there).
+    const bool verticesGone = GetUsedSize() != 0 && GetCopy() == nullptr && !m_RefilledByOwner;
+    const bool indicesGone = m_IndexBufferSize > 0 && m_Indices == nullptr;
+    m_LostItsData = verticesGone || indicesGone;
+    if (m_LostItsData)
+        m_HasIndexData = false;
+    if (!verticesGone && GetUsedSize() != 0)
         UploadVertexData(true);
-    m_IndexBuffer = 0;
-    if (m_IndexBufferSize > 0)
+    if (!indicesGone && m_IndexBufferSize > 0)
         UploadIndexData();
     m_VAOs.clear();
     m_ClientIndexVAOs.clear();
@@ -225,6 +247,8 @@ bool GLES2VBO::MapStream(VertexStreamData& out, unsigned stream)
     out.stride = copied.stride;
     out.vertexCount = GetVertexCount();
     ReleaseSourceVertices();
+    // Its owner writes it in place and fills it again when it reads as lost.
+    m_RefilledByOwner = true;
     m_IsStreamMapped[stream] = true;
     return true;
 }
@@ -294,7 +318,7 @@ void GLES2VBO::DrawRange(const ChannelAssigns& channels, uint32_t firstIndexByte
 void GLES2VBO::DrawWithIndices(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount,
     GfxPrimitiveType topology, uint32_t, uint32_t, uint32_t vertexCount)
 {
-    if (indices == nullptr)
+    if (indices == nullptr || m_LostItsData)
         return;
     DrawInternal(channels, m_UseGLVertexBuffer ? m_VertexBuffers[m_CurrentBuffer] : 0, 0, indices, indexCount, topology,
         vertexCount, m_UseVAO ? &m_ClientIndexVAOs : nullptr);

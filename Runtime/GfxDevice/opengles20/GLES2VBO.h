@@ -20,6 +20,10 @@ public:
         uint32_t firstVertex, uint32_t vertexCount) override;
     void DrawWithIndices(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount,
         GfxPrimitiveType topology, uint32_t lowestVertex, uint32_t highestVertex, uint32_t vertexCount) override;
+    void ReleaseSourceIndices() override { m_Indices = nullptr; }
+    void ForgetDeviceBuffers() override;
+    // Whether the last RecreateDeviceBuffers found nothing to make a buffer again from.
+    bool LostItsData() const { return m_LostItsData; }
     void RecreateDeviceBuffers() override;
     bool MapStream(VertexStreamData& out, unsigned stream) override;
     void UnmapStream(unsigned stream) override;
@@ -52,6 +56,8 @@ private:
     const uint16_t* m_Indices = nullptr;
     uint32_t m_IndexCount = 0;
     bool m_HasIndexData = false;
+    bool m_LostItsData = false;
+    bool m_RefilledByOwner = false;
     unsigned m_VertexBuffers[3] = { 0, 0, 0 };
     int m_CurrentBuffer = 0;
     unsigned m_IndexBuffer = 0;

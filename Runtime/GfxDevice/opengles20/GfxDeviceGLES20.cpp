@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/LostContextScope.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
@@ -17,6 +18,7 @@
 #include "Platform/GL/GLESFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include <cstdio>
 #include <GLES2/gl2ext.h>
 #include <cstring>
 
@@ -702,16 +704,34 @@ void GfxDeviceGLES20::ResetGLStateCache()
 
 void GfxDeviceGLES20::ReloadResources()
 {
-    if (m_FFPrograms != nullptr)
-        m_FFPrograms->Clear();
-    for (ListElement* node = GetVBOList().GetNext(); node != nullptr && node != &GetVBOList(); node = node->GetNext())
-        static_cast<VBO*>(node)->RecreateDeviceBuffers();
-    if (m_DynamicVBO != nullptr)
-        m_DynamicVBO->RecreateDeviceBuffers();
-    ReloadDeviceResources(7);
+    // Every name held so far died with the old context: deleting one would hit a new object.
+    LostContextScope forgetting;
+    ResetImmediateMode(true);
     ClearFramebufferCacheGLES20(false);
     m_Framebuffer = 0;
     m_HelperFramebuffer = 0;
-    ResetImmediateMode(true);
+    if (m_FFPrograms != nullptr)
+        m_FFPrograms->Clear();
+    for (ListElement* node = GetVBOList().GetNext(); node != nullptr && node != &GetVBOList(); node = node->GetNext())
+        static_cast<VBO*>(node)->ForgetDeviceBuffers();
+    if (m_DynamicVBO != nullptr)
+        m_DynamicVBO->ForgetDeviceBuffers();
+    int lost = 0;
+    for (ListElement* node = GetVBOList().GetNext(); node != nullptr && node != &GetVBOList(); node = node->GetNext())
+    {
+        GLES2VBO* vbo = static_cast<GLES2VBO*>(node);
+        vbo->RecreateDeviceBuffers();
+        lost += vbo->LostItsData() ? 1 : 0;
+    }
+    if (m_DynamicVBO != nullptr)
+        m_DynamicVBO->RecreateDeviceBuffers();
+    if (lost > 0)
+    {
+        char message[192];
+        snprintf(message, sizeof(message), "%d mesh buffer(s) kept no vertices or indices in memory: they are not drawn "
+            "after the GL context was lost", lost);
+        WarningString(message);
+    }
+    ReloadDeviceResources(7);
     InvalidateState();
 }

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
+#include "Runtime/GfxDevice/opengles20/LostContextScope.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
@@ -317,6 +318,56 @@ TEST(GfxDeviceGLES20BackBuffer, TheShellsFramebufferWinsAndReceivesTheClear)
     glDeleteFramebuffers(1, &fb);
     GLuint buffers[2] = { color, depth };
     glDeleteRenderbuffers(2, buffers);
+    ResetDefaultFramebufferGLES20();
+    GLESContext::ClearCurrent();
+}
+
+// After the context was replaced, the numbers the engine holds name new objects of the new
+// context (it hands out the same ones again). Inside the reload's scope they are forgotten, not
+// deleted: the new context's texture of that number survives, and the texture id gets a name of
+// its own. Deleting works again once the scope ends.
+TEST(GfxDeviceGLES20Reload, NamesOfALostContextAreForgottenNotDeleted)
+{
+    std::unique_ptr<GLESContext> old(GLESContext::Create(kGLESAPI2));
+    ASSERT_NE(nullptr, old);
+    ASSERT_TRUE(old->MakeCurrent());
+    ResetDefaultFramebufferGLES20();
+    ResetTextureIDMap();
+    testing::internal::CaptureStdout();
+    std::unique_ptr<GfxDeviceGLES20> device(new GfxDeviceGLES20());
+    testing::internal::GetCapturedStdout();
+    const unsigned oldName = device->GetOrCreateGLTextureName(TextureID(21));
+    glBindTexture(GL_TEXTURE_2D, oldName);
+
+    std::unique_ptr<GLESContext> fresh(GLESContext::Create(kGLESAPI2));
+    ASSERT_NE(nullptr, fresh);
+    ASSERT_TRUE(fresh->MakeCurrent());
+    old.reset();
+    GLuint mine = 0;
+    std::vector<GLuint> before;
+    for (int i = 0; i < 64 && mine < oldName; ++i)
+    {
+        glGenTextures(1, &mine);
+        glBindTexture(GL_TEXTURE_2D, mine);
+        before.push_back(mine);
+    }
+    ASSERT_EQ(oldName, mine) << "the new context hands out the old number";
+    {
+        LostContextScope lost;
+        EXPECT_TRUE(LostContextScope::IsActive());
+        device->DeleteTexture(TextureID(21));
+        GLuint stale = oldName;
+        g_GLES2.DeleteTextures(1, &stale);
+        EXPECT_TRUE(glIsTexture(mine));
+        const unsigned again = device->GetOrCreateGLTextureName(TextureID(21));
+        EXPECT_NE(mine, again);
+    }
+    EXPECT_FALSE(LostContextScope::IsActive());
+    g_GLES2.DeleteTextures(GLsizei(before.size()), before.data());
+    EXPECT_FALSE(glIsTexture(mine));
+
+    device.reset();
+    ResetTextureIDMap();
     ResetDefaultFramebufferGLES20();
     GLESContext::ClearCurrent();
 }

@@ -99,11 +99,19 @@ void StreamingBufferRing::Release(uint32_t bytes)
     m_Pending = 0;
 }
 
-void StreamingBufferRing::Recreate()
+void StreamingBufferRing::Forget()
 {
     for (int i = 0; i < m_Count; ++i)
+    {
         if (m_Names[i] != 0)
             UNREGISTER_GPU_MEMORY(BufferKey(m_Names[i]));
+        m_Names[i] = 0;
+    }
+}
+
+void StreamingBufferRing::Recreate()
+{
+    Forget();
     CreateBuffers();
 }
 

@@ -18,6 +18,8 @@ public:
     // Fills the next buffer from the staging block (0: the acquired size); it becomes current.
     void Release(uint32_t bytes);
     // New names after the context was re-created, each with its present size.
+    // Forgets the names (and their memory records) of a lost context; Recreate makes new ones.
+    void Forget();
     void Recreate();
 
     unsigned GetCurrentBuffer() const { return m_Last >= 0 ? m_Names[m_Last] : 0; }

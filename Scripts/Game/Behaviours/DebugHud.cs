@@ -5,12 +5,14 @@ using KestoEngine;
 // are counted in the update: the GUI message comes once per GUI event.
 public class DebugHud : MonoBehaviour
 {
-    public const string HeapLabel = "heap ";
-    public const string SystemLabel = "  system ";
-    public const string RateLabel = "  fps ";
-    public const string UnitText = " MB";
-    public const string ClosingText = "";
-    public const string MemoryFormat = "0.0";
+    // Short enough for one line left of the debug build's jump button at 640 pixels wide:
+    // "mem 12/2048 MB  30 fps".
+    public const string HeapLabel = "mem ";
+    public const string SystemLabel = "/";
+    public const string RateLabel = " MB  ";
+    public const string UnitText = "";
+    public const string ClosingText = " fps";
+    public const string MemoryFormat = "0";
     public const string RateFormat = "0";
 
     public static DebugHud instance;

@@ -17,8 +17,10 @@ public class TypewriterText : MonoBehaviour
             label = GetComponent<UILabelWidget>();
             label.parseMarkup = false;
             label.symbolTint = UITextFont.SymbolTint.Off;
-            fullText = label.textFont.WrapToWidth(label.text, label.wrapWidth / label.ownTransform.localScale.x, label.lineLimit,
-                false, UITextFont.SymbolTint.Off);
+            // Without a font nothing prints: the text is typed unwrapped.
+            fullText = label.textFont == null ? label.text
+                : label.textFont.WrapToWidth(label.text, label.wrapWidth / label.ownTransform.localScale.x, label.lineLimit,
+                    false, UITextFont.SymbolTint.Off);
         }
         if (shownCount < fullText.Length)
         {

@@ -125,6 +125,7 @@ public static class BattleHelpersContent
         BattleLooks.Label(popup.levelLabelB, "", new Vector3(0f, 20f, 0f), 12);
         popup.okButton = Button(inner, "OK");
         BattleLooks.Sprite(popup.okButton, "button", new Vector3(0f, -70f, 0f), new Vector2(160f, 60f), 12);
+        GameFont.Caption(popup.okButton, "OK", 13);
         ChildPrefab(content, "Battle/LevelUpWindow", window);
 
         var go = new GameObject("ResultPanel");
@@ -155,6 +156,7 @@ public static class BattleHelpersContent
         BattleLooks.Label(panel.noDepartureObject, "no departure", new Vector3(0f, -160f, 0f), 3);
         panel.nextButton = Button(go, "Next");
         BattleLooks.Sprite(panel.nextButton, "button", new Vector3(0f, -260f, 0f), new Vector2(200f, 60f), 1);
+        GameFont.Caption(panel.nextButton, "Next", 3);
         panel.defeatPanel = Child(go, "Defeat");
         panel.defeatPanel.SetActive(false);
         panel.defeatDepartureIconParent = Child(panel.defeatPanel, "Departures");
@@ -187,7 +189,7 @@ public static class BattleHelpersContent
         row.AddComponent<UIMessageOnEvent>().messageName = FusionListPanel.RowMessage;
         row.AddComponent<BoxCollider>().size = new Vector3(520f, 100f, 0f);
         // The name label first: the panel writes the first label below the row.
-        BattleLooks.Label(Label(row, "Name"), "", new Vector3(-100f, 24f, 0f), 3);
+        GameFont.OneLine(BattleLooks.Label(Label(row, "Name"), "", new Vector3(-10f, 24f, 0f), 3), 300);
         BattleLooks.Sprite(Sprite(row, "Plate", "row"), "row", Vector3.zero, new Vector2(520f, 100f), 1);
         BattleLooks.Label(Label(row, FusionListPanel.NumberLabelName), "", new Vector3(200f, 24f, 0f), 3);
         Child(row, FusionListPanel.IconHolderName).transform.localPosition = new Vector3(-200f, -18f, 0f);
@@ -209,6 +211,7 @@ public static class BattleHelpersContent
         BattleLooks.Sprite(background, FusionListPanel.ListBackgroundSprite, Vector3.zero, new Vector2(560f, 800f), 0);
         panel.closeButton = Button(panel.listRoot, "Close");
         BattleLooks.Sprite(panel.closeButton, "button", new Vector3(0f, -340f, 0f), new Vector2(160f, 56f), 1);
+        GameFont.Caption(panel.closeButton, "Close", 2);
         panel.cardArea = Child(go, "Cards");
         panel.detailPanel = Child(go, "Detail");
         panel.detailPanel.SetActive(false);

@@ -1,13 +1,9 @@
 using KestoEngine;
 
 // The battle helpers' looks in the game sample: flat colour sprites of the UI atlas (panels,
-// rows, gauges, buttons) and a block-glyph font over its white cell.
+// rows, gauges, buttons) and labels of the game's font.
 public static class BattleLooks
 {
-    public const string FontPath = "UI/BattleFont";
-    // Every character the sample's labels print; each is a block over the UI atlas's white cell.
-    const string Glyphs = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:-_>.";
-
     // The battle's sprites in the UI atlas, one colour each.
     public static readonly string[] SpriteNames = {
         "panel_list", "panel_solo", "row", "window", "header", "header_final", "gauge", "button",
@@ -19,31 +15,12 @@ public static class BattleLooks
     };
 
     public static UISpriteAtlas atlas { get { return ScreenContent.UIAtlas; } }
-    public static UITextFont font;
+    public static UITextFont font { get { return GameFont.font; } }
 
-    // After ScreenContent.Build: the sprites join the UI atlas, and the font draws from it.
+    // After ScreenContent.Build: the sprites join the UI atlas.
     public static void Make(ContentBuilder content)
     {
         ScreenContent.AddUISprites(SpriteNames, SpriteColours);
-        var fontObject = new GameObject("BattleFont");
-        font = fontObject.AddComponent<UITextFont>();
-        BMGlyphTable data = font.glyphData;
-        data.charSize = 8;
-        data.texWidth = ScreenContent.UIAtlasTextureSize;
-        data.texHeight = ScreenContent.UIAtlasTextureSize;
-        // The white cell is the atlas's first, at its top-left.
-        foreach (char c in Glyphs)
-        {
-            BMGlyph g = data.GetGlyph(c, true);
-            g.x = 2;
-            g.y = 2;
-            g.width = 5;
-            g.height = 6;
-            g.advance = 7;
-        }
-        data.GetGlyph(' ', true).advance = 4;
-        font.atlas = atlas;
-        content.Prefab(FontPath, fontObject);
     }
 
     // A sprite of the atlas at a place, size and depth.
@@ -60,19 +37,9 @@ public static class BattleLooks
         return sprite;
     }
 
-    // A label of the block font, centred on its place, 3 screen pixels a font pixel.
+    // A label of the game's font, centred on its place, a line 24 screen pixels high.
     public static UILabelWidget Label(GameObject go, string text, Vector3 place, int depth)
     {
-        UILabelWidget label = go.GetComponent<UILabelWidget>();
-        if (label == null)
-            label = go.AddComponent<UILabelWidget>();
-        label.textFont = font;
-        label.pivot = UIWidget.PivotPoint.Center;
-        label.text = text;
-        label.depth = depth;
-        label.color = Color.white;
-        go.transform.localPosition = place;
-        go.transform.localScale = new Vector3(24f, 24f, 1f);
-        return label;
+        return GameFont.Label(go, text, place, GameFont.Body, depth);
     }
 }

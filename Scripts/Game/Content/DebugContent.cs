@@ -34,12 +34,8 @@ public static class DebugContent
     {
         GameObject page = parts.Page(PageNames.DebugDataPage);
         DebugDataScreen screen = page.AddComponent<DebugDataScreen>();
-        screen.progressLabel = parts.Child(page, "Progress");
-        screen.progressLabel.transform.localPosition = new Vector3(-150f, 380f, 0f);
-        screen.progressLabel.AddComponent<UILabelWidget>().depth = 5;
-        screen.levelLabel = parts.Child(page, "Level");
-        screen.levelLabel.transform.localPosition = new Vector3(150f, 380f, 0f);
-        screen.levelLabel.AddComponent<UILabelWidget>().depth = 5;
+        screen.progressLabel = parts.Label(page, "Progress", -150f, 380f);
+        screen.levelLabel = parts.Label(page, "Level", 150f, 380f);
         for (int i = 0; i < Actions.Length; ++i)
         {
             GameObject button = parts.Child(page, Actions[i]);

@@ -93,6 +93,7 @@ public static partial class GameContent
         helper.dimmer = dimmer;
         helper.inputBlocker = blocker;
         ScreenContent.Build(content, uiRoot, camera);
+        new GameObject("LabelFontCheck").AddComponent<LabelFontCheck>().font = GameFont.font;
     }
 
     // The helper adds the scene scripts by class name, which finds only classes the data holds

@@ -1,11 +1,12 @@
 using KestoEngine;
 
 // The help menu page with its row template, the help topic page (title, body on a scrolling
-// clip panel, the picture's place) and the topic pictures "Help/<n>". Without a font a label
-// measures one unit, so the body label's height is its scale: 300 units, two scroll stops.
+// clip panel, the picture's place) and the topic pictures "Help/<n>". The body wraps to the
+// page's width below the title; its printed height gives the topic's scroll stops.
 public static class HelpContent
 {
-    public const float BodyHeight = 300f;
+    public const float BodyWidth = 560f;
+    public const float BodyTop = 340f;
 
     static PageBuilder parts;
 
@@ -13,8 +14,7 @@ public static class HelpContent
     {
         parts = new PageBuilder(ScreenContent.UIAtlas, 2, true);
         GameObject row = parts.Entry(null, "HelpRow", 0f, 0f, 440f, 80f);
-        GameObject caption = parts.Child(row, "Caption");
-        caption.AddComponent<UILabelWidget>().depth = 5;
+        GameFont.Label(parts.Child(row, "Caption"), "", Vector3.zero, GameFont.Body, 5);
         content.Prefab("Screens/Rows/HelpRow", row);
         content.Prefab("Screens/" + HelpScene.MenuPagePath, MenuPage(row));
         content.Prefab("Screens/" + HelpScene.TopicPagePath, TopicPage());
@@ -31,7 +31,7 @@ public static class HelpContent
         screen.rowPrefab = row;
         screen.firstRowY = 20f;
         screen.rowSpacing = 100f;
-        parts.Entry(page, RoadNames.BackEntry, 0f, -280f, 300f, 70f);
+        parts.BackEntry(page, 0f, -280f, 300f, 70f);
         return page;
     }
 
@@ -39,9 +39,15 @@ public static class HelpContent
     {
         GameObject page = parts.Page(HelpScene.TopicPageName);
         HelpPageScreen screen = page.AddComponent<HelpPageScreen>();
-        GameObject title = parts.Child(page, "Title");
-        title.transform.localPosition = new Vector3(0f, 420f, 0f);
-        title.AddComponent<UILabelWidget>().depth = 5;
+        // The title on a band of the page's colour in front of the scrolling body, which passes
+        // under it (the panel does not clip).
+        GameObject header = parts.Child(page, "Header");
+        header.transform.localPosition = new Vector3(0f, 0f, -10f);
+        header.AddComponent<UIWidgetPanel>();
+        // Down to the body's top at the first stop: a stop scrolls five whole lines under it.
+        parts.Sprite(header, "Band", "bg", 0f, 406f, 640f, 148f, 1);
+        GameObject title = parts.Child(header, "Title");
+        GameFont.Label(title, "", new Vector3(0f, 420f, 0f), GameFont.Title, 5);
         screen.titleLabel = title;
         GameObject scroll = parts.Child(page, PageNames.ScrollPanel);
         UIWidgetPanel panel = scroll.AddComponent<UIWidgetPanel>();
@@ -49,13 +55,11 @@ public static class HelpContent
         scroll.AddComponent<SpringPosition>().enabled = false;
         GameObject content = parts.Child(scroll, "Content");
         GameObject body = parts.Child(content, "Body");
-        body.transform.localPosition = new Vector3(0f, 120f, 0f);
-        body.transform.localScale = new Vector3(560f, BodyHeight, 1f);
-        body.AddComponent<UILabelWidget>().depth = 5;
+        UILabelWidget text = GameFont.Label(body, "", new Vector3(0f, BodyTop, 0f), GameFont.Body, 5);
+        text.pivot = UIWidget.PivotPoint.Top;
+        text.wrapWidth = (int)BodyWidth;
         screen.bodyLabel = body;
-        // Where the body's text would be: a block of its size.
-        parts.Sprite(content, "BodyBox", "num_3", 0f, 120f, 560f, BodyHeight, 3);
-        parts.Entry(page, RoadNames.BackEntry, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 70f);
+        parts.BackEntry(page, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 70f);
         return page;
     }
 }

@@ -279,13 +279,10 @@ public static class InventoryContent
         frame.pivot = UIWidget.PivotPoint.TopLeft;
         back.transform.localPosition = Vector3.zero;
         tooltip.background = frame;
+        // The frame is sized round the text's printed size, 10 units from its top left.
         GameObject text = Child(go, "Text");
-        text.transform.localPosition = new Vector3(10f, -10f, 0f);
-        text.transform.localScale = new Vector3(180f, 60f, 1f);
-        UILabelWidget label = text.AddComponent<UILabelWidget>();
-        label.depth = 31;
+        UILabelWidget label = GameFont.Label(text, "", new Vector3(10f, -10f, 0f), GameFont.Small, 31);
         label.pivot = UIWidget.PivotPoint.TopLeft;
-        text.transform.localPosition = new Vector3(10f, -10f, 0f);
         tooltip.textLabel = label;
     }
 

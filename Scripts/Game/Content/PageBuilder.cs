@@ -1,14 +1,16 @@
 using KestoEngine;
 
-// The parts every screen page is made of: children, sprites of the UI atlas, entries, labels and
-// the page itself with its full-screen background panel at z 2 (depth 1). Entries' faces and the
-// reset of a child's place differ between the pages' families, so each content class keeps one
-// builder with its own.
+// The parts every screen page is made of: children, sprites of the UI atlas, entries, labels of
+// the game's font and the page itself with its full-screen background panel at z 2 (depth 1).
+// Entries' faces and the reset of a child's place differ between the pages' families, so each
+// content class keeps one builder with its own.
 public class PageBuilder
 {
     public readonly UISpriteAtlas atlas;
     readonly int entryDepth;
     readonly bool childAtParentOrigin;
+    public const string CaptionName = GameFont.CaptionName;
+    public const string BackText = "Back";
 
     // childAtParentOrigin: a new child is put back at its parent's origin (setting the parent
     // keeps the world place); else it keeps its world place.
@@ -56,11 +58,32 @@ public class PageBuilder
         return go;
     }
 
+    // A label of the game's font centred on its place, its text set by the page.
+    // An entry's caption: a label at its centre.
+    public GameObject Caption(GameObject entry, string text)
+    {
+        GameObject go = Label(entry, CaptionName, 0f, 0f);
+        go.GetComponent<UILabelWidget>().text = text;
+        return go;
+    }
+
+    // The back entry every page has, captioned.
+    public GameObject BackEntry(GameObject parent, float x, float y, float w, float h)
+    {
+        GameObject entry = Entry(parent, RoadNames.BackEntry, x, y, w, h);
+        Caption(entry, BackText);
+        return entry;
+    }
+
     public GameObject Label(GameObject parent, string name, float x, float y)
     {
+        return Label(parent, name, x, y, GameFont.Body);
+    }
+
+    public GameObject Label(GameObject parent, string name, float x, float y, float lineHeight)
+    {
         GameObject go = Child(parent, name);
-        go.transform.localPosition = new Vector3(x, y, 0f);
-        go.AddComponent<UILabelWidget>().depth = 5;
+        GameFont.Label(go, "", new Vector3(x, y, 0f), lineHeight, 5);
         return go;
     }
 

@@ -99,9 +99,9 @@ public static class PartyContent
         screen.kind1Label = parts.Label(kinds, "Kind1", 0f, -60f);
         screen.kind2Label = parts.Label(kinds, "Kind2", 200f, -60f);
         GameObject proceed = parts.Entry(panel, PartyNames.ProceedEntry, -200f, -250f, 180f, 80f);
-        parts.Label(proceed, "Caption", 0f, 0f);
-        parts.Entry(panel, PartyNames.ArrangeEntry, 0f, -250f, 180f, 80f);
-        parts.Entry(panel, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        parts.Caption(proceed, "Battle");
+        parts.Caption(parts.Entry(panel, PartyNames.ArrangeEntry, 0f, -250f, 180f, 80f), "Arrange");
+        parts.BackEntry(panel, 200f, -250f, 180f, 80f);
         return page;
     }
 
@@ -118,9 +118,11 @@ public static class PartyContent
         content.Prefab("Screens/Rows/MemberRow", row);
         screen.rowPrefab = row;
         screen.sortEntry = parts.Entry(page, PartyNames.SortEntry, -200f, -250f, 180f, 80f);
+        parts.Caption(screen.sortEntry, "Sort");
         screen.sortIcon = parts.Sprite(page, "SortIcon", PartyNames.OrderSprites[0], -200f, -170f, 60f, 60f, 4);
         screen.clearEntry = parts.Entry(page, PartyNames.ClearEntry, 0f, -250f, 180f, 80f);
-        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        parts.Caption(screen.clearEntry, "Clear");
+        screen.backEntry = parts.BackEntry(page, 200f, -250f, 180f, 80f);
         return page;
     }
 
@@ -139,14 +141,15 @@ public static class PartyContent
         screen.partnerMark = parts.Sprite(page, "PartnerMark", "partner", 250f, 400f, 40f, 40f, 4);
         screen.countIcon = parts.Sprite(page, "CountIcon", "num_0", 250f, 300f, 50f, 50f, 4);
         screen.nameLabel = parts.Label(page, "Name", 0f, 30f);
+        GameFont.OneLine(screen.nameLabel.GetComponent<UILabelWidget>(), 560);
         screen.statLabel1 = parts.Label(page, "Stat1", -200f, -20f);
         screen.statLabel2 = parts.Label(page, "Stat2", 0f, -20f);
         screen.statLabel3 = parts.Label(page, "Stat3", 200f, -20f);
         GameObject choose = parts.Entry(page, PartyNames.ChooseEntry, -200f, -250f, 180f, 80f);
-        parts.Label(choose, "Caption", 0f, 0f);
+        parts.Caption(choose, "Choose");
         GameObject fusions = parts.Entry(page, PartyNames.FusionsEntry, 0f, -250f, 180f, 80f);
-        parts.Label(fusions, "Caption", 0f, 0f);
-        parts.Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        parts.Caption(fusions, "Fusions");
+        parts.BackEntry(page, 200f, -250f, 180f, 80f);
         return page;
     }
 
@@ -171,7 +174,7 @@ public static class PartyContent
         GameObject icon = parts.Sprite(null, "FusionIcon", "btn", 0f, 0f, 70f, 70f, 4);
         content.Prefab("Screens/Rows/FusionIcon", icon);
         screen.iconPrefab = icon;
-        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        screen.backEntry = parts.BackEntry(page, 200f, -250f, 180f, 80f);
         return page;
     }
 
@@ -194,7 +197,7 @@ public static class PartyContent
         GameObject row = IconRow("CollectionRow", "reserve_locked", 96f);
         content.Prefab("Screens/Rows/CollectionRow", row);
         screen.rowPrefab = row;
-        parts.Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        parts.BackEntry(page, 200f, -250f, 180f, 80f);
         return page;
     }
 
@@ -208,8 +211,8 @@ public static class PartyContent
         screen.statLabel2 = parts.Label(page, "Stat2", 0f, -20f);
         screen.statLabel3 = parts.Label(page, "Stat3", 200f, -20f);
         screen.fusionNoteLabel = parts.Label(page, "FusionNote", 0f, -70f);
-        parts.Entry(page, PartyNames.OptionEntry, -200f, -250f, 180f, 80f);
-        parts.Entry(page, RoadNames.BackEntry, 200f, -250f, 180f, 80f);
+        parts.Caption(parts.Entry(page, PartyNames.OptionEntry, -200f, -250f, 180f, 80f), "View");
+        parts.BackEntry(page, 200f, -250f, 180f, 80f);
         return page;
     }
 }

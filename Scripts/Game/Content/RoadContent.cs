@@ -67,7 +67,7 @@ public static class RoadContent
             figures.figureSlots.Add(parts.Sprite(counter, "Figure" + i, "num_0", -200f + 50f * i, 0f, 40f, 60f, 0));
         counter.SetActive(false);
 
-        content.Prefab("Screens/" + HomeScene.PagePath, HomePage());
+        content.Prefab("Screens/" + HomeScene.PagePath, HomePage(content));
         content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.AreaListPage, AreaListPage(content));
         content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.StageListPage, StageListPage(content));
         content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.StageEntryPage, StageEntryPage());
@@ -91,15 +91,20 @@ public static class RoadContent
             parts.Sprite(group, RoadNames.ClearMarks[i], "clear", 30f * i, 0f, 24f, 24f, 4);
     }
 
-    static GameObject HomePage()
+    // The home menu's entries in order, captioned as the menu table says.
+    static GameObject HomePage(ContentBuilder content)
     {
+        string[] captions = MenuCaptions(content, 6);
         GameObject page = parts.Page(HomeScene.PageName);
         HomeMenuScreen screen = page.AddComponent<HomeMenuScreen>();
         GameObject main = parts.Child(page, "Main");
         main.AddComponent<UIWidgetPanel>();
         var entries = new GameObject[6];
         for (int i = 0; i < 6; ++i)
+        {
             entries[i] = parts.Entry(main, "menuEntry" + (i + 1), 0f, 300f - 120f * i, 400f, 90f);
+            parts.Caption(entries[i], captions[i]);
+        }
         screen.menuEntry1 = entries[0];
         screen.menuEntry2 = entries[1];
         screen.menuEntry3 = entries[2];
@@ -110,9 +115,25 @@ public static class RoadContent
         GameObject sub = parts.Child(page, "SubMenu");
         screen.subMenuPanel = sub;
         screen.viewerOptionA = parts.Entry(sub, "ViewerOptionA", 0f, 120f, 300f, 90f);
+        parts.Caption(screen.viewerOptionA, "Scan");
         screen.viewerOptionB = parts.Entry(sub, "ViewerOptionB", 0f, 0f, 300f, 90f);
+        parts.Caption(screen.viewerOptionB, "New scan");
         screen.subMenuBack = parts.Entry(page, "SubMenuBack", 0f, -120f, 300f, 90f);
+        parts.Caption(screen.subMenuBack, PageBuilder.BackText);
         return page;
+    }
+
+    // The caption column of the menu table's first count rows (an empty caption for a missing one).
+    static string[] MenuCaptions(ContentBuilder content, int count)
+    {
+        var captions = new string[count];
+        string[] rows = content.ReadText("Tables/menu.txt").Replace("\r", "").Split('\n');
+        for (int i = 0; i < count; ++i)
+        {
+            string[] columns = i + 1 < rows.Length ? rows[i + 1].Split(',') : new string[0];
+            captions[i] = columns.Length >= 3 ? columns[2] : "";
+        }
+        return captions;
     }
 
     static GameObject ScrollPanel(GameObject page)
@@ -135,7 +156,10 @@ public static class RoadContent
     {
         GameObject row = parts.Entry(null, stages ? "StageRow" : "AreaRow", 0f, 0f, 500f, 100f);
         row.AddComponent<UIWidgetPanel>();
-        parts.Label(row, "Name", -150f, 20f);
+        // The name from the row's left to the new mark, on one line.
+        UILabelWidget name = parts.Label(row, "Name", -220f, 20f).GetComponent<UILabelWidget>();
+        name.pivot = UIWidget.PivotPoint.Left;
+        GameFont.OneLine(name, 400);
         if (stages)
         {
             Holder(row, RoadNames.MarkHolder, "mark_empty", 5, -200f, -20f, 30f);
@@ -156,7 +180,7 @@ public static class RoadContent
         AreaListScreen screen = page.AddComponent<AreaListScreen>();
         screen.rowPrefab = Row(content, "Screens/Rows/AreaRow", false);
         screen.scrollPanel = ScrollPanel(page);
-        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 80f);
+        screen.backEntry = parts.BackEntry(page, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 80f);
         return page;
     }
 
@@ -167,7 +191,7 @@ public static class RoadContent
         screen.rowPrefab = Row(content, "Screens/Rows/StageRow", true);
         screen.titleLabel = parts.Label(page, "Title", 0f, 420f);
         screen.scrollPanel = ScrollPanel(page);
-        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 80f);
+        screen.backEntry = parts.BackEntry(page, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 80f);
         return page;
     }
 
@@ -183,8 +207,8 @@ public static class RoadContent
         screen.creaturePicture2 = parts.Sprite(pictures, "PictureSmall", "btn", 220f, 350f, 100f, 100f, 3);
         screen.areaLabel = parts.Label(panel, "AreaName", 0f, 400f);
         screen.areaIcon = parts.Sprite(panel, "AreaIcon", "area1", -220f, 350f, 100f, 100f, 3);
-        parts.Entry(panel, RoadNames.GoEntry, 0f, -200f, 300f, 90f);
-        parts.Entry(panel, RoadNames.BackEntry, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 90f);
+        parts.Caption(parts.Entry(panel, RoadNames.GoEntry, 0f, -200f, 300f, 90f), "Go");
+        parts.BackEntry(panel, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 90f);
         screen.showUnlockEffect = false;
         return page;
     }
@@ -210,9 +234,9 @@ public static class RoadContent
             parts.Sprite(panel, RoadNames.MemberSlotPrefix + i, "btn", -150f + 150f * i, -40f, 96f, 96f, 3);
         for (int i = 0; i < 8; ++i)
             parts.Sprite(panel, RoadNames.ReserveSlotPrefix + i, "reserve_locked", -245f + 70f * i, -150f, 48f, 48f, 3);
-        parts.Entry(panel, RoadNames.StartEntry, -150f, -280f, 260f, 90f);
-        parts.Entry(panel, RoadNames.PartyEntry, 150f, -280f, 260f, 90f);
-        parts.Entry(panel, RoadNames.BackEntry, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 80f);
+        parts.Caption(parts.Entry(panel, RoadNames.StartEntry, -150f, -280f, 260f, 90f), "Start");
+        parts.Caption(parts.Entry(panel, RoadNames.PartyEntry, 150f, -280f, 260f, 90f), "Party");
+        parts.BackEntry(panel, ScreenContent.BackPosition.x, ScreenContent.BackPosition.y, ScreenContent.BackWidth, 80f);
         return page;
     }
 }

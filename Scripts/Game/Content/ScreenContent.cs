@@ -16,6 +16,7 @@ public static class ScreenContent
     public const int UIAtlasTextureSize = 512;
     public const string WhiteSprite = "white";
     public const string ConfirmSprite = "confirm";
+    public const string ConfirmText = "OK";
     public const string ZonePrefabPath = "UI/DialZone";
     public const string TrackerPrefabPath = "UI/DialTracker";
     // The confirm button's cell colour.
@@ -54,6 +55,7 @@ public static class ScreenContent
     public static void Build(ContentBuilder content, GameObject uiRoot, Camera uiCamera)
     {
         UISpriteAtlas atlas = BuildAtlas(content, uiRoot);
+        GameFont.Make(content, s_Shader);
         BuildIconFrame(content, atlas, ScreenHelper.IconFramePath, ScreenHelper.FrameSprites[0]);
         BuildIconFrame(content, atlas, ScreenHelper.SmallIconFramePath, ScreenHelper.SmallFrameSprites[0]);
         BuildCreatureAtlases(content);
@@ -68,13 +70,23 @@ public static class ScreenContent
             Sprite(confirm.gameObject, atlas, ConfirmSprite, Color.white, 1);
             BoxCollider box = confirm.gameObject.AddComponent<BoxCollider>();
             box.size = Vector3.one;
+            GameFont.Caption(confirm.gameObject, ConfirmText, 2);
             // On the frame: shown and hidden with it, so neither in the battle nor the viewer.
             BuildDial(layout.Find("Frame").gameObject, atlas, zone, tracker, uiCamera);
         }
-        // Hidden until a handler sizes them: white sprites over everything else.
+        // Hidden until a handler sizes them: white sprites over everything else, labels included.
+        // A cover puts itself at its parent's origin, so each lies under a layer of its own, a
+        // panel in front of the pages' glyphs (which print 2 units forward).
         foreach (string name in new[] { "Overlay", "Dimmer" })
         {
             Transform cover = uiRoot.transform.Find(name);
+            var layer = new GameObject(name + "Layer");
+            layer.transform.parent = uiRoot.transform;
+            layer.layer = uiRoot.layer;
+            layer.transform.localPosition = new Vector3(0f, 0f, name == "Overlay" ? -20f : -10f);
+            layer.AddComponent<UIWidgetPanel>();
+            cover.parent = layer.transform;
+            cover.localPosition = Vector3.zero;
             cover.localScale = new Vector3(0f, 0f, 1f);
             Sprite(cover.gameObject, atlas, WhiteSprite, new Color(0f, 0f, 0f, 0f), name == "Overlay" ? 20 : 10);
             cover.gameObject.AddComponent<UIColorTween>().enabled = false;

@@ -22,7 +22,7 @@ public static class SettingsContent
     // slider on the entry never sees that press, so a tap chooses the entry and moves nothing.
     // The entry's own box is the slider's measure and takes no ray; while the level is adjusted
     // the level child, in front of the hit child, relays presses and drags to the slider.
-    static GameObject VolumeEntry(GameObject page, string name, float y)
+    static GameObject VolumeEntry(GameObject page, string name, float y, string caption)
     {
         GameObject entry = parts.Entry(page, name, 0f, y, 440f, 90f);
         BoxCollider measure = entry.GetComponent<BoxCollider>();
@@ -39,6 +39,12 @@ public static class SettingsContent
         slider.notifyTarget = entry;
         VolumeSlider volume = entry.AddComponent<VolumeSlider>();
         parts.Sprite(parts.Child(entry, PageNames.LabelChild), "Face", "white", -150f, 0f, 100f, 50f, 3);
+        // The volume's name, dark on its plate.
+        GameObject text = parts.Label(entry, PageBuilder.CaptionName, -150f, 0f, GameFont.Small);
+        UILabelWidget label = text.GetComponent<UILabelWidget>();
+        label.text = caption;
+        label.color = new Color(0.1f, 0.15f, 0.35f, 1f);
+        label.effect = UILabelWidget.TextEffect.None;
         GameObject bars = parts.Child(entry, "Bars");
         for (int i = 0; i < 6; ++i)
             parts.Sprite(bars, "Bar" + i, "num_5", -60f + 40f * i, 0f, 30f, 40f, 3);
@@ -61,10 +67,10 @@ public static class SettingsContent
     {
         GameObject page = parts.Page(SettingsScene.PageName);
         SoundSettingsScreen screen = page.AddComponent<SoundSettingsScreen>();
-        screen.volumeEntry1 = VolumeEntry(page, PageNames.MusicEntry, 260f);
-        screen.volumeEntry2 = VolumeEntry(page, PageNames.EffectEntry, 20f);
-        screen.volumeEntry3 = VolumeEntry(page, PageNames.VoiceEntry, -100f);
-        screen.exitEntry = parts.Entry(page, RoadNames.BackEntry, 0f, -240f, 300f, 80f);
+        screen.volumeEntry1 = VolumeEntry(page, PageNames.MusicEntry, 260f, "Music");
+        screen.volumeEntry2 = VolumeEntry(page, PageNames.EffectEntry, 20f, "Effects");
+        screen.volumeEntry3 = VolumeEntry(page, PageNames.VoiceEntry, -100f, "Voice");
+        screen.exitEntry = parts.BackEntry(page, 0f, -240f, 300f, 80f);
         return page;
     }
 }

@@ -150,13 +150,20 @@ public static class ShowcaseContent
     // The chat box over its message log, and the five screen-fit adjusters on sprites.
     static void BuildEntries(GameObject root)
     {
+        // The chat's last lines above its entry at the bottom left, the typed greeting at the top.
         GameObject chat = Child(root, "Chat");
-        UILabelWidget logLabel = Child(chat, "Log").AddComponent<UILabelWidget>();
+        UILabelWidget logLabel = GameFont.Label(Child(chat, "Log"), "", new Vector3(-300f, -340f, 0f), GameFont.Small, 5);
+        logLabel.pivot = UIWidget.PivotPoint.BottomLeft;
         UIMessageLog log = logLabel.gameObject.AddComponent<UIMessageLog>();
         log.textLabel = logLabel;
+        log.maxHeight = 3f * GameFont.Small;
         GameObject entry = Child(chat, "Entry");
         UITextEntry input = entry.AddComponent<UITextEntry>();
-        input.label = Child(entry, "Label").AddComponent<UILabelWidget>();
+        input.label = GameFont.Label(Child(entry, "Label"), "", new Vector3(-300f, -360f, 0f), GameFont.Small, 5);
+        input.label.pivot = UIWidget.PivotPoint.Left;
+        UILabelWidget greeting = GameFont.Label(Child(root, "Greeting"), "Welcome to the showcase.", new Vector3(0f, 450f, 0f), GameFont.Body, 5);
+        greeting.wrapWidth = 600;
+        greeting.gameObject.AddComponent<TypewriterText>();
         ChatInputBox box = entry.AddComponent<ChatInputBox>();
         box.textList = log;
         box.fillWithSamples = true;

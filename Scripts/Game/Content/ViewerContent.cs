@@ -121,6 +121,7 @@ public static class ViewerContent
         }
         screen.gauge = parts.Sprite(page, "Gauge", "intro_gauge", 0f, -260f, 300f, 30f, 4);
         screen.nextButton = parts.Entry(page, "Next", 220f, -420f, 140f, 70f);
+        parts.Caption(screen.nextButton, "Next");
         return page;
     }
 
@@ -182,7 +183,7 @@ public static class ViewerContent
         holder.AddComponent<UIScreenAnchor>();
         screen.confirmButton = parts.Entry(holder, "ViewerConfirm", 0f, -40f, 1f, 1f);
         screen.confirmButton.SetActive(false);
-        screen.backEntry = parts.Entry(page, RoadNames.BackEntry, -220f, -420f, 140f, 70f);
+        screen.backEntry = parts.BackEntry(page, -220f, -420f, 140f, 70f);
         screen.sourcePanel = ScanPanel(page);
         return page;
     }
@@ -199,8 +200,7 @@ public static class ViewerContent
         UIAlphaTween fade = panel.scanArea.AddComponent<UIAlphaTween>();
         fade.durationSeconds = 1f;
         fade.enabled = false;
-        panel.resultLabelObject = parts.Child(root, "Result");
-        panel.resultLabelObject.AddComponent<UILabelWidget>().depth = 5;
+        panel.resultLabelObject = parts.Label(root, "Result", 0f, 0f);
         panel.retryObject = parts.Sprite(root, "Retry", "scan_guide", 0f, 280f, 200f, 30f, 4);
         foreach (GameObject go in new[] { panel.numberObject, panel.guideObject, panel.scanArea, panel.resultLabelObject, panel.retryObject })
             go.SetActive(false);

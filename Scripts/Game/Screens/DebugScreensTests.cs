@@ -212,7 +212,7 @@ namespace KestoEngineTests
                 hud.systemMemoryMB = 2048f;
                 hud.usedHeapMB = 12.25f;
                 hud.framesPerSecond = 30f;
-                Check.Equal("heap 12.3 MB  system 2048.0 MB  fps 30", hud.ReadOut());
+                Check.Equal("mem 12/2048 MB  30 fps", hud.ReadOut());
             }
         }
     }

@@ -110,6 +110,15 @@ public sealed class ContentBuilder
         return new BakedFont(texture, table);
     }
 
+    // The same baked from an installed font that fontconfig finds by its family name (its Book
+    // style), for content that ships no font file; the glyph texture is named after the family.
+    public BakedFont BakeSystemFont(string family, int pixelSize, string characters)
+    {
+        string table;
+        KestoEngine.Texture2D texture = Internal_BakeSystemFont(family, pixelSize, characters, out table);
+        return new BakedFont(texture, table);
+    }
+
     // A sprite atlas of the PNG images of a content folder, packed a pixel apart into one texture
     // of at most maxSize square (named after the folder); each sprite is named after its file
     // without the extension and placed in pixels from the texture's top left (PackedAtlas). The
@@ -176,6 +185,9 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern KestoEngine.Texture2D Internal_BakeFont(string file, int pixelSize, string characters, out string table);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.Texture2D Internal_BakeSystemFont(string family, int pixelSize, string characters, out string table);
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern KestoEngine.Texture2D Internal_Atlas(string folder, int maxSize, out string table);

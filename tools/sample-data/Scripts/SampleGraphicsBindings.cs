@@ -108,6 +108,18 @@ public class SampleGraphicsBindings : MonoBehaviour
 
         Camera.main.gameObject.AddComponent<SampleGraphicsProbe>();
     }
+
+    // A render texture's pixels go with a lost GL context (the player's -recreatecontext): it
+    // reports itself not created, and is cleared again before the frame draws it.
+    void Update()
+    {
+        if (shown == null || shown.IsCreated())
+            return;
+        RenderTexture.active = shown;
+        GL.Clear(false, true, Color.green);
+        RenderTexture.active = null;
+        Debug.Log("lost context: the cleared texture was cleared again");
+    }
 }
 
 // On the main camera: draws a red triangle with GL after the camera rendered, every frame, and

@@ -23,7 +23,8 @@ public class SampleMediaBindings : MonoBehaviour
         texture.SetPixels32(new Color32[] {
             new Color32(200, 40, 40, 255), new Color32(40, 40, 200, 255),
             new Color32(240, 220, 40, 255), new Color32(40, 200, 200, 255) });
-        texture.Apply();
+        // Uploaded and let go of: its pixels live on the graphics device alone.
+        texture.Apply(false, true);
 
         Shader shader = Shader.Find("Sample/Unlit Texture");
         var material = new Material(shader);
