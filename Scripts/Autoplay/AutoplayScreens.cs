@@ -49,8 +49,8 @@ public class AutoplayScreens : MonoBehaviour
     public static readonly Vector3 PicturePosition = new Vector3(-120f, -150f, 0f);
     public static readonly Vector3 IconPosition = new Vector3(120f, -150f, 0f);
 
-    // The first creature's picture (its atlas loaded from the resources) and its icon in a kind
-    // frame, on the shown layout's content panel.
+    // The first creature's picture (its atlas loaded from the resources) and its icon (of the UI
+    // atlas) in a kind frame, on the shown layout's content panel.
     static void ShowCreature(ScreenHelper helper)
     {
         Transform root = GameObject.Find(GameNames.UIRoot).transform;
@@ -66,7 +66,8 @@ public class AutoplayScreens : MonoBehaviour
         UISpriteWidget icon = UITools.CreateWidget<UISpriteWidget>(content);
         icon.name = "Icon";
         icon.transform.localPosition = IconPosition;
-        icon.atlas = picture.atlas;
+        // Icons are on the UI atlas, with the frames.
+        icon.atlas = helper.iconFramePrefab.GetComponent<UISpriteWidget>().atlas;
         helper.ShowCreatureIcon(icon.gameObject, ShownCreature, 1);
         Transform frame = content.transform.Find("Icon" + ScreenHelper.FrameSuffix);
         Autoplay.Log("frame picture " + picture.spriteName + " atlas=" + (picture.atlas != null ? picture.atlas.name : "none")

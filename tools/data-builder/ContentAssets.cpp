@@ -448,3 +448,50 @@ AudioClip* MakeContentAudioClip(const dynamic_array<uint8_t>& bytes, const std::
     clip->SetAudioData(bytes.data(), bytes.size(), type, format, loadType, threeD);
     return clip;
 }
+
+bool EncodeWav16(const float* samples, size_t count, int rate, dynamic_array<uint8_t>& wav, std::string& error)
+{
+    if (count == 0)
+    {
+        error = "needs at least one sample";
+        return false;
+    }
+    if (rate < 1000 || rate > 192000)
+    {
+        error = "needs a rate of 1000 to 192000 Hz";
+        return false;
+    }
+    const uint64_t dataBytes = uint64_t(count) * 2;
+    if (dataBytes > 0x7fffff00u)
+    {
+        error = "has too many samples for a WAV file";
+        return false;
+    }
+    wav.clear();
+    auto put32 = [&wav](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
+    auto put16 = [&wav](uint16_t v) { wav.push_back(uint8_t(v)); wav.push_back(uint8_t(v >> 8)); };
+    auto tag = [&wav](const char* t) { for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(t[i])); };
+    wav.reserve(size_t(44 + dataBytes));
+    tag("RIFF");
+    put32(uint32_t(36 + dataBytes));
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(uint32_t(rate));
+    put32(uint32_t(rate) * 2);
+    put16(2);
+    put16(16);
+    tag("data");
+    put32(uint32_t(dataBytes));
+    for (size_t i = 0; i < count; ++i)
+    {
+        float v = samples[i];
+        if (!(v == v))
+            v = 0.f;
+        v = v < -1.f ? -1.f : (v > 1.f ? 1.f : v);
+        put16(uint16_t(int16_t(v * 32767.f)));
+    }
+    return true;
+}

@@ -88,3 +88,7 @@ Texture2D* PackContentAtlas(const std::vector<AtlasImage>& images, const std::st
 // compressed); loadType 0 decompresses on load, 1 keeps it compressed in memory, 2 streams it.
 AudioClip* MakeContentAudioClip(const dynamic_array<uint8_t>& bytes, const std::string& name, int loadType, bool threeD,
     std::string& error);
+
+// A mono 16-bit PCM WAV file of samples in -1..1 (clamped; NaN is silence) at the rate; false with
+// the error for an empty list or a rate outside 1000..192000 Hz.
+bool EncodeWav16(const float* samples, size_t count, int rate, dynamic_array<uint8_t>& wav, std::string& error);

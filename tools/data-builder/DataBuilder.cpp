@@ -658,6 +658,28 @@ MonoObject* ContentBuilder_AudioClip(MonoString* file, int loadType, bool threeD
     return ScriptingObjectOfObject(clip);
 }
 
+MonoObject* ContentBuilder_SynthesisedClip(MonoString* name, MonoArray* samples, int rate, int loadType)
+{
+    const std::string clipName = name != nullptr ? ToStd(name) : std::string();
+    std::string error;
+    dynamic_array<uint8_t> wav(kMemTempAlloc);
+    AudioClip* clip = nullptr;
+    if (clipName.empty())
+        error = "needs a name";
+    else if (samples == nullptr)
+        error = clipName + " needs samples";
+    else if (!EncodeWav16(mono_array_addr(samples, float, 0), mono_array_length(samples), rate, wav, error))
+        error = clipName + " " + error;
+    else if ((clip = MakeContentAudioClip(wav, clipName, loadType, false, error)) == nullptr)
+        error = clipName + " " + error;
+    if (clip == nullptr)
+    {
+        RaiseArgument("SynthesisedClip: " + error);
+        return nullptr;
+    }
+    return ScriptingObjectOfObject(clip);
+}
+
 MonoArray* ContentBuilder_ListFiles(MonoString* folder)
 {
     std::string path;
@@ -696,6 +718,7 @@ bool RegisterBuilderCalls()
         RegisterInternalCall("ContentBuilder::Internal_Texture", (const void*)&ContentBuilder_Texture) &&
         RegisterInternalCall("ContentBuilder::Internal_Font", (const void*)&ContentBuilder_Font) &&
         RegisterInternalCall("ContentBuilder::Internal_AudioClip", (const void*)&ContentBuilder_AudioClip) &&
+        RegisterInternalCall("ContentBuilder::Internal_SynthesisedClip", (const void*)&ContentBuilder_SynthesisedClip) &&
         RegisterInternalCall("ContentBuilder::Internal_BakeFont", (const void*)&ContentBuilder_BakeFont) &&
         RegisterInternalCall("ContentBuilder::Internal_BakeSystemFont", (const void*)&ContentBuilder_BakeSystemFont) &&
         RegisterInternalCall("ContentBuilder::Internal_Atlas", (const void*)&ContentBuilder_Atlas);

@@ -2,10 +2,13 @@ using KestoEngine;
 
 // An atlas whose texture is made when it wakes: square cells of flat colour, one cell to a
 // sprite, in the order of the atlas's sprite list from the top-left, row by row. The atlas is
-// the one on this object, or `atlas` when set (a stored atlas that never wakes by itself).
+// the one on this object, or `atlas` when set (a stored atlas that never wakes by itself). A
+// texture the content made (`texture`: the cells and pictures beside them) takes the place of
+// the painted one.
 public class GeneratedAtlas : MonoBehaviour
 {
     public UISpriteAtlas atlas;
+    public Texture2D texture;
     public Shader shader;
     public int textureSize = 256;
     public int cellSize = 32;
@@ -20,10 +23,10 @@ public class GeneratedAtlas : MonoBehaviour
             Debug.LogError("GeneratedAtlas: " + name + " needs an atlas and a shader");
             return;
         }
-        Texture2D texture = MakeTexture();
+        Texture2D made = texture != null ? texture : MakeTexture();
         var material = new Material(shader);
         material.name = name;
-        material.mainTexture = texture;
+        material.mainTexture = made;
         atlas.material = material;
     }
 
@@ -36,21 +39,27 @@ public class GeneratedAtlas : MonoBehaviour
 
     public Texture2D MakeTexture()
     {
-        var texture = new Texture2D(textureSize, textureSize, TextureFormat.RGBA32, false);
-        texture.name = name;
-        texture.filterMode = FilterMode.Point;
+        var made = new Texture2D(textureSize, textureSize, TextureFormat.RGBA32, false);
+        made.name = name;
+        made.filterMode = FilterMode.Point;
         var pixels = new Color[textureSize * textureSize];
+        PaintCells(pixels, textureSize, textureSize);
+        made.SetPixels(pixels);
+        made.Apply();
+        return made;
+    }
+
+    // The cells' colours into pixels of a texture of the given size (rows from the bottom), its
+    // top-left textureSize square.
+    public void PaintCells(Color[] pixels, int width, int height)
+    {
         for (int i = 0; i < cellColors.Length; ++i)
         {
             Rect cell = CellRect(i);
-            // Texture rows run from the bottom.
-            int top = textureSize - (int)cell.y - cellSize;
+            int top = height - (int)cell.y - cellSize;
             for (int y = top; y < top + cellSize && y >= 0; ++y)
-                for (int x = (int)cell.x; x < (int)cell.x + cellSize && x < textureSize; ++x)
-                    pixels[y * textureSize + x] = cellColors[i];
+                for (int x = (int)cell.x; x < (int)cell.x + cellSize && x < width; ++x)
+                    pixels[y * width + x] = cellColors[i];
         }
-        texture.SetPixels(pixels);
-        texture.Apply();
-        return texture;
     }
 }

@@ -14,6 +14,10 @@ public class ScreenHelper : MonoBehaviour
     public const string SmallIconSuffix = "_sic";
     public const string SpriteSuffix = "_spr";
     public const string FrameSuffix = "_frame";
+    // The stand-in picture of a creature without one, and its warning (once per name).
+    public const string UnknownCreature = "unknown";
+    public const string NoPictureText = "ScreenHelper: no picture of ";
+    public const string NoPictureSuffix = "; shown as unknown";
     public const string CloseMessage = "FadeToBlack";
     public const string FadeMessage = "FadeToWhite";
     public const string OpenMessage = "FadeToClear";
@@ -85,9 +89,25 @@ public class ScreenHelper : MonoBehaviour
         return "";
     }
 
+    static readonly System.Collections.Generic.HashSet<string> s_Unpictured = new System.Collections.Generic.HashSet<string>();
+
+    // The sprite of creatureName + suffix in the atlas; for a creature it lacks, the unknown
+    // creature's (when the atlas has one), warned once per name.
+    static string PictureName(UISpriteAtlas atlas, string creatureName, string suffix)
+    {
+        if (atlas == null || atlas.FindSprite(creatureName + suffix) != null || atlas.FindSprite(UnknownCreature + suffix) == null)
+            return creatureName + suffix;
+        if (s_Unpictured.Add(creatureName))
+            Debug.LogWarning(NoPictureText + creatureName + NoPictureSuffix);
+        return UnknownCreature + suffix;
+    }
+
     public void ShowCreatureImage(GameObject holder, string creatureName)
     {
         string atlasName = AtlasFor(creatureName);
+        // Past the last atlas: the first atlas's stand-in.
+        if (atlasName == "")
+            atlasName = AtlasNames[0];
         GameObject atlasObject = GameObject.Find(atlasName);
         if (atlasObject == null)
         {
@@ -98,25 +118,25 @@ public class ScreenHelper : MonoBehaviour
         LayoutUtil.AttachChild(gameObject, atlasObject);
         UISpriteWidget sprite = holder.GetComponent<UISpriteWidget>();
         sprite.atlas = atlasObject.GetComponent<UISpriteAtlas>();
-        sprite.spriteName = creatureName + PictureSuffix;
+        sprite.spriteName = PictureName(sprite.atlas, creatureName, PictureSuffix);
     }
 
     public void ShowCreatureIcon(GameObject slot, string creatureName, int kind)
     {
-        GameObject frame = DressIcon(slot, creatureName + IconSuffix, iconFramePrefab, FrameSprites, kind);
+        GameObject frame = DressIcon(slot, creatureName, IconSuffix, iconFramePrefab, FrameSprites, kind);
         frame.name = slot.name + FrameSuffix;
     }
 
     public void ShowCreatureIconSmall(GameObject slot, string creatureName, int kind)
     {
-        DressIcon(slot, creatureName + SmallIconSuffix, smallIconFramePrefab, SmallFrameSprites, kind);
+        DressIcon(slot, creatureName, SmallIconSuffix, smallIconFramePrefab, SmallFrameSprites, kind);
     }
 
     // The icon, and over it a frame showing the creature's kind (none for an unknown kind).
-    GameObject DressIcon(GameObject slot, string iconName, GameObject framePrefab, string[] frameSprites, int kind)
+    GameObject DressIcon(GameObject slot, string creatureName, string suffix, GameObject framePrefab, string[] frameSprites, int kind)
     {
         UISpriteWidget slotSprite = slot.GetComponent<UISpriteWidget>();
-        slotSprite.spriteName = iconName;
+        slotSprite.spriteName = PictureName(slotSprite.atlas, creatureName, suffix);
         slotSprite.SnapToPixels();
         GameObject frame = (GameObject)Instantiate(framePrefab);
         LayoutUtil.AttachChild(slotSprite.transform.parent.gameObject, frame);
@@ -132,7 +152,7 @@ public class ScreenHelper : MonoBehaviour
     public void ShowCreatureSprite(GameObject target, string creatureName)
     {
         UISpriteWidget sprite = target.GetComponent<UISpriteWidget>();
-        sprite.spriteName = creatureName + SpriteSuffix;
+        sprite.spriteName = PictureName(sprite.atlas, creatureName, SpriteSuffix);
         sprite.SnapToPixels();
     }
 

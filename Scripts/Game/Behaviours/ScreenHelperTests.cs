@@ -110,6 +110,70 @@ namespace KestoEngineTests
             }
         }
 
+        static readonly System.Collections.Generic.List<string> s_Warnings = new System.Collections.Generic.List<string>();
+
+        static void RecordWarning(string text, string stack, LogType type)
+        {
+            if (type == LogType.Warning)
+                s_Warnings.Add(text);
+        }
+
+        // A creature the atlases have no picture of (a save's stray name, or one past the last
+        // atlas) shows the unknown stand-in, warned once per name; known ones keep their own.
+        public static void TestCreatureWithoutPictureShowsStandInWarnedOnce()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                ScreenHelper helper = MakeHelper(scene);
+                UISpriteAtlas first = MakeAtlas(scene, "CreatureAtlas1", "mk0001_pic", "unknown_pic");
+                UISpriteAtlas icons = MakeAtlas(scene, "Icons", "mk0001_ico", "unknown_ico", "unknown_sic", "unknown_spr", "frame_0");
+                GameObject frameTemplate = scene.Make("FrameTemplate");
+                frameTemplate.AddComponent<UISpriteWidget>().atlas = icons;
+                helper.iconFramePrefab = frameTemplate;
+                helper.smallIconFramePrefab = frameTemplate;
+                UIWidgetPanel panel = scene.MakePanel("Panel");
+                s_Warnings.Clear();
+                Application.RegisterLogCallback(RecordWarning);
+                try
+                {
+                    var cases = new[] {
+                        new { name = "mk0001", picture = "mk0001_pic", icon = "mk0001_ico" },
+                        new { name = "mk0002", picture = "unknown_pic", icon = "unknown_ico" },
+                        new { name = "mk0002", picture = "unknown_pic", icon = "unknown_ico" },
+                        new { name = "zz9999", picture = "unknown_pic", icon = "unknown_ico" },
+                    };
+                    foreach (var c in cases)
+                    {
+                        UISpriteWidget holder = UITools.CreateWidget<UISpriteWidget>(panel.gameObject);
+                        helper.ShowCreatureImage(holder.gameObject, c.name);
+                        Check.True(holder.atlas == first, c.name);
+                        Check.Equal(c.picture, holder.spriteName, c.name);
+                        // The test's helper is inactive: back at the root, the atlas stays found.
+                        first.transform.parent = null;
+                        UISpriteWidget slot = UITools.CreateWidget<UISpriteWidget>(panel.gameObject);
+                        slot.atlas = icons;
+                        helper.ShowCreatureIcon(slot.gameObject, c.name, 0);
+                        Check.Equal(c.icon, slot.spriteName, c.name);
+                    }
+                    UISpriteWidget small = UITools.CreateWidget<UISpriteWidget>(panel.gameObject);
+                    small.atlas = icons;
+                    helper.ShowCreatureIconSmall(small.gameObject, "mk0002", 1);
+                    Check.Equal("unknown_sic", small.spriteName);
+                    helper.ShowCreatureSprite(small.gameObject, "mk0002");
+                    Check.Equal("unknown_spr", small.spriteName);
+                }
+                finally
+                {
+                    Application.RegisterLogCallback(null);
+                }
+                int mk2 = s_Warnings.FindAll(w => w == ScreenHelper.NoPictureText + "mk0002" + ScreenHelper.NoPictureSuffix).Count;
+                int zz = s_Warnings.FindAll(w => w == ScreenHelper.NoPictureText + "zz9999" + ScreenHelper.NoPictureSuffix).Count;
+                Check.Equal(1, mk2, "one warning for a name met many times");
+                Check.Equal(1, zz);
+                Check.Equal(0, s_Warnings.FindAll(w => w.Contains("mk0001")).Count);
+            }
+        }
+
         static Hashtable Launch(ScreenHelper helper, GameObject model, string clip)
         {
             MotionTween.runningTweens.Clear();

@@ -64,14 +64,15 @@ public static class BattleHelpersContent
         BattleLooks.Sprite(icon, "", Vector3.zero, new Vector2(64f, 64f), 2);
         ChildPrefab(content, "Battle/CreatureIcon", icon);
         AddResultPanel(content, icon);
-        AddFusionPanel(content, icon);
-        AddEffectTextures(content);
+        Texture2D first = AddEffectTextures(content);
+        AddFusionPanel(content, icon, first);
     }
 
     // The fusion effect's ten frames (from deep blue to white) and its final texture (white),
     // generated.
-    static void AddEffectTextures(ContentBuilder content)
+    static Texture2D AddEffectTextures(ContentBuilder content)
     {
+        Texture2D first = null;
         for (int i = 0; i <= 10; ++i)
         {
             string name = i < 10 ? FusionEffect.FramePrefix + "frame" + i.ToString("00") : FusionEffect.FinalTexturePath;
@@ -84,7 +85,10 @@ public static class BattleHelpersContent
             texture.SetPixels(pixels);
             texture.Apply();
             content.Resource(name, texture);
+            if (i == 0)
+                first = texture;
         }
+        return first;
     }
 
     static void AddMarker(ContentBuilder content)
@@ -171,7 +175,7 @@ public static class BattleHelpersContent
         ResultPrefab = go;
     }
 
-    static void AddFusionPanel(ContentBuilder content, GameObject icon)
+    static void AddFusionPanel(ContentBuilder content, GameObject icon, Texture2D firstFrame)
     {
         GameObject card = Sprite(null, "FusionCard", "");
         card.transform.localScale = new Vector3(320f, 320f, 1f);
@@ -240,7 +244,11 @@ public static class BattleHelpersContent
         }
         panel.dimmer = Sprite(go, "Dimmer", "");
         panel.effectObject = Child(go, "Effect");
-        panel.effectObject.AddComponent<UITextureWidget>();
+        // The flip-book's widget needs a texture to make the material whose texture the frames
+        // replace: without one its material stays null.
+        UITextureWidget flipBook = panel.effectObject.AddComponent<UITextureWidget>();
+        flipBook.shader = ScreenContent.UIShader;
+        flipBook.mainTexture = firstFrame;
         panel.effectObject.AddComponent<FusionEffect>();
         panel.cardPrefab = card;
         panel.listPrefab = list;

@@ -43,6 +43,7 @@ public static partial class GameContent
         VariantContent.Apply(content);
         ShowcaseContent.Build(content);
         InventoryContent.BuildLevel(content);
+        ScreenContent.FinishUIAtlas();
     }
 
     static GameObject Child(GameObject parent, string name)

@@ -1,14 +1,15 @@
 using KestoEngine;
 
-// The start-up scene's game state: the game manager, the sound manager (its tag and empty clip
-// tables), the screen fader that opens the game from white, a black-clearing camera behind all,
-// and the settings resource.
+// The start-up scene's game state: the game manager, the sound manager (its tag and the
+// synthesised clips by number), the screen fader that opens the game from white, a
+// black-clearing camera behind all, and the settings resource.
 public static class GameStateContent
 {
     public static void AddSettings(ContentBuilder content)
     {
         content.Settings.tags = new string[] { SoundManager.ManagerTag };
         content.TextResource(GameSettings.ResourceName, "GameSettings.txt");
+        SoundContent.Make(content);
     }
 
     // Objects of the current scene.
@@ -26,9 +27,9 @@ public static class GameStateContent
         GameObject soundObject = new GameObject("SoundManager");
         soundObject.tag = SoundManager.ManagerTag;
         SoundManager sound = soundObject.AddComponent<SoundManager>();
-        sound.musicClips = new AudioClip[7];
-        sound.effectClips = new AudioClip[20];
-        sound.voiceClips = new AudioClip[16];
+        sound.musicClips = SoundContent.music;
+        sound.effectClips = SoundContent.effects;
+        sound.voiceClips = SoundContent.voices;
 
         GameObject fader = new GameObject("Fader");
         fader.AddComponent<ScreenFader>();

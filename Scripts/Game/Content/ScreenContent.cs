@@ -56,6 +56,7 @@ public static class ScreenContent
     {
         UISpriteAtlas atlas = BuildAtlas(content, uiRoot);
         GameFont.Make(content, s_Shader);
+        MakeFrameRings(atlas);
         BuildIconFrame(content, atlas, ScreenHelper.IconFramePath, ScreenHelper.FrameSprites[0]);
         BuildIconFrame(content, atlas, ScreenHelper.SmallIconFramePath, ScreenHelper.SmallFrameSprites[0]);
         BuildCreatureAtlases(content);
@@ -104,6 +105,9 @@ public static class ScreenContent
     }
 
     static Shader s_Shader;
+
+    // The UI's shader, once Build has made it.
+    public static Shader UIShader { get { return s_Shader; } }
 
     // The atlas as a resource; its painter in the scene, under the UI root, on a texture with
     // room for 256 cells.
@@ -154,7 +158,7 @@ public static class ScreenContent
 
     static void AddCell(UISpriteAtlas atlas, GeneratedAtlas generated, string name, Color color)
     {
-        int index = atlas.spriteList.Count;
+        int index = generated.cellColors.Length;
         if (index >= (generated.textureSize / generated.cellSize) * (generated.textureSize / generated.cellSize))
             throw new System.InvalidOperationException("atlas " + atlas.name + " has no room for sprite " + name);
         var sprite = new UISpriteAtlas.Sprite();
@@ -170,57 +174,151 @@ public static class ScreenContent
         generated.cellColors = colors;
     }
 
-    // An atlas of one generated cell per sprite, made when it is instantiated.
-    static UISpriteAtlas MakeAtlas(string name, List<KeyValuePair<string, Color>> cells)
-    {
-        var go = new GameObject(name);
-        UISpriteAtlas atlas = go.AddComponent<UISpriteAtlas>();
-        GeneratedAtlas generated = go.AddComponent<GeneratedAtlas>();
-        generated.shader = s_Shader;
-        foreach (KeyValuePair<string, Color> cell in cells)
-            AddCell(atlas, generated, cell.Key, cell.Value);
-        return atlas;
-    }
+    // Creature pictures, made from each id at build time (CreaturePictures). Each creature atlas
+    // is a 512 texture of 5 x 5 cells: its creatures' pictures, then the unknown creature's. The
+    // icons, small icons and plain sprites sit on the UI atlas's texture below its cells.
+    public const string UnknownCreature = "unknown";
+    public const int PictureCell = 102, PictureSize = 96, IconSize = 60, SmallIconSize = 44, SpriteSize = 60;
+    public const int UITextureWidth = 1024, UITextureHeight = 2048;
+    const int CreatureTextureSize = 512;
 
-    // The colour of a creature's sprite: a shade by creature number, each suffix its own channel mix.
-    public static Color CreatureColor(int number, int suffix)
+    static Texture2D s_UITexture;
+    static Color[] s_UIPixels;
+
+    // The kinds of the creature table by id (kind 0 for a row without one).
+    static Dictionary<string, int> ReadKinds(ContentBuilder content)
     {
-        float shade = 0.3f + 0.7f * (number % 16) / 15f;
-        switch (suffix)
+        var kinds = new Dictionary<string, int>();
+        string[] lines = content.ReadText("Tables/creatures.txt").Split('\n');
+        for (int i = 1; i < lines.Length; ++i)
         {
-            case 0: return new Color(shade, 0.2f, 0.6f, 1f);
-            case 1: return new Color(0.2f, shade, 0.6f, 1f);
-            case 2: return new Color(0.6f, 0.2f, shade, 1f);
-            default: return new Color(shade, shade, 0.2f, 1f);
+            string[] fields = lines[i].Trim().Split(',');
+            int kind;
+            if (fields.Length > 2 && int.TryParse(fields[2], out kind))
+                kinds[fields[0]] = kind;
         }
+        return kinds;
     }
 
-    // The five creature atlases, each a resource holding the pictures, icons, small icons and
-    // sprites of the creatures up to its boundary name.
+    // Copies a square picture (rows from the bottom) to x, y in pixels from the texture's top left.
+    static void Blit(Color[] target, int width, int height, Color[] picture, int size, int x, int y)
+    {
+        for (int row = 0; row < size; ++row)
+            System.Array.Copy(picture, row * size, target, (height - y - size + row) * width + x, size);
+    }
+
+    static void AddPictureSprite(UISpriteAtlas atlas, string name, int x, int y, int size)
+    {
+        var sprite = new UISpriteAtlas.Sprite();
+        sprite.name = name;
+        sprite.outerRect = new Rect(x, y, size, size);
+        sprite.innerRect = sprite.outerRect;
+        atlas.spriteList.Add(sprite);
+    }
+
+    // Places the next picture of a shelf of cells `cell` wide in a region from `top` down.
+    static void ShelfPlace(int index, int cell, int top, out int x, out int y)
+    {
+        int perRow = UITextureWidth / cell;
+        x = (index % perRow) * cell + 1;
+        y = top + (index / perRow) * cell + 1;
+    }
+
     static void BuildCreatureAtlases(ContentBuilder content)
     {
-        string[] suffixes = { ScreenHelper.PictureSuffix, ScreenHelper.IconSuffix, ScreenHelper.SmallIconSuffix, ScreenHelper.SpriteSuffix };
-        var cells = new List<KeyValuePair<string, Color>>[ScreenHelper.AtlasNames.Length];
-        for (int i = 0; i < cells.Length; ++i)
-            cells[i] = new List<KeyValuePair<string, Color>>();
+        Dictionary<string, int> kinds = ReadKinds(content);
         int last = int.Parse(ScreenHelper.AtlasBounds[ScreenHelper.AtlasBounds.Length - 1].Substring(2));
-        for (int number = 1; number <= last; ++number)
+        s_UIPixels = new Color[UITextureWidth * UITextureHeight];
+        var atlases = new UISpriteAtlas[ScreenHelper.AtlasNames.Length];
+        var pixels = new Color[atlases.Length][];
+        var counts = new int[atlases.Length];
+        for (int i = 0; i < atlases.Length; ++i)
         {
-            string creature = "mk" + number.ToString("0000");
-            int atlas = System.Array.IndexOf(ScreenHelper.AtlasNames, ScreenHelper.AtlasFor(creature));
-            for (int s = 0; s < suffixes.Length; ++s)
-                cells[atlas].Add(new KeyValuePair<string, Color>(creature + suffixes[s], CreatureColor(number, s)));
+            atlases[i] = new GameObject(ScreenHelper.AtlasNames[i]).AddComponent<UISpriteAtlas>();
+            pixels[i] = new Color[CreatureTextureSize * CreatureTextureSize];
         }
-        for (int i = 0; i < cells.Length; ++i)
-            content.Prefab(ScreenHelper.AtlasPathPrefix + ScreenHelper.AtlasNames[i], MakeAtlas(ScreenHelper.AtlasNames[i], cells[i]).gameObject);
+        int iconTop = UIAtlasTextureSize, smallTop = iconTop + 8 * (IconSize + 2), spriteTop = smallTop + 4 * (SmallIconSize + 2);
+        for (int number = 0; number <= last; ++number)
+        {
+            // Number 0 is the unknown creature, last on every creature atlas.
+            string creature = number == 0 ? UnknownCreature : "mk" + number.ToString("0000");
+            int kind;
+            kinds.TryGetValue(creature, out kind);
+            CreaturePictures look = number == 0 ? null : new CreaturePictures(creature, kind);
+            System.Func<int, Color[]> render = size => look != null ? look.Render(size) : CreaturePictures.RenderUnknown(size);
+            int[] atlasIndices = number == 0 ? new[] { 0, 1, 2, 3, 4 } : new[] { System.Array.IndexOf(ScreenHelper.AtlasNames, ScreenHelper.AtlasFor(creature)) };
+            Color[] picture = render(PictureSize);
+            foreach (int a in atlasIndices)
+            {
+                int cell = number == 0 ? 24 : counts[a]++;
+                int px = (cell % 5) * PictureCell + 3, py = (cell / 5) * PictureCell + 3;
+                Blit(pixels[a], CreatureTextureSize, CreatureTextureSize, picture, PictureSize, px, py);
+                AddPictureSprite(atlases[a], creature + ScreenHelper.PictureSuffix, px, py, PictureSize);
+            }
+            int x, y;
+            ShelfPlace(number, IconSize + 2, iconTop, out x, out y);
+            Blit(s_UIPixels, UITextureWidth, UITextureHeight, render(IconSize), IconSize, x, y);
+            AddPictureSprite(s_UIAtlas, creature + ScreenHelper.IconSuffix, x, y, IconSize);
+            ShelfPlace(number, SmallIconSize + 2, smallTop, out x, out y);
+            Blit(s_UIPixels, UITextureWidth, UITextureHeight, render(SmallIconSize), SmallIconSize, x, y);
+            AddPictureSprite(s_UIAtlas, creature + ScreenHelper.SmallIconSuffix, x, y, SmallIconSize);
+            ShelfPlace(number, SpriteSize + 2, spriteTop, out x, out y);
+            Blit(s_UIPixels, UITextureWidth, UITextureHeight, render(SpriteSize), SpriteSize, x, y);
+            AddPictureSprite(s_UIAtlas, creature + ScreenHelper.SpriteSuffix, x, y, SpriteSize);
+        }
+        for (int i = 0; i < atlases.Length; ++i)
+        {
+            var texture = new Texture2D(CreatureTextureSize, CreatureTextureSize, TextureFormat.RGBA32, false);
+            texture.name = ScreenHelper.AtlasNames[i];
+            texture.filterMode = FilterMode.Point;
+            texture.wrapMode = TextureWrapMode.Clamp;
+            texture.SetPixels(pixels[i]);
+            texture.Apply();
+            var material = new Material(s_Shader);
+            material.name = ScreenHelper.AtlasNames[i];
+            material.mainTexture = texture;
+            atlases[i].material = material;
+            content.Prefab(ScreenHelper.AtlasPathPrefix + ScreenHelper.AtlasNames[i], atlases[i].gameObject);
+        }
     }
 
-    // An icon's frame: a sprite of the UI atlas, its kind's frame set when it is placed.
+    // After every screen has added its sprites: the UI atlas's texture, its cells painted over
+    // the creatures' icons and sprites, for every painter of the atlas.
+    public static void FinishUIAtlas()
+    {
+        s_UIPainter.PaintCells(s_UIPixels, UITextureWidth, UITextureHeight);
+        s_UITexture = new Texture2D(UITextureWidth, UITextureHeight, TextureFormat.RGBA32, false);
+        s_UITexture.name = UIAtlasName;
+        s_UITexture.filterMode = FilterMode.Point;
+        s_UITexture.wrapMode = TextureWrapMode.Clamp;
+        s_UITexture.SetPixels(s_UIPixels);
+        s_UITexture.Apply();
+        s_UIPainter.texture = s_UITexture;
+        foreach (GeneratedAtlas painter in s_LevelPainters)
+            painter.texture = s_UITexture;
+    }
+
+    // An icon's frame: a ring of a kind's colour around the icon (a sliced sprite of the UI atlas
+    // without its centre, so it keeps the icon's size), its kind's frame set when it is placed.
     static void BuildIconFrame(ContentBuilder content, UISpriteAtlas atlas, string path, string spriteName)
     {
         var frame = new GameObject(path.Substring(path.LastIndexOf('/') + 1));
-        Sprite(frame, atlas, spriteName, Color.white, 0);
+        UISpriteWidget sprite = Sprite(frame, atlas, spriteName, Color.white, 0);
+        sprite.type = UISpriteWidget.SpriteType.Sliced;
+        sprite.drawCenter = false;
         content.Prefab(path, frame);
+    }
+
+    const int FrameBorder = 4;
+
+    static void MakeFrameRings(UISpriteAtlas atlas)
+    {
+        foreach (UISpriteAtlas.Sprite sprite in atlas.spriteList)
+            if (System.Array.IndexOf(ScreenHelper.FrameSprites, sprite.name) >= 0 || System.Array.IndexOf(ScreenHelper.SmallFrameSprites, sprite.name) >= 0)
+            {
+                Rect o = sprite.outerRect;
+                sprite.innerRect = new Rect(o.x + FrameBorder, o.y + FrameBorder, o.width - 2 * FrameBorder, o.height - 2 * FrameBorder);
+            }
     }
 
     // A zone of the dial: a trigger box, a third of the dial wide, deep enough to meet the tracker.

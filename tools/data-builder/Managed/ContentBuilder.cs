@@ -138,6 +138,13 @@ public sealed class ContentBuilder
         return Internal_AudioClip(file, loadType, threeD);
     }
 
+    // An audio clip of samples the content made (mono, -1..1, at rate Hz), kept as a 16-bit WAV
+    // under the name, with the load type of AudioClip(file, ...).
+    public KestoEngine.AudioClip SynthesisedClip(string name, float[] samples, int rate, int loadType)
+    {
+        return Internal_SynthesisedClip(name, samples, rate, loadType);
+    }
+
     // The value of -option NAME=VALUE, or null when the tool was not given it.
     public string Option(string name)
     {
@@ -182,6 +189,9 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern KestoEngine.AudioClip Internal_AudioClip(string file, int loadType, bool threeD);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern KestoEngine.AudioClip Internal_SynthesisedClip(string name, float[] samples, int rate, int loadType);
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern KestoEngine.Texture2D Internal_BakeFont(string file, int pixelSize, string characters, out string table);

@@ -1,0 +1,130 @@
+// The game sample's fusion attack in the real player on the stepped clock, on a save whose party
+// can fuse: area 2's stage, its charge markers tapped until the first member's gauge is full, the
+// member's button, the fusion list's ready row, and the reveal played to its end, its two swipes
+// made by a finger on the touch screen ("autoplay: drag NAME TO"). At the end: the driver's lines
+// in order (the four cards, both swipes, the result, the special attack's damage of the fusion's
+// number, the gauge emptied and the battle playing on).
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/Shell/TouchScreen.h"
+
+namespace
+{
+    const char* const kRunName = "game-sample-fusion";
+    const int kScreenHeight = 960;
+
+    std::string BuildFolder()
+    {
+        const char* build = getenv("KESTO_BUILD_DIR");
+        return build ? build : ".";
+    }
+
+    std::string SourceFolder()
+    {
+        const char* source = getenv("KESTO_SOURCE_DIR");
+        return source ? source : "..";
+    }
+
+    std::string HomeFolder() { return ::testing::TempDir() + "game-sample-fusion-home"; }
+
+    // One drag at a time over ten frames, held three more, then two idle frames.
+    struct Player
+    {
+        std::map<std::string, SamplePlayerPoint> points;
+        size_t handled = 0;
+        bool busy = false;
+        SamplePlayerRequest current;
+        unsigned long long start = 0;
+        int finger = -1;
+        unsigned long long idleUntil = 0;
+    };
+    Player s_Player;
+
+    SamplePlayerPoint At(const std::string& name)
+    {
+        return SamplePlayerTouchPoint(s_Player.points[name], kScreenHeight);
+    }
+
+    void PlayTheUser(unsigned long long frame)
+    {
+        Player& p = s_Player;
+        Platform::TouchScreen& screen = Platform::TouchScreen::Main();
+        if (p.busy)
+        {
+            const unsigned long long age = frame - p.start;
+            const int steps = 10;
+            if (age <= steps)
+            {
+                const SamplePlayerPoint from = At(p.current.name), to = At(p.current.to);
+                const float t = float(age) / steps;
+                screen.Move(p.finger, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            }
+            else if (age >= steps + 3)
+            {
+                screen.Release(p.finger);
+                p.busy = false;
+                p.idleUntil = frame + 2;
+            }
+            return;
+        }
+        const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
+        std::vector<SamplePlayerRequest> requests = ReadSamplePlayerRequests(log, p.points);
+        if (frame < p.idleUntil || p.handled >= requests.size() || p.points.count(requests[p.handled].name) == 0
+            || p.points.count(requests[p.handled].to) == 0)
+            return;
+        p.current = requests[p.handled++];
+        p.start = frame;
+        const SamplePlayerPoint at = At(p.current.name);
+        p.finger = screen.Press(at.x, at.y);
+        p.busy = true;
+    }
+
+    int Fail(const std::string& what)
+    {
+        fprintf(stderr, "e2e failed: %s\n", what.c_str());
+        return 1;
+    }
+
+    int CheckTheFusion()
+    {
+        const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
+        size_t at = 0;
+        for (const char* line : { "autoplay: page BattlePage", "autoplay: battle stage=2", "autoplay: gauge 0", "autoplay: gauge 50",
+                 "autoplay: gauge full 100", "autoplay: fusion list state=Special rows=1 solo=False ready=True",
+                 "autoplay: cards mk0001_pic,mk0002_pic,mk0030_pic,mk0032_pic", "autoplay: drag SwipeLeftFrom SwipeLeftTo",
+                 "autoplay: swiped left", "autoplay: drag SwipeRightFrom SwipeRightTo", "autoplay: swiped right, both gauges full",
+                 "autoplay: result card mk0032_pic", "autoplay: revealed closed=False carried=5",
+                 "autoplay: special damage=5 gauge=0 state=Playing", "autoplay: done fusion" })
+        {
+            at = log.find(line, at);
+            if (at == std::string::npos)
+                return Fail(std::string("the log lacks \"") + line + "\" in its order");
+            at += strlen(line);
+        }
+        for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception", "no picture of" })
+            if (log.find(bad) != std::string::npos)
+                return Fail(std::string("the log has \"") + bad + "\"");
+        fprintf(stderr, "e2e: the fusion was revealed by two swipes and struck the enemy\n");
+        return 0;
+    }
+}
+
+TEST(PlayerGameSampleFusionEndToEnd, AFullGaugeOpensTheFusionWhoseRevealTwoSwipesFinish)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string save = SourceFolder() + "/Testing/Game/saves/fusion-save.json";
+    // The scenario, the save and a fresh home are set in the child only.
+    EXPECT_EXIT((system(("rm -rf '" + HomeFolder() + "'").c_str()), setenv("KESTO_AUTOPLAY", "fusion", 1),
+                    setenv("KESTO_AUTOPLAY_SAVE", save.c_str(), 1),
+                    setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
+                    setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
+                    RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
+                        { "-steppedclock", "30", "-datafolder", BuildFolder() + "/GameSampleAutoplay/Data" }, &CheckTheFusion)),
+        ::testing::ExitedWithCode(0), "e2e: the fusion was revealed by two swipes and struck the enemy");
+}

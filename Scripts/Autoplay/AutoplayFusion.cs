@@ -1,0 +1,180 @@
+using System.Collections;
+using System.Globalization;
+using KestoEngine;
+
+// The scenario "fusion", on a save whose party can fuse (KESTO_AUTOPLAY_SAVE): area 2's stage,
+// every marker tapped until the first member's gauge is full from its charges, a click on the
+// member's button, the fusion list's ready row, then the reveal: the ingredient cards, the two
+// swipes (asked of the touch screen as drags: "autoplay: drag NAME TO") that fill the detail's
+// gauges, and the result card; at the end the special attack's damage on the enemy.
+public class AutoplayFusion : MonoBehaviour
+{
+    public const string Scenario = "fusion";
+    public const string FusionRow = "mk0032";
+
+    public bool failed;
+
+    IEnumerator WaitFor(string what, System.Func<bool> done)
+    {
+        float start = Time.time;
+        while (!done())
+        {
+            if (Time.time - start > Autoplay.StepLimit)
+            {
+                failed = true;
+                Autoplay.Log("failed at fusion, waiting for " + what);
+                yield break;
+            }
+            yield return null;
+        }
+    }
+
+    static BattleScreen Screen()
+    {
+        GameObject page = GameObject.Find(BattleScene.BattlePage);
+        return page != null ? page.GetComponent<BattleScreen>() : null;
+    }
+
+    static string Number(float value)
+    {
+        return value.ToString("0", CultureInfo.InvariantCulture);
+    }
+
+    public IEnumerator Run()
+    {
+        AutoplayQuest quest = GetComponent<AutoplayQuest>();
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(quest.OpenedPage(HomeScene.PageName, null, () =>
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+        if (quest.failed)
+            yield break;
+        AutoplayQuest.Click(home.menuEntry1);
+        AreaListScreen areas = null;
+        yield return StartCoroutine(quest.OpenedPage(QuestScene.AreaListPage, null, () =>
+            (areas = Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.builtRows.Count > 1 && !areas.busy));
+        if (quest.failed)
+            yield break;
+        AutoplayQuest.Click(areas.builtRows[1]);
+        StageListScreen stages = null;
+        yield return StartCoroutine(quest.OpenedPage(QuestScene.StageListPage, null, () =>
+            (stages = Autoplay.Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready));
+        if (quest.failed)
+            yield break;
+        AutoplayQuest.Click(stages.builtRows[0]);
+        StageEntryScreen entry = null;
+        yield return StartCoroutine(quest.OpenedPage(QuestScene.StageEntryPage, null, () =>
+            (entry = Autoplay.Opened<StageEntryScreen>(QuestScene.StageEntryPage)) != null && entry.state == StageEntryState.Choosing));
+        if (quest.failed)
+            yield break;
+        AutoplayQuest.Click(entry.goEntry);
+        yield return StartCoroutine(quest.OpenedPage(QuestScene.BriefingPage, null, () =>
+        {
+            StageBriefingScreen briefing = Autoplay.Opened<StageBriefingScreen>(QuestScene.BriefingPage);
+            return briefing != null && briefing.state == StageBriefingState.Ready;
+        }));
+        if (quest.failed)
+            yield break;
+        AutoplayBattle battle = GetComponent<AutoplayBattle>();
+        yield return StartCoroutine(battle.Enter());
+        if (battle.failed)
+            yield break;
+        Autoplay.Log("battle stage=" + Screen().stage.number);
+
+        yield return StartCoroutine(ChargeTheGauge());
+        if (failed)
+            yield break;
+        yield return StartCoroutine(Reveal());
+    }
+
+    // Taps the markers as they show until the first gauge is full; each step of the gauge logged.
+    IEnumerator ChargeTheGauge()
+    {
+        BattleScreen screen = Screen();
+        float logged = -1f, start = Time.time;
+        while (screen.partyStatus.gauges[0] < 100f)
+        {
+            if (screen.state == BattleState.Victory || screen.state == BattleState.Defeat || Time.time - start > 4 * Autoplay.StepLimit)
+            {
+                failed = true;
+                Autoplay.Log("failed at fusion, waiting for a full gauge (state " + screen.state + ")");
+                yield break;
+            }
+            if (screen.partyStatus.gauges[0] != logged)
+            {
+                logged = screen.partyStatus.gauges[0];
+                Autoplay.Log("gauge " + Number(logged));
+            }
+            if (screen.state == BattleState.Playing)
+                foreach (GameObject marker in GameObject.FindGameObjectsWithTag(TapMarker.Tag))
+                {
+                    TapMarker tap = marker.GetComponent<TapMarker>();
+                    if (tap != null && tap.state == (int)TapMarkerState.Running && !tap.tapped)
+                        AutoplayQuest.Click(marker);
+                }
+            yield return null;
+        }
+        Autoplay.Log("gauge full " + Number(screen.partyStatus.gauges[0]));
+        yield return StartCoroutine(WaitFor("the playing state", () => screen.state == BattleState.Playing));
+    }
+
+    IEnumerator Reveal()
+    {
+        BattleScreen screen = Screen();
+        FusionListPanel panel = screen.fusionPanel.GetComponent<FusionListPanel>();
+        AutoplayQuest.Click(screen.memberIcons[0]);
+        yield return StartCoroutine(WaitFor("the fusion list", () => panel.isOpen && panel.listRoot.activeInHierarchy && panel.listContent != null));
+        if (failed)
+            yield break;
+        Transform row = panel.listContent.transform.Find(FusionRow);
+        Autoplay.Log("fusion list state=" + screen.state + " rows=" + panel.listContent.transform.childCount + " solo=" + panel.soloMode
+            + " ready=" + (row != null && row.GetComponent<UIMessageOnEvent>().messageTarget != null));
+        if (row == null)
+        {
+            failed = true;
+            Autoplay.Log("failed at fusion, waiting for the row " + FusionRow);
+            yield break;
+        }
+        AutoplayQuest.Click(row.gameObject);
+        yield return StartCoroutine(WaitFor("the cards", () => panel.cards.Count > 0));
+        if (failed)
+            yield break;
+        var names = new System.Collections.Generic.List<string>();
+        foreach (GameObject card in panel.cards)
+            names.Add(card.GetComponent<UISpriteWidget>().spriteName);
+        Autoplay.Log("cards " + string.Join(",", names.ToArray()));
+        yield return StartCoroutine(WaitFor("the detail's gauges", () => panel.detailPanel.activeInHierarchy && panel.dimmer.activeInHierarchy));
+        if (failed)
+            yield break;
+        // A swipe to the left and down, then one to the right and down (points from the bottom left).
+        Autoplay.LogPoint("SwipeLeftFrom", new Vector2(440f, 560f));
+        Autoplay.LogPoint("SwipeLeftTo", new Vector2(200f, 440f));
+        Autoplay.LogPoint("SwipeRightFrom", new Vector2(200f, 560f));
+        Autoplay.LogPoint("SwipeRightTo", new Vector2(440f, 440f));
+        Autoplay.Log("drag SwipeLeftFrom SwipeLeftTo");
+        yield return StartCoroutine(WaitFor("the left swipe", () => panel.leftSwipeDone));
+        if (failed)
+            yield break;
+        Autoplay.Log("swiped left");
+        Autoplay.Log("drag SwipeRightFrom SwipeRightTo");
+        yield return StartCoroutine(WaitFor("both gauges", () => panel.bothGaugesFull));
+        if (failed)
+            yield break;
+        Autoplay.Log("swiped right, both gauges full");
+        int strength = screen.enemyObjects[screen.currentEnemy].GetComponent<NamedValueHolder>().Record.baseValue;
+        yield return StartCoroutine(WaitFor("the result card", () => panel.overlay != null && panel.overlay.activeInHierarchy
+            && panel.cards[panel.cards.Count - 1].activeSelf));
+        if (failed)
+            yield break;
+        Autoplay.Log("result card " + panel.cards[panel.cards.Count - 1].GetComponent<UISpriteWidget>().spriteName);
+        yield return StartCoroutine(WaitFor("the reveal's end", () => !panel.isOpen));
+        if (failed)
+            yield break;
+        Autoplay.Log("revealed closed=" + panel.closedByUser + " carried=" + GameController.GetGameController().carriedSelection);
+        yield return StartCoroutine(WaitFor("the special attack", () => screen.state != BattleState.Special));
+        if (failed)
+            yield break;
+        int after = screen.enemyObjects[screen.currentEnemy].GetComponent<NamedValueHolder>().Record.baseValue;
+        Autoplay.Log("enemy strength before=" + strength + " after=" + after);
+        Autoplay.Log("special damage=" + (strength - after) + " gauge=" + Number(screen.partyStatus.gauges[0]) + " state=" + screen.state);
+    }
+}
