@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/GfxDevice/TextureUploadLevels.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/ResolvedReadFramebufferGLES20.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageOperations.h"
 #include "Runtime/Graphics/TextureDecompression.h"
@@ -280,6 +281,7 @@ bool ReadbackImageGLES(ImageReference& image, int left, int bottom, int width, i
     if (width <= 0 || height <= 0)
         return true;
     const int bytesPerPixel = GetBytesFromTextureFormat(format);
+    const ResolvedReadFramebufferGLES20 readable;
     uint8_t* destination = image.GetRowPtr(destY) + ptrdiff_t(destX) * bytesPerPixel;
     GLint readFormat = 0, readType = 0;
     g_GLES2.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);

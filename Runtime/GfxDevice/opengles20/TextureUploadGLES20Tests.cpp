@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "Platform/GL/GLESContext.h"
+#include "Platform/GL/GLESExtensionFunctions.h"
 #include "Platform/GL/GLExtensions.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -380,6 +381,70 @@ TEST_F(TextureUploadTest, ReadbackClipsTheDestinationToTheImage)
             }
         }
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    m_Device->InvalidateState();
+}
+
+TEST_F(TextureUploadTest, ReadbackOfAMultisampledFramebufferReadsItsResolvedColours)
+{
+    ASSERT_TRUE(GetGraphicsCaps().hasAppleMSAA) << "ES 3 contexts have multisampled framebuffers";
+    GLuint color = 0, fbo = 0;
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    g_GLESExtensions.RenderbufferStorageMultisampleAPPLE(GL_RENDERBUFFER, 4, GL_RGBA8_OES, 8, 4);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    ASSERT_EQ(GLenum(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    ASSERT_EQ(1, samples);
+    // Left half red, right half green; the last clear leaves a one-pixel scissor on.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(4, 0, 4, 4);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, 0, 1, 1);
+    ASSERT_EQ(GLenum(GL_NO_ERROR), glGetError());
+
+    // Full rows read straight into RGBA32, and a part of a row through the blitter into ARGB32.
+    struct Case
+    {
+        const char* name;
+        int format, left, width;
+    };
+    const Case cases[] = {
+        { "RGBA32 full rows", kTexFormatRGBA32, 0, 8 },
+        { "ARGB32 across the halves", kTexFormatARGB32, 2, 4 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int bpp = GetBytesFromTextureFormat(c.format);
+        std::vector<uint8_t> pixels(size_t(c.width * 4 * bpp), 0);
+        ImageReference reference(c.width, 4, c.width * bpp, c.format, pixels.data());
+        EXPECT_TRUE(m_Device->ReadbackImage(reference, c.left, 0, c.width, 4, 0, 0));
+        EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+        const int red = c.format == kTexFormatARGB32 ? 1 : 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < c.width; ++x)
+            {
+                const uint8_t* p = pixels.data() + (y * c.width + x) * bpp;
+                const bool left = c.left + x < 4;
+                ASSERT_EQ(left ? 255 : 0, p[red]) << "x " << x << " y " << y;
+                ASSERT_EQ(left ? 0 : 255, p[red + 1]) << "x " << x << " y " << y;
+            }
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(GLint(fbo), bound) << "the multisampled framebuffer stays bound";
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST)) << "and the scissor on";
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &color);
