@@ -25,17 +25,17 @@ void** GetNativeRecordSlot(MonoObject* object, NativeRecordFieldCache& cache)
 {
     if (object == nullptr)
         return nullptr;
-    MonoClass* klass = mono_object_get_class(object);
+    MonoVTable* vtable = object->vtable;
     int offset;
-    if (cache.klass.load(std::memory_order_acquire) == klass)
+    if (cache.vtable.load(std::memory_order_acquire) == vtable)
     {
         offset = cache.offset.load(std::memory_order_relaxed);
     }
     else
     {
-        offset = GetFirstInstanceFieldOffset(klass);
+        offset = GetFirstInstanceFieldOffset(mono_object_get_class(object));
         cache.offset.store(offset, std::memory_order_relaxed);
-        cache.klass.store(klass, std::memory_order_release);
+        cache.vtable.store(vtable, std::memory_order_release);
     }
     if (offset < int(sizeof(MonoObject)))
         return nullptr;

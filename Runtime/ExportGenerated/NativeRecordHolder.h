@@ -6,10 +6,12 @@
 #include <atomic>
 #include "Runtime/Mono/MonoIncludes.h"
 
-// One cache per holder class (a sealed class, so one MonoClass per domain).
+// One cache per holder class (a sealed class, so one vtable per domain). Keyed on the object
+// header's vtable, a plain read: asking the runtime for the class is a call through its thread
+// state on every use.
 struct NativeRecordFieldCache
 {
-    std::atomic<MonoClass*> klass{nullptr};
+    std::atomic<MonoVTable*> vtable{nullptr};
     std::atomic<int> offset{-1};
 };
 

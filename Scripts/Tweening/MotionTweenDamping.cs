@@ -194,9 +194,10 @@ public partial class MotionTween
             time = (float)args["duration"] * 0.15f * TweenDefaults.smoothingFactor;
         else
             time = TweenDefaults.defaultSmoothingTime;
-        var slots = new Vector3[5];
+        // Every frame: the angles in locals (no array), and the turn written once (the looked-at
+        // angles are read after LookAtTarget and replaced by the damped ones).
         Transform transform = target.transform;
-        slots[0] = transform.eulerAngles;
+        Vector3 start = transform.eulerAngles;
         if (!args.Contains("facetarget"))
         {
             Debug.LogError(string.Format(TweenErrors.FaceStepMissingTargetError, target.name));
@@ -204,17 +205,14 @@ public partial class MotionTween
         }
         Vector3 up = args.Contains("updirection") ? (Vector3)args["updirection"] : TweenDefaults.upDirection;
         LookAtTarget(transform, args["facetarget"], up);
-        slots[1] = transform.eulerAngles;
-        transform.eulerAngles = slots[0];
-        slots[3].x = Mathf.DampTowardsAngle(slots[0].x, slots[1].x, ref slots[2].x, time);
-        slots[3].y = Mathf.DampTowardsAngle(slots[0].y, slots[1].y, ref slots[2].y, time);
-        slots[3].z = Mathf.DampTowardsAngle(slots[0].z, slots[1].z, ref slots[2].z, time);
-        transform.eulerAngles = slots[3];
+        Vector3 goal = transform.eulerAngles;
+        Vector3 speed = Vector3.zero;
+        float x = Mathf.DampTowardsAngle(start.x, goal.x, ref speed.x, time);
+        float y = Mathf.DampTowardsAngle(start.y, goal.y, ref speed.y, time);
+        float z = Mathf.DampTowardsAngle(start.z, goal.z, ref speed.z, time);
+        transform.eulerAngles = new Vector3(x, y, z);
         if (args.Contains("onlyaxis"))
-        {
-            slots[4] = KeepOneAxis(transform.eulerAngles, slots[0], args["onlyaxis"] as string);
-            transform.eulerAngles = slots[4];
-        }
+            transform.eulerAngles = KeepOneAxis(transform.eulerAngles, start, args["onlyaxis"] as string);
     }
 
     // Normalises the numbers of the caller's table in place; the lower-cased copy is not used.
