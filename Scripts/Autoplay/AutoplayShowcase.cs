@@ -177,6 +177,11 @@ public class AutoplayShowcase : MonoBehaviour
             yield return StartCoroutine(WaitUntil("bundle", () => (bundled = GameObject.Find(BundledClone)) != null));
             if (failed)
                 yield break;
+            // The cache entry is written when its download ends, which may come after the object:
+            // the sound manager asks for the same address, and either download may store it.
+            yield return StartCoroutine(WaitUntil("bundle cached", () => Caching.IsVersionCached(loader.bundleUrl, 1)));
+            if (failed)
+                yield break;
             Autoplay.Log("bundle object " + bundled.name + " children=" + bundled.transform.childCount
                 + " cached=" + Caching.IsVersionCached(loader.bundleUrl, 1));
         }
