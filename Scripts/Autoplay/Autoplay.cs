@@ -133,11 +133,14 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayGame>().Run());
         else if (scenario == AutoplayFusion.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayFusion>().Run());
+        else if (AutoplayHold.Holds(scenario))
+            yield return StartCoroutine(GetComponent<AutoplayHold>().Run(scenario));
         else
             Fail("start", "scenario " + scenario);
         if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed && !GetComponent<AutoplayBattle>().failed
             && !GetComponent<AutoplayScan>().failed && !GetComponent<AutoplayParty>().failed && !GetComponent<AutoplayInventory>().failed
-            && !GetComponent<AutoplayShowcase>().failed && !GetComponent<AutoplayClicks>().failed && !GetComponent<AutoplayFusion>().failed)
+            && !GetComponent<AutoplayShowcase>().failed && !GetComponent<AutoplayClicks>().failed && !GetComponent<AutoplayFusion>().failed
+            && !GetComponent<AutoplayHold>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

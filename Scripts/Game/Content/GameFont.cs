@@ -29,7 +29,7 @@ public static class GameFont
         var printable = new System.Text.StringBuilder();
         for (char c = ' '; c <= '~'; ++c)
             printable.Append(c);
-        BakedFont baked = content.BakeSystemFont(Family, PixelSize, printable.ToString());
+        BakedFont baked = content.BakeSystemFont(Family, PixelSize, PlainLooks.FontCharacters(content, printable.ToString()));
         var material = new Material(shader);
         material.name = "GameFont";
         material.mainTexture = baked.texture;

@@ -245,7 +245,8 @@ public static class ScreenContent
             int kind;
             kinds.TryGetValue(creature, out kind);
             CreaturePictures look = number == 0 ? null : new CreaturePictures(creature, kind);
-            System.Func<int, Color[]> render = size => look != null ? look.Render(size) : CreaturePictures.RenderUnknown(size);
+            System.Func<int, Color[]> render = PlainLooks.Painter(content, number == 0 ? -1 : kind,
+                size => look != null ? look.Render(size) : CreaturePictures.RenderUnknown(size));
             int[] atlasIndices = number == 0 ? new[] { 0, 1, 2, 3, 4 } : new[] { System.Array.IndexOf(ScreenHelper.AtlasNames, ScreenHelper.AtlasFor(creature)) };
             Color[] picture = render(PictureSize);
             foreach (int a in atlasIndices)
