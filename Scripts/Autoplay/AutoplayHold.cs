@@ -4,14 +4,15 @@ using KestoEngine;
 // The scenarios that open one page and keep it for a number of frames, for measuring what a frame
 // of that page costs: "hold-collection" (home, then the collection list) and "hold-battle" (stage
 // 0's battle, left to play on untouched). Once the page is open the driver logs
-// "autoplay: hold PAGE frame=N" and rests KESTO_AUTOPLAY_HOLD frames (default 300) before it ends;
-// the battle must still be on at the end, or the scenario fails.
+// "autoplay: hold PAGE frame=N" and rests KESTO_AUTOPLAY_HOLD frames (default 300), then captures
+// the page (hold.png) and ends; the battle must still be on at the end, or the scenario fails.
 public class AutoplayHold : MonoBehaviour
 {
     public const string CollectionScenario = "hold-collection";
     public const string BattleScenario = "hold-battle";
     public const string FramesVariable = "KESTO_AUTOPLAY_HOLD";
     public const int DefaultFrames = 300;
+    public const string Shot = "hold.png";
 
     public bool failed;
 
@@ -73,5 +74,7 @@ public class AutoplayHold : MonoBehaviour
             failed = true;
             Autoplay.Log("failed at hold, waiting for " + page + " to stay open");
         }
+        AutoplayQuest.Capture(Shot);
+        yield return null;
     }
 }
