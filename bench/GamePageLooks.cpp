@@ -7,7 +7,7 @@
 // creature obtained, a party of three); each keeps its page KESTO_AUTOPLAY_HOLD frames once it is
 // open. A frame's cost is the difference of two runs' CPU time (every thread, the rasteriser's
 // included) holding 330 and 30 frames, over the 300 frames between them. Prints each cost, best
-// and median of three interleaved rounds, and the ratios with / without (goal: at most 1.5).
+// and median of five interleaved rounds, and the ratios with / without (goal: at most 1.5).
 // Usage: bench_GamePageLooks [build folder] (default: the folder above this program's).
 #include <algorithm>
 #include <cmath>
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     const std::string build = PlayerBenchBuildFolder(argc, argv);
     const std::string source = KESTO_SOURCE_DIR;
     const std::string work = Work();
-    const int rounds = BenchCount(3, 1);
+    const int rounds = BenchCount(5, 1);
     const int shortHold = BenchCount(30, 1);
     const int longHold = BenchCount(330, 2);
     if (system(("mkdir -p '" + work + "'").c_str()) != 0 || !WriteSave(source, work + "/save.json"))
