@@ -127,9 +127,9 @@ public static class BattleHelpersContent
 
     // The result panel stands in front of the battle page's parts, glyphs and hit effects; the
     // level-up window (under the UI root) in front of the result panel's glyphs. Both behind
-    // the UI root's covers, so the scene's fades still cover them.
-    public const float ResultPanelZ = -8f;
-    public const float LevelUpZ = -14f;
+    // the UI root's overlay (at -20), so the scene's fades still cover them.
+    public const float ResultPanelZ = -14f;
+    public const float LevelUpZ = -17f;
 
     static void AddResultPanel(ContentBuilder content, GameObject icon)
     {
@@ -234,7 +234,7 @@ public static class BattleHelpersContent
     // Depths of the fusion panel's layers in its own space, back to front: the cover, the list,
     // the flip-book, the dimmer, the flash and the overlay (both under the panel's parent), the
     // cards, the detail's gauges. The panel stands in front of the battle page's parts, its
-    // glyphs and its hit effects, and behind the UI root's covers (the scene's fades).
+    // glyphs and its hit effects, and behind the UI root's overlay (the scene's fades).
     public const float FusionPanelZ = -12f;
     const float FusionListZ = -1f, FusionEffectZ = -2f, FusionDimmerZ = -2.5f, FusionFlashZ = -3f, FusionOverlayZ = -3.5f;
     const float FusionCardsZ = -4f, FusionDetailZ = -5f;
