@@ -193,8 +193,8 @@ TEST(PlayerGameSampleTouch, ATapChoosesAVolumeEntryAndTheConfirmButtonSavesItsLe
         ::testing::ExitedWithCode(0), "e2e: a tap chooses a volume entry and the confirm button saves its level");
 }
 
-// A tap on the creature revealed in the viewer (the party's first, its model) reaches it and
-// starts a reaction, which runs out to idle without a failure.
+// A tap on the creature revealed in the viewer (the party's first, its block model) reaches it
+// and starts a reaction, which runs out to idle without a failure.
 TEST(PlayerGameSampleTouch, ATapOnTheViewersCreatureStartsItsReaction)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -1,7 +1,7 @@
 using System.Collections.Generic;
 using KestoEngine;
 
-// The viewer's models of the creatures given, made at build time from its picture's grid:
+// The viewer's models, one a creature of the table, made at build time from its picture's grid:
 // each filled cell a block (an extruded pixel picture), coloured as in the picture. The top rows
 // are the head and the rest the body, so the generated clips bob the head and squash the body.
 public static class CreatureModels
@@ -13,20 +13,16 @@ public static class CreatureModels
     // The foot's height below the model's origin.
     public const float Foot = -0.2f;
 
-    public static void Build(ContentBuilder content, string[] ids, Shader shader, int layer, float size)
+    public static void Build(ContentBuilder content, Shader shader, int layer, float size)
     {
         var material = new Material(shader);
         material.name = "CreatureVoxels";
         material.color = Color.white;
         Dictionary<string, int> kinds = ScreenContent.ReadKinds(content);
-        // The battle loads the same models, and its camera does not draw their layer: only the
-        // creatures the viewer shows as models get one.
+        var ids = new List<string>(kinds.Keys);
+        ids.Sort(string.CompareOrdinal);
         foreach (string id in ids)
-        {
-            int kind;
-            kinds.TryGetValue(id, out kind);
-            content.Prefab(CreatureViewerScreen.ModelPathPrefix + id, Model(id, new CreaturePictures(id, kind), material, layer, size));
-        }
+            content.Prefab(CreatureViewerScreen.ModelPathPrefix + id, Model(id, new CreaturePictures(id, kinds[id]), material, layer, size));
     }
 
     static GameObject Model(string id, CreaturePictures look, Material material, int layer, float size)

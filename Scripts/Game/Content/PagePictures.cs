@@ -10,6 +10,10 @@ public static class PagePictures
     public const string MakerLine = "Made with";
     public const string EngineName = "Kesto Engine";
     public const string BattleBackgroundSprite = "bg_battle";
+    // The background's plain top as a sprite of its own, for bands that hide what scrolls under
+    // them: the background keeps its top rows plain down to DotsFrom.
+    public const string TopBandSprite = "bg_top";
+    public const int DotsFrom = 30;
     public const int LogoWidth = 320, LogoHeight = 160;
     // Backgrounds are an eighth of the screen, each pixel 8 screen pixels wide.
     public const int BackgroundWidth = 80, BackgroundHeight = 120;
@@ -36,6 +40,9 @@ public static class PagePictures
             if (s_Mascots[i] == null)
                 s_Mascots[i] = new CreaturePictures("mk000" + (i + 1), i);
         ScreenContent.AddUIPicture("bg", PageBackground());
+        var top = new PictureCanvas(4, 4);
+        top.Fill(PageTop);
+        ScreenContent.AddUIPicture(TopBandSprite, top);
         ScreenContent.AddUIPicture(BattleBackgroundSprite, BattleBackground());
         BakedFont title = content.Option("nofont") == "1" ? null : content.BakeSystemFont(GameFont.Family, TitlePixelSize, GameName + GameNameSecondLine + EngineName);
         TextPainter big = title != null ? new TextPainter(title) : null;
@@ -44,7 +51,8 @@ public static class PagePictures
         ScreenContent.AddUIPicture("logo2", EngineLogo(big, small));
     }
 
-    // A deep blue that lightens toward the bottom in bands, with a sparse lattice of dots.
+    // A deep blue that lightens toward the bottom in bands, with a sparse lattice of dots below its
+    // plain top.
     static PictureCanvas PageBackground()
     {
         var canvas = new PictureCanvas(BackgroundWidth, BackgroundHeight);
@@ -54,7 +62,7 @@ public static class PagePictures
             float t = (y - BackgroundHeight / 2) / 6 * 6 / (float)(BackgroundHeight / 2);
             canvas.Rect(0, y, BackgroundWidth, 1, Color.Lerp(PageTop, PageBottom, t));
         }
-        for (int y = 6; y < BackgroundHeight; y += 12)
+        for (int y = DotsFrom; y < BackgroundHeight; y += 12)
             for (int x = (y / 12) % 2 == 0 ? 5 : 11; x < BackgroundWidth; x += 12)
                 canvas.Rect(x, y, 1, 1, PageDot);
         return canvas;

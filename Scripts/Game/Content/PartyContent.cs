@@ -60,15 +60,20 @@ public static class PartyContent
     }
 
     // A slot of a creature grid: a clickable entry of scale 1 (its highlight scales it back to 1)
-    // whose first child is the slot's sprite, where the icon and its kind's frame go.
+    // whose first child is the slot's sprite, where the icon and its kind's frame go, over the
+    // slot's plate.
     static GameObject IconRow(string name, string sprite, float size)
     {
         GameObject row = parts.Child(null, name);
         row.AddComponent<BoxCollider>().size = new Vector3(size, size, 1f);
         row.AddComponent<UIMessageOnEvent>();
         parts.Sprite(row, GridIconName, sprite, 0f, 0f, size, size, 3);
+        parts.Sprite(row, GridPlateName, SlotPlateSprite, 0f, 0f, size, size, 2);
         return row;
     }
+
+    public const string GridPlateName = "Plate";
+    public const string SlotPlateSprite = "reserve_locked";
 
     public const string GridIconName = "Icon";
     // The creature grids: four slots a line, each slot's cell a little larger than its sprite.

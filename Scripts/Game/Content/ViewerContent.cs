@@ -67,7 +67,7 @@ public static class ViewerContent
         planeShader = content.Shader("Shaders/ScanPlane.shader");
         fadeShader = content.Shader("Shaders/CreatureFade.shader");
         AddScannerResources(content);
-        CreatureModels.Build(content, new[] { ScannedCreature }, content.Shader("Shaders/CreatureVoxels.shader"), CreatureLayer, ModelSize);
+        CreatureModels.Build(content, content.Shader("Shaders/CreatureVoxels.shader"), CreatureLayer, ModelSize);
         content.Prefab(SceneScript.ScreenPrefabPrefix + FirstPlayScene.PagePath, IntroPage());
         content.Prefab(SceneScript.ScreenPrefabPrefix + ViewerScene.PagePath, ViewerPage(content));
     }
