@@ -100,43 +100,23 @@ namespace
     // CPU seconds of one run of the scenario holding its page `hold` frames; negative when it failed.
     double RunPlayer(const std::string& build, const std::string& data, const std::string& work, const char* scenario, int hold)
     {
-        const std::string home = work + "/home";
         const std::string log = work + "/player.log";
-        if (system(("rm -rf '" + home + "' && mkdir -p '" + home + "'").c_str()) != 0)
-            return -1.0;
-        pid_t pid = fork();
-        if (pid == 0)
-        {
-            setenv("HOME", home.c_str(), 1);
-            setenv("XDG_DATA_HOME", home.c_str(), 1);
-            setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-            setenv("XDG_CACHE_HOME", home.c_str(), 1);
-            setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-            setenv("KESTO_AUTOPLAY", scenario, 1);
-            setenv("KESTO_AUTOPLAY_SAVE", (work + "/save.json").c_str(), 1);
-            setenv("KESTO_AUTOPLAY_HOLD", std::to_string(hold).c_str(), 1);
-            unsetenv("DISPLAY");
-            if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
-                _exit(127);
-            const std::string player = build + "/KestoPlayer";
-            // A smoke run stops after a few frames, long before the page opens.
-            const std::string bound = BenchSmokeRun() ? "3" : "6000";
-            execl(player.c_str(), player.c_str(), "-batchmode", "-datafolder", data.c_str(), "-steppedclock", "30", "-quitafterframes",
-                bound.c_str(), "-logfile", log.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage {};
-        const bool exited = pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        // A smoke run stops after a few frames, long before the page opens.
+        const std::string bound = BenchSmokeRun() ? "3" : "6000";
+        const double seconds = RunPlayerForCPUSeconds(build, work,
+            { "-datafolder", data, "-steppedclock", "30", "-quitafterframes", bound, "-logfile", log },
+            { { "KESTO_AUTOPLAY", scenario }, { "KESTO_AUTOPLAY_SAVE", work + "/save.json" },
+                { "KESTO_AUTOPLAY_HOLD", std::to_string(hold) } },
+            -1);
         const std::string text = ReadFile(log);
         const bool done = BenchSmokeRun() || (text.find(std::string("autoplay: done ") + scenario) != std::string::npos
             && text.find("autoplay: failed") == std::string::npos);
-        if (!exited || !done)
+        if (seconds < 0.0 || !done)
         {
             fprintf(stderr, "bench_GamePageLooks: %s on %s did not hold its page (see %s)\n", scenario, data.c_str(), log.c_str());
             return -1.0;
         }
-        return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
+        return seconds;
     }
 
     // CPU seconds of one frame of the page, from a short and a long hold; NaN when a run failed.

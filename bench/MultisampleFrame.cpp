@@ -77,46 +77,13 @@ namespace
     // CPU seconds of one run of the scenario; negative when it failed.
     double RunPlayer(const std::string& build, const std::string& data, const std::string& work, int frames, int display)
     {
-        const std::string home = work + "/home";
         const std::string log = work + "/player.log";
-        if (system(("rm -rf '" + home + "' && mkdir -p '" + home + "'").c_str()) != 0)
-            return -1.0;
-        pid_t pid = fork();
-        if (pid == 0)
-        {
-            setenv("HOME", home.c_str(), 1);
-            setenv("XDG_DATA_HOME", home.c_str(), 1);
-            setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-            setenv("XDG_CACHE_HOME", home.c_str(), 1);
-            setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-            setenv("KESTO_AUTOPLAY", "road", 1);
-            if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
-                _exit(127);
-            const std::string player = build + "/KestoPlayer";
-            const std::string count = std::to_string(frames);
-            if (display >= 0)
-            {
-                const std::string name = ":" + std::to_string(display);
-                setenv("DISPLAY", name.c_str(), 1);
-                execl(player.c_str(), player.c_str(), "-datafolder", data.c_str(), "-steppedclock", "30", "-quitafterframes",
-                    count.c_str(), "-logfile", log.c_str(), (char*)nullptr);
-            }
-            else
-            {
-                unsetenv("DISPLAY");
-                execl(player.c_str(), player.c_str(), "-batchmode", "-datafolder", data.c_str(), "-steppedclock", "30",
-                    "-quitafterframes", count.c_str(), "-logfile", log.c_str(), (char*)nullptr);
-            }
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage {};
-        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        {
+        const double seconds = RunPlayerForCPUSeconds(build, work,
+            { "-datafolder", data, "-steppedclock", "30", "-quitafterframes", std::to_string(frames), "-logfile", log },
+            { { "KESTO_AUTOPLAY", "road" } }, display);
+        if (seconds < 0.0)
             fprintf(stderr, "bench_MultisampleFrame: the player run of %d frames on %s failed (see %s)\n", frames, data.c_str(), log.c_str());
-            return -1.0;
-        }
-        return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
+        return seconds;
     }
 
     // CPU seconds of one frame, from a short and a long run; NaN when a run failed.

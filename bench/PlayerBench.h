@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 // The build folder: the program's first argument, else the folder above this program's.
 inline std::string PlayerBenchBuildFolder(int argc, char** argv)
@@ -40,4 +44,47 @@ inline int StartXvfb(pid_t& pid)
     ssize_t n = read(fds[0], text, sizeof(text) - 1);
     close(fds[0]);
     return n > 0 ? atoi(text) : -1;
+}
+
+// Runs build/KestoPlayer with these arguments in a home of its own (HOME and the XDG folders in
+// work/home, made empty first; no shader cache; the extra environment; on the X display when
+// display >= 0, else headless with -batchmode, its output thrown away) and returns the CPU
+// seconds of its process, every thread counted, or -1 when it did not exit 0.
+inline double RunPlayerForCPUSeconds(const std::string& build, const std::string& work, const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& environment, int display)
+{
+    const std::string home = work + "/home";
+    if (system(("rm -rf '" + home + "' && mkdir -p '" + home + "'").c_str()) != 0)
+        return -1.0;
+    const std::string player = build + "/KestoPlayer";
+    std::vector<std::string> words { player };
+    if (display < 0)
+        words.push_back("-batchmode");
+    words.insert(words.end(), args.begin(), args.end());
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        for (const char* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
+            setenv(name, home.c_str(), 1);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        for (const auto& variable : environment)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        if (display >= 0)
+            setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+        if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
+            _exit(127);
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        execv(player.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
 }
