@@ -25,7 +25,7 @@ void AddSampleLitCube(const char* sourceFolder, const std::vector<TestObjectToWr
 {
     int32_t localID = kFirstLitCubeLocalID;
     // Drawn from the stored cube that lets its copies go (the frame after a lost context shows it).
-    Mesh* cube = FindNamedSampleObject<Mesh>(objects, kSampleStoredCubeName);
+    Mesh* cube = FindNamedSampleObject<Mesh>(sharedAssets, kSampleStoredCubeName);
     Texture2D* checker = FindNamedSampleObject<Texture2D>(sharedAssets, "Sample Checker");
     Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/LitChecker.shader", "Sample/Lit Checker");
     if (cube == nullptr || checker == nullptr || shader == nullptr)

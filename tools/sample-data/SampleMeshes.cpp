@@ -84,17 +84,17 @@ namespace
     }
 }
 
-void AddSampleMeshes(std::vector<TestObjectToWrite>& objects)
+void AddSampleMeshes(std::vector<TestObjectToWrite>& objects, std::vector<TestObjectToWrite>& sharedAssets)
 {
     if (Mesh* cube = MakeCube())
         objects.push_back({ cube, kFirstMeshLocalID });
     if (Mesh* quad = MakeQuad())
         objects.push_back({ quad, kFirstMeshLocalID + 1 });
-    // The same cube stored not readable: its copies go once uploaded, so after a lost GL
-    // context only its file holds its geometry.
+    // The same cube as a shared asset that is not readable: its copies go once uploaded, so
+    // after a lost GL context only its file holds its geometry.
     if (Mesh* stored = MakeCube(kSampleStoredCubeName))
     {
         stored->SetIsReadable(false);
-        objects.push_back({ stored, kFirstMeshLocalID + 2 });
+        sharedAssets.push_back({ stored, kFirstMeshLocalID + 2 });
     }
 }
