@@ -91,7 +91,7 @@ public static class BattleContent
         GameObject background = Child(page, "Background");
         background.transform.localPosition = new Vector3(0f, 0f, 2f);
         background.AddComponent<UIWidgetPanel>();
-        parts.Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
+        parts.Sprite(background, "Face", PagePictures.BattleBackgroundSprite, 0f, 0f, 640f, 960f, 1);
         BattleScreen screen = page.AddComponent<BattleScreen>();
         screen.showBossPreview = false;
         screen.sendPlayLog = false;
