@@ -6,6 +6,7 @@
 #include "Runtime/Camera/OverlayClasses.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/MeshBatching.h"
+#include "Runtime/Filters/Mesh/MeshContextRestore.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/SkinMeshDeform.h"
 #include "Runtime/Filters/Mesh/SkinnedMeshRenderer.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/Misc/PlayerHooks.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
@@ -32,6 +34,12 @@ namespace
             scene->ClearIntermediateRenderers();
             scene->EndFrameVisibility();
         }
+    }
+
+    bool ReloadMeshFromDisk(Object* mesh)
+    {
+        PersistentManager* manager = GetPersistentManagerPtr();
+        return manager != nullptr && manager->ReloadObjectFromDisk(mesh);
     }
 
     void SetPrimitiveMesh(Kesto::Component& filter, Object* mesh)
@@ -77,7 +85,9 @@ void InstallRenderers()
     SetParticleSyncJobsFunction(&SyncParticleJobs);
     GfxDeviceServices services = {};
     services.deformSkinnedMeshJob = &DeformSkinnedMeshJob;
+    services.restoreLostMeshes = &RestoreMeshesLostWithTheContext;
     SetGfxDeviceServices(services);
+    SetMeshReloadFromDiskFunction(&ReloadMeshFromDisk);
     PlayerHooks hooks = GetPlayerHooks();
     hooks.updatePendingRendererRegistrations = &UpdateAllRenderers;
     hooks.cullingSceneEndFrame = &CullingSceneEndFrame;

@@ -50,6 +50,35 @@ set(KESTO_TEST_ENVIRONMENT
 # collector's own stop-the-world) are not checked. Accesses of the engine's own code still are.
 set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1 ignore_noninstrumented_modules=1")
 list(APPEND KESTO_TEST_ENVIRONMENT "TSAN_OPTIONS=${KESTO_TSAN_OPTIONS}")
+# Sanitizer builds run every process several times slower (the player about three times with the
+# address and undefined-behaviour checks, five to ten with the thread checks): there each test's
+# time limit is multiplied by KESTO_TEST_TIMEOUT_SCALE (kesto_scale_test_timeouts, run once every
+# test is defined). Plain builds keep their limits.
+set(kesto_default_timeout_scale 1)
+if(KESTO_SANITIZE MATCHES "thread")
+  set(kesto_default_timeout_scale 5)
+elseif(KESTO_SANITIZE)
+  set(kesto_default_timeout_scale 3)
+endif()
+set(KESTO_TEST_TIMEOUT_SCALE ${kesto_default_timeout_scale} CACHE STRING
+  "Multiplier of every test's time limit (sanitizer builds; 1 in a plain build)")
+if(NOT KESTO_SANITIZE)
+  set(KESTO_TEST_TIMEOUT_SCALE 1)
+endif()
+function(kesto_scale_test_timeouts)
+  get_property(tests DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY TESTS)
+  foreach(test ${tests})
+    get_test_property(${test} TIMEOUT limit)
+    if(limit)
+      math(EXPR limit "${limit} * ${KESTO_TEST_TIMEOUT_SCALE}")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${limit})
+    endif()
+  endforeach()
+endfunction()
+if(NOT KESTO_TEST_TIMEOUT_SCALE EQUAL 1)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kesto_scale_test_timeouts)
+endif()
+
 # Processes a test starts through a script (the player run by tools/check-player-image) get the
 # address and undefined-behaviour options the same way.
 list(APPEND KESTO_TEST_ENVIRONMENT "ASAN_OPTIONS=${KESTO_ASAN_OPTIONS}" "UBSAN_OPTIONS=${KESTO_UBSAN_OPTIONS}")
@@ -276,10 +305,11 @@ function(kesto_add_test_executable name)
   if(DEFINED KESTO_WHOLE_RUN_COST_${name})
     set(whole_cost ${KESTO_WHOLE_RUN_COST_${name}})
   endif()
+  math(EXPR single_limit "300 * ${KESTO_TEST_TIMEOUT_SCALE}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${KESTO_TEST_TMP}
-    PROPERTIES TIMEOUT 300 COST ${cost})
+    PROPERTIES TIMEOUT ${single_limit} COST ${cost})
   # The whole program once more, in one process, so that no test leans on running alone. Its
   # temporary folders are its own: it runs beside the single tests.
   set(whole ${KESTO_TEST_TMP}/whole/${name})

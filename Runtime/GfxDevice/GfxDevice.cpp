@@ -282,6 +282,8 @@ void ReloadDeviceResources(int flags)
     // GPU copy had survived: after a lost context it has not.
     if ((flags & 4) != 0 && services.restoreLostTextures != nullptr)
         services.restoreLostTextures();
+    if ((flags & 4) != 0 && services.restoreLostMeshes != nullptr)
+        services.restoreLostMeshes();
     if ((flags & 2) != 0 && services.rebuildAllShaderPrograms != nullptr)
         services.rebuildAllShaderPrograms();
     if ((flags & 1) != 0 && services.releaseAllRenderTextures != nullptr)

@@ -330,7 +330,8 @@ TextureID AllocateTextureIDFromCounter();
 int DepthFormatFromBits(int bits);
 // The projection as the device's clip space wants it.
 void GetGPUProjectionMatrix(const float matrix[16], bool renderIntoTexture, float result[16]);
-// Recreates device resources: bit 2 textures, bit 1 shader programs, bit 0 render textures.
+// Recreates device resources: bit 2 textures (and the meshes read again from their files), bit 1
+// shader programs, bit 0 render textures.
 void ReloadDeviceResources(int flags);
 
 // Process-wide state of the device base, back to its start (tests).

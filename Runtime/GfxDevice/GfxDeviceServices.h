@@ -46,6 +46,9 @@ struct GfxDeviceServices
     void (*releaseAllRenderTextures)();
     // After the textures' reload: the textures whose pixels only the lost context held.
     void (*restoreLostTextures)();
+    // Filled by the meshes: after the buffers were made again, the meshes whose vertices or
+    // indices only their stored file holds are read again from it.
+    void (*restoreLostMeshes)();
     // Filled at start-up by the shell: physical memory in megabytes, 0 when unknown.
     int (*getPhysicalMemoryMB)();
     // Filled at start-up by the shell: the player settings' colour space

@@ -476,7 +476,7 @@ int main(int argc, char** argv)
     // The first scene's shared assets, placed before the scene that refers to them.
     std::vector<TestObjectToWrite> sharedAssets;
     AddSampleTextures(sharedAssets);
-    AddSampleMeshes(mainData);
+    AddSampleMeshes(mainData, sharedAssets);
     AddSampleCompressedMesh(mainData);
     AddSampleMaterials(mainData, sharedAssets);
     AddSampleLights(mainData);

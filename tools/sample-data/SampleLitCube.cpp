@@ -11,6 +11,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tools/sample-data/SampleMeshes.h"
 #include "tools/sample-data/SampleSceneObjects.h"
 #include "tools/sample-data/SampleShaders.h"
 
@@ -23,7 +24,8 @@ void AddSampleLitCube(const char* sourceFolder, const std::vector<TestObjectToWr
     std::vector<TestObjectToWrite>& objects)
 {
     int32_t localID = kFirstLitCubeLocalID;
-    Mesh* cube = FindNamedSampleObject<Mesh>(objects, "Sample Cube");
+    // Drawn from the stored cube that lets its copies go (the frame after a lost context shows it).
+    Mesh* cube = FindNamedSampleObject<Mesh>(sharedAssets, kSampleStoredCubeName);
     Texture2D* checker = FindNamedSampleObject<Texture2D>(sharedAssets, "Sample Checker");
     Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/LitChecker.shader", "Sample/Lit Checker");
     if (cube == nullptr || checker == nullptr || shader == nullptr)

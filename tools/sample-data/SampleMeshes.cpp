@@ -3,6 +3,8 @@
 #include <cstring>
 #include "Runtime/Filters/Mesh/Mesh.h"
 
+const char* const kSampleStoredCubeName = "Sample Stored Cube";
+
 namespace
 {
     const int32_t kFirstMeshLocalID = 1000;
@@ -61,7 +63,7 @@ namespace
     }
 
     // A unit cube around the origin, four vertices per face so each face has its own normal.
-    Mesh* MakeCube()
+    Mesh* MakeCube(const char* name = "Sample Cube")
     {
         const Face faces[6] = {
             { Vector3f(1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0) },
@@ -71,7 +73,7 @@ namespace
             { Vector3f(0, 0, 1), Vector3f(1, 0, 0), Vector3f(0, 1, 0) },
             { Vector3f(0, 0, -1), Vector3f(-1, 0, 0), Vector3f(0, 1, 0) },
         };
-        return MakeFacesMesh("Sample Cube", faces, 6, 0.5f, AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+        return MakeFacesMesh(name, faces, 6, 0.5f, AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
     }
 
     // A unit square in the xy plane facing -z, the way the sample cameras look.
@@ -82,10 +84,17 @@ namespace
     }
 }
 
-void AddSampleMeshes(std::vector<TestObjectToWrite>& objects)
+void AddSampleMeshes(std::vector<TestObjectToWrite>& objects, std::vector<TestObjectToWrite>& sharedAssets)
 {
     if (Mesh* cube = MakeCube())
         objects.push_back({ cube, kFirstMeshLocalID });
     if (Mesh* quad = MakeQuad())
         objects.push_back({ quad, kFirstMeshLocalID + 1 });
+    // The same cube as a shared asset that is not readable: its copies go once uploaded, so
+    // after a lost GL context only its file holds its geometry.
+    if (Mesh* stored = MakeCube(kSampleStoredCubeName))
+    {
+        stored->SetIsReadable(false);
+        sharedAssets.push_back({ stored, kFirstMeshLocalID + 2 });
+    }
 }

@@ -320,12 +320,16 @@ void Mesh::AwakeAfterLoad(int mode)
         {
             m_VertexData.Deallocate();
             if (restorable)
+            {
                 m_VBO->ReleaseSourceVertices();
+                m_LeftItsDataInItsFile = true;
+            }
         }
         if (!m_KeepIndices && restorable && m_VBO != nullptr && !m_VBO->IsUsingSourceIndices())
         {
             m_IndexBuffer.clear_dealloc();
             m_VBO->ReleaseSourceIndices();
+            m_LeftItsDataInItsFile = true;
         }
     }
     if (m_MeshID == 0)

@@ -262,6 +262,9 @@ public:
     bool IsDynamic() const { return m_IsDynamic; }
     bool AreColorsInDeviceOrder() const { return m_ColorsInDeviceOrder; }
     void SetColorsInDeviceOrder(bool deviceOrder) { m_ColorsInDeviceOrder = deviceOrder; }
+    // Whether the upload let the vertex or index copies go that only the stored file still
+    // holds (a lost GL context takes the buffers' copies: the mesh is read again from its file).
+    bool LeftItsDataInItsFile() const { return m_LeftItsDataInItsFile; }
 
 private:
     // Stored arrays that do not fit the vertex block or the index buffer are dropped.
@@ -279,6 +282,7 @@ private:
     bool m_IsReadable;
     bool m_KeepVertices;
     bool m_KeepIndices;
+    bool m_LeftItsDataInItsFile = false;
     uint32_t m_MeshID;
     int32_t m_MeshUsageFlags;
     IndexContainer m_IndexBuffer;

@@ -718,15 +718,15 @@ void GfxDeviceGLES20::ReloadResources()
         static_cast<VBO*>(node)->ForgetDeviceBuffers();
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->ForgetDeviceBuffers();
-    int lost = 0;
     for (ListElement* node = GetVBOList().GetNext(); node != nullptr && node != &GetVBOList(); node = node->GetNext())
-    {
-        GLES2VBO* vbo = static_cast<GLES2VBO*>(node);
-        vbo->RecreateDeviceBuffers();
-        lost += vbo->LostItsData() ? 1 : 0;
-    }
+        static_cast<GLES2VBO*>(node)->RecreateDeviceBuffers();
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->RecreateDeviceBuffers();
+    // The meshes read again from their files fill their buffers here.
+    ReloadDeviceResources(7);
+    int lost = 0;
+    for (ListElement* node = GetVBOList().GetNext(); node != nullptr && node != &GetVBOList(); node = node->GetNext())
+        lost += static_cast<GLES2VBO*>(node)->LostItsData() ? 1 : 0;
     if (lost > 0)
     {
         char message[192];
@@ -734,6 +734,5 @@ void GfxDeviceGLES20::ReloadResources()
             "after the GL context was lost", lost);
         WarningString(message);
     }
-    ReloadDeviceResources(7);
     InvalidateState();
 }

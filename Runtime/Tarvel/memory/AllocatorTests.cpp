@@ -39,6 +39,23 @@ TEST(ChainedAllocator, TheFitTestAlwaysCountsTheAlignmentLessOne)
     }
 }
 
+// Records holding pointers asked for at 4 bytes (the create functions' convention) still land on
+// their own alignment when the chain's cursor stands between two such boundaries.
+TEST(ChainedAllocator, RecordsAreConstructedOnTheirOwnAlignmentWhateverIsAsked)
+{
+    struct Record { void* pointer = nullptr; uint32_t count = 0; };
+    ChainedAllocator chain;
+    ASSERT_NE(nullptr, chain.Allocate(4, 4));
+    Record* one = ConstructObject<Record>(chain, 4);
+    ASSERT_NE(nullptr, one);
+    EXPECT_TRUE(Aligned(one, alignof(Record)));
+    ASSERT_NE(nullptr, chain.Allocate(4, 4));
+    Record* many = ConstructArray<Record>(chain, 3, 4);
+    ASSERT_NE(nullptr, many);
+    EXPECT_TRUE(Aligned(many, alignof(Record)));
+    EXPECT_EQ(nullptr, many[2].pointer);
+}
+
 TEST(ChainedAllocator, ReserveMakesABlockOfTheAskedCapacityAndResetEmptiesTheChain)
 {
     ChainedAllocator chain;

@@ -10,9 +10,18 @@ namespace tarvel
 {
 namespace memory
 {
+    // A record is never placed below its own alignment, whatever the caller asks: a smaller one
+    // would misplace its pointers.
+    template<class T>
+    size_t RecordAlignment(size_t alignment)
+    {
+        return alignment < alignof(T) ? alignof(T) : alignment;
+    }
+
     template<class T>
     T* ConstructObject(Allocator& allocator, size_t alignment = alignof(T))
     {
+        alignment = RecordAlignment<T>(alignment);
         allocator.TrackAllocation(sizeof(T), 1, alignment, "unknow", nullptr, 0);
         void* block = allocator.Allocate(sizeof(T), alignment);
         if (block == nullptr)
@@ -26,6 +35,7 @@ namespace memory
     {
         if (count == 0 || count > size_t(-1) / sizeof(T))
             return nullptr;
+        alignment = RecordAlignment<T>(alignment);
         allocator.TrackAllocation(count * sizeof(T), count, alignment, "unknow", nullptr, 0);
         void* block = allocator.Allocate(count * sizeof(T), alignment);
         if (block == nullptr)
