@@ -50,6 +50,46 @@ set(KESTO_TEST_ENVIRONMENT
 # collector's own stop-the-world) are not checked. Accesses of the engine's own code still are.
 set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1 ignore_noninstrumented_modules=1")
 list(APPEND KESTO_TEST_ENVIRONMENT "TSAN_OPTIONS=${KESTO_TSAN_OPTIONS}")
+# Time limits (CTest's TIMEOUTs, the check scripts' timeouts and waits, the test programs' waits
+# for the players they start) are measured on plain builds. A ThreadSanitizer build runs the
+# player five to ten times slower, so every limit is multiplied by KESTO_TEST_TIME_SCALE: CTest's
+# here (kesto_scale_test_timeouts), the scripts' and the programs' through KESTO_TIME_SCALE in
+# the environment (Testing/TestTimeScale.h in C++).
+set(KESTO_TIME_SCALE "" CACHE STRING "Factor of every test time limit (empty: 1, or 8 with ThreadSanitizer)")
+if(NOT KESTO_TIME_SCALE STREQUAL "")
+  set(KESTO_TEST_TIME_SCALE ${KESTO_TIME_SCALE})
+elseif(KESTO_SANITIZE MATCHES "thread")
+  set(KESTO_TEST_TIME_SCALE 8)
+else()
+  set(KESTO_TEST_TIME_SCALE 1)
+endif()
+if(NOT KESTO_TEST_TIME_SCALE MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "KESTO_TIME_SCALE must be a whole number of at least 1, not '${KESTO_TEST_TIME_SCALE}'")
+endif()
+list(APPEND KESTO_TEST_ENVIRONMENT "KESTO_TIME_SCALE=${KESTO_TEST_TIME_SCALE}")
+
+# Run at the end of each directory that adds tests: multiplies the TIMEOUT of each of its tests
+# by the time scale and hands the scale to the ones whose environment lacks it.
+function(kesto_scale_test_timeouts)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test ${tests})
+    get_test_property(${test} TIMEOUT timeout)
+    if(timeout)
+      math(EXPR timeout "${timeout} * ${KESTO_TEST_TIME_SCALE}")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+    endif()
+    get_test_property(${test} ENVIRONMENT environment)
+    if(NOT environment)
+      set(environment)
+    endif()
+    if(NOT "${environment}" MATCHES "KESTO_TIME_SCALE=")
+      list(APPEND environment "KESTO_TIME_SCALE=${KESTO_TEST_TIME_SCALE}")
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kesto_scale_test_timeouts)
+
 # Processes a test starts through a script (the player run by tools/check-player-image) get the
 # address and undefined-behaviour options the same way.
 list(APPEND KESTO_TEST_ENVIRONMENT "ASAN_OPTIONS=${KESTO_ASAN_OPTIONS}" "UBSAN_OPTIONS=${KESTO_UBSAN_OPTIONS}")
@@ -211,10 +251,14 @@ function(kesto_add_test_executable name)
   if(DEFINED KESTO_WHOLE_RUN_COST_${name})
     set(whole_cost ${KESTO_WHOLE_RUN_COST_${name}})
   endif()
+  # Their tests are listed when CTest runs, after kesto_scale_test_timeouts: scaled here.
+  math(EXPR single_timeout "300 * ${KESTO_TEST_TIME_SCALE}")
+  math(EXPR discovery_timeout "5 * ${KESTO_TEST_TIME_SCALE}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT ${discovery_timeout}
     WORKING_DIRECTORY ${KESTO_TEST_TMP}
-    PROPERTIES TIMEOUT 300 COST ${cost})
+    PROPERTIES TIMEOUT ${single_timeout} COST ${cost})
   # The whole program once more, in one process, so that no test leans on running alone. Its
   # temporary folders are its own: it runs beside the single tests.
   set(whole ${KESTO_TEST_TMP}/whole/${name})
