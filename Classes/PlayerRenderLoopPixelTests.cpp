@@ -33,6 +33,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Shaders/Shader.h"
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -685,4 +686,77 @@ TEST_F(ShadowPixels, ASpotLightsDepthMapHoldsItsCasterAndShadowsTheReceiverBehin
     SetupShadowCullData(camera, camera.GetPosition(), data);
     EXPECT_EQ(nullptr, RenderShadowMap(data, MinMaxAABB(Vector3f(-10, -10, 10), Vector3f(10, 10, 10)), false, spot, matrices));
     EXPECT_EQ(size_t(0), GetRenderBufferManager().GetTakenCount());
+}
+
+TEST_F(ShadowPixels, SoftShadowsOfAPrePassSunAreBlurredAcrossTheEdgeByTheStoredBlurShaders)
+{
+    // The receiver (pre-pass, casting nothing) at depth 10 fills the view; a forward caster at
+    // depth 5 on the far left. The sun turned 35 degrees about y throws the caster's shadow right:
+    // on row 16 it covers columns 8 to 19, the receiver is lit from column 21 on.
+    MeshRenderer& receiver = NewQuadObject(Vector3f(0, 0, 10), 10.0f, NewMaterial(litShader), 0);
+    receiver.SetCastShadows(false);
+    NewQuadObject(Vector3f(-4, 0, 5), 2.0f, NewMaterial(NewShader(kCasterShader)), 0);
+    Light& sun = NewSun(ColorRGBA(0.25f, 0.25f, 0.25f, 1.0f));
+    const float angle = 35.0f * 3.14159265f / 180.0f;
+    static_cast<Transform*>(sun.GetGameObject().QueryComponentExactClass(Transform::GetClassIDStatic()))
+        ->SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), angle));
+    sun.SetShadowStrength(0.5f);
+    Camera& camera = NewCamera(kBlack, kCameraClearSolidColor);
+    // Lit: 0.25 x 2 x cos 35 degrees; in the shadow the light keeps 1 - 0.5 of that.
+    const int lit = int(255.0f * 0.5f * std::cos(angle) + 0.5f), shadowed = int(lit * 0.5f + 0.5f);
+    // Row 16, columns 8 to 27.
+    auto row = [&](int shadows) {
+        GetQualitySettingsPtr()->GetLevelsForEditing()[0].shadows = shadows;
+        sun.SetShadows(shadows);
+        RenderTexture* target = Render(camera, kRenderPathPrePass);
+        std::vector<int> values;
+        for (int x = 8; x < 28; ++x)
+            values.push_back(Read(*target, x, 16).r);
+        EXPECT_EQ(size_t(0), GetRenderBufferManager().GetTakenCount()) << "every temporary went back to the pool";
+        return values;
+    };
+    auto at = [](const std::vector<int>& values, int x) { return values[size_t(x - 8)]; };
+    // Columns of the shadow's right edge whose value lies between the shadow's and the light's.
+    auto between = [&](const std::vector<int>& values) {
+        int n = 0;
+        for (int x = 14; x < 28; ++x)
+            n += at(values, x) > shadowed + 6 && at(values, x) < lit - 6 ? 1 : 0;
+        return n;
+    };
+    auto text = [](const std::vector<int>& values) {
+        std::string t;
+        for (int v : values)
+            t += std::to_string(v) + " ";
+        return t;
+    };
+
+    const std::vector<int> hard = row(1);
+    SCOPED_TRACE("hard: " + text(hard));
+    EXPECT_NEAR(shadowed, at(hard, 14), 3) << "inside the hard shadow";
+    EXPECT_NEAR(shadowed, at(hard, 18), 3);
+    EXPECT_NEAR(lit, at(hard, 21), 3) << "beside the hard shadow";
+    EXPECT_LE(between(hard), 2) << "the hard edge steps within the shadow map's filter";
+
+    ScriptMapper& mapper = *GetScriptMapperPtr();
+    {
+        SCOPED_TRACE("no blur shader");
+        const std::vector<int> unblurred = row(2);
+        EXPECT_EQ(hard, unblurred) << "without a blur the soft shadows stay hard: " << text(unblurred);
+    }
+    mapper.AddShader(NewShader(ReadSourceFile("tools/sample-data/Shaders/Builtin/Shadow-ScreenBlur.shader").c_str()),
+        EngineString("Hidden/Shadow-ScreenBlur"));
+    for (bool withRotated : { false, true })
+    {
+        SCOPED_TRACE(withRotated ? "both blurs, as every data folder holds them: the rotated one draws" : "the plain blur alone");
+        if (withRotated)
+            mapper.AddShader(NewShader(ReadSourceFile("tools/sample-data/Shaders/Builtin/Shadow-ScreenBlurRotated.shader").c_str()),
+                EngineString("Hidden/Shadow-ScreenBlurRotated"));
+        const std::vector<int> soft = row(2);
+        SCOPED_TRACE("soft: " + text(soft));
+        EXPECT_NEAR(shadowed, at(soft, 14), 3) << "the shadow's middle stays as dark";
+        EXPECT_NEAR(lit, at(soft, 27), 3) << "the light far from the edge stays as bright";
+        EXPECT_GE(between(soft), 5) << "the soft edge passes through the values between";
+        EXPECT_GT(at(soft, 18), at(hard, 18) + 6) << "the shadow's edge brightened by the light beside it";
+        EXPECT_LT(at(soft, 21), at(hard, 21) - 6) << "the light beside the edge darkened by the shadow";
+    }
 }

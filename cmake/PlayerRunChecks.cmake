@@ -40,7 +40,9 @@ foreach(check
     "PlayerWindowShowsTheHeadlessFrame;check-window-frame"
     "PlayerWindowQuitsWhenItsDisplayDies;check-window-lost"
     "PlayerWindowGameSessionIsClickedThroughByTheMouse;check-window-game-clicks"
-    "PlayerWindowPlaysTheGameThroughToolsPlay;check-window-play-game")
+    "PlayerWindowPlaysTheGameThroughToolsPlay;check-window-play-game"
+    "PlayerWindowShowsTheSampleThroughToolsPlay;check-window-play-sample"
+    "PlayerWindowRunsTheFirstGameOfTheReadme;check-window-first-game")
   list(GET check 0 name)
   list(GET check 1 script)
   add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/Testing/Window/${script} ${CMAKE_BINARY_DIR} ${KESTO_TEST_TMP}/player-${script})
@@ -68,7 +70,9 @@ set(kesto_player_check_timeouts
   PlayerWindowShowsTheHeadlessFrame 90
   PlayerWindowQuitsWhenItsDisplayDies 90
   PlayerWindowGameSessionIsClickedThroughByTheMouse 180
-  PlayerWindowPlaysTheGameThroughToolsPlay 180)
+  PlayerWindowPlaysTheGameThroughToolsPlay 180
+  PlayerWindowShowsTheSampleThroughToolsPlay 90
+  PlayerWindowRunsTheFirstGameOfTheReadme 120)
 while(kesto_player_check_timeouts)
   list(POP_FRONT kesto_player_check_timeouts name seconds)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds} ENVIRONMENT "${KESTO_TEST_ENVIRONMENT}")

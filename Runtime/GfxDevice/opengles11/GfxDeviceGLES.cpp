@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/opengles11/GLESVBO.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/opengles20/TextureUploadGLES20.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
@@ -819,8 +820,11 @@ void GfxDeviceGLES::FinishRendering() { g_GLES2.Finish(); }
 
 bool GfxDeviceGLES::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
-    g_GLES2.ReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-    return true;
+    if (rgba32 == nullptr || width <= 0 || height <= 0)
+        return false;
+    // Pixels of the rectangle outside the framebuffer are not written by the read: they stay zero.
+    memset(rgba32, 0, size_t(width) * size_t(height) * 4);
+    return ReadFramebufferPixelsGLES(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
 }
 
 void GfxDeviceGLES::ReloadResources()

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The fixed-function scenes drawn on a real OpenGL ES 1.1 context; the expected pixels are the
 // ones the ES 2.0 device's generated programs give for the same scenes.
@@ -406,4 +408,25 @@ TEST_F(GfxDeviceGLESDraw, ObjectLinearCoordinatesOfABufferedMeshComeFromItsPosit
     }
     device->SetTextureTransform(0, kTexDim2D, kTexGenDisabled, true, kIdentity);
     device->DeleteVBO(vbo);
+}
+
+TEST_F(GfxDeviceGLESDraw, ReadsOfAnIncompleteFramebufferFailAndWriteNothing)
+{
+    GLuint empty = 0;
+    g_GLES1.GenFramebuffersOES(1, &empty);
+    g_GLES1.BindFramebufferOES(GL_FRAMEBUFFER_OES, empty);
+    ASSERT_NE(GLenum(GL_FRAMEBUFFER_COMPLETE_OES), g_GLES1.CheckFramebufferStatusOES(GL_FRAMEBUFFER_OES));
+    Image readBack(4, 4, kTexFormatRGBA32);
+    memset(readBack.GetImageData(), 0xAB, 4 * 4 * 4);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(device->ReadbackImage(readBack, 0, 0, 4, 4, 0, 0));
+    std::vector<uint8_t> frame(4 * 4 * 4, 0xAB);
+    EXPECT_FALSE(device->CaptureScreenshot(0, 0, 4, 4, frame.data()));
+    const std::string errors = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, errors.find("Reading pixels from the frame buffer failed")) << errors;
+    for (int i = 0; i < 4 * 4 * 4; ++i)
+        ASSERT_EQ(0xAB, readBack.GetImageData()[i]) << "the image keeps what it held, byte " << i;
+    g_GLES1.BindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+    g_GLES1.DeleteFramebuffersOES(1, &empty);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), g_GLES2.GetError());
 }

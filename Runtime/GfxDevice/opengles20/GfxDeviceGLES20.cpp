@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/TextureUploadGLES20.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramCacheGLES20.h"
 #include "Runtime/GfxDevice/opengles20/VertexAttribsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
@@ -624,8 +625,9 @@ bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int hei
     if (rgba32 == nullptr || width <= 0 || height <= 0)
         return false;
     g_GLES2.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    g_GLES2.ReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-    return true;
+    // Pixels of the rectangle outside the framebuffer are not written by the read: they stay zero.
+    memset(rgba32, 0, size_t(width) * size_t(height) * 4);
+    return ReadFramebufferPixelsGLES(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
 }
 
 // Reset and reload.

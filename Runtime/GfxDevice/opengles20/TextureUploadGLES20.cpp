@@ -263,6 +263,18 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
     REGISTER_GPU_MEMORY(texture, total, reinterpret_cast<const void*>(uintptr_t(texture)));
 }
 
+bool ReadFramebufferPixelsGLES(int left, int bottom, int width, int height, unsigned format, unsigned type, void* pixels)
+{
+    // An error left by an earlier call is not this read's.
+    for (int i = 0; i < 16 && g_GLES2.GetError() != GL_NO_ERROR; ++i) {}
+    g_GLES2.ReadPixels(left, bottom, width, height, GLenum(format), GLenum(type), pixels);
+    const GLenum error = g_GLES2.GetError();
+    if (error == GL_NO_ERROR)
+        return true;
+    ErrorString(FormatString("Reading pixels from the frame buffer failed (OpenGLES error 0x%04X)", unsigned(error)).c_str());
+    return false;
+}
+
 bool ReadbackImageGLES(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY,
     int directFormat, int directType)
 {
@@ -288,14 +300,14 @@ bool ReadbackImageGLES(ImageReference& image, int left, int bottom, int width, i
     g_GLES2.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
     if (directFormat > 0 && readFormat == directFormat && readType == directType && width == image.GetWidth() &&
         destX == 0 && image.GetRowBytes() == width * bytesPerPixel)
-    {
-        g_GLES2.ReadPixels(left, bottom, width, height, GLenum(readFormat), GLenum(readType), destination);
-        return true;
-    }
+        return ReadFramebufferPixelsGLES(left, bottom, width, height, unsigned(readFormat), unsigned(readType), destination);
+    // Pixels of the rectangle outside the framebuffer are not written by the read: they stay zero.
     Image rgba(width, height, kTexFormatRGBA32);
     if (rgba.GetImageData() == nullptr)
         return false;
-    g_GLES2.ReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.GetImageData());
+    memset(rgba.GetImageData(), 0, size_t(rgba.GetRowBytes()) * size_t(height));
+    if (!ReadFramebufferPixelsGLES(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.GetImageData()))
+        return false;
     ImageReference target(width, height, image.GetRowBytes(), format, destination);
     target.BlitImage(rgba, 0);
     return true;

@@ -450,3 +450,80 @@ TEST_F(TextureUploadTest, ReadbackOfAMultisampledFramebufferReadsItsResolvedColo
     glDeleteRenderbuffers(1, &color);
     m_Device->InvalidateState();
 }
+
+TEST_F(TextureUploadTest, AReadbackThatGLRefusesFailsAndLeavesTheImageAsItWas)
+{
+    // A framebuffer with no attachment is incomplete: glReadPixels gives an error and writes nothing.
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    ASSERT_NE(GLenum(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
+    struct Case
+    {
+        const char* name;
+        int format;
+    };
+    const Case cases[] = {
+        { "RGBA32 full rows, straight into the image", kTexFormatRGBA32 },
+        { "ARGB32 through the temporary copy and the blitter", kTexFormatARGB32 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int bpp = GetBytesFromTextureFormat(c.format);
+        std::vector<uint8_t> pixels(size_t(4 * 4 * bpp), 0xAB);
+        ImageReference reference(4, 4, 4 * bpp, c.format, pixels.data());
+        LogCapture log;
+        EXPECT_FALSE(m_Device->ReadbackImage(reference, 0, 0, 4, 4, 0, 0));
+        EXPECT_TRUE(log.Contains("Reading pixels from the frame buffer failed (OpenGLES error 0x0506)"));
+        EXPECT_EQ(std::vector<uint8_t>(pixels.size(), 0xAB), pixels) << "the image keeps what it held";
+    }
+    std::vector<uint8_t> frame(size_t(4 * 4 * 4), 0xAB);
+    {
+        LogCapture log;
+        EXPECT_FALSE(m_Device->CaptureScreenshot(0, 0, 4, 4, frame.data())) << "a screenshot of it fails too";
+        EXPECT_TRUE(log.Contains("OpenGLES error 0x0506"));
+    }
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError()) << "the error is taken, not left for the next call";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    m_Device->InvalidateState();
+}
+
+TEST_F(TextureUploadTest, AReadbackIsNotFailedByAnEarlierErrorAndGivesZeroOutsideTheFramebuffer)
+{
+    GLuint color = 0, fbo = 0;
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 8, 8);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    // An error some other call left pending.
+    glEnable(GLenum(0xFFFF));
+    LogCapture log;
+    std::vector<uint8_t> pixels(size_t(4 * 4 * 4), 0xAB);
+    ImageReference reference(4, 4, 16, kTexFormatARGB32, pixels.data());
+    // Columns 6 to 9 of an 8-wide framebuffer: two inside, two beyond its right edge.
+    EXPECT_TRUE(m_Device->ReadbackImage(reference, 6, 0, 4, 4, 0, 0));
+    EXPECT_FALSE(log.Contains("Reading pixels"));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const uint8_t* p = pixels.data() + (y * 4 + x) * 4;
+            const uint8_t inside[4] = { 255, 255, 0, 0 }, outside[4] = { 0, 0, 0, 0 };
+            EXPECT_EQ(0, memcmp(x < 2 ? inside : outside, p, 4))
+                << "x " << x << " y " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]) << " " << int(p[3]);
+        }
+    std::vector<uint8_t> frame(size_t(4 * 4 * 4), 0xAB);
+    EXPECT_TRUE(m_Device->CaptureScreenshot(6, 0, 4, 4, frame.data()));
+    EXPECT_EQ(255, frame[4]) << "a screenshot's pixel inside";
+    EXPECT_EQ(std::vector<uint8_t>(8, 0), std::vector<uint8_t>(frame.begin() + 8, frame.begin() + 16)) << "and beyond the edge";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    m_Device->InvalidateState();
+}
