@@ -324,6 +324,7 @@ TEST_F(ScriptComponent, AnInstanceBuiltOnTheLoadingThreadGoesBesideTheMainThread
     TakeLog();
     const int rounds = 50;
     std::atomic<int> built{ 0 };
+    std::atomic<bool> done{ false };
     MonoDomain* domain = mono_domain_get();
     std::thread loading([&] {
         AttachScriptingThread(domain);
@@ -333,8 +334,9 @@ TEST_F(ScriptComponent, AnInstanceBuiltOnTheLoadingThreadGoesBesideTheMainThread
             built += behaviour->GetInstance() != nullptr ? 1 : 0;
         }
         DetachScriptingThread();
+        done = true;
     });
-    while (built.load() < rounds / 2)
+    for (int made = 0; !done.load() && made < 5000; ++made)
         MakeGameObject(false);
     loading.join();
     EXPECT_EQ(rounds, built.load());
