@@ -149,14 +149,15 @@ namespace
                 return Fail(std::string("the log has \"") + bad + "\"");
         // The grid's cells are 60 pixels from (80, 300) from the bottom left on the 640 x 960 screen
         // at 320 dpi. The first three cells of BCDA (columns 1 to 3 of the bottom row) hold a marker:
-        // the markers' orange at 0.3 over the page's "bg" (0.1, 0.15, 0.35) seen through the scan
-        // area's white 0.9 at 0.25; between two markers and on the fourth cell (column 0) only the
-        // page. On the model: the head's and the body's front faces (their colours x 0.9, the light
-        // fixed to the model), and the stage's backdrop (0.35, 0.25, 0.45) greyed by half under the
-        // scan area.
+        // the markers' orange at 0.3 over the page's background (its lower half a little lighter
+        // than its top) seen through the scan area's white 0.9 at 0.25; between two markers and on
+        // the fourth cell (column 0) only the page. On the model, made of blocks from the creature's
+        // picture: the head's and the body's green front faces, a white eye, and the stage's
+        // backdrop (0.35, 0.25, 0.45) greyed by half under the scan area.
         if (!SameAsGameGolden(BuildFolder(), Documents(), "scan-grid.png",
-                "170,630=131,99,87 230,630=131,99,87 290,630=131,99,87 200,630=77,86,125 110,630=77,86,125")
-            || !SameAsGameGolden(BuildFolder(), Documents(), "viewer-model.png", "320,548=207,161,46 320,730=46,138,69 100,300=91,81,100"))
+                "170,630=133,103,91 230,630=133,103,91 290,630=133,103,91 200,630=80,91,131 110,630=80,91,131")
+            || !SameAsGameGolden(BuildFolder(), Documents(), "viewer-model.png",
+                "320,548=52,207,85 320,730=52,207,85 282,600=232,232,232 100,300=91,82,101"))
             return Fail("a capture differs from its reference in Testing/golden");
         fprintf(stderr, "e2e: the scanner took the code from the second finger\n");
         return 0;

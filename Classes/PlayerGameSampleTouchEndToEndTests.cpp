@@ -193,13 +193,13 @@ TEST(PlayerGameSampleTouch, ATapChoosesAVolumeEntryAndTheConfirmButtonSavesItsLe
         ::testing::ExitedWithCode(0), "e2e: a tap chooses a volume entry and the confirm button saves its level");
 }
 
-// A tap on the creature revealed in the viewer (the party's first, a picture) reaches it and
-// starts a reaction a picture plays, which runs out to idle without a failure.
+// A tap on the creature revealed in the viewer (the party's first, its block model) reaches it
+// and starts a reaction, which runs out to idle without a failure.
 TEST(PlayerGameSampleTouch, ATapOnTheViewersCreatureStartsItsReaction)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     static const PolledRun run { "game-sample-touch-viewer", { "model" }, 0,
-        { "autoplay: page HomePage", "autoplay: page ViewerPage mk0001 picture=True", "autoplay: reaction ",
+        { "autoplay: page HomePage", "autoplay: page ViewerPage mk0001 picture=False", "autoplay: reaction ",
             "autoplay: done touch-viewer" } };
     EXPECT_EXIT(RunPolled(run, "e2e: a tap on the viewer's creature starts its reaction"),
         ::testing::ExitedWithCode(0), "e2e: a tap on the viewer's creature starts its reaction");

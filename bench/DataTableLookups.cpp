@@ -55,7 +55,7 @@ static double Time(MonoMethod* method, int rounds)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-    const std::string tables = std::string(KESTO_SOURCE_DIR) + "/Scripts/Game/Content/Tables/";
+    const std::string tables = KESTO_SOURCE_DIR "/Scripts/Game/Content/Tables/";
     for (const char* name : { "creatures", "stages", "enemies" })
         BenchTables()[std::string("Tables/") + name] = ReadBenchFile(tables + name + ".txt");
     MonoClass* klass = LoadEngineBenchClass("datatables", kSource, "BenchDataTables", true, true);

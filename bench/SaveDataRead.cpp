@@ -75,7 +75,7 @@ static void Pair(MonoMethod* a, MonoMethod* b, int count, bool large, double& be
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 40;
-    const std::string tables = std::string(KESTO_SOURCE_DIR) + "/Scripts/Game/Content/Tables/";
+    const std::string tables = KESTO_SOURCE_DIR "/Scripts/Game/Content/Tables/";
     for (const char* name : { "creatures", "stages", "levels" })
         BenchTables()[std::string("Tables/") + name] = ReadBenchFile(tables + name + ".txt");
     // The game's limits come from a class whose first use asks the device and the screen.

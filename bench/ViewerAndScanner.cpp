@@ -92,7 +92,7 @@ MonoObject* Resources_Load(MonoString* path, MonoObject*)
     char* utf8 = mono_string_to_utf8(path);
     const std::string name = utf8;
     mono_free(utf8);
-    if (name != "Models/mkM" || s_BenchClass == nullptr)
+    if (name != "ViewerModels/mkM" || s_BenchClass == nullptr)
         return nullptr;
     MonoObject* model = nullptr;
     MonoClassField* field = mono_class_get_field_from_name(s_BenchClass, "model");

@@ -119,6 +119,11 @@ function(kesto_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_LINK})
+    if(name MATCHES "^KestoPlatform")
+      kesto_use_engine_precompiled_header(${name} PLATFORM)
+    else()
+      kesto_use_engine_precompiled_header(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -228,6 +233,66 @@ function(kesto_share_test_precompiled_headers)
 endfunction()
 if(KESTO_TEST_PCH)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kesto_share_test_precompiled_headers)
+endif()
+
+# The engine's precompiled headers: the standard headers most engine files include and, for the
+# engine's own libraries, the labelled memory, string and array headers that two thirds of them
+# include. The platform kits below the foundation get the standard headers only. As for the test
+# programs, one header is built per kind and per set of the embedded runtime's flags, and every
+# library, tool, benchmark and fuzz target of that kind reuses it.
+option(KESTO_ENGINE_PCH "Compile the engine libraries and tools with shared precompiled headers" ON)
+set(KESTO_PLATFORM_PRECOMPILED_HEADERS <algorithm> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <iterator> <limits> <map> <new> <set> <string> <string_view> <tuple> <type_traits> <utility>
+  <vector>)
+set(KESTO_ENGINE_PRECOMPILED_HEADERS ${KESTO_PLATFORM_PRECOMPILED_HEADERS}
+  [["Runtime/Utilities/MemoryManager.h"]] [["Runtime/Utilities/EngineString.h"]]
+  [["Runtime/Utilities/dynamic_array.h"]])
+set_property(GLOBAL PROPERTY KESTO_ENGINE_PCH_TARGETS "")
+
+# kesto_use_engine_precompiled_header(Target [PLATFORM]): the target's C++ files reuse the engine's
+# shared header (PLATFORM: the standard headers only), chosen once every library is declared.
+function(kesto_use_engine_precompiled_header target)
+  cmake_parse_arguments(A "PLATFORM" "" "" ${ARGN})
+  if(A_PLATFORM)
+    set_property(GLOBAL APPEND PROPERTY KESTO_ENGINE_PCH_TARGETS "${target}:Platform")
+  else()
+    set_property(GLOBAL APPEND PROPERTY KESTO_ENGINE_PCH_TARGETS "${target}:Engine")
+  endif()
+endfunction()
+
+function(kesto_share_engine_precompiled_headers)
+  get_property(entries GLOBAL PROPERTY KESTO_ENGINE_PCH_TARGETS)
+  foreach(entry ${entries})
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 name)
+    list(GET entry 1 kind)
+    kesto_links_transitively(mono ${name} PkgConfig::MONO)
+    set(owner Kesto${kind}Precompiled)
+    if(mono)
+      string(APPEND owner Mono)
+    endif()
+    if(NOT TARGET ${owner})
+      set(src ${CMAKE_BINARY_DIR}/generated/${owner}.cpp)
+      file(CONFIGURE OUTPUT ${src} CONTENT "// Owner of the engine's shared precompiled header.\n")
+      add_library(${owner} OBJECT ${src})
+      target_include_directories(${owner} PRIVATE ${CMAKE_SOURCE_DIR})
+      if(mono)
+        target_link_libraries(${owner} PRIVATE PkgConfig::MONO)
+      endif()
+      if(kind STREQUAL "Platform")
+        set(headers ${KESTO_PLATFORM_PRECOMPILED_HEADERS})
+      else()
+        set(headers ${KESTO_ENGINE_PRECOMPILED_HEADERS})
+      endif()
+      target_precompile_headers(${owner} PRIVATE ${headers})
+      target_compile_options(${owner} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+    endif()
+    target_precompile_headers(${name} REUSE_FROM ${owner})
+    target_compile_options(${name} PRIVATE "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<COMPILE_LANGUAGE:CXX>>:-fpch-preprocess>")
+  endforeach()
+endfunction()
+if(KESTO_ENGINE_PCH)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kesto_share_engine_precompiled_headers)
 endif()
 
 # kesto_add_test_executable(Name SOURCES src... LINK lib...)

@@ -5,11 +5,15 @@ using KestoEngine;
 
 // Plays a scenario of the game by itself and logs each step as "autoplay: ..."; it ends with
 // "autoplay: done <scenario>" and quits. A step that waits longer than its limit of game time
-// logs "autoplay: failed at <step>, waiting for <object>" and quits.
+// (and of real time, see RealLimit) logs "autoplay: failed at <step>, waiting for <object>" and quits.
 public class Autoplay : MonoBehaviour
 {
     public const string Prefix = "autoplay: ";
     public const float StepLimit = 10f;
+    // Downloads, the cache's writes and level loads run on real time, not on the stepped clock: a
+    // wait gives up only once both its game time and RealLimit seconds of real time are past, so a
+    // loaded machine's slow disk is not a failed step.
+    public const float RealLimit = 60f;
 
     string scenario;
     bool failed;
@@ -63,10 +67,10 @@ public class Autoplay : MonoBehaviour
     // after fail.
     public static IEnumerator WaitFor(string page, Func<bool> open, Action fail, float limit = StepLimit)
     {
-        float start = Time.time;
+        float start = Time.time, realStart = Time.realtimeSinceStartup;
         while (!open())
         {
-            if (Time.time - start > limit)
+            if (PastLimit(start, realStart, limit))
             {
                 fail();
                 Log("failed at page " + page + ", waiting for " + page);
@@ -74,6 +78,12 @@ public class Autoplay : MonoBehaviour
             }
             yield return null;
         }
+    }
+
+    // Whether a wait begun at these game and real times has outlasted its limit.
+    public static bool PastLimit(float gameStart, float realStart, float limit)
+    {
+        return Time.time - gameStart > limit && Time.realtimeSinceStartup - realStart > RealLimit;
     }
 
     public static IEnumerator Rest(int frames)
@@ -165,10 +175,10 @@ public class Autoplay : MonoBehaviour
     // Waits until the named object exists, at most StepLimit seconds of game time.
     IEnumerator WaitForObject(string step, string name)
     {
-        float start = Time.time;
+        float start = Time.time, realStart = Time.realtimeSinceStartup;
         while (GameObject.Find(name) == null)
         {
-            if (Time.time - start > StepLimit)
+            if (PastLimit(start, realStart, StepLimit))
             {
                 Fail(step, name);
                 yield break;

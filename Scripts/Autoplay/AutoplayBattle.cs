@@ -160,6 +160,8 @@ public class AutoplayBattle : MonoBehaviour
                     for (int i = 0; i < AutoplayQuest.RestFrames; ++i)
                         yield return null;
                     AutoplayQuest.Capture(LevelUpShot);
+                    // The capture is taken at the frame's end: OK waits for the next one.
+                    yield return null;
                 }
                 AutoplayQuest.Click(popup.okButton);
             }

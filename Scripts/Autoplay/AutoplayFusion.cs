@@ -11,6 +11,12 @@ public class AutoplayFusion : MonoBehaviour
 {
     public const string Scenario = "fusion";
     public const string FusionRow = "mk0032";
+    // The panel's frames in the battle: its list over the page, then the reveal's first card
+    // slid in, the left gauge filled, the result enlarged.
+    public const string ListShot = "battle-fusion-list.png";
+    public const string CardsShot = "battle-fusion-cards.png";
+    public const string SwipeShot = "battle-fusion-swipe.png";
+    public const string ResultShot = "battle-fusion-result.png";
 
     public bool failed;
 
@@ -134,6 +140,10 @@ public class AutoplayFusion : MonoBehaviour
             Autoplay.Log("failed at fusion, waiting for the row " + FusionRow);
             yield break;
         }
+        // The cover's fade to black of 0.3 s over.
+        yield return StartCoroutine(Autoplay.Rest(12));
+        AutoplayQuest.Capture(ListShot);
+        yield return null;
         AutoplayQuest.Click(row.gameObject);
         yield return StartCoroutine(WaitFor("the cards", () => panel.cards.Count > 0));
         if (failed)
@@ -142,6 +152,13 @@ public class AutoplayFusion : MonoBehaviour
         foreach (GameObject card in panel.cards)
             names.Add(card.GetComponent<UISpriteWidget>().spriteName);
         Autoplay.Log("cards " + string.Join(",", names.ToArray()));
+        GameObject first = panel.cards[0];
+        yield return StartCoroutine(WaitFor("the first card", () => first.activeSelf));
+        if (failed)
+            yield break;
+        // Its slide of 0.1 s over, well within the 0.55 s it shows.
+        yield return StartCoroutine(Autoplay.Rest(6));
+        AutoplayQuest.Capture(CardsShot);
         yield return StartCoroutine(WaitFor("the detail's gauges", () => panel.detailPanel.activeInHierarchy && panel.dimmer.activeInHierarchy));
         if (failed)
             yield break;
@@ -155,6 +172,12 @@ public class AutoplayFusion : MonoBehaviour
         if (failed)
             yield break;
         Autoplay.Log("swiped left");
+        UISpriteWidget left = panel.leftGauge.GetComponent<UISpriteWidget>();
+        yield return StartCoroutine(WaitFor("the left gauge", () => left.fillAmount >= 1f));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(Autoplay.Rest(4));
+        AutoplayQuest.Capture(SwipeShot);
         Autoplay.Log("drag SwipeRightFrom SwipeRightTo");
         yield return StartCoroutine(WaitFor("both gauges", () => panel.bothGaugesFull));
         if (failed)
@@ -166,6 +189,9 @@ public class AutoplayFusion : MonoBehaviour
         if (failed)
             yield break;
         Autoplay.Log("result card " + panel.cards[panel.cards.Count - 1].GetComponent<UISpriteWidget>().spriteName);
+        // Its growth of 0.2 s over, before its 2.5 s end.
+        yield return StartCoroutine(Autoplay.Rest(10));
+        AutoplayQuest.Capture(ResultShot);
         yield return StartCoroutine(WaitFor("the reveal's end", () => !panel.isOpen));
         if (failed)
             yield break;

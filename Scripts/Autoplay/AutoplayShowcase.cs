@@ -34,10 +34,10 @@ public class AutoplayShowcase : MonoBehaviour
 
     IEnumerator WaitUntil(string step, System.Func<bool> done)
     {
-        float start = Time.time;
+        float start = Time.time, realStart = Time.realtimeSinceStartup;
         while (!done())
         {
-            if (Time.time - start > Autoplay.StepLimit)
+            if (Autoplay.PastLimit(start, realStart, Autoplay.StepLimit))
             {
                 failed = true;
                 driver.Fail(step, step);
@@ -161,6 +161,11 @@ public class AutoplayShowcase : MonoBehaviour
         Part("HomeButton").SendMessage("OnClicked");
         yield return StartCoroutine(Frames(2));
 
+        // The cache opens on a thread of its own, and a download begun before it is ready is not
+        // cached: the level's two downloads start once it is.
+        yield return StartCoroutine(WaitUntil("cache ready", () => Caching.ready));
+        if (failed)
+            yield break;
         // The level button to the showcase level; the driver stays.
         DontDestroyOnLoad(gameObject);
         Part("LevelButton").SendMessage("OnUiClick");

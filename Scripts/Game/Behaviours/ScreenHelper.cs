@@ -132,15 +132,19 @@ public class ScreenHelper : MonoBehaviour
         DressIcon(slot, creatureName, SmallIconSuffix, smallIconFramePrefab, SmallFrameSprites, kind);
     }
 
-    // The icon, and over it a frame showing the creature's kind (none for an unknown kind).
+    // The icon, and over it a frame showing the creature's kind (none for an unknown kind). A
+    // slot without a sprite of its own (a list's row, which its highlight scales to 1) shows the
+    // icon on its first child sprite, the frame beside that sprite under the row.
     GameObject DressIcon(GameObject slot, string creatureName, string suffix, GameObject framePrefab, string[] frameSprites, int kind)
     {
         UISpriteWidget slotSprite = slot.GetComponent<UISpriteWidget>();
+        if (slotSprite == null)
+            slotSprite = slot.GetComponentInChildren<UISpriteWidget>();
         slotSprite.spriteName = PictureName(slotSprite.atlas, creatureName, suffix);
         slotSprite.SnapToPixels();
         GameObject frame = (GameObject)Instantiate(framePrefab);
         LayoutUtil.AttachChild(slotSprite.transform.parent.gameObject, frame);
-        frame.transform.localPosition = slot.transform.localPosition;
+        frame.transform.localPosition = slotSprite.transform.localPosition;
         frame.transform.localScale = slotSprite.transform.localScale;
         UISpriteWidget frameSprite = frame.GetComponent<UISpriteWidget>();
         frameSprite.spriteName = kind >= 0 && kind < frameSprites.Length ? frameSprites[kind] : "";

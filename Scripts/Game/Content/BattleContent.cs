@@ -91,7 +91,7 @@ public static class BattleContent
         GameObject background = Child(page, "Background");
         background.transform.localPosition = new Vector3(0f, 0f, 2f);
         background.AddComponent<UIWidgetPanel>();
-        parts.Sprite(background, "Face", "bg", 0f, 0f, 640f, 960f, 1);
+        parts.Sprite(background, "Face", PagePictures.BattleBackgroundSprite, 0f, 0f, 640f, 960f, 1);
         BattleScreen screen = page.AddComponent<BattleScreen>();
         screen.showBossPreview = false;
         screen.sendPlayLog = false;
@@ -157,7 +157,7 @@ public static class BattleContent
         screen.gaugePrefab = Prefab(content, "Gauge", gauge);
         screen.partyFrame = Prefab(content, "PartyFrame", Child(null, "PartyFrame"));
         for (int i = 0; i < 4; ++i)
-            screen.hitEffectPrefabs[i] = Prefab(content, "Hit" + i, parts.Sprite(null, "Hit" + i, "hit", 0f, 0f, 80f, 80f, 5));
+            screen.hitEffectPrefabs[i] = Prefab(content, "Hit" + i, HitEffect("Hit" + i));
         screen.healEffectPrefab = Prefab(content, "Heal", parts.Sprite(null, "Heal", "heal", 0f, 0f, 60f, 60f, 5));
         for (int i = 0; i < 3; ++i)
             screen.chargeEffectPrefabs[i] = Prefab(content, "Charge" + i, parts.Sprite(null, "Charge" + i, "charge", 0f, 0f, 40f, 40f, 5));
@@ -172,6 +172,27 @@ public static class BattleContent
         screen.pauseDialog = Prefab(content, "PauseDialog", PauseDialog());
         return page;
     }
+
+    // A hit's burst: it grows and fades out by itself in 0.4 s of game time, so that the hits
+    // the attack leaves on the board vanish (the attack never removes them).
+    static GameObject HitEffect(string name)
+    {
+        GameObject hit = parts.Sprite(null, name, "hit", 0f, 0f, 80f, 80f, 5);
+        UIScaleTween grow = hit.AddComponent<UIScaleTween>();
+        grow.startValue = new Vector3(80f, 80f, 1f);
+        grow.endValue = new Vector3(120f, 120f, 1f);
+        UIAlphaTween fade = hit.AddComponent<UIAlphaTween>();
+        fade.startValue = 1f;
+        fade.endValue = 0f;
+        foreach (UITweener tween in new UITweener[] { grow, fade })
+        {
+            tween.durationSeconds = HitEffectSeconds;
+            tween.useRealTime = false;
+        }
+        return hit;
+    }
+
+    public const float HitEffectSeconds = 0.4f;
 
     // The title and the buttons' captions in the battle's font, over the buttons' faces: the
     // two modes differ in the title, the captions and the resume button, which the confirm

@@ -8,10 +8,12 @@ public static class BattleHelpersContent
     // The prefabs the battle page refers to.
     public static GameObject MarkerPrefab, GridPrefab, ResultPrefab, FusionPrefab;
 
+    // A child at its parent's origin (attaching keeps the world place, which is the origin).
     static GameObject Child(GameObject parent, string name)
     {
         var go = new GameObject(name);
         go.transform.parent = parent.transform;
+        go.transform.localPosition = Vector3.zero;
         go.layer = parent.layer;
         return go;
     }
@@ -22,6 +24,15 @@ public static class BattleHelpersContent
     {
         foreach (UIWidgetPanel own in go.GetComponentsInChildren<UIWidgetPanel>())
             Object.DestroyImmediate(own);
+        content.Prefab(path, go);
+    }
+
+    // The same, the prefab's root a layer of its own at depth z.
+    static void LayerPrefab(ContentBuilder content, string path, GameObject go, float z)
+    {
+        foreach (UIWidgetPanel own in go.GetComponentsInChildren<UIWidgetPanel>())
+            Object.DestroyImmediate(own);
+        Layer(go, z);
         content.Prefab(path, go);
     }
 
@@ -114,13 +125,20 @@ public static class BattleHelpersContent
         GridPrefab = grid;
     }
 
+    // The result panel stands in front of the battle page's parts, glyphs and hit effects; the
+    // level-up window (under the UI root) in front of the result panel's glyphs. Both behind
+    // the UI root's overlay (at -20), so the scene's fades still cover them.
+    public const float ResultPanelZ = -14f;
+    public const float LevelUpZ = -17f;
+
     static void AddResultPanel(ContentBuilder content, GameObject icon)
     {
-        // In front of the result panel: a frame round the window's body, the two level lines and OK.
+        // A layer in front of the result panel and its labels: a backdrop that dims the page, a
+        // frame round the window's body, the two level lines and OK.
         var window = new GameObject("LevelUpWindow");
-        window.transform.localPosition = new Vector3(0f, 0f, -1f);
         GameObject inner = Child(window, "Window");
         LevelUpPopup popup = inner.AddComponent<LevelUpPopup>();
+        Sheet(Child(inner, "Backdrop"), new Color(0f, 0f, 0f, 0.6f), 9);
         BattleLooks.Sprite(Child(inner, "Frame"), "header_final", Vector3.zero, new Vector2(400f, 260f), 10);
         BattleLooks.Sprite(Child(inner, "Body"), "window", Vector3.zero, new Vector2(376f, 236f), 11);
         popup.levelLabelA = Label(inner, "LevelA");
@@ -130,7 +148,7 @@ public static class BattleHelpersContent
         popup.okButton = Button(inner, "OK");
         BattleLooks.Sprite(popup.okButton, "button", new Vector3(0f, -70f, 0f), new Vector2(160f, 60f), 12);
         GameFont.Caption(popup.okButton, "OK", 13);
-        ChildPrefab(content, "Battle/LevelUpWindow", window);
+        LayerPrefab(content, "Battle/LevelUpWindow", window, LevelUpZ);
 
         var go = new GameObject("ResultPanel");
         go.AddComponent<UIWidgetPanel>();
@@ -171,14 +189,63 @@ public static class BattleHelpersContent
         BattleLooks.Label(panel.debugLabel, "", new Vector3(0f, -300f, 0f), 3);
         panel.iconPrefab = icon;
         panel.levelUpPrefab = window;
+        // Placed once its parts are made.
+        go.transform.localPosition = new Vector3(0f, 0f, ResultPanelZ);
         content.Prefab(BattleResources.ResultPrefab, go);
         ResultPrefab = go;
     }
+
+    // A layer of its own: a panel at that depth, so that its batches sort as one at that z, in
+    // front of (more negative) or behind the others whatever their materials. Its widgets lie on
+    // the objects below it.
+    static GameObject Layer(GameObject go, float z)
+    {
+        go.AddComponent<UIWidgetPanel>();
+        Vector3 place = go.transform.localPosition;
+        go.transform.localPosition = new Vector3(place.x, place.y, z);
+        return go;
+    }
+
+    // The sample's layout, in which the pages are made.
+    const float LayoutWidth = 640f, LayoutHeight = 960f;
+
+    // A sprite of one colour (the atlas's white cell tinted) a little beyond the layout.
+    static UISpriteWidget Sheet(GameObject go, Color colour, int depth)
+    {
+        UISpriteWidget sprite = BattleLooks.Sprite(go, ScreenContent.WhiteSprite, Vector3.zero,
+            new Vector2(LayoutWidth + 10f, LayoutHeight + 10f), depth);
+        sprite.color = colour;
+        return sprite;
+    }
+
+    // A horizontal gauge that fills from its inner end outwards, over a dark bar of its size.
+    static GameObject Gauge(GameObject parent, string name, float x, bool fromRight)
+    {
+        var place = new Vector3(x, FusionGaugeY, FusionDetailZ);
+        BattleLooks.Sprite(Child(parent, name + "Back"), "fusion_gauge_back", place, new Vector2(250f, 44f), 1);
+        GameObject gauge = Sprite(parent, name, "fusion_gauge");
+        UISpriteWidget bar = BattleLooks.Sprite(gauge, "fusion_gauge", place, new Vector2(240f, 34f), 2);
+        bar.type = UISpriteWidget.SpriteType.Filled;
+        bar.fillDirection = UISpriteWidget.FillDirection.Horizontal;
+        bar.reverseFill = fromRight;
+        return gauge;
+    }
+
+    // Depths of the fusion panel's layers in its own space, back to front: the cover, the list,
+    // the flip-book, the dimmer, the flash and the overlay (both under the panel's parent), the
+    // cards, the detail's gauges. The panel stands in front of the battle page's parts, its
+    // glyphs and its hit effects, and behind the UI root's overlay (the scene's fades).
+    public const float FusionPanelZ = -12f;
+    const float FusionListZ = -1f, FusionEffectZ = -2f, FusionDimmerZ = -2.5f, FusionFlashZ = -3f, FusionOverlayZ = -3.5f;
+    const float FusionCardsZ = -4f, FusionDetailZ = -5f;
+    public const float FusionGaugeY = -330f;
 
     static void AddFusionPanel(ContentBuilder content, GameObject icon, Texture2D firstFrame)
     {
         GameObject card = Sprite(null, "FusionCard", "");
         card.transform.localScale = new Vector3(320f, 320f, 1f);
+        // Hidden: the reveal shows each card in its turn.
+        card.SetActive(false);
         ChildPrefab(content, "Battle/FusionCard", card);
         var list = new GameObject("FusionList");
         list.AddComponent<UIScrollArea>();
@@ -196,28 +263,38 @@ public static class BattleHelpersContent
         GameFont.OneLine(BattleLooks.Label(Label(row, "Name"), "", new Vector3(-10f, 24f, 0f), 3), 300);
         BattleLooks.Sprite(Sprite(row, "Plate", "row"), "row", Vector3.zero, new Vector2(520f, 100f), 1);
         BattleLooks.Label(Label(row, FusionListPanel.NumberLabelName), "", new Vector3(200f, 24f, 0f), 3);
-        Child(row, FusionListPanel.IconHolderName).transform.localPosition = new Vector3(-200f, -18f, 0f);
+        // The icons (other atlases than the plate's) a unit in front of the plate, so that their
+        // batches draw after it.
+        Child(row, FusionListPanel.IconHolderName).transform.localPosition = new Vector3(-200f, -18f, -1f);
         ChildPrefab(content, "Battle/FusionRow", row);
-        GameObject overlay = Sprite(null, "FusionOverlay", "overlay");
-        ChildPrefab(content, "Battle/FusionOverlay", overlay);
-        GameObject flash = Sprite(null, "FusionFlash", "flash");
-        ChildPrefab(content, "Battle/FusionFlash", flash);
+        // The overlay darkens the flip-book's last white behind the result card; the flash is a
+        // pale burst behind the detail's gauges. Both go under the panel's parent, each a layer
+        // at its depth in front of the panel's place.
+        var overlay = new GameObject("FusionOverlay");
+        Sheet(Child(overlay, "Face"), new Color(0.05f, 0.05f, 0.15f, 0.6f), 0);
+        LayerPrefab(content, "Battle/FusionOverlay", overlay, FusionPanelZ + FusionOverlayZ);
+        var flash = new GameObject("FusionFlash");
+        BattleLooks.Sprite(Child(flash, "Face"), "fusion_flash", Vector3.zero, new Vector2(420f, 420f), 0);
+        LayerPrefab(content, "Battle/FusionFlash", flash, FusionPanelZ + FusionFlashZ);
 
         var go = new GameObject("FusionPanel");
         go.AddComponent<UIWidgetPanel>();
-        // The cover first, so it is behind the rest.
+        // The cover first, so it is behind the rest: clear and empty until a message sizes it.
         GameObject cover = Sprite(go, "Cover", "");
+        Sheet(cover, new Color(0f, 0f, 0f, 0f), 0).transform.localScale = new Vector3(0f, 0f, 1f);
         cover.AddComponent<ScreenCover>();
         FusionListPanel panel = go.AddComponent<FusionListPanel>();
         panel.messageTarget = cover;
-        panel.listRoot = Child(go, "List");
+        panel.listRoot = Layer(Child(go, "List"), FusionListZ);
         GameObject background = Sprite(panel.listRoot, FusionListPanel.BackgroundChildName, FusionListPanel.ListBackgroundSprite);
         BattleLooks.Sprite(background, FusionListPanel.ListBackgroundSprite, Vector3.zero, new Vector2(560f, 800f), 0);
         panel.closeButton = Button(panel.listRoot, "Close");
         BattleLooks.Sprite(panel.closeButton, "button", new Vector3(0f, -340f, 0f), new Vector2(160f, 56f), 1);
         GameFont.Caption(panel.closeButton, "Close", 2);
-        panel.cardArea = Child(go, "Cards");
+        panel.cardArea = Layer(Child(go, "Cards"), FusionCardsZ);
+        // The reveal's tweens and fills set the detail's place to zero: its gauges carry the depth.
         panel.detailPanel = Child(go, "Detail");
+        panel.detailPanel.AddComponent<UIWidgetPanel>();
         panel.detailPanel.SetActive(false);
         UIScaleTween pulse = panel.detailPanel.AddComponent<UIScaleTween>();
         pulse.durationSeconds = 0.2f;
@@ -229,9 +306,11 @@ public static class BattleHelpersContent
         fill.Parameters["extent"] = new Vector3(0.05f, 0.05f, 0f);
         fill.Parameters["duration"] = 0.1f;
         fill.StoreParameters();
-        panel.leftGauge = Sprite(panel.detailPanel, "LeftGauge", "gauge");
-        panel.rightGauge = Sprite(panel.detailPanel, "RightGauge", "gauge");
+        // A swipe to the left fills the left gauge, one to the right the right gauge.
+        panel.leftGauge = Gauge(panel.detailPanel, "LeftGauge", -140f, true);
+        panel.rightGauge = Gauge(panel.detailPanel, "RightGauge", 140f, false);
         GameObject touch = Child(panel.detailPanel, "TouchArea");
+        touch.transform.localPosition = new Vector3(0f, 0f, FusionDetailZ);
         touch.AddComponent<BoxCollider>().size = new Vector3(640f, 960f, 0f);
         foreach (var pair in new[] {
             new { trigger = UIMessageOnEvent.UIMessageTrigger.PressDown, name = "OnSwipeStart" },
@@ -242,8 +321,12 @@ public static class BattleHelpersContent
             message.messageName = pair.name;
             message.trigger = pair.trigger;
         }
-        panel.dimmer = Sprite(go, "Dimmer", "");
-        panel.effectObject = Child(go, "Effect");
+        // The dimmer tones the flip-book down while the gauges fill.
+        panel.dimmer = Sprite(Layer(Child(go, "DimmerLayer"), FusionDimmerZ), "Dimmer", "");
+        Sheet(panel.dimmer, new Color(0f, 0f, 0f, 0.45f), 0);
+        panel.effectObject = Child(Layer(Child(go, "EffectLayer"), FusionEffectZ), "Effect");
+        // At the layout's size from the first frame it shows (its start sets the same size).
+        panel.effectObject.transform.localScale = new Vector3(LayoutWidth, LayoutHeight, 1f);
         // The flip-book's widget needs a texture to make the material whose texture the frames
         // replace: without one its material stays null.
         UITextureWidget flipBook = panel.effectObject.AddComponent<UITextureWidget>();
@@ -256,6 +339,8 @@ public static class BattleHelpersContent
         panel.overlayPrefab = overlay;
         panel.iconPrefab = icon;
         panel.flashObject = flash;
+        // Placed once its parts are made.
+        go.transform.localPosition = new Vector3(0f, 0f, FusionPanelZ);
         content.Prefab(BattleResources.FusionPrefab, go);
         FusionPrefab = go;
     }

@@ -7,11 +7,13 @@ public static class BattleLooks
     // The battle's sprites in the UI atlas, one colour each.
     public static readonly string[] SpriteNames = {
         "panel_list", "panel_solo", "row", "window", "header", "header_final", "gauge", "button",
+        "fusion_gauge", "fusion_gauge_back", "fusion_flash",
     };
     public static readonly Color[] SpriteColours = {
         new Color(0.10f, 0.14f, 0.30f, 1f), new Color(0.08f, 0.25f, 0.25f, 1f), new Color(0.25f, 0.30f, 0.45f, 1f),
         new Color(0.15f, 0.10f, 0.25f, 1f), new Color(0.40f, 0.10f, 0.10f, 1f), new Color(0.60f, 0.45f, 0.10f, 1f),
         new Color(1.00f, 0.80f, 0.20f, 1f), new Color(0.20f, 0.50f, 0.20f, 1f),
+        new Color(0.30f, 0.90f, 1.00f, 1f), new Color(0.08f, 0.08f, 0.20f, 1f), new Color(1.00f, 0.95f, 0.70f, 1f),
     };
 
     public static UISpriteAtlas atlas { get { return ScreenContent.UIAtlas; } }

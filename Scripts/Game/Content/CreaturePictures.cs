@@ -53,6 +53,12 @@ public sealed class CreaturePictures
         palette[Outline] = new Color(0.08f, 0.06f, 0.12f, 1f);
     }
 
+    // The colour of grid cell (gx, gy), rows from the top; clear where the creature is not.
+    public Color Cell(int gx, int gy)
+    {
+        return palette[cells[gy * GridSize + gx]];
+    }
+
     // The picture of a side of `size` pixels, rows from the bottom as Texture2D.SetPixels takes
     // them: the grid at the largest whole scale that fits, centred, clear around it.
     public Color[] Render(int size)

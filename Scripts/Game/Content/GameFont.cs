@@ -20,16 +20,19 @@ public static class GameFont
     public const string CaptionName = "Caption";
 
     public static UITextFont font;
+    // The bake itself, for pictures that print words at build time.
+    public static BakedFont baked;
 
     public static void Make(ContentBuilder content, Shader shader)
     {
         font = null;
+        baked = null;
         if (content.Option("nofont") == "1")
             return;
         var printable = new System.Text.StringBuilder();
         for (char c = ' '; c <= '~'; ++c)
             printable.Append(c);
-        BakedFont baked = content.BakeSystemFont(Family, PixelSize, printable.ToString());
+        baked = content.BakeSystemFont(Family, PixelSize, printable.ToString());
         var material = new Material(shader);
         material.name = "GameFont";
         material.mainTexture = baked.texture;

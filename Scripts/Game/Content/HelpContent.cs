@@ -45,7 +45,7 @@ public static class HelpContent
         header.transform.localPosition = new Vector3(0f, 0f, -10f);
         header.AddComponent<UIWidgetPanel>();
         // Down to the body's top at the first stop: a stop scrolls five whole lines under it.
-        parts.Sprite(header, "Band", "bg", 0f, 406f, 640f, 148f, 1);
+        parts.Sprite(header, "Band", PagePictures.TopBandSprite, 0f, 406f, 640f, 148f, 1);
         GameObject title = parts.Child(header, "Title");
         GameFont.Label(title, "", new Vector3(0f, 420f, 0f), GameFont.Title, 5);
         screen.titleLabel = title;

@@ -4,8 +4,9 @@ using KestoEngine;
 // list, the collection list and its detail, with their sprites in the UI atlas, row and list
 // prefabs and every field, slot, child and entry their screens read.
 //
-// Lists: rows go under a grid that sorts by name, two to a line with no column width, so that
-// each icon's frame (placed beside its row by the screen helper, named after it) lands on it.
+// The member list and the collection are grids of slots sorted by name, four to a line: each
+// slot an entry with its sprite, where the screen helper puts the creature's icon and over it
+// its kind's frame.
 public static class PartyContent
 {
     static readonly string[] UICells = {
@@ -49,10 +50,7 @@ public static class PartyContent
         layout.rowHeight = 110f;
         if (pairs)
         {
-            layout.axis = UIGridLayout.GridAxis.Horizontal;
-            layout.perLine = 2;
-            layout.columnWidth = 0f;
-            layout.sortByName = true;
+            CreatureGrid(layout);
         }
         else
         {
@@ -61,13 +59,35 @@ public static class PartyContent
         return list;
     }
 
-    // A row that is its own sprite (the icon goes on it), clickable.
+    // A slot of a creature grid: a clickable entry of scale 1 (its highlight scales it back to 1)
+    // whose first child is the slot's sprite, where the icon and its kind's frame go, over the
+    // slot's plate.
     static GameObject IconRow(string name, string sprite, float size)
     {
-        GameObject row = parts.Sprite(null, name, sprite, 0f, 0f, size, size, 3);
-        row.AddComponent<BoxCollider>().size = Vector3.one;
+        GameObject row = parts.Child(null, name);
+        row.AddComponent<BoxCollider>().size = new Vector3(size, size, 1f);
         row.AddComponent<UIMessageOnEvent>();
+        parts.Sprite(row, GridIconName, sprite, 0f, 0f, size, size, 3);
+        parts.Sprite(row, GridPlateName, SlotPlateSprite, 0f, 0f, size, size, 2);
         return row;
+    }
+
+    public const string GridPlateName = "Plate";
+    public const string SlotPlateSprite = "reserve_locked";
+
+    public const string GridIconName = "Icon";
+    // The creature grids: four slots a line, each slot's cell a little larger than its sprite.
+    public const int GridColumns = 4;
+    public const float GridCell = 130f;
+    public static readonly Vector3 GridOrigin = new Vector3(-195f, 380f, 0f);
+
+    static void CreatureGrid(UIGridLayout layout)
+    {
+        layout.axis = UIGridLayout.GridAxis.Horizontal;
+        layout.perLine = GridColumns;
+        layout.columnWidth = GridCell;
+        layout.rowHeight = GridCell;
+        layout.sortByName = true;
     }
 
     static GameObject PartyPage(ContentBuilder content)
@@ -109,12 +129,12 @@ public static class PartyContent
     {
         GameObject page = parts.Page(PartyScene.MemberSelectPage);
         MemberSelectScreen screen = page.AddComponent<MemberSelectScreen>();
-        GameObject list = List("MemberList", -200f, 380f, true);
+        GameObject list = List("MemberList", GridOrigin.x, GridOrigin.y, true);
         content.Prefab("Screens/Lists/MemberList", list);
         screen.listPrefab = list;
         GameObject row = IconRow("MemberRow", "btn", 96f);
-        // The count sits on the row's corner; the row's scale is its size.
-        parts.Sprite(row, PartyNames.CountChild, "num_0", 0.6f, -0.3f, 0.4f, 0.4f, 6);
+        // The count sits on the slot's lower right corner.
+        parts.Sprite(row, PartyNames.CountChild, "num_0", 40f, -40f, 30f, 30f, 6);
         content.Prefab("Screens/Rows/MemberRow", row);
         screen.rowPrefab = row;
         screen.sortEntry = parts.Entry(page, PartyNames.SortEntry, -200f, -250f, 180f, 80f);
@@ -182,17 +202,16 @@ public static class PartyContent
     {
         GameObject page = parts.Page(BrowseScene.CollectionListPage);
         CollectionListScreen screen = page.AddComponent<CollectionListScreen>();
-        GameObject scroll = parts.Child(page, "Scroll");
+        // Its panel a unit behind the page's own (the spring moves the panel, not its holder): the
+        // rows that reach the page's entries pass under them.
+        GameObject holder = parts.Child(page, "ScrollHolder");
+        holder.transform.localPosition = new Vector3(0f, 0f, 1f);
+        GameObject scroll = parts.Child(holder, "Scroll");
         scroll.AddComponent<UIWidgetPanel>();
         scroll.AddComponent<SpringPosition>().enabled = false;
         GameObject grid = parts.Child(scroll, "Grid");
-        grid.transform.localPosition = new Vector3(-200f, 380f, 0f);
-        UIGridLayout layout = grid.AddComponent<UIGridLayout>();
-        layout.axis = UIGridLayout.GridAxis.Horizontal;
-        layout.perLine = 2;
-        layout.columnWidth = 0f;
-        layout.rowHeight = 110f;
-        layout.sortByName = true;
+        grid.transform.localPosition = GridOrigin;
+        CreatureGrid(grid.AddComponent<UIGridLayout>());
         screen.grid = grid;
         GameObject row = IconRow("CollectionRow", "reserve_locked", 96f);
         content.Prefab("Screens/Rows/CollectionRow", row);

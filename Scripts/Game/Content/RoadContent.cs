@@ -50,7 +50,9 @@ public static class RoadContent
         logo.transform.localPosition = new Vector3(0f, 0f, 3f);
         logo.AddComponent<UIWidgetPanel>();
         LogoScreen screen = logo.AddComponent<LogoScreen>();
-        GameObject first = parts.Sprite(null, "Logo1", "logo1", 0f, 120f, 320f, 160f, 0);
+        // Below the frame's dial, which shows over the logos, and clear of the counter check's
+        // place above it.
+        GameObject first = parts.Sprite(null, "Logo1", "logo1", 0f, -140f, 320f, 160f, 0);
         first.AddComponent<UIAlphaTween>().enabled = false;
         GameObject second = parts.Sprite(null, "Logo2", "logo2", 0f, -120f, 320f, 160f, 0);
         content.Prefab("Screens/Logos/Logo1", first);

@@ -60,6 +60,7 @@ public static class ScreenContent
         BuildIconFrame(content, atlas, ScreenHelper.IconFramePath, ScreenHelper.FrameSprites[0]);
         BuildIconFrame(content, atlas, ScreenHelper.SmallIconFramePath, ScreenHelper.SmallFrameSprites[0]);
         BuildCreatureAtlases(content);
+        PagePictures.Build(content);
         GameObject zone = BuildZonePrefab(content);
         GameObject tracker = BuildTrackerPrefab(content);
         foreach (string name in new[] { GameNames.LayoutRootA, GameNames.LayoutRootB })
@@ -186,7 +187,7 @@ public static class ScreenContent
     static Color[] s_UIPixels;
 
     // The kinds of the creature table by id (kind 0 for a row without one).
-    static Dictionary<string, int> ReadKinds(ContentBuilder content)
+    public static Dictionary<string, int> ReadKinds(ContentBuilder content)
     {
         var kinds = new Dictionary<string, int>();
         string[] lines = content.ReadText("Tables/creatures.txt").Split('\n');
@@ -238,6 +239,10 @@ public static class ScreenContent
             pixels[i] = new Color[CreatureTextureSize * CreatureTextureSize];
         }
         int iconTop = UIAtlasTextureSize, smallTop = iconTop + 8 * (IconSize + 2), spriteTop = smallTop + 4 * (SmallIconSize + 2);
+        int perRow = UITextureWidth / (SpriteSize + 2);
+        s_PictureX = 0;
+        s_PictureY = spriteTop + ((last + perRow) / perRow) * (SpriteSize + 2);
+        s_PictureRowHeight = 0;
         for (int number = 0; number <= last; ++number)
         {
             // Number 0 is the unknown creature, last on every creature atlas.
@@ -280,6 +285,37 @@ public static class ScreenContent
             atlases[i].material = material;
             content.Prefab(ScreenHelper.AtlasPathPrefix + ScreenHelper.AtlasNames[i], atlases[i].gameObject);
         }
+    }
+
+    // The pictures' shelves below the creatures' sprites: the next free place and its row's height.
+    static int s_PictureX, s_PictureY, s_PictureRowHeight;
+
+    // A picture the content painted as a sprite of the UI atlas, a pixel apart from the others.
+    // A sprite of the name already there (a flat cell) shows the picture from then on.
+    public static void AddUIPicture(string name, PictureCanvas picture)
+    {
+        if (s_PictureX + picture.width + 2 > UITextureWidth)
+        {
+            s_PictureX = 0;
+            s_PictureY += s_PictureRowHeight;
+            s_PictureRowHeight = 0;
+        }
+        int x = s_PictureX + 1, y = s_PictureY + 1;
+        if (y + picture.height + 1 > UITextureHeight)
+            throw new System.InvalidOperationException("the UI atlas has no room for the picture " + name);
+        for (int row = 0; row < picture.height; ++row)
+            System.Array.Copy(picture.pixels, row * picture.width, s_UIPixels, (UITextureHeight - y - picture.height + row) * UITextureWidth + x, picture.width);
+        s_PictureX += picture.width + 2;
+        s_PictureRowHeight = System.Math.Max(s_PictureRowHeight, picture.height + 2);
+        UISpriteAtlas.Sprite sprite = s_UIAtlas.spriteList.Find(s => s.name == name);
+        if (sprite == null)
+        {
+            sprite = new UISpriteAtlas.Sprite();
+            sprite.name = name;
+            s_UIAtlas.spriteList.Add(sprite);
+        }
+        sprite.outerRect = new Rect(x, y, picture.width, picture.height);
+        sprite.innerRect = sprite.outerRect;
     }
 
     // After every screen has added its sprites: the UI atlas's texture, its cells painted over

@@ -16,10 +16,8 @@ public static class ViewerContent
     public const string CoverTextureName = "cover";
     public const string MarkerTexturePath = "Scanner/MarkerTexture";
     public static readonly Color MarkerColor = new Color(1f, 0.5f, 0f, 1f);
-    public static readonly Color BodyColor = new Color(0.2f, 0.6f, 0.3f, 1f);
-    public static readonly Color HeadColor = new Color(0.9f, 0.7f, 0.2f, 1f);
     public static readonly Color[] CoverColors = { new Color(0.1f, 0.2f, 0.4f, 1f), new Color(0.2f, 0.3f, 0.6f, 1f) };
-    public const float ModelSize = 160f;
+    public const float ModelSize = 200f;
     // The card's place on the screen: see-through, the page and the stage show under it.
     public static readonly Color ScanAreaColor = new Color(0.9f, 0.9f, 0.9f, 0.25f);
     public const string IntroPrefab = "Screens/Viewer/Intro";
@@ -47,7 +45,6 @@ public static class ViewerContent
     };
     static PageBuilder parts;
     static Shader planeShader;
-    static Shader creatureShader;
     static Shader fadeShader;
 
     // The viewer removes the objects of its tag, which the stored settings must know.
@@ -64,13 +61,13 @@ public static class ViewerContent
 
     public static void AddObjects(ContentBuilder content)
     {
+        IntroPictures.Build(content);
         ScreenContent.AddUISprites(UICells, UIColours);
         parts = new PageBuilder(ScreenContent.UIAtlas, 3, false);
         planeShader = content.Shader("Shaders/ScanPlane.shader");
-        creatureShader = content.Shader("Shaders/CreatureBody.shader");
         fadeShader = content.Shader("Shaders/CreatureFade.shader");
         AddScannerResources(content);
-        content.Prefab(CreatureViewerScreen.ModelPathPrefix + ScannedCreature, Model());
+        CreatureModels.Build(content, content.Shader("Shaders/CreatureVoxels.shader"), CreatureLayer, ModelSize);
         content.Prefab(SceneScript.ScreenPrefabPrefix + FirstPlayScene.PagePath, IntroPage());
         content.Prefab(SceneScript.ScreenPrefabPrefix + ViewerScene.PagePath, ViewerPage(content));
     }
@@ -86,42 +83,73 @@ public static class ViewerContent
         return go;
     }
 
+    // The words of each page of the introduction, by the page the screen has reached.
+    public static readonly string[] IntroTexts = {
+        "Welcome! Creatures hide in codes all around you.",
+        "Hold your phone over a code to scan it.",
+        "A creature jumps out of the code!",
+        "Creatures come in three kinds: red, green and yellow.",
+        "The colour of its frame tells a creature's kind.",
+        "In battle, tap the markers before time runs out.",
+        "Each hit takes away some of the enemy's strength.",
+        "Tap the markers as they come up.",
+        "Keep going: the enemy's bar gets shorter.",
+        "Every hit also fills your members' gauges.",
+        "A member with a full gauge is ready to fuse.",
+        "Pick a fusion of two members from the list.",
+        "Fused, they strike with a special attack!",
+    };
+    public const string IntroTextName = "PageText";
+    public static readonly Vector3 IntroTextPlace = new Vector3(0f, -60f, 0f);
+    public const int IntroTextWidth = 560;
+
     static GameObject IntroPage()
     {
         GameObject page = parts.Page(FirstPlayScene.PageName);
         IntroScreen screen = page.AddComponent<IntroScreen>();
-        screen.deviceSprite = parts.Sprite(page, "Device", "intro_device", 0f, 400f, 240f, 60f, 2);
-        screen.mainPicture = Darkening(parts.Child(page, "MainHolder"), "Main", "intro_main", 0f, 120f, 480f, 360f);
-        screen.firstHint = parts.Sprite(page, "FirstHint", "intro_hint", 0f, -120f, 360f, 40f, 3);
-        screen.markerA = parts.Sprite(page, "MarkerA", "intro_marker", -150f, 200f, 50f, 50f, 4);
-        screen.markerB = parts.Sprite(page, "MarkerB", "intro_marker", 150f, 200f, 50f, 50f, 4);
+        screen.deviceSprite = parts.Sprite(page, "Device", "intro_device", 0f, 410f, 240f, 60f, 2);
+        GameObject mainHolder = parts.Child(page, "MainHolder");
+        screen.mainPicture = Darkening(mainHolder, "Main", "intro_main", 0f, 170f, 480f, 360f);
+        screen.firstHint = parts.Sprite(page, "FirstHint", "intro_hint", 0f, -150f, 360f, 40f, 3);
+        screen.markerA = parts.Sprite(page, "MarkerA", "intro_marker", -150f, 200f, 68f, 68f, 4);
+        screen.markerB = parts.Sprite(page, "MarkerB", "intro_marker", 150f, 200f, 68f, 68f, 4);
         GameObject spinHolder = parts.Child(page, "SpinHolder");
-        screen.spinPicture = parts.Sprite(spinHolder, "Spin", "intro_spin", 0f, 60f, 140f, 140f, 4);
+        screen.spinPicture = parts.Sprite(spinHolder, "Spin", "intro_spin", 0f, 110f, 144f, 144f, 4);
         UIRotationTween spin = screen.spinPicture.AddComponent<UIRotationTween>();
         spin.durationSeconds = 0.5f;
         spin.endValue = new Vector3(0f, 0f, 180f);
         GameObject cycle = parts.Child(page, "Cycle");
         for (int i = 0; i < 3; ++i)
-            screen.cycleItems.Add(parts.Sprite(cycle, "Cycle" + i, "intro_cycle", -160f + 160f * i, -200f, 120f, 80f, 4));
-        screen.pageFourObject = parts.Sprite(page, "PageFour", "intro_part", 0f, -200f, 400f, 60f, 4);
-        screen.pageNineObject = parts.Sprite(page, "PageNine", "intro_part", 0f, -320f, 400f, 40f, 4);
+            screen.cycleItems.Add(parts.Sprite(cycle, "Cycle" + i, IntroPictures.CycleSprite + i, -160f + 160f * i, -180f, 120f, 80f, 4));
+        // Under the main picture's holder: it goes with the picture on page 5.
+        screen.pageFourObject = parts.Sprite(mainHolder, "PageFour", "intro_part", 0f, -170f, 400f, 60f, 4);
+        screen.pageNineObject = parts.Sprite(page, "PageNine", IntroPictures.PageNineSprite, 0f, -310f, 300f, 30f, 5);
         screen.choiceGroup = parts.Child(page, "Choices");
         for (int i = 0; i < 3; ++i)
-            parts.Sprite(screen.choiceGroup, "Choice" + i, "intro_choice", -180f + 180f * i, -140f, 140f, 100f, 4);
+            parts.Sprite(screen.choiceGroup, "Choice" + i, IntroPictures.ChoiceSprite + i, -180f + 180f * i, -170f, 140f, 100f, 4);
         screen.chosenChild = screen.choiceGroup.transform.Find("Choice1").gameObject;
-        screen.revealCover = parts.Sprite(page, "RevealCover", "intro_cover", 0f, 120f, 480f, 360f, 5);
-        screen.revealObject = parts.Sprite(page, "Reveal", "intro_reveal", 0f, 300f, 200f, 60f, 5);
+        screen.revealCover = parts.Sprite(page, "RevealCover", "intro_cover", 0f, 170f, 480f, 360f, 5);
+        screen.revealObject = parts.Sprite(page, "Reveal", "intro_reveal", 0f, 320f, 200f, 60f, 5);
         GameObject secondHolder = parts.Child(page, "SecondHolder");
-        screen.secondPicture = Darkening(secondHolder, "Second", "intro_second", 0f, 120f, 480f, 360f);
-        screen.secondHint = parts.Sprite(secondHolder, "SecondHint", "intro_hint", 0f, -100f, 360f, 40f, 3);
+        screen.secondPicture = Darkening(secondHolder, "Second", "intro_second", 0f, 170f, 480f, 360f);
+        screen.secondHint = parts.Sprite(secondHolder, "SecondHint", "intro_hint", 0f, -150f, 360f, 40f, 3);
         for (int i = 0; i < 4; ++i)
         {
-            screen.highlightsA.Add(parts.Sprite(page, "HighA" + i, "intro_high", -225f + 150f * i, 330f, 100f, 30f, 4));
-            screen.highlightsB.Add(parts.Sprite(page, "HighB" + i, "intro_marker", -225f + 150f * i, -60f, 30f, 30f, 4));
+            screen.highlightsA.Add(parts.Sprite(page, "HighA" + i, "intro_high", -225f + 150f * i, 380f, 100f, 30f, 4));
+            screen.highlightsB.Add(parts.Sprite(page, "HighB" + i, "intro_marker", -225f + 150f * i, -170f, 40f, 40f, 4));
         }
         screen.gauge = parts.Sprite(page, "Gauge", "intro_gauge", 0f, -260f, 300f, 30f, 4);
         screen.nextButton = parts.Entry(page, "Next", 220f, -420f, 140f, 70f);
         parts.Caption(screen.nextButton, "Next");
+        // The page's words, two lines at most, under its picture.
+        GameObject text = parts.Label(page, IntroTextName, IntroTextPlace.x, IntroTextPlace.y);
+        UILabelWidget label = text.GetComponent<UILabelWidget>();
+        label.wrapWidth = IntroTextWidth;
+        label.lineLimit = 2;
+        IntroPageText words = text.AddComponent<IntroPageText>();
+        words.screen = screen;
+        words.label = label;
+        words.texts = IntroTexts;
         return page;
     }
 
@@ -292,30 +320,5 @@ public static class ViewerContent
         CodeScanner scanner = rig.AddComponent<CodeScanner>();
         scanner.coverTextureName = CoverTextureName;
         return rig;
-    }
-
-    static GameObject Part(GameObject parent, string name, Vector3 position, Vector3 scale, Color color)
-    {
-        GameObject go = Layered(parent, name, CreatureLayer);
-        go.transform.localPosition = position;
-        go.transform.localScale = scale;
-        go.AddComponent<MeshFilter>();
-        go.AddComponent<MeshRenderer>();
-        GeneratedCube cube = go.AddComponent<GeneratedCube>();
-        cube.shader = creatureShader;
-        cube.color = color;
-        return go;
-    }
-
-    // The scanned creature's model: a body and a head, one material each, and its six clips.
-    static GameObject Model()
-    {
-        GameObject model = Layered(null, ScannedCreature, CreatureLayer);
-        model.transform.localScale = new Vector3(ModelSize, ModelSize, ModelSize);
-        Part(model, GeneratedClips.BodyName, Vector3.zero, GeneratedClips.BodyScale, BodyColor);
-        GeneratedClips clips = model.AddComponent<GeneratedClips>();
-        Part(model, GeneratedClips.HeadName, new Vector3(0f, clips.headHeight, 0f), new Vector3(0.5f, 0.5f, 0.5f), HeadColor);
-        model.AddComponent<Animation>();
-        return model;
     }
 }

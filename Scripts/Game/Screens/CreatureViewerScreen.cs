@@ -7,7 +7,8 @@ using KestoEngine;
 // 640 x 640 picture. Reached from a finished code scan or directly with a creature's name.
 public class CreatureViewerScreen : MonoBehaviour
 {
-    public const string ModelPathPrefix = "Models/";
+    // The viewer's models of their own: the battle's folder holds the models its own camera draws.
+    public const string ModelPathPrefix = "ViewerModels/";
     public const string PicturePrefix = GameNames.PicturePrefix + "V";
     public const string PickerName = "AnimationPicker";
     public const string SliderName = "ZoomSlider";

@@ -199,6 +199,35 @@ namespace KestoEngineTests
             }
         }
 
+        // The page's words follow the page the screen has reached, and none show past the last.
+        public static void TestThePageWordsFollowThePages()
+        {
+            using (var world = new RoadWorld())
+            {
+                world.manager.isNewGame = false;
+                var intro = new IntroPage(world);
+                GameObject words = RoadWorld.Child(intro.page, "PageText");
+                UILabelWidget label = words.AddComponent<UILabelWidget>();
+                IntroPageText text = words.AddComponent<IntroPageText>();
+                text.screen = intro.screen;
+                text.label = label;
+                text.texts = new[] { "first", "second", "third" };
+                intro.screen.Open();
+                RoadWorld.Wait(0.1);
+                Check.Equal("first", label.text, "before any press");
+                RoadWorld.Wait(1.6);
+                intro.Next(1.5);
+                Check.Equal(1, intro.screen.step);
+                Check.Equal("second", label.text, "page 1");
+                intro.screen.step = 3;
+                RoadWorld.Wait(0.1);
+                Check.Equal("", label.text, "past the last text");
+                intro.screen.step = 2;
+                RoadWorld.Wait(0.1);
+                Check.Equal("third", label.text, "a page with words again");
+            }
+        }
+
         public static void TestAReturningPlayerGoesBackToHelp()
         {
             using (var world = new RoadWorld())

@@ -1,0 +1,120 @@
+using KestoEngine;
+
+// A picture the content paints at build time: places in pixels from its top left, kept as rows
+// from the bottom as Texture2D.SetPixels takes them. Everything it draws is clipped to it.
+public sealed class PictureCanvas
+{
+    public readonly int width, height;
+    public readonly Color[] pixels;
+
+    public PictureCanvas(int width, int height)
+    {
+        this.width = width;
+        this.height = height;
+        pixels = new Color[width * height];
+    }
+
+    public Color Get(int x, int y)
+    {
+        return pixels[(height - 1 - y) * width + x];
+    }
+
+    // Lays colour over the pixel by its alpha.
+    public void Blend(int x, int y, Color color)
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height || color.a <= 0f)
+            return;
+        int i = (height - 1 - y) * width + x;
+        if (color.a >= 1f)
+        {
+            pixels[i] = color;
+            return;
+        }
+        Color under = pixels[i];
+        float a = color.a + under.a * (1f - color.a);
+        Color mixed = (color * color.a + under * under.a * (1f - color.a)) / (a > 0f ? a : 1f);
+        mixed.a = a;
+        pixels[i] = mixed;
+    }
+
+    public void Fill(Color color)
+    {
+        for (int i = 0; i < pixels.Length; ++i)
+            pixels[i] = color;
+    }
+
+    // From top to bottom, in bands of `band` rows (a pixel picture's steps).
+    public void Gradient(Color top, Color bottom, int band)
+    {
+        for (int y = 0; y < height; ++y)
+        {
+            float t = height > 1 ? (y / band * band) / (float)(height - 1) : 0f;
+            Color c = Color.Lerp(top, bottom, t);
+            for (int x = 0; x < width; ++x)
+                pixels[(height - 1 - y) * width + x] = c;
+        }
+    }
+
+    public void Rect(int x, int y, int w, int h, Color color)
+    {
+        for (int py = y; py < y + h; ++py)
+            for (int px = x; px < x + w; ++px)
+                Blend(px, py, color);
+    }
+
+    public void Frame(int x, int y, int w, int h, int thickness, Color color)
+    {
+        Rect(x, y, w, thickness, color);
+        Rect(x, y + h - thickness, w, thickness, color);
+        Rect(x, y + thickness, thickness, h - 2 * thickness, color);
+        Rect(x + w - thickness, y + thickness, thickness, h - 2 * thickness, color);
+    }
+
+    public void Disc(int cx, int cy, int radius, Color color)
+    {
+        for (int py = cy - radius; py <= cy + radius; ++py)
+            for (int px = cx - radius; px <= cx + radius; ++px)
+                if ((px - cx) * (px - cx) + (py - cy) * (py - cy) <= radius * radius)
+                    Blend(px, py, color);
+    }
+
+    public void Ring(int cx, int cy, int radius, int thickness, Color color)
+    {
+        int inner = radius - thickness;
+        for (int py = cy - radius; py <= cy + radius; ++py)
+            for (int px = cx - radius; px <= cx + radius; ++px)
+            {
+                int d = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+                if (d <= radius * radius && d > inner * inner)
+                    Blend(px, py, color);
+            }
+    }
+
+    // A square picture of `size` (rows from the bottom, as CreaturePictures renders) with its top
+    // left at x, y, each pixel `scale` pixels wide; clear pixels leave what is under them.
+    public void Picture(Color[] picture, int size, int x, int y, int scale)
+    {
+        for (int row = 0; row < size; ++row)
+            for (int column = 0; column < size; ++column)
+            {
+                Color c = picture[(size - 1 - row) * size + column];
+                if (c.a <= 0f)
+                    continue;
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx)
+                        Blend(x + column * scale + dx, y + row * scale + dy, c);
+            }
+    }
+
+    // The pixels of a rectangle of another canvas, copied whole.
+    public void Copy(PictureCanvas source, int x, int y)
+    {
+        for (int row = 0; row < source.height; ++row)
+            for (int column = 0; column < source.width; ++column)
+            {
+                int px = x + column, py = y + row;
+                if (px >= 0 && py >= 0 && px < width && py < height)
+                    pixels[(height - 1 - py) * width + px] = source.Get(column, row);
+            }
+    }
+}
