@@ -3,6 +3,7 @@
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/iPhone/ShellPlayer.h"
+#include "Testing/TestTimeScale.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -93,8 +94,9 @@ namespace
     }
 
     // The client: its script connects and quits; a loaded machine may answer late, so its
-    // attempts last thirty seconds. They are set from the run loop's first turn, which comes
-    // after the first frames: the script connects a few frames later.
+    // attempts last thirty seconds (times the build's time scale). They are set from the run
+    // loop's first turn, which comes after the first frames: the script connects a few frames
+    // later.
     [[noreturn]] void RunClient(const std::string& folder)
     {
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
@@ -102,7 +104,7 @@ namespace
             if (NetworkManager* network = GetNetworkManagerPtr(); network != nullptr && !retrying)
             {
                 retrying = true;
-                network->SetConnectRetry(150, 200);
+                network->SetConnectRetry(150 * Testing::TimeScale(), 200);
             }
         });
         RunSamplePlayerWithFrameHookAndExit(folder + "/client.log", kChildFrames, [](unsigned long long) {});
@@ -215,10 +217,11 @@ namespace
         return pid;
     }
 
-    // Waits for the child; kills it after the deadline. Answers its exit code (-1: killed).
+    // Waits for the child; kills it after the deadline (times the build's time scale). Answers
+    // its exit code (-1: killed).
     int WaitFor(pid_t pid, int seconds)
     {
-        for (int i = 0; i < seconds * 50; ++i)
+        for (int i = 0; i < Testing::ScaledSeconds(seconds) * 50; ++i)
         {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid)
@@ -283,7 +286,7 @@ namespace
         EXPECT_GT(server, 0);
         // The port the server's script logs once it serves.
         std::string port;
-        for (int i = 0; i < 3000 && server > 0 && port.empty(); ++i)
+        for (int i = 0; i < Testing::ScaledSeconds(60) * 50 && server > 0 && port.empty(); ++i)
         {
             port = NumberAfter(ReadFile(folder + "/server.log"), "network server port=");
             if (port.empty())

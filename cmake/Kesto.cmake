@@ -50,34 +50,48 @@ set(KESTO_TEST_ENVIRONMENT
 # collector's own stop-the-world) are not checked. Accesses of the engine's own code still are.
 set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1 ignore_noninstrumented_modules=1")
 list(APPEND KESTO_TEST_ENVIRONMENT "TSAN_OPTIONS=${KESTO_TSAN_OPTIONS}")
-# Sanitizer builds run every process several times slower (the player about three times with the
-# address and undefined-behaviour checks, five to ten with the thread checks): there each test's
-# time limit is multiplied by KESTO_TEST_TIMEOUT_SCALE (kesto_scale_test_timeouts, run once every
-# test is defined). Plain builds keep their limits.
-set(kesto_default_timeout_scale 1)
-if(KESTO_SANITIZE MATCHES "thread")
-  set(kesto_default_timeout_scale 5)
+# Time limits (CTest's TIMEOUTs, the check scripts' timeouts and waits, the test programs' waits
+# for the players they start) are measured on plain builds. A sanitizer build runs the player
+# slower (about three times with the address and undefined-behaviour checks, five to ten with the
+# thread checks), so every limit is multiplied by KESTO_TEST_TIME_SCALE: CTest's
+# here (kesto_scale_test_timeouts), the scripts' and the programs' through KESTO_TIME_SCALE in
+# the environment (Testing/TestTimeScale.h in C++).
+set(KESTO_TIME_SCALE "" CACHE STRING "Factor of every test time limit (empty: 1, 8 with ThreadSanitizer, 3 with the other sanitizers)")
+if(NOT KESTO_TIME_SCALE STREQUAL "")
+  set(KESTO_TEST_TIME_SCALE ${KESTO_TIME_SCALE})
+elseif(KESTO_SANITIZE MATCHES "thread")
+  set(KESTO_TEST_TIME_SCALE 8)
 elseif(KESTO_SANITIZE)
-  set(kesto_default_timeout_scale 3)
+  set(KESTO_TEST_TIME_SCALE 3)
+else()
+  set(KESTO_TEST_TIME_SCALE 1)
 endif()
-set(KESTO_TEST_TIMEOUT_SCALE ${kesto_default_timeout_scale} CACHE STRING
-  "Multiplier of every test's time limit (sanitizer builds; 1 in a plain build)")
-if(NOT KESTO_SANITIZE)
-  set(KESTO_TEST_TIMEOUT_SCALE 1)
+if(NOT KESTO_TEST_TIME_SCALE MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "KESTO_TIME_SCALE must be a whole number of at least 1, not '${KESTO_TEST_TIME_SCALE}'")
 endif()
+list(APPEND KESTO_TEST_ENVIRONMENT "KESTO_TIME_SCALE=${KESTO_TEST_TIME_SCALE}")
+
+# Run at the end of each directory that adds tests: multiplies the TIMEOUT of each of its tests
+# by the time scale and hands the scale to the ones whose environment lacks it.
 function(kesto_scale_test_timeouts)
-  get_property(tests DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY TESTS)
+  get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(test ${tests})
-    get_test_property(${test} TIMEOUT limit)
-    if(limit)
-      math(EXPR limit "${limit} * ${KESTO_TEST_TIMEOUT_SCALE}")
-      set_tests_properties(${test} PROPERTIES TIMEOUT ${limit})
+    get_test_property(${test} TIMEOUT timeout)
+    if(timeout)
+      math(EXPR timeout "${timeout} * ${KESTO_TEST_TIME_SCALE}")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+    endif()
+    get_test_property(${test} ENVIRONMENT environment)
+    if(NOT environment)
+      set(environment)
+    endif()
+    if(NOT "${environment}" MATCHES "KESTO_TIME_SCALE=")
+      list(APPEND environment "KESTO_TIME_SCALE=${KESTO_TEST_TIME_SCALE}")
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
     endif()
   endforeach()
 endfunction()
-if(NOT KESTO_TEST_TIMEOUT_SCALE EQUAL 1)
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kesto_scale_test_timeouts)
-endif()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kesto_scale_test_timeouts)
 
 # Processes a test starts through a script (the player run by tools/check-player-image) get the
 # address and undefined-behaviour options the same way.
@@ -305,11 +319,14 @@ function(kesto_add_test_executable name)
   if(DEFINED KESTO_WHOLE_RUN_COST_${name})
     set(whole_cost ${KESTO_WHOLE_RUN_COST_${name}})
   endif()
-  math(EXPR single_limit "300 * ${KESTO_TEST_TIMEOUT_SCALE}")
+  # Their tests are listed when CTest runs, after kesto_scale_test_timeouts: scaled here.
+  math(EXPR single_timeout "300 * ${KESTO_TEST_TIME_SCALE}")
+  math(EXPR discovery_timeout "5 * ${KESTO_TEST_TIME_SCALE}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT ${discovery_timeout}
     WORKING_DIRECTORY ${KESTO_TEST_TMP}
-    PROPERTIES TIMEOUT ${single_limit} COST ${cost})
+    PROPERTIES TIMEOUT ${single_timeout} COST ${cost})
   # The whole program once more, in one process, so that no test leans on running alone. Its
   # temporary folders are its own: it runs beside the single tests.
   set(whole ${KESTO_TEST_TMP}/whole/${name})

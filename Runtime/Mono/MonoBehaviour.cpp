@@ -19,6 +19,7 @@
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Scripting/ScriptingWrappers.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -121,7 +122,9 @@ MonoBehaviour::~MonoBehaviour()
 
 bool MonoBehaviour::IsStillAlive(int32_t instanceID)
 {
-    Object* object = Object::FindByInstanceID(instanceID);
+    // The loading thread asks too (a behaviour read there builds its instance), while the main
+    // thread adds objects to the table: off the main thread the look-up takes the table's lock.
+    Object* object = Thread::CurrentThreadIsMainThread() ? Object::FindByInstanceID(instanceID) : Object::FindByInstanceIDLocked(instanceID);
     return object != nullptr && object->GetCachedScriptingObject() != nullptr;
 }
 

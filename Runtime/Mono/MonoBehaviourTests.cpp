@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Scripting/ScriptingMethod.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Scripting/ScriptingThreadAttach.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
@@ -311,6 +314,36 @@ TEST_F(ScriptComponent, AScriptDestroyingItselfStopsItsOwnLifecycle)
     EXPECT_FALSE(Alive(id));
     EXPECT_EQ("OnDestroy;", TakeLog());
     EXPECT_EQ(1, capture.Count("Destroying object multiple times"));
+}
+
+// A behaviour read on the loading thread builds its instance there, and checks after the
+// constructor that it still lives, while the main thread goes on making objects.
+TEST_F(ScriptComponent, AnInstanceBuiltOnTheLoadingThreadGoesBesideTheMainThreadsNewObjects)
+{
+    MonoBehaviour* behaviour = MakeLoose(MakeScript("Lifecycle"));
+    TakeLog();
+    const int rounds = 50;
+    std::atomic<int> built{ 0 };
+    std::atomic<bool> done{ false };
+    MonoDomain* domain = mono_domain_get();
+    std::thread loading([&] {
+        AttachScriptingThread(domain);
+        for (int i = 0; i < rounds; ++i)
+        {
+            behaviour->RebuildMonoInstance(nullptr);
+            built += behaviour->GetInstance() != nullptr ? 1 : 0;
+        }
+        DetachScriptingThread();
+        done = true;
+    });
+    for (int made = 0; !done.load() && made < 5000; ++made)
+        MakeGameObject(false);
+    loading.join();
+    EXPECT_EQ(rounds, built.load());
+    std::string expected;
+    for (int i = 0; i < rounds; ++i)
+        expected += "ctor;";
+    EXPECT_EQ(expected, TakeLog());
 }
 
 TEST_F(ScriptComponent, ScriptableObjectsWakeAndEnableWithoutAGameObject)

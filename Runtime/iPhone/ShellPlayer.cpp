@@ -201,6 +201,9 @@ namespace
 
     bool Cleanup(bool, bool)
     {
+        // A download whose transfer ended in the last frame still has its worker thread: joined
+        // and delivered here, as a frame would, while the engine is whole.
+        PlatformNet::DeliverFinishedTransfers();
         PlayerCleanup();
         return true;
     }

@@ -36,9 +36,9 @@ start_xvfb() {
   export DISPLAY=":$number"
 }
 
-# Blocks until the log has a line matching the pattern, at most 60 s; returns as soon as it does.
+# Blocks until the log has a line matching the pattern, at most 60 s (times the build's time scale); returns as soon as it does.
 wait_for_log() {
-  grep -q -m1 -E "$2" <(timeout 60 tail -n +1 -f "$1" 2>/dev/null) || fail "the window run's log never showed: $2"
+  grep -q -m1 -E "$2" <(timeout $((60 * ${KESTO_TIME_SCALE:-1})) tail -n +1 -f "$1" 2>/dev/null) || fail "the window run's log never showed: $2"
 }
 
 # Starts the player in the window on the sample data in FOLDER/$1; the rest are its arguments.
@@ -47,7 +47,7 @@ start_window_player() {
   shift
   mkdir -p "$run"
   touch "$run/player.log"
-  XDG_DATA_HOME="$run/data" timeout 120 "$build/KestoPlayer" -datafolder "$build/SampleData/Data" \
+  XDG_DATA_HOME="$run/data" timeout $((120 * ${KESTO_TIME_SCALE:-1})) "$build/KestoPlayer" -datafolder "$build/SampleData/Data" \
     -logfile "$run/player.log" "$@" &
   player_pid=$!
   log="$run/player.log"
@@ -55,7 +55,7 @@ start_window_player() {
 
 # The window of the product's name on the check's display.
 find_window() {
-  window=$(timeout 60 xdotool search --sync --name '^Kesto Sample$' | head -1)
+  window=$(timeout $((60 * ${KESTO_TIME_SCALE:-1})) xdotool search --sync --name '^Kesto Sample$' | head -1)
   [[ -n "$window" ]] || fail "no window titled with the product name appeared"
 }
 
