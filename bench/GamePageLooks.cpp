@@ -26,18 +26,6 @@
 
 namespace
 {
-    struct Costs
-    {
-        std::vector<double> values;
-        double Best() const { return *std::min_element(values.begin(), values.end()); }
-        double Median() const
-        {
-            std::vector<double> sorted = values;
-            std::sort(sorted.begin(), sorted.end());
-            return sorted[sorted.size() / 2];
-        }
-    };
-
     struct Page
     {
         const char* scenario;
@@ -143,7 +131,7 @@ int main(int argc, char** argv)
     if (!BuildPlainGame(source, build, work))
         return 1;
     const std::string data[2] = { build + "/GameSampleAutoplay/Data", work + "/plain/Data" };
-    Costs costs[2][2];
+    PlayerRunCosts costs[2][2];
     bool ok = true;
     for (int round = 0; round < rounds && ok; ++round)
         for (int page = 0; page < 2 && ok; ++page)
@@ -159,8 +147,8 @@ int main(int argc, char** argv)
         return 1;
     for (int page = 0; page < 2; ++page)
     {
-        const Costs& with = costs[page][0];
-        const Costs& without = costs[page][1];
+        const PlayerRunCosts& with = costs[page][0];
+        const PlayerRunCosts& without = costs[page][1];
         printf("%s with text and pictures: %.2f ms of CPU a frame (median %.2f)\n", kPages[page].name, with.Best() * 1e3, with.Median() * 1e3);
         printf("%s without: %.2f ms of CPU a frame (median %.2f)\n", kPages[page].name, without.Best() * 1e3, without.Median() * 1e3);
         printf("%s with / without: %.2f (median %.2f) (goal: at most 1.5)\n", kPages[page].name, with.Best() / without.Best(),

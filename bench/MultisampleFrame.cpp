@@ -26,18 +26,6 @@
 
 namespace
 {
-    struct Costs
-    {
-        std::vector<double> values;
-        double Best() const { return *std::min_element(values.begin(), values.end()); }
-        double Median() const
-        {
-            std::vector<double> sorted = values;
-            std::sort(sorted.begin(), sorted.end());
-            return sorted[sorted.size() / 2];
-        }
-    };
-
     std::string Work()
     {
         return std::string(getenv("TMPDIR") != nullptr ? getenv("TMPDIR") : "/tmp") + "/kesto-bench-msaa-" + std::to_string(getpid());
@@ -94,7 +82,7 @@ namespace
         return a < 0.0 || b < 0.0 ? std::nan("") : (b - a) / (longRun - shortRun);
     }
 
-    void Print(const char* mode, const Costs& multi, const Costs& single)
+    void Print(const char* mode, const PlayerRunCosts& multi, const PlayerRunCosts& single)
     {
         printf("%s frame of the game sample, antialiasing 3: %.2f ms of CPU (median %.2f)\n", mode, multi.Best() * 1e3, multi.Median() * 1e3);
         printf("%s frame of the game sample, antialiasing 0: %.2f ms of CPU (median %.2f)\n", mode, single.Best() * 1e3, single.Median() * 1e3);
@@ -118,12 +106,12 @@ int main(int argc, char** argv)
     const int display = StartXvfb(xvfb);
     if (display < 0)
         fprintf(stderr, "bench_MultisampleFrame: Xvfb did not start (tools/install-deps installs it); headless only\n");
-    Costs headless[2], windowed[2];
+    PlayerRunCosts headless[2], windowed[2];
     bool ok = true;
     for (int round = 0; round < rounds && ok; ++round)
         for (int mode = 0; mode < (display >= 0 ? 2 : 1) && ok; ++mode)
         {
-            Costs* costs = mode == 0 ? headless : windowed;
+            PlayerRunCosts* costs = mode == 0 ? headless : windowed;
             const int screen = mode == 0 ? -1 : display;
             const double multi = FrameCost(build, game, work, shortRun, longRun, screen);
             const double one = FrameCost(build, single, work, shortRun, longRun, screen);

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers of the benchmarks that run the player as a process.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,19 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+// The CPU costs of a bench's repeated player runs: the best and the median.
+struct PlayerRunCosts
+{
+    std::vector<double> values;
+    double Best() const { return *std::min_element(values.begin(), values.end()); }
+    double Median() const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
 
 // The build folder: the program's first argument, else the folder above this program's.
 inline std::string PlayerBenchBuildFolder(int argc, char** argv)

@@ -132,6 +132,19 @@ namespace
         GfxDeviceGLES20* m_Device = nullptr;
         GLuint m_Program = 0;
     };
+
+    // An 8 x 8 framebuffer of one colour renderbuffer cleared red, bound for reading.
+    void BindRedFramebuffer(GLuint& color, GLuint& fbo)
+    {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 8, 8);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 }
 
 TEST(TextureUploadFormat, TableFallbacksAndCompressedSizes)
@@ -337,14 +350,7 @@ TEST_F(TextureUploadTest, SubImagesAndCubeFaces)
 TEST_F(TextureUploadTest, ReadbackClipsTheDestinationToTheImage)
 {
     GLuint color = 0, fbo = 0;
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 8, 8);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    BindRedFramebuffer(color, fbo);
 
     struct Case
     {
@@ -493,14 +499,7 @@ TEST_F(TextureUploadTest, AReadbackThatGLRefusesFailsAndLeavesTheImageAsItWas)
 TEST_F(TextureUploadTest, AReadbackIsNotFailedByAnEarlierErrorAndGivesZeroOutsideTheFramebuffer)
 {
     GLuint color = 0, fbo = 0;
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 8, 8);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    BindRedFramebuffer(color, fbo);
 
     // An error some other call left pending.
     glEnable(GLenum(0xFFFF));
