@@ -20,12 +20,6 @@ namespace
     const char* const kRunName = "game-sample-fusion";
     const int kScreenHeight = 960;
 
-    std::string BuildFolder()
-    {
-        const char* build = getenv("KESTO_BUILD_DIR");
-        return build ? build : ".";
-    }
-
     std::string SourceFolder()
     {
         const char* source = getenv("KESTO_SOURCE_DIR");
@@ -118,7 +112,7 @@ namespace
         // filled (0.3, 0.9, 1) and the right one empty (its dark bar) round the flash, the
         // flip-book dimmed; the result card enlarged (mk0032's green body, its dark edge 1.5
         // times out) over the overlay that greys the flip-book's last white.
-        const std::string build = BuildFolder(), documents = Documents();
+        const std::string build = TestBuildFolder(), documents = Documents();
         if (!SameAsGameGolden(build, documents, "battle-fusion-list.png",
                 "60,50=0,0,0 100,300=26,36,77 ink=280,144,64,26=255,255,255 ink=280,806,80,28=255,255,255")
             || !SameAsGameGolden(build, documents, "battle-fusion-cards.png", "60,50=117,133,224 320,500=220,55,85")
@@ -141,6 +135,6 @@ TEST(PlayerGameSampleFusionEndToEnd, AFullGaugeOpensTheFusionWhoseRevealTwoSwipe
                     setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
                     setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
                     RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
-                        { "-steppedclock", "30", "-datafolder", BuildFolder() + "/GameSampleAutoplay/Data" }, &CheckTheFusion)),
+                        { "-steppedclock", "30", "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }, &CheckTheFusion)),
         ::testing::ExitedWithCode(0), "e2e: the fusion was revealed by two swipes and struck the enemy");
 }

@@ -21,12 +21,6 @@ namespace
     const char* const kRunName = "game-sample-inventory";
     const int kScreenHeight = 960;
 
-    std::string BuildFolder()
-    {
-        const char* build = getenv("KESTO_BUILD_DIR");
-        return build ? build : ".";
-    }
-
     std::string HomeFolder() { return ::testing::TempDir() + "game-sample-inventory-home"; }
     std::string Documents() { return HomeFolder() + "/data/Kesto/Documents"; }
 
@@ -110,7 +104,7 @@ namespace
 
     bool SameAsReference(const std::string& shot, const std::string& pixels)
     {
-        return SameAsGameGolden(BuildFolder(), Documents(), shot, pixels);
+        return SameAsGameGolden(TestBuildFolder(), Documents(), shot, pixels);
     }
 
     int CheckTheInventory()
@@ -166,6 +160,6 @@ TEST(PlayerGameSampleInventoryEndToEnd, TouchesPickDropEquipShowTheTooltipAndDra
                     setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
                     setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
                     RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
-                        { "-steppedclock", "30", "-datafolder", BuildFolder() + "/GameSampleAutoplay/Data" }, &CheckTheInventory)),
+                        { "-steppedclock", "30", "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }, &CheckTheInventory)),
         ::testing::ExitedWithCode(0), "e2e: the inventory page answers the touches");
 }

@@ -19,12 +19,6 @@ namespace
     const char* const kRunName = "game-sample-scan";
     const int kScreenHeight = 960;
 
-    std::string BuildFolder()
-    {
-        const char* build = getenv("KESTO_BUILD_DIR");
-        return build ? build : ".";
-    }
-
     std::string HomeFolder() { return ::testing::TempDir() + "game-sample-scan-home"; }
     std::string Documents() { return HomeFolder() + "/data/Kesto/Documents"; }
 
@@ -154,9 +148,9 @@ namespace
         // the fourth cell (column 0) only the page. On the model, made of blocks from the creature's
         // picture: the head's and the body's green front faces, a white eye, and the stage's
         // backdrop (0.35, 0.25, 0.45) greyed by half under the scan area.
-        if (!SameAsGameGolden(BuildFolder(), Documents(), "scan-grid.png",
+        if (!SameAsGameGolden(TestBuildFolder(), Documents(), "scan-grid.png",
                 "170,630=133,103,91 230,630=133,103,91 290,630=133,103,91 200,630=80,91,131 110,630=80,91,131")
-            || !SameAsGameGolden(BuildFolder(), Documents(), "viewer-model.png",
+            || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-model.png",
                 "320,548=52,207,85 320,730=52,207,85 282,600=232,232,232 100,300=91,82,101"))
             return Fail("a capture differs from its reference in Testing/golden");
         fprintf(stderr, "e2e: the scanner took the code from the second finger\n");
@@ -172,6 +166,6 @@ TEST(PlayerGameSampleScanEndToEnd, ASecondFingerTapsTheCodeAndTheRevealedModelTu
                     setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
                     setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
                     RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
-                        { "-steppedclock", "30", "-datafolder", BuildFolder() + "/GameSampleAutoplay/Data" }, &CheckTheScan)),
+                        { "-steppedclock", "30", "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }, &CheckTheScan)),
         ::testing::ExitedWithCode(0), "e2e: the scanner took the code from the second finger");
 }

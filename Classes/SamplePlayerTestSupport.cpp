@@ -190,10 +190,15 @@ bool LogReportsAny(const std::string& log, std::initializer_list<const char*> er
     return false;
 }
 
-std::string SampleUIDataFolder()
+std::string TestBuildFolder()
 {
     const char* build = getenv("KESTO_BUILD_DIR");
-    return std::string(build != nullptr ? build : ".") + "/SampleDataUI/Data";
+    return build != nullptr ? build : ".";
+}
+
+std::string SampleUIDataFolder()
+{
+    return TestBuildFolder() + "/SampleDataUI/Data";
 }
 
 std::vector<std::string> SampleUISessionArguments()

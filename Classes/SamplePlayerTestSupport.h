@@ -94,6 +94,8 @@ std::string MessagesStartingWith(const std::string& log, const char* prefix);
 // one found.
 bool LogReportsAny(const std::string& log, std::initializer_list<const char*> errors);
 
+// The build folder the tests run in (KESTO_BUILD_DIR, else the working folder).
+std::string TestBuildFolder();
 // The build's UI sample data folder.
 std::string SampleUIDataFolder();
 // The player arguments that run the UI sample data with the sample's touch session.
