@@ -3,10 +3,12 @@
 // Usage: KestoImageCompare image.png reference.png tolerance [x,y=r,g,b ...] [ink=x,y,w,h=r,g,b ...]
 // (x, y from the top-left corner). An ink argument holds when some pixel of the rectangle has
 // the colour: printed text shows in it, not only what lies under it. Exit 0 when all holds, 1
-// otherwise, 2 on bad arguments.
+// otherwise, 2 on bad arguments. A colours=x,y,w,h=n argument holds when the rectangle has at
+// least n distinct colours: a picture there, not a flat cell.
 //        KestoImageCompare -pixels image.png x,y...
 // prints "x,y r g b" for each listed pixel, for checks that compare pixels with each other.
 #include <png.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +71,7 @@ int main(int argc, char** argv)
         return PrintPixels(argc, argv);
     if (argc < 4)
     {
-        fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...] [skip=x,y,w,h ...] [ink=x,y,w,h=r,g,b ...]\n",
+        fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...] [skip=x,y,w,h ...] [ink=x,y,w,h=r,g,b ...] [colours=x,y,w,h=n ...]\n",
             argv[0]);
         return 2;
     }
@@ -137,6 +139,31 @@ int main(int argc, char** argv)
             if (!found)
             {
                 fprintf(stderr, "no pixel of %d,%d,%d in the rectangle %d,%d %dx%d\n", r, g, b, x, y, w, h);
+                return 1;
+            }
+            continue;
+        }
+        if (strncmp(argv[a], "colours=", 8) == 0)
+        {
+            int w = 0, h = 0, least = 0;
+            if (sscanf(argv[a], "colours=%d,%d,%d,%d=%d", &x, &y, &w, &h, &least) != 5 || x < 0 || y < 0 || w <= 0 ||
+                h <= 0 || x + w > image.width || y + h > image.height)
+            {
+                fprintf(stderr, "bad colours argument: %s\n", argv[a]);
+                return 2;
+            }
+            std::vector<int> seen;
+            for (int py = y; py < y + h; ++py)
+                for (int px = x; px < x + w; ++px)
+                {
+                    const unsigned char* p = &image.rgb[(size_t(py) * image.width + px) * 3];
+                    seen.push_back((p[0] << 16) | (p[1] << 8) | p[2]);
+                }
+            std::sort(seen.begin(), seen.end());
+            const int distinct = int(std::unique(seen.begin(), seen.end()) - seen.begin());
+            if (distinct < least)
+            {
+                fprintf(stderr, "the rectangle %d,%d %dx%d has %d colours, expected at least %d\n", x, y, w, h, distinct, least);
                 return 1;
             }
             continue;

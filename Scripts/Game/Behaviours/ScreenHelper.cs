@@ -141,6 +141,8 @@ public class ScreenHelper : MonoBehaviour
         if (slotSprite == null)
             slotSprite = slot.GetComponentInChildren<UISpriteWidget>();
         slotSprite.spriteName = PictureName(slotSprite.atlas, creatureName, suffix);
+        // A picture is drawn whole at its own size, on an entry's sliced face too.
+        slotSprite.type = UISpriteWidget.SpriteType.Simple;
         slotSprite.SnapToPixels();
         GameObject frame = (GameObject)Instantiate(framePrefab);
         LayoutUtil.AttachChild(slotSprite.transform.parent.gameObject, frame);
@@ -157,6 +159,7 @@ public class ScreenHelper : MonoBehaviour
     {
         UISpriteWidget sprite = target.GetComponent<UISpriteWidget>();
         sprite.spriteName = PictureName(sprite.atlas, creatureName, SpriteSuffix);
+        sprite.type = UISpriteWidget.SpriteType.Simple;
         sprite.SnapToPixels();
     }
 

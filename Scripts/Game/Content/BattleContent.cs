@@ -9,17 +9,14 @@ using KestoEngine;
 public static class BattleContent
 {
     public const string PagePath = "Screens/" + BattleScene.PagePathPrefix + BattleScene.BattlePage;
-    // The mark of a plain all-element marker, whose colour the end-to-end check reads.
-    public static readonly Color MarkColour = new Color(1f, 0.6f, 0.1f);
-
     static readonly string[] Cells = {
-        "mark_a3", "bar_enemy", "bar_party", "timer", "pause", "wave", "wave0_1", "wave0_2", "wave0_3", "wave0_4",
+        "bar_enemy", "bar_party", "timer", "pause", "wave", "wave0_1", "wave0_2", "wave0_3", "wave0_4",
         "wave1_1", "wave1_2", "wave1_3", "wave1_4", "wave2_1", "wave2_2", "wave2_3", "wave2_4",
         BattleNames.CurrentBossSprite, BattleNames.BossWaveSprite, "boss_icon", "gauge_frame", "gauge_bar", "gauge_full",
         "glow", BattleNames.ReadyFrameSprite, BattleNames.ReadyTextSprite, BattleNames.GoTextSprite, "dialog", "hit", "heal", "charge",
     };
     static readonly Color[] Colours = {
-        MarkColour, new Color(0.9f, 0.2f, 0.2f), new Color(0.2f, 0.8f, 0.3f), new Color(1f, 1f, 1f), new Color(0.7f, 0.7f, 0.8f),
+        new Color(0.9f, 0.2f, 0.2f), new Color(0.2f, 0.8f, 0.3f), new Color(1f, 1f, 1f), new Color(0.7f, 0.7f, 0.8f),
         new Color(0.6f, 0.6f, 0.6f), new Color(0.35f, 0.35f, 0.4f), new Color(0.35f, 0.35f, 0.4f), new Color(0.35f, 0.35f, 0.4f),
         new Color(0.35f, 0.35f, 0.4f), new Color(1f, 0.9f, 0.3f), new Color(1f, 0.9f, 0.3f), new Color(1f, 0.9f, 0.3f),
         new Color(1f, 0.9f, 0.3f), new Color(0.2f, 0.5f, 0.2f), new Color(0.2f, 0.5f, 0.2f), new Color(0.2f, 0.5f, 0.2f),
@@ -44,6 +41,12 @@ public static class BattleContent
         go.AddComponent<BoxCollider>().size = Vector3.one;
         go.AddComponent<UIMessageOnEvent>();
         return go;
+    }
+
+    // A frame that keeps its rim at any size.
+    static void Sliced(GameObject go)
+    {
+        CellPictures.SliceIfStretched(go.GetComponent<UISpriteWidget>());
     }
 
     static GameObject Prefab(ContentBuilder content, string name, GameObject go)
@@ -100,6 +103,8 @@ public static class BattleContent
         // The head-up display: strength and time of the enemy, progress, pause.
         GameObject hud = Child(page, "Hud");
         screen.battleHud = hud;
+        // The strength bars over their frames, which keep the full width as the bars run down.
+        Sliced(parts.Sprite(hud, "EnemyBarFrame", GaugePictures.BarFrameSprite, 0f, 380f, 412f, 32f, 2));
         screen.enemyBar = parts.Sprite(hud, "EnemyBar", "bar_enemy", 0f, 380f, 400f, 20f, 3);
         screen.timerGauge = parts.Sprite(hud, "TimerGauge", "timer", 0f, 345f, 400f, 10f, 3);
         UIScaleTween pulse = screen.timerGauge.AddComponent<UIScaleTween>();
@@ -122,6 +127,7 @@ public static class BattleContent
         // The party: three member buttons with their glows, eight reserves, the strength bar.
         GameObject party = Child(page, "PartyPanel", 0f, -300f);
         screen.partyPanel = party;
+        Sliced(parts.Sprite(party, "PartyBarFrame", GaugePictures.BarFrameSprite, 0f, 100f, 512f, 32f, 2));
         screen.partyBar = parts.Sprite(party, "PartyBar", "bar_party", 0f, 100f, 500f, 20f, 3);
         for (int i = 0; i < 3; ++i)
         {
@@ -151,7 +157,7 @@ public static class BattleContent
         screen.numberPrefab = Prefab(content, "Number", number);
         screen.hitLabelPrefab = Prefab(content, "HitLabel", parts.Label(null, "HitLabel", 0f, 150f));
         GameObject gauge = Child(null, "Gauge");
-        parts.Sprite(gauge, BattleNames.GaugeFrame, "gauge_frame", 0f, 0f, 130f, 16f, 4);
+        Sliced(parts.Sprite(gauge, BattleNames.GaugeFrame, "gauge_frame", 0f, 0f, 130f, 16f, 4));
         parts.Sprite(gauge, BattleNames.GaugeBar, "gauge_bar", 0f, 0f, 100f, 12f, 5).AddComponent<UIColorTween>().enabled = false;
         parts.Sprite(gauge, BattleNames.GaugeMark, "gauge_full", 60f, 0f, 16f, 16f, 5).SetActive(false);
         screen.gaugePrefab = Prefab(content, "Gauge", gauge);
@@ -202,7 +208,7 @@ public static class BattleContent
         GameObject dialog = Child(null, "PauseDialog");
         parts.Sprite(dialog, "Face", "dialog", 0f, 0f, 480f, 420f, 6);
         GameObject resume = Button(dialog, BattleNames.DialogButtonA, "btn", 0f, 90f, 300f, 70f);
-        resume.GetComponent<UISpriteWidget>().depth = 7;
+        CellPictures.SliceIfStretched(resume.GetComponent<UISpriteWidget>()).depth = 7;
         // A child: the button's own scale is its face's size.
         GameObject caption = Child(resume, BattleNames.ResumeCaption);
         BattleLooks.Label(caption, BattleNames.ResumeText, Vector3.zero, 8);
@@ -217,6 +223,7 @@ public static class BattleContent
             float glyph = button.transform.localScale.x;
             button.AddComponent<BoxCollider>().size = new Vector3(300f / glyph, 70f / glyph, 1f);
             button.AddComponent<UIMessageOnEvent>();
+            // Not sliced: the button's scale would widen the face's rim as much as the glyphs.
             parts.Sprite(button, "Face", "btn", 0f, 0f, 300f / glyph, 70f / glyph, 7);
         }
         return dialog;

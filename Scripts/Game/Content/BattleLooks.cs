@@ -36,7 +36,7 @@ public static class BattleLooks
         sprite.depth = depth;
         go.transform.localPosition = place;
         go.transform.localScale = new Vector3(size.x, size.y, 1f);
-        return sprite;
+        return CellPictures.SliceIfStretched(sprite);
     }
 
     // A label of the game's font, centred on its place, a line 24 screen pixels high.

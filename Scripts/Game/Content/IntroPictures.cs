@@ -16,7 +16,7 @@ public static class IntroPictures
     static readonly Color Ink = new Color(0.08f, 0.06f, 0.12f, 1f);
     static readonly Color Paper = new Color(0.95f, 0.95f, 0.9f, 1f);
     static readonly Color Marker = new Color(1f, 0.6f, 0.1f, 1f);
-    static readonly Color[] KindColours = { new Color(0.8f, 0.2f, 0.2f, 1f), new Color(0.2f, 0.8f, 0.2f, 1f), new Color(0.8f, 0.8f, 0.2f, 1f) };
+    public static readonly Color[] KindColours = { new Color(0.8f, 0.2f, 0.2f, 1f), new Color(0.2f, 0.8f, 0.2f, 1f), new Color(0.8f, 0.8f, 0.2f, 1f) };
 
     static Dictionary<string, int> s_Kinds;
 

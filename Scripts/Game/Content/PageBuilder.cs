@@ -54,7 +54,7 @@ public class PageBuilder
         go.transform.localPosition = new Vector3(x, y, 0f);
         go.AddComponent<BoxCollider>().size = new Vector3(w, h, 1f);
         go.AddComponent<UIMessageOnEvent>();
-        Sprite(go, "Face", "btn", 0f, 0f, w, h, entryDepth);
+        CellPictures.SliceIfStretched(Sprite(go, "Face", "btn", 0f, 0f, w, h, entryDepth).GetComponent<UISpriteWidget>());
         return go;
     }
 

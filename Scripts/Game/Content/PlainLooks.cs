@@ -16,6 +16,8 @@ public static class PlainLooks
         s_NoPictures = NoPictures(content);
     }
 
+    public static bool PicturesOff { get { return s_NoPictures; } }
+
     // A page's picture made flat when the pictures are off.
     public static void Flatten(PictureCanvas picture)
     {

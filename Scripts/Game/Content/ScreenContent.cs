@@ -62,6 +62,7 @@ public static class ScreenContent
         PlainLooks.Read(content);
         BuildCreatureAtlases(content);
         PagePictures.Build(content);
+        CellPictures.Paint(content);
         GameObject zone = BuildZonePrefab(content);
         GameObject tracker = BuildTrackerPrefab(content);
         foreach (string name in new[] { GameNames.LayoutRootA, GameNames.LayoutRootB })
@@ -293,8 +294,9 @@ public static class ScreenContent
     static int s_PictureX, s_PictureY, s_PictureRowHeight;
 
     // A picture the content painted as a sprite of the UI atlas, a pixel apart from the others.
-    // A sprite of the name already there (a flat cell) shows the picture from then on.
-    public static void AddUIPicture(string name, PictureCanvas picture)
+    // A sprite of the name already there (a flat cell) shows the picture from then on. A border
+    // above 0 makes it a sliced sprite's: its inner rectangle that far in from each edge.
+    public static void AddUIPicture(string name, PictureCanvas picture, int border = 0)
     {
         PlainLooks.Flatten(picture);
         if (s_PictureX + picture.width + 2 > UITextureWidth)
@@ -318,7 +320,7 @@ public static class ScreenContent
             s_UIAtlas.spriteList.Add(sprite);
         }
         sprite.outerRect = new Rect(x, y, picture.width, picture.height);
-        sprite.innerRect = sprite.outerRect;
+        sprite.innerRect = border > 0 ? new Rect(x + border, y + border, picture.width - 2 * border, picture.height - 2 * border) : sprite.outerRect;
     }
 
     // After every screen has added its sprites: the UI atlas's texture, its cells painted over

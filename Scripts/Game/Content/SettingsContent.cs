@@ -47,7 +47,7 @@ public static class SettingsContent
         label.effect = UILabelWidget.TextEffect.None;
         GameObject bars = parts.Child(entry, "Bars");
         for (int i = 0; i < 6; ++i)
-            parts.Sprite(bars, "Bar" + i, "num_5", -60f + 40f * i, 0f, 30f, 40f, 3);
+            parts.Sprite(bars, "Bar" + i, GaugePictures.LevelBarSprite, -60f + 40f * i, 0f, 30f, 40f, 3);
         volume.barsRoot = bars;
         volume.muteIcon = parts.Sprite(entry, "Mute", "new", 190f, 0f, 30f, 30f, 4);
         GameObject level = parts.Child(entry, PageNames.LevelChild);
