@@ -223,8 +223,9 @@ public static class BattleContent
             float glyph = button.transform.localScale.x;
             button.AddComponent<BoxCollider>().size = new Vector3(300f / glyph, 70f / glyph, 1f);
             button.AddComponent<UIMessageOnEvent>();
-            // Not sliced: the button's scale would widen the face's rim as much as the glyphs.
-            parts.Sprite(button, "Face", "btn", 0f, 0f, 300f / glyph, 70f / glyph, 7);
+            // The face beside the button, on the dialog: under the button, whose scale is the
+            // glyphs', its sliced rim would widen as much.
+            Sliced(parts.Sprite(dialog, b.name + "Face", "btn", 0f, b.y, 300f, 70f, 7));
         }
         return dialog;
     }
