@@ -201,6 +201,8 @@ bool Peer::Startup(int maximumConnections, int, uint16_t localPort, bool loopbac
     socklen_t size = sizeof(bound);
     m_BoundPort = getsockname(m_Host->socket, reinterpret_cast<sockaddr*>(&bound), &size) == 0 ? ntohs(bound.sin_port) : localPort;
     m_MaximumPeers = maximumConnections;
+    // Serviced from now: the time it lay unused is no stall.
+    m_ClockSeenMs = m_Clock();
     return true;
 }
 
