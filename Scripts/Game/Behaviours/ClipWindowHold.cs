@@ -11,13 +11,24 @@ public class ClipWindowHold : MonoBehaviour
 
     void Start()
     {
+        TakeRest();
+    }
+
+    void LateUpdate()
+    {
+        HoldWindow();
+    }
+
+    // The panel's place and its clip area's centre at rest.
+    public void TakeRest()
+    {
         mPanel = GetComponent<UIWidgetPanel>();
         mRest = transform.localPosition;
         if (mPanel != null)
             mCentre = new Vector2(mPanel.clipArea.x, mPanel.clipArea.y);
     }
 
-    void LateUpdate()
+    public void HoldWindow()
     {
         if (mPanel == null)
             return;
