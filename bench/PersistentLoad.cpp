@@ -1,9 +1,10 @@
 // links: KestoSerialize
 // Generates a serialized file of 50,000 small objects (a value and a reference each), then loads
 // every object through the persistent manager: read on a loading thread, integrated on the main
-// thread. Prints the objects a second, best and median of five rounds (goal: at least 5 M at the
-// median), and for scale fread of the same file into memory (no goal: a read at memory-copy speed
-// whose noise is larger than itself). Usage: bench_PersistentLoad [object count].
+// thread. Prints the objects a second, best and median of fifteen rounds after an untimed one
+// (goal: at least 5 M at the median), and for scale fread of the same file into memory (no goal:
+// a read at memory-copy speed whose noise is larger than itself).
+// Usage: bench_PersistentLoad [object count].
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -179,15 +180,20 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const int rounds = BenchCount(5, 1);
+    // The first load also pays for what every later one finds ready (the code's and the
+    // allocators' first pages, the object table's size): it runs once untimed. The median is
+    // taken over enough rounds that a round slowed by the machine's other work moves it little.
+    const int rounds = BenchCount(15, 1);
     double bestFread = 1e9;
     std::vector<double> loads;
     bool complete = true;
-    for (int r = 0; r < rounds; ++r)
+    for (int r = BenchSmokeRun() ? 0 : -1; r < rounds; ++r)
     {
         bestFread = std::min(bestFread, FreadSeconds(path, bytes.size()));
         bool ok = false;
-        loads.push_back(LoadSeconds(count, ok));
+        const double seconds = LoadSeconds(count, ok);
+        if (r >= 0)
+            loads.push_back(seconds);
         complete = complete && ok;
     }
     unlink(path.c_str());
