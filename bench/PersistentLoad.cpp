@@ -19,6 +19,7 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/WakeableSleep.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/BenchSmoke.h"
@@ -63,6 +64,9 @@ struct Loader
     PersistentManager* manager;
     LoadProgress progress;
     std::atomic<bool> finished{ false };
+    // Ends the main thread's wait for the rest of its frame when the reading ends.
+    WakeableSleep readEnded;
+    std::chrono::steady_clock::time_point readStart;
     std::chrono::steady_clock::time_point readEnd;
     double readCpuSeconds = 0;
 };
@@ -79,10 +83,12 @@ int LoadEverything(void* userData)
 {
     Loader& loader = *static_cast<Loader*>(userData);
     const double cpuStart = ThreadCpuSeconds();
+    loader.readStart = std::chrono::steady_clock::now();
     loader.manager->LoadFileCompletelyThreaded(EngineString("bench.assets"), nullptr, nullptr, -1, false, &loader.progress);
     loader.readEnd = std::chrono::steady_clock::now();
     loader.readCpuSeconds = ThreadCpuSeconds() - cpuStart;
     loader.finished.store(true);
+    loader.readEnded.Wake();
     // Hands the objects to the main thread and waits until it has taken them all.
     loader.manager->AllowIntegrationAndWait();
     return 0;
@@ -113,23 +119,34 @@ double LoadSeconds(int count, bool& complete)
     const double cpuStart = ThreadCpuSeconds();
     Thread thread;
     thread.Run(&LoadEverything, &loader);
+    // When the main thread first sees the reading ended, and its CPU time then.
+    std::chrono::steady_clock::time_point seen = start;
+    double seenCpu = cpuStart;
+    bool wasSeen = false;
     // The main thread's frames: integration in slices of 4 ms until everything is in.
     for (;;)
     {
         bool finished = loader.finished.load();
+        if (finished && !wasSeen)
+        {
+            wasSeen = true;
+            seen = std::chrono::steady_clock::now();
+            seenCpu = ThreadCpuSeconds();
+        }
         manager.IntegrateThreadedObjects(0.004f);
         if (finished && !manager.HasThreadedObjectsToIntegrate())
             break;
-        // The rest of the frame, while the loading thread is still reading.
+        // The rest of a 1 ms frame while the loading thread is still reading, cut short when the
+        // reading ends: the figure is the load's, not the frame length's.
         if (!finished)
-            Thread::Sleep(0.001);
+            loader.readEnded.Sleep(0.001);
     }
     auto end = std::chrono::steady_clock::now();
-    const double mainCpu = ThreadCpuSeconds() - cpuStart;
     thread.WaitForExit(false);
     if (getenv("KESTO_BENCH_PHASES"))
-        fprintf(stderr, "read %.1f ms, integrate %.1f ms; CPU: loading thread %.1f ms, main thread %.1f ms\n",
-            Seconds(start, loader.readEnd) * 1e3, Seconds(loader.readEnd, end) * 1e3, loader.readCpuSeconds * 1e3, mainCpu * 1e3);
+        fprintf(stderr, "thread start %.2f ms, read %.2f ms (CPU %.2f ms), hand-over %.2f ms, integrate %.2f ms (main thread CPU %.2f ms)\n",
+            Seconds(start, loader.readStart) * 1e3, Seconds(loader.readStart, loader.readEnd) * 1e3, loader.readCpuSeconds * 1e3,
+            Seconds(loader.readEnd, seen) * 1e3, Seconds(seen, end) * 1e3, (ThreadCpuSeconds() - seenCpu) * 1e3);
 
     dynamic_array<Object*> loaded;
     Object::FindAllDerivedObjectPointers(7, &loaded, false);
