@@ -87,6 +87,9 @@ int LoadEverything(void* userData)
     loader.manager->LoadFileCompletelyThreaded(EngineString("bench.assets"), nullptr, nullptr, -1, false, &loader.progress);
     loader.readEnd = std::chrono::steady_clock::now();
     loader.readCpuSeconds = ThreadCpuSeconds() - cpuStart;
+    // Integration is allowed before the main thread hears of the end, so that it does not poll
+    // while this thread gets there.
+    loader.manager->SetIntegrationAllowed(true);
     loader.finished.store(true);
     loader.readEnded.Wake();
     // Hands the objects to the main thread and waits until it has taken them all.
