@@ -145,11 +145,12 @@ double LoadSeconds(int count, bool& complete)
             loader.readEnded.Sleep(0.001);
     }
     auto end = std::chrono::steady_clock::now();
+    const double endCpu = ThreadCpuSeconds();
     thread.WaitForExit(false);
     if (getenv("KESTO_BENCH_PHASES"))
         fprintf(stderr, "thread start %.2f ms, read %.2f ms (CPU %.2f ms), hand-over %.2f ms, integrate %.2f ms (main thread CPU %.2f ms)\n",
             Seconds(start, loader.readStart) * 1e3, Seconds(loader.readStart, loader.readEnd) * 1e3, loader.readCpuSeconds * 1e3,
-            Seconds(loader.readEnd, seen) * 1e3, Seconds(seen, end) * 1e3, (ThreadCpuSeconds() - seenCpu) * 1e3);
+            Seconds(loader.readEnd, seen) * 1e3, Seconds(seen, end) * 1e3, (endCpu - seenCpu) * 1e3);
 
     dynamic_array<Object*> loaded;
     Object::FindAllDerivedObjectPointers(7, &loaded, false);
