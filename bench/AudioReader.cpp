@@ -4,6 +4,8 @@
 // and the collections the runtime ran over 10,000 such requests (the path allocates nothing).
 // Beside it, what the request is made of: the same reader called from managed code on an array
 // of the request's size, and a request to an empty reader (the engine's own path and copy).
+// The reader's own loop is nearly all of it (floats evaluated in double precision, a local kept
+// in memory by the JIT); the goal is that the engine adds at most a tenth to that work.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -104,9 +106,10 @@ int main(int argc, char** argv)
     printf("reader request of 4096 values %8.1f ns, 16 KB copy %8.1f ns, ratio %7.2f; collections over %d requests: %d\n",
         read * 1e9 / requests, copied * 1e9 / requests, read / copied, requests, collected);
     // What the request spends: the reader's own loop, and the engine's way to it and back.
-    printf("the same reader called from managed code %8.1f ns, request / direct %5.2f; the engine's path (an empty reader) %6.1f ns, "
-           "%5.2f copies\n",
-        own * 1e9 / requests, read / own, path * 1e9 / requests, path / copied);
+    const double share = read / own;
+    printf("the same reader called from managed code %8.1f ns, request / direct %5.2f (goal <= 1.10) %s; the engine's path "
+           "(an empty reader) %6.1f ns, %5.2f copies\n",
+        own * 1e9 / requests, share, share <= 1.1 ? "met" : "MISSED", path * 1e9 / requests, path / copied);
     fflush(stdout);
     _Exit(0);
 }

@@ -23,6 +23,7 @@ namespace
         { 65, "Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals" },
         { 66, "Internal-BlitCopy.shader", "Hidden/BlitCopy" },
         { 67, "Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated" },
+        { 68, "Internal-Clear.shader", "Hidden/Internal-Clear" },
         { 102, "Internal-Flare.shader", "Hidden/Internal-Flare" },
         { 105, "Internal-Halo.shader", "Hidden/Internal-Halo" },
         { 9000, "Internal-GUITextureClip.shader", "Hidden/Internal-GUITextureClip" },

@@ -174,7 +174,7 @@ bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFo
     };
     objects.insert(objects.end(), others.begin(), others.end());
     AddSampleBuiltinMeshes(objects);
-    AddSampleBuiltinTextures(objects);
+    AddSampleBuiltinTextures(objects, font->m_FontData);
     AddSampleGUISkin(objects, font);
     TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), kBuiltinResourcesFileName, objects);
     if (!AppendSampleGUISkinFields(file, kBuiltinResourcesFileName))

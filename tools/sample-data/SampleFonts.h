@@ -16,7 +16,7 @@ bool ReadSampleFontBytes(const std::string& path, dynamic_array<uint8_t>& bytes)
 
 // Writes the built-in resources file (the default font "Arial.ttf" holding DejaVu Sans found
 // through fontconfig, its glyph texture, its material and "Font.shader", the primitive meshes,
-// the spot lights' cookie, the GUI skin and the other objects given) into the folder.
+// the built-in textures (SampleBuiltinTextures.h), the GUI skin and the other objects given) into the folder.
 bool WriteSampleBuiltinResources(const std::string& folder, const char* sourceFolder,
     const std::vector<TestObjectToWrite>& others = {});
 // The "Kesto" text below the cubes, drawn with the built-in font material.

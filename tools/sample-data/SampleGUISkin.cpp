@@ -17,7 +17,6 @@ const SampleSkinColours kSampleBoxColours = { { 150, 150, 160, 255 }, { 48, 52, 
 const SampleSkinColours kSampleButtonColours = { { 200, 200, 210, 255 }, { 70, 90, 150, 255 } };
 const SampleSkinColours kSampleTextFieldColours = { { 150, 150, 160, 255 }, { 25, 25, 30, 255 } };
 const SampleSkinColours kSampleTextFieldOnColours = { { 200, 200, 230, 255 }, { 25, 25, 35, 255 } };
-const SampleSkinColours kSampleWarningSignColours = { { 250, 210, 40, 255 }, { 230, 150, 20, 255 } };
 
 namespace
 {
@@ -25,7 +24,6 @@ namespace
     const int32_t kFirstTextureLocalID = 11001;
     const int32_t kScriptLocalID = 12001;
     const int32_t kDialogScriptLocalID = 11999;
-    const int32_t kWarningSignLocalID = 10411;
     const int kTextureSize = 8;
 
     // The textures in the order of their local IDs, from 11001.
@@ -245,7 +243,7 @@ void AddSampleGUISkin(std::vector<TestObjectToWrite>& objects, Font* font)
     objects.push_back({ script, kScriptLocalID });
     objects.push_back({ s_Skin, kSkinLocalID });
 
-    // The authorization dialog: its script and its icon.
+    // The authorization dialog's script (its icon is one of the built-in textures).
     MonoScript* dialog = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
     if (dialog != nullptr)
     {
@@ -254,8 +252,6 @@ void AddSampleGUISkin(std::vector<TestObjectToWrite>& objects, Font* font)
         dialog->SetNames(EngineString("UserAuthorizationDialog"), EngineString("KestoEngine"), EngineString("KestoEngine.dll"));
         objects.push_back({ dialog, kDialogScriptLocalID });
     }
-    if (Texture2D* icon = MakeTexture({ "WarningSign.psd", kSampleWarningSignColours }))
-        objects.push_back({ icon, kWarningSignLocalID });
 }
 
 bool AppendSampleGUISkinFields(TestSerializedFile& file, const char* pathName)

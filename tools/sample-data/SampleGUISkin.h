@@ -7,7 +7,7 @@ class Font;
 
 // The built-in game skin "GameSkin/GameSkin.guiskin": a script object of the class GUISkin with
 // its twenty styles over textures of its own ("GameSkin/..."), for the built-in resources file;
-// with it the authorization dialog's script "UserAuthorizationDialog" and icon "WarningSign.psd".
+// with it the authorization dialog's script "UserAuthorizationDialog".
 // The script fields are laid out here in the order the script field transfer reads them, so the
 // sample writer needs no runtime.
 void AddSampleGUISkin(std::vector<TestObjectToWrite>& objects, Font* font);
@@ -28,4 +28,3 @@ extern const SampleSkinColours kSampleButtonColours;
 // The text field's normal and focused ("on") textures.
 extern const SampleSkinColours kSampleTextFieldColours;
 extern const SampleSkinColours kSampleTextFieldOnColours;
-extern const SampleSkinColours kSampleWarningSignColours;
