@@ -1,7 +1,8 @@
 // The game sample's menu dial in the real player on the stepped clock: a finger on the touch
 // screen slides through the shown dial's zones 0, 1, 2 and back to 1; the event camera and the
 // mouse follow it, the dial moves its kinematic tracker, the physics world raises the zones'
-// trigger messages and the driver logs each cursor move.
+// trigger messages and the driver logs each cursor move, and the indicator, hidden before the
+// touch, shows while the finger turns the dial.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +55,9 @@ namespace
             if (log.find(zone.logged) == std::string::npos)
                 return std::string("the zone is not where the test touches: no \"") + zone.logged + "\"";
         size_t at = 0;
-        for (const char* line : { "autoplay: cursor 1", "autoplay: cursor 2", "autoplay: cursor 1", "autoplay: done dial" })
+        // The indicator stays hidden over the still page and shows while the finger turns the dial.
+        for (const char* line : { "autoplay: indicator hidden", "autoplay: cursor 1", "autoplay: cursor 2", "autoplay: cursor 1",
+                 "autoplay: indicator shown", "autoplay: done dial" })
         {
             at = log.find(line, at);
             if (at == std::string::npos)

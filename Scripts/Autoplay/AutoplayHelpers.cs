@@ -4,12 +4,13 @@ using KestoEngine;
 
 // The "helpers" scenario: once the home page is open, on the other layout root it places the
 // tap grid and one marker of stage 0's turn and taps it; shows the result panel of a won stage 0 and closes its level-up
-// window; builds the fusion panel of the starter and closes it. Captures result.png and
-// fusions.png.
+// window; builds the fusion panel of the starter and closes it; shows the result panel of a lost
+// stage with its two buttons. Captures result.png, fusions.png and defeat.png.
 public static class AutoplayHelpers
 {
     public const string ResultShot = "result.png";
     public const string FusionsShot = "fusions.png";
+    public const string DefeatShot = "defeat.png";
 
     static GameObject AddFrom(string path, GameObject parent)
     {
@@ -124,5 +125,27 @@ public static class AutoplayHelpers
         yield return null;
         Click(fusions.closeButton);
         Autoplay.Log("fusions rows=" + fusions.listContent.transform.childCount + " open=" + fusions.isOpen + " closed=" + fusions.closedByUser);
+        yield return null;
+        fusionObject.SetActive(false);
+
+        // The result of a lost stage: once its departure draw is over, its back and retry buttons.
+        GameObject defeatObject = AddFrom(BattleResources.ResultPrefab, content);
+        if (defeatObject == null)
+            yield break;
+        ResultPanel defeat = defeatObject.GetComponent<ResultPanel>();
+        defeat.ShowDefeat();
+        start = Time.time;
+        while (!(defeat.defeatBackButton.activeSelf && defeat.defeatRetryButton.activeSelf) && Time.time - start < Autoplay.StepLimit)
+            yield return null;
+        if (!defeat.defeatBackButton.activeSelf)
+        {
+            Autoplay.Log("failed at defeat, waiting for its buttons");
+            yield break;
+        }
+        yield return null;
+        yield return null;
+        Application.CaptureScreenshot(DefeatShot);
+        yield return null;
+        Autoplay.Log("defeat buttons back=" + defeat.defeatBackButton.activeSelf + " retry=" + defeat.defeatRetryButton.activeSelf);
     }
 }

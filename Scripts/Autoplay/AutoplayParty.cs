@@ -3,8 +3,8 @@ using System.Collections.Generic;
 using KestoEngine;
 
 // The scenario "party": from home through the party, the member list of slot 1 (three sort
-// presses), mk0002's detail, its fusions and back, choose, arrange, then home, the collection,
-// its first creature's detail and back twice. It seeds its own save in Awake, clicks as the
+// presses), mk0002's detail, its fusions and back, choose, arrange, then home, the collection
+// (also scrolled a line down, collection-scrolled.png), its first creature's detail and back twice. It seeds its own save in Awake, clicks as the
 // event camera does, captures each page at rest and logs the saved party after choose and
 // after arrange.
 public class AutoplayParty : MonoBehaviour
@@ -29,6 +29,11 @@ public class AutoplayParty : MonoBehaviour
         string text = JsonCodec.Encode(JsonCodec.Decode(seed.text));
         SaveFileStore.WriteFile(GameSettings.saveName, SaveFileStore.Encrypt(SaveData.EncodeText(text)), StorageFolder.Persistent);
     }
+
+    public const string ScrolledShot = "collection-scrolled.png";
+    // Slots to a line of the creature grids, and frames the list's spring takes to settle.
+    const int GridColumnsShown = 4;
+    const int ScrollFrames = 60;
 
     IEnumerator Wait(string page, string shot, System.Func<bool> open)
     {
@@ -146,6 +151,19 @@ public class AutoplayParty : MonoBehaviour
             (list = Autoplay.Opened<CollectionListScreen>(BrowseScene.CollectionListPage)) != null && list.state == CollectionListState.Ready));
         if (failed)
             yield break;
+        if (creature == null)
+        {
+            // The cursor on the second line's first creature scrolls the list up a line: the
+            // first line leaves the list's window and is clipped there.
+            MenuDial.cursorIndex = Mathf.Min(GridColumnsShown, list.cursorEntries.Count - 2);
+            for (int i = 0; i < ScrollFrames; ++i)
+                yield return null;
+            AutoplayQuest.Capture(ScrolledShot);
+            Autoplay.Log("collection scrolled cursor=" + MenuDial.cursorIndex + " list y=" + list.grid.transform.parent.localPosition.y.ToString("0"));
+            MenuDial.cursorIndex = 0;
+            for (int i = 0; i < ScrollFrames; ++i)
+                yield return null;
+        }
         int row = creature == null ? 0 : RowOf(list, creature);
         if (row < 0)
         {

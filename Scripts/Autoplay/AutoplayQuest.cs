@@ -88,8 +88,8 @@ public class AutoplayQuest : MonoBehaviour
             (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (failed)
             yield break;
-        // The check's object waits inactive under the UI root.
-        GameObject.Find(GameNames.UIRoot).transform.Find(QuestScene.FigureCounterName).gameObject.SetActive(true);
+        // The check's page waits inactive under the UI root.
+        GameObject.Find(GameNames.UIRoot).transform.Find(QuestScene.FigureCheckPage).gameObject.SetActive(true);
         SceneSwitcher.GetSceneSwitcher().SwitchScene(RoadNames.QuestScene, "TestFigureCounter", "");
         for (int i = 0; i < RestFrames; ++i)
             yield return null;

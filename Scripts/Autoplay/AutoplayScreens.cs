@@ -99,6 +99,7 @@ public class AutoplayScreens : MonoBehaviour
             Autoplay.LogPoint(GameNames.DialZonePrefix + i, new Vector2(Mathf.Round(p.x), Mathf.Round(p.y)));
         }
         MenuDial.CheckCursorMoved();
+        LogIndicator(dial);
         int moves = 0;
         float end = Time.time + DialLimit;
         while (moves < DialMoves && Time.time < end)
@@ -111,6 +112,17 @@ public class AutoplayScreens : MonoBehaviour
             yield return null;
         }
         if (moves < DialMoves)
+        {
             Autoplay.Log("failed at dial, waiting for cursor moves");
+            yield break;
+        }
+        // The finger is still down after its last step: the indicator shows while it turns.
+        yield return null;
+        LogIndicator(dial);
+    }
+
+    static void LogIndicator(MenuDial dial)
+    {
+        Autoplay.Log("indicator " + (dial.indicator.GetComponent<UISpriteWidget>().enabled ? "shown" : "hidden"));
     }
 }

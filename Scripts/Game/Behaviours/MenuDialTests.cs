@@ -201,6 +201,29 @@ namespace KestoEngineTests
         }
     
 
+        // The indicator shows only while a held finger turns the dial: not for a still page, a
+        // touch that only anchors on its first zone, or once the finger has lifted.
+        public static void TestIndicatorShowsOnlyWhileTurning()
+        {
+            var cases = new[] {
+                new { held = false, path = new int[0], shown = false },
+                new { held = true, path = new[] { 3 }, shown = false },
+                new { held = true, path = new[] { 3, 4 }, shown = true },
+                new { held = true, path = new[] { 3, 5 }, shown = true },
+                new { held = false, path = new[] { 3, 4 }, shown = false },
+            };
+            foreach (var c in cases)
+                using (var dial = new Dial(10, 0))
+                {
+                    MenuDial.dragging = c.held;
+                    foreach (int zone in c.path)
+                        dial.Enter(zone);
+                    string what = "held=" + c.held + " path=" + string.Join(",", Array.ConvertAll(c.path, z => z.ToString()));
+                    Check.Equal(c.shown, DialIndicatorShow.Turning(), what);
+                    MenuDial.dragging = false;
+                }
+        }
+
         // The ring: eight zones under the dial, named by number at their offsets, and a tracker
         // made from its template that leaves the zones on release.
         public static void TestBuildSegmentsAndRelease()

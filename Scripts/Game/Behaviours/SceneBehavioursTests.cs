@@ -12,6 +12,36 @@ namespace KestoEngineTests
             return new StageEnemyData(new[] { name, strength.ToString(), attack.ToString(), defence.ToString(), turnTime.ToString(), "t1" });
         }
 
+        // A clipping panel moved by its list's spring keeps its window in place on screen: the
+        // clip area shifts back by the move (in the panel's own units), its size unchanged.
+        public static void TestClipWindowHoldsItsPlace()
+        {
+            var cases = new[] {
+                new { scale = 1f, move = new Vector3(0f, 130f, 0f), centre = new Vector2(0f, -5f) },
+                new { scale = 1f, move = new Vector3(-40f, -260f, 0f), centre = new Vector2(40f, 385f) },
+                new { scale = 2f, move = new Vector3(0f, 100f, 0f), centre = new Vector2(0f, 75f) },
+                new { scale = 1f, move = Vector3.zero, centre = new Vector2(0f, 125f) },
+            };
+            foreach (var c in cases)
+                using (var scene = new UIKitTestScene())
+                {
+                    UIWidgetPanel panel = scene.MakePanel("List");
+                    panel.transform.localPosition = new Vector3(10f, 20f, 0f);
+                    panel.transform.localScale = new Vector3(c.scale, c.scale, 1f);
+                    panel.clipping = UIClipMode.Hard;
+                    panel.clipArea = new Vector4(0f, 125f, 640f, 660f);
+                    ClipWindowHold hold = panel.gameObject.AddComponent<ClipWindowHold>();
+                    hold.TakeRest();
+                    panel.transform.localPosition += c.move;
+                    hold.HoldWindow();
+                    string what = "scale " + c.scale + " move " + c.move;
+                    Check.Near(c.centre.x, panel.clipArea.x, 1e-4, what);
+                    Check.Near(c.centre.y, panel.clipArea.y, 1e-4, what);
+                    Check.Near(640f, panel.clipArea.z, 1e-4, what);
+                    Check.Near(660f, panel.clipArea.w, 1e-4, what);
+                }
+        }
+
         public static void TestNamedValueRecords()
         {
             var r = new NamedValueRecord(Enemy("mk0003", 120, 15, 8, 3));

@@ -85,6 +85,9 @@ public static class BattleContent
         }
     }
 
+    // The time read-out right of the timer gauge; the background's sky keeps its stars off it.
+    public static readonly Vector2 TimerLabelPlace = new Vector2(240f, 345f);
+
     static GameObject BattlePage(ContentBuilder content)
     {
         GameObject page = Child(null, BattleScene.BattlePage);
@@ -108,7 +111,7 @@ public static class BattleContent
         pulse.durationSeconds = 0.25f;
         pulse.repeat = UITweener.TweenRepeat.BackAndForth;
         pulse.enabled = false;
-        screen.timerLabel = parts.Label(hud, "TimerLabel", 240f, 345f);
+        screen.timerLabel = parts.Label(hud, "TimerLabel", TimerLabelPlace.x, TimerLabelPlace.y);
         screen.pauseButton = Button(hud, "PauseButton", "pause", 270f, 430f, 60f, 60f);
         screen.pauseButton.AddComponent<UIButtonControl>();
         screen.waveIndicator = Child(hud, "WaveIndicator", -260f, 430f);

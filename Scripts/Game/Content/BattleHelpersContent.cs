@@ -179,12 +179,21 @@ public static class BattleHelpersContent
         panel.nextButton = Button(go, "Next");
         BattleLooks.Sprite(panel.nextButton, "button", new Vector3(0f, -260f, 0f), new Vector2(200f, 60f), 1);
         GameFont.Caption(panel.nextButton, "Next", 3);
+        // Shown by a victory once its count is over; a defeat offers its own two buttons instead.
+        panel.nextButton.SetActive(false);
         panel.defeatPanel = Child(go, "Defeat");
         panel.defeatPanel.SetActive(false);
         panel.defeatDepartureIconParent = Child(panel.defeatPanel, "Departures");
+        panel.defeatDepartureIconParent.transform.localPosition = new Vector3(-200f, -160f, 0f);
         panel.noDefeatDepartureObject = Label(panel.defeatPanel, "NoDeparture");
+        BattleLooks.Label(panel.noDefeatDepartureObject, "no departure", new Vector3(0f, -160f, 0f), 3);
+        // The two buttons side by side where the victory's next button stands, in its look.
         panel.defeatBackButton = Button(panel.defeatPanel, "Back");
+        BattleLooks.Sprite(panel.defeatBackButton, "button", new Vector3(-120f, -260f, 0f), new Vector2(200f, 60f), 1);
+        GameFont.Caption(panel.defeatBackButton, PageBuilder.BackText, 3);
         panel.defeatRetryButton = Button(panel.defeatPanel, "Retry");
+        BattleLooks.Sprite(panel.defeatRetryButton, "button", new Vector3(120f, -260f, 0f), new Vector2(200f, 60f), 1);
+        GameFont.Caption(panel.defeatRetryButton, BattleNames.MainTextC, 3);
         panel.debugLabel = Label(go, "Debug");
         BattleLooks.Label(panel.debugLabel, "", new Vector3(0f, -300f, 0f), 3);
         panel.iconPrefab = icon;

@@ -74,7 +74,11 @@ public static class PagePictures
         var canvas = new PictureCanvas(BackgroundWidth, BackgroundHeight);
         canvas.Gradient(new Color(0.12f, 0.1f, 0.3f, 1f), new Color(0.35f, 0.25f, 0.45f, 1f), 6);
         for (int i = 0; i < 14; ++i)
-            canvas.Rect((i * 37) % BackgroundWidth, 4 + (i * 23) % 40, 1, 1, new Color(0.9f, 0.9f, 1f, 1f));
+        {
+            int x = (i * 37) % BackgroundWidth, y = 4 + (i * 23) % 40;
+            if (!UnderTimeReadout(x, y))
+                canvas.Rect(x, y, 1, 1, new Color(0.9f, 0.9f, 1f, 1f));
+        }
         var hill = new Color(0.15f, 0.3f, 0.25f, 1f);
         var meadow = new Color(0.18f, 0.38f, 0.22f, 1f);
         for (int x = 0; x < BackgroundWidth; ++x)
@@ -87,6 +91,15 @@ public static class PagePictures
             for (int x = (y * 7) % 9; x < BackgroundWidth; x += 9)
                 canvas.Rect(x, y, 1, 1, new Color(0.22f, 0.45f, 0.26f, 1f));
         return canvas;
+    }
+
+    // True for a background pixel under the battle's time read-out (its line and a few letters
+    // either side), where a star would show between the letters as a stray mark.
+    static bool UnderTimeReadout(int x, int y)
+    {
+        const float Scale = 640f / BackgroundWidth;
+        float cx = (BattleContent.TimerLabelPlace.x + 320f) / Scale, cy = (480f - BattleContent.TimerLabelPlace.y) / Scale;
+        return System.Math.Abs(x + 0.5f - cx) <= 6f && System.Math.Abs(y + 0.5f - cy) <= 3f;
     }
 
     static void Panel(PictureCanvas canvas, Color top, Color bottom, Color border)

@@ -41,7 +41,9 @@ public static class PartyContent
     static GameObject List(string name, float x, float y, bool pairs)
     {
         GameObject list = parts.Child(null, name);
-        list.AddComponent<UIWidgetPanel>();
+        UIWidgetPanel panel = list.AddComponent<UIWidgetPanel>();
+        if (pairs)
+            ClipRows(panel, MemberWindowBottom);
         list.AddComponent<SpringPosition>().enabled = false;
         list.AddComponent<UIScrollArea>();
         GameObject grid = parts.Child(list, "Grid");
@@ -80,6 +82,20 @@ public static class PartyContent
     public const int GridColumns = 4;
     public const float GridCell = 130f;
     public static readonly Vector3 GridOrigin = new Vector3(-195f, 380f, 0f);
+
+    // A creature grid's window: from just above its first row down to the page's own entries
+    // below it (the member list's sort icon, the collection's back entry). Rows scrolled out of
+    // it are clipped, and it stays in place while the list scrolls.
+    const float WindowTop = 455f;
+    const float MemberWindowBottom = -135f;
+    const float CollectionWindowBottom = -205f;
+
+    static void ClipRows(UIWidgetPanel panel, float bottom)
+    {
+        panel.clipping = UIClipMode.Hard;
+        panel.clipArea = new Vector4(0f, (WindowTop + bottom) / 2f, 640f, WindowTop - bottom);
+        panel.gameObject.AddComponent<ClipWindowHold>();
+    }
 
     static void CreatureGrid(UIGridLayout layout)
     {
@@ -207,7 +223,7 @@ public static class PartyContent
         GameObject holder = parts.Child(page, "ScrollHolder");
         holder.transform.localPosition = new Vector3(0f, 0f, 1f);
         GameObject scroll = parts.Child(holder, "Scroll");
-        scroll.AddComponent<UIWidgetPanel>();
+        ClipRows(scroll.AddComponent<UIWidgetPanel>(), CollectionWindowBottom);
         scroll.AddComponent<SpringPosition>().enabled = false;
         GameObject grid = parts.Child(scroll, "Grid");
         grid.transform.localPosition = GridOrigin;

@@ -50,8 +50,6 @@ public static class RoadContent
         logo.transform.localPosition = new Vector3(0f, 0f, 3f);
         logo.AddComponent<UIWidgetPanel>();
         LogoScreen screen = logo.AddComponent<LogoScreen>();
-        // Below the frame's dial, which shows over the logos, and clear of the counter check's
-        // place above it.
         GameObject first = parts.Sprite(null, "Logo1", "logo1", 0f, -140f, 320f, 160f, 0);
         first.AddComponent<UIAlphaTween>().enabled = false;
         GameObject second = parts.Sprite(null, "Logo2", "logo2", 0f, -120f, 320f, 160f, 0);
@@ -59,15 +57,21 @@ public static class RoadContent
         content.Prefab("Screens/Logos/Logo2", second);
         screen.logoPrefabs = new GameObject[] { first, second };
 
-        // The counter check object: five figures, kept inactive so that no page shows them; the
-        // check that uses it (no screen sends it) makes it active first.
-        GameObject counter = parts.Child(uiRoot, QuestScene.FigureCounterName);
-        counter.transform.localPosition = new Vector3(100f, 200f, 3f);
+        // The counter check object: five figures on a page of their own, in front of the logo
+        // and behind the layouts' contents (where the check puts its clone); kept inactive, so
+        // that no other page shows them, until the check that uses it (no screen sends it) opens
+        // the page.
+        GameObject check = parts.Page(QuestScene.FigureCheckPage);
+        check.transform.parent = uiRoot.transform;
+        check.layer = uiRoot.layer;
+        check.transform.localPosition = new Vector3(0f, 0f, 0.5f);
+        GameObject counter = parts.Child(check, QuestScene.FigureCounterName);
+        counter.transform.localPosition = new Vector3(100f, 200f, 0f);
         counter.AddComponent<UIWidgetPanel>();
         FigureCounter figures = counter.AddComponent<FigureCounter>();
         for (int i = 0; i < 5; ++i)
             figures.figureSlots.Add(parts.Sprite(counter, "Figure" + i, "num_0", -200f + 50f * i, 0f, 40f, 60f, 0));
-        counter.SetActive(false);
+        check.SetActive(false);
 
         content.Prefab("Screens/" + HomeScene.PagePath, HomePage(content));
         content.Prefab("Screens/" + QuestScene.PagePathPrefix + QuestScene.AreaListPage, AreaListPage(content));
@@ -104,7 +108,8 @@ public static class RoadContent
         var entries = new GameObject[6];
         for (int i = 0; i < 6; ++i)
         {
-            entries[i] = parts.Entry(main, "menuEntry" + (i + 1), 0f, 300f - 120f * i, 400f, 90f);
+            // The column stands clear of the frame's confirm button below its last entry.
+            entries[i] = parts.Entry(main, "menuEntry" + (i + 1), 0f, 320f - 120f * i, 400f, 90f);
             parts.Caption(entries[i], captions[i]);
         }
         screen.menuEntry1 = entries[0];

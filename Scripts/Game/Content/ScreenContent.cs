@@ -13,6 +13,8 @@ public static class ScreenContent
     public const string UIAtlasName = "UIAtlas";
     public const string UIAtlasPath = "UI/Atlas";
     public const string ShaderPath = "Shaders/UIVertexColor.shader";
+    // Its variant for clipping panels, which the kit's draw batches find by name.
+    public const string ClipShaderPath = "Shaders/UIVertexColorAlphaClip.shader";
     public const int UIAtlasTextureSize = 512;
     public const string WhiteSprite = "white";
     public const string ConfirmSprite = "confirm";
@@ -74,7 +76,8 @@ public static class ScreenContent
             BoxCollider box = confirm.gameObject.AddComponent<BoxCollider>();
             box.size = Vector3.one;
             GameFont.Caption(confirm.gameObject, ConfirmText, 2);
-            // On the frame: shown and hidden with it, so neither in the battle nor the viewer.
+            // On the frame: shown and hidden with it, so neither in the battle nor the viewer; its
+            // indicator only while the dial turns.
             BuildDial(layout.Find("Frame").gameObject, atlas, zone, tracker, uiCamera);
         }
         // Hidden until a handler sizes them: white sprites over everything else, labels included.
@@ -116,6 +119,7 @@ public static class ScreenContent
     static UISpriteAtlas BuildAtlas(ContentBuilder content, GameObject uiRoot)
     {
         s_Shader = content.Shader(ShaderPath);
+        content.Shader(ClipShaderPath);
         var go = new GameObject(UIAtlasName);
         s_UIAtlas = go.AddComponent<UISpriteAtlas>();
         var painter = new GameObject("UIAtlasPainter");
@@ -406,7 +410,10 @@ public static class ScreenContent
         indicator.layer = frame.layer;
         indicator.transform.localPosition = Vector3.zero;
         indicator.transform.localScale = new Vector3(0.2f, 0.2f, 1f);
-        Sprite(indicator, atlas, GameNames.DialIndicatorPrefix + 0.ToString(GameNames.DialIndicatorFormat), Color.white, 2);
+        UISpriteWidget sprite = Sprite(indicator, atlas, GameNames.DialIndicatorPrefix + 0.ToString(GameNames.DialIndicatorFormat), Color.white, 2);
+        // Hidden over a still page: shown only while a finger turns the dial.
+        sprite.enabled = false;
+        dialObject.AddComponent<DialIndicatorShow>().sprite = sprite;
         dial.indicator = indicator;
     }
 }

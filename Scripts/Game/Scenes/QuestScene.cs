@@ -8,8 +8,9 @@ public class QuestScene : SceneScript
     public const string StageEntryPage = "StageEntryPage";
     public const string BriefingPage = "BriefingPage";
     public const string PagePathPrefix = "Pages/";
-    // The scene's figure counter, for the check handler.
+    // The scene's figure counter, for the check handler, on a page of its own under the UI root.
     public const string FigureCounterName = "FigureCounterCheck";
+    public const string FigureCheckPage = "FigureCheckPage";
     public const int FigureCheckValue = 12345;
 
     public GameObject confirmButton;
