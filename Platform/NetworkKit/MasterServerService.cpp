@@ -55,9 +55,11 @@ void MasterServerService::OnMessage(const Packet& packet)
     case kIDTableQuery: OnQuery(packet); break;
     case kIDTableRemoveRow: OnRemoveRow(packet); break;
     // Only the kit's own notice ends a host's rows; a peer that sends these numbers keeps them.
+    // So does a host that connected again from the same address before its old connection
+    // timed out: the rows are the new connection's.
     case kIDDisconnectionNotification:
     case kIDConnectionLost:
-        if (packet.raisedByKit)
+        if (packet.raisedByKit && !GetPeer().IsConnected(packet.systemAddress))
             ForgetRowsOf(packet.systemAddress);
         break;
     default: break;

@@ -204,6 +204,76 @@ TEST(NetworkKitPeer, NobodyListeningFailsTheConnectAfterTheAttempts)
     EXPECT_FALSE(client->Connect("", 1, "", 0, 3, 100));
 }
 
+// A client whose owner does not service it for longer than its attempts last (a long frame):
+// the server answers and then drops the half-open connection at its own handshake time-out
+// meanwhile. The stall is not counted against the attempts, and the attempt dropped during it
+// starts again, whether the stall came right after the connect or after the server's first
+// answer; slow frames alone leave it be. With nobody listening, the attempts still run out, on
+// the time the client was serviced.
+TEST(NetworkKitPeer, AStallOfTheOwnerDuringTheConnectSpendsNoneOfItsAttempts)
+{
+    const auto serviceFor = [](std::vector<std::pair<Peer*, Inbox*> > peers, uint64_t milliseconds) {
+        const uint64_t end = GetTimeMs() + milliseconds;
+        PumpUntil(peers, [end] { return GetTimeMs() >= end; });
+    };
+    for (int answersBeforeTheStall : { 0, 1 })
+    {
+        PeerPtr server = MakePeer(), client = MakePeer();
+        PeerTimeouts quick;
+        quick.handshakeMs = 300;
+        server->SetTimeouts(quick);
+        client->SetTimeouts(quick);
+        ASSERT_TRUE(server->Startup(4, 1, 0) && client->Startup(2, 1, 0));
+        server->SetMaximumIncomingConnections(2);
+        int datagrams = 0;
+        client->SetWireObserver([&](uint8_t*, size_t) { ++datagrams; });
+        Inbox s, c;
+        ASSERT_TRUE(client->Connect("127.0.0.1", server->GetBoundPort(), "", 0, 4, 250));
+        if (answersBeforeTheStall > 0)
+            ASSERT_TRUE(PumpUntil({ { server.get(), &s }, { client.get(), &c } }, [&] { return datagrams >= answersBeforeTheStall; }));
+        serviceFor({ { server.get(), &s } }, 1500);
+        EXPECT_EQ(0, server->GetHalfOpenConnectionCount()) << answersBeforeTheStall;
+        ASSERT_TRUE(PumpUntil({ { server.get(), &s }, { client.get(), &c } },
+            [&] { return c.Has(kIDConnectionRequestAccepted) || c.Has(kIDConnectionAttemptFailed); })) << answersBeforeTheStall;
+        EXPECT_TRUE(c.Has(kIDConnectionRequestAccepted)) << answersBeforeTheStall;
+        EXPECT_FALSE(c.Has(kIDConnectionAttemptFailed)) << answersBeforeTheStall;
+        EXPECT_TRUE(s.Has(kIDNewIncomingConnection)) << answersBeforeTheStall;
+        EXPECT_EQ(1, server->GetConnectionCount()) << answersBeforeTheStall;
+        EXPECT_TRUE(client->IsConnected(Loopback(server->GetBoundPort()))) << answersBeforeTheStall;
+    }
+
+    // Slow frames alone (each longer than a gap counts) do not start the attempt over.
+    {
+        PeerPtr server = MakePeer(), client = MakePeer();
+        ASSERT_TRUE(server->Startup(4, 1, 0) && client->Startup(2, 1, 0));
+        server->SetMaximumIncomingConnections(2);
+        Inbox s, c;
+        ASSERT_TRUE(client->Connect("127.0.0.1", server->GetBoundPort(), "", 0, 12, 500));
+        for (int frame = 0; frame < 15 && !c.Has(kIDConnectionRequestAccepted) && !c.Has(kIDConnectionAttemptFailed); ++frame)
+        {
+            serviceFor({ { server.get(), &s } }, 2 * kLongestCountedServiceGapMs);
+            PumpRounds({ { client.get(), &c } }, 1);
+        }
+        EXPECT_TRUE(c.Has(kIDConnectionRequestAccepted));
+        EXPECT_EQ(1, server->GetConnectionCount());
+    }
+
+    PeerPtr gone = MakePeer();
+    ASSERT_TRUE(gone->Startup(1, 1, 0));
+    const uint16_t deadPort = gone->GetBoundPort();
+    gone->Shutdown(0);
+    PeerPtr lonely = MakePeer();
+    ASSERT_TRUE(lonely->Startup(2, 1, 0));
+    ASSERT_TRUE(lonely->Connect("127.0.0.1", deadPort, "", 0, 4, 250));
+    Inbox l;
+    SleepMs(1500);
+    PumpRounds({ { lonely.get(), &l } }, 3);
+    EXPECT_FALSE(l.Has(kIDConnectionAttemptFailed));
+    const uint64_t serviced = GetTimeMs();
+    EXPECT_TRUE(PumpUntil({ { lonely.get(), &l } }, [&] { return l.Has(kIDConnectionAttemptFailed); }));
+    EXPECT_GE(GetTimeMs() - serviced, 500u);
+}
+
 TEST(NetworkKitPeer, AnUnconnectedPingIsAnsweredWithAPongAndCallsRunByName)
 {
     PeerPtr server = MakePeer(), client = MakePeer();

@@ -3,6 +3,7 @@
 #include "Platform/NetworkKit/Handshake.h"
 #include "Platform/NetworkKit/PeerConnection.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
@@ -23,6 +24,8 @@ namespace
     const uint32_t kDisconnectNotice = kIDDisconnectionNotification;
 
     thread_local Peer* t_ServicingPeer = nullptr;
+    // Far beyond any attempt: ENet ends an attempt on its own only after this long unserviced.
+    const uint32_t kUnservicedAttemptLimitMs = 10 * 60 * 1000;
 
     bool InitializeLibraries()
     {
@@ -127,6 +130,52 @@ void Peer::Destroy(Peer* peer)
 Peer::Peer()
 {
     randombytes_buf(&m_Identity, sizeof(m_Identity));
+    m_ClockSeenMs = m_Clock();
+}
+
+void Peer::SetClock(Clock* clock)
+{
+    m_Clock = clock != nullptr ? clock : &GetTimeMs;
+    m_ClockSeenMs = m_Clock();
+}
+
+void Peer::AdvanceServicedTime()
+{
+    const uint64_t now = m_Clock();
+    const uint64_t gap = now > m_ClockSeenMs ? now - m_ClockSeenMs : 0;
+    m_ClockSeenMs = now;
+    m_ServicedMs += std::min(gap, kLongestCountedServiceGapMs);
+    if (gap <= kLongestCountedServiceGapMs || m_Host == nullptr)
+        return;
+    // The other end may have given up on an attempt meanwhile: a dropped one may start again.
+    // Past half its handshake time-out (taken to be the other end's too), it may have.
+    const bool mayHaveGivenUp = gap >= m_Timeouts.handshakeMs / 2;
+    std::vector<Connection*> unanswered;
+    for (size_t i = 0; i < m_Host->peerCount; ++i)
+    {
+        Connection* c = static_cast<Connection*>(m_Host->peers[i].data);
+        if (c == nullptr || c->incoming || c->state == Connection::kConnected || c->state == Connection::kRefused)
+            continue;
+        c->stalled = true;
+        if (mayHaveGivenUp && m_Host->peers[i].state == ENET_PEER_STATE_CONNECTING)
+            unanswered.push_back(c);
+    }
+    // An answer waiting for an attempt ENet has not heard back on may come from a connection the
+    // other end has dropped since (and its copy of the connect from one it made afresh): the
+    // attempt starts over on a fresh ENet peer, and whatever arrives for the old one is ignored.
+    for (Connection* c : unanswered)
+    {
+        ENetAddress address = ToENet(c->address);
+        ENetPeer* fresh = enet_host_connect(m_Host, &address, 2, 0);
+        if (fresh == nullptr)
+            continue;
+        enet_peer_timeout(fresh, 0, kUnservicedAttemptLimitMs, kUnservicedAttemptLimitMs);
+        ENetPeer* stale = c->peer;
+        stale->data = nullptr;
+        enet_peer_reset(stale);
+        fresh->data = c;
+        c->peer = fresh;
+    }
 }
 
 Peer::~Peer()
@@ -152,6 +201,8 @@ bool Peer::Startup(int maximumConnections, int, uint16_t localPort, bool loopbac
     socklen_t size = sizeof(bound);
     m_BoundPort = getsockname(m_Host->socket, reinterpret_cast<sockaddr*>(&bound), &size) == 0 ? ntohs(bound.sin_port) : localPort;
     m_MaximumPeers = maximumConnections;
+    // Serviced from now: the time it lay unused is no stall.
+    m_ClockSeenMs = m_Clock();
     return true;
 }
 
@@ -286,24 +337,53 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
             PushID(target, existing->identity, kIDAlreadyConnected);
         return existing->state == Connection::kConnected;
     }
-    ENetAddress address = ToENet(target);
-    ENetPeer* peer = enet_host_connect(m_Host, &address, 2, 0);
-    if (peer == nullptr)
+    const uint64_t budget = uint64_t(attempts > 0 ? attempts : 1) * uint64_t(intervalMs > 0 ? intervalMs : 1);
+    Connection* connection = StartAttempt(target, budget);
+    if (connection == nullptr)
         return false;
-    Connection* connection = new Connection();
-    connection->peer = peer;
-    connection->address = target;
     if (password != nullptr && passwordLength > 0)
+    {
         connection->password.assign(password, size_t(passwordLength));
+        connection->withPassword = true;
+    }
     if (serverPublicKey != nullptr)
     {
         connection->presetKey = true;
         memcpy(connection->expectedKey, serverPublicKey, kHandshakeKeyBytes);
     }
-    peer->data = connection;
-    const uint32_t total = uint32_t((attempts > 0 ? attempts : 1) * (intervalMs > 0 ? intervalMs : 1));
-    enet_peer_timeout(peer, 0, total, total);
     enet_host_flush(m_Host);
+    return true;
+}
+
+Peer::Connection* Peer::StartAttempt(const SystemAddress& target, uint64_t budgetMs)
+{
+    ENetAddress address = ToENet(target);
+    ENetPeer* peer = enet_host_connect(m_Host, &address, 2, 0);
+    if (peer == nullptr)
+        return nullptr;
+    Connection* connection = new Connection();
+    connection->peer = peer;
+    connection->address = target;
+    connection->attemptStartedMs = Now();
+    connection->attemptBudgetMs = budgetMs;
+    peer->data = connection;
+    // The attempts end in Progress, on serviced time; ENet's own limit only ends one whose owner
+    // stopped servicing the peer altogether.
+    enet_peer_timeout(peer, 0, kUnservicedAttemptLimitMs, kUnservicedAttemptLimitMs);
+    return connection;
+}
+
+bool Peer::RetryAfterStall(const Connection& failed)
+{
+    // The password is wiped at the hello, so a password link cannot start again.
+    if (!failed.stalled || failed.withPassword || Now() - failed.attemptStartedMs >= failed.attemptBudgetMs)
+        return false;
+    Connection* retry = StartAttempt(failed.address, failed.attemptBudgetMs);
+    if (retry == nullptr)
+        return false;
+    retry->attemptStartedMs = failed.attemptStartedMs;
+    retry->presetKey = failed.presetKey;
+    memcpy(retry->expectedKey, failed.expectedKey, kHandshakeKeyBytes);
     return true;
 }
 
@@ -425,6 +505,7 @@ void Peer::Service()
 {
     if (m_Host == nullptr)
         return;
+    AdvanceServicedTime();
     ENetEvent event;
     t_ServicingPeer = this;
     while (m_Host != nullptr && enet_host_service(m_Host, &event, 0) > 0)
@@ -475,6 +556,13 @@ void Peer::Progress()
         Connection* c = static_cast<Connection*>(m_Host->peers[i].data);
         if (c == nullptr)
             continue;
+        if (!c->incoming && c->startedMs == 0 && now - c->attemptStartedMs >= c->attemptBudgetMs)
+        {
+            // Nobody answered the attempts.
+            PushID(c->address, c->identity, kIDConnectionAttemptFailed);
+            Drop(*c, true);
+            continue;
+        }
         if (c->state == Connection::kDeriving && c->derivation->IsDone())
             SendProof(*c);
         else if (c->state == Connection::kVerifying && (m_PasswordKey == nullptr || m_PasswordKey->IsDone()))
@@ -565,15 +653,15 @@ void Peer::OnReceive(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_
 
 void Peer::OnDisconnect(ENetPeer* peer, uint32_t reason)
 {
-    Connection* connection = static_cast<Connection*>(peer->data);
+    std::unique_ptr<Connection> connection(static_cast<Connection*>(peer->data));
     if (connection == nullptr)
         return;
+    // ENet may hand the same peer to a new attempt.
+    peer->data = nullptr;
     if (connection->state == Connection::kConnected)
         PushID(connection->address, connection->identity, reason == kDisconnectNotice ? kIDDisconnectionNotification : kIDConnectionLost);
-    else if (!connection->incoming && connection->state != Connection::kRefused)
+    else if (!connection->incoming && connection->state != Connection::kRefused && !RetryAfterStall(*connection))
         PushID(connection->address, connection->identity, kIDConnectionAttemptFailed);
-    delete connection;
-    peer->data = nullptr;
 }
 
 void Peer::Push(const Connection* connection, const SystemAddress& from, std::vector<uint8_t> bytes)

@@ -53,6 +53,11 @@ struct PeerTimeouts
     uint32_t handshakeMs = 5000;
 };
 
+// The handshake limits and a connect's attempts count the time the peer is serviced: a gap
+// between two services longer than this (a long frame of the owner) counts as this much, so a
+// connection is not given up for the owner's own stall.
+const uint64_t kLongestCountedServiceGapMs = 250;
+
 // The four bytes that open an out-of-band datagram of the kit (pings, punches, probes).
 constexpr uint32_t MakeDatagramTag(char a, char b, char c, char d)
 {
@@ -171,7 +176,7 @@ public:
     const PeerTimeouts& GetTimeouts() const { return m_Timeouts; }
     // The clock of the handshake time-outs (the kit's own by default); tests step their own.
     typedef uint64_t Clock();
-    void SetClock(Clock* clock) { m_Clock = clock != nullptr ? clock : &GetTimeMs; }
+    void SetClock(Clock* clock);
 
     // Sees each datagram the socket receives before the kit reads it: tests look for secrets in
     // them or damage one.
@@ -186,6 +191,9 @@ public:
 private:
     Peer();
     void Service();
+    void AdvanceServicedTime();
+    Connection* StartAttempt(const SystemAddress& target, uint64_t budgetMs);
+    bool RetryAfterStall(const Connection& failed);
     void Progress();
     void TrackIncoming();
     void MakeRoomForNewcomer(const SystemAddress& from);
@@ -210,7 +218,8 @@ private:
     void PushID(const SystemAddress& from, uint64_t identity, uint8_t id);
     Connection* Find(const SystemAddress& address) const;
     int EstablishedIncomingCount() const;
-    uint64_t Now() const { return m_Clock(); }
+    // The serviced time of the handshake limits (see kLongestCountedServiceGapMs).
+    uint64_t Now() const { return m_ServicedMs; }
 
     _ENetHost* m_Host = nullptr;
     int m_MaximumPeers = 0;
@@ -225,6 +234,8 @@ private:
     KeyPair m_KeyPair;
     PeerTimeouts m_Timeouts;
     Clock* m_Clock = &GetTimeMs;
+    uint64_t m_ClockSeenMs = 0; // the clock at the last service
+    uint64_t m_ServicedMs = 1;  // never 0: a stamp of 0 means not yet
     std::deque<std::unique_ptr<Packet> > m_Received;
     std::map<std::string, CallHandler> m_Calls;
     std::map<uint32_t, OutOfBandHandler> m_OutOfBand;

@@ -39,6 +39,10 @@ struct Peer::Connection
     bool incoming = false;
     State state = kAwaitingHello;
     uint64_t startedMs = 0;    // incoming: first seen; outgoing: when ENet connected (0 before)
+    uint64_t attemptStartedMs = 0; // outgoing: when the connect was asked for
+    uint64_t attemptBudgetMs = 0;  // outgoing: the attempts' time, from attemptStartedMs
+    bool stalled = false;      // outgoing: the owner left the peer unserviced during the attempt
+    bool withPassword = false; // outgoing: a password was given (and is wiped at the hello)
     int64_t timeOffset = 0;    // local time minus the remote peer's
     SystemAddress seenAs;      // our address as the remote peer sees it
     KeyPair ownKey;            // this connection's own key pair, wiped once the channel is made

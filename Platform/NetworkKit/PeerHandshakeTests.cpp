@@ -23,6 +23,19 @@ namespace
     uint64_t s_Now = 0;
     uint64_t SteppedClock() { return s_Now; }
 
+    // Steps the clock while the peers are serviced: time a peer is not serviced does not count
+    // against its handshakes.
+    void Elapse(uint64_t milliseconds, std::vector<std::pair<Peer*, Inbox*> > peers, const std::vector<Pump>& extra)
+    {
+        while (milliseconds > 0)
+        {
+            const uint64_t step = std::min<uint64_t>(milliseconds, 100);
+            s_Now += step;
+            milliseconds -= step;
+            PumpRounds(peers, 1, extra);
+        }
+    }
+
     const uint8_t kControl = 1;
 
     void WaitFor(const PasswordKeyDerivation& derivation)
@@ -196,7 +209,7 @@ TEST(NetworkKitHostile, HalfOpenAttackersTakeNoSlotAndGoAtTheHandshakeTimeOut)
     EXPECT_LE(server->GetHalfOpenConnectionCount(), 3);
 
     // At the time-out the attackers left are dropped with a notice; the clients stay.
-    s_Now += 5000;
+    Elapse(5000, { { server.get(), &s } }, { attack });
     EXPECT_TRUE(PumpUntil({ { server.get(), &s } }, [&] {
         return server->GetHalfOpenConnectionCount() == 0 && std::any_of(attackers.begin(), attackers.end(), [](const auto& a) { return a->WasDisconnected(); });
     }, { attack }));
@@ -214,10 +227,10 @@ TEST(NetworkKitHostile, AServerThatStaysSilentEndsTheConnectAtTheHandshakeTimeOu
     ASSERT_TRUE(client->Connect("127.0.0.1", silent.GetPort(), "Harbor!7", 8, 12, 500));
     Inbox c;
     ASSERT_TRUE(PumpUntil({ { client.get(), &c } }, [&] { return silent.IsConnected(); }, { [&] { silent.Service(); } }));
-    s_Now += 4999;
+    Elapse(4999, { { client.get(), &c } }, { [&] { silent.Service(); } });
     PumpRounds({ { client.get(), &c } }, 20, { [&] { silent.Service(); } });
     EXPECT_FALSE(c.Has(kIDConnectionAttemptFailed));
-    s_Now += 1;
+    Elapse(1, { { client.get(), &c } }, { [&] { silent.Service(); } });
     EXPECT_TRUE(PumpUntil({ { client.get(), &c } }, [&] { return c.Has(kIDConnectionAttemptFailed); }, { [&] { silent.Service(); } }));
 }
 
@@ -414,7 +427,7 @@ TEST(NetworkKitHostile, AServerThatCannotProveThePasswordIsRefusedByTheClient)
             EXPECT_TRUE(PumpUntil({ { client.get(), &c } }, [&] { return helloSent; }, { impostorPump })) << test.what;
             PumpRounds({ { client.get(), &c } }, 20, { impostorPump });
             EXPECT_TRUE(c.packets.empty()) << test.what;
-            s_Now += 5000;
+            Elapse(5000, { { client.get(), &c } }, { impostorPump });
         }
         EXPECT_TRUE(PumpUntil({ { client.get(), &c } }, ended, { impostorPump })) << test.what;
         EXPECT_FALSE(c.Has(kIDConnectionRequestAccepted)) << test.what;
