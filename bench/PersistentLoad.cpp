@@ -1,9 +1,10 @@
 // links: KestoSerialize
 // Generates a serialized file of 50,000 small objects (a value and a reference each), then loads
 // every object through the persistent manager: read on a loading thread, integrated on the main
-// thread. Prints the objects a second, best and median of five rounds (goal: at least 5 M at the
-// median), and for scale fread of the same file into memory (no goal: a read at memory-copy speed
-// whose noise is larger than itself). Usage: bench_PersistentLoad [object count].
+// thread. Prints the objects a second, best and median of fifteen rounds after an untimed one
+// (goal: at least 5 M at the median), and for scale fread of the same file into memory (no goal:
+// a read at memory-copy speed whose noise is larger than itself).
+// Usage: bench_PersistentLoad [object count].
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/WakeableSleep.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/BenchSmoke.h"
@@ -62,6 +64,9 @@ struct Loader
     PersistentManager* manager;
     LoadProgress progress;
     std::atomic<bool> finished{ false };
+    // Ends the main thread's wait for the rest of its frame when the reading ends.
+    WakeableSleep readEnded;
+    std::chrono::steady_clock::time_point readStart;
     std::chrono::steady_clock::time_point readEnd;
     double readCpuSeconds = 0;
 };
@@ -78,10 +83,15 @@ int LoadEverything(void* userData)
 {
     Loader& loader = *static_cast<Loader*>(userData);
     const double cpuStart = ThreadCpuSeconds();
+    loader.readStart = std::chrono::steady_clock::now();
     loader.manager->LoadFileCompletelyThreaded(EngineString("bench.assets"), nullptr, nullptr, -1, false, &loader.progress);
     loader.readEnd = std::chrono::steady_clock::now();
     loader.readCpuSeconds = ThreadCpuSeconds() - cpuStart;
+    // Integration is allowed before the main thread hears of the end, so that it does not poll
+    // while this thread gets there.
+    loader.manager->SetIntegrationAllowed(true);
     loader.finished.store(true);
+    loader.readEnded.Wake();
     // Hands the objects to the main thread and waits until it has taken them all.
     loader.manager->AllowIntegrationAndWait();
     return 0;
@@ -112,23 +122,35 @@ double LoadSeconds(int count, bool& complete)
     const double cpuStart = ThreadCpuSeconds();
     Thread thread;
     thread.Run(&LoadEverything, &loader);
+    // When the main thread first sees the reading ended, and its CPU time then.
+    std::chrono::steady_clock::time_point seen = start;
+    double seenCpu = cpuStart;
+    bool wasSeen = false;
     // The main thread's frames: integration in slices of 4 ms until everything is in.
     for (;;)
     {
         bool finished = loader.finished.load();
+        if (finished && !wasSeen)
+        {
+            wasSeen = true;
+            seen = std::chrono::steady_clock::now();
+            seenCpu = ThreadCpuSeconds();
+        }
         manager.IntegrateThreadedObjects(0.004f);
         if (finished && !manager.HasThreadedObjectsToIntegrate())
             break;
-        // The rest of the frame, while the loading thread is still reading.
+        // The rest of a 1 ms frame while the loading thread is still reading, cut short when the
+        // reading ends: the figure is the load's, not the frame length's.
         if (!finished)
-            Thread::Sleep(0.001);
+            loader.readEnded.Sleep(0.001);
     }
     auto end = std::chrono::steady_clock::now();
-    const double mainCpu = ThreadCpuSeconds() - cpuStart;
+    const double endCpu = ThreadCpuSeconds();
     thread.WaitForExit(false);
     if (getenv("KESTO_BENCH_PHASES"))
-        fprintf(stderr, "read %.1f ms, integrate %.1f ms; CPU: loading thread %.1f ms, main thread %.1f ms\n",
-            Seconds(start, loader.readEnd) * 1e3, Seconds(loader.readEnd, end) * 1e3, loader.readCpuSeconds * 1e3, mainCpu * 1e3);
+        fprintf(stderr, "thread start %.2f ms, read %.2f ms (CPU %.2f ms), hand-over %.2f ms, integrate %.2f ms (main thread CPU %.2f ms)\n",
+            Seconds(start, loader.readStart) * 1e3, Seconds(loader.readStart, loader.readEnd) * 1e3, loader.readCpuSeconds * 1e3,
+            Seconds(loader.readEnd, seen) * 1e3, Seconds(seen, end) * 1e3, (endCpu - seenCpu) * 1e3);
 
     dynamic_array<Object*> loaded;
     Object::FindAllDerivedObjectPointers(7, &loaded, false);
@@ -179,15 +201,20 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const int rounds = BenchCount(5, 1);
+    // The first load also pays for what every later one finds ready (the code's and the
+    // allocators' first pages, the object table's size): it runs once untimed. The median is
+    // taken over enough rounds that a round slowed by the machine's other work moves it little.
+    const int rounds = BenchCount(15, 1);
     double bestFread = 1e9;
     std::vector<double> loads;
     bool complete = true;
-    for (int r = 0; r < rounds; ++r)
+    for (int r = BenchSmokeRun() ? 0 : -1; r < rounds; ++r)
     {
         bestFread = std::min(bestFread, FreadSeconds(path, bytes.size()));
         bool ok = false;
-        loads.push_back(LoadSeconds(count, ok));
+        const double seconds = LoadSeconds(count, ok);
+        if (r >= 0)
+            loads.push_back(seconds);
         complete = complete && ok;
     }
     unlink(path.c_str());

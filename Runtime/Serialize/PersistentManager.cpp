@@ -83,10 +83,12 @@ private:
     const PersistentManager* m_Previous;
 };
 
+// Under the main mutex, so one thread at a time counts: a plain store of the next value, not an
+// atomic add per object. Readers on other threads see each count whole.
 void CountProgress(LoadProgress* progress)
 {
     if (progress != nullptr)
-        progress->doneItems.fetch_add(1, std::memory_order_relaxed);
+        progress->doneItems.store(progress->doneItems.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 } // namespace
 

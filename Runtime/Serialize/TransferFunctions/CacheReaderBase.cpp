@@ -15,14 +15,18 @@ bool ReadFileCache(CacheReaderBase& source, void* buffer, size_t position, size_
     if (size == 0)
         return true;
     uint8_t* out = static_cast<uint8_t*>(buffer);
-    // Anything the source does not lend stays zero.
-    memset(out, 0, size);
     size_t length = source.GetLength();
     size_t available = position >= length ? 0 : length - position;
     size_t toCopy = size < available ? size : available;
     if (toCopy == 0)
+    {
+        memset(out, 0, size);
         return false;
+    }
 
+    // Anything the source does not lend stays zero: each gap is cleared as the copy passes it,
+    // so a whole-file metadata block is written once, not cleared first and then copied.
+    size_t filled = 0;
     size_t blockSize = source.GetBlockSize();
     size_t first = position / blockSize;
     size_t last = (position + toCopy - 1) / blockSize;
@@ -40,9 +44,16 @@ bool ReadFileCache(CacheReaderBase& source, void* buffer, size_t position, size_
             if (to > blockLimit)
                 to = blockLimit;
             if (to > from)
+            {
+                if (from - position > filled)
+                    memset(out + filled, 0, from - position - filled);
                 memcpy(out + (from - position), begin + (from - blockStart), to - from);
+                filled = to - position;
+            }
         }
         source.UnlockBlock(block);
     }
+    if (filled < size)
+        memset(out + filled, 0, size - filled);
     return toCopy == size;
 }

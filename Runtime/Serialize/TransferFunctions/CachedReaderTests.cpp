@@ -165,9 +165,14 @@ namespace
         {
             ++locks;
             ++outstanding;
+            if (int(block) == refusedBlock)
+            {
+                *begin = *end = nullptr;
+                return;
+            }
             size_t start = std::min(block * 16, m_Data.size());
             *begin = const_cast<uint8_t*>(m_Data.data()) + start;
-            *end = *begin + std::min<size_t>(16, m_Data.size() - start);
+            *end = *begin + std::min<size_t>(int(block) == shortBlock ? 10 : 16, m_Data.size() - start);
         }
         void UnlockBlock(size_t) override { --outstanding; }
         size_t GetBlockSize() const override { return 16; }
@@ -176,6 +181,8 @@ namespace
 
         int locks = 0;
         int outstanding = 0;
+        int refusedBlock = -1; // lends nothing
+        int shortBlock = -1;   // lends its first 10 bytes only
 
     private:
         const dynamic_array<uint8_t>& m_Data;
@@ -371,4 +378,32 @@ TEST(MemoryCacherReadBlocks, ReadsAFileImageHeldAsBlocks)
     EXPECT_FALSE(ReadFileCache(source, header, 980, 50));
     EXPECT_EQ(memcmp(header, data.data() + 980, 20), 0);
     EXPECT_EQ(header[20], 0);
+}
+
+// Whatever the source does not lend reads as zeros, whatever the buffer held before: a block it
+// refuses, the missing end of a short block and the part of the range past the file end.
+TEST(CacheReaderBase, ReadFileCacheZeroesWhatTheSourceDoesNotLend)
+{
+    const dynamic_array<uint8_t> data = Pattern(100);
+    CountingSource source(data);
+    source.refusedBlock = 2;
+    source.shortBlock = 3;
+    std::vector<uint8_t> out(70, 0xAA);
+    EXPECT_TRUE(ReadFileCache(source, out.data(), 5, 70));
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const size_t at = 5 + i;
+        const bool lent = at < 32 || (at >= 48 && at < 58) || at >= 64;
+        EXPECT_EQ(out[i], lent ? data[at] : 0) << "byte " << at;
+    }
+    EXPECT_EQ(source.locks, 5);
+    EXPECT_EQ(source.outstanding, 0);
+
+    std::vector<uint8_t> tail(20, 0xAA);
+    EXPECT_FALSE(ReadFileCache(source, tail.data(), 90, 20));
+    for (size_t i = 0; i < tail.size(); ++i)
+        EXPECT_EQ(tail[i], i < 10 ? data[90 + i] : 0) << "byte " << 90 + i;
+    std::vector<uint8_t> beyond(8, 0xAA);
+    EXPECT_FALSE(ReadFileCache(source, beyond.data(), 200, 8));
+    EXPECT_EQ(std::count(beyond.begin(), beyond.end(), 0), 8);
 }
