@@ -60,10 +60,35 @@ inline int StartXvfb(pid_t& pid)
     return n > 0 ? atoi(text) : -1;
 }
 
+// In a started player's child process: its output is thrown away but its standard error goes to
+// work/player-stderr.txt, so a sanitizer's report or a crash stays readable. False when it cannot.
+inline bool KeepPlayerErrorsIn(const std::string& work)
+{
+    return freopen("/dev/null", "w", stdout) != nullptr && freopen((work + "/player-stderr.txt").c_str(), "w", stderr) != nullptr;
+}
+
+// After a failed run: the end of the player's standard error, on the bench's own.
+inline void PrintPlayerErrors(const std::string& work)
+{
+    const std::string file = work + "/player-stderr.txt";
+    FILE* in = fopen(file.c_str(), "r");
+    if (in == nullptr)
+        return;
+    fseek(in, 0, SEEK_END);
+    const long size = ftell(in);
+    fseek(in, size > 4000 ? size - 4000 : 0, SEEK_SET);
+    char text[4001] = {};
+    const size_t n = fread(text, 1, 4000, in);
+    fclose(in);
+    if (n > 0)
+        fprintf(stderr, "the player's standard error ends (%s):\n%s\n", file.c_str(), text);
+}
+
 // Runs build/KestoPlayer with these arguments in a home of its own (HOME and the XDG folders in
 // work/home, made empty first; no shader cache; the extra environment; on the X display when
-// display >= 0, else headless with -batchmode, its output thrown away) and returns the CPU
-// seconds of its process, every thread counted, or -1 when it did not exit 0.
+// display >= 0, else headless with -batchmode, its output thrown away but its standard error kept
+// and printed when it fails) and returns the CPU seconds of its process, every thread counted, or
+// -1 when it did not exit 0.
 inline double RunPlayerForCPUSeconds(const std::string& build, const std::string& work, const std::vector<std::string>& args,
     const std::vector<std::pair<std::string, std::string>>& environment, int display)
 {
@@ -87,7 +112,7 @@ inline double RunPlayerForCPUSeconds(const std::string& build, const std::string
             setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
         else
             unsetenv("DISPLAY");
-        if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
+        if (!KeepPlayerErrorsIn(work))
             _exit(127);
         std::vector<char*> argv;
         for (std::string& word : words)
@@ -99,6 +124,9 @@ inline double RunPlayerForCPUSeconds(const std::string& build, const std::string
     int status = 0;
     rusage usage {};
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        PrintPlayerErrors(work);
         return -1.0;
+    }
     return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
 }

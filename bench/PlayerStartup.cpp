@@ -67,7 +67,7 @@ namespace
                 setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
             }
             unsetenv("DISPLAY");
-            if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
+            if (!KeepPlayerErrorsIn(work))
                 _exit(127);
             const std::string player = build + "/KestoPlayer";
             const std::string log = work + "/player.log";
@@ -77,10 +77,12 @@ namespace
         }
         int status = 0;
         rusage usage {};
-        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 127)
+        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 127
+            || (mustSucceed && WEXITSTATUS(status) != 0))
+        {
+            PrintPlayerErrors(work);
             return false;
-        if (mustSucceed && WEXITSTATUS(status) != 0)
-            return false;
+        }
         wall = Now() - start;
         cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
         return true;
