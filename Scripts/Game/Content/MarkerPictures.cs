@@ -31,11 +31,8 @@ public static class MarkerPictures
     static PictureCanvas Target(int variant, bool charge)
     {
         Color colour = Element(variant);
-        var c = new PictureCanvas(Size, Size);
+        PictureCanvas c = RingedMark(colour);
         const int mid = Size / 2;
-        c.Disc(mid, mid, 19, CellPictures.Ink);
-        c.Disc(mid, mid, 17, new Color(colour.r, colour.g, colour.b, 0.3f));
-        c.Ring(mid, mid, 18, 4, colour);
         c.Ring(mid, mid, 15, 1, CellPictures.Lighter(colour, 0.6f));
         if (charge)
         {
@@ -78,15 +75,23 @@ public static class MarkerPictures
         }
     }
 
+    // Every mark's base: an outlined disc tinted by its colour inside a ring of that colour.
+    static PictureCanvas RingedMark(Color colour)
+    {
+        var c = new PictureCanvas(Size, Size);
+        const int mid = Size / 2;
+        c.Disc(mid, mid, 19, CellPictures.Ink);
+        c.Disc(mid, mid, 17, new Color(colour.r, colour.g, colour.b, 0.3f));
+        c.Ring(mid, mid, 18, 4, colour);
+        return c;
+    }
+
     // A white disc with a green cross, in a green ring.
     static PictureCanvas Heal()
     {
         var green = new Color(0.25f, 0.85f, 0.4f, 1f);
-        var c = new PictureCanvas(Size, Size);
+        PictureCanvas c = RingedMark(green);
         const int mid = Size / 2;
-        c.Disc(mid, mid, 19, CellPictures.Ink);
-        c.Disc(mid, mid, 17, new Color(green.r, green.g, green.b, 0.3f));
-        c.Ring(mid, mid, 18, 4, green);
         c.Disc(mid, mid, 12, Paper);
         c.Ring(mid, mid, 13, 1, CellPictures.Ink);
         c.Rect(mid - 8, mid - 3, 16, 6, CellPictures.Ink);
@@ -100,11 +105,8 @@ public static class MarkerPictures
     static PictureCanvas Bomb()
     {
         var red = new Color(0.95f, 0.25f, 0.2f, 1f);
-        var c = new PictureCanvas(Size, Size);
+        PictureCanvas c = RingedMark(red);
         const int mid = Size / 2;
-        c.Disc(mid, mid, 19, CellPictures.Ink);
-        c.Disc(mid, mid, 17, new Color(red.r, red.g, red.b, 0.3f));
-        c.Ring(mid, mid, 18, 4, red);
         c.Disc(mid - 1, mid + 2, 10, CellPictures.Ink);
         c.Disc(mid - 1, mid + 2, 9, new Color(0.22f, 0.22f, 0.28f, 1f));
         c.Disc(mid - 4, mid - 1, 2, new Color(0.6f, 0.6f, 0.7f, 1f));
