@@ -15,6 +15,16 @@ using namespace NetworkKit;
 namespace
 {
     PeerPtr MakePeer() { return MakeTestPeer(); }
+
+    // A loopback port that was just bound and let go: nobody listens there.
+    uint16_t PortNobodyListensOn()
+    {
+        PeerPtr gone = MakePeer();
+        EXPECT_TRUE(gone->Startup(1, 1, 0));
+        const uint16_t port = gone->GetBoundPort();
+        gone->Shutdown(0);
+        return port;
+    }
 }
 
 TEST(NetworkKitBitStream, ValuesRoundTripInNetworkOrderAndPackedFields)
@@ -192,10 +202,7 @@ TEST(NetworkKitPeer, AWrongPasswordIsRefusedAndNoPasswordByteCrossesTheWire)
 
 TEST(NetworkKitPeer, NobodyListeningFailsTheConnectAfterTheAttempts)
 {
-    PeerPtr listener = MakePeer();
-    ASSERT_TRUE(listener->Startup(1, 1, 0));
-    const uint16_t deadPort = listener->GetBoundPort();
-    listener->Shutdown(0);
+    const uint16_t deadPort = PortNobodyListensOn();
     PeerPtr client = MakePeer();
     ASSERT_TRUE(client->Startup(2, 1, 0));
     ASSERT_TRUE(client->Connect("127.0.0.1", deadPort, "", 0, 3, 100));
@@ -258,10 +265,7 @@ TEST(NetworkKitPeer, AStallOfTheOwnerDuringTheConnectSpendsNoneOfItsAttempts)
         EXPECT_EQ(1, server->GetConnectionCount());
     }
 
-    PeerPtr gone = MakePeer();
-    ASSERT_TRUE(gone->Startup(1, 1, 0));
-    const uint16_t deadPort = gone->GetBoundPort();
-    gone->Shutdown(0);
+    const uint16_t deadPort = PortNobodyListensOn();
     PeerPtr lonely = MakePeer();
     ASSERT_TRUE(lonely->Startup(2, 1, 0));
     ASSERT_TRUE(lonely->Connect("127.0.0.1", deadPort, "", 0, 4, 250));
