@@ -3,7 +3,6 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <cstdio>
-#include <thread>
 
 namespace PlatformGL
 {
@@ -13,54 +12,25 @@ namespace
     bool s_DisplayTried = false;
     thread_local GLESContext* s_Current = nullptr;
 
-    // What opening the display gave, before anything is logged.
-    struct OpenedDisplay
-    {
-        bool hasPlatformDisplay = false;
-        EGLDisplay display = EGL_NO_DISPLAY;
-        bool initialized = false;
-    };
-
-    void OpenDisplay(OpenedDisplay& out)
-    {
-        auto getPlatformDisplay = (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
-        out.hasPlatformDisplay = getPlatformDisplay != nullptr;
-        if (getPlatformDisplay == nullptr)
-            return;
-        out.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        EGLint major = 0, minor = 0;
-        out.initialized = out.display != EGL_NO_DISPLAY && eglInitialize(out.display, &major, &minor);
-    }
-
-    // The opening begun early on a thread of its own (BeginOpeningDisplay).
-    bool s_OpeningBegun = false;
-    std::thread* s_Opener = nullptr;
-    OpenedDisplay s_OpenedEarly;
-
     EGLDisplay GetDisplay()
     {
         if (s_DisplayTried)
             return s_Display;
         s_DisplayTried = true;
-        OpenedDisplay opened;
-        if (s_OpeningBegun)
-        {
-            FinishOpeningDisplay();
-            opened = s_OpenedEarly;
-        }
-        else
-            OpenDisplay(opened);
-        if (!opened.hasPlatformDisplay)
+        auto getPlatformDisplay = (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
+        if (getPlatformDisplay == nullptr)
         {
             ErrorString("EGL has no eglGetPlatformDisplayEXT: no OpenGL ES display");
             return EGL_NO_DISPLAY;
         }
-        if (!opened.initialized)
+        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLint major = 0, minor = 0;
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
         {
             ErrorString("Could not open the surfaceless EGL display");
             return EGL_NO_DISPLAY;
         }
-        s_Display = opened.display;
+        s_Display = display;
         return s_Display;
     }
 
@@ -93,23 +63,6 @@ namespace
         out = configs[0];
         return true;
     }
-}
-
-void BeginOpeningDisplay()
-{
-    if (s_DisplayTried || s_OpeningBegun)
-        return;
-    s_OpeningBegun = true;
-    s_Opener = new std::thread([] { OpenDisplay(s_OpenedEarly); });
-}
-
-void FinishOpeningDisplay()
-{
-    if (s_Opener == nullptr)
-        return;
-    s_Opener->join();
-    delete s_Opener;
-    s_Opener = nullptr;
 }
 
 bool IsEGLAvailable()

@@ -39,11 +39,4 @@ namespace PlatformGL
 
     // Whether the display could be opened at all.
     bool IsEGLAvailable();
-
-    // Opening the display loads the driver, some tens of milliseconds: the start-up begins it on
-    // a thread of its own while it does other work, and the display's first use waits for it
-    // (and reports a failure as it would have). A process that ends before that first use waits
-    // for the opening first (FinishOpeningDisplay).
-    void BeginOpeningDisplay();
-    void FinishOpeningDisplay();
 }

@@ -4,7 +4,6 @@
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/iPhone/WindowRect.h"
 #include "Runtime/iPhone/iPhonePlayerPrefs.h"
-#include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Classes/KestoAppController.h"
@@ -193,22 +192,16 @@ bool StartEngine(const char* bundlePath)
     EngineString dataPath = AppendPathName(bundle, EngineString("Data"));
     EngineString assemblyFolder = AppendPathName(dataPath, EngineString("Managed"));
     ShellPlayer& player = GetShellPlayer();
-    // The graphics device's display opens meanwhile, when the data folder has its scripts (an
-    // empty one stops at once).
-    if (IsDirectoryCreated(assemblyFolder))
-        PlatformGL::BeginOpeningDisplay();
 
     if (!player.startScriptingRuntime(assemblyFolder.c_str(), assemblyFolder.c_str()))
     {
         PrintConsole("   mono intialization failed\n");
-        PlatformGL::FinishOpeningDisplay();
         Platform::Exit(1);
         return false;
     }
     if (!player.playerInitEngineNoGraphics(dataPath.c_str(), bundle.c_str()))
     {
         PrintConsole("   engine intialization failed\n");
-        PlatformGL::FinishOpeningDisplay();
         Platform::Exit(1);
         return false;
     }
@@ -220,7 +213,6 @@ bool StartEngine(const char* bundlePath)
     if (!player.initializeGfxDevice())
     {
         PrintConsole("   gfx device intialization failed\n");
-        PlatformGL::FinishOpeningDisplay();
         Platform::Exit(1);
         return false;
     }
