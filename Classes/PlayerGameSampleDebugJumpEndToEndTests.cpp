@@ -20,15 +20,6 @@ namespace
 
     int s_Finger = -1;
 
-    // The persistent data folder of this run only: the other game runs write their saves too.
-    void UseOwnDataHome()
-    {
-        const std::string home = ::testing::TempDir() + kRunName + "-data";
-        if (system(("rm -rf '" + home + "'").c_str()) != 0)
-            fprintf(stderr, "could not clear %s\n", home.c_str());
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-    }
-
     // The button is 200 x 100 pixels at the bottom right of the 640 x 960 screen; the touch
     // screen takes view points (half the pixels) from the top left.
     std::string TapTheJumpButton()
@@ -61,7 +52,7 @@ TEST(PlayerGameSampleDebugJump, ATapOnTheJumpButtonOpensTheDebugDataPage)
     EXPECT_EXIT(
         {
             setenv("KESTO_AUTOPLAY", "jump", 1);
-            UseOwnDataHome();
+            UseOwnSamplePlayerDataHome(kRunName);
             // The home menu opens near frame 190 (logo fade, hold and exit).
             RunCheckedSamplePlayer({ .name = kRunName, .frames = 500, .extraArgs = { "-steppedclock", "30" },
                 .steps = { { 215, &TapTheJumpButton }, { 218, &Lift } }, .atExit = &CheckTheJump,

@@ -1,12 +1,13 @@
-// The game sample's menu dial in the real player on the stepped clock: a finger on the touch
-// screen slides through the shown dial's zones 0, 1, 2 and back to 1; the event camera and the
-// mouse follow it, the dial moves its kinematic tracker, the physics world raises the zones'
-// trigger messages and the driver logs each cursor move, and the indicator, hidden before the
-// touch, shows while the finger turns the dial.
+// The game sample's menu dial in the real player on the stepped clock: once the home page shows
+// the frame and its dial, a finger on the touch screen slides through the zones 0, 1, 2 and
+// back to 1; the event camera and the mouse follow it, the dial moves its kinematic tracker, the
+// physics world raises the zones' trigger messages and the driver logs each cursor move, and the
+// indicator, hidden before the touch, shows while the finger turns the dial.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/TouchScreen.h"
 
@@ -28,6 +29,11 @@ namespace
     };
 
     int s_Finger = -1;
+    // The frame the finger went down on, once the driver has logged the zones; 0 before.
+    unsigned long long s_PressedAt = 0;
+    // The finger's path: zone 0, then zones 1, 2 and 1 again, six frames apart.
+    const int kPath[] = { 0, 1, 2, 1 };
+    const unsigned long long kStepFrames = 6, kLastPollFrame = 680;
 
     std::string GameSampleFolder()
     {
@@ -35,17 +41,34 @@ namespace
         return std::string(build ? build : ".") + "/GameSampleAutoplay/Data";
     }
 
-    SamplePlayerStep Touch(unsigned long long frame, bool press, int zone)
+    // Polled every frame: the finger goes down on zone 0 once the driver has logged the last
+    // zone the path needs (the home page opens after the logo, on a frame that varies with the
+    // loads), then slides along the path; the driver ends the scenario on frame 700, with the
+    // finger still down, so that every polling step comes.
+    std::string FollowThePath(unsigned long long frame)
     {
-        return { frame, [press, zone]() {
-                    Platform::TouchScreen& screen = Platform::TouchScreen::Main();
-                    // The driver quits after the third move, with the finger still down.
-                    if (press)
-                        s_Finger = screen.Press(kZones[zone].x, kZones[zone].y);
-                    else
-                        screen.Move(s_Finger, kZones[zone].x, kZones[zone].y);
-                    return std::string();
-                } };
+        if (s_PressedAt == 0)
+        {
+            if (ReadTextFile(SamplePlayerLogPath(kRunName)).find(kZones[2].logged) == std::string::npos)
+                return "";
+            s_PressedAt = frame;
+            s_Finger = Platform::TouchScreen::Main().Press(kZones[kPath[0]].x, kZones[kPath[0]].y);
+            return s_Finger < 0 ? "no finger" : "";
+        }
+        const unsigned long long since = frame - s_PressedAt;
+        const size_t step = since / kStepFrames;
+        if (since % kStepFrames != 0 || step == 0 || step >= sizeof(kPath) / sizeof(kPath[0]))
+            return "";
+        Platform::TouchScreen::Main().Move(s_Finger, kZones[kPath[step]].x, kZones[kPath[step]].y);
+        return "";
+    }
+
+    std::vector<SamplePlayerStep> PollingSteps()
+    {
+        std::vector<SamplePlayerStep> steps;
+        for (unsigned long long frame = 1; frame <= kLastPollFrame; ++frame)
+            steps.push_back({ frame, [frame]() { return FollowThePath(frame); } });
+        return steps;
     }
 
     std::string CheckTheCursor()
@@ -56,7 +79,7 @@ namespace
                 return std::string("the zone is not where the test touches: no \"") + zone.logged + "\"";
         size_t at = 0;
         // The indicator stays hidden over the still page and shows while the finger turns the dial.
-        for (const char* line : { "autoplay: indicator hidden", "autoplay: cursor 1", "autoplay: cursor 2", "autoplay: cursor 1",
+        for (const char* line : { "autoplay: page HomePage", "autoplay: indicator hidden", "autoplay: cursor 1", "autoplay: cursor 2", "autoplay: cursor 1",
                  "autoplay: indicator shown", "autoplay: done dial" })
         {
             at = log.find(line, at);
@@ -75,8 +98,8 @@ TEST(PlayerGameSampleDialEndToEnd, AFingerThroughTheZonesStepsTheCursor)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The scenario is set in the child only: the other player tests run the driver's default.
-    EXPECT_EXIT((setenv("KESTO_AUTOPLAY", "dial", 1), RunCheckedSamplePlayer({ .name = kRunName, .frames = 400, .extraArgs = { "-steppedclock", "30" },
-                    .steps = { Touch(60, true, 0), Touch(66, false, 1), Touch(72, false, 2), Touch(78, false, 1) },
+    EXPECT_EXIT((setenv("KESTO_AUTOPLAY", "dial", 1), UseOwnSamplePlayerDataHome(kRunName),
+                    RunCheckedSamplePlayer({ .name = kRunName, .frames = 1000, .extraArgs = { "-steppedclock", "30" }, .steps = PollingSteps(),
                     .atExit = &CheckTheCursor,
                     .passLine = "e2e: the game sample's dial steps the cursor", .dataFolder = GameSampleFolder() })),
         ::testing::ExitedWithCode(0), "e2e: the game sample's dial steps the cursor");

@@ -32,8 +32,8 @@ namespace
 TEST(PlayerGameSampleEndToEnd, TheAutoplayDriverPlaysTheRoadOnTheSteppedClock)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunCheckedSamplePlayer({ .name = kRunName, .frames = 1500, .extraArgs = { "-steppedclock", "30" },
+    EXPECT_EXIT((UseOwnSamplePlayerDataHome(kRunName), RunCheckedSamplePlayer({ .name = kRunName, .frames = 1500, .extraArgs = { "-steppedclock", "30" },
                     .atExit = &CheckTheRoad,
-                    .passLine = "e2e: the game sample plays the road", .dataFolder = GameSampleFolder() }),
+                    .passLine = "e2e: the game sample plays the road", .dataFolder = GameSampleFolder() })),
         ::testing::ExitedWithCode(0), "e2e: the game sample plays the road");
 }

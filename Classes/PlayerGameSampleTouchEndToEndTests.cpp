@@ -45,15 +45,6 @@ namespace
         return Platform::TouchScreen::Main().Release(s_Finger) ? "" : "the finger was not down";
     }
 
-    // The persistent data folder of this run only: the other game runs write their saves too.
-    void UseOwnDataHome(const char* run)
-    {
-        const std::string home = ::testing::TempDir() + run + "-data";
-        if (system(("rm -rf '" + home + "'").c_str()) != 0)
-            fprintf(stderr, "could not clear %s\n", home.c_str());
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-    }
-
     // Under the frame's dial: its ring spans 300 pixels about (320, 360) from the top left.
     bool UnderTheDial(float x, float yFromTop)
     {
@@ -71,6 +62,9 @@ namespace
         // The first this many points lie under the dial.
         size_t underTheDial;
         std::vector<const char*> lines;
+        // When given: a capture the driver writes into the run's Documents folder, and its check.
+        const char* shot = nullptr;
+        std::function<std::string(const RGBFile&)> checkShot {};
     };
     const PolledRun* s_Run = nullptr;
     size_t s_NextPoint = 0;
@@ -129,14 +123,18 @@ namespace
         for (const char* bad : { "autoplay: failed", "Unable to find", "Exception" })
             if (log.find(bad) != std::string::npos)
                 return std::string("the log has \"") + bad + "\"";
-        return "";
+        if (s_Run->shot == nullptr)
+            return "";
+        const std::string path = ::testing::TempDir() + s_Run->name + "-data/Kesto/Documents/" + s_Run->shot;
+        const RGBFile shot = ReadPNGFileAsRGB(path);
+        return shot.ok ? s_Run->checkShot(shot) : "no readable capture at " + path;
     }
 
     [[noreturn]] void RunPolled(const PolledRun& run, const char* passLine)
     {
         s_Run = &run;
         setenv("KESTO_AUTOPLAY", run.name + strlen("game-sample-"), 1);
-        UseOwnDataHome(run.name);
+        UseOwnSamplePlayerDataHome(run.name);
         RunCheckedSamplePlayer({ .name = run.name, .frames = 2000, .extraArgs = { "-steppedclock", "30" },
             .steps = PollingSteps(), .atExit = &CheckThePolledRun, .passLine = passLine, .dataFolder = GameSampleFolder() });
     }
@@ -160,6 +158,7 @@ TEST(PlayerGameSampleTouch, ATapOnTheFirstMenuEntryOpensTheAreaList)
     EXPECT_EXIT(
         {
             setenv("KESTO_AUTOPLAY", "touch", 1);
+            UseOwnSamplePlayerDataHome(kRunName);
             // The home menu opens near frame 190 (logo fade, hold and exit).
             RunCheckedSamplePlayer({ .name = kRunName, .frames = 500, .extraArgs = { "-steppedclock", "30" },
                 .steps = { { 215, &TapTheLoggedPoint }, { 218, &Lift } }, .atExit = &CheckTheTap,
@@ -181,14 +180,37 @@ TEST(PlayerGameSampleTouch, TapsUnderTheDialReachTheEntriesThere)
         ::testing::ExitedWithCode(0), "e2e: taps under the dial reach the entries there");
 }
 
+namespace
+{
+    // Each volume entry's six level bars on the settings page: the bar of the entry's level in
+    // gold (the white bar tinted 1, 0.8, 0.2), the others dim (0.45, 0.48, 0.6).
+    std::string CheckTheLevelBars(const RGBFile& shot, const int (&levels)[3])
+    {
+        const int rows[3] = { 220, 460, 580 };
+        for (int entry = 0; entry < 3; ++entry)
+            for (int bar = 0; bar < 6; ++bar)
+            {
+                const size_t at = (size_t(rows[entry]) * shot.width + size_t(255 + 40 * bar)) * 3;
+                const bool lit = bar == levels[entry];
+                const int want[3] = { lit ? 255 : 114, lit ? 204 : 122, lit ? 51 : 153 };
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(shot.pixels[at + c]) - want[c]) > 4)
+                        return "entry " + std::to_string(entry) + "'s bar " + std::to_string(bar) + " is not " + (lit ? "lit" : "dim");
+            }
+        return "";
+    }
+}
+
 // A tap on the settings page's music entry chooses it and leaves the music as it was (1, the
-// seed's); the dial then sets level 4 and a tap on the confirm button saves 0.8.
+// seed's); the dial then sets level 4 and a tap on the confirm button saves 0.8. The page then
+// shows each entry's level: the music's fourth bar lit, the effects' and the voices' fifth.
 TEST(PlayerGameSampleTouch, ATapChoosesAVolumeEntryAndTheConfirmButtonSavesItsLevel)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     static const PolledRun run { "game-sample-touch-settings", { "musicEntry", "confirm" }, 0,
         { "autoplay: page SettingsPage", "autoplay: music 1", "autoplay: adjusting MusicEntry music 1",
-            "autoplay: volumes music=0.8 effect=1 voice=1", "autoplay: done touch-settings" } };
+            "autoplay: volumes music=0.8 effect=1 voice=1", "autoplay: done touch-settings" },
+        "touch-settings-levels.png", [](const RGBFile& shot) { return CheckTheLevelBars(shot, { 4, 5, 5 }); } };
     EXPECT_EXIT(RunPolled(run, "e2e: a tap chooses a volume entry and the confirm button saves its level"),
         ::testing::ExitedWithCode(0), "e2e: a tap chooses a volume entry and the confirm button saves its level");
 }

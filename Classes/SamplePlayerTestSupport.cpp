@@ -147,6 +147,14 @@ std::string SamplePlayerLogPath(const std::string& name)
     return ::testing::TempDir() + name + ".log";
 }
 
+void UseOwnSamplePlayerDataHome(const std::string& name)
+{
+    const std::string home = ::testing::TempDir() + name + "-data";
+    if (system(("rm -rf '" + home + "'").c_str()) != 0)
+        fprintf(stderr, "could not clear %s\n", home.c_str());
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+}
+
 std::string SamplePlayerScreenshotPath(const std::string& name)
 {
     return ::testing::TempDir() + name + ".png";

@@ -68,6 +68,11 @@ struct SamplePlayerCheck
 std::string SamplePlayerLogPath(const std::string& name);
 std::string SamplePlayerScreenshotPath(const std::string& name);
 
+// Gives the players this process starts an empty persistent data folder of their own, named
+// after the run in the test folder: runs of other tests that share the default one write and
+// remove their saves there while this one reads and writes its own.
+void UseOwnSamplePlayerDataHome(const std::string& name);
+
 // The loaded object of class T (or derived from it) of that name, or null; a component's name
 // is its game object's.
 template<class T>

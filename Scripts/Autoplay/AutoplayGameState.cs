@@ -27,7 +27,7 @@ public class AutoplayGameState : MonoBehaviour
             scenario = "road";
         // The road's scenarios, the battle's pause, the showcase, the inventory, the battle helpers
         // and the settings, help and debug pages play on the road's seed.
-        bool seeded = scenario == "road" || scenario == "figures" || scenario == "touch" || scenario == "touch-middle" || scenario == "touch-settings" || scenario == "touch-viewer" || scenario == "helpers" || scenario == "pause"
+        bool seeded = scenario == "road" || scenario == "dial" || scenario == "figures" || scenario == "touch" || scenario == "touch-middle" || scenario == "touch-settings" || scenario == "touch-viewer" || scenario == "helpers" || scenario == "pause"
             || scenario == "settings" || scenario == "help" || scenario == "debug" || scenario == "jump"
             || scenario == "inventory" || scenario == "scan" || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
         if (!seeded || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))

@@ -2,7 +2,7 @@ using System.Collections;
 using KestoEngine;
 
 // The driver's screen part: `frame` closes and opens the overlay over the frame, capturing both;
-// `dial` logs the shown dial's zones as touch points and then every cursor move it reports.
+// `dial` logs the home page's dial zones as touch points and then every cursor move.
 public class AutoplayScreens : MonoBehaviour
 {
     public const string ClosedShot = "closed.png";
@@ -30,6 +30,8 @@ public class AutoplayScreens : MonoBehaviour
         ScreenFader fader = (ScreenFader)Object.FindObjectOfType(typeof(ScreenFader));
         while (fader != null && fader.IsFading)
             yield return null;
+        // The logo shows no frame: shown here as a page's handler shows it.
+        ((SceneScript)Object.FindObjectOfType(typeof(HomeScene))).SetFrameVisible(true);
         ScreenHelper helper = ScreenHelper.GetScreenHelper();
         ShowCreature(helper);
         helper.SendCloseMessage();
@@ -83,30 +85,33 @@ public class AutoplayScreens : MonoBehaviour
         return null;
     }
 
+    // On the home page, where the frame and its dial show: the zones' points, then each move of
+    // the shared cursor (the page's own update takes the dial's moved flag, so the driver
+    // compares the cursor itself).
     IEnumerator Dial()
     {
-        // The dial makes its zones in its Start.
-        yield return null;
-        MenuDial dial = ShownDial();
-        if (dial == null)
-        {
-            Autoplay.Log("failed at dial, waiting for a shown dial");
+        MenuDial dial = null;
+        bool failed = false;
+        yield return StartCoroutine(Autoplay.WaitFor(HomeScene.PageName, () =>
+            Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName) != null && (dial = ShownDial()) != null && dial.segments[0] != null,
+            () => failed = true));
+        if (failed)
             yield break;
-        }
+        Autoplay.Log("page " + HomeScene.PageName);
         for (int i = 0; i < dial.segments.Length; ++i)
         {
             Vector3 p = dial.touchCamera.WorldToScreenPoint(dial.segments[i].transform.position);
             Autoplay.LogPoint(GameNames.DialZonePrefix + i, new Vector2(Mathf.Round(p.x), Mathf.Round(p.y)));
         }
-        MenuDial.CheckCursorMoved();
         LogIndicator(dial);
-        int moves = 0;
+        int moves = 0, cursor = MenuDial.cursorIndex;
         float end = Time.time + DialLimit;
         while (moves < DialMoves && Time.time < end)
         {
-            if (MenuDial.CheckCursorMoved())
+            if (MenuDial.cursorIndex != cursor)
             {
-                Autoplay.Log("cursor " + MenuDial.cursorIndex);
+                cursor = MenuDial.cursorIndex;
+                Autoplay.Log("cursor " + cursor);
                 ++moves;
             }
             yield return null;
@@ -119,7 +124,12 @@ public class AutoplayScreens : MonoBehaviour
         // The finger is still down after its last step: the indicator shows while it turns.
         yield return null;
         LogIndicator(dial);
+        // A fixed end, so that every frame the test polls on comes.
+        while (Time.frameCount < DialEndFrame)
+            yield return null;
     }
+
+    public const int DialEndFrame = 700;
 
     static void LogIndicator(MenuDial dial)
     {

@@ -87,9 +87,13 @@ public class AutoplaySettings : MonoBehaviour
         if (failed)
             yield break;
         LogSavedVolumes();
+        // The page with every entry's level after the save, for the test to read its bars.
+        yield return StartCoroutine(AutoplayQuest.RestAndCapture(LevelsShot));
         while (Time.frameCount < TouchEndFrame)
             yield return null;
     }
+
+    public const string LevelsShot = "touch-settings-levels.png";
 
     static void LogPoint(Camera camera, string name, GameObject target)
     {

@@ -209,7 +209,7 @@ public static class BattleContent
     static GameObject PauseDialog()
     {
         GameObject dialog = Child(null, "PauseDialog");
-        parts.Sprite(dialog, "Face", "dialog", 0f, 0f, 480f, 420f, 6);
+        CellPictures.SliceIfStretched(parts.Sprite(dialog, "Face", "dialog", 0f, 0f, 480f, 420f, 6).GetComponent<UISpriteWidget>());
         GameObject resume = Button(dialog, BattleNames.DialogButtonA, "btn", 0f, 90f, 300f, 70f);
         CellPictures.SliceIfStretched(resume.GetComponent<UISpriteWidget>()).depth = 7;
         // A child: the button's own scale is its face's size.

@@ -3,7 +3,8 @@ using KestoEngine;
 
 // The small cells of the pages and the battle as pictures, painted at build time from fixed
 // values alone: the tap marks, the bars and their frames, the numerals, the menu dial's indicator,
-// the entries' faces, the area icons and the briefing's preview. Each replaces the flat cell of
+// the entries' faces, the area icons, the briefing's preview, the road's marks and the confirm
+// button, the battle's icons, panels and rows. Each replaces the flat cell of
 // the same sprite name in the UI atlas; sprites that stretch keep a border that slicing holds at
 // its size.
 public static class CellPictures
@@ -18,6 +19,9 @@ public static class CellPictures
         GaugePictures.Build();
         FigurePictures.Build();
         MenuPictures.Paint(content);
+        BadgePictures.Paint();
+        HudPictures.Paint();
+        PanelPictures.Paint();
     }
 
     // A picture as the sprite of that name; border > 0: the sprite is sliced with that border.

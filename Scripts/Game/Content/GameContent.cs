@@ -55,12 +55,16 @@ public static partial class GameContent
     }
 
     // A layout root: the content panel for the screens and the frame with its confirm button.
+    // The frame starts hidden: the logo and the introduction show none, and each page's handler
+    // shows or hides it.
     static void BuildLayoutRoot(GameObject uiRoot, string name)
     {
         GameObject layout = Child(uiRoot, name);
         Child(layout, "Content");
-        GameObject confirm = Child(Child(Child(layout, "Frame"), SceneScript.ConfirmHolderName), SceneScript.ConfirmButtonName);
+        GameObject frame = Child(layout, "Frame");
+        GameObject confirm = Child(Child(frame, SceneScript.ConfirmHolderName), SceneScript.ConfirmButtonName);
         confirm.AddComponent<UIMessageOnEvent>();
+        frame.SetActive(false);
     }
 
     // The kit's screen root with its scaler, the UI camera, the overlay, the dimmer,

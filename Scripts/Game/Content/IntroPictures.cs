@@ -171,11 +171,16 @@ public static class IntroPictures
         return c;
     }
 
+    // The scanner's aim: an outlined orange ring, lit on its upper left, round a dot.
     static PictureCanvas MarkerRing()
     {
         var c = new PictureCanvas(17, 17);
-        c.Ring(8, 8, 8, 3, Marker);
-        c.Disc(8, 8, 2, Marker);
+        c.Ring(8, 8, 8, 5, Ink);
+        c.Ring(8, 8, 7, 3, Marker);
+        c.Ring(8, 8, 6, 1, new Color(1f, 0.85f, 0.5f, 1f));
+        c.Rect(3, 3, 2, 2, new Color(1f, 0.95f, 0.8f, 1f));
+        c.Disc(8, 8, 2, Ink);
+        c.Disc(8, 8, 1, Marker);
         return c;
     }
 

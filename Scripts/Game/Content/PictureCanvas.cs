@@ -90,6 +90,51 @@ public sealed class PictureCanvas
             }
     }
 
+    // A filled polygon of points (x, y pairs, in pixels): a pixel is in when its centre is.
+    public void Polygon(float[] points, Color color)
+    {
+        float top = float.MaxValue, bottom = float.MinValue;
+        for (int i = 1; i < points.Length; i += 2)
+        {
+            top = System.Math.Min(top, points[i]);
+            bottom = System.Math.Max(bottom, points[i]);
+        }
+        int n = points.Length / 2;
+        for (int py = (int)System.Math.Floor(top); py <= (int)System.Math.Ceiling(bottom); ++py)
+            for (int px = 0; px < width; ++px)
+            {
+                float x = px + 0.5f, y = py + 0.5f;
+                bool inside = false;
+                for (int i = 0, j = n - 1; i < n; j = i++)
+                {
+                    float xi = points[2 * i], yi = points[2 * i + 1], xj = points[2 * j], yj = points[2 * j + 1];
+                    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                        inside = !inside;
+                }
+                if (inside)
+                    Blend(px, py, color);
+            }
+    }
+
+    // A straight stroke `thickness` pixels wide from (x0, y0) to (x1, y1).
+    public void Line(float x0, float y0, float x1, float y1, float thickness, Color color)
+    {
+        float dx = x1 - x0, dy = y1 - y0, length2 = dx * dx + dy * dy;
+        float half = thickness / 2f;
+        int left = (int)System.Math.Floor(System.Math.Min(x0, x1) - half), right = (int)System.Math.Ceiling(System.Math.Max(x0, x1) + half);
+        int top = (int)System.Math.Floor(System.Math.Min(y0, y1) - half), bottom = (int)System.Math.Ceiling(System.Math.Max(y0, y1) + half);
+        for (int py = top; py <= bottom; ++py)
+            for (int px = left; px <= right; ++px)
+            {
+                float x = px + 0.5f, y = py + 0.5f;
+                float t = length2 > 0f ? ((x - x0) * dx + (y - y0) * dy) / length2 : 0f;
+                t = System.Math.Max(0f, System.Math.Min(1f, t));
+                float ex = x0 + t * dx - x, ey = y0 + t * dy - y;
+                if (ex * ex + ey * ey <= half * half)
+                    Blend(px, py, color);
+            }
+    }
+
     // A square picture of `size` (rows from the bottom, as CreaturePictures renders) with its top
     // left at x, y, each pixel `scale` pixels wide; clear pixels leave what is under them.
     public void Picture(Color[] picture, int size, int x, int y, int scale)

@@ -1,8 +1,8 @@
 using KestoEngine;
 
-// The settings page: three volume entries (slider of six steps, volume slider with its bars and
-// mute icon, the level child whose collider drags the slider, the label tinted while adjusting)
-// and the exit entry. Drawn like the road's pages: background panel at z 2, parts at depth 2-5.
+// The settings page: three volume entries (slider of six steps, volume slider with its bars, the
+// bar of its level lit, and mute icon, the level child whose collider drags the slider, the
+// label tinted while adjusting) and the exit entry. Drawn like the road's pages: background panel at z 2, parts at depth 2-5.
 public static class SettingsContent
 {
     static PageBuilder parts;
@@ -17,6 +17,9 @@ public static class SettingsContent
     // The bars' span: the slider's measure and the level child's drag area.
     static readonly Vector3 BarsSize = new Vector3(240f, 60f, 1f);
     static readonly Vector3 BarsCenter = new Vector3(40f, 0f, 0f);
+    // The bar of the entry's level, gold among dim ones.
+    public static readonly Color LitBar = new Color(1f, 0.8f, 0.2f, 1f);
+    public static readonly Color UnlitBar = new Color(0.45f, 0.48f, 0.6f, 1f);
 
     // A tap on the entry reaches it through its hit child, which relays the click only: the
     // slider on the entry never sees that press, so a tap chooses the entry and moves nothing.
@@ -38,6 +41,9 @@ public static class SettingsContent
         slider.stepCount = 6;
         slider.notifyTarget = entry;
         VolumeSlider volume = entry.AddComponent<VolumeSlider>();
+        volume.litColor = LitBar;
+        volume.unlitColor = UnlitBar;
+        entry.AddComponent<VolumeLevelShow>();
         parts.Sprite(parts.Child(entry, PageNames.LabelChild), "Face", "white", -150f, 0f, 100f, 50f, 3);
         // The volume's name, dark on its plate.
         GameObject text = parts.Label(entry, PageBuilder.CaptionName, -150f, 0f, GameFont.Small);
@@ -49,7 +55,7 @@ public static class SettingsContent
         for (int i = 0; i < 6; ++i)
             parts.Sprite(bars, "Bar" + i, GaugePictures.LevelBarSprite, -60f + 40f * i, 0f, 30f, 40f, 3);
         volume.barsRoot = bars;
-        volume.muteIcon = parts.Sprite(entry, "Mute", "new", 190f, 0f, 30f, 30f, 4);
+        volume.muteIcon = parts.Sprite(entry, "Mute", BadgePictures.MuteSprite, 190f, 0f, 30f, 30f, 4);
         GameObject level = parts.Child(entry, PageNames.LevelChild);
         level.transform.localPosition = new Vector3(0f, 0f, -1f);
         BoxCollider drag = level.AddComponent<BoxCollider>();

@@ -178,6 +178,30 @@ namespace KestoEngineTests
             }
         }
 
+        // The level shower beside the volume slider: the stored volume's bar lit once the entry
+        // has started, the new level's bar after every change of the slider.
+        public static void TestTheLevelShowerLightsTheSlidersLevel()
+        {
+            using (var world = new RoadWorld())
+            {
+                world.manager.effectVolume = 0.4f;
+                GameObject entry = SettingsPage.VolumeEntry(world, null, PageNames.EffectEntry);
+                VolumeSlider volume = entry.GetComponent<VolumeSlider>();
+                volume.litColor = Color.red;
+                volume.unlitColor = Color.blue;
+                entry.AddComponent<VolumeLevelShow>();
+                RoadWorld.Wait(RoadWorld.Frame);
+                System.Func<int> lit = () => volume.bars.FindIndex(bar => bar.color == Color.red);
+                Check.Equal(2, lit(), "the stored 0.4");
+                Check.Equal(5, volume.bars.FindAll(bar => bar.color == Color.blue).Count, "the others dim");
+                entry.GetComponent<UISliderControl>().value = 1f;
+                Check.Equal(5, lit(), "full");
+                entry.GetComponent<UISliderControl>().value = 0f;
+                Check.Equal(0, lit(), "muted");
+                Check.True(volume.muteIcon.activeSelf);
+            }
+        }
+
         public static void TestOpeningTwiceWiresOnceAndTheTappedEntryIsAdjusted()
         {
             using (var world = new RoadWorld())
