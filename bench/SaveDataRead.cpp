@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include "Classes/ProcessEntry.h"
+#include "bench/BenchSmoke.h"
 #include "bench/BenchTables.h"
 #include "bench/EngineBench.h"
 
@@ -29,12 +30,12 @@ static const char kSource[] =
     "    root[SaveData.LevelKey] = 8; root[SaveData.ExperienceKey] = 73938; root[SaveData.StageProgressKey] = 2;\n"
     "    return SaveFileStore.Encrypt(SaveData.EncodeText(JsonCodec.Encode(root)));\n"
     "  }\n"
-    "  public static int Setup(int which) {\n"
+    "  public static int Setup(int which, int many) {\n"
     "    SaveData.FillPartyPreset(); SaveData.FillOwnedPreset(); SaveData.FillObtainedPreset(); SaveData.FillPartnerPreset();\n"
     "    s_Saves[0] = Encipher(SaveData.ownedNames);\n"
-    "    var many = new List<string>();\n"
-    "    for (int i = 0; i < 200000; i++) many.Add(\"mk\" + (i % 75 + 1).ToString(\"D4\"));\n"
-    "    s_Saves[1] = Encipher(many);\n"
+    "    var owned = new List<string>();\n"
+    "    for (int i = 0; i < many; i++) owned.Add(\"mk\" + (i % 75 + 1).ToString(\"D4\"));\n"
+    "    s_Saves[1] = Encipher(owned);\n"
     "    return s_Saves[which].Length;\n"
     "  }\n"
     "  public static int Decode(int count, bool large) {\n"
@@ -63,7 +64,7 @@ static const char kSource[] =
 static void Pair(MonoMethod* a, MonoMethod* b, int count, bool large, double& bestA, double& bestB)
 {
     bestA = bestB = 1e9;
-    for (int round = 0; round < 9; round++)
+    for (int round = 0, rounds = BenchCount(9, 1); round < rounds; round++)
     {
         MonoBoolean flag = large ? 1 : 0;
         void* arguments[] = { &count, &flag };
@@ -74,7 +75,9 @@ static void Pair(MonoMethod* a, MonoMethod* b, int count, bool large, double& be
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 40;
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : BenchCount(40, 1);
+    // The large save's owned entries (a smoke run makes a small one).
+    int many = BenchCount(200000, 2000);
     const std::string tables = KESTO_SOURCE_DIR "/Scripts/Game/Content/Tables/";
     for (const char* name : { "creatures", "stages", "levels" })
         BenchTables()[std::string("Tables/") + name] = ReadBenchFile(tables + name + ".txt");
@@ -83,15 +86,15 @@ int main(int argc, char** argv)
     MonoClass* klass = LoadEngineBenchClass("saveread", kSource, "BenchSaveRead", true, true);
     if (klass == nullptr || !InstallBenchTables(GetMonoManager().GetEngineImage()))
         return 1;
-    MonoMethod* setup = mono_class_get_method_from_name(klass, "Setup", 1);
+    MonoMethod* setup = mono_class_get_method_from_name(klass, "Setup", 2);
     MonoMethod* decode = mono_class_get_method_from_name(klass, "Decode", 2);
     MonoMethod* read = mono_class_get_method_from_name(klass, "Read", 2);
     MonoMethod* start = mono_class_get_method_from_name(klass, "Start", 2);
     int which = 0;
-    void* setupSmall[] = { &which };
+    void* setupSmall[] = { &which, &many };
     const int smallBytes = CallBenchInt(setup, setupSmall);
     which = 1;
-    void* setupLarge[] = { &which };
+    void* setupLarge[] = { &which, &many };
     const int largeBytes = CallBenchInt(setup, setupLarge);
     if (smallBytes <= 0 || largeBytes <= 0 || decode == nullptr || read == nullptr || start == nullptr)
     {
@@ -107,9 +110,9 @@ int main(int argc, char** argv)
     Pair(start, start, rounds, false, startSmall, unused);
     printf("presets' save (%d bytes): decode %8.3f ms, read with checks %8.3f ms, ratio %5.2f (goal <= 1.2)\n",
         smallBytes, decodeSmall * 1e3, readSmall * 1e3, readSmall / decodeSmall);
-    printf("200,000 owned (%d bytes): decode %8.3f ms, read with checks %8.3f ms, ratio %5.2f (goal <= 1.2)\n",
-        largeBytes, decodeLarge * 1e3, readLarge * 1e3, readLarge / decodeLarge);
-    printf("start (read, party, collections): presets %8.3f ms, 200,000 owned %8.3f ms\n", startSmall * 1e3, startLarge * 1e3);
+    printf("%d owned (%d bytes): decode %8.3f ms, read with checks %8.3f ms, ratio %5.2f (goal <= 1.2)\n",
+        many, largeBytes, decodeLarge * 1e3, readLarge * 1e3, readLarge / decodeLarge);
+    printf("start (read, party, collections): presets %8.3f ms, %d owned %8.3f ms\n", startSmall * 1e3, many, startLarge * 1e3);
     fflush(stdout);
     _Exit(0);
 }

@@ -71,6 +71,10 @@ if(NOT KESTO_TEST_TIME_SCALE MATCHES "^[1-9][0-9]*$")
 endif()
 list(APPEND KESTO_TEST_ENVIRONMENT "KESTO_TIME_SCALE=${KESTO_TEST_TIME_SCALE}")
 
+# A program's whole run can be split into shards side by side for a quick local suite; CI turns
+# that off so that each program's tests run once more all in one process.
+option(KESTO_WHOLE_RUN_SHARDING "Split the long whole-program test runs into shards side by side" ON)
+
 # Run at the end of each directory that adds tests: multiplies the TIMEOUT of each of its tests
 # by the time scale and hands the scale to the ones whose environment lacks it.
 function(kesto_scale_test_timeouts)
@@ -339,10 +343,15 @@ function(kesto_add_test_executable name)
   endif()
   # KESTO_WHOLE_RUN_SHARDS_<program> splits that run into so many processes side by side, each
   # running every Nth test of the program in order (the test framework's sharding), each with its
-  # own temporary folders; .ci/run still runs such a program whole in one process.
+  # own temporary folders. With KESTO_WHOLE_RUN_SHARDING off (CI) every program's whole run is
+  # one process, started first.
   set(shards 1)
   if(DEFINED KESTO_WHOLE_RUN_SHARDS_${name})
     set(shards ${KESTO_WHOLE_RUN_SHARDS_${name}})
+  endif()
+  if(NOT KESTO_WHOLE_RUN_SHARDING)
+    math(EXPR whole_cost "${whole_cost} * ${shards}")
+    set(shards 1)
   endif()
   if(shards GREATER 1)
     foreach(shard RANGE 1 ${shards})
