@@ -1,11 +1,17 @@
 // links:
 // The player's start-up to its first frame: the wall and CPU time of a one-frame run (the quit
 // included), headless, on the engine sample and the game sample, with the software driver's
-// shader cache warm (a private cache filled by one run before) and cold (the cache off), against
-// the player started on an empty data folder (which stops at once: it finds no runtime). Prints
-// best and median of five rounds and the ratio to the empty folder. Goals, from the start-up's
-// profile (a warm start is the main thread's work, scripts and scene load, some 0.6-0.7 s of
-// CPU; a cold one adds the driver's shader compiles): warm at most 0.75 s, cold at most 4.5 s.
+// shader cache warm (a private cache filled by two runs before: the second still adds a few
+// shader variants the first did not draw) and cold (the cache off),
+// against the player started on an empty data folder (which stops at once: it finds no runtime).
+// Prints best and median of five rounds and the ratio to the empty folder. Goals, from the
+// start-up's profile: a warm start is the main thread's work (loading the libraries and the
+// driver, the scripting runtime, the first scene's load, then the sample scripts' first frame:
+// the engine sample's shader warm-up and 20,000 added components, the render), some 0.5-0.6 s
+// of CPU for the engine sample and 0.3-0.35 s for the game sample; a cold one adds the driver's
+// compiles of every shader variant drawn (3.5-4 s for the engine sample, half of them in its
+// warm-up, about 0.3 s for the game sample). Engine sample: warm at most 0.7 s, cold at most
+// 4.5 s; game sample: warm at most 0.45 s, cold at most 0.8 s.
 // A smoke run starts the engine sample with the warm cache only.
 // Usage: bench_PlayerStartup [build folder] (default: the folder above this program's).
 #include <algorithm>
@@ -109,19 +115,23 @@ int main(int argc, char** argv)
     {
         const char* name;
         std::string data;
+        const char* warmGoal;
+        const char* coldGoal;
     };
-    std::vector<Sample> samples = { { "engine sample", build + "/SampleData/Data" } };
+    std::vector<Sample> samples = { { "engine sample", build + "/SampleData/Data", " (goal: at most 0.7 s)", " (goal: at most 4.5 s)" } };
     if (!BenchSmokeRun())
-        samples.push_back({ "game sample", build + "/GameSample/Data" });
+        samples.push_back({ "game sample", build + "/GameSample/Data", " (goal: at most 0.45 s)", " (goal: at most 0.8 s)" });
     const int rounds = BenchCount(5, 1);
 
     bool ok = true;
     Times none;
     std::vector<Times> warm(samples.size()), cold(samples.size());
     double wall = 0, cpu = 0;
-    // The warm cache gets every sample's shaders first.
-    for (const Sample& sample : samples)
-        ok = ok && RunOnce(build, sample.data, work, cache.c_str(), true, wall, cpu);
+    // The warm cache gets every sample's shaders first (it stops growing after two runs; a smoke
+    // run makes do with one).
+    for (int fill = 0; fill < (BenchSmokeRun() ? 1 : 2); ++fill)
+        for (const Sample& sample : samples)
+            ok = ok && RunOnce(build, sample.data, work, cache.c_str(), true, wall, cpu);
     for (int round = 0; round < rounds && ok; ++round)
     {
         ok = RunOnce(build, empty, work, nullptr, false, wall, cpu);
@@ -153,9 +163,9 @@ int main(int argc, char** argv)
     {
         const std::string warmName = std::string(samples[i].name) + ", warm shader cache";
         const std::string coldName = std::string(samples[i].name) + ", cold shader cache";
-        Print(warmName.c_str(), warm[i], emptyWall, " (goal: at most 0.75 s)");
+        Print(warmName.c_str(), warm[i], emptyWall, samples[i].warmGoal);
         if (!cold[i].wall.empty())
-            Print(coldName.c_str(), cold[i], emptyWall, " (goal: at most 4.5 s)");
+            Print(coldName.c_str(), cold[i], emptyWall, samples[i].coldGoal);
     }
     return 0;
 }

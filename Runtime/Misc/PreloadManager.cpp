@@ -32,6 +32,8 @@ PreloadManager::PreloadManager() : m_Current(nullptr), m_WaitingForMainThread(nu
 PreloadManager::~PreloadManager()
 {
     Stop();
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+        persistentManager->SetIntegrationAllowedWake(nullptr);
 }
 
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
@@ -125,6 +127,9 @@ void PreloadManager::Run()
 
     if (s_Hooks.detachThread)
         s_Hooks.detachThread();
+    // Stop waits for the thread's end.
+    m_RunEnded.store(true, std::memory_order_release);
+    m_MainThreadWake.Wake();
 }
 
 void PreloadManager::UpdatePreloadingSingleStep(bool force)
@@ -140,6 +145,7 @@ void PreloadManager::UpdatePreloadingSingleStep(bool force)
         {
             m_Domain = s_Hooks.getCurrentDomain ? s_Hooks.getCurrentDomain() : nullptr;
             m_Thread.UpdateCurrentPriority(kStartPriority);
+            m_RunEnded.store(false, std::memory_order_relaxed);
             m_Thread.Run(&PreloadManager::RunThread, this, kThreadStackSize);
         }
     }
@@ -205,6 +211,9 @@ bool PreloadManager::OnlyHeldOperationsRemain()
 
 void PreloadManager::WaitForAllOperations()
 {
+    // A loading operation that hands its objects over ends the sleep below.
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+        persistentManager->SetIntegrationAllowedWake(&m_MainThreadWake);
     while (IsLoadingOrQueued())
     {
         UpdatePreloadingSingleStep(false);
@@ -251,7 +260,7 @@ void PreloadManager::Stop()
 {
     m_Thread.SignalQuit();
     m_LoadingThreadWake.Wake();
-    while (m_Thread.IsRunning())
+    while (m_Thread.IsRunning() && !m_RunEnded.load(std::memory_order_acquire))
     {
         UpdatePreloadingSingleStep(true);
         m_MainThreadWake.Sleep(0.01);

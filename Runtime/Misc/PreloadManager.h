@@ -68,6 +68,7 @@ private:
     PreloadManagerOperation* m_Current;
     std::atomic<PreloadManagerOperation*> m_WaitingForMainThread;
     std::atomic<bool> m_Running; // an operation is between Perform and being filed as finished
+    std::atomic<bool> m_RunEnded{ false }; // the loading thread has left its loop
     void* m_Domain;
     PreloadManagerOperation* m_ReportedHeld; // the held operation a wait last gave up on
 };

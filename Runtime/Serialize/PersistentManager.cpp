@@ -1008,6 +1008,14 @@ void PersistentManager::SetIntegrationAllowed(bool allowed)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
     m_IntegrationAllowed.store(allowed);
+    if (allowed && m_IntegrationAllowedWake != nullptr)
+        m_IntegrationAllowedWake->Wake();
+}
+
+void PersistentManager::SetIntegrationAllowedWake(WakeableSleep* wake)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    m_IntegrationAllowedWake = wake;
 }
 
 void PersistentManager::AllowIntegrationAndWait()

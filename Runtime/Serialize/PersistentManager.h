@@ -82,6 +82,9 @@ public:
     // Sets integration allowed and waits until the main thread has integrated everything.
     void AllowIntegrationAndWait();
     void SetIntegrationAllowed(bool allowed);
+    // Woken whenever integration becomes allowed, so that a main thread sleeping between its
+    // integration steps starts at once (null: none).
+    void SetIntegrationAllowedWake(WakeableSleep* wake);
     bool IsIntegrationAllowed() const { return m_IntegrationAllowed.load(); }
     // Moves every waiting object out (in read order) and empties the list.
     void ExtractThreadedObjects(dynamic_array<ThreadedAwakeData>& out);
@@ -223,6 +226,7 @@ private:
     std::atomic<bool> m_IntegrationAllowed;
     // Ends the loading thread's poll in AllowIntegrationAndWait once the threaded-awake list is empty.
     WakeableSleep m_ThreadedAwakeEmptied;
+    WakeableSleep* m_IntegrationAllowedWake = nullptr;
 
     AwakeList m_ThreadedAwake;
     uint64_t m_ThreadedAwakeFront = 0;  // sequence number of the list's first node

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <climits>
 #include <sys/stat.h>
 #include "Runtime/Serialize/ConsoleCaptureTestSupport.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/WakeableSleep.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 namespace
@@ -513,6 +515,44 @@ TEST_F(PersistentManagerTest, LoadingThreadReadsAndMainThreadIntegrates)
         EXPECT_EQ(std::vector<int>{ 3 }, object->m_AwakeModes);
         EXPECT_EQ(m_Manager->GetInstanceIDForPath(EngineString("threaded"), i == kCount ? 1 : i + 1), object->m_Reference.GetInstanceID());
     }
+}
+
+TEST_F(PersistentManagerTest, AMainThreadSleepingBetweenStepsWakesWhenTheLoaderHandsItsObjectsOver)
+{
+    std::vector<TestSerializedObject> objects;
+    for (int i = 1; i <= 20; ++i)
+        objects.push_back(PersistObject(i, i, 0, 0));
+    Write("handed over", FileOf(objects));
+
+    // The main thread's step sleeps long between its integrations, as a loading screen's does.
+    WakeableSleep wake;
+    m_Manager->SetIntegrationAllowedWake(&wake);
+    LoaderArguments arguments;
+    arguments.manager = m_Manager;
+    arguments.pathName = "handed over";
+    Thread loader;
+    loader.Run(&LoadWholeFileAndWait, &arguments);
+    const auto start = std::chrono::steady_clock::now();
+    // The loader cannot end before the main thread has integrated its objects: the one sleep
+    // comes before the hand-over or finds its wake kept.
+    bool slept = false;
+    while (!arguments.finished.load())
+    {
+        if (!slept && !m_Manager->IsIntegrationAllowed())
+        {
+            wake.Sleep(30.0);
+            slept = true;
+        }
+        m_Manager->IntegrateThreadedObjects(1.0f);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    loader.WaitForExit(false);
+    m_Manager->SetIntegrationAllowedWake(nullptr);
+    // Woken, the sleep ends when the objects are handed over; unwoken it lasts 30 s.
+    EXPECT_LT(seconds, 20.0);
+    EXPECT_TRUE(arguments.finished.load());
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
+    EXPECT_NE(nullptr, Object::FindByInstanceID(m_Manager->GetInstanceIDForPath(EngineString("handed over"), 20)));
 }
 
 int LoadWholeFile(void* userData)
