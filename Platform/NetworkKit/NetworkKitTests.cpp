@@ -278,6 +278,36 @@ TEST(NetworkKitPeer, AStallOfTheOwnerDuringTheConnectSpendsNoneOfItsAttempts)
     EXPECT_GE(GetTimeMs() - serviced, 500u);
 }
 
+// An attempt given up after the server answered it (cancelled here; a stall of the owner does the
+// same) leaves the server answering it for a while, and at its handshake time-out it sends a
+// disconnect. The next attempt to that server must not take those for answers of its own: it
+// connects, and stays connected when the server gives up on the old attempt.
+TEST(NetworkKitPeer, AnAttemptStartedAgainIsNotEndedByTheAnswersToTheOneBefore)
+{
+    PeerPtr server = MakePeer(), client = MakePeer();
+    PeerTimeouts quick;
+    quick.handshakeMs = 300;
+    server->SetTimeouts(quick);
+    ASSERT_TRUE(server->Startup(4, 1, 0) && client->Startup(2, 1, 0));
+    server->SetMaximumIncomingConnections(2);
+    const SystemAddress address = Loopback(server->GetBoundPort());
+    Inbox s, c;
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetBoundPort(), "", 0, 12, 500));
+    ASSERT_TRUE(PumpUntil({ { server.get(), &s } }, [&] { return server->GetHalfOpenConnectionCount() == 1; }));
+    client->CloseConnection(address, false);
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetBoundPort(), "", 0, 12, 500));
+    ASSERT_TRUE(PumpUntil({ { server.get(), &s }, { client.get(), &c } },
+        [&] { return c.Has(kIDConnectionRequestAccepted) || c.Has(kIDConnectionAttemptFailed); }));
+    EXPECT_TRUE(c.Has(kIDConnectionRequestAccepted));
+    EXPECT_FALSE(c.Has(kIDConnectionAttemptFailed));
+    const uint64_t end = GetTimeMs() + 3 * quick.handshakeMs;
+    PumpUntil({ { server.get(), &s }, { client.get(), &c } }, [&] { return GetTimeMs() >= end; });
+    EXPECT_FALSE(c.Has(kIDConnectionLost));
+    EXPECT_FALSE(c.Has(kIDDisconnectionNotification));
+    EXPECT_TRUE(client->IsConnected(address));
+    EXPECT_EQ(1, server->GetConnectionCount());
+}
+
 TEST(NetworkKitPeer, AnUnconnectedPingIsAnsweredWithAPongAndCallsRunByName)
 {
     PeerPtr server = MakePeer(), client = MakePeer();

@@ -165,14 +165,14 @@ void Peer::AdvanceServicedTime()
     // attempt starts over on a fresh ENet peer, and whatever arrives for the old one is ignored.
     for (Connection* c : unanswered)
     {
-        ENetAddress address = ToENet(c->address);
-        ENetPeer* fresh = enet_host_connect(m_Host, &address, 2, 0);
+        ENetPeer* fresh = ConnectENet(c->address);
         if (fresh == nullptr)
             continue;
         enet_peer_timeout(fresh, 0, kUnservicedAttemptLimitMs, kUnservicedAttemptLimitMs);
         ENetPeer* stale = c->peer;
         stale->data = nullptr;
         enet_peer_reset(stale);
+        SetAsideGivenUpAttempt(stale, c->address);
         fresh->data = c;
         c->peer = fresh;
     }
@@ -241,6 +241,7 @@ void Peer::Shutdown(int blockMs)
     }
     enet_host_destroy(m_Host);
     m_Host = nullptr;
+    m_SetAside.clear();
     m_BoundPort = 0;
     m_MaximumPeers = 0;
     m_Received.clear();
@@ -355,10 +356,56 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
     return true;
 }
 
-Peer::Connection* Peer::StartAttempt(const SystemAddress& target, uint64_t budgetMs)
+ENetPeer* Peer::ConnectENet(const SystemAddress& target)
 {
+    // ENet connects on the first ENet peer in the disconnected state: the ones set aside for this
+    // end are shown to it in another state for the call.
+    std::vector<ENetPeer*> hidden;
+    for (size_t i = 0; i < m_SetAside.size();)
+    {
+        if (m_ClockReadMs >= m_SetAside[i].untilMs)
+        {
+            m_SetAside.erase(m_SetAside.begin() + long(i));
+            continue;
+        }
+        ENetPeer& peer = m_Host->peers[m_SetAside[i].index];
+        if (m_SetAside[i].target == target && peer.state == ENET_PEER_STATE_DISCONNECTED)
+        {
+            peer.state = ENET_PEER_STATE_ZOMBIE;
+            hidden.push_back(&peer);
+        }
+        ++i;
+    }
     ENetAddress address = ToENet(target);
     ENetPeer* peer = enet_host_connect(m_Host, &address, 2, 0);
+    for (ENetPeer* set : hidden)
+        set->state = ENET_PEER_STATE_DISCONNECTED;
+    // With no other ENet peer free, one set aside is better than none.
+    if (peer == nullptr && !hidden.empty())
+        peer = enet_host_connect(m_Host, &address, 2, 0);
+    return peer;
+}
+
+void Peer::SetAsideGivenUpAttempt(const ENetPeer* peer, const SystemAddress& target)
+{
+    // The other end answers an attempt until its handshake time-out (taken to be ours) and
+    // then sends a disconnect; twice that, read after, covers an other end that is slow too.
+    SetAsidePeer set;
+    set.index = size_t(peer - m_Host->peers);
+    set.target = target;
+    set.untilMs = m_Clock() + 2 * uint64_t(m_Timeouts.handshakeMs);
+    for (SetAsidePeer& known : m_SetAside)
+        if (known.index == set.index)
+        {
+            known = set;
+            return;
+        }
+    m_SetAside.push_back(set);
+}
+
+Peer::Connection* Peer::StartAttempt(const SystemAddress& target, uint64_t budgetMs)
+{
+    ENetPeer* peer = ConnectENet(target);
     if (peer == nullptr)
         return nullptr;
     Connection* connection = new Connection();
@@ -399,6 +446,8 @@ void Peer::CloseConnection(const SystemAddress& address, bool notify)
         enet_host_flush(m_Host);
         return;
     }
+    if (!connection->incoming && connection->state != Connection::kConnected)
+        SetAsideGivenUpAttempt(peer, connection->address);
     delete connection;
     peer->data = nullptr;
     enet_peer_reset(peer);
@@ -407,6 +456,8 @@ void Peer::CloseConnection(const SystemAddress& address, bool notify)
 void Peer::Drop(Connection& connection, bool notify)
 {
     ENetPeer* peer = connection.peer;
+    if (!connection.incoming && connection.state != Connection::kConnected)
+        SetAsideGivenUpAttempt(peer, connection.address);
     delete &connection;
     peer->data = nullptr;
     // Inside ENet's own receive nothing may be sent: the peer is only forgotten.
@@ -522,6 +573,7 @@ void Peer::Service()
         }
     }
     t_ServicingPeer = nullptr;
+    m_ClockReadMs = m_Clock();
     if (m_Host != nullptr)
     {
         Progress();
@@ -658,6 +710,8 @@ void Peer::OnDisconnect(ENetPeer* peer, uint32_t reason)
         return;
     // ENet may hand the same peer to a new attempt.
     peer->data = nullptr;
+    if (!connection->incoming && connection->state != Connection::kConnected)
+        SetAsideGivenUpAttempt(peer, connection->address);
     if (connection->state == Connection::kConnected)
         PushID(connection->address, connection->identity, reason == kDisconnectNotice ? kIDDisconnectionNotification : kIDConnectionLost);
     else if (!connection->incoming && connection->state != Connection::kRefused && !RetryAfterStall(*connection))

@@ -193,6 +193,9 @@ private:
     void Service();
     void AdvanceServicedTime();
     Connection* StartAttempt(const SystemAddress& target, uint64_t budgetMs);
+    // ENet's connect on a free ENet peer, not one an attempt to the same end gave up on lately.
+    _ENetPeer* ConnectENet(const SystemAddress& target);
+    void SetAsideGivenUpAttempt(const _ENetPeer* peer, const SystemAddress& target);
     bool RetryAfterStall(const Connection& failed);
     void Progress();
     void TrackIncoming();
@@ -236,6 +239,17 @@ private:
     Clock* m_Clock = &GetTimeMs;
     uint64_t m_ClockSeenMs = 0; // the clock at the last service
     uint64_t m_ServicedMs = 1;  // never 0: a stamp of 0 means not yet
+    uint64_t m_ClockReadMs = 0;  // the clock when the socket was last read
+    // An ENet peer whose outgoing attempt was given up: the other end may go on answering that
+    // attempt for a while, and ENet would take those answers for a new attempt's on that peer
+    // (ending it, or a connection made there later).
+    struct SetAsidePeer
+    {
+        size_t index = 0;
+        SystemAddress target;
+        uint64_t untilMs = 0; // the clock from which the socket's reads hold no such answer
+    };
+    std::vector<SetAsidePeer> m_SetAside;
     std::deque<std::unique_ptr<Packet> > m_Received;
     std::map<std::string, CallHandler> m_Calls;
     std::map<uint32_t, OutOfBandHandler> m_OutOfBand;

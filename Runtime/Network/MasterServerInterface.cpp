@@ -340,7 +340,10 @@ void MasterServerInterface::NetworkUpdate()
         SendHostUpdate();
     if (!m_Peer->IsActive())
         return;
-    if (!m_Registered && !m_Connecting && Now() - m_LastQuery > kIdleShutdownSeconds)
+    // A list asked for and not yet sent is no idleness: its connection ends by its own attempts
+    // (a long frame of the owner between the request and this update would otherwise shut the
+    // peer down under it, and the request would stay pending for good).
+    if (!m_Registered && !m_Connecting && !m_ListPending && Now() - m_LastQuery > kIdleShutdownSeconds)
     {
         m_Peer->Shutdown(50);
         return;

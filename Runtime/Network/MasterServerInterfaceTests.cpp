@@ -147,6 +147,37 @@ TEST_F(MasterServerTest, AHostListRequestAfterAFailedConnectionTriesAgain)
     m_Network->Disconnect(100, true);
 }
 
+// A client whose next update comes more than the idle time after its request (a long frame of a
+// loaded machine) keeps its peer for the request, and a request repeated meanwhile changes nothing.
+TEST_F(MasterServerTest, AHostListRequestOutlivesALongFrameBeforeItsConnection)
+{
+    ASSERT_EQ(0, m_Network->InitializeServer(4, 0, false));
+    m_Master->RegisterHost("Kesto Test", "Test Game", "hello");
+    ASSERT_TRUE(PumpUntil([&] { return m_Master->GetRowIdentifier() != -1; }));
+
+    MasterServerInterface* client = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+    client->SetWallClock(&ReadClock);
+    client->SetAddress("127.0.0.1");
+    client->SetPort(m_Port);
+    client->RequestHostList("Kesto Test");
+    Clock() += 21;
+    client->NetworkUpdate();
+    EXPECT_TRUE(client->GetOwnPeer()->IsActive());
+    client->RequestHostList("Kesto Test");
+    const uint64_t end = NetworkKit::GetTimeMs() + 5000;
+    while (client->PollHostList().empty() && NetworkKit::GetTimeMs() < end)
+    {
+        client->NetworkUpdate();
+        m_Service.Update();
+        m_Network->NetworkUpdate();
+        NetworkKit::SleepMs(1);
+    }
+    ASSERT_EQ(1u, client->PollHostList().size());
+    EXPECT_EQ("Test Game", client->PollHostList()[0].gameName);
+    DestroyObjectImmediate(client);
+    m_Network->Disconnect(100, true);
+}
+
 TEST(MasterServerRows, MalformedRowsAreSkippedAndBadAddressCellsGiveNoAddresses)
 {
     LogCapture log;
