@@ -24,7 +24,7 @@ using NetworkKit::TableRow;
 
 namespace
 {
-    // The loopback fixture with a pump for a while.
+    // The loopback fixture with a pump for a while, and a second interface, as on a client.
     class MasterServerTest : public MasterServerLoopbackTest
     {
     protected:
@@ -32,6 +32,30 @@ namespace
         {
             const uint64_t end = NetworkKit::GetTimeMs() + uint64_t(milliseconds);
             PumpUntil([end] { return NetworkKit::GetTimeMs() >= end; });
+        }
+
+        // A client interface that asks the master server at the port for its hosts.
+        MasterServerInterface* MakeClient(int port)
+        {
+            MasterServerInterface* client = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
+            client->SetWallClock(&ReadClock);
+            client->SetAddress("127.0.0.1");
+            client->SetPort(port);
+            return client;
+        }
+
+        // Updates the client, the service and the server until done or the time is over.
+        bool PumpClient(MasterServerInterface* client, uint64_t milliseconds, const std::function<bool()>& done)
+        {
+            const uint64_t end = NetworkKit::GetTimeMs() + milliseconds;
+            while (!done() && NetworkKit::GetTimeMs() < end)
+            {
+                client->NetworkUpdate();
+                m_Service.Update();
+                m_Network->NetworkUpdate();
+                NetworkKit::SleepMs(1);
+            }
+            return done();
         }
     };
 }
@@ -53,19 +77,9 @@ TEST_F(MasterServerTest, AServerRegistersOnceWithinTheDebounceAndAClientListsIt)
     EXPECT_FALSE(log.Contains("Sent host update to master server with identifier"));
 
     // A second interface, as on a client, asks for the list over its own peer.
-    MasterServerInterface* client = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    client->SetWallClock(&ReadClock);
-    client->SetAddress("127.0.0.1");
-    client->SetPort(m_Port);
+    MasterServerInterface* client = MakeClient(m_Port);
     client->RequestHostList("Kesto Test");
-    const uint64_t end = NetworkKit::GetTimeMs() + 5000;
-    while (client->PollHostList().empty() && NetworkKit::GetTimeMs() < end)
-    {
-        client->NetworkUpdate();
-        m_Service.Update();
-        m_Network->NetworkUpdate();
-        NetworkKit::SleepMs(1);
-    }
+    PumpClient(client, 5000, [&] { return !client->PollHostList().empty(); });
     ASSERT_EQ(1u, client->PollHostList().size());
     const HostData& host = client->PollHostList()[0];
     EXPECT_EQ("Test Game", host.gameName);
@@ -119,28 +133,14 @@ TEST_F(MasterServerTest, AHostListRequestAfterAFailedConnectionTriesAgain)
     socklen_t size = sizeof(address);
     getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size);
 
-    MasterServerInterface* client = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    client->SetWallClock(&ReadClock);
-    client->SetAddress("127.0.0.1");
-    client->SetPort(ntohs(address.sin_port));
+    MasterServerInterface* client = MakeClient(ntohs(address.sin_port));
     client->RequestHostList("Kesto Test");
-    const auto pump = [&](uint64_t milliseconds, const std::function<bool()>& done) {
-        const uint64_t end = NetworkKit::GetTimeMs() + milliseconds;
-        while (!done() && NetworkKit::GetTimeMs() < end)
-        {
-            client->NetworkUpdate();
-            m_Service.Update();
-            m_Network->NetworkUpdate();
-            NetworkKit::SleepMs(1);
-        }
-        return done();
-    };
-    EXPECT_TRUE(pump(15000, [&] { return log.Contains("Failed to connect to master server at 127.0.0.1|"); }));
+    EXPECT_TRUE(PumpClient(client, 15000, [&] { return log.Contains("Failed to connect to master server at 127.0.0.1|"); }));
     close(silent);
 
     client->SetPort(m_Port);
     client->RequestHostList("Kesto Test");
-    EXPECT_TRUE(pump(5000, [&] { return !client->PollHostList().empty(); }));
+    EXPECT_TRUE(PumpClient(client, 5000, [&] { return !client->PollHostList().empty(); }));
     ASSERT_EQ(1u, client->PollHostList().size());
     EXPECT_EQ("Test Game", client->PollHostList()[0].gameName);
     DestroyObjectImmediate(client);
@@ -155,23 +155,13 @@ TEST_F(MasterServerTest, AHostListRequestOutlivesALongFrameBeforeItsConnection)
     m_Master->RegisterHost("Kesto Test", "Test Game", "hello");
     ASSERT_TRUE(PumpUntil([&] { return m_Master->GetRowIdentifier() != -1; }));
 
-    MasterServerInterface* client = static_cast<MasterServerInterface*>(Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
-    client->SetWallClock(&ReadClock);
-    client->SetAddress("127.0.0.1");
-    client->SetPort(m_Port);
+    MasterServerInterface* client = MakeClient(m_Port);
     client->RequestHostList("Kesto Test");
     Clock() += 21;
     client->NetworkUpdate();
     EXPECT_TRUE(client->GetOwnPeer()->IsActive());
     client->RequestHostList("Kesto Test");
-    const uint64_t end = NetworkKit::GetTimeMs() + 5000;
-    while (client->PollHostList().empty() && NetworkKit::GetTimeMs() < end)
-    {
-        client->NetworkUpdate();
-        m_Service.Update();
-        m_Network->NetworkUpdate();
-        NetworkKit::SleepMs(1);
-    }
+    PumpClient(client, 5000, [&] { return !client->PollHostList().empty(); });
     ASSERT_EQ(1u, client->PollHostList().size());
     EXPECT_EQ("Test Game", client->PollHostList()[0].gameName);
     DestroyObjectImmediate(client);
