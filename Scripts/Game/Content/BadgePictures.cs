@@ -105,9 +105,7 @@ public static class BadgePictures
     static PictureCanvas New()
     {
         var c = new PictureCanvas(NewWidth, NewHeight);
-        c.Rect(2, 0, NewWidth - 4, NewHeight, CellPictures.Ink);
-        c.Rect(0, 2, NewWidth, NewHeight - 4, CellPictures.Ink);
-        c.Rect(1, 1, NewWidth - 2, NewHeight - 2, CellPictures.Ink);
+        c.RoundedBlock(2, CellPictures.Ink);
         c.Rect(2, 2, NewWidth - 4, NewHeight - 4, NewRed);
         c.Rect(2, 2, NewWidth - 4, 2, CellPictures.Lighter(NewRed, 0.45f));
         c.Rect(2, NewHeight - 4, NewWidth - 4, 2, CellPictures.Darker(NewRed, 0.35f));
@@ -145,9 +143,7 @@ public static class BadgePictures
     {
         const int w = ConfirmWidth, h = ConfirmHeight;
         var c = new PictureCanvas(w, h);
-        c.Rect(3, 0, w - 6, h, CellPictures.Ink);
-        c.Rect(0, 3, w, h - 6, CellPictures.Ink);
-        c.Rect(1, 1, w - 2, h - 2, CellPictures.Ink);
+        c.RoundedBlock(3, CellPictures.Ink);
         c.Rect(3, 2, w - 6, h - 4, colour);
         c.Rect(2, 3, w - 4, h - 6, colour);
         c.Rect(3, 2, w - 6, 5, CellPictures.Lighter(colour, 0.5f));

@@ -52,9 +52,7 @@ public static class HudPictures
     {
         const int w = WaveWidth, h = WaveHeight;
         var c = new PictureCanvas(w, h);
-        c.Rect(2, 0, w - 4, h, CellPictures.Ink);
-        c.Rect(0, 2, w, h - 4, CellPictures.Ink);
-        c.Rect(1, 1, w - 2, h - 2, CellPictures.Ink);
+        c.RoundedBlock(2, CellPictures.Ink);
         c.Rect(2, 2, w - 4, h - 4, WavePlate);
         c.Rect(2, 2, w - 4, 2, Color.white);
         c.Rect(2, h - 4, w - 4, 2, CellPictures.Darker(WavePlate, 0.3f));

@@ -72,9 +72,7 @@ public static class MenuPictures
     {
         const int size = 4 * EntryBorder;
         var c = new PictureCanvas(size, size);
-        c.Rect(2, 0, size - 4, size, CellPictures.Ink);
-        c.Rect(0, 2, size, size - 4, CellPictures.Ink);
-        c.Rect(1, 1, size - 2, size - 2, CellPictures.Ink);
+        c.RoundedBlock(2, CellPictures.Ink);
         c.Rect(2, 1, size - 4, size - 2, colour);
         c.Rect(1, 2, size - 2, size - 4, colour);
         c.Rect(2, 1, size - 4, 2, CellPictures.Lighter(colour, 0.5f));

@@ -29,9 +29,7 @@ public static class PanelPictures
     {
         const int s = Size;
         var c = new PictureCanvas(s, s);
-        c.Rect(3, 0, s - 6, s, CellPictures.Ink);
-        c.Rect(0, 3, s, s - 6, CellPictures.Ink);
-        c.Rect(1, 1, s - 2, s - 2, CellPictures.Ink);
+        c.RoundedBlock(3, CellPictures.Ink);
         Color light = CellPictures.Lighter(colour, 0.45f), shade = CellPictures.Darker(colour, 0.45f);
         c.Rect(3, 2, s - 6, s - 4, shade);
         c.Rect(2, 3, s - 4, s - 6, shade);

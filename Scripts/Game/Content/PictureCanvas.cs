@@ -62,6 +62,15 @@ public sealed class PictureCanvas
                 Blend(px, py, color);
     }
 
+    // The whole canvas with its corners cut corner pixels deep, and rounded by a pixel more: the
+    // outline the bevelled pictures start from.
+    public void RoundedBlock(int corner, Color color)
+    {
+        Rect(corner, 0, width - 2 * corner, height, color);
+        Rect(0, corner, width, height - 2 * corner, color);
+        Rect(1, 1, width - 2, height - 2, color);
+    }
+
     public void Frame(int x, int y, int w, int h, int thickness, Color color)
     {
         Rect(x, y, w, thickness, color);
