@@ -8,6 +8,9 @@ public static class BattleHelpersContent
     // The prefabs the battle page refers to.
     public static GameObject MarkerPrefab, GridPrefab, ResultPrefab, FusionPrefab;
 
+    // The result's header after a lost battle.
+    public const string DefeatTitle = "Defeat";
+
     // A child at its parent's origin (attaching keeps the world place, which is the origin).
     static GameObject Child(GameObject parent, string name)
     {
@@ -187,6 +190,7 @@ public static class BattleHelpersContent
         panel.defeatDepartureIconParent.transform.localPosition = new Vector3(-200f, -160f, 0f);
         panel.noDefeatDepartureObject = Label(panel.defeatPanel, "NoDeparture");
         BattleLooks.Label(panel.noDefeatDepartureObject, "no departure", new Vector3(0f, -160f, 0f), 3);
+        BattleLooks.Label(Label(panel.defeatPanel, "Title"), DefeatTitle, new Vector3(0f, 280f, 0f), 3);
         // The two buttons side by side where the victory's next button stands, in its look.
         panel.defeatBackButton = Button(panel.defeatPanel, "Back");
         BattleLooks.Sprite(panel.defeatBackButton, "button", new Vector3(-120f, -260f, 0f), new Vector2(200f, 60f), 1);

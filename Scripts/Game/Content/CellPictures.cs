@@ -22,6 +22,7 @@ public static class CellPictures
         BadgePictures.Paint();
         HudPictures.Paint();
         PanelPictures.Paint();
+        SlotPictures.Paint();
     }
 
     // A picture as the sprite of that name; border > 0: the sprite is sliced with that border.

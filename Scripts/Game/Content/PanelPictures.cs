@@ -1,6 +1,6 @@
 using KestoEngine;
 
-// The battle's panels and rows as sliced frames: a dark outline with round corners, a rim lit
+// The battle's panels and rows and the party page's band as sliced frames: a dark outline with round corners, a rim lit
 // along the top and left and shaded along the bottom and right, a bright inner line, and the
 // panel's colour flat in the middle, which slicing stretches. Windows and the pause dialog
 // carry a rivet in each corner; the headers a gold trim.
@@ -18,6 +18,7 @@ public static class PanelPictures
         Add("header", new Color(0.40f, 0.10f, 0.10f, 1f), false, true);
         Add("header_final", new Color(0.60f, 0.45f, 0.10f, 1f), false, true);
         Add("dialog", new Color(0.25f, 0.25f, 0.3f, 1f), true, false);
+        Add("party_band", new Color(0.2f, 0.25f, 0.45f, 1f), false, false);
     }
 
     static void Add(string sprite, Color colour, bool rivets, bool trim)

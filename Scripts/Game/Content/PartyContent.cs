@@ -111,6 +111,7 @@ public static class PartyContent
         GameObject page = parts.Page(PartyScene.PartyPage);
         PartyScreen screen = page.AddComponent<PartyScreen>();
         GameObject band = parts.Sprite(null, "PartyBackground", "party_band", 0f, 280f, 620f, 380f, 2);
+        CellPictures.SliceIfStretched(band.GetComponent<UISpriteWidget>());
         content.Prefab("Screens/Backgrounds/PartyBackground", band);
         screen.backgroundPrefab = band;
         screen.backgroundParent = parts.Child(page, "BackgroundHolder");
