@@ -12,8 +12,15 @@ public class Autoplay : MonoBehaviour
     public const float StepLimit = 10f;
     // Downloads, the cache's writes and level loads run on real time, not on the stepped clock: a
     // wait gives up only once both its game time and RealLimit seconds of real time are past, so a
-    // loaded machine's slow disk is not a failed step.
+    // loaded machine's slow disk is not a failed step. A run that must fail at a step sets
+    // KESTO_AUTOPLAY_REAL_LIMIT (seconds, 0 for none): its wait then ends on game time, without
+    // minutes of frames played while the real time runs out.
     public const float RealLimit = 60f;
+    public const string RealLimitVariable = "KESTO_AUTOPLAY_REAL_LIMIT";
+    static float realLimit = -1f;
+
+    // The road up to its briefing, without the battle, for checks of the quest pages alone.
+    public const string QuestScenario = "quest";
 
     string scenario;
     bool failed;
@@ -83,7 +90,20 @@ public class Autoplay : MonoBehaviour
     // Whether a wait begun at these game and real times has outlasted its limit.
     public static bool PastLimit(float gameStart, float realStart, float limit)
     {
-        return Time.time - gameStart > limit && Time.realtimeSinceStartup - realStart > RealLimit;
+        return Time.time - gameStart > limit && Time.realtimeSinceStartup - realStart > RealTimeLimit();
+    }
+
+    // RealLimit, or the seconds that KESTO_AUTOPLAY_REAL_LIMIT names.
+    static float RealTimeLimit()
+    {
+        if (realLimit < 0f)
+        {
+            float given;
+            string text = Environment.GetEnvironmentVariable(RealLimitVariable);
+            realLimit = !string.IsNullOrEmpty(text) && float.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out given) && given >= 0f
+                ? given : RealLimit;
+        }
+        return realLimit;
     }
 
     public static IEnumerator Rest(int frames)
@@ -101,7 +121,7 @@ public class Autoplay : MonoBehaviour
             Application.Quit();
             yield break;
         }
-        if (scenario == "road")
+        if (scenario == "road" || scenario == QuestScenario)
             yield return StartCoroutine(Road());
         else if (scenario == "figures" || scenario == "touch")
             yield return StartCoroutine(scenario == "touch" ? GetComponent<AutoplayQuest>().Touch() : GetComponent<AutoplayQuest>().Figures());
@@ -216,7 +236,7 @@ public class Autoplay : MonoBehaviour
             + " aspect=" + ScreenMetrics.aspect.ToString(CultureInfo.InvariantCulture));
         Log("code ABCD=" + CodeTable.FindName("ABCD"));
         yield return StartCoroutine(GetComponent<AutoplayQuest>().Road());
-        if (!GetComponent<AutoplayQuest>().failed)
+        if (!GetComponent<AutoplayQuest>().failed && scenario != QuestScenario)
             yield return StartCoroutine(GetComponent<AutoplayBattle>().Road());
     }
 }

@@ -25,9 +25,9 @@ public class AutoplayGameState : MonoBehaviour
         string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
         if (string.IsNullOrEmpty(scenario))
             scenario = "road";
-        // The road's scenarios, the battle's pause, the showcase, the inventory, the battle helpers
+        // The road's scenarios (and its quest part alone), the battle's pause, the showcase, the inventory, the battle helpers
         // and the settings, help and debug pages play on the road's seed.
-        bool seeded = scenario == "road" || scenario == "dial" || scenario == "figures" || scenario == "touch" || scenario == "touch-middle" || scenario == "touch-settings" || scenario == "touch-viewer" || scenario == "helpers" || scenario == "pause"
+        bool seeded = scenario == "road" || scenario == Autoplay.QuestScenario || scenario == "dial" || scenario == "figures" || scenario == "touch" || scenario == "touch-middle" || scenario == "touch-settings" || scenario == "touch-viewer" || scenario == "helpers" || scenario == "pause"
             || scenario == "settings" || scenario == "help" || scenario == "debug" || scenario == "jump"
             || scenario == "inventory" || scenario == "scan" || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
         if (!seeded || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
