@@ -21,6 +21,9 @@ public class Autoplay : MonoBehaviour
 
     // The road up to its briefing, without the battle, for checks of the quest pages alone.
     public const string QuestScenario = "quest";
+    // The start alone (the state, the sounds, the opening fade) and the save the game wrote at its
+    // start, for checks of how a start reads the save it finds.
+    public const string StartScenario = "start";
 
     string scenario;
     bool failed;
@@ -133,6 +136,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayQuest>().TouchMiddle());
         else if (scenario == "fixtures")
             Fixtures();
+        else if (scenario == StartScenario)
+            AutoplayViewer.LogSave();
         else if (scenario == "frame" || scenario == "dial")
             yield return StartCoroutine(GetComponent<AutoplayScreens>().Run(scenario));
         else if (scenario == "showcase")
