@@ -19,7 +19,8 @@ public class Autoplay : MonoBehaviour
     public const string RealLimitVariable = "KESTO_AUTOPLAY_REAL_LIMIT";
     static float realLimit = -1f;
 
-    // The road up to its briefing, without the battle, for checks of the quest pages alone.
+    // The road's quest pages alone, up to the briefing: without the battle, and without the road's
+    // own reads of the tables (a check of a broken table sees the pages fail, not the driver).
     public const string QuestScenario = "quest";
     // The start alone (the state, the sounds, the opening fade) and the save the game wrote at its
     // start, for checks of how a start reads the save it finds.
@@ -229,6 +230,11 @@ public class Autoplay : MonoBehaviour
         yield return StartCoroutine(WaitForObject("start-up", GameNames.UIRoot));
         if (failed)
             yield break;
+        if (scenario == QuestScenario)
+        {
+            yield return StartCoroutine(GetComponent<AutoplayQuest>().Road());
+            yield break;
+        }
         // The switcher hides the unused layout root in its Start.
         yield return null;
         Transform root = GameObject.Find(GameNames.UIRoot).transform;
@@ -241,7 +247,7 @@ public class Autoplay : MonoBehaviour
             + " aspect=" + ScreenMetrics.aspect.ToString(CultureInfo.InvariantCulture));
         Log("code ABCD=" + CodeTable.FindName("ABCD"));
         yield return StartCoroutine(GetComponent<AutoplayQuest>().Road());
-        if (!GetComponent<AutoplayQuest>().failed && scenario != QuestScenario)
+        if (!GetComponent<AutoplayQuest>().failed)
             yield return StartCoroutine(GetComponent<AutoplayBattle>().Road());
     }
 }
