@@ -1,4 +1,5 @@
 #include "Classes/ProcessEntry.h"
+#include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -36,6 +37,7 @@ namespace
     void RunPlayer(const std::string& dataFolder, const std::string& name, const std::string& screenshot)
     {
         dup2(2, 1);
+        UseSharedShaderCacheInThisPlayer();
         remove(screenshot.c_str());
         s_LogPath = ::testing::TempDir() + name + ".log";
         Platform::SetExitHandler([](int code) {

@@ -55,10 +55,7 @@ namespace
     {
         dup2(2, 1);
         Platform::SetExitHandler(exitHandler);
-        // The test program keeps the driver's shader cache off (its writer thread would not
-        // survive the program's forks); this process is the player's own and ends with _exit.
-        if (getenv("MESA_SHADER_CACHE_DIR") != nullptr)
-            setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+        UseSharedShaderCacheInThisPlayer();
         const char* build = getenv("KESTO_BUILD_DIR");
         const std::string data = !s_Check.dataFolder.empty() ? s_Check.dataFolder : std::string(build ? build : ".") + "/SampleData/Data";
         std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", logPath,
@@ -140,6 +137,17 @@ void RunCheckedSamplePlayer(const SamplePlayerCheck& check)
         extraArgs.push_back(screenshot);
     }
     RunPlayer(SamplePlayerLogPath(s_Check.name), s_Check.frames, extraArgs, ExitWithTheCheck);
+}
+
+void UseSharedShaderCacheInThisPlayer()
+{
+    if (getenv("MESA_SHADER_CACHE_DIR") != nullptr)
+        setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+}
+
+std::string SharedShaderCacheAssignment()
+{
+    return getenv("MESA_SHADER_CACHE_DIR") != nullptr ? "MESA_SHADER_CACHE_DISABLE=false " : "";
 }
 
 std::string SamplePlayerLogPath(const std::string& name)
