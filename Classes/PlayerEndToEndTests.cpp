@@ -855,7 +855,7 @@ namespace
             fprintf(stderr, "e2e: the sample box rests on the floor\n");
             return 0;
         };
-        RunPlayer("e2e-physics", 30);
+        RunPlayer("e2e-physics", 30, SampleSteppedClockArguments());
     }
 }
 

@@ -150,6 +150,18 @@ std::string SharedShaderCacheAssignment()
     return getenv("MESA_SHADER_CACHE_DIR") != nullptr ? "MESA_SHADER_CACHE_DISABLE=false " : "";
 }
 
+std::vector<std::string> SampleSteppedClockArguments()
+{
+    return { "-steppedclock", "30" };
+}
+
+std::vector<std::string> WithSampleSteppedClock(std::vector<std::string> args)
+{
+    for (const std::string& arg : SampleSteppedClockArguments())
+        args.push_back(arg);
+    return args;
+}
+
 std::string SamplePlayerLogPath(const std::string& name)
 {
     return ::testing::TempDir() + name + ".log";

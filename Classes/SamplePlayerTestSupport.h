@@ -72,6 +72,13 @@ void UseSharedShaderCacheInThisPlayer();
 // The same for a player started by a shell command: the assignment to put before it.
 std::string SharedShaderCacheAssignment();
 
+// The player arguments of the stepped clock at the sample's 30 frames a second: a frame moves the
+// clock 1/30 s, as the display link does on a machine that keeps up, and the frames come as fast
+// as the player draws them instead of waiting out real time.
+std::vector<std::string> SampleSteppedClockArguments();
+// The arguments followed by those of the stepped clock.
+std::vector<std::string> WithSampleSteppedClock(std::vector<std::string> args);
+
 std::string SamplePlayerLogPath(const std::string& name);
 std::string SamplePlayerScreenshotPath(const std::string& name);
 
