@@ -72,9 +72,10 @@ namespace
 
     void RunTheDueStep(unsigned long long frame)
     {
-        if (!s_Problem.empty() || s_NextStep == s_Check.steps.size() || s_Check.steps[s_NextStep].frame != frame)
-            return;
-        s_Problem = s_Check.steps[s_NextStep++].run();
+        if (s_Problem.empty() && s_NextStep < s_Check.steps.size() && s_Check.steps[s_NextStep].frame == frame)
+            s_Problem = s_Check.steps[s_NextStep++].run();
+        if (s_Problem.empty() && s_Check.everyFrame)
+            s_Problem = s_Check.everyFrame(frame);
     }
 
     void ExitWithTheCheck(int code)

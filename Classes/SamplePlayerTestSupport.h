@@ -48,6 +48,9 @@ struct SamplePlayerCheck
     std::vector<std::string> extraArgs {};
     // In the order of their frames.
     std::vector<SamplePlayerStep> steps {};
+    // When given, runs on every frame after the step due on it, until the player quits: a poll
+    // that needs no frame of its own to come, so the run may end whenever the player quits.
+    std::function<std::string(unsigned long long frame)> everyFrame {};
     // Each of these, when given, runs once the player has quit cleanly and answers a problem
     // or "": first atExit, then checkScreenshot on the player's last frame (giving it is what
     // asks the player for the screenshot).
