@@ -68,9 +68,9 @@ struct SamplePlayerCheck
 // the pass line.
 [[noreturn]] void RunCheckedSamplePlayer(const SamplePlayerCheck& check);
 
-// Turns the driver's shader cache of the build (MESA_SHADER_CACHE_DIR) on in this process, which is
-// about to become a player and ends with _exit: the test program keeps it off, since its writer
-// thread does not survive the program's forks.
+// Turns the driver's shader cache of the build (MESA_SHADER_CACHE_DIR) on in this process, a
+// death-test child started afresh that is about to become a player: the test program keeps it
+// off, since its writer thread does not survive the program's forks.
 void UseSharedShaderCacheInThisPlayer();
 // The same for a player started by a shell command: the assignment to put before it.
 std::string SharedShaderCacheAssignment();
