@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include "Classes/SamplePlayerTestSupport.h"
 
 // The built player registers the ahead-of-time modules the build linked into it, and goes on
 // on the JIT when an assembly has none or its module does not fit the assembly.
@@ -36,7 +37,7 @@ int RunPlayer(const std::string& data, const std::string& environment, std::stri
     // One log per test process: CTest runs this program's tests side by side.
     std::string logPath = ::testing::TempDir() + "aot-player-" + std::to_string(getpid()) + ".log";
     unlink(logPath.c_str());
-    int code = Shell(environment + " " + BuildFolder() + "/KestoPlayer -batchmode -quitafterframes 2 -datafolder " + data +
+    int code = Shell(SharedShaderCacheAssignment() + environment + " " + BuildFolder() + "/KestoPlayer -batchmode -quitafterframes 2 -datafolder " + data +
         " -logfile " + logPath + " > /dev/null");
     log = ReadFile(logPath);
     return code;

@@ -81,7 +81,8 @@ namespace
 
     void RunPlayerAndCheckTheAnimationBindings()
     {
-        RunCheckedSamplePlayer({ .name = kRunName, .frames = kFrames, .steps = { { 2, &InspectTheScriptsAnimation } },
+        RunCheckedSamplePlayer({ .name = kRunName, .frames = kFrames, .extraArgs = SampleSteppedClockArguments(),
+            .steps = { { 2, &InspectTheScriptsAnimation } },
             .atExit = &CheckTheLog, .passLine = "e2e: the script's clip moves its object" });
     }
 }

@@ -125,7 +125,8 @@ namespace
 
     void RunPlayerAndCheckTheAnimatedCube()
     {
-        RunCheckedSamplePlayer({ .name = kRunName, .frames = kFrames, .steps = { { 2, &InspectTheRunningScene } },
+        RunCheckedSamplePlayer({ .name = kRunName, .frames = kFrames, .extraArgs = SampleSteppedClockArguments(),
+            .steps = { { 2, &InspectTheRunningScene } },
             .atExit = &CheckTheLog, .checkScreenshot = &CheckTheLastFrame, .passLine = "e2e: the animated cube follows its clip" });
     }
 }

@@ -126,7 +126,8 @@ namespace
 
     void RunPlayerAndCheckTheAnimatorBindings()
     {
-        RunCheckedSamplePlayer({ .name = kRunName, .frames = kFrames, .steps = { { 2, &InspectTheAnimators } },
+        RunCheckedSamplePlayer({ .name = kRunName, .frames = kFrames, .extraArgs = SampleSteppedClockArguments(),
+            .steps = { { 2, &InspectTheAnimators } },
             .atExit = &CheckTheLog, .passLine = "e2e: the animator's script calls drive the sample animators" });
     }
 }

@@ -114,6 +114,6 @@ TEST(PlayerEndToEnd, TheAudioBindingsScriptPlaysItsScriptMadeToneIntoTheOutputFi
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     remove(OutputPath().c_str());
     EXPECT_EXIT(RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath("e2e-audio-bindings"), kFrames, &SwitchOffTheAudioFeatures,
-                    { "-audiooutputfile", OutputPath() }, &CheckAtExit),
+                    WithSampleSteppedClock({ "-audiooutputfile", OutputPath() }), &CheckAtExit),
         ::testing::ExitedWithCode(0), "e2e: the script's 880 Hz tone is in the output file");
 }

@@ -108,6 +108,7 @@ TEST(PlayerClothEndToEnd, TheSampleClothFallsAndASkinnedClothIsSteppedInTheCloth
     SamplePlayerCheck check;
     check.name = "e2e-cloth";
     check.frames = 40;
+    check.extraArgs = SampleSteppedClockArguments();
     check.steps = {
         { 3, &CheckTheClothWasBuilt },
         { 5, &CheckTheSkinnedClothWasHandedItsVertices },

@@ -42,6 +42,7 @@
 #include "Runtime/Shaders/Substance/ProceduralTexture.h"
 #include "Runtime/Shaders/Substance/SubstanceSystem.h"
 #include "tools/sample-data/SampleProceduralPackage.h"
+#include "Classes/SamplePlayerTestSupport.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -99,6 +100,7 @@ namespace
     void RunPlayer(const char* name, int frames, const std::vector<std::string>& extraArgs = {})
     {
         dup2(2, 1);
+        UseSharedShaderCacheInThisPlayer();
         s_Harness.logPath = ::testing::TempDir() + name + ".log";
         Platform::SetExitHandler(OnPlayerExit);
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
@@ -853,7 +855,7 @@ namespace
             fprintf(stderr, "e2e: the sample box rests on the floor\n");
             return 0;
         };
-        RunPlayer("e2e-physics", 30);
+        RunPlayer("e2e-physics", 30, SampleSteppedClockArguments());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Classes/ProcessEntry.h"
+#include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -13,8 +14,10 @@
 #include <vector>
 
 // The player through its real entry on the sample data whose player settings ask for OpenGL ES
-// 1.1, each run in a fresh child process: it makes the fixed-function device, and the frame it
-// draws equals the one the OpenGL ES 2.0 device draws from the same data.
+// 1.1, in a fresh child process: it makes the fixed-function device, and the frame it draws
+// equals the one the OpenGL ES 2.0 device draws from the same data. That frame is the player's
+// golden screenshot, which PlayerEndToEnd.ThePlayersScreenshotMatchesTheGoldenImage pins pixel
+// for pixel to the OpenGL ES 2.0 player's fourth frame.
 
 namespace
 {
@@ -30,12 +33,19 @@ namespace
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    std::string GoldenES20Frame()
+    {
+        const char* source = getenv("KESTO_SOURCE_DIR");
+        return std::string(source ? source : ".") + "/Classes/TestData/PlayerScreenshot.png";
+    }
+
     std::string s_LogPath;
 
     // Never returns: the player ends the child, which then reports the device it ran on.
     void RunPlayer(const std::string& dataFolder, const std::string& name, const std::string& screenshot)
     {
         dup2(2, 1);
+        UseSharedShaderCacheInThisPlayer();
         remove(screenshot.c_str());
         s_LogPath = ::testing::TempDir() + name + ".log";
         Platform::SetExitHandler([](int code) {
@@ -63,12 +73,10 @@ TEST(PlayerGLES11EndToEnd, TheSettingsES11DrawsTheSameFrameAsES20)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string es11 = ::testing::TempDir() + "e2e-gles11.png";
-    const std::string es20 = ::testing::TempDir() + "e2e-gles20.png";
-    // Each child removes its own screenshot: a death-test child runs this body again from the top.
+    const std::string es20 = GoldenES20Frame();
+    // The child removes its own screenshot: a death-test child runs this body again from the top.
     EXPECT_EXIT(RunPlayer(BuildFolder() + "/SampleDataGLES11/Data", "e2e-gles11", es11), ::testing::ExitedWithCode(0),
         "e2e: exit 0 renderer 7 shader level 6 fixed function 1");
-    EXPECT_EXIT(RunPlayer(BuildFolder() + "/SampleData/Data", "e2e-gles20", es20), ::testing::ExitedWithCode(0),
-        "e2e: exit 0 renderer 8 shader level [0-9]+ fixed function 0");
 
     const RGBFile a = ReadPNGFileAsRGB(es11);
     const RGBFile b = ReadPNGFileAsRGB(es20);

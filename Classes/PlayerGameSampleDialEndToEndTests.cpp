@@ -33,7 +33,7 @@ namespace
     unsigned long long s_PressedAt = 0;
     // The finger's path: zone 0, then zones 1, 2 and 1 again, six frames apart.
     const int kPath[] = { 0, 1, 2, 1 };
-    const unsigned long long kStepFrames = 6, kLastPollFrame = 680;
+    const unsigned long long kStepFrames = 6;
 
     std::string GameSampleFolder()
     {
@@ -41,10 +41,9 @@ namespace
         return std::string(build ? build : ".") + "/GameSampleAutoplay/Data";
     }
 
-    // Polled every frame: the finger goes down on zone 0 once the driver has logged the last
-    // zone the path needs (the home page opens after the logo, on a frame that varies with the
-    // loads), then slides along the path; the driver ends the scenario on frame 700, with the
-    // finger still down, so that every polling step comes.
+    // Polled every frame until the player quits: the finger goes down on zone 0 once the driver
+    // has logged the last zone the path needs (the home page opens after the logo, on a frame
+    // that varies with the loads), then slides along the path, and stays down.
     std::string FollowThePath(unsigned long long frame)
     {
         if (s_PressedAt == 0)
@@ -63,13 +62,6 @@ namespace
         return "";
     }
 
-    std::vector<SamplePlayerStep> PollingSteps()
-    {
-        std::vector<SamplePlayerStep> steps;
-        for (unsigned long long frame = 1; frame <= kLastPollFrame; ++frame)
-            steps.push_back({ frame, [frame]() { return FollowThePath(frame); } });
-        return steps;
-    }
 
     std::string CheckTheCursor()
     {
@@ -99,7 +91,7 @@ TEST(PlayerGameSampleDialEndToEnd, AFingerThroughTheZonesStepsTheCursor)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The scenario is set in the child only: the other player tests run the driver's default.
     EXPECT_EXIT((setenv("KESTO_AUTOPLAY", "dial", 1), UseOwnSamplePlayerDataHome(kRunName),
-                    RunCheckedSamplePlayer({ .name = kRunName, .frames = 1000, .extraArgs = { "-steppedclock", "30" }, .steps = PollingSteps(),
+                    RunCheckedSamplePlayer({ .name = kRunName, .frames = 1000, .extraArgs = { "-steppedclock", "30" }, .everyFrame = &FollowThePath,
                     .atExit = &CheckTheCursor,
                     .passLine = "e2e: the game sample's dial steps the cursor", .dataFolder = GameSampleFolder() })),
         ::testing::ExitedWithCode(0), "e2e: the game sample's dial steps the cursor");

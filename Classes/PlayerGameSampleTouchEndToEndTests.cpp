@@ -52,9 +52,8 @@ namespace
     }
 
     // A run whose taps follow the driver's points: each point is tapped once the driver has
-    // logged it, in order. The driver ends the scenario on frame 900, so that every polling step
-    // up to kLastPollFrame runs.
-    const unsigned long long kLastPollFrame = 880;
+    // logged it, in order, polled on every frame from kFirstPollFrame until the player quits.
+    const unsigned long long kFirstPollFrame = 200;
     struct PolledRun
     {
         const char* name;
@@ -99,12 +98,9 @@ namespace
         return s_Finger < 0 ? "no finger" : "";
     }
 
-    std::vector<SamplePlayerStep> PollingSteps()
+    std::string PollForTheNextPoint(unsigned long long frame)
     {
-        std::vector<SamplePlayerStep> steps;
-        for (unsigned long long frame = 200; frame <= kLastPollFrame; ++frame)
-            steps.push_back({ frame, [frame]() { return TapTheNextLoggedPoint(frame); } });
-        return steps;
+        return frame >= kFirstPollFrame ? TapTheNextLoggedPoint(frame) : "";
     }
 
     std::string CheckThePolledRun()
@@ -136,7 +132,7 @@ namespace
         setenv("KESTO_AUTOPLAY", run.name + strlen("game-sample-"), 1);
         UseOwnSamplePlayerDataHome(run.name);
         RunCheckedSamplePlayer({ .name = run.name, .frames = 2000, .extraArgs = { "-steppedclock", "30" },
-            .steps = PollingSteps(), .atExit = &CheckThePolledRun, .passLine = passLine, .dataFolder = GameSampleFolder() });
+            .everyFrame = &PollForTheNextPoint, .atExit = &CheckThePolledRun, .passLine = passLine, .dataFolder = GameSampleFolder() });
     }
 
     std::string CheckTheTap()

@@ -178,7 +178,7 @@ TEST(PlayerGameSampleShowcaseEndToEnd, TwoRunsOnOneCacheFetchThePictureTwiceAndT
     for (int run = 0; run < 2; ++run)
     {
         const std::string log = work + "/run" + std::to_string(run) + ".log";
-        const std::string player = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_CONFIG_HOME='" + home
+        const std::string player = SharedShaderCacheAssignment() + "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_CONFIG_HOME='" + home
             + "/config' XDG_CACHE_HOME='" + home + "/cache' KESTO_AUTOPLAY=showcase MONO_CRASH_NOFILE=1 '" + build
             + "/KestoPlayer' -batchmode -datafolder '" + work + "/game/Data' -steppedclock 30 -quitafterframes 3000 -logfile '" + log
             + "' > '" + log + ".out' 2>&1";

@@ -68,7 +68,8 @@ std::string InspectTheRainAfterTheEmission()
 TEST(PlayerLegacyParticlesEndToEnd, TheBindingsScriptCountsAndEmitsTheRainsParticles)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunCheckedSamplePlayer({ .name = kLogName, .frames = kFrames, .steps = { { 12, &InspectTheRainAfterTheEmission } },
+    EXPECT_EXIT(RunCheckedSamplePlayer({ .name = kLogName, .frames = kFrames,
+                    .extraArgs = SampleSteppedClockArguments(), .steps = { { 12, &InspectTheRainAfterTheEmission } },
                     .atExit = &CheckTheLines, .passLine = "e2e: the legacy particle bindings script counts and emits the rain" }),
         ::testing::ExitedWithCode(0), "e2e: the legacy particle bindings script counts and emits the rain");
 }

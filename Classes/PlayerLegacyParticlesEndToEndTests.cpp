@@ -96,7 +96,8 @@ namespace
 TEST(PlayerLegacyParticlesEndToEnd, TheSampleEmitterHoldsTheParticlesOfItsRateAndLifetime)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunCheckedSamplePlayer({ .name = "e2e-legacy-particles", .frames = kFrames, .steps = { { 2, &InspectTheWiring } },
+    EXPECT_EXIT(RunCheckedSamplePlayer({ .name = "e2e-legacy-particles", .frames = kFrames,
+                    .extraArgs = SampleSteppedClockArguments(), .steps = { { 2, &InspectTheWiring } },
                     .atExit = &CheckWhatTheFramesLeft, .passLine = "e2e: the sample legacy emitter follows its settings" }),
         ::testing::ExitedWithCode(0), "e2e: the sample legacy emitter follows its settings");
 }
@@ -204,7 +205,8 @@ namespace
 TEST(PlayerLegacyParticlesEndToEnd, TheSampleRainBouncesOffItsFloorCollider)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunCheckedSamplePlayer({ .name = "e2e-legacy-rain", .frames = kFrames, .steps = { { 2, &InspectTheRain } },
+    EXPECT_EXIT(RunCheckedSamplePlayer({ .name = "e2e-legacy-rain", .frames = kFrames,
+                    .extraArgs = SampleSteppedClockArguments(), .steps = { { 2, &InspectTheRain } },
                     .atExit = &CheckTheRainStayedAboveTheFloor, .passLine = "e2e: the sample legacy rain bounces off its floor" }),
         ::testing::ExitedWithCode(0), "e2e: the sample legacy rain bounces off its floor");
 }

@@ -44,7 +44,7 @@ namespace
                     else
                         screen.Release(s_Finger);
                 }
-        });
+        }, SampleSteppedClockArguments(), nullptr);
     }
 
     // The messages each frame, for one object: frame -> "down enter over ...".

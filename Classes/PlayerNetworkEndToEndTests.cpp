@@ -110,27 +110,34 @@ namespace
         RunSamplePlayerWithFrameHookAndExit(folder + "/client.log", kChildFrames, [](unsigned long long) {});
     }
 
-    // Forwards datagrams between the client and the server and keeps every one.
+    // Forwards datagrams between the client and the server and keeps every one. It listens for
+    // the client before the server's port is known, so that both players start together: what
+    // the client sends meanwhile is kept and goes nowhere, and its connection attempts go on.
     class CapturingRelay
     {
     public:
-        bool Start(uint16_t serverPort)
+        bool Listen()
         {
             m_ClientSide = socket(AF_INET, SOCK_DGRAM, 0);
             m_ServerSide = socket(AF_INET, SOCK_DGRAM, 0);
             sockaddr_in any = {};
             any.sin_family = AF_INET;
             any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            sockaddr_in server = any;
-            server.sin_port = htons(serverPort);
-            if (m_ClientSide < 0 || m_ServerSide < 0 || bind(m_ClientSide, (sockaddr*)&any, sizeof(any)) != 0
-                || connect(m_ServerSide, (sockaddr*)&server, sizeof(server)) != 0)
+            if (m_ClientSide < 0 || m_ServerSide < 0 || bind(m_ClientSide, (sockaddr*)&any, sizeof(any)) != 0)
                 return false;
             socklen_t size = sizeof(any);
             getsockname(m_ClientSide, (sockaddr*)&any, &size);
             m_Port = ntohs(any.sin_port);
             m_Thread = std::thread([this] { Run(); });
             return true;
+        }
+        bool ConnectTo(uint16_t serverPort)
+        {
+            sockaddr_in server = {};
+            server.sin_family = AF_INET;
+            server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            server.sin_port = htons(serverPort);
+            return connect(m_ServerSide, (sockaddr*)&server, sizeof(server)) == 0;
         }
         ~CapturingRelay()
         {
@@ -284,6 +291,11 @@ namespace
         system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
         const pid_t server = SpawnRole("server", folder, serverPassword, laterClient ? 2 : 1, masterPort);
         EXPECT_GT(server, 0);
+        CapturingRelay relay;
+        const bool listening = relay.Listen();
+        EXPECT_TRUE(listening);
+        // The client starts up beside the server and connects through the relay once it serves.
+        const pid_t client = listening ? SpawnRole("client:" + std::to_string(relay.Port()), folder, clientPassword) : -1;
         // The port the server's script logs once it serves.
         std::string port;
         for (int i = 0; i < Testing::ScaledSeconds(60) * 50 && server > 0 && port.empty(); ++i)
@@ -296,10 +308,10 @@ namespace
                 usleep(20000);
             }
         }
-        CapturingRelay relay;
-        const bool relayed = !port.empty() && relay.Start(uint16_t(atoi(port.c_str())));
+        const bool relayed = listening && !port.empty() && relay.ConnectTo(uint16_t(atoi(port.c_str())));
         EXPECT_TRUE(relayed) << "server port: " << port << "\n" << ReadFile(folder + "/server.log");
-        const pid_t client = relayed ? SpawnRole("client:" + std::to_string(relay.Port()), folder, clientPassword) : -1;
+        if (!relayed && client > 0)
+            kill(client, SIGKILL);
         run.clientCode = client > 0 ? WaitFor(client, 90) : -1;
         if (laterClient && client > 0)
         {

@@ -46,7 +46,7 @@ TEST(PlayerUIChoicesEndToEnd, TheSessionDragsTheSliderAndPicksTheOtherLanguage)
             if (system(("rm -rf '" + home + "'").c_str()) != 0)
                 fprintf(stderr, "could not clear %s\n", home.c_str());
             setenv("XDG_DATA_HOME", home.c_str(), 1);
-            RunSamplePlayerAndExit(kRun, 100, nullptr, SampleUISessionArguments(), &CheckTheChoiceLines);
+            RunSamplePlayerAndExit(kRun, 100, nullptr, WithSampleSteppedClock(SampleUISessionArguments()), &CheckTheChoiceLines);
         },
         ::testing::ExitedWithCode(0), "e2e: the slider stepped to three quarters and the list picked the other language");
 }

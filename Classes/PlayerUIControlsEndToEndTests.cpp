@@ -17,8 +17,8 @@ namespace
     {
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRun));
         std::string lines = MessagesStartingWith(log, "ui control ");
-        // The slide runs on real time, which the frames do not fix: its end comes once, after the
-        // click that started it, in whichever frame.
+        // The slide runs on real time, which the session's frames do not fix: its end comes once,
+        // after the click that started it, in whichever frame.
         const size_t finished = lines.find(kFinished);
         const size_t clicked = lines.find("ui control message ");
         if (finished == std::string::npos || clicked == std::string::npos || finished < clicked ||
@@ -60,7 +60,7 @@ TEST(PlayerUIControlsEndToEnd, TheSessionPressesTheButtonAndSwitchesTheRadioPair
     EXPECT_EXIT(
         {
             setenv("XDG_DATA_HOME", (::testing::TempDir() + "e2e-ui-controls-data").c_str(), 1);
-            RunSamplePlayerAndExit(kRun, 70, nullptr, SampleUISessionArguments(), &CheckTheControlLines);
+            RunSamplePlayerAndExit(kRun, 70, nullptr, WithSampleSteppedClock(SampleUISessionArguments()), &CheckTheControlLines);
         },
         ::testing::ExitedWithCode(0), "e2e: the button pressed, clicked and slid its marker, and the radio pair switched");
 }

@@ -65,7 +65,7 @@ TEST(PlayerUIEventsEndToEnd, TheSessionClicksDragsAndDropsThroughTheEventCameraA
     EXPECT_EXIT(
         {
             setenv("XDG_DATA_HOME", (::testing::TempDir() + "e2e-ui-events-data").c_str(), 1);
-            RunSamplePlayerAndExit(kRun, 60, nullptr, SampleUISessionArguments(), &CheckTheEventLines);
+            RunSamplePlayerAndExit(kRun, 60, nullptr, WithSampleSteppedClock(SampleUISessionArguments()), &CheckTheEventLines);
         },
         ::testing::ExitedWithCode(0), "e2e: the button clicked, the drop landed and the box heard its tap");
 }

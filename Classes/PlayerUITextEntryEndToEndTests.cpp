@@ -65,14 +65,16 @@ TEST(PlayerUITextEntryEndToEnd, TheSessionTypesIntoTheEntryAndTheNextRunStartsWi
     EXPECT_EXIT(
         {
             UseTheRunsDataHome(true);
-            RunSamplePlayerAndExit(kFirstRun, 40, nullptr, { "-datafolder", SampleUIDataFolder(), "-devicesettings", SessionFile() },
+            RunSamplePlayerAndExit(kFirstRun, 40, nullptr,
+                WithSampleSteppedClock({ "-datafolder", SampleUIDataFolder(), "-devicesettings", SessionFile() }),
                 &CheckTheFirstRun);
         },
         ::testing::ExitedWithCode(0), "e2e: the first run submitted kesto");
     EXPECT_EXIT(
         {
             UseTheRunsDataHome(false);
-            RunSamplePlayerAndExit(kSecondRun, 40, nullptr, { "-datafolder", SampleUIDataFolder(), "-devicesettings", SessionFile() },
+            RunSamplePlayerAndExit(kSecondRun, 40, nullptr,
+                WithSampleSteppedClock({ "-datafolder", SampleUIDataFolder(), "-devicesettings", SessionFile() }),
                 &CheckTheSecondRun);
         },
         ::testing::ExitedWithCode(0), "e2e: the second run submitted kesto");

@@ -1,6 +1,7 @@
 #include "Classes/PlayerCommandLine.h"
 #include "Classes/ProcessEntry.h"
 #include "Classes/RecordingPlayer.h"
+#include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -177,6 +178,7 @@ namespace
         static char p[] = "player", b[] = "-batchmode", q[] = "-quitafterframes", n[] = "3";
         static char* argv[] = { p, b, q, n, nullptr };
         Platform::Bundle::Main().SetBundlePath(SampleBundle());
+        UseSharedShaderCacheInThisPlayer();
         KestoMain(4, argv);
         _exit(5);
     }
@@ -199,8 +201,11 @@ TEST(PlayerCommand, BuiltPlayerRunsHeadlessWithTheOptionsOfThePlayCommand)
     std::string data = SampleBundle() + "/Data";
     std::string shot = ::testing::TempDir() + "shot.png";
     unlink(shot.c_str());
-    std::string command = player + " -batchmode -quitafterframes 4 -datafolder " + data + " -logfile " + log +
-        " -screenshot " + shot + " 2>&1; echo rc=$?";
+    player = SharedShaderCacheAssignment() + player;
+    // The play command's options without a frame count: batch mode ends by itself after its
+    // default frames, with the screenshot of the last one.
+    std::string command = player + " -batchmode -datafolder " + data + " -logfile " + log + " -screenshot " + shot +
+        " 2>&1; echo rc=$?";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(nullptr, pipe);
     std::string output;
@@ -208,21 +213,11 @@ TEST(PlayerCommand, BuiltPlayerRunsHeadlessWithTheOptionsOfThePlayCommand)
     while (fgets(buffer, sizeof(buffer), pipe))
         output += buffer;
     pclose(pipe);
-    EXPECT_NE(std::string::npos, output.find("rc=0")) << output;
+    EXPECT_TRUE(output.size() >= 5 && output.compare(output.size() - 5, 5, "rc=0\n") == 0) << output;
     EXPECT_NE(std::string::npos, output.find("-> registered mono modules 0x")) << output;
     std::string text = ReadFile(log);
     EXPECT_NE(std::string::npos, text.find("-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n")) << text;
     EXPECT_EQ(0, access(shot.c_str(), R_OK)) << "the screenshot of the last frame";
-
-    // The play command's own line, without a frame count: batch mode ends by itself.
-    command = player + " -batchmode -datafolder " + data + " -logfile " + log + " > /dev/null; echo rc=$?";
-    pipe = popen(command.c_str(), "r");
-    ASSERT_NE(nullptr, pipe);
-    output.clear();
-    while (fgets(buffer, sizeof(buffer), pipe))
-        output += buffer;
-    pclose(pipe);
-    EXPECT_EQ("rc=0\n", output);
 
     // A folder without the engine's data: the shell's text and exit code 1.
     command = player + " -batchmode -datafolder /nonexistent/Data -logfile " + log + " > /dev/null; echo rc=$?";

@@ -55,10 +55,7 @@ namespace
     {
         dup2(2, 1);
         Platform::SetExitHandler(exitHandler);
-        // The test program keeps the driver's shader cache off (its writer thread would not
-        // survive the program's forks); this process is the player's own and ends with _exit.
-        if (getenv("MESA_SHADER_CACHE_DIR") != nullptr)
-            setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+        UseSharedShaderCacheInThisPlayer();
         const char* build = getenv("KESTO_BUILD_DIR");
         const std::string data = !s_Check.dataFolder.empty() ? s_Check.dataFolder : std::string(build ? build : ".") + "/SampleData/Data";
         std::vector<std::string> args = { "KestoPlayer", "-batchmode", "-datafolder", data, "-logfile", logPath,
@@ -75,9 +72,10 @@ namespace
 
     void RunTheDueStep(unsigned long long frame)
     {
-        if (!s_Problem.empty() || s_NextStep == s_Check.steps.size() || s_Check.steps[s_NextStep].frame != frame)
-            return;
-        s_Problem = s_Check.steps[s_NextStep++].run();
+        if (s_Problem.empty() && s_NextStep < s_Check.steps.size() && s_Check.steps[s_NextStep].frame == frame)
+            s_Problem = s_Check.steps[s_NextStep++].run();
+        if (s_Problem.empty() && s_Check.everyFrame)
+            s_Problem = s_Check.everyFrame(frame);
     }
 
     void ExitWithTheCheck(int code)
@@ -140,6 +138,29 @@ void RunCheckedSamplePlayer(const SamplePlayerCheck& check)
         extraArgs.push_back(screenshot);
     }
     RunPlayer(SamplePlayerLogPath(s_Check.name), s_Check.frames, extraArgs, ExitWithTheCheck);
+}
+
+void UseSharedShaderCacheInThisPlayer()
+{
+    if (getenv("MESA_SHADER_CACHE_DIR") != nullptr)
+        setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+}
+
+std::string SharedShaderCacheAssignment()
+{
+    return getenv("MESA_SHADER_CACHE_DIR") != nullptr ? "MESA_SHADER_CACHE_DISABLE=false " : "";
+}
+
+std::vector<std::string> SampleSteppedClockArguments()
+{
+    return { "-steppedclock", "30" };
+}
+
+std::vector<std::string> WithSampleSteppedClock(std::vector<std::string> args)
+{
+    for (const std::string& arg : SampleSteppedClockArguments())
+        args.push_back(arg);
+    return args;
 }
 
 std::string SamplePlayerLogPath(const std::string& name)

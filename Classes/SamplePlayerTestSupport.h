@@ -48,6 +48,9 @@ struct SamplePlayerCheck
     std::vector<std::string> extraArgs {};
     // In the order of their frames.
     std::vector<SamplePlayerStep> steps {};
+    // When given, runs on every frame after the step due on it, until the player quits: a poll
+    // that needs no frame of its own to come, so the run may end whenever the player quits.
+    std::function<std::string(unsigned long long frame)> everyFrame {};
     // Each of these, when given, runs once the player has quit cleanly and answers a problem
     // or "": first atExit, then checkScreenshot on the player's last frame (giving it is what
     // asks the player for the screenshot).
@@ -64,6 +67,20 @@ struct SamplePlayerCheck
 // one too. Prints the pass line, or "e2e failed: " and the problem, and exits with 0 only on
 // the pass line.
 [[noreturn]] void RunCheckedSamplePlayer(const SamplePlayerCheck& check);
+
+// Turns the driver's shader cache of the build (MESA_SHADER_CACHE_DIR) on in this process, a
+// death-test child started afresh that is about to become a player: the test program keeps it
+// off, since its writer thread does not survive the program's forks.
+void UseSharedShaderCacheInThisPlayer();
+// The same for a player started by a shell command: the assignment to put before it.
+std::string SharedShaderCacheAssignment();
+
+// The player arguments of the stepped clock at the sample's 30 frames a second: a frame moves the
+// clock 1/30 s, as the display link does on a machine that keeps up, and the frames come as fast
+// as the player draws them instead of waiting out real time.
+std::vector<std::string> SampleSteppedClockArguments();
+// The arguments followed by those of the stepped clock.
+std::vector<std::string> WithSampleSteppedClock(std::vector<std::string> args);
 
 std::string SamplePlayerLogPath(const std::string& name);
 std::string SamplePlayerScreenshotPath(const std::string& name);
