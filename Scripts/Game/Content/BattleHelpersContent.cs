@@ -8,8 +8,9 @@ public static class BattleHelpersContent
     // The prefabs the battle page refers to.
     public static GameObject MarkerPrefab, GridPrefab, ResultPrefab, FusionPrefab;
 
-    // The result's header after a lost battle.
+    // The result's header after a lost and a won battle.
     public const string DefeatTitle = "Defeat";
+    public const string VictoryTitle = "Victory";
 
     // A child at its parent's origin (attaching keeps the world place, which is the origin).
     static GameObject Child(GameObject parent, string name)
@@ -163,6 +164,8 @@ public static class BattleHelpersContent
         panel.victoryPanelB = Child(go, "VictoryB");
         panel.victoryPanelA.SetActive(false);
         panel.victoryPanelB.SetActive(false);
+        // The header's own word, as the defeat's; the level's title stands below it.
+        BattleLooks.Label(Label(panel.victoryPanelA, "Heading"), VictoryTitle, new Vector3(0f, 280f, 0f), 3);
         panel.gauge = Sprite(panel.victoryPanelA, "Gauge", "gauge");
         BattleLooks.Sprite(panel.gauge, "gauge", new Vector3(0f, 150f, 0f), new Vector2(400f, 24f), 2);
         panel.experienceLabel = Label(panel.victoryPanelA, "Experience");
