@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/WakeableSleep.h"
 #include "Runtime/Utilities/MemoryManager.h"
@@ -59,17 +61,32 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+// The loading thread lives for the whole run, as the engine's does: each round hands it one
+// load, so a round times the load and not a thread's creation and first use.
 struct Loader
 {
-    PersistentManager* manager;
-    LoadProgress progress;
+    PersistentManager* manager = nullptr;
+    LoadProgress* progress = nullptr;
     std::atomic<bool> finished{ false };
+    bool quit = false;
+    // Starts the next round's load (or the thread's end, with quit set), and tells that the
+    // thread is done with the round's manager.
+    Semaphore start;
+    Semaphore roundDone;
     // Ends the main thread's wait for the rest of its frame when the reading ends.
     WakeableSleep readEnded;
     std::chrono::steady_clock::time_point readStart;
     std::chrono::steady_clock::time_point readEnd;
     double readCpuSeconds = 0;
+    long readPageFaults = 0;
 };
+
+// Page faults of the calling thread so far.
+long ThreadPageFaults()
+{
+    rusage usage;
+    return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_minflt + usage.ru_majflt : 0;
+}
 
 // CPU time of the calling thread: leaves out the time it waits for a core.
 double ThreadCpuSeconds()
@@ -79,22 +96,30 @@ double ThreadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-int LoadEverything(void* userData)
+int LoadEveryRound(void* userData)
 {
     Loader& loader = *static_cast<Loader*>(userData);
-    const double cpuStart = ThreadCpuSeconds();
-    loader.readStart = std::chrono::steady_clock::now();
-    loader.manager->LoadFileCompletelyThreaded(EngineString("bench.assets"), nullptr, nullptr, -1, false, &loader.progress);
-    loader.readEnd = std::chrono::steady_clock::now();
-    loader.readCpuSeconds = ThreadCpuSeconds() - cpuStart;
-    // Integration is allowed before the main thread hears of the end, so that it does not poll
-    // while this thread gets there.
-    loader.manager->SetIntegrationAllowed(true);
-    loader.finished.store(true);
-    loader.readEnded.Wake();
-    // Hands the objects to the main thread and waits until it has taken them all.
-    loader.manager->AllowIntegrationAndWait();
-    return 0;
+    for (;;)
+    {
+        loader.start.WaitForSignal();
+        if (loader.quit)
+            return 0;
+        const long faultsStart = ThreadPageFaults();
+        const double cpuStart = ThreadCpuSeconds();
+        loader.readStart = std::chrono::steady_clock::now();
+        loader.manager->LoadFileCompletelyThreaded(EngineString("bench.assets"), nullptr, nullptr, -1, false, loader.progress);
+        loader.readEnd = std::chrono::steady_clock::now();
+        loader.readCpuSeconds = ThreadCpuSeconds() - cpuStart;
+        loader.readPageFaults = ThreadPageFaults() - faultsStart;
+        // Integration is allowed before the main thread hears of the end, so that it does not
+        // poll while this thread gets there.
+        loader.manager->SetIntegrationAllowed(true);
+        loader.finished.store(true);
+        loader.readEnded.Wake();
+        // Hands the objects to the main thread and waits until it has taken them all.
+        loader.manager->AllowIntegrationAndWait();
+        loader.roundDone.Signal();
+    }
 }
 
 double FreadSeconds(const std::string& path, size_t expected)
@@ -113,15 +138,16 @@ double FreadSeconds(const std::string& path, size_t expected)
 
 // One threaded load of the whole file and its integration; returns the seconds and checks the
 // objects arrived.
-double LoadSeconds(int count, bool& complete)
+double LoadSeconds(Loader& loader, int count, bool& complete)
 {
     PathNamePersistentManager manager(2);
-    Loader loader;
+    LoadProgress progress;
     loader.manager = &manager;
+    loader.progress = &progress;
+    loader.finished.store(false);
     auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
-    Thread thread;
-    thread.Run(&LoadEverything, &loader);
+    loader.start.Signal();
     // When the main thread first sees the reading ended, and its CPU time then.
     std::chrono::steady_clock::time_point seen = start;
     double seenCpu = cpuStart;
@@ -146,10 +172,10 @@ double LoadSeconds(int count, bool& complete)
     }
     auto end = std::chrono::steady_clock::now();
     const double endCpu = ThreadCpuSeconds();
-    thread.WaitForExit(false);
+    loader.roundDone.WaitForSignal();
     if (getenv("KESTO_BENCH_PHASES"))
-        fprintf(stderr, "thread start %.2f ms, read %.2f ms (CPU %.2f ms), hand-over %.2f ms, integrate %.2f ms (main thread CPU %.2f ms)\n",
-            Seconds(start, loader.readStart) * 1e3, Seconds(loader.readStart, loader.readEnd) * 1e3, loader.readCpuSeconds * 1e3,
+        fprintf(stderr, "hand-out %.2f ms, read %.2f ms (CPU %.2f ms, %ld page faults), hand-over %.2f ms, integrate %.2f ms (main thread CPU %.2f ms)\n",
+            Seconds(start, loader.readStart) * 1e3, Seconds(loader.readStart, loader.readEnd) * 1e3, loader.readCpuSeconds * 1e3, loader.readPageFaults,
             Seconds(loader.readEnd, seen) * 1e3, Seconds(seen, end) * 1e3, (endCpu - seenCpu) * 1e3);
 
     dynamic_array<Object*> loaded;
@@ -208,15 +234,21 @@ int main(int argc, char** argv)
     double bestFread = 1e9;
     std::vector<double> loads;
     bool complete = true;
+    Loader loader;
+    Thread thread;
+    thread.Run(&LoadEveryRound, &loader);
     for (int r = BenchSmokeRun() ? 0 : -1; r < rounds; ++r)
     {
         bestFread = std::min(bestFread, FreadSeconds(path, bytes.size()));
         bool ok = false;
-        const double seconds = LoadSeconds(count, ok);
+        const double seconds = LoadSeconds(loader, count, ok);
         if (r >= 0)
             loads.push_back(seconds);
         complete = complete && ok;
     }
+    loader.quit = true;
+    loader.start.Signal();
+    thread.WaitForExit(false);
     unlink(path.c_str());
     rmdir(dir.c_str());
     std::sort(loads.begin(), loads.end());

@@ -692,7 +692,7 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 // Loading-thread loading
 
 Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, int32_t instanceID, bool persistent, LoadProgress* progress,
-    bool skipIfInFlight, PendingCompletion* pending)
+    InFlightSkip skip, PendingCompletion* pending)
 {
     SerializedFile* file = m_Streams[fileIndex].stream;
     uint64_t sequence;
@@ -702,7 +702,7 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
             CompletePending(*pending);
         // Queueing the node puts the ID in flight. The map is probed once: an ID already waiting
         // is in flight when its node came after the set was last cleared.
-        if (skipIfInFlight && !m_InFlightGone.empty() && m_InFlightGone.count(instanceID) != 0)
+        if (skip != kReadEvenInFlight && !m_InFlightGone.empty() && m_InFlightGone.count(instanceID) != 0)
         {
             CountProgress(progress);
             return nullptr;
@@ -716,7 +716,7 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
         sequence = m_ThreadedAwakeFront + m_ThreadedAwake.size();
         bool added = false;
         uint64_t* placed = m_ThreadedAwakeMap.FindOrAdd(instanceID, added);
-        if (placed == nullptr || (!added && skipIfInFlight && *placed >= m_InFlightFrom))
+        if (placed == nullptr || (!added && (skip == kSkipInFlightOrWaiting || (skip == kSkipReadThisBatch && *placed >= m_InFlightFrom))))
         {
             CountProgress(progress);
             return nullptr;
@@ -871,7 +871,7 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     SerializedObjectIdentifier identifier;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return nullptr;
-    if (GetStream(identifier.serializedFileIndex) == nullptr)
+    if (StreamUnderMainMutex(identifier.serializedFileIndex) == nullptr)
         return nullptr;
     const bool persistent = !m_Remapper->IsPreallocatedID(instanceID);
     return ReadAndQueueThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, persistent, nullptr);
@@ -897,24 +897,20 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
     }
     ReserveThreadedAwake(ids.size());
 
+    // One hold of the integration mutex an object: the in-flight test is made where the node is
+    // queued, and the main mutex held for the batch is not taken again for the object's file.
     PendingCompletion pending;
     for (int32_t id : ids)
     {
         if (id == 0)
             continue;
-        bool inFlight;
-        {
-            Mutex::AutoLock integration(m_IntegrationMutex);
-            inFlight = m_ThreadedAwakeMap.Contains(id) || m_InFlightGone.count(id) != 0;
-        }
         SerializedObjectIdentifier identifier;
-        if (inFlight || !m_Remapper->InstanceIDToSerializedObjectIdentifier(id, identifier)
-            || GetStream(identifier.serializedFileIndex) == nullptr)
+        if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(id, identifier) || StreamUnderMainMutex(identifier.serializedFileIndex) == nullptr)
         {
             CountProgress(progress);
             continue;
         }
-        ReadAndQueueThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, id, true, progress, false, &pending);
+        ReadAndQueueThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, id, true, progress, kSkipInFlightOrWaiting, &pending);
     }
 
     Mutex::AutoLock integration(m_IntegrationMutex);
@@ -988,7 +984,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const EngineString& pathName,
             continue;
         }
         // An object the batch names twice is read once.
-        ReadAndQueueThreaded(fileIndex, localIDs[i], instanceIDs[i], !preallocated, progress, true, &pending);
+        ReadAndQueueThreaded(fileIndex, localIDs[i], instanceIDs[i], !preallocated, progress, kSkipReadThisBatch, &pending);
     }
 
     // A read may have closed the file (its blocks went with it).

@@ -183,12 +183,27 @@ private:
         bool pending = false;
     };
 
-    // Under the main mutex: reads one object on the loading thread into a new awake node. With
-    // skipIfInFlight, an object already read in this batch only counts as done (returns null).
-    // With a pending completion, the node read before is completed in the same hold that queues
-    // this one, and this one is left pending in its place.
+    // Which objects a threaded read leaves unread (they only count as done).
+    enum InFlightSkip
+    {
+        kReadEvenInFlight,      // none: the caller has looked
+        kSkipReadThisBatch,     // one read since the in-flight set was last cleared
+        kSkipInFlightOrWaiting, // one in the in-flight set or waiting from any batch
+    };
+    // Under the main mutex: reads one object on the loading thread into a new awake node. The
+    // in-flight test is made in the same hold of the integration mutex that queues the node.
+    // With a pending completion, the node read before is completed in that hold too, and this
+    // one is left pending in its place.
     Object* ReadAndQueueThreaded(int fileIndex, int32_t localID, int32_t instanceID, bool persistent, LoadProgress* progress,
-        bool skipIfInFlight = false, PendingCompletion* pending = nullptr);
+        InFlightSkip skip = kReadEvenInFlight, PendingCompletion* pending = nullptr);
+    // Under the main mutex: the file's stream, opened if needed (an open one without locking
+    // again).
+    SerializedFile* StreamUnderMainMutex(int fileIndex)
+    {
+        if (IsValidFileIndex(fileIndex) && m_Streams[fileIndex].stream != nullptr)
+            return m_Streams[fileIndex].stream;
+        return GetStream(fileIndex);
+    }
     // Under the integration mutex: marks a node read, if the list still holds it.
     void CompleteThreadedAwake(uint64_t sequence, Object* object);
     // Under the integration mutex: an ID is in flight when it was queued since the in-flight set

@@ -328,6 +328,48 @@ TEST_F(PersistentManagerTest, AnObjectNamedTwiceInOneBatchIsReadOnceAndCountedTw
     }
 }
 
+TEST_F(PersistentManagerTest, AListOfIDsReadsEachObjectOnceAndCountsEveryEntryLeftToRead)
+{
+    // A list names an object twice, an ID no file knows, an object whose file is gone, one
+    // already alive and one still waiting from an earlier batch. The first two of those count
+    // as done without a read; the alive and the waiting one are left out before the reads.
+    Write("list", FileOf({ PersistObject(1, 10), PersistObject(2, 20), PersistObject(3, 30), PersistObject(4, 40) }));
+    Write("gone", FileOf({ PersistObject(1, 50) }));
+    const EngineString list("list");
+    int32_t id[5] = {};
+    for (int i = 1; i <= 4; ++i)
+        id[i] = m_Manager->GetInstanceIDForPath(list, i);
+    const int32_t gone = m_Manager->GetInstanceIDForPath(EngineString("gone"), 1);
+    ASSERT_EQ(0, remove(Path("gone").c_str()));
+    const int32_t unknown = m_Manager->GetInstanceIDForPath(list, 4) + 1000;
+    ASSERT_NE(nullptr, Load("list", 3));
+    const int32_t earlier[1] = { id[4] };
+    m_Manager->LoadObjectsThreaded(earlier, 1, nullptr);
+
+    const int32_t ids[] = { id[2], id[1], unknown, id[2], gone, id[3], id[4], id[1] };
+    LoadProgress progress;
+    m_Manager->LoadObjectsThreaded(ids, int(sizeof(ids) / sizeof(ids[0])), &progress);
+    EXPECT_EQ(6, progress.doneItems.load());
+    EXPECT_TRUE(m_Manager->IsObjectAvailable(id[1]));
+    EXPECT_FALSE(m_Manager->IsObjectAvailable(unknown));
+
+    // Integration takes them in list order after the earlier batch's object.
+    dynamic_array<ThreadedAwakeData> waiting;
+    m_Manager->ExtractThreadedObjects(waiting);
+    ASSERT_EQ(3u, waiting.size());
+    EXPECT_EQ(id[4], waiting[0].instanceID);
+    EXPECT_EQ(id[2], waiting[1].instanceID);
+    EXPECT_EQ(id[1], waiting[2].instanceID);
+    for (const ThreadedAwakeData& data : waiting)
+    {
+        ASSERT_TRUE(data.completed);
+        PersistTestObject* object = dynamic_cast<PersistTestObject*>(data.object);
+        ASSERT_NE(nullptr, object);
+        EXPECT_EQ(data.instanceID == id[4] ? 40 : data.instanceID == id[2] ? 20 : 10, object->m_Value);
+        Object::RegisterInstanceID(object);
+    }
+}
+
 TEST_F(PersistentManagerTest, ObjectsTakenBeforeIntegrationLeaveTheOthersInReadOrder)
 {
     // A main-thread dereference takes a waiting object from anywhere in the list; integration

@@ -129,8 +129,8 @@ namespace
 
     TEST(KestoDefaultAllocator, CountsOfOtherThreadsAddToTheMainThreads)
     {
-        // The main thread counts on its own, other threads by atomic adds to shared counters; the
-        // totals and the peak are the sums, whichever thread frees a block.
+        // The main thread counts on its own, other threads in slots of their own; the totals and
+        // the peak are the sums, whichever thread frees a block.
         DefaultAllocator allocator("test");
         void* mine = allocator.Allocate(100, 16);
         void* theirs = nullptr;
@@ -152,47 +152,65 @@ namespace
 
     TEST(KestoDefaultAllocator, OtherThreadsAllocatingAtOnceLoseNoCount)
     {
-        // Loading threads allocate side by side: no add to the shared counters may be lost.
-        DefaultAllocator allocator("test");
-        const int kThreads = 4;
+        // Loading threads allocate side by side, each in its own slot; beyond the slots they share
+        // counters moved by atomic adds. No count may be lost either way, and a slot given back
+        // by a thread that ended keeps its numbers for the next thread that takes it.
         const int kBlocks = 2000;
-        std::atomic<int> holding{ 0 };
-        std::atomic<bool> release{ false };
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back([&, t] {
-                std::vector<void*> blocks;
-                for (int round = 0; round < 5; ++round)
-                {
-                    for (int i = 0; i < kBlocks; ++i)
-                        blocks.push_back(allocator.Allocate(size_t(16 + (i + t) % 48), 16));
-                    if (round < 4)
+        for (int kThreads : { 4, int(kAllocatorThreadSlots) + 4 })
+        {
+            DefaultAllocator allocator("test");
+            std::atomic<int> holding{ 0 };
+            std::atomic<bool> release{ false };
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([&, t] {
+                    std::vector<void*> blocks;
+                    for (int round = 0; round < 5; ++round)
                     {
-                        for (void* block : blocks)
-                            allocator.Deallocate(block);
-                        blocks.clear();
+                        for (int i = 0; i < kBlocks; ++i)
+                            blocks.push_back(allocator.Allocate(size_t(16 + (i + t) % 48), 16));
+                        if (round < 4)
+                        {
+                            for (void* block : blocks)
+                                allocator.Deallocate(block);
+                            blocks.clear();
+                        }
                     }
-                }
-                holding.fetch_add(1);
-                while (!release.load())
-                    std::this_thread::yield();
-                for (void* block : blocks)
-                    allocator.Deallocate(block);
-            });
-        while (holding.load() < kThreads)
-            std::this_thread::yield();
-        size_t expectedBytes = 0;
-        for (int t = 0; t < kThreads; ++t)
-            for (int i = 0; i < kBlocks; ++i)
-                expectedBytes += size_t(16 + (i + t) % 48);
-        EXPECT_EQ(kThreads * kBlocks, allocator.GetNumberOfAllocations());
-        EXPECT_EQ(expectedBytes, allocator.GetAllocatedMemorySize());
-        release.store(true);
-        for (std::thread& thread : threads)
-            thread.join();
-        EXPECT_EQ(0, allocator.GetNumberOfAllocations());
-        EXPECT_EQ(0u, allocator.GetAllocatedMemorySize());
-        EXPECT_EQ(0u, allocator.GetReservedMemorySize());
+                    holding.fetch_add(1);
+                    while (!release.load())
+                        std::this_thread::yield();
+                    for (void* block : blocks)
+                        allocator.Deallocate(block);
+                });
+            while (holding.load() < kThreads)
+                std::this_thread::yield();
+            size_t expectedBytes = 0;
+            for (int t = 0; t < kThreads; ++t)
+                for (int i = 0; i < kBlocks; ++i)
+                    expectedBytes += size_t(16 + (i + t) % 48);
+            EXPECT_EQ(kThreads * kBlocks, allocator.GetNumberOfAllocations()) << kThreads;
+            EXPECT_EQ(expectedBytes, allocator.GetAllocatedMemorySize()) << kThreads;
+            release.store(true);
+            for (std::thread& thread : threads)
+                thread.join();
+            EXPECT_EQ(0, allocator.GetNumberOfAllocations()) << kThreads;
+            EXPECT_EQ(0u, allocator.GetAllocatedMemorySize()) << kThreads;
+            EXPECT_EQ(0u, allocator.GetReservedMemorySize()) << kThreads;
+
+            // Threads that end while holding blocks: the main thread frees them afterwards.
+            std::vector<void*> left(size_t(kThreads), nullptr);
+            for (int t = 0; t < kThreads; ++t)
+            {
+                std::thread one([&, t] { left[size_t(t)] = allocator.Allocate(64, 16); });
+                one.join();
+            }
+            EXPECT_EQ(kThreads, allocator.GetNumberOfAllocations()) << kThreads;
+            EXPECT_EQ(size_t(kThreads) * 64, allocator.GetAllocatedMemorySize()) << kThreads;
+            for (void* block : left)
+                allocator.Deallocate(block);
+            EXPECT_EQ(0, allocator.GetNumberOfAllocations()) << kThreads;
+            EXPECT_EQ(0u, allocator.GetAllocatedMemorySize()) << kThreads;
+        }
     }
 
     TEST(KestoDefaultAllocator, TryDeallocateFreesOnlyItsOwnBlocks)

@@ -21,7 +21,7 @@ KestoDefaultAllocator<LLAlloc>::~KestoDefaultAllocator()
 template<class LLAlloc>
 __attribute__((noinline)) void KestoDefaultAllocator<LLAlloc>::CountOnOtherThread(size_t sizeDelta, size_t overheadDelta, int blocks)
 {
-    // One atomic add per counter, no lock: the loading thread allocates every object it reads.
+    // One atomic add per counter, no lock: several threads without a slot may count at once.
     m_OtherCounters.allocated.fetch_add(sizeDelta, std::memory_order_relaxed);
     if (overheadDelta != 0)
         m_OtherCounters.extraOverhead.fetch_add(overheadDelta, std::memory_order_relaxed);
@@ -49,6 +49,8 @@ template<class LLAlloc>
 size_t KestoDefaultAllocator<LLAlloc>::SumOverhead() const
 {
     size_t extra = m_MainThreadCounters.extraOverhead.load(std::memory_order_relaxed) + m_OtherCounters.extraOverhead.load(std::memory_order_relaxed);
+    for (int i = 0, used = AllocatorThreadSlotsUsed(); i < used; ++i)
+        extra += m_ThreadCounters[i].extraOverhead.load(std::memory_order_relaxed);
     return size_t(GetNumberOfAllocations()) * kUsualOverhead + extra;
 }
 
@@ -85,7 +87,10 @@ size_t KestoDefaultAllocator<LLAlloc>::GetPeakAllocatedMemorySize() const
 template<class LLAlloc>
 int KestoDefaultAllocator<LLAlloc>::GetNumberOfAllocations() const
 {
-    return m_MainThreadCounters.count.load(std::memory_order_relaxed) + m_OtherCounters.count.load(std::memory_order_relaxed);
+    int count = m_MainThreadCounters.count.load(std::memory_order_relaxed) + m_OtherCounters.count.load(std::memory_order_relaxed);
+    for (int i = 0, used = AllocatorThreadSlotsUsed(); i < used; ++i)
+        count += m_ThreadCounters[i].count.load(std::memory_order_relaxed);
+    return count;
 }
 
 template<class LLAlloc>

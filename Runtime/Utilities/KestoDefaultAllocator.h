@@ -5,13 +5,14 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/AllocationHeader.h"
 #include "Runtime/Utilities/AllocationPageTable.h"
+#include "Runtime/Utilities/AllocatorThreadSlot.h"
 #include "Runtime/Utilities/BaseAllocator.h"
 
 // One system block per allocation, each carrying an AllocationHeader; a page table answers
 // Contains in constant time. Thread-safe without a lock on the main thread: the page table is
 // lock-free, and the main thread, which makes nearly all of the engine's allocations, keeps its
-// own counters. Other threads share theirs, each moved by atomic adds. The totals are the sums
-// of both.
+// own counters. Other threads count in a slot of their own (AllocatorThreadSlot.h) the same way;
+// one without a slot shares counters moved by atomic adds. The totals are the sums of all.
 // LLAlloc is the system-heap policy (LowLevelAllocator).
 template<class LLAlloc>
 class KestoDefaultAllocator : public BaseAllocator
@@ -124,7 +125,14 @@ private:
         if (Thread::CurrentThreadIsMainThread())
             m_MainThreadCounters.Add(sizeDelta, overheadDelta, blocks);
         else
-            CountOnOtherThread(sizeDelta, overheadDelta, blocks);
+        {
+            // A loading thread allocates every object it reads: no atomic add per block.
+            const int slot = AllocatorThreadSlot();
+            if (__builtin_expect(slot >= 0, 1))
+                m_ThreadCounters[slot].Add(sizeDelta, overheadDelta, blocks);
+            else
+                CountOnOtherThread(sizeDelta, overheadDelta, blocks);
+        }
         if (add && __builtin_expect(SumAllocated() > m_PeakBytes.load(std::memory_order_relaxed), 0))
             RaisePeak();
     }
@@ -132,13 +140,17 @@ private:
     void RaisePeak();
     size_t SumAllocated() const
     {
-        return m_MainThreadCounters.allocated.load(std::memory_order_relaxed) + m_OtherCounters.allocated.load(std::memory_order_relaxed);
+        size_t sum = m_MainThreadCounters.allocated.load(std::memory_order_relaxed) + m_OtherCounters.allocated.load(std::memory_order_relaxed);
+        for (int i = 0, used = AllocatorThreadSlotsUsed(); i < used; ++i)
+            sum += m_ThreadCounters[i].allocated.load(std::memory_order_relaxed);
+        return sum;
     }
     size_t SumOverhead() const;
 
     AllocationPageTable m_PageTable;
     Counters m_MainThreadCounters; // written by the main thread only
-    Counters m_OtherCounters;      // moved by atomic adds from the other threads
+    Counters m_OtherCounters;      // moved by atomic adds from threads without a slot
+    Counters m_ThreadCounters[kAllocatorThreadSlots]; // each written by its slot's thread only
     std::atomic<size_t> m_PeakBytes;
     Mutex m_Mutex;
 };
