@@ -27,10 +27,14 @@ list(JOIN KESTO_UBSAN_OPTIONS ":" KESTO_UBSAN_OPTIONS)
 # Environment of every test process: nothing is written outside the build folder. The software
 # driver's shader cache is one folder of the build, shared by every player a test starts:
 # compiling the sample's shaders is most of a player's start-up, and a cached shader is the same
-# code. A test program itself keeps the cache off (see kesto_add_test_executable).
+# code. A test program itself keeps the cache off (see kesto_add_test_executable). The software
+# rasteriser draws on one thread of its own in each player: the suite runs players side by side
+# on every core, where a rasteriser thread per core in each player only adds their hand-overs
+# (the frames are the same, tile for tile).
 set(KESTO_TEST_ENVIRONMENT
   "MESA_SHADER_CACHE_DISABLE=false"
   "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-shader-cache"
+  "LP_NUM_THREADS=1"
   "MONO_CRASH_NOFILE=1"
   "MONO_DEBUG=no-gdb-backtrace"
   "LC_ALL=C.UTF-8"
