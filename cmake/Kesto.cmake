@@ -27,14 +27,10 @@ list(JOIN KESTO_UBSAN_OPTIONS ":" KESTO_UBSAN_OPTIONS)
 # Environment of every test process: nothing is written outside the build folder. The software
 # driver's shader cache is one folder of the build, shared by every player a test starts:
 # compiling the sample's shaders is most of a player's start-up, and a cached shader is the same
-# code. A test program itself keeps the cache off (see kesto_add_test_executable). The software
-# rasteriser draws on one thread of its own in each player: the suite runs players side by side
-# on every core, where a rasteriser thread per core in each player only adds their hand-overs
-# (the frames are the same, tile for tile).
+# code. A test program itself keeps the cache off (see kesto_add_test_executable).
 set(KESTO_TEST_ENVIRONMENT
   "MESA_SHADER_CACHE_DISABLE=false"
   "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-shader-cache"
-  "LP_NUM_THREADS=1"
   "MONO_CRASH_NOFILE=1"
   "MONO_DEBUG=no-gdb-backtrace"
   "LC_ALL=C.UTF-8"
@@ -169,6 +165,13 @@ string(REPLACE "MESA_SHADER_CACHE_DISABLE=false" "MESA_SHADER_CACHE_DISABLE=true
   "${kesto_test_program_environment}")
 set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp
   PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${kesto_test_program_environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\";KESTO_TSAN_OPTIONS=\"${KESTO_TSAN_OPTIONS}\"")
+# The entries that run beside others: the software rasteriser draws on one thread of its own in
+# each of their players. The suite keeps every core busy with players, where a rasteriser thread
+# per core in each of them only adds their hand-overs (the frames are the same, tile for tile).
+# Not compiled into the programs: a program's whole run in one process (CI's) is the suite's
+# longest entry and ends alone, its players drawing on every core.
+set(KESTO_TEST_PARALLEL_ENVIRONMENT "LP_NUM_THREADS=1")
+list(APPEND KESTO_TEST_ENVIRONMENT ${KESTO_TEST_PARALLEL_ENVIRONMENT})
 
 # The test programs' precompiled header: the test framework (a hundred thousand lines in every test
 # file) and the standard headers most test files include. One header is built for the programs
@@ -334,7 +337,7 @@ function(kesto_add_test_executable name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT ${discovery_timeout}
     WORKING_DIRECTORY ${KESTO_TEST_TMP}
-    PROPERTIES TIMEOUT ${single_timeout} COST ${cost})
+    PROPERTIES TIMEOUT ${single_timeout} COST ${cost} ENVIRONMENT "${KESTO_TEST_PARALLEL_ENVIRONMENT}")
   # The whole program once more, in one process, so that no test leans on running alone. Its
   # temporary folders are its own: it runs beside the single tests.
   set(whole ${KESTO_TEST_TMP}/whole/${name})
@@ -364,7 +367,7 @@ function(kesto_add_test_executable name)
       math(EXPR index "${shard} - 1")
       add_test(NAME ${name}Shard${shard}of${shards} COMMAND ${name} ${filter} WORKING_DIRECTORY ${folder})
       set_tests_properties(${name}Shard${shard}of${shards} PROPERTIES TIMEOUT 1800 COST ${whole_cost}
-        ENVIRONMENT "KESTO_TEST_TMP=${folder};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+        ENVIRONMENT "KESTO_TEST_TMP=${folder};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${KESTO_TEST_PARALLEL_ENVIRONMENT}")
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name} ${filter} WORKING_DIRECTORY ${whole})
