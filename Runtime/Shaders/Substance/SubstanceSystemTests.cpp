@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <sched.h>
+#include <thread>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Shaders/Substance/ProceduralLinking.h"
 #include "Runtime/Shaders/Substance/ProceduralTestSupport.h"
@@ -13,6 +15,22 @@ namespace
     bool HasQueuedRequest(SubstanceSystem& system, ProceduralMaterial& material)
     {
         return system.IsProcessing(&material);
+    }
+
+    // Waits until the worker sleeps with no signal left: the updates that waited for a material
+    // can leave one behind, and its late pass would take the next queued request. A pass that
+    // finds nothing to do ends within microseconds, so ten quiet milliseconds mean it sleeps.
+    void WaitUntilTheWorkerSleeps(SubstanceSystem& system)
+    {
+        for (;;)
+        {
+            while (system.GetSignalCount() != 0)
+                sched_yield();
+            const int passes = system.GetWorkerPassCount();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (system.GetSignalCount() == 0 && system.GetWorkerPassCount() == passes)
+                return;
+        }
     }
 }
 
@@ -186,6 +204,7 @@ TEST_F(SubstanceSystemTest, FlushDeletesTheProcessingQueue)
     ProceduralTexture& checker = NewTexture(TestPackage::kCheckerUID, "checker");
     ProceduralMaterial& material = NewMaterial(archive, { &checker });
     Generate(material);
+    WaitUntilTheWorkerSleeps(System());
     material.SetProceduralVector(EngineString("tint"), ColorRGBA(1, 1, 1, 1));
     material.RebuildTextures();
     EXPECT_TRUE(HasQueuedRequest(System(), material));
