@@ -54,7 +54,7 @@ TEST(PlayerGameSampleDebugJump, ATapOnTheJumpButtonOpensTheDebugDataPage)
             setenv("KESTO_AUTOPLAY", "jump", 1);
             UseOwnSamplePlayerDataHome(kRunName);
             // The home menu opens near frame 190 (logo fade, hold and exit).
-            RunCheckedSamplePlayer({ .name = kRunName, .frames = 500, .extraArgs = { "-steppedclock", "30" },
+            RunCheckedSamplePlayer({ .name = kRunName, .frames = 500, .extraArgs = SampleSteppedClockArguments(),
                 .steps = { { 215, &TapTheJumpButton }, { 218, &Lift } }, .atExit = &CheckTheJump,
                 .passLine = "e2e: a tap on the jump button opens the debug data page", .dataFolder = DebugSampleFolder() });
         },

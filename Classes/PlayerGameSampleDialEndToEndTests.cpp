@@ -91,7 +91,7 @@ TEST(PlayerGameSampleDialEndToEnd, AFingerThroughTheZonesStepsTheCursor)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The scenario is set in the child only: the other player tests run the driver's default.
     EXPECT_EXIT((setenv("KESTO_AUTOPLAY", "dial", 1), UseOwnSamplePlayerDataHome(kRunName),
-                    RunCheckedSamplePlayer({ .name = kRunName, .frames = 1000, .extraArgs = { "-steppedclock", "30" }, .everyFrame = &FollowThePath,
+                    RunCheckedSamplePlayer({ .name = kRunName, .frames = 1000, .extraArgs = SampleSteppedClockArguments(), .everyFrame = &FollowThePath,
                     .atExit = &CheckTheCursor,
                     .passLine = "e2e: the game sample's dial steps the cursor", .dataFolder = GameSampleFolder() })),
         ::testing::ExitedWithCode(0), "e2e: the game sample's dial steps the cursor");

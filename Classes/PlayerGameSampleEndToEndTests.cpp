@@ -32,7 +32,7 @@ namespace
 TEST(PlayerGameSampleEndToEnd, TheAutoplayDriverPlaysTheRoadOnTheSteppedClock)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT((UseOwnSamplePlayerDataHome(kRunName), RunCheckedSamplePlayer({ .name = kRunName, .frames = 1500, .extraArgs = { "-steppedclock", "30" },
+    EXPECT_EXIT((UseOwnSamplePlayerDataHome(kRunName), RunCheckedSamplePlayer({ .name = kRunName, .frames = 1500, .extraArgs = SampleSteppedClockArguments(),
                     .atExit = &CheckTheRoad,
                     .passLine = "e2e: the game sample plays the road", .dataFolder = GameSampleFolder() })),
         ::testing::ExitedWithCode(0), "e2e: the game sample plays the road");

@@ -160,6 +160,6 @@ TEST(PlayerGameSampleInventoryEndToEnd, TouchesPickDropEquipShowTheTooltipAndDra
                     setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
                     setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
                     RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
-                        { "-steppedclock", "30", "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }, &CheckTheInventory)),
+                        WithSampleSteppedClock({ "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }), &CheckTheInventory)),
         ::testing::ExitedWithCode(0), "e2e: the inventory page answers the touches");
 }

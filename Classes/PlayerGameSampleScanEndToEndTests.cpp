@@ -166,6 +166,6 @@ TEST(PlayerGameSampleScanEndToEnd, ASecondFingerTapsTheCodeAndTheRevealedModelTu
                     setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
                     setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
                     RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
-                        { "-steppedclock", "30", "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }, &CheckTheScan)),
+                        WithSampleSteppedClock({ "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }), &CheckTheScan)),
         ::testing::ExitedWithCode(0), "e2e: the scanner took the code from the second finger");
 }

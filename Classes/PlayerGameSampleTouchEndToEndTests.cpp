@@ -131,7 +131,7 @@ namespace
         s_Run = &run;
         setenv("KESTO_AUTOPLAY", run.name + strlen("game-sample-"), 1);
         UseOwnSamplePlayerDataHome(run.name);
-        RunCheckedSamplePlayer({ .name = run.name, .frames = 2000, .extraArgs = { "-steppedclock", "30" },
+        RunCheckedSamplePlayer({ .name = run.name, .frames = 2000, .extraArgs = SampleSteppedClockArguments(),
             .everyFrame = &PollForTheNextPoint, .atExit = &CheckThePolledRun, .passLine = passLine, .dataFolder = GameSampleFolder() });
     }
 
@@ -156,7 +156,7 @@ TEST(PlayerGameSampleTouch, ATapOnTheFirstMenuEntryOpensTheAreaList)
             setenv("KESTO_AUTOPLAY", "touch", 1);
             UseOwnSamplePlayerDataHome(kRunName);
             // The home menu opens near frame 190 (logo fade, hold and exit).
-            RunCheckedSamplePlayer({ .name = kRunName, .frames = 500, .extraArgs = { "-steppedclock", "30" },
+            RunCheckedSamplePlayer({ .name = kRunName, .frames = 500, .extraArgs = SampleSteppedClockArguments(),
                 .steps = { { 215, &TapTheLoggedPoint }, { 218, &Lift } }, .atExit = &CheckTheTap,
                 .passLine = "e2e: a tap on the home menu opens the area list", .dataFolder = GameSampleFolder() });
         },

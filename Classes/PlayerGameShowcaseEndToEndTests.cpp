@@ -134,7 +134,7 @@ TEST(PlayerGameSampleShowcaseEndToEnd, AFingerDraggedOverTheSpinnerTurnsItAndThe
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("KESTO_AUTOPLAY", "showcase-drag", 1);
-    EXPECT_EXIT(RunCheckedSamplePlayer({ .name = kRunName, .frames = 600, .extraArgs = { "-steppedclock", "30" },
+    EXPECT_EXIT(RunCheckedSamplePlayer({ .name = kRunName, .frames = 600, .extraArgs = SampleSteppedClockArguments(),
                     .steps = { { 80, &PressOnTheSpinner }, { 83, &DragRight }, { 86, &Lift },
                         { 240, &PressOnTheHomeButton }, { 242, &Lift } },
                     .atExit = &CheckTheTurns,
