@@ -65,8 +65,6 @@ public class AutoplayInventory : MonoBehaviour
         yield return null;
         foreach (string name in Points)
             Autoplay.LogPoint(name, ScreenPoint(Find(name)));
-        Transform vf = Find("ViewFrame");
-        Vector3[] corners = UIMath.WorldCorners(vf.GetComponent<UIWidget>());
         Autoplay.Log("equipped Head " + SlotName("SlotHead"));
         Autoplay.Log("equipped Weapon " + SlotName("SlotWeapon"));
         Application.CaptureScreenshot("inventory.png");

@@ -11,7 +11,6 @@ public class AutoplayViewer : MonoBehaviour
 
     public IEnumerator NewGame()
     {
-        AutoplayQuest quest = GetComponent<AutoplayQuest>();
         IntroScreen intro = null;
         yield return StartCoroutine(WaitFor("page " + FirstPlayScene.PageName, 20f, () =>
             (intro = Find<IntroScreen>(FirstPlayScene.PageName)) != null && !intro.busy && intro.nextButton.activeSelf));

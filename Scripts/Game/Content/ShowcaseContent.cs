@@ -124,7 +124,7 @@ public static class ShowcaseContent
         Quad(Child(window, "Pane"), 0f, 0f, 120f, 80f).AddComponent<WindowTiltByMotion>().degrees = 0.5f;
         GameObject backdrop = Child(root, "Backdrop");
         backdrop.transform.localPosition = new Vector3(-320f, 400f, 0f);
-        GameObject tile = Quad(Child(backdrop, "Tile"), 0f, 0f, 640f, 60f);
+        Quad(Child(backdrop, "Tile"), 0f, 0f, 640f, 60f);
         backdrop.AddComponent<ScrollingBackdrop>();
         Quad(Child(root, "Spinner"), -150f, -170f, 60f, 60f).AddComponent<ConstantSpin>().rotationsPerSecond =
             new Vector3(0f, 0f, 0.1f);
