@@ -74,7 +74,8 @@ void AnimationSeeds(void (*put)(const std::string& name, const std::vector<uint8
         memcpy(&huge[count], &big, 4);
     }
     put("clip-huge-count", Lead(1, huge));
-    // A human clip with a looping, mirrored muscle clip, whole and with a slot past its curves.
+    // A human clip with a looping, mirrored muscle clip, whole, with an unbacked curve count and
+    // with a slot past its curves.
     {
         AnimationClip* human = static_cast<AnimationClip*>(Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
         tarvel::memory::ChainedAllocator scratch;
@@ -91,6 +92,11 @@ void AnimationSeeds(void (*put)(const std::string& name, const std::vector<uint8
             if (human->SetMuscleClip(*muscle))
             {
                 put("clip-muscle", Lead(0, Stored(*human)));
+                // The dense clip's unplayed stream claiming curves nothing backs.
+                tarvel::ClipMuscleConstant& stored = const_cast<tarvel::ClipMuscleConstant&>(*human->GetMuscleClip());
+                stored.m_Clip->m_StreamedClip.curveCount = 0x04000000;
+                put("clip-muscle-unbound-stream", Lead(0, Stored(*human)));
+                stored.m_Clip->m_StreamedClip.curveCount = 0;
                 const_cast<tarvel::ClipMuscleConstant*>(human->GetMuscleClip())->m_IndexArray[tarvel::kClipMuscleSlot + 40] = 4;
                 put("clip-muscle-bad-index", Lead(0, Stored(*human)));
             }

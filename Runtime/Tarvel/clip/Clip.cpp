@@ -249,11 +249,13 @@ namespace tarvel
         if (uint64_t(dense.m_FrameCount) * dense.m_CurveCount != dense.m_SampleArraySize ||
             (dense.m_SampleArraySize != 0 && dense.m_SampleArray.IsNull()))
             return "the dense samples are not frames x curves";
-        const uint32_t selected = clip.IsStreamed() ? streamed.curveCount : dense.m_CurveCount;
+        // The clip's memory holds both sets' curves, so the set not played needs its slots too:
+        // a count backed by nothing would size that memory from the bytes alone.
+        const uint32_t widest = std::max(streamed.curveCount, dense.m_CurveCount);
         const ValueArrayConstant* binding = clip.m_Binding.IsNull() ? nullptr : clip.m_Binding.Get();
-        if (selected == 0)
+        if (widest == 0)
             return nullptr;
-        if (binding == nullptr || (binding->m_Count != 0 && binding->m_ValueArray.IsNull()) || CountValues(*binding, kFloatType) < selected)
+        if (binding == nullptr || (binding->m_Count != 0 && binding->m_ValueArray.IsNull()) || CountValues(*binding, kFloatType) < widest)
             return "the binding has no float slot for every curve";
         return nullptr;
     }

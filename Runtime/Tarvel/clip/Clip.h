@@ -115,8 +115,8 @@ namespace tarvel
     float SampleStreamedClipAtIndex(const StreamedClip& clip, StreamedClipMemory& memory, uint32_t curve, float time);
 
     // The check the clip asset runs after a read: every frame lies inside the stream, the dense
-    // samples are frames x curves, and the binding holds a float slot for every curve. Null
-    // when sound, else what is wrong.
+    // samples are frames x curves, and the binding holds a float slot for every curve of either
+    // set. Null when sound, else what is wrong.
     const char* ValidateClip(const Clip& clip);
 
     // A float that follows a target with a damping time.

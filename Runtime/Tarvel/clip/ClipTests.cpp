@@ -155,7 +155,7 @@ TEST(ClipCurves, DenseFramesInterpolateClampAndExtrapolateOneFrameBack)
     EXPECT_EQ(5.0f, none.Value(0));
 }
 
-TEST(ClipCurves, TheCheckRefusesSamplesThatAreNotFramesTimesCurves)
+TEST(ClipCurves, TheCheckRefusesSamplesThatAreNotFramesTimesCurvesAndUnboundCurves)
 {
     TestClip t;
     t.Dense(3, 2, 10.0f, 0.0f, { 0, 1, 2, 3, 4 });
@@ -167,6 +167,13 @@ TEST(ClipCurves, TheCheckRefusesSamplesThatAreNotFramesTimesCurves)
     unbound.Dense(1, 2, 10.0f, 0.0f, { 1, 2 });
     unbound.clip.m_Binding.Set(nullptr);
     EXPECT_NE(nullptr, ValidateClip(unbound.clip));
+    // A dense clip whose unplayed stream claims curves the binding has no slot for.
+    TestClip claimed;
+    claimed.Dense(1, 2, 10.0f, 0.0f, { 1, 2 });
+    claimed.clip.m_StreamedClip.curveCount = 1u << 30;
+    EXPECT_NE(nullptr, ValidateClip(claimed.clip));
+    claimed.clip.m_StreamedClip.curveCount = 2;
+    EXPECT_EQ(nullptr, ValidateClip(claimed.clip));
 }
 
 TEST(ClipCurves, RecordsMadeAndFreedThroughTheirAllocator)
