@@ -4,10 +4,10 @@
 // The stored data of a particle system and of its renderer (a 16-bit length of the system's part
 // first), read into live components of one game object as a load does, awoken, played for one
 // frame on the job scheduler, drawn with the recording device and written back. Counts, rates,
-// sizes and references from the bytes may be anything; nothing may be read past the input. A
-// sub-emitter reference that is set names the system itself, and a shape mesh reference the
-// target's mesh, whose first sub-mesh's indices come from the input's last bytes (some past its
-// vertices).
+// sizes and references from the bytes may be anything (the live-particle bound is held at
+// 20,000); nothing may be read past the input. A sub-emitter reference that is set names the
+// system itself, and a shape mesh reference the target's mesh, whose first sub-mesh's indices
+// come from the input's last bytes (some past its vertices).
 #include "fuzz/FuzzSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -27,9 +27,11 @@
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include <algorithm>
 
 namespace
 {
+    const int kMaxSimulatedParticles = 20000;
     RecordingGfxDevice* s_Device = nullptr;
     Mesh* s_Mesh = nullptr;
 
@@ -115,6 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 sub.GetSlot(slot) = PPtr<ParticleSystem>(system);
         if (system->GetShapeModule().GetMesh().GetInstanceID() != 0)
             system->GetShapeModule().SetMesh(PPtr<Mesh>(s_Mesh));
+        // The bytes may ask for millions of live particles, which a system honours; the search
+        // holds one input's simulation to a bound it can run in its time.
+        InitialModule& initial = system->GetInitialModule();
+        initial.SetMaxNumParticles(std::min(initial.GetMaxNumParticles(), kMaxSimulatedParticles));
         SetMeshIndices(data, size);
         renderer->CheckConsistency();
         system->AwakeAfterLoad(1);

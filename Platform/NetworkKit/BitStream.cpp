@@ -214,6 +214,8 @@ bool BitStream::ReadBytes(void* bytes, size_t count)
 {
     if (count > GetNumberOfUnreadBits() / 8)
         return false;
+    if (count == 0)
+        return true;
     uint8_t* p = static_cast<uint8_t*>(bytes);
     if (m_ReadBit % 8 == 0)
     {

@@ -63,6 +63,8 @@ TEST(NetworkKitBitStream, ValuesRoundTripInNetworkOrderAndPackedFields)
     EXPECT_EQ(Loopback(25000), address);
     EXPECT_EQ("hello", text);
     EXPECT_EQ(0, memcmp(bytes, "xy", 2));
+    // A cell of no bytes reads into an empty buffer, which has no storage.
+    EXPECT_TRUE(in.ReadBytes(nullptr, 0));
 
     // 16 bits after the first 4: big-endian bytes, most significant bit first.
     EXPECT_EQ(0xD1, out.GetData()[0]);
