@@ -318,13 +318,16 @@ namespace AudioKit
                 unsigned int got = 0;
                 const Result result = decoder.Read(block.data(), 4096, &got);
                 const size_t at = pcm.size();
-                if (at + size_t(got) * channels * 2 > kMaxSampleBytes)
+                const size_t count = size_t(got) * channels;
+                if (at + count * 2 > kMaxSampleBytes)
                     return kErrMemory;
-                pcm.resize(at + size_t(got) * channels * 2);
-                for (size_t i = 0; i < size_t(got) * channels; ++i)
+                pcm.resize(at + count * 2);
+                unsigned char* to = pcm.data() + at;
+                const float* from = block.data();
+                for (size_t i = 0; i < count; ++i)
                 {
-                    const int16_t s = int16_t(ScaledPcmSample(block[i], 32768.0, -32768.0, 32767.0));
-                    std::memcpy(pcm.data() + at + i * 2, &s, 2);
+                    const int16_t s = int16_t(ScaledPcmSample(from[i], 32768.0, -32768.0, 32767.0));
+                    std::memcpy(to + i * 2, &s, 2);
                 }
                 if (result == kErrFileEOF || (result == kOK && got == 0))
                     break;
