@@ -157,7 +157,8 @@ int Font::ConvertCharacterIndex(int character) const
         character += 'A' - 'a';
     else if (m_ConvertCase == 2 && character >= 'A' && character <= 'Z')
         character += 'a' - 'A';
-    return character - m_AsciiStartOffset;
+    // Any offset a file holds: the difference wraps as the unsigned index it is looked up by.
+    return int(uint32_t(character) - uint32_t(m_AsciiStartOffset));
 }
 
 CharacterInfo* Font::FindEntry(int character, int size, unsigned style)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -203,6 +204,9 @@ TEST_F(FontTest, BitmapFontTablesOffsetsCaseAndOverrides)
     EXPECT_EQ(0.0f, font->GetCharacterWidth(10, 0, 0)) << "below the offset: absent";
     EXPECT_EQ(234.0f, font->GetCharacterWidth(265, 0, 0)) << "beyond the ASCII table";
     EXPECT_EQ(202.0f, font->GetCharacterWidth(233, 0, 0)) << "unchanged by the case rule";
+    font->m_AsciiStartOffset = INT_MIN;
+    EXPECT_EQ(0.0f, font->GetCharacterWidth('K', 0, 0)) << "an extreme offset names no entry";
+    font->m_AsciiStartOffset = 32;
 
     // Present with width 0: rectangles but not in the texture.
     Rectf uv, vert;

@@ -17,7 +17,9 @@ ColorRGBA32 EvaluateGradientTable(const GradientTable& table, float t)
 {
     if (table.count <= 1)
         return table.count == 1 ? table.colors[0] : ColorRGBA32(255, 255, 255, 255);
-    uint32_t k = uint32_t(std::min(std::max(t, 0.0f), 1.0f) * 65535.0f + 0.5f);
+    // A time that is not a number reads as the start.
+    const float clamped = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
+    uint32_t k = uint32_t(clamped * 65535.0f + 0.5f);
     k = std::min(std::max(k, table.times[0]), table.times[table.count - 1]);
     // The table keeps each segment's reciprocal at its end key.
     int end = 1;

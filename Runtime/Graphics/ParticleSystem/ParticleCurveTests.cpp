@@ -245,6 +245,7 @@ TEST(MinMaxGradient, ModesAndTheFixedPointTable)
         EXPECT_NEAR(exact.b, fast.b, 1) << t;
         EXPECT_NEAR(exact.a, fast.a, 1) << t;
     }
+    EXPECT_EQ(EvaluateGradientTable(table, 0.0f).GetUInt32(), EvaluateGradientTable(table, std::nanf("")).GetUInt32());
     // One key time everywhere gives that key's colour.
     const GradientColorKey single[2] = { { ColorRGBA(0.5f, 0.5f, 0.5f, 1), 0.5f }, { ColorRGBA(0.5f, 0.5f, 0.5f, 1), 0.5f } };
     const GradientAlphaKey opaque[2] = { { 1.0f, 0.5f }, { 1.0f, 0.5f } };
