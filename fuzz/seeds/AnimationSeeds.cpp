@@ -97,7 +97,7 @@ void AnimationSeeds(void (*put)(const std::string& name, const std::vector<uint8
                 stored.m_Clip->m_StreamedClip.curveCount = 0x04000000;
                 put("clip-muscle-unbound-stream", Lead(0, Stored(*human)));
                 stored.m_Clip->m_StreamedClip.curveCount = 0;
-                const_cast<tarvel::ClipMuscleConstant*>(human->GetMuscleClip())->m_IndexArray[tarvel::kClipMuscleSlot + 40] = 4;
+                stored.m_IndexArray[tarvel::kClipMuscleSlot + 40] = 4;
                 put("clip-muscle-bad-index", Lead(0, Stored(*human)));
             }
         }
