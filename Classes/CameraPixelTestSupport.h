@@ -33,11 +33,6 @@ namespace
         int r, g, b, a;
     };
 
-    Pixel FromColor(const ColorRGBA& c)
-    {
-        return Pixel { int(c.r * 255.0f + 0.5f), int(c.g * 255.0f + 0.5f), int(c.b * 255.0f + 0.5f), int(c.a * 255.0f + 0.5f) };
-    }
-
     void ExpectNear(const Pixel& expected, const Pixel& actual, const std::string& what)
     {
         EXPECT_NEAR(expected.r, actual.r, 1) << what;

@@ -12,6 +12,11 @@ namespace
     const ColorRGBA kRed(1.0f, 0.0f, 0.0f, 1.0f);
     const ColorRGBA kWhite(1.0f, 1.0f, 1.0f, 1.0f);
     const ColorRGBA kBackground(0.2f, 0.4f, 0.6f, 1.0f);
+
+    Pixel FromColor(const ColorRGBA& c)
+    {
+        return Pixel { int(c.r * 255.0f + 0.5f), int(c.g * 255.0f + 0.5f), int(c.b * 255.0f + 0.5f), int(c.a * 255.0f + 0.5f) };
+    }
 }
 
 TEST_F(PlayerCameraPixels, ClearFlagsDecideWhatAScriptRenderClears)

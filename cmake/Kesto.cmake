@@ -101,6 +101,8 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kesto_scale_test_timeout
 # address and undefined-behaviour options the same way.
 list(APPEND KESTO_TEST_ENVIRONMENT "ASAN_OPTIONS=${KESTO_ASAN_OPTIONS}" "UBSAN_OPTIONS=${KESTO_UBSAN_OPTIONS}")
 
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryManifest.cmake)
+
 function(kesto_glob_sources out_srcs out_tests exclude)
   set(srcs)
   foreach(d ${ARGN})
@@ -139,6 +141,9 @@ function(kesto_library name)
   if(tests)
     kesto_add_test_executable(${name}Tests SOURCES ${tests} LINK ${name} ${A_TEST_LINK})
   endif()
+  # For the library manifest (cmake/LibraryManifest.cmake).
+  set_target_properties(${name} PROPERTIES KESTO_DIRS "${A_DIRS}" KESTO_EXCLUDE "${A_EXCLUDE}")
+  set_property(GLOBAL APPEND PROPERTY KESTO_LIBRARIES ${name})
 endfunction()
 
 # The test programs' own files keep line tables only in a RelWithDebInfo build: stack traces and

@@ -518,6 +518,22 @@ namespace Kesto
         desc.flags = flags;
     }
 
+    ClothRenderMesh Cloth::GetRenderMesh() const
+    {
+        ClothRenderMesh mesh;
+        mesh.positions = { m_ActivePositions->data(), m_ActivePositions->size() };
+        mesh.normals = { m_ActiveNormals->data(), m_ActiveNormals->size() };
+        mesh.indices = { m_ActiveIndices->data(), m_ActiveIndices->size() };
+        mesh.uv = { m_UV.data(), m_UV.size() };
+        mesh.uv2 = { m_UV2.data(), m_UV2.size() };
+        mesh.colors = { m_Colors.data(), m_Colors.size() };
+        mesh.tangents = { m_Tangents.data(), m_Tangents.size() };
+        mesh.vertexCount = m_RenderVertexCount;
+        mesh.indexCount = m_RenderIndexCount;
+        mesh.steppedVertexCount = m_KitVertexCount;
+        return mesh;
+    }
+
     void Cloth::UpdateRenderMesh()
     {
         const bool remapped = !m_VertexRemap.empty();

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Filters/Mesh/ClothDeformer.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
@@ -26,9 +27,9 @@ namespace Kesto
     // settings, the particle mesh taken from a Mesh (welded, with separate render arrays where
     // the mesh has seams), the kit's result buffers and the bookkeeping of torn vertices.
     //
-    // The renderers sit below the physics library: they use only the inline and virtual members
-    // of these classes.
-    class Cloth : public Behaviour
+    // The renderers sit below the physics library: they reach the cloth through its deformer
+    // interface only.
+    class Cloth : public Behaviour, public ClothDeformer
     {
         KESTO_DECLARE_OBJECT_CLASS(Cloth, Behaviour, 183, true)
     public:
@@ -47,7 +48,10 @@ namespace Kesto
         void RemoveFromManager() override;
 
         // Takes the vertices and indices the kit created by tearing into the render arrays.
-        virtual void UpdateRenderMesh();
+        void UpdateRenderMesh() override;
+        ClothRenderMesh GetRenderMesh() const override;
+        // Only the skinned cloth is handed skinned vertices.
+        void SetSkinnedVertices(void* positions, void* normals, void* tangents, int stride) override {}
         virtual void PauseSimulation();
         virtual void ResumeSimulation();
         virtual void Create() = 0;
@@ -55,7 +59,7 @@ namespace Kesto
 
         // Outstanding suspensions (disabled, invisible, not skinned); the kit cloth sleeps while
         // there is one.
-        void SetSuspended(bool suspend)
+        void SetSuspended(bool suspend) override
         {
             m_SuspendCount += suspend ? 1 : -1;
             if (m_KitCloth == nullptr)
@@ -65,7 +69,7 @@ namespace Kesto
             else
                 ResumeSimulation();
         }
-        int GetSuspendCount() const { return m_SuspendCount; }
+        int GetSuspendCount() const override { return m_SuspendCount; }
 
         void SetBendingStiffness(float value);
         float GetBendingStiffness() const { return m_BendingStiffness; }
@@ -118,7 +122,7 @@ namespace Kesto
         const dynamic_array<Vector4f>& GetTangents() const { return m_Tangents; }
         // Vertices written by the kit since the renderer last took them; the renderer clears it.
         uint32_t GetKitVertexCount() const { return m_KitVertexCount; }
-        void ClearKitVertexCount() { m_KitVertexCount = 0; }
+        void ClearKitVertexCount() override { m_KitVertexCount = 0; }
         uint32_t GetKitIndexCount() const { return m_KitIndexCount; }
 
         // The cloth module's random generator (xorshift128), shared by every cloth.

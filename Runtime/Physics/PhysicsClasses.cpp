@@ -38,6 +38,11 @@ namespace
             manager->PhysicsResetAfterLevelUnload();
     }
 
+    ClothDeformer* FindInteractiveCloth(Kesto::GameObject& go)
+    {
+        return Kesto::InteractiveCloth::FindOnGameObject(go);
+    }
+
     void SetCapsuleHeight(Kesto::Component& capsule, float height)
     {
         if (capsule.IsDerivedFrom(CapsuleCollider::GetClassIDStatic()))
@@ -69,7 +74,7 @@ void InstallPhysicsClassImplementations()
     InstallClass<Kesto::InteractiveCloth>(&RegisterClass_InteractiveCloth);
     InstallClass<Kesto::SkinnedCloth>(&RegisterClass_SkinnedCloth);
     // The cloth renderer draws the interactive cloth of its game object.
-    ClothRenderer::SetFindClothFunction(&Kesto::InteractiveCloth::FindOnGameObject);
+    ClothRenderer::SetFindClothFunction(&FindInteractiveCloth);
     InstallScriptCollisionService();
     LevelLoadingHooks loading = {};
     loading.physicsCleanupScene = &ResetSceneAfterLevelUnload;

@@ -53,7 +53,7 @@ namespace Kesto
 
         // Main thread, once per frame after the renderer skinned its vertices (normals and
         // tangents may be null).
-        virtual void SetSkinnedVertices(void* positions, void* normals, void* tangents, int stride);
+        void SetSkinnedVertices(void* positions, void* normals, void* tangents, int stride) override;
         // On a worker, after the cloth's scene fetched its results.
         void ReadBackSimulation();
 

@@ -5,14 +5,25 @@
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Filters/Mesh/ClothDeformer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/AABBUtility.h"
-#include "Runtime/Physics/InteractiveCloth.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/VBO.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace
 {
 ClothRenderer::FindClothFunction s_FindCloth = nullptr;
+
+void ListClothRendererSlotsAtDefault(dynamic_array<const char*>& out)
+{
+    if (s_FindCloth == nullptr)
+        out.push_back("findCloth");
+}
+KESTO_REGISTER_HOOK_TABLE(ClothRendererSlots, ListClothRendererSlotsAtDefault);
 
 constexpr uint32_t Bit(int channel)
 {
@@ -38,7 +49,7 @@ void ClothRenderer::SetFindClothFunction(FindClothFunction find)
     s_FindCloth = find;
 }
 
-Kesto::InteractiveCloth* ClothRenderer::FindCloth()
+ClothDeformer* ClothRenderer::FindCloth()
 {
     Kesto::GameObject* go = GetGameObjectPtr();
     return go != nullptr && s_FindCloth != nullptr ? s_FindCloth(*go) : nullptr;
@@ -68,7 +79,7 @@ void ClothRenderer::BecameVisible()
     if (!m_PausedByRenderer)
         return;
     m_PausedByRenderer = false;
-    if (Kesto::InteractiveCloth* cloth = FindCloth())
+    if (ClothDeformer* cloth = FindCloth())
         cloth->SetSuspended(false);
 }
 
@@ -77,7 +88,7 @@ void ClothRenderer::BecameInvisible()
     Renderer::BecameInvisible();
     if (!m_PauseWhenNotVisible || m_PausedByRenderer)
         return;
-    if (Kesto::InteractiveCloth* cloth = FindCloth())
+    if (ClothDeformer* cloth = FindCloth())
     {
         m_PausedByRenderer = true;
         cloth->SetSuspended(true);
@@ -86,7 +97,7 @@ void ClothRenderer::BecameInvisible()
 
 void ClothRenderer::UpdateFromCloth()
 {
-    if (Kesto::InteractiveCloth* cloth = FindCloth())
+    if (ClothDeformer* cloth = FindCloth())
     {
         cloth->UpdateRenderMesh();
         cloth->ClearKitVertexCount();
@@ -97,27 +108,28 @@ void ClothRenderer::UpdateFromCloth()
 namespace
 {
     // The vertices the renderer may read: the cloth's count, never past its arrays.
-    uint32_t DrawnVertexCount(const Kesto::Cloth& cloth)
+    uint32_t DrawnVertexCount(const ClothRenderMesh& mesh)
     {
-        const int count = std::max(0, cloth.GetRenderVertexCount());
-        return uint32_t(std::min<size_t>(size_t(count), cloth.GetActivePositionCapacity()));
+        const int count = std::max(0, mesh.vertexCount);
+        return uint32_t(std::min({ size_t(count), mesh.positions.size, mesh.normals.size }));
     }
 
-    uint32_t DrawnIndexCount(const Kesto::Cloth& cloth)
+    uint32_t DrawnIndexCount(const ClothRenderMesh& mesh)
     {
-        return uint32_t(std::min<size_t>(cloth.GetRenderIndexCount(), cloth.GetActiveIndexCapacity())) / 3 * 3;
+        return uint32_t(std::min<size_t>(mesh.indexCount, mesh.indices.size)) / 3 * 3;
     }
 }
 
 void ClothRenderer::UpdateBounds()
 {
-    Kesto::InteractiveCloth* cloth = FindCloth();
-    const uint32_t count = cloth != nullptr ? DrawnVertexCount(*cloth) : 0;
+    ClothDeformer* cloth = FindCloth();
+    const ClothRenderMesh mesh = cloth != nullptr ? cloth->GetRenderMesh() : ClothRenderMesh();
+    const uint32_t count = DrawnVertexCount(mesh);
     if (count == 0)
         m_ClothBounds = AABB(Vector3f::zero, Vector3f::zero);
     else
     {
-        const Vector3f* positions = cloth->GetActivePositions();
+        const ClothArray<Vector3f>& positions = mesh.positions;
         m_ClothBounds = AABB(positions[0], Vector3f::zero);
         for (uint32_t i = 1; i < count; ++i)
             m_ClothBounds.Encapsulate(positions[i]);
@@ -128,20 +140,21 @@ void ClothRenderer::UpdateBounds()
 
 void ClothRenderer::UploadVertices(uint32_t wanted)
 {
-    Kesto::InteractiveCloth* cloth = FindCloth();
+    ClothDeformer* cloth = FindCloth();
     if (cloth == nullptr || m_VBO == nullptr)
         return;
-    const uint32_t vertexCount = DrawnVertexCount(*cloth);
-    const uint32_t indexCount = DrawnIndexCount(*cloth);
+    const ClothRenderMesh mesh = cloth->GetRenderMesh();
+    const uint32_t vertexCount = DrawnVertexCount(mesh);
+    const uint32_t indexCount = DrawnIndexCount(mesh);
     // A channel is drawn when the cloth has it for every drawn vertex; colours default to white.
     uint32_t available = Bit(kShaderChannelVertex) | Bit(kShaderChannelNormal) | Bit(kShaderChannelColor);
-    if (!cloth->GetUV().empty() && cloth->GetUV().size() >= vertexCount)
+    if (!mesh.uv.empty() && mesh.uv.size >= vertexCount)
         available |= Bit(kShaderChannelTexCoord0);
-    if (!cloth->GetUV2().empty() && cloth->GetUV2().size() >= vertexCount)
+    if (!mesh.uv2.empty() && mesh.uv2.size >= vertexCount)
         available |= Bit(kShaderChannelTexCoord1);
-    if (!cloth->GetTangents().empty() && cloth->GetTangents().size() >= vertexCount)
+    if (!mesh.tangents.empty() && mesh.tangents.size >= vertexCount)
         available |= Bit(kShaderChannelTangent);
-    const bool haveColors = !cloth->GetColors().empty() && cloth->GetColors().size() >= vertexCount;
+    const bool haveColors = !mesh.colors.empty() && mesh.colors.size >= vertexCount;
     const uint32_t channels = wanted & available;
 
     VertexUploadInfo layout;
@@ -173,39 +186,37 @@ void ClothRenderer::UploadVertices(uint32_t wanted)
     const size_t need = size_t(offset) * size_t(vertexCount);
     if (out != nullptr && need <= room)
     {
-        const Vector3f* positions = cloth->GetActivePositions();
-        const Vector3f* normals = cloth->GetActiveNormals();
         const ColorRGBA32 white(255, 255, 255, 255);
         for (uint32_t i = 0; i < vertexCount; ++i)
         {
             if (channels & Bit(kShaderChannelVertex))
             {
-                memcpy(out, &positions[i], 12);
+                memcpy(out, &mesh.positions[i], 12);
                 out += 12;
             }
             if (channels & Bit(kShaderChannelNormal))
             {
-                memcpy(out, &normals[i], 12);
+                memcpy(out, &mesh.normals[i], 12);
                 out += 12;
             }
             if (channels & Bit(kShaderChannelColor))
             {
-                memcpy(out, haveColors ? &cloth->GetColors()[i] : &white, 4);
+                memcpy(out, haveColors ? &mesh.colors[i] : &white, 4);
                 out += 4;
             }
             if (channels & Bit(kShaderChannelTexCoord0))
             {
-                memcpy(out, &cloth->GetUV()[i], 8);
+                memcpy(out, &mesh.uv[i], 8);
                 out += 8;
             }
             if (channels & Bit(kShaderChannelTexCoord1))
             {
-                memcpy(out, &cloth->GetUV2()[i], 8);
+                memcpy(out, &mesh.uv2[i], 8);
                 out += 8;
             }
             if (channels & Bit(kShaderChannelTangent))
             {
-                memcpy(out, &cloth->GetTangents()[i], 16);
+                memcpy(out, &mesh.tangents[i], 16);
                 out += 16;
             }
         }
@@ -213,7 +224,7 @@ void ClothRenderer::UploadVertices(uint32_t wanted)
     m_VBO->UnmapStream(0);
     m_UploadedChannels = channels;
     IndexUploadInfo indices;
-    indices.indices = indexCount == 0 ? nullptr : cloth->GetActiveIndices();
+    indices.indices = indexCount == 0 ? nullptr : mesh.indices.data;
     indices.indexCount = indexCount;
     indices.topologyMask = 1;
     m_VBO->SetIndexData(indices);
@@ -232,11 +243,14 @@ void ClothRenderer::UpdateTransformInfo()
 
 void ClothRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
 {
-    Kesto::InteractiveCloth* cloth = FindCloth();
-    if (cloth == nullptr || m_VBO == nullptr || (cloth->GetRenderVertexCount() == 0 && cloth->GetKitVertexCount() == 0))
+    ClothDeformer* cloth = FindCloth();
+    if (cloth == nullptr || m_VBO == nullptr)
+        return;
+    const ClothRenderMesh before = cloth->GetRenderMesh();
+    if (before.vertexCount == 0 && before.steppedVertexCount == 0)
         return;
     const uint32_t wanted = channels.GetSourceMap();
-    const bool stepped = cloth->GetKitVertexCount() != 0;
+    const bool stepped = before.steppedVertexCount != 0;
     if ((wanted & ~m_UploadedChannels) != 0 || stepped || m_VBO->IsDeviceBufferLost())
     {
         if (stepped)
@@ -245,7 +259,8 @@ void ClothRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
     }
     if (m_CustomProperties != nullptr)
         GetGfxDevice().SetMaterialProperties(m_CustomProperties);
-    m_VBO->DrawRange(channels, 0, DrawnIndexCount(*cloth), kPrimitiveTriangles, 0, DrawnVertexCount(*cloth));
+    const ClothRenderMesh mesh = cloth->GetRenderMesh();
+    m_VBO->DrawRange(channels, 0, DrawnIndexCount(mesh), kPrimitiveTriangles, 0, DrawnVertexCount(mesh));
 }
 
 KESTO_IMPLEMENT_OBJECT_CLASS(ClothRenderer)

@@ -3,8 +3,8 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Math/AABB.h"
 
+class ClothDeformer;
 class VBO;
-namespace Kesto { class InteractiveCloth; }
 
 // Draws the simulated mesh of the interactive cloth on its game object: the cloth's world-space
 // vertices are copied into its own vertex buffer after each simulation step that wrote new
@@ -38,9 +38,9 @@ public:
 
     // How the renderer finds the interactive cloth of its game object; set by the physics
     // components. Without it no cloth is found and nothing is drawn.
-    typedef Kesto::InteractiveCloth* (*FindClothFunction)(Kesto::GameObject& go);
+    typedef ClothDeformer* (*FindClothFunction)(Kesto::GameObject& go);
     static void SetFindClothFunction(FindClothFunction find);
-    Kesto::InteractiveCloth* FindCloth();
+    ClothDeformer* FindCloth();
 
     static void InitializeClass() {}
     static void CleanupClass() {}

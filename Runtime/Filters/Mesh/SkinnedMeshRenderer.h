@@ -4,10 +4,10 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 
+class ClothDeformer;
 class Mesh;
 class VBO;
 struct SkinMeshInfo;
-namespace Kesto { class SkinnedCloth; }
 
 // Draws a mesh deformed by bone transforms. Visible renderers sit in the class-wide skin list
 // and are skinned once a frame into their own vertex buffer; bounds follow the root bone and
@@ -89,8 +89,8 @@ public:
     void UpdateSkinListMembership(bool active);
 
     // Set and cleared by the skinned cloth.
-    void SetCloth(Kesto::SkinnedCloth* cloth) { m_Cloth = cloth; }
-    Kesto::SkinnedCloth* GetCloth() const { return m_Cloth; }
+    void SetCloth(ClothDeformer* cloth) { m_Cloth = cloth; }
+    ClothDeformer* GetCloth() const { return m_Cloth; }
     VBO* GetVertexBuffer() const { return m_VBO; }
     const dynamic_array<uint8_t>& GetSkinnedOutput() const { return m_SkinnedOutput; }
     bool IsSkinVisible() const { return m_SkinVisible; }
@@ -125,7 +125,7 @@ private:
     uint32_t m_CachedChannels;
     bool m_MeshDirty;
     bool m_VisibilityChanged;
-    Kesto::SkinnedCloth* m_Cloth;
+    ClothDeformer* m_Cloth;
     void* m_DeviceSkinning;
     ListNode<Object> m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_SkinNode;

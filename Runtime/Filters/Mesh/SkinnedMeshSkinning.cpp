@@ -2,12 +2,12 @@
 
 #include <cstring>
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Filters/Mesh/ClothDeformer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/SkinMeshDeform.h"
 #include "Runtime/Filters/Mesh/SkinMeshInfo.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Shaders/VBO.h"
 #include "Runtime/Utilities/FormatString.h"
 #include "Runtime/Utilities/LogAssert.h"

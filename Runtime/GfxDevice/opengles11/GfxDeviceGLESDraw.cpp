@@ -17,14 +17,6 @@ namespace
         const int units = GetGraphicsCaps().maxTexUnits;
         return units < 1 ? 1 : units > 8 ? 8 : units;
     }
-
-    void EnableArray(GLenum array, bool enable)
-    {
-        if (enable)
-            g_GLES1.EnableClientState(array);
-        else
-            g_GLES1.DisableClientState(array);
-    }
 }
 
 void GfxDeviceGLES::SetupClientArrays(const ChannelAssigns& channels, const void* const pointers[kShaderChannelCount],
