@@ -124,7 +124,7 @@ namespace
     {
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
         size_t at = 0;
-        for (const char* line : { "autoplay: page HomePage", "autoplay: page ViewerPage scan keep=False",
+        for (const char* line : { "autoplay: page HomePage", "autoplay: captured viewer-options.png", "autoplay: page ViewerPage scan keep=False",
                  "autoplay: point 1_0 170 330", "autoplay: point 2_0 230 330", "autoplay: point 3_0 290 330",
                  "autoplay: point 0_0 110 330", "autoplay: hold Hold", "autoplay: captured scan-grid.png",
                  "autoplay: tap 0_0", "autoplay: code BCDA", "autoplay: model mk0002(Clone) picture=False",
@@ -148,6 +148,15 @@ namespace
         // the fourth cell (column 0) only the page. On the model, made of blocks from the creature's
         // picture: the head's and the body's green front faces, a white eye, and the stage's
         // backdrop (0.35, 0.25, 0.45) greyed by half under the scan area.
+        // The viewer's sub-menu in front of the dimmed main list: its three captions print white,
+        // and across the rows where the main entries' captions (Party, Collection, Help) would
+        // show their upper halves the sub-menu's faces stay whole (the highlighted Scan, then New
+        // scan and Back).
+        std::string options = "ink=280,350,80,20=255,255,255 ink=260,470,120,20=255,255,255 ink=290,590,60,20=255,255,255";
+        for (int x = 265; x <= 375; x += 5)
+            options += " " + std::to_string(x) + ",395=242,230,102 " + std::to_string(x) + ",515=128,128,140 " + std::to_string(x) + ",635=128,128,140";
+        if (!SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-options.png", options.c_str()))
+            return Fail("the viewer's sub-menu differs from its reference in Testing/golden");
         if (!SameAsGameGolden(TestBuildFolder(), Documents(), "scan-grid.png",
                 "170,630=133,103,91 230,630=133,103,91 290,630=133,103,91 200,630=80,91,131 110,630=80,91,131")
             || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-model.png",

@@ -39,6 +39,9 @@ public class AutoplayScan : MonoBehaviour
         }
     }
 
+    // The home page with the viewer's sub-menu open over its dimmed list.
+    public const string OptionsShot = "viewer-options.png";
+
     IEnumerator Rest(string shot)
     {
         for (int i = 0; i < AutoplayQuest.RestFrames; ++i)
@@ -92,6 +95,7 @@ public class AutoplayScan : MonoBehaviour
         yield return StartCoroutine(WaitFor("viewer options", Autoplay.StepLimit, () => home.subMenuOpen && !home.busy));
         if (failed)
             yield break;
+        yield return StartCoroutine(Rest(OptionsShot));
         AutoplayQuest.Click(home.viewerOptionB);
 
         CreatureViewerScreen viewer = null;

@@ -208,7 +208,7 @@ public static class BattleContent
     // mode hides.
     static GameObject PauseDialog()
     {
-        GameObject dialog = Child(null, "PauseDialog");
+        GameObject dialog = PageBuilder.Layer(Child(null, "PauseDialog"), PageBuilder.PauseDialogZ);
         CellPictures.SliceIfStretched(parts.Sprite(dialog, "Face", "dialog", 0f, 0f, 480f, 420f, 6).GetComponent<UISpriteWidget>());
         GameObject resume = Button(dialog, BattleNames.DialogButtonA, "btn", 0f, 90f, 300f, 70f);
         CellPictures.SliceIfStretched(resume.GetComponent<UISpriteWidget>()).depth = 7;

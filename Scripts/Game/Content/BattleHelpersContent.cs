@@ -36,7 +36,7 @@ public static class BattleHelpersContent
     {
         foreach (UIWidgetPanel own in go.GetComponentsInChildren<UIWidgetPanel>())
             Object.DestroyImmediate(own);
-        Layer(go, z);
+        PageBuilder.Layer(go, z);
         content.Prefab(path, go);
     }
 
@@ -131,9 +131,9 @@ public static class BattleHelpersContent
 
     // The result panel stands in front of the battle page's parts, glyphs and hit effects; the
     // level-up window (under the UI root) in front of the result panel's glyphs. Both behind
-    // the UI root's overlay (at -20), so the scene's fades still cover them.
-    public const float ResultPanelZ = -14f;
-    public const float LevelUpZ = -17f;
+    // the UI root's overlay, so the scene's fades still cover them (PageBuilder's depths).
+    const float ResultPanelZ = PageBuilder.ResultPanelZ;
+    const float LevelUpZ = PageBuilder.LevelUpZ;
 
     static void AddResultPanel(ContentBuilder content, GameObject icon)
     {
@@ -206,20 +206,16 @@ public static class BattleHelpersContent
         panel.iconPrefab = icon;
         panel.levelUpPrefab = window;
         // Placed once its parts are made.
-        go.transform.localPosition = new Vector3(0f, 0f, ResultPanelZ);
+        PageBuilder.Layer(go, ResultPanelZ);
         content.Prefab(BattleResources.ResultPrefab, go);
         ResultPrefab = go;
     }
 
-    // A layer of its own: a panel at that depth, so that its batches sort as one at that z, in
-    // front of (more negative) or behind the others whatever their materials. Its widgets lie on
-    // the objects below it.
+    // A layer of its own inside a panel (PageBuilder.Layer): its batches sort as one at that z,
+    // in front of (more negative) or behind the others whatever their materials.
     static GameObject Layer(GameObject go, float z)
     {
-        go.AddComponent<UIWidgetPanel>();
-        Vector3 place = go.transform.localPosition;
-        go.transform.localPosition = new Vector3(place.x, place.y, z);
-        return go;
+        return PageBuilder.Layer(go, z);
     }
 
     // The sample's layout, in which the pages are made.
@@ -251,7 +247,7 @@ public static class BattleHelpersContent
     // the flip-book, the dimmer, the flash and the overlay (both under the panel's parent), the
     // cards, the detail's gauges. The panel stands in front of the battle page's parts, its
     // glyphs and its hit effects, and behind the UI root's overlay (the scene's fades).
-    public const float FusionPanelZ = -12f;
+    const float FusionPanelZ = PageBuilder.FusionPanelZ;
     const float FusionListZ = -1f, FusionEffectZ = -2f, FusionDimmerZ = -2.5f, FusionFlashZ = -3f, FusionOverlayZ = -3.5f;
     const float FusionCardsZ = -4f, FusionDetailZ = -5f;
     public const float FusionGaugeY = -330f;
@@ -356,7 +352,7 @@ public static class BattleHelpersContent
         panel.iconPrefab = icon;
         panel.flashObject = flash;
         // Placed once its parts are made.
-        go.transform.localPosition = new Vector3(0f, 0f, FusionPanelZ);
+        PageBuilder.Layer(go, FusionPanelZ);
         content.Prefab(BattleResources.FusionPrefab, go);
         FusionPrefab = go;
     }
