@@ -200,12 +200,7 @@ public static class ViewerContent
         picker.transform.localPosition = new Vector3(-200f, 380f, 0f);
         picker.AddComponent<UIDropDownList>().atlas = parts.atlas;
         screen.animationPicker = picker;
-        GameObject slider = parts.Child(page, CreatureViewerScreen.SliderName);
-        slider.transform.localPosition = new Vector3(0f, -360f, 0f);
-        slider.AddComponent<BoxCollider>().size = new Vector3(400f, 40f, 1f);
-        UISliderControl control = slider.AddComponent<UISliderControl>();
-        control.fillTarget = parts.Sprite(slider, "Fill", "intro_gauge", 0f, 0f, 400f, 20f, 4).transform;
-        screen.zoomSlider = slider;
+        screen.zoomSlider = ZoomBar(page);
         screen.waitIndicator = parts.Sprite(parts.Child(page, "WaitHolder"), "Wait", "viewer_wait", 0f, 0f, 120f, 120f, 5);
         GameObject holder = parts.Child(page, "ConfirmHolder");
         holder.AddComponent<UIScreenAnchor>();
@@ -214,6 +209,26 @@ public static class ViewerContent
         screen.backEntry = parts.BackEntry(page, -220f, -420f, 140f, 70f);
         screen.sourcePanel = ScanPanel(page);
         return page;
+    }
+
+    // The zoom bar: the kit's slider measures its value from the fill's left end, so the fill
+    // starts at the bar's left end and grows to the right over a dark track of the bar's length;
+    // a tap anywhere from the track's left end (value 0) to its right end (1) reaches the value.
+    public const float ZoomBarWidth = 400f, ZoomBarY = -360f;
+
+    static GameObject ZoomBar(GameObject page)
+    {
+        GameObject slider = parts.Child(page, CreatureViewerScreen.SliderName);
+        slider.transform.localPosition = new Vector3(0f, ZoomBarY, 0f);
+        slider.AddComponent<BoxCollider>().size = new Vector3(ZoomBarWidth, 40f, 1f);
+        CellPictures.SliceIfStretched(parts.Sprite(slider, "Track", GaugePictures.BarFrameSprite, 0f, 0f, ZoomBarWidth + 12f, 32f, 3)
+            .GetComponent<UISpriteWidget>());
+        GameObject fill = parts.Sprite(slider, "Fill", "intro_gauge", 0f, 0f, ZoomBarWidth, 20f, 4);
+        // The pivot's setter keeps the drawn place: the left end is placed after it.
+        fill.GetComponent<UISpriteWidget>().pivot = UIWidget.PivotPoint.Left;
+        fill.transform.localPosition = new Vector3(-ZoomBarWidth * 0.5f, 0f, 0f);
+        slider.AddComponent<UISliderControl>().fillTarget = fill.transform;
+        return slider;
     }
 
     // The scan panel: frame, number, guide, scan area with its fade, the result and the retry.
