@@ -194,14 +194,15 @@ public static class ViewerContent
         content.Prefab(EffectPrefab, effect);
         screen.effectPrefab = effect;
 
-        screen.sourceBanner = parts.Sprite(page, "SourceBanner", "viewer_banner", 0f, 430f, 400f, 50f, 4);
+        screen.sourceBanner = parts.Sprite(page, "SourceBanner", ScanPictures.BannerSprite, 0f, 430f, ScanPictures.BannerWidth, ScanPictures.BannerHeight, 4);
+        GameFont.Caption(screen.sourceBanner, BannerText, 5).color = new Color(0.25f, 0.15f, 0.05f, 1f);
         screen.sourceBanner.SetActive(false);
         GameObject picker = parts.Child(page, CreatureViewerScreen.PickerName);
         picker.transform.localPosition = new Vector3(-200f, 380f, 0f);
         picker.AddComponent<UIDropDownList>().atlas = parts.atlas;
         screen.animationPicker = picker;
         screen.zoomSlider = ZoomBar(page);
-        screen.waitIndicator = parts.Sprite(parts.Child(page, "WaitHolder"), "Wait", "viewer_wait", 0f, 0f, 120f, 120f, 5);
+        screen.waitIndicator = parts.Sprite(parts.Child(page, "WaitHolder"), "Wait", ScanPictures.WaitSprite, 0f, 0f, 120f, 120f, 5);
         GameObject holder = parts.Child(page, "ConfirmHolder");
         holder.AddComponent<UIScreenAnchor>();
         screen.confirmButton = parts.Entry(holder, "ViewerConfirm", 0f, -40f, 1f, 1f);
@@ -231,20 +232,36 @@ public static class ViewerContent
         return slider;
     }
 
-    // The scan panel: frame, number, guide, scan area with its fade, the result and the retry.
+    // The banner over the scan page, and the line that tells how to scan at a desk (the desktop
+    // shell makes a right click a two-finger tap under the pointer).
+    public const string BannerText = "Code scan";
+    public const string DeskHint = "At a desk: right-click 4 spots in a row, left to right";
+    // The scan panel's parts: the viewfinder round the stage, the step's number at its top right,
+    // the guide (the taps in a row and the desk's line) and, once a code is read, the result
+    // between the banner and the viewfinder, clear of the revealed creature; the retry below.
+    public static readonly Vector3 StepPlace = new Vector3(250f, 340f, 0f);
+    public const float GuideY = 340f, HintY = 290f, ResultY = 380f, RetryY = 290f;
+
     static CodeScanPanel ScanPanel(GameObject page)
     {
         GameObject root = parts.Child(page, CodeScanner.PanelName);
         CodeScanPanel panel = root.AddComponent<CodeScanPanel>();
-        panel.frameObject = parts.Sprite(root, "Frame", "scan_frame", 280f, 440f, 20f, 20f, 2);
-        panel.numberObject = parts.Sprite(root, "Number", "1", 250f, 380f, 40f, 40f, 4);
-        panel.guideObject = parts.Sprite(root, "Guide", "scan_guide", 0f, 330f, 300f, 30f, 4);
+        panel.frameObject = parts.Sprite(root, "Frame", ScanPictures.FrameSprite, 0f, 0f, 630f, 690f, 3);
+        CellPictures.SliceIfStretched(panel.frameObject.GetComponent<UISpriteWidget>());
+        panel.numberObject = parts.Sprite(root, "Number", "1", StepPlace.x, StepPlace.y, 3 * ScanPictures.DigitWidth, 3 * ScanPictures.DigitHeight, 4);
+        panel.guideObject = parts.Child(root, "Guide");
+        parts.Sprite(panel.guideObject, "Taps", ScanPictures.GuideSprite, -40f, GuideY, 2 * ScanPictures.GuideWidth, 2 * ScanPictures.GuideHeight, 4);
+        UILabelWidget hint = parts.Label(panel.guideObject, "DeskHint", 0f, HintY, GameFont.Small).GetComponent<UILabelWidget>();
+        hint.text = DeskHint;
+        GameFont.OneLine(hint, 600);
         panel.scanArea = parts.Sprite(root, "ScanArea", CodeScanPanel.ScanAreaSprite, 0f, 0f, 1f, 1f, 2);
+        CellPictures.SliceIfStretched(panel.scanArea.GetComponent<UISpriteWidget>());
         UIAlphaTween fade = panel.scanArea.AddComponent<UIAlphaTween>();
         fade.durationSeconds = 1f;
         fade.enabled = false;
-        panel.resultLabelObject = parts.Label(root, "Result", 0f, 0f);
-        panel.retryObject = parts.Sprite(root, "Retry", "scan_guide", 0f, 280f, 200f, 30f, 4);
+        panel.resultLabelObject = parts.Label(root, "Result", 0f, ResultY);
+        panel.retryObject = parts.Sprite(root, "Retry", ScanPictures.RetrySprite, 0f, RetryY, 2 * ScanPictures.RetryWidth, 2 * ScanPictures.RetryHeight, 4);
+        GameFont.Caption(panel.retryObject, "Scan again", 5);
         foreach (GameObject go in new[] { panel.numberObject, panel.guideObject, panel.scanArea, panel.resultLabelObject, panel.retryObject })
             go.SetActive(false);
         return panel;
