@@ -86,8 +86,9 @@ public static class ScanPictures
         return c;
     }
 
-    // Four round taps side by side, numbered by their size from small to large, with an arrow
-    // from the first to the last: tap four cells in a row, left to right.
+    // Four round taps side by side, numbered by dots, with an arrow from the first to the last:
+    // tap four cells in a row, left to right. Shown twice its size, the taps stand a grid cell
+    // apart on a 320-dpi screen (60 pixels, the scanner's 38.5 mm over 8 columns).
     static PictureCanvas Taps()
     {
         const int w = GuideWidth, h = GuideHeight;
@@ -99,7 +100,7 @@ public static class ScanPictures
         c.Polygon(new float[] { w - 28f, h - 11f, w - 20f, h - 7f, w - 28f, h - 3f }, CellPictures.Lighter(Guide, 0.55f));
         for (int tap = 0; tap < 4; ++tap)
         {
-            int x = 18 + tap * 34;
+            int x = 30 + tap * 30;
             c.Disc(x, 12, 9, CellPictures.Ink);
             c.Disc(x, 12, 7, new Color(1f, 0.55f, 0.15f, 1f));
             c.Disc(x - 2, 10, 2, new Color(1f, 0.85f, 0.6f, 1f));

@@ -139,7 +139,8 @@ public static class ViewerContent
             screen.highlightsB.Add(parts.Sprite(page, "HighB" + i, "intro_marker", -225f + 150f * i, -170f, 40f, 40f, 4));
         }
         screen.gauge = parts.Sprite(page, "Gauge", "intro_gauge", 0f, -260f, 300f, 30f, 4);
-        screen.nextButton = parts.Entry(page, "Next", 220f, -420f, 140f, 70f);
+        // Above the bottom right corner, where the debug build's jump button stands.
+        screen.nextButton = parts.Entry(page, "Next", 220f, -345f, 140f, 70f);
         parts.Caption(screen.nextButton, "Next");
         // The page's words, two lines at most, under its picture.
         GameObject text = parts.Label(page, IntroTextName, IntroTextPlace.x, IntroTextPlace.y);
@@ -235,7 +236,7 @@ public static class ViewerContent
     // The banner over the scan page, and the line that tells how to scan at a desk (the desktop
     // shell makes a right click a two-finger tap under the pointer).
     public const string BannerText = "Code scan";
-    public const string DeskHint = "At a desk: right-click 4 spots in a row, left to right";
+    public const string DeskHint = "At a desk: right-click 4 spots in a row, spaced as above";
     // The scan panel's parts: the viewfinder round the stage, the step's number at its top right,
     // the guide (the taps in a row and the desk's line) and, once a code is read, the result
     // between the banner and the viewfinder, clear of the revealed creature; the retry below.
