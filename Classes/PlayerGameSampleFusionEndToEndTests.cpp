@@ -108,18 +108,21 @@ namespace
                 return Fail(std::string("the log has \"") + bad + "\"");
         // Each frame covers the battle page where its head-up display is (the enemy's red bar at
         // 60,50): the list over the panel's black cover, its row's name and its close caption
-        // printed; the first card (mk0001's red body) over the flip-book's frame; the left gauge
-        // filled (0.3, 0.9, 1, striped: a picture) and the right one empty (its frame's dark
-        // track) round the flash, the
-        // flip-book dimmed; the result card enlarged (mk0032's green body, its dark edge 1.5
-        // times out) over the overlay that greys the flip-book's last white.
+        // printed; the first card (mk0001's red body on the card's gold rim) over the flip-book's
+        // frame; the left gauge filled (0.3, 0.9, 1, striped: a picture) and the right one empty
+        // (its frame's dark track) under the flash's white core, each under its swipe's arrow
+        // (cyan), the hint's line printed above the flash, the flip-book dimmed; the result card
+        // enlarged (mk0032's green body, its dark edge 1.5 times out, its rim in front of the
+        // overlay) over the overlay that greys the flip-book's last white.
         const std::string build = TestBuildFolder(), documents = Documents();
         if (!SameAsGameGolden(build, documents, "battle-fusion-list.png",
                 "60,50=0,0,0 100,300=26,36,77 ink=280,144,64,26=255,255,255 ink=280,806,80,28=255,255,255")
-            || !SameAsGameGolden(build, documents, "battle-fusion-cards.png", "60,50=117,133,224 320,500=220,55,85")
+            || !SameAsGameGolden(build, documents, "battle-fusion-cards.png", "60,50=117,133,224 320,500=220,55,85 150,480=242,191,64")
             || !SameAsGameGolden(build, documents, "battle-fusion-swipe.png",
-                "60,50=52,62,121 320,480=255,242,179 150,825=77,230,255 colours=50,810,240,30=4 450,825=26,20,41")
-            || !SameAsGameGolden(build, documents, "battle-fusion-result.png", "60,50=109,109,125 320,480=62,248,63 150,330=20,15,31"))
+                "60,50=52,62,121 320,480=255,255,255 150,825=77,230,255 colours=50,810,240,30=4 450,825=26,20,41 "
+                "160,764=77,230,255 480,764=77,230,255 ink=100,193,440,26=255,255,255")
+            || !SameAsGameGolden(build, documents, "battle-fusion-result.png",
+                "60,50=109,109,125 320,480=62,248,63 150,330=20,15,31 65,480=242,191,64"))
             return Fail("a capture of the fusion panel differs from its reference in Testing/golden");
         fprintf(stderr, "e2e: the fusion was revealed by two swipes and struck the enemy\n");
         return 0;

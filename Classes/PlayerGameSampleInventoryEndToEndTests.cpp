@@ -141,10 +141,12 @@ namespace
                 return 1;
         // Pixels from the atlas cells' colours: a slot's grey times the vest's quality colour, the
         // helm's icon, the figure's body and the vest's tint on it, the tooltip's frame kept inside
-        // the right edge with white letters of its text on it, the marker spawned on the surface.
+        // the right edge with white letters of its text on it and a margin of the frame's colour
+        // on both sides of them, the marker spawned on the surface.
         if (!SameAsReference("inventory.png", "90,420=51,75,29 400,90=230,51,51 160,200=140,128,115")
             || !SameAsReference("inventory-equipped.png", "128,454=89,89,102 160,180=51,204,77")
-            || !SameAsReference("inventory-tooltip.png", "630,130=38,38,51 160,180=51,204,77 ink=512,110,120,20=255,255,255")
+            || !SameAsReference("inventory-tooltip.png", "630,130=38,38,51 160,180=51,204,77 ink=512,110,110,20=255,255,255 "
+                   "495,150=38,38,51 634,150=38,38,51 634,135=38,38,51")
             || !SameAsReference("inventory-dropped.png", "320,910=153,77,230 480,60=51,75,29"))
             return Fail("a capture differs from its reference in Testing/golden");
         fprintf(stderr, "e2e: the inventory page answers the touches\n");

@@ -124,10 +124,10 @@ namespace
     {
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
         size_t at = 0;
-        for (const char* line : { "autoplay: page HomePage", "autoplay: page ViewerPage scan keep=False",
+        for (const char* line : { "autoplay: page HomePage", "autoplay: captured viewer-options.png", "autoplay: page ViewerPage scan keep=False",
                  "autoplay: point 1_0 170 330", "autoplay: point 2_0 230 330", "autoplay: point 3_0 290 330",
                  "autoplay: point 0_0 110 330", "autoplay: hold Hold", "autoplay: captured scan-grid.png",
-                 "autoplay: tap 0_0", "autoplay: code BCDA", "autoplay: model mk0002(Clone) picture=False",
+                 "autoplay: tap 0_0", "autoplay: code BCDA", "autoplay: captured viewer-fade.png", "autoplay: model mk0002(Clone) picture=False",
                  "autoplay: partners=mk0001,mk0002", "autoplay: captured viewer-model.png", "autoplay: drag Model ModelEnd",
                  "autoplay: turned ", "autoplay: done scan" })
         {
@@ -144,14 +144,24 @@ namespace
         // The grid's cells are 60 pixels from (80, 300) from the bottom left on the 640 x 960 screen
         // at 320 dpi. The first three cells of BCDA (columns 1 to 3 of the bottom row) hold a marker:
         // the markers' orange at 0.3 over the page's background (its lower half a little lighter
-        // than its top) seen through the scan area's white 0.9 at 0.25; between two markers and on
-        // the fourth cell (column 0) only the page. On the model, made of blocks from the creature's
-        // picture: the head's and the body's green front faces, a white eye, and the stage's
-        // backdrop (0.35, 0.25, 0.45) greyed by half under the scan area.
+        // than its top) seen through the scan area's white at 0.2; between two markers and on the
+        // fourth cell (column 0) only the page, and so near the top of the scan area, whose face
+        // lightens the page's dark blue (26,38,89). Round them the scan page's pictures: the
+        // viewfinder's light rim, the banner's ribbon and its dark caption, the next step's number
+        // (white), the guide's orange taps and the desk's line in white.
+        // Two seconds into the fade the model shows its own colours, paled and see-through (its
+        // green body and dark outline, not a white silhouette); revealed, the head's and the body's
+        // green front faces, a white eye, and the stage's backdrop (0.35, 0.25, 0.45) greyed by
+        // half; the result's line above the viewfinder, clear of the model; the zoom bar filled
+        // from its left end to its middle.
         if (!SameAsGameGolden(TestBuildFolder(), Documents(), "scan-grid.png",
-                "170,630=133,103,91 230,630=133,103,91 290,630=133,103,91 200,630=80,91,131 110,630=80,91,131")
+                "170,630=129,99,90 230,630=129,99,90 290,630=129,99,90 200,630=75,86,129 110,630=75,86,129 480,150=72,81,122 "
+                "7,480=217,230,255 200,50=230,191,51 ink=260,36,120,28=64,38,13 ink=530,100,60,80=255,255,255 "
+                "ink=140,110,300,50=255,140,38 ink=100,178,440,26=255,255,255")
+            || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-fade.png", "320,548=89,182,108 250,520=68,65,73 100,300=122,102,143")
             || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-model.png",
-                "320,548=52,207,85 320,730=52,207,85 282,600=232,232,232 100,300=91,82,101"))
+                "320,548=52,207,85 320,730=52,207,85 282,600=232,232,232 100,300=86,77,97 ink=250,88,140,26=255,255,255 "
+                "200,840=230,64,64 420,840=26,20,41"))
             return Fail("a capture differs from its reference in Testing/golden");
         fprintf(stderr, "e2e: the scanner took the code from the second finger\n");
         return 0;

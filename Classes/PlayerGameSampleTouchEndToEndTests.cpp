@@ -212,13 +212,16 @@ TEST(PlayerGameSampleTouch, ATapChoosesAVolumeEntryAndTheConfirmButtonSavesItsLe
 }
 
 // A tap on the creature revealed in the viewer (the party's first, its block model) reaches it
-// and starts a reaction, which runs out to idle without a failure.
+// and starts a reaction, which runs out to idle without a failure. Then taps at the zoom bar's
+// visible ends, a pixel inside: the left end gives the smallest size (0.75 times the model's),
+// the right end the largest (2.25 times).
 TEST(PlayerGameSampleTouch, ATapOnTheViewersCreatureStartsItsReaction)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static const PolledRun run { "game-sample-touch-viewer", { "model" }, 0,
+    static const PolledRun run { "game-sample-touch-viewer", { "model", "zoomLeft", "zoomRight" }, 0,
         { "autoplay: page HomePage", "autoplay: page ViewerPage mk0001 picture=False", "autoplay: reaction ",
-            "autoplay: done touch-viewer" } };
+            "autoplay: point zoomLeft 121 ", "autoplay: zoom zoomLeft scale=0.75", "autoplay: point zoomRight 519 ",
+            "autoplay: zoom zoomRight scale=2.25", "autoplay: done touch-viewer" } };
     EXPECT_EXIT(RunPolled(run, "e2e: a tap on the viewer's creature starts its reaction"),
         ::testing::ExitedWithCode(0), "e2e: a tap on the viewer's creature starts its reaction");
 }

@@ -52,6 +52,21 @@ void PointerFingers::Button(int button, bool down, int x, int y)
             Mirror(x, y, vx, vy);
             m_Mirrored = m_Screen.Press(vx, vy);
         }
+        else if (down && m_Primary < 0)
+        {
+            // Two fingers on the pointer; a second the full screen refuses leaves the first alone.
+            ToView((float)x, (float)y, vx, vy);
+            m_Primary = m_Screen.Press(vx, vy);
+            if (m_Primary >= 0)
+            {
+                m_Mirrored = m_Screen.Press(vx, vy);
+                m_Paired = true;
+            }
+        }
+        else if (!down && m_Paired)
+        {
+            ReleaseAll();
+        }
         else if (!down && m_Mirrored >= 0)
         {
             m_Screen.Release(m_Mirrored);
@@ -70,7 +85,10 @@ void PointerFingers::Motion(int x, int y)
     }
     if (m_Mirrored >= 0)
     {
-        Mirror(x, y, vx, vy);
+        if (m_Paired)
+            ToView((float)x, (float)y, vx, vy);
+        else
+            Mirror(x, y, vx, vy);
         m_Screen.Move(m_Mirrored, vx, vy);
     }
 }
@@ -82,5 +100,6 @@ void PointerFingers::ReleaseAll()
     if (m_Primary >= 0)
         m_Screen.Release(m_Primary);
     m_Mirrored = m_Primary = -1;
+    m_Paired = false;
 }
 }

@@ -83,12 +83,11 @@ TEST_F(PointerFingersTest, TheRightButtonAddsAFingerMirroredAboutTheCentreWhileT
                 f.Motion(10, 10);
             },
             "B0,0 B320,480 E320,480 E0,0 " },
-        { "the right button alone is no finger, nor the middle one",
+        { "the middle button is no finger",
             [](Platform::PointerFingers& f) {
-                f.Button(3, true, 100, 100);
                 f.Button(2, true, 100, 100);
                 f.Motion(120, 120);
-                f.Button(3, false, 120, 120);
+                f.Button(2, false, 120, 120);
                 f.Button(1, true, 640, 960);
                 f.Button(1, false, 640, 960);
             },
@@ -100,6 +99,52 @@ TEST_F(PointerFingersTest, TheRightButtonAddsAFingerMirroredAboutTheCentreWhileT
         c.play(fingers);
         EXPECT_EQ(c.journal, view.journal) << c.name;
         EXPECT_EQ(0, Platform::TouchScreen::Main().GetFingerCount()) << c.name;
+    }
+}
+
+TEST_F(PointerFingersTest, TheRightButtonAloneIsTwoFingersUnderThePointer)
+{
+    struct Case
+    {
+        const char* name;
+        void (*play)(Platform::PointerFingers&);
+        const char* journal;
+    };
+    const Case cases[] = {
+        { "a right click: both fingers begin and end on the pointer",
+            [](Platform::PointerFingers& f) {
+                f.Button(3, true, 100, 200);
+                f.Button(3, false, 100, 200);
+            },
+            "B50,100 B50,100 E50,100 E50,100 " },
+        { "held and moved, both follow; releasing the left meanwhile lifts both",
+            [](Platform::PointerFingers& f) {
+                f.Button(3, true, 100, 200);
+                f.Motion(140, 260);
+                f.Button(1, true, 140, 260);
+                f.Button(1, false, 140, 260);
+                f.Button(3, false, 140, 260);
+                f.Motion(200, 200);
+            },
+            "B50,100 B50,100 M70,130 M70,130 E70,130 E70,130 " },
+        { "after it, the left and right make a mirrored pinch again",
+            [](Platform::PointerFingers& f) {
+                f.Button(3, true, 0, 0);
+                f.Button(3, false, 0, 0);
+                f.Button(1, true, 0, 0);
+                f.Button(3, true, 0, 0);
+                f.Button(1, false, 0, 0);
+            },
+            "B0,0 B0,0 E0,0 E0,0 B0,0 B320,480 E320,480 E0,0 " },
+    };
+    for (const Case& c : cases)
+    {
+        view.journal.clear();
+        c.play(fingers);
+        EXPECT_EQ(c.journal, view.journal) << c.name;
+        EXPECT_EQ(0, Platform::TouchScreen::Main().GetFingerCount()) << c.name;
+        EXPECT_EQ(-1, fingers.GetPrimaryFinger()) << c.name;
+        EXPECT_EQ(-1, fingers.GetMirroredFinger()) << c.name;
     }
 }
 

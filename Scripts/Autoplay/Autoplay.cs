@@ -26,15 +26,31 @@ public class Autoplay : MonoBehaviour
     // start, for checks of how a start reads the save it finds.
     public const string StartScenario = "start";
 
+    // Set in the debug build: started without a scenario, the driver leaves the game to the
+    // player (the road is played only when asked for).
+    public bool idleWhenUnasked;
+
     string scenario;
     bool failed;
 
+    // The scenario KESTO_AUTOPLAY names; with none, the road, or null when the driver idles.
+    public static string AskedScenario(bool idleWhenUnasked)
+    {
+        string asked = Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
+        if (!string.IsNullOrEmpty(asked))
+            return asked;
+        return idleWhenUnasked ? null : "road";
+    }
+
     void Start()
     {
+        scenario = AskedScenario(idleWhenUnasked);
+        if (scenario == null)
+        {
+            enabled = false;
+            return;
+        }
         Time.captureFramerate = 30;
-        scenario = Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
-        if (string.IsNullOrEmpty(scenario))
-            scenario = "road";
         Log("scenario " + scenario);
         StartCoroutine(Run());
     }
@@ -54,6 +70,12 @@ public class Autoplay : MonoBehaviour
     // text: "autoplay: label NAME=X,Y,W,H text=TEXT".
     public static void LogLabel(string name, UILabelWidget label)
     {
+        Log("label " + name + "=" + LabelRect(label) + " text=" + label.layoutText);
+    }
+
+    // A label's printed rectangle in screen pixels from the top left: "X,Y,W,H".
+    public static string LabelRect(UILabelWidget label)
+    {
         Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
         Vector2 size = label.quadScale;
         Vector2 o = UIWidget.PivotShift(label);
@@ -63,8 +85,7 @@ public class Autoplay : MonoBehaviour
         float left = Mathf.Min(a.x, b.x), right = Mathf.Max(a.x, b.x);
         float top = Screen.height - Mathf.Max(a.y, b.y), bottom = Screen.height - Mathf.Min(a.y, b.y);
         int x = Mathf.FloorToInt(left), y = Mathf.FloorToInt(top);
-        Log("label " + name + "=" + x + "," + y + "," + (Mathf.CeilToInt(right) - x) + "," + (Mathf.CeilToInt(bottom) - y)
-            + " text=" + label.layoutText);
+        return x + "," + y + "," + (Mathf.CeilToInt(right) - x) + "," + (Mathf.CeilToInt(bottom) - y);
     }
 
     // The component of the page object of that name; null while there is none.

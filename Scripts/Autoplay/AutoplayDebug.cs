@@ -87,9 +87,14 @@ public class AutoplayDebug : MonoBehaviour
         DebugDataScreen page = null;
         yield return StartCoroutine(Wait("DebugDataPage", () =>
             (page = (DebugDataScreen)Object.FindObjectOfType(typeof(DebugDataScreen))) != null && page.levelRows != null, 60f));
-        if (!failed)
-            Autoplay.Log("page DebugDataPage");
+        if (failed)
+            yield break;
+        Autoplay.Log("page DebugDataPage");
+        yield return StartCoroutine(AutoplayQuest.RestAndCapture(DataShot));
     }
+
+    // The debug data page as the jump button opened it.
+    public const string DataShot = "debug-data.png";
 
     IEnumerator OpenStaticPage()
     {

@@ -22,9 +22,9 @@ public class AutoplayGameState : MonoBehaviour
             SaveFileStore.WriteFile(GameSettings.saveName, SaveFileStore.Encrypt(System.IO.File.ReadAllBytes(crafted)), StorageFolder.Persistent);
             return;
         }
-        string scenario = System.Environment.GetEnvironmentVariable("KESTO_AUTOPLAY");
-        if (string.IsNullOrEmpty(scenario))
-            scenario = "road";
+        string scenario = Autoplay.AskedScenario(GetComponent<Autoplay>().idleWhenUnasked);
+        if (scenario == null)
+            return;
         // The road's scenarios (and its quest part alone), the battle's pause, the showcase, the inventory, the battle helpers
         // and the settings, help and debug pages play on the road's seed.
         bool seeded = scenario == "road" || scenario == Autoplay.QuestScenario || scenario == "dial" || scenario == "figures" || scenario == "touch" || scenario == "touch-middle" || scenario == "touch-settings" || scenario == "touch-viewer" || scenario == "helpers" || scenario == "pause"

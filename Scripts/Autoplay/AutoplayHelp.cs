@@ -40,16 +40,18 @@ public class AutoplayHelp : MonoBehaviour
         Autoplay.Log("help height=" + topic.textHeight.ToString(System.Globalization.CultureInfo.InvariantCulture)
             + " lines=" + body.layoutText.Split('\n').Length);
         Autoplay.LogLabel("title", topic.titleLabel.GetComponent<UILabelWidget>());
-        for (int stop = 1; stop < topic.cursorEntries.Count - 1; ++stop)
+        // Every stop as a person reads it: the first, then each further one.
+        for (int stop = 0; stop < topic.cursorEntries.Count - 1; ++stop)
         {
-            yield return StartCoroutine(Autoplay.Rest(10));
             MenuDial.cursorIndex = stop;
+            yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
+            yield return StartCoroutine(CaptureTopic(topic, stop == 0 ? "help-page-top.png" : "help-page.png"));
         }
-        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
-        AutoplayQuest.Capture("help-page.png");
         yield return null;
         MenuDial.cursorIndex = topic.cursorEntries.Count - 1;
-        yield return null;
+        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
+        // On the back entry the panel is back at its origin: the body's lines there too.
+        yield return StartCoroutine(CaptureTopic(topic, "help-page-back.png"));
         AutoplayQuest.Click(topic.confirmButton);
 
         // Wait for the new menu object: the page is made again on every entry.
@@ -60,6 +62,23 @@ public class AutoplayHelp : MonoBehaviour
         Autoplay.Log("page " + HelpScene.MenuPageName + " cursor=" + MenuDial.cursorIndex);
         yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
         AutoplayQuest.Capture("help-menu.png");
+        yield return null;
+
+        // The first topic, shorter than a stop: the cursor starts on the back entry.
+        AutoplayQuest.Click(menu.cursorEntries[0]);
+        yield return StartCoroutine(Wait(HelpScene.TopicPageName, () =>
+            (topic = Autoplay.Opened<HelpPageScreen>(HelpScene.TopicPageName)) != null && topic.state == HelpPageState.Ready));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HelpScene.TopicPageName + " stops=" + (topic.cursorEntries.Count - 1));
+        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
+        yield return StartCoroutine(CaptureTopic(topic, "help-tips.png"));
+        AutoplayQuest.Click(topic.confirmButton);
+        yield return StartCoroutine(Wait(HelpScene.MenuPageName, () =>
+            (menu = Autoplay.Opened<HelpMenuScreen>(HelpScene.MenuPageName)) != null && menu.state == HelpMenuState.Ready));
+        if (failed)
+            yield break;
+        Autoplay.Log("page " + HelpScene.MenuPageName + " cursor=" + MenuDial.cursorIndex);
         yield return null;
         MenuDial.cursorIndex = menu.cursorEntries.Count - 2;
         yield return null;
@@ -89,6 +108,21 @@ public class AutoplayHelp : MonoBehaviour
             (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
         if (!failed)
             Autoplay.Log("page " + HomeScene.PageName);
+    }
+
+    // A capture of the topic page with the body's printed rectangle, its line count and the
+    // title band's lower edge (screen pixels from the top): "help lines FILE=X,Y,W,H count=N band=B".
+    IEnumerator CaptureTopic(HelpPageScreen topic, string file)
+    {
+        UILabelWidget body = topic.bodyLabel.GetComponent<UILabelWidget>();
+        AutoplayQuest.Capture(file);
+        Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
+        Transform band = topic.transform.Find(PageNames.HelpBandPath);
+        float edge = band.position.y - band.lossyScale.y * 0.5f;
+        int bandBottom = Mathf.RoundToInt(Screen.height - camera.WorldToScreenPoint(new Vector3(0f, edge, 0f)).y);
+        Autoplay.Log("help lines " + file + "=" + Autoplay.LabelRect(body) + " count=" + body.layoutText.Split('\n').Length
+            + " band=" + bandBottom);
+        yield return null;
     }
 
     IEnumerator Wait(string page, System.Func<bool> open)

@@ -39,6 +39,21 @@ public class AutoplayScan : MonoBehaviour
         }
     }
 
+    // The model fading in.
+    public const string FadeShot = "viewer-fade.png";
+    const int FadeFrames = 60;
+
+    static bool Fading(CreatureViewerScreen viewer)
+    {
+        foreach (Renderer r in viewer.model.GetComponentsInChildren<Renderer>())
+            if (r.sharedMaterial != null && r.sharedMaterial.shader == viewer.fadeShader)
+                return true;
+        return false;
+    }
+
+    // The home page with the viewer's sub-menu open over its dimmed list.
+    public const string OptionsShot = "viewer-options.png";
+
     IEnumerator Rest(string shot)
     {
         for (int i = 0; i < AutoplayQuest.RestFrames; ++i)
@@ -92,6 +107,7 @@ public class AutoplayScan : MonoBehaviour
         yield return StartCoroutine(WaitFor("viewer options", Autoplay.StepLimit, () => home.subMenuOpen && !home.busy));
         if (failed)
             yield break;
+        yield return StartCoroutine(Rest(OptionsShot));
         AutoplayQuest.Click(home.viewerOptionB);
 
         CreatureViewerScreen viewer = null;
@@ -128,6 +144,13 @@ public class AutoplayScan : MonoBehaviour
         Autoplay.Log("release " + HoldPoint);
         Autoplay.Log("code " + scanner.submittedCode);
 
+        // Two seconds into the fade in (its edge at the top, the white's share of the mix near its
+        // least): the model in its own colours, still see-through.
+        yield return StartCoroutine(WaitFor("fade", RevealLimit, () => viewer.model != null && viewer.model.activeInHierarchy && Fading(viewer)));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(Autoplay.Rest(FadeFrames));
+        AutoplayQuest.Capture(FadeShot);
         yield return StartCoroutine(WaitFor("reveal", RevealLimit, () =>
             viewer.model != null && viewer.backEntry.activeSelf && viewer.state == CreatureViewerState.Rotating));
         if (failed)

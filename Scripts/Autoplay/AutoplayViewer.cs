@@ -88,6 +88,26 @@ public class AutoplayViewer : MonoBehaviour
         if (failed)
             yield break;
         Autoplay.Log("reaction " + reaction.lastClip);
+
+        // The zoom bar's two visible ends, a pixel inside: the fill's left end and its full
+        // length to the right: the smallest and the largest size.
+        UISliderControl slider = viewer.zoomSlider.GetComponent<UISliderControl>();
+        Transform fill = viewer.zoomSlider.transform.Find("Fill");
+        Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
+        Vector3 left = camera.WorldToScreenPoint(fill.position);
+        Vector3 right = camera.WorldToScreenPoint(fill.parent.TransformPoint(fill.localPosition + new Vector3(slider.fullExtent.x, 0f, 0f)));
+        foreach (var end in new[] { new { name = "zoomLeft", x = left.x + 1f, small = true },
+                                    new { name = "zoomRight", x = right.x - 1f, small = false } })
+        {
+            Autoplay.LogPoint(end.name, new Vector2(Mathf.Round(end.x), Mathf.Round(left.y)));
+            bool small = end.small;
+            yield return StartCoroutine(WaitFor(end.name, 20f, () => small ? slider.value < 0.01f : slider.value > 0.99f));
+            if (failed)
+                yield break;
+            yield return null;
+            float ratio = viewer.model.transform.localScale.x / viewer.modelBaseScale.x;
+            Autoplay.Log("zoom " + end.name + " scale=" + ratio.ToString("0.00", CultureInfo.InvariantCulture));
+        }
         while (Time.frameCount < TouchEndFrame)
             yield return null;
     }

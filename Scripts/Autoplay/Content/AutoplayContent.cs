@@ -13,7 +13,8 @@ public static partial class GameContent
         driver.AddComponent<AutoplayScreens>();
         driver.AddComponent<AutoplayShowcase>();
         driver.AddComponent<AutoplayInventory>();
-        driver.AddComponent<Autoplay>();
+        // The debug build is also played by a person: its driver waits for a scenario.
+        driver.AddComponent<Autoplay>().idleWhenUnasked = content.Option("debugmode") == "1";
         driver.AddComponent<AutoplayQuest>();
         driver.AddComponent<AutoplayParty>();
         driver.AddComponent<AutoplaySettings>();

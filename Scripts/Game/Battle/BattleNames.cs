@@ -46,6 +46,7 @@ public static class BattleNames
     public const string BannerFrame = "Frame";
     public const string BannerText = "Text";
     public const string ReadyFrameSprite = "banner_frame";
+    public const string HitSprite = "hit";
     public const string ReadyTextSprite = "banner_ready";
     public const string GoTextSprite = "banner_go";
 

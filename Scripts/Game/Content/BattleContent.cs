@@ -13,7 +13,7 @@ public static class BattleContent
         "bar_enemy", "bar_party", "timer", "pause", "wave", "wave0_1", "wave0_2", "wave0_3", "wave0_4",
         "wave1_1", "wave1_2", "wave1_3", "wave1_4", "wave2_1", "wave2_2", "wave2_3", "wave2_4",
         BattleNames.CurrentBossSprite, BattleNames.BossWaveSprite, "boss_icon", "gauge_frame", "gauge_bar", "gauge_full",
-        "glow", BattleNames.ReadyFrameSprite, BattleNames.ReadyTextSprite, BattleNames.GoTextSprite, "dialog", "hit", "heal", "charge",
+        "glow", BattleNames.ReadyFrameSprite, BattleNames.ReadyTextSprite, BattleNames.GoTextSprite, "dialog", BattleNames.HitSprite, "heal", "charge",
     };
     static readonly Color[] Colours = {
         new Color(0.9f, 0.2f, 0.2f), new Color(0.2f, 0.8f, 0.3f), new Color(1f, 1f, 1f), new Color(0.7f, 0.7f, 0.8f),
@@ -186,7 +186,7 @@ public static class BattleContent
     // the attack leaves on the board vanish (the attack never removes them).
     static GameObject HitEffect(string name)
     {
-        GameObject hit = parts.Sprite(null, name, "hit", 0f, 0f, 80f, 80f, 5);
+        GameObject hit = parts.Sprite(null, name, BattleNames.HitSprite, 0f, 0f, 80f, 80f, 5);
         UIScaleTween grow = hit.AddComponent<UIScaleTween>();
         grow.startValue = new Vector3(80f, 80f, 1f);
         grow.endValue = new Vector3(120f, 120f, 1f);
@@ -208,7 +208,7 @@ public static class BattleContent
     // mode hides.
     static GameObject PauseDialog()
     {
-        GameObject dialog = Child(null, "PauseDialog");
+        GameObject dialog = PageBuilder.Layer(Child(null, "PauseDialog"), PageBuilder.PauseDialogZ);
         CellPictures.SliceIfStretched(parts.Sprite(dialog, "Face", "dialog", 0f, 0f, 480f, 420f, 6).GetComponent<UISpriteWidget>());
         GameObject resume = Button(dialog, BattleNames.DialogButtonA, "btn", 0f, 90f, 300f, 70f);
         CellPictures.SliceIfStretched(resume.GetComponent<UISpriteWidget>()).depth = 7;

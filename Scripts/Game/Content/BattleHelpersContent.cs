@@ -36,7 +36,7 @@ public static class BattleHelpersContent
     {
         foreach (UIWidgetPanel own in go.GetComponentsInChildren<UIWidgetPanel>())
             Object.DestroyImmediate(own);
-        Layer(go, z);
+        PageBuilder.Layer(go, z);
         content.Prefab(path, go);
     }
 
@@ -131,9 +131,11 @@ public static class BattleHelpersContent
 
     // The result panel stands in front of the battle page's parts, glyphs and hit effects; the
     // level-up window (under the UI root) in front of the result panel's glyphs. Both behind
-    // the UI root's overlay (at -20), so the scene's fades still cover them.
-    public const float ResultPanelZ = -14f;
-    public const float LevelUpZ = -17f;
+    // the UI root's overlay, so the scene's fades still cover them (PageBuilder's depths).
+    const float ResultPanelZ = PageBuilder.ResultPanelZ;
+    const float LevelUpZ = PageBuilder.LevelUpZ;
+
+    const float ResultGaugeWidth = 400f, ResultGaugeY = 150f;
 
     static void AddResultPanel(ContentBuilder content, GameObject icon)
     {
@@ -166,8 +168,15 @@ public static class BattleHelpersContent
         panel.victoryPanelB.SetActive(false);
         // The header's own word, as the defeat's; the level's title stands below it.
         BattleLooks.Label(Label(panel.victoryPanelA, "Heading"), VictoryTitle, new Vector3(0f, 280f, 0f), 3);
+        // The experience gauge fills from its left end over a track of its full length (the
+        // panel scales its width by the share of the level reached).
+        BattleLooks.Sprite(Child(panel.victoryPanelA, "GaugeTrack"), GaugePictures.BarFrameSprite, new Vector3(0f, ResultGaugeY, 0f),
+            new Vector2(ResultGaugeWidth + 12f, 34f), 1);
         panel.gauge = Sprite(panel.victoryPanelA, "Gauge", "gauge");
-        BattleLooks.Sprite(panel.gauge, "gauge", new Vector3(0f, 150f, 0f), new Vector2(400f, 24f), 2);
+        UISpriteWidget gauge = BattleLooks.Sprite(panel.gauge, "gauge", Vector3.zero, new Vector2(ResultGaugeWidth, 24f), 2);
+        // The pivot's setter keeps the drawn place: the left end is placed after it.
+        gauge.pivot = UIWidget.PivotPoint.Left;
+        panel.gauge.transform.localPosition = new Vector3(-ResultGaugeWidth * 0.5f, ResultGaugeY, 0f);
         panel.experienceLabel = Label(panel.victoryPanelA, "Experience");
         BattleLooks.Label(panel.experienceLabel, "", new Vector3(0f, 90f, 0f), 3);
         panel.titleLabel = Label(panel.victoryPanelA, "Title");
@@ -206,20 +215,16 @@ public static class BattleHelpersContent
         panel.iconPrefab = icon;
         panel.levelUpPrefab = window;
         // Placed once its parts are made.
-        go.transform.localPosition = new Vector3(0f, 0f, ResultPanelZ);
+        PageBuilder.Layer(go, ResultPanelZ);
         content.Prefab(BattleResources.ResultPrefab, go);
         ResultPrefab = go;
     }
 
-    // A layer of its own: a panel at that depth, so that its batches sort as one at that z, in
-    // front of (more negative) or behind the others whatever their materials. Its widgets lie on
-    // the objects below it.
+    // A layer of its own inside a panel (PageBuilder.Layer): its batches sort as one at that z,
+    // in front of (more negative) or behind the others whatever their materials.
     static GameObject Layer(GameObject go, float z)
     {
-        go.AddComponent<UIWidgetPanel>();
-        Vector3 place = go.transform.localPosition;
-        go.transform.localPosition = new Vector3(place.x, place.y, z);
-        return go;
+        return PageBuilder.Layer(go, z);
     }
 
     // The sample's layout, in which the pages are made.
@@ -251,15 +256,22 @@ public static class BattleHelpersContent
     // the flip-book, the dimmer, the flash and the overlay (both under the panel's parent), the
     // cards, the detail's gauges. The panel stands in front of the battle page's parts, its
     // glyphs and its hit effects, and behind the UI root's overlay (the scene's fades).
-    public const float FusionPanelZ = -12f;
+    const float FusionPanelZ = PageBuilder.FusionPanelZ;
     const float FusionListZ = -1f, FusionEffectZ = -2f, FusionDimmerZ = -2.5f, FusionFlashZ = -3f, FusionOverlayZ = -3.5f;
     const float FusionCardsZ = -4f, FusionDetailZ = -5f;
     public const float FusionGaugeY = -330f;
+    public const string SwipeHintText = "Swipe down to the left, then to the right";
+    public const float SwipeHintY = 262f;
 
     static void AddFusionPanel(ContentBuilder content, GameObject icon, Texture2D firstFrame)
     {
         GameObject card = Sprite(null, "FusionCard", "");
         card.transform.localScale = new Vector3(320f, 320f, 1f);
+        // The creature's picture on a card's plate a little larger than it, a quarter unit behind
+        // it: the plate's batch (the UI atlas) is drawn before the picture's (a creature atlas),
+        // and both in front of the overlay (half a unit behind the cards).
+        card.GetComponent<UISpriteWidget>().depth = 2;
+        BattleLooks.Sprite(Child(card, "Plate"), RevealPictures.CardSprite, new Vector3(0f, 0f, 0.25f), new Vector2(1.15f, 1.15f), 1);
         // Hidden: the reveal shows each card in its turn.
         card.SetActive(false);
         ChildPrefab(content, "Battle/FusionCard", card);
@@ -290,7 +302,8 @@ public static class BattleHelpersContent
         Sheet(Child(overlay, "Face"), new Color(0.05f, 0.05f, 0.15f, 0.6f), 0);
         LayerPrefab(content, "Battle/FusionOverlay", overlay, FusionPanelZ + FusionOverlayZ);
         var flash = new GameObject("FusionFlash");
-        BattleLooks.Sprite(Child(flash, "Face"), "fusion_flash", Vector3.zero, new Vector2(420f, 420f), 0);
+        BattleLooks.Sprite(Child(flash, "Face"), RevealPictures.FlashSprite, Vector3.zero,
+            new Vector2(4f * RevealPictures.FlashSize, 4f * RevealPictures.FlashSize), 0);
         LayerPrefab(content, "Battle/FusionFlash", flash, FusionPanelZ + FusionFlashZ);
 
         var go = new GameObject("FusionPanel");
@@ -325,6 +338,13 @@ public static class BattleHelpersContent
         // A swipe to the left fills the left gauge, one to the right the right gauge.
         panel.leftGauge = Gauge(panel.detailPanel, "LeftGauge", -140f, true);
         panel.rightGauge = Gauge(panel.detailPanel, "RightGauge", 140f, false);
+        // What the gauges wait for: an arrow over each (the swipe that fills it) and a line above
+        // the flash.
+        foreach (var arrow in new[] { new { name = "SwipeLeftHint", sprite = RevealPictures.SwipeLeftSprite, x = -140f },
+                                      new { name = "SwipeRightHint", sprite = RevealPictures.SwipeRightSprite, x = 140f } })
+            BattleLooks.Sprite(Child(panel.detailPanel, arrow.name), arrow.sprite, new Vector3(arrow.x, FusionGaugeY + 72f, FusionDetailZ),
+                new Vector2(2f * RevealPictures.ArrowSize, 2f * RevealPictures.ArrowSize), 3);
+        BattleLooks.Label(Label(panel.detailPanel, "SwipeHint"), SwipeHintText, new Vector3(0f, SwipeHintY, FusionDetailZ), 3);
         GameObject touch = Child(panel.detailPanel, "TouchArea");
         touch.transform.localPosition = new Vector3(0f, 0f, FusionDetailZ);
         touch.AddComponent<BoxCollider>().size = new Vector3(640f, 960f, 0f);
@@ -356,7 +376,7 @@ public static class BattleHelpersContent
         panel.iconPrefab = icon;
         panel.flashObject = flash;
         // Placed once its parts are made.
-        go.transform.localPosition = new Vector3(0f, 0f, FusionPanelZ);
+        PageBuilder.Layer(go, FusionPanelZ);
         content.Prefab(BattleResources.FusionPrefab, go);
         FusionPrefab = go;
     }

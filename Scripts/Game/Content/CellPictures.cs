@@ -6,7 +6,7 @@ using KestoEngine;
 // the entries' faces, the area icons, the briefing's preview, the road's marks and the confirm
 // button, the battle's icons, panels and rows. Each replaces the flat cell of
 // the same sprite name in the UI atlas; sprites that stretch keep a border that slicing holds at
-// its size.
+// its size. Also the creature pages' marks, the hit burst and the viewer's scan page.
 public static class CellPictures
 {
     static readonly Dictionary<string, int> s_Borders = new Dictionary<string, int>();
@@ -23,6 +23,9 @@ public static class CellPictures
         HudPictures.Paint();
         PanelPictures.Paint();
         SlotPictures.Paint();
+        MarkPictures.Paint();
+        ScanPictures.Paint();
+        RevealPictures.Paint();
     }
 
     // A picture as the sprite of that name; border > 0: the sprite is sliced with that border.

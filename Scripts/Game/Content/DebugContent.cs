@@ -10,6 +10,11 @@ public static class DebugContent
         "FillFullData", "ResetData", "GoBack",
     };
 
+    // The buttons' captions, in the order of the actions.
+    public static readonly string[] Captions = {
+        "Level +", "Level -", "Stage +", "Stage -", "Battle", "Status", "Fill data", "Reset", PageBuilder.BackText,
+    };
+
     static PageBuilder parts;
 
     public static void AddObjects(ContentBuilder content)
@@ -34,6 +39,9 @@ public static class DebugContent
     {
         GameObject page = parts.Page(PageNames.DebugDataPage);
         DebugDataScreen screen = page.AddComponent<DebugDataScreen>();
+        // Each figure under its name.
+        parts.Label(page, "ProgressName", -150f, 420f).GetComponent<UILabelWidget>().text = "Stage progress";
+        parts.Label(page, "LevelName", 150f, 420f).GetComponent<UILabelWidget>().text = "Level";
         screen.progressLabel = parts.Label(page, "Progress", -150f, 380f);
         screen.levelLabel = parts.Label(page, "Level", 150f, 380f);
         for (int i = 0; i < Actions.Length; ++i)
@@ -44,7 +52,8 @@ public static class DebugContent
             UIMessageOnEvent click = button.AddComponent<UIMessageOnEvent>();
             click.messageTarget = page;
             click.messageName = Actions[i];
-            parts.Sprite(button, "Face", "btn", 0f, 0f, 180f, 90f, 2);
+            CellPictures.SliceIfStretched(parts.Sprite(button, "Face", "btn", 0f, 0f, 180f, 90f, 2).GetComponent<UISpriteWidget>());
+            parts.Caption(button, Captions[i]);
         }
         return page;
     }

@@ -9,7 +9,8 @@ public static partial class GameContent
 
     public static void Build(ContentBuilder content)
     {
-        content.Settings.productName = "Kesto Game Sample";
+        // The debug build keeps its saves and settings apart from the game's.
+        content.Settings.productName = content.Option("debugmode") == "1" ? "Kesto Game Sample Debug" : "Kesto Game Sample";
         content.Settings.screenWidth = 640;
         content.Settings.screenHeight = 960;
         content.Settings.layers[0] = "UI";

@@ -282,7 +282,11 @@ public static class InventoryContent
         // The frame is sized round the text's printed size, 10 units from its top left.
         GameObject text = Child(go, "Text");
         UILabelWidget label = GameFont.Label(text, "", new Vector3(10f, -10f, 0f), GameFont.Small, 31);
+        // The pivot's setter keeps the drawn place: the label goes back to its margin after it
+        // (else the text and the frame share their top left, and the frame fits the text flush).
+        Vector3 margin = text.transform.localPosition;
         label.pivot = UIWidget.PivotPoint.TopLeft;
+        text.transform.localPosition = margin;
         tooltip.textLabel = label;
     }
 

@@ -87,6 +87,32 @@ public class PageBuilder
         return go;
     }
 
+    // What a page shows over itself: its sub-menus, dialogs and windows. Panels draw one after
+    // another by their distance from the camera (a widget's depth orders it only inside its own
+    // panel), so each overlay is a layer of its own: a panel at its depth in front of the page's
+    // panels (at 0) and behind the UI root's overlay (at -20, the scenes' fades). Back to front:
+    public const float SubMenuZ = -4f;
+    public const float FusionPanelZ = -12f;
+    public const float ResultPanelZ = -14f;
+    public const float PauseDialogZ = -16f;
+    public const float LevelUpZ = -17f;
+
+    // go as a layer at depth z: a panel of its own there draws everything under it as one.
+    public static GameObject Layer(GameObject go, float z)
+    {
+        if (go.GetComponent<UIWidgetPanel>() == null)
+            go.AddComponent<UIWidgetPanel>();
+        Vector3 place = go.transform.localPosition;
+        go.transform.localPosition = new Vector3(place.x, place.y, z);
+        return go;
+    }
+
+    // A new child of the page as an overlay at depth z.
+    public GameObject Overlay(GameObject page, string name, float z)
+    {
+        return Layer(Child(page, name), z);
+    }
+
     public GameObject Page(string name)
     {
         GameObject page = Child(null, name);

@@ -10,7 +10,7 @@ using KestoEngine;
 public static class PartyContent
 {
     static readonly string[] UICells = {
-        "order_0", "order_1", "order_2", "kind_0", "kind_1", "kind_2", "flag", "partner", "party_band",
+        "order_0", "order_1", "order_2", "kind_0", "kind_1", "kind_2", PartyNames.FlagSprite, PartyNames.PartnerSprite, "party_band",
     };
     static readonly Color[] UIColours = {
         new Color(0.7f, 0.2f, 0.5f), new Color(0.5f, 0.2f, 0.7f), new Color(0.3f, 0.1f, 0.6f),
@@ -110,7 +110,7 @@ public static class PartyContent
     {
         GameObject page = parts.Page(PartyScene.PartyPage);
         PartyScreen screen = page.AddComponent<PartyScreen>();
-        GameObject band = parts.Sprite(null, "PartyBackground", "party_band", 0f, 280f, 620f, 380f, 2);
+        GameObject band = parts.Sprite(null, "PartyBackground", "party_band", 0f, 262f, 620f, 430f, 2);
         CellPictures.SliceIfStretched(band.GetComponent<UISpriteWidget>());
         content.Prefab("Screens/Backgrounds/PartyBackground", band);
         screen.backgroundPrefab = band;
@@ -118,13 +118,14 @@ public static class PartyContent
         GameObject panel = parts.Child(page, "Panel");
         for (int i = 0; i < 3; ++i)
         {
-            GameObject holder = parts.Entry(panel, "MemberSlot" + i, -200f + 200f * i, 360f, 130f, 130f);
+            GameObject holder = parts.Entry(panel, "MemberSlot" + i, -200f + 200f * i, 390f, 130f, 130f);
             parts.Sprite(holder, PartyNames.MemberSlotPrefix + i, "btn", 0f, 0f, 96f, 96f, 4);
         }
+        // The reserves show the members' icons too (96 pixels): two rows of four slots of that size.
         for (int j = 0; j < 8; ++j)
         {
-            GameObject holder = parts.Entry(panel, "ReserveSlot" + j, -245f + 70f * j, 200f, 64f, 64f);
-            parts.Sprite(holder, PartyNames.ReserveSlotPrefix + j, "reserve_locked", 0f, 0f, 48f, 48f, 4);
+            GameObject holder = parts.Entry(panel, "ReserveSlot" + j, -165f + 110f * (j % 4), 250f - 110f * (j / 4), 100f, 100f);
+            parts.Sprite(holder, PartyNames.ReserveSlotPrefix + j, "reserve_locked", 0f, 0f, 96f, 96f, 4);
         }
         GameObject totals = parts.Child(page, "Totals");
         screen.levelTextLabel = parts.Label(totals, "LevelTitle", 0f, 30f);
@@ -166,7 +167,7 @@ public static class PartyContent
     static void CreatureParts(GameObject page, out GameObject picture, out GameObject flag, out GameObject kind)
     {
         picture = parts.Sprite(page, "Picture", "btn", 0f, 300f, 200f, 200f, 3);
-        flag = parts.Sprite(page, "FlagMark", "flag", -250f, 400f, 40f, 40f, 4);
+        flag = parts.Sprite(page, "FlagMark", PartyNames.FlagSprite, -250f, 400f, 40f, 40f, 4);
         kind = parts.Sprite(page, "KindIcon", "kind_0", -250f, 300f, 50f, 50f, 4);
     }
 
@@ -175,7 +176,7 @@ public static class PartyContent
         GameObject page = parts.Page(PartyScene.CreatureDetailPage);
         CreatureDetailScreen screen = page.AddComponent<CreatureDetailScreen>();
         CreatureParts(page, out screen.pictureHolder, out screen.flagMark, out screen.kindIcon);
-        screen.partnerMark = parts.Sprite(page, "PartnerMark", "partner", 250f, 400f, 40f, 40f, 4);
+        screen.partnerMark = parts.Sprite(page, "PartnerMark", PartyNames.PartnerSprite, 250f, 400f, 40f, 40f, 4);
         screen.countIcon = parts.Sprite(page, "CountIcon", "num_0", 250f, 300f, 50f, 50f, 4);
         screen.nameLabel = parts.Label(page, "Name", 0f, 30f);
         GameFont.OneLine(screen.nameLabel.GetComponent<UILabelWidget>(), 560);
@@ -199,7 +200,8 @@ public static class PartyContent
         screen.listPrefab = list;
         screen.messageLabel = parts.Label(page, "Message", 0f, 420f);
         GameObject row = parts.Child(null, "FusionRow");
-        parts.Sprite(row, "Face", "btn", 0f, 0f, 560f, 100f, 2);
+        // Sliced, so that its rounded ends keep their size on the long plate.
+        CellPictures.SliceIfStretched(parts.Sprite(row, "Face", "btn", 0f, 0f, 560f, 100f, 2).GetComponent<UISpriteWidget>());
         parts.Label(row, "Result", 150f, 20f);
         parts.Label(row, PartyNames.NumberLabelChild, 150f, -20f);
         GameObject line = parts.Child(row, PartyNames.IconLineChild);

@@ -119,13 +119,14 @@ public static class RoadContent
         screen.menuEntry5 = entries[4];
         screen.menuEntry6 = entries[5];
         screen.mainPanel = main;
-        GameObject sub = parts.Child(page, "SubMenu");
+        // The viewer's sub-menu over the dimmed list, its back entry with it.
+        GameObject sub = parts.Overlay(page, "SubMenu", PageBuilder.SubMenuZ);
         screen.subMenuPanel = sub;
         screen.viewerOptionA = parts.Entry(sub, "ViewerOptionA", 0f, 120f, 300f, 90f);
         parts.Caption(screen.viewerOptionA, "Scan");
         screen.viewerOptionB = parts.Entry(sub, "ViewerOptionB", 0f, 0f, 300f, 90f);
         parts.Caption(screen.viewerOptionB, "New scan");
-        screen.subMenuBack = parts.Entry(page, "SubMenuBack", 0f, -120f, 300f, 90f);
+        screen.subMenuBack = parts.Entry(sub, "SubMenuBack", 0f, -120f, 300f, 90f);
         parts.Caption(screen.subMenuBack, PageBuilder.BackText);
         return page;
     }

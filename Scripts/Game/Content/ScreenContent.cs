@@ -185,8 +185,9 @@ public static class ScreenContent
     // is a 512 texture of 5 x 5 cells: its creatures' pictures, then the unknown creature's. The
     // icons, small icons and plain sprites sit on the UI atlas's texture below its cells.
     public const string UnknownCreature = "unknown";
-    public const int PictureCell = 102, PictureSize = 96, IconSize = 60, SmallIconSize = 44, SpriteSize = 60;
-    public const int UITextureWidth = 1024, UITextureHeight = 2048;
+    // An icon fills a member's slot as the empty slots' pictures do (96 pixels).
+    public const int PictureCell = 102, PictureSize = 96, IconSize = 96, SmallIconSize = 44, SpriteSize = 60;
+    public const int UITextureWidth = 2048, UITextureHeight = 2048;
     const int CreatureTextureSize = 512;
 
     static Texture2D s_UITexture;
@@ -231,6 +232,12 @@ public static class ScreenContent
         y = top + (index / perRow) * cell + 1;
     }
 
+    static int ShelfRows(int count, int cell)
+    {
+        int perRow = UITextureWidth / cell;
+        return (count + perRow - 1) / perRow;
+    }
+
     static void BuildCreatureAtlases(ContentBuilder content)
     {
         Dictionary<string, int> kinds = ReadKinds(content);
@@ -244,10 +251,11 @@ public static class ScreenContent
             atlases[i] = new GameObject(ScreenHelper.AtlasNames[i]).AddComponent<UISpriteAtlas>();
             pixels[i] = new Color[CreatureTextureSize * CreatureTextureSize];
         }
-        int iconTop = UIAtlasTextureSize, smallTop = iconTop + 8 * (IconSize + 2), spriteTop = smallTop + 4 * (SmallIconSize + 2);
-        int perRow = UITextureWidth / (SpriteSize + 2);
+        // Each shelf as many rows as the creatures (numbers 0 to last) take.
+        int iconTop = UIAtlasTextureSize, smallTop = iconTop + ShelfRows(last + 1, IconSize + 2) * (IconSize + 2);
+        int spriteTop = smallTop + ShelfRows(last + 1, SmallIconSize + 2) * (SmallIconSize + 2);
         s_PictureX = 0;
-        s_PictureY = spriteTop + ((last + perRow) / perRow) * (SpriteSize + 2);
+        s_PictureY = spriteTop + ShelfRows(last + 1, SpriteSize + 2) * (SpriteSize + 2);
         s_PictureRowHeight = 0;
         for (int number = 0; number <= last; ++number)
         {

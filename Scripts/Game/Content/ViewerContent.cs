@@ -139,7 +139,8 @@ public static class ViewerContent
             screen.highlightsB.Add(parts.Sprite(page, "HighB" + i, "intro_marker", -225f + 150f * i, -170f, 40f, 40f, 4));
         }
         screen.gauge = parts.Sprite(page, "Gauge", "intro_gauge", 0f, -260f, 300f, 30f, 4);
-        screen.nextButton = parts.Entry(page, "Next", 220f, -420f, 140f, 70f);
+        // Above the bottom right corner, where the debug build's jump button stands.
+        screen.nextButton = parts.Entry(page, "Next", 220f, -345f, 140f, 70f);
         parts.Caption(screen.nextButton, "Next");
         // The page's words, two lines at most, under its picture.
         GameObject text = parts.Label(page, IntroTextName, IntroTextPlace.x, IntroTextPlace.y);
@@ -194,19 +195,15 @@ public static class ViewerContent
         content.Prefab(EffectPrefab, effect);
         screen.effectPrefab = effect;
 
-        screen.sourceBanner = parts.Sprite(page, "SourceBanner", "viewer_banner", 0f, 430f, 400f, 50f, 4);
+        screen.sourceBanner = parts.Sprite(page, "SourceBanner", ScanPictures.BannerSprite, 0f, 430f, ScanPictures.BannerWidth, ScanPictures.BannerHeight, 4);
+        GameFont.Caption(screen.sourceBanner, BannerText, 5).color = new Color(0.25f, 0.15f, 0.05f, 1f);
         screen.sourceBanner.SetActive(false);
         GameObject picker = parts.Child(page, CreatureViewerScreen.PickerName);
         picker.transform.localPosition = new Vector3(-200f, 380f, 0f);
         picker.AddComponent<UIDropDownList>().atlas = parts.atlas;
         screen.animationPicker = picker;
-        GameObject slider = parts.Child(page, CreatureViewerScreen.SliderName);
-        slider.transform.localPosition = new Vector3(0f, -360f, 0f);
-        slider.AddComponent<BoxCollider>().size = new Vector3(400f, 40f, 1f);
-        UISliderControl control = slider.AddComponent<UISliderControl>();
-        control.fillTarget = parts.Sprite(slider, "Fill", "intro_gauge", 0f, 0f, 400f, 20f, 4).transform;
-        screen.zoomSlider = slider;
-        screen.waitIndicator = parts.Sprite(parts.Child(page, "WaitHolder"), "Wait", "viewer_wait", 0f, 0f, 120f, 120f, 5);
+        screen.zoomSlider = ZoomBar(page);
+        screen.waitIndicator = parts.Sprite(parts.Child(page, "WaitHolder"), "Wait", ScanPictures.WaitSprite, 0f, 0f, 120f, 120f, 5);
         GameObject holder = parts.Child(page, "ConfirmHolder");
         holder.AddComponent<UIScreenAnchor>();
         screen.confirmButton = parts.Entry(holder, "ViewerConfirm", 0f, -40f, 1f, 1f);
@@ -216,20 +213,56 @@ public static class ViewerContent
         return page;
     }
 
-    // The scan panel: frame, number, guide, scan area with its fade, the result and the retry.
+    // The zoom bar: the kit's slider measures its value from the fill's left end, so the fill
+    // starts at the bar's left end and grows to the right over a dark track of the bar's length;
+    // a tap anywhere from the track's left end (value 0) to its right end (1) reaches the value.
+    public const float ZoomBarWidth = 400f, ZoomBarY = -360f;
+
+    static GameObject ZoomBar(GameObject page)
+    {
+        GameObject slider = parts.Child(page, CreatureViewerScreen.SliderName);
+        slider.transform.localPosition = new Vector3(0f, ZoomBarY, 0f);
+        slider.AddComponent<BoxCollider>().size = new Vector3(ZoomBarWidth, 40f, 1f);
+        CellPictures.SliceIfStretched(parts.Sprite(slider, "Track", GaugePictures.BarFrameSprite, 0f, 0f, ZoomBarWidth + 12f, 32f, 3)
+            .GetComponent<UISpriteWidget>());
+        GameObject fill = parts.Sprite(slider, "Fill", "intro_gauge", 0f, 0f, ZoomBarWidth, 20f, 4);
+        // The pivot's setter keeps the drawn place: the left end is placed after it.
+        fill.GetComponent<UISpriteWidget>().pivot = UIWidget.PivotPoint.Left;
+        fill.transform.localPosition = new Vector3(-ZoomBarWidth * 0.5f, 0f, 0f);
+        slider.AddComponent<UISliderControl>().fillTarget = fill.transform;
+        return slider;
+    }
+
+    // The banner over the scan page, and the line that tells how to scan at a desk (the desktop
+    // shell makes a right click a two-finger tap under the pointer).
+    public const string BannerText = "Code scan";
+    public const string DeskHint = "At a desk: right-click 4 spots in a row, spaced as above";
+    // The scan panel's parts: the viewfinder round the stage, the step's number at its top right,
+    // the guide (the taps in a row and the desk's line) and, once a code is read, the result
+    // between the banner and the viewfinder, clear of the revealed creature; the retry below.
+    public static readonly Vector3 StepPlace = new Vector3(250f, 340f, 0f);
+    public const float GuideY = 340f, HintY = 290f, ResultY = 380f, RetryY = 290f;
+
     static CodeScanPanel ScanPanel(GameObject page)
     {
         GameObject root = parts.Child(page, CodeScanner.PanelName);
         CodeScanPanel panel = root.AddComponent<CodeScanPanel>();
-        panel.frameObject = parts.Sprite(root, "Frame", "scan_frame", 280f, 440f, 20f, 20f, 2);
-        panel.numberObject = parts.Sprite(root, "Number", "1", 250f, 380f, 40f, 40f, 4);
-        panel.guideObject = parts.Sprite(root, "Guide", "scan_guide", 0f, 330f, 300f, 30f, 4);
+        panel.frameObject = parts.Sprite(root, "Frame", ScanPictures.FrameSprite, 0f, 0f, 630f, 690f, 3);
+        CellPictures.SliceIfStretched(panel.frameObject.GetComponent<UISpriteWidget>());
+        panel.numberObject = parts.Sprite(root, "Number", "1", StepPlace.x, StepPlace.y, 3 * ScanPictures.DigitWidth, 3 * ScanPictures.DigitHeight, 4);
+        panel.guideObject = parts.Child(root, "Guide");
+        parts.Sprite(panel.guideObject, "Taps", ScanPictures.GuideSprite, -40f, GuideY, 2 * ScanPictures.GuideWidth, 2 * ScanPictures.GuideHeight, 4);
+        UILabelWidget hint = parts.Label(panel.guideObject, "DeskHint", 0f, HintY, GameFont.Small).GetComponent<UILabelWidget>();
+        hint.text = DeskHint;
+        GameFont.OneLine(hint, 600);
         panel.scanArea = parts.Sprite(root, "ScanArea", CodeScanPanel.ScanAreaSprite, 0f, 0f, 1f, 1f, 2);
+        CellPictures.SliceIfStretched(panel.scanArea.GetComponent<UISpriteWidget>());
         UIAlphaTween fade = panel.scanArea.AddComponent<UIAlphaTween>();
         fade.durationSeconds = 1f;
         fade.enabled = false;
-        panel.resultLabelObject = parts.Label(root, "Result", 0f, 0f);
-        panel.retryObject = parts.Sprite(root, "Retry", "scan_guide", 0f, 280f, 200f, 30f, 4);
+        panel.resultLabelObject = parts.Label(root, "Result", 0f, ResultY);
+        panel.retryObject = parts.Sprite(root, "Retry", ScanPictures.RetrySprite, 0f, RetryY, 2 * ScanPictures.RetryWidth, 2 * ScanPictures.RetryHeight, 4);
+        GameFont.Caption(panel.retryObject, "Scan again", 5);
         foreach (GameObject go in new[] { panel.numberObject, panel.guideObject, panel.scanArea, panel.resultLabelObject, panel.retryObject })
             go.SetActive(false);
         return panel;

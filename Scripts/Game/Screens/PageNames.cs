@@ -22,6 +22,8 @@ public static class PageNames
     public const string FirstPlayCaption = "First play";
     public const string ScrollPanel = "HelpScroll";
     public const string PicturePrefix = "Help/";
+    // The help page's title band, in front of the scrolling body.
+    public const string HelpBandPath = "Header/Band";
     // Line breaks and the player's name marker as the table writes them.
     public const string LineMarker = "\\n";
     public const string LineReplacement = "\n";
