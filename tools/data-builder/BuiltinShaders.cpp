@@ -1,9 +1,9 @@
-#include "tools/sample-data/SampleBuiltinShaders.h"
+#include "tools/data-builder/BuiltinShaders.h"
 
-#include <string>
+#include <cstdio>
+#include <cstring>
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
-#include "tools/sample-data/SampleShaders.h"
 
 namespace
 {
@@ -11,88 +11,128 @@ namespace
     {
         int32_t localID;
         const char* file;
-        const char* name;
+        // The object's name: the file's for the hidden ones the built-in resource table finds by
+        // file, the declared one for those a game names.
+        const char* objectName;
     };
-    // Local IDs and file names as the built-in resource table lists them.
+    // Local IDs and file names as the built-in resource table lists them, then the three a game
+    // names by text.
     const BuiltinShader kBuiltinShaders[] = {
-        { 60, "Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur" },
-        { 61, "Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture" },
-        { 62, "Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture" },
-        { 63, "Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting" },
-        { 64, "Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows" },
-        { 65, "Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals" },
-        { 66, "Internal-BlitCopy.shader", "Hidden/BlitCopy" },
-        { 67, "Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated" },
-        { 68, "Internal-Clear.shader", "Hidden/Internal-Clear" },
-        { 102, "Internal-Flare.shader", "Hidden/Internal-Flare" },
-        { 105, "Internal-Halo.shader", "Hidden/Internal-Halo" },
-        { 9000, "Internal-GUITextureClip.shader", "Hidden/Internal-GUITextureClip" },
-        { 9001, "Internal-GUITextureClipText.shader", "Hidden/Internal-GUITextureClipText" },
-        { 9002, "Internal-GUITexture.shader", "Hidden/Internal-GUITexture" },
-        { 9003, "Internal-GUITextureBlit.shader", "Hidden/Internal-GUITextureBlit" },
-    };
-    // The shaders a game names by text (Shader.Find, the default material); a game's own shader
-    // of the same name keeps its place in the script mapper.
-    const BuiltinShader kNamedShaders[] = {
+        { 60, "Shadow-ScreenBlur.shader", "Shadow-ScreenBlur.shader" },
+        { 61, "Camera-DepthTexture.shader", "Camera-DepthTexture.shader" },
+        { 62, "Camera-DepthNormalTexture.shader", "Camera-DepthNormalTexture.shader" },
+        { 63, "Internal-PrePassLighting.shader", "Internal-PrePassLighting.shader" },
+        { 64, "Internal-PrePassCollectShadows.shader", "Internal-PrePassCollectShadows.shader" },
+        { 65, "Internal-CombineDepthNormals.shader", "Internal-CombineDepthNormals.shader" },
+        { 66, "Internal-BlitCopy.shader", "Internal-BlitCopy.shader" },
+        { 67, "Shadow-ScreenBlurRotated.shader", "Shadow-ScreenBlurRotated.shader" },
+        { 68, "Internal-Clear.shader", "Internal-Clear.shader" },
+        { 102, "Internal-Flare.shader", "Internal-Flare.shader" },
+        { 105, "Internal-Halo.shader", "Internal-Halo.shader" },
+        { 9000, "Internal-GUITextureClip.shader", "Internal-GUITextureClip.shader" },
+        { 9001, "Internal-GUITextureClipText.shader", "Internal-GUITextureClipText.shader" },
+        { 9002, "Internal-GUITexture.shader", "Internal-GUITexture.shader" },
+        { 9003, "Internal-GUITextureBlit.shader", "Internal-GUITextureBlit.shader" },
         { 7, "Normal-Diffuse.shader", "Diffuse" },
         { 20, "Alpha-Diffuse.shader", "Transparent/Diffuse" },
         { 3, "Normal-VertexLit.shader", "VertexLit" },
+        { 10101, "Font.shader", "Font.shader" },
     };
+    const size_t kBuiltinShaderCount = sizeof(kBuiltinShaders) / sizeof(kBuiltinShaders[0]);
 
-    bool MapperHasShader(const std::vector<TestObjectToWrite>& objects, const char* name)
-    {
-        for (const TestObjectToWrite& entry : objects)
-            if (entry.object != nullptr && entry.object->GetInstanceClassID() == ScriptMapper::GetClassIDStatic())
-                for (const auto& listed : static_cast<ScriptMapper*>(entry.object)->GetShaders().GetObjectToName())
-                    if (listed.second == name)
-                        return true;
-        return false;
-    }
+    // Instance IDs of the made shaders, by the table's order.
+    int32_t s_Made[kBuiltinShaderCount] = {};
 }
 
-Shader* FindSampleBuiltinShader(const char* sourceFolder, const char* name)
+const BuiltinShaderText* FindBuiltinShaderText(const char* file)
 {
-    static int32_t s_Made[sizeof(kNamedShaders) / sizeof(kNamedShaders[0])] = {};
-    for (size_t i = 0; i < sizeof(kNamedShaders) / sizeof(kNamedShaders[0]); ++i)
-    {
-        if (std::string(kNamedShaders[i].name) != name)
-            continue;
-        Shader* shader = static_cast<Shader*>(Object::FindByInstanceID(s_Made[i]));
-        if (shader == nullptr)
-            shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/Builtin/" + kNamedShaders[i].file, kNamedShaders[i].name);
-        s_Made[i] = shader != nullptr ? shader->GetInstanceID() : 0;
-        return shader;
-    }
+    for (size_t i = 0; file != nullptr && i < kBuiltinShaderTextCount; ++i)
+        if (strcmp(kBuiltinShaderTexts[i].file, file) == 0)
+            return &kBuiltinShaderTexts[i];
     return nullptr;
 }
 
-int32_t GetSampleBuiltinShaderLocalID(const char* name)
+Shader* MakeShaderAsset(const std::string& text, const char* name, bool parse)
 {
-    for (const BuiltinShader& entry : kNamedShaders)
-        if (std::string(entry.name) == name)
+    Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
+    if (shader == nullptr)
+        return nullptr;
+    shader->Reset();
+    shader->SetName(name);
+    const EngineString script(text.c_str(), text.size());
+    if (parse)
+        shader->SetScript(script, false);
+    else
+        shader->SetScriptUnchecked(script);
+    return shader;
+}
+
+const std::vector<ObjectToWrite>& GetBuiltinShaders()
+{
+    static std::vector<ObjectToWrite> s_Shaders;
+    s_Shaders.clear();
+    for (size_t i = 0; i < kBuiltinShaderCount; ++i)
+    {
+        const BuiltinShader& entry = kBuiltinShaders[i];
+        Shader* shader = static_cast<Shader*>(Object::FindByInstanceID(s_Made[i]));
+        if (shader == nullptr)
+        {
+            const BuiltinShaderText* text = FindBuiltinShaderText(entry.file);
+            if (text == nullptr)
+            {
+                fprintf(stderr, "built-in resources: no text of %s is built in\n", entry.file);
+                continue;
+            }
+            shader = MakeShaderAsset(std::string(text->text, text->length), entry.objectName, true);
+            s_Made[i] = shader != nullptr ? shader->GetInstanceID() : 0;
+        }
+        if (shader != nullptr)
+            s_Shaders.push_back({ shader, entry.localID });
+    }
+    return s_Shaders;
+}
+
+Shader* FindBuiltinShader(const char* name)
+{
+    for (const ObjectToWrite& entry : GetBuiltinShaders())
+        if (name != nullptr && static_cast<Shader*>(entry.object)->GetDeclaredName() == name)
+            return static_cast<Shader*>(entry.object);
+    return nullptr;
+}
+
+int32_t GetBuiltinShaderLocalID(const char* name)
+{
+    for (const ObjectToWrite& entry : GetBuiltinShaders())
+        if (name != nullptr && static_cast<Shader*>(entry.object)->GetDeclaredName() == name)
             return entry.localID;
     return 0;
 }
 
-std::vector<TestObjectToWrite> MakeSampleBuiltinShaders(const char* sourceFolder, std::vector<TestObjectToWrite>& mainData)
+void ListBuiltinShaders(ScriptMapper& mapper)
 {
-    std::vector<TestObjectToWrite> shaders;
-    for (const BuiltinShader& entry : kBuiltinShaders)
+    for (const ObjectToWrite& entry : GetBuiltinShaders())
     {
-        Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/Builtin/" + entry.file, entry.file);
-        if (shader == nullptr)
-            continue;
-        shaders.push_back({ shader, entry.localID });
-        AddSampleShaderToMapper(shader, entry.name, mainData);
+        Shader& shader = *static_cast<Shader*>(entry.object);
+        const EngineString& name = shader.GetDeclaredName();
+        bool listed = false;
+        for (const auto& known : mapper.GetShaders().GetObjectToName())
+            listed = listed || known.second == name;
+        if (!listed && !name.empty())
+            mapper.AddShader(&shader, name);
     }
-    for (const BuiltinShader& entry : kNamedShaders)
-    {
-        Shader* shader = FindSampleBuiltinShader(sourceFolder, entry.name);
-        if (shader == nullptr)
-            continue;
-        shaders.push_back({ shader, entry.localID });
-        if (!MapperHasShader(mainData, entry.name))
-            AddSampleShaderToMapper(shader, entry.name, mainData);
-    }
-    return shaders;
+}
+
+ScriptMapper* FindScriptMapper(const std::vector<ObjectToWrite>& objects)
+{
+    for (const ObjectToWrite& entry : objects)
+        if (entry.object != nullptr && entry.object->GetInstanceClassID() == ScriptMapper::GetClassIDStatic())
+            return static_cast<ScriptMapper*>(entry.object);
+    return nullptr;
+}
+
+const std::vector<ObjectToWrite>& MakeBuiltinShaders(std::vector<ObjectToWrite>& mainData)
+{
+    if (ScriptMapper* mapper = FindScriptMapper(mainData))
+        ListBuiltinShaders(*mapper);
+    return GetBuiltinShaders();
 }
