@@ -130,6 +130,21 @@ public sealed class ContentBuilder
         return new PackedAtlas(texture, table);
     }
 
+    // A UI kit font (UITextFont) of a baked font, on a new game object of the name, drawn with a
+    // material of the shader (named alike) that holds the glyph texture; keep it with Prefab.
+    public UITextFont UIKitFont(string name, BakedFont font, KestoEngine.Shader shader)
+    {
+        return UIKitContent.MakeFont(name, font, shader);
+    }
+
+    // A UI kit atlas (UISpriteAtlas) of a packed atlas, on a new game object of the name, drawn
+    // with a material of the shader (named alike) that holds the atlas texture: a sprite of each
+    // image, its place its outer and inner rectangle (set the inner one for a sliced sprite).
+    public UISpriteAtlas UIKitAtlas(string name, PackedAtlas atlas, KestoEngine.Shader shader)
+    {
+        return UIKitContent.MakeAtlas(name, atlas, shader);
+    }
+
     // An audio clip made from a WAV, Ogg Vorbis or MP3 file of the content folder, named after the
     // file and kept as its bytes: loadType 0 decompresses it when it loads, 1 keeps it compressed
     // in memory, 2 streams it.
