@@ -30,7 +30,6 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Filters/RendererClasses.h"
-#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/LegacyParticles/LegacyParticlesInstall.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
 #include "Runtime/Misc/Player.h"
@@ -56,6 +55,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "tools/data-builder/BuilderGfxDevice.h"
 #include "tools/data-builder/BuilderLog.h"
 #include "tools/data-builder/ContentCalls.h"
 #include "tools/data-builder/ContentRecord.h"
@@ -95,10 +95,10 @@ bool ParseOptions(int argc, char** argv)
     return !GetContentRecord().options.content.empty();
 }
 
-// A device that records calls: the shaders parse against it.
-RecordingGfxDevice& BuilderDevice()
+// The device the built-in and the content's shaders parse against.
+BuilderGfxDevice& BuilderDevice()
 {
-    static RecordingGfxDevice device;
+    static BuilderGfxDevice device;
     return device;
 }
 

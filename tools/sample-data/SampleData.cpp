@@ -19,7 +19,7 @@
 #include <vector>
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "tools/data-builder/BuilderGfxDevice.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -335,8 +335,8 @@ int main(int argc, char** argv)
     }
 
     PlayerStaticInitialize();
-    // The built-in shaders are parsed against a device that records calls, as the data tool's.
-    static RecordingGfxDevice s_Device;
+    // The built-in shaders are parsed against the data tool's device.
+    static BuilderGfxDevice s_Device;
     SetGfxDevice(&s_Device);
     ShaderLang::InstallShaderLangServices();
     InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
