@@ -114,6 +114,7 @@ void ContentBuilder_Resource(MonoString* resourcePath, MonoObject* asset)
         c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     GetContentRecord().resources.push_back({ name, object->GetInstanceID() });
 }
+
 void ContentBuilder_Prefab(MonoString* resourcePath, MonoObject* gameObject)
 {
     std::string name = ToStd(resourcePath);
@@ -183,14 +184,17 @@ MonoObject* ContentBuilder_Shader(MonoString* file)
         RaiseArgument("Shader: no shader object for " + relative);
         return nullptr;
     }
-    GetContentRecord().shaders.push_back({ name, shader->GetInstanceID() });
+    ContentRecord& record = GetContentRecord();
+    record.shaders.push_back({ name, shader->GetInstanceID() });
     if (ScriptMapper* mapper = GetScriptMapperPtr())
         mapper->AddShader(shader, EngineString(name.c_str()));
+    record.shadersNotFound.erase(std::remove(record.shadersNotFound.begin(), record.shadersNotFound.end(), name), record.shadersNotFound.end());
     return ScriptingObjectOfObject(shader);
 }
 
 // Shader.Find while the content builds: the built-in shaders and the content's own by name, as
-// the player finds them; a name it does not find is kept for the report of a failed build.
+// the player finds them; a name it does not find (and no later shader of the content has) is kept
+// for the report of a failed build.
 MonoObject* ContentBuilder_FindShader(MonoString* name)
 {
     ScriptMapper* mapper = GetScriptMapperPtr();
