@@ -5,8 +5,9 @@ using KestoEngine;
 // right half of the quarters picture tinted yellow, "VertexLit" tinted blue, "Transparent/Diffuse"
 // at half alpha, "Hidden/BlitCopy" showing the picture's top row, "Hidden/Internal-Clear" in its
 // colour, a quad's own default material tinted red, a copy of the default material tinted green,
-// and the game's own shader at full strength. Each is logged as the content reads it back; a
-// property "Diffuse" does not declare is set too (the builder warns that it is not saved).
+// and the game's own shader at full strength. Each is logged as the content reads it back, and so
+// is Shader.Find of every built-in shader; a property "Diffuse" does not declare is set too (the
+// builder warns that it is not saved).
 // -option nullshader=1 passes the shader of a name no shader has to a new material.
 public static class MaterialsContent
 {
@@ -80,6 +81,11 @@ public static class MaterialsContent
         strength.SetFloat("_Strength", 1f);
         Quad("Strength Quad", 1.6f, -3.75f).sharedMaterial = strength;
 
+        foreach (string name in BuiltinShaders)
+        {
+            Shader found = Shader.Find(name);
+            Debug.Log("materials, find " + name + ": " + (found != null ? found.name : "null"));
+        }
         foreach (string name in MaterialReport.Quads)
             Debug.Log("materials, built: " + MaterialReport.Describe(GameObject.Find(name).GetComponent<Renderer>().sharedMaterial));
         new GameObject("Report").AddComponent<MaterialReport>();
@@ -87,6 +93,15 @@ public static class MaterialsContent
         if (content.Option("nullshader") == "1")
             new Material(Shader.Find("Materials/No Such Shader"));
     }
+
+    // Every built-in shader by its name.
+    static readonly string[] BuiltinShaders = {
+        "Diffuse", "Transparent/Diffuse", "VertexLit", "Hidden/BlitCopy", "Hidden/Internal-Clear", "Hidden/Kesto Font",
+        "Hidden/Shadow-ScreenBlur", "Hidden/Shadow-ScreenBlurRotated", "Hidden/Camera-DepthTexture", "Hidden/Camera-DepthNormalTexture",
+        "Hidden/Internal-PrePassLighting", "Hidden/Internal-PrePassCollectShadows", "Hidden/Internal-CombineDepthNormals",
+        "Hidden/Internal-Flare", "Hidden/Internal-Halo", "Hidden/Internal-GUITexture", "Hidden/Internal-GUITextureBlit",
+        "Hidden/Internal-GUITextureClip", "Hidden/Internal-GUITextureClipText",
+    };
 
     static MeshRenderer Quad(string name, float x, float y)
     {
