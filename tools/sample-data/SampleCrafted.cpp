@@ -19,7 +19,8 @@
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "tools/sample-data/SampleBuiltinShaders.h"
+#include "tools/data-builder/BuiltinShaders.h"
+#include "tools/data-builder/BuiltinResources.h"
 #include "tools/sample-data/SampleFonts.h"
 
 namespace
@@ -199,7 +200,7 @@ bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder
     mainData.push_back({ navMesh, nextLocalID++ });
     navigation->SetNavMesh(navMesh);
 
-    std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
+    std::vector<TestObjectToWrite> builtin = MakeBuiltinShaders(mainData);
     // The resource's file first: the resource manager's references to it become external ones.
     if (!WriteTestSerializedFile(folder + "/resources.assets",
             MakeTestSerializedFileFromObjects(GetPersistentManager(), "resources.assets", shared)))
@@ -217,5 +218,5 @@ bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder
         fprintf(stderr, "KestoSampleData: cannot write %s\n", path.c_str());
         return false;
     }
-    return WriteSampleBuiltinResources(folder, sourceFolder, builtin);
+    return WriteBuiltinResources(folder, builtin);
 }

@@ -17,7 +17,9 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "tools/data-builder/BuilderGfxDevice.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -87,8 +89,9 @@
 #include "tools/sample-data/SampleAvatars.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "tools/sample-data/SampleBuiltinShaders.h"
+#include "tools/data-builder/BuiltinShaders.h"
 #include "Runtime/Audio/AudioClasses.h"
+#include "tools/data-builder/BuiltinResources.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleParticles.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
@@ -301,7 +304,7 @@ namespace
         AddSampleShaderToMapper(unlit, "Sample/Unlit Texture", mainData);
         mainData.push_back({ &script, nextLocalID++ });
         AddGameObject(MakeScriptedObject("Sample GUI", script), nextLocalID, mainData);
-        if (!WriteSampleBuiltinResources(folder, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
+        if (!WriteBuiltinResources(folder, MakeBuiltinShaders(mainData)))
             return false;
         std::vector<TestObjectToWrite> level;
         int32_t levelLocalID = 1;
@@ -332,6 +335,10 @@ int main(int argc, char** argv)
     }
 
     PlayerStaticInitialize();
+    // The built-in shaders are parsed against the data tool's device.
+    static BuilderGfxDevice s_Device;
+    SetGfxDevice(&s_Device);
+    ShaderLang::InstallShaderLangServices();
     InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
     InstallScriptClassImplementations();
     InstallShaderClassImplementation();
@@ -513,7 +520,7 @@ int main(int argc, char** argv)
     }
     if (scripting != nullptr && !AddSampleDownloads(options.folder, options.appVariant, mainData, *scripting))
         return 1;
-    if (!WriteSampleBuiltinResources(options.folder, KESTO_SAMPLE_SOURCE_DIR, MakeSampleBuiltinShaders(KESTO_SAMPLE_SOURCE_DIR, mainData)))
+    if (!WriteBuiltinResources(options.folder, MakeBuiltinShaders(mainData)))
         return 1;
     AddSampleText(mainData);
     AddSampleAudio(mainData);

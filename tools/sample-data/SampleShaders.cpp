@@ -4,6 +4,7 @@
 #include <string>
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tools/data-builder/BuiltinShaders.h"
 
 namespace
 {
@@ -33,13 +34,6 @@ namespace
         return true;
     }
 
-    ScriptMapper* FindScriptMapper(const std::vector<TestObjectToWrite>& objects)
-    {
-        for (const TestObjectToWrite& entry : objects)
-            if (entry.object != nullptr && entry.object->GetInstanceClassID() == ScriptMapper::GetClassIDStatic())
-                return static_cast<ScriptMapper*>(entry.object);
-        return nullptr;
-    }
 }
 
 Shader* MakeSampleShaderFromFile(const std::string& path, const char* name)
@@ -47,13 +41,7 @@ Shader* MakeSampleShaderFromFile(const std::string& path, const char* name)
     std::string text;
     if (!ReadText(path, text))
         return nullptr;
-    Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
-    if (shader == nullptr)
-        return nullptr;
-    shader->Reset();
-    shader->SetName(name);
-    shader->SetScriptUnchecked(EngineString(text.c_str(), text.size()));
-    return shader;
+    return MakeShaderAsset(text, name, false);
 }
 
 void AddSampleShaderToMapper(Shader* shader, const char* name, std::vector<TestObjectToWrite>& objects)

@@ -12,7 +12,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Shader.h"
-#include "tools/sample-data/SampleBuiltinShaders.h"
+#include "tools/data-builder/BuiltinShaders.h"
+#include "tools/data-builder/BuiltinResources.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
 
@@ -119,7 +120,7 @@ bool WriteSampleTweenEventScene(const std::string& folder, const char* sourceFol
     behaviour->SetScript(PPtr<MonoScript>(script));
     AddGameObject(go, nextLocalID, mainData);
 
-    std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
+    std::vector<TestObjectToWrite> builtin = MakeBuiltinShaders(mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
-        WriteSampleBuiltinResources(folder, sourceFolder, builtin);
+        WriteBuiltinResources(folder, builtin);
 }

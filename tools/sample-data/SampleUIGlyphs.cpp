@@ -5,7 +5,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "tools/data-builder/ContentAssets.h"
-#include "tools/sample-data/SampleFonts.h"
+#include "tools/data-builder/SystemFonts.h"
 
 namespace
 {
@@ -24,9 +24,9 @@ bool AddSampleUIGlyphs(std::vector<TestObjectToWrite>& mainData, int32_t& localI
         fprintf(stderr, "KestoSampleData: the UI scene's glyph texture needs the resource manager\n");
         return false;
     }
-    const std::string path = FindSampleFontFile();
+    const std::string path = FindBuiltinFontFile();
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    if (path.empty() || !ReadSampleFontBytes(path, bytes))
+    if (path.empty() || !ReadFontFileBytes(path, bytes))
     {
         fprintf(stderr, "KestoSampleData: the UI scene's glyphs need DejaVu Sans, which fontconfig does not list\n");
         return false;

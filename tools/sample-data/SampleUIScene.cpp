@@ -12,7 +12,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Shader.h"
-#include "tools/sample-data/SampleBuiltinShaders.h"
+#include "tools/data-builder/BuiltinShaders.h"
+#include "tools/data-builder/BuiltinResources.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
 #include "tools/sample-data/SampleUIAtlas.h"
@@ -181,9 +182,9 @@ bool WriteSampleUIPage(const std::string& folder, const char* sourceFolder, std:
     if (!AddScriptObject("Sample UI Page", AddScriptAsset(*scripting, className.c_str(), kUIScriptsAssembly, mainData, nextLocalID),
             mainData, nextLocalID))
         return false;
-    std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
+    std::vector<TestObjectToWrite> builtin = MakeBuiltinShaders(mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
-        WriteSampleBuiltinResources(folder, sourceFolder, builtin);
+        WriteBuiltinResources(folder, builtin);
 }
 
 bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
@@ -245,7 +246,7 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
             mainData, nextLocalID))
         return false;
 
-    std::vector<TestObjectToWrite> builtin = MakeSampleBuiltinShaders(sourceFolder, mainData);
+    std::vector<TestObjectToWrite> builtin = MakeBuiltinShaders(mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
-        WriteSampleBuiltinResources(folder, sourceFolder, builtin);
+        WriteBuiltinResources(folder, builtin);
 }

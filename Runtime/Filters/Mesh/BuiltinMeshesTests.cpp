@@ -1,6 +1,6 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshTestSupport.h"
-#include "tools/sample-data/SampleBuiltinMeshes.h"
+#include "tools/data-builder/BuiltinMeshes.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
@@ -49,7 +49,7 @@ TEST_F(BuiltinMeshes, EachHasItsSizeBoundsFramesAndOutwardTriangles)
     for (const Expected& expected : kMeshes)
     {
         SCOPED_TRACE(expected.name);
-        Mesh* mesh = MakeSampleBuiltinMesh(expected.name);
+        Mesh* mesh = MakeBuiltinMesh(expected.name);
         ASSERT_NE(mesh, nullptr);
         EXPECT_STREQ(expected.name, mesh->GetName());
         const AABB& box = mesh->GetLocalAABB();
@@ -103,14 +103,14 @@ TEST_F(BuiltinMeshes, EachHasItsSizeBoundsFramesAndOutwardTriangles)
 
 TEST_F(BuiltinMeshes, FlatShapesFaceUpAndTheCameraAndUnknownNamesGiveNothing)
 {
-    Mesh* plane = MakeSampleBuiltinMesh("New-Plane.fbx");
-    Mesh* quad = MakeSampleBuiltinMesh("Quad.fbx");
+    Mesh* plane = MakeBuiltinMesh("New-Plane.fbx");
+    Mesh* quad = MakeBuiltinMesh("Quad.fbx");
     ASSERT_NE(plane, nullptr);
     ASSERT_NE(quad, nullptr);
     EXPECT_TRUE(Near(plane->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelNormal)[0], Vector3f(0, 1, 0)));
     EXPECT_TRUE(Near(quad->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelNormal)[0], Vector3f(0, 0, -1)));
     EXPECT_EQ(4u, quad->GetVertexCount());
-    EXPECT_EQ(24u, MakeSampleBuiltinMesh("Cube.fbx")->GetVertexCount());
-    EXPECT_EQ(nullptr, MakeSampleBuiltinMesh("Cube"));
-    EXPECT_EQ(nullptr, MakeSampleBuiltinMesh("Arial.ttf"));
+    EXPECT_EQ(24u, MakeBuiltinMesh("Cube.fbx")->GetVertexCount());
+    EXPECT_EQ(nullptr, MakeBuiltinMesh("Cube"));
+    EXPECT_EQ(nullptr, MakeBuiltinMesh("Arial.ttf"));
 }

@@ -33,31 +33,8 @@ public static class GameFont
         for (char c = ' '; c <= '~'; ++c)
             printable.Append(c);
         baked = content.BakeSystemFont(Family, PixelSize, PlainLooks.FontCharacters(content, printable.ToString()));
-        var material = new Material(shader);
-        material.name = "GameFont";
-        material.mainTexture = baked.texture;
-        var go = new GameObject("GameFont");
-        UITextFont made = go.AddComponent<UITextFont>();
-        BMGlyphTable table = made.glyphData;
-        table.charSize = baked.lineHeight;
-        table.baseOffset = baked.baseline;
-        table.texWidth = baked.texture.width;
-        table.texHeight = baked.texture.height;
-        foreach (BakedFont.Glyph g in baked.glyphs)
-        {
-            BMGlyph glyph = table.GetGlyph(g.code, true);
-            glyph.x = g.x;
-            glyph.y = g.y;
-            glyph.width = g.width;
-            glyph.height = g.height;
-            glyph.offsetX = g.offsetX;
-            glyph.offsetY = g.offsetY;
-            glyph.advance = g.advance;
-        }
-        foreach (BakedFont.Kerning k in baked.kerning)
-            table.GetGlyph(k.second, true).SetKerning(k.first, k.amount);
-        made.material = material;
-        content.Prefab(Path, go);
+        UITextFont made = content.UIKitFont("GameFont", baked, shader);
+        content.Prefab(Path, made.gameObject);
         font = made;
     }
 

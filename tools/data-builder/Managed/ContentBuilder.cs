@@ -101,8 +101,8 @@ public sealed class ContentBuilder
 
     // A bitmap font baked from a TrueType or OpenType file of the content folder at a pixel size:
     // a glyph texture (white, coverage in alpha, named after the file) of the characters given
-    // that the font has, and their table with kerning (BakedFont), which a UI kit font takes
-    // (its glyphs' x, y, width, height, offsets and advance, the table's charSize and baseOffset).
+    // that the font has, and their table with kerning (BakedFont), which UIKitFont makes a UI kit
+    // font of.
     public BakedFont BakeFont(string file, int pixelSize, string characters)
     {
         string table;
@@ -121,13 +121,28 @@ public sealed class ContentBuilder
 
     // A sprite atlas of the PNG images of a content folder, packed a pixel apart into one texture
     // of at most maxSize square (named after the folder); each sprite is named after its file
-    // without the extension and placed in pixels from the texture's top left (PackedAtlas). The
-    // borders of sliced sprites are the content's to give where it makes the UI kit's atlas.
+    // without the extension and placed in pixels from the texture's top left (PackedAtlas), which
+    // UIKitAtlas makes a UI kit atlas of. The borders of sliced sprites are the content's to give.
     public PackedAtlas Atlas(string folder, int maxSize)
     {
         string table;
         KestoEngine.Texture2D texture = Internal_Atlas(folder, maxSize, out table);
         return new PackedAtlas(texture, table);
+    }
+
+    // A UI kit font (UITextFont) of a baked font, on a new game object of the name, drawn with a
+    // material of the shader (named alike) that holds the glyph texture; keep it with Prefab.
+    public UITextFont UIKitFont(string name, BakedFont font, KestoEngine.Shader shader)
+    {
+        return UIKitContent.MakeFont(name, font, shader);
+    }
+
+    // A UI kit atlas (UISpriteAtlas) of a packed atlas, on a new game object of the name, drawn
+    // with a material of the shader (named alike) that holds the atlas texture: a sprite of each
+    // image, its place its outer and inner rectangle (set the inner one for a sliced sprite).
+    public UISpriteAtlas UIKitAtlas(string name, PackedAtlas atlas, KestoEngine.Shader shader)
+    {
+        return UIKitContent.MakeAtlas(name, atlas, shader);
     }
 
     // An audio clip made from a WAV, Ogg Vorbis or MP3 file of the content folder, named after the

@@ -51,34 +51,21 @@ public static class AssetsContent
         }
         MakeSquare(square, material);
 
-        // A bitmap font baked from the same file for the UI kit, with its kerning.
-        Material glyphs = new Material(content.Shader("UIText.shader"));
-        glyphs.name = "Baked Glyphs";
-        UITextFont textFont = new GameObject("Baked Font").AddComponent<UITextFont>();
-        textFont.material = glyphs;
-        shows.bakedFont = textFont;
-        if (files)
-            FillGlyphs(content.BakeFont("Fonts/DejaVuSans.ttf", 32, "KestoAVWay .0123456789"), textFont);
-
-        // A sprite atlas of the Sprites folder for the UI kit.
-        Material atlasMaterial = new Material(content.Shader("UIText.shader"));
-        atlasMaterial.name = "Sprites";
-        UISpriteAtlas atlas = new GameObject("Sprites Atlas").AddComponent<UISpriteAtlas>();
-        atlas.material = atlasMaterial;
+        // A bitmap font baked from the same file for the UI kit, with its kerning, and a sprite
+        // atlas of the Sprites folder (empty ones without the files).
+        Shader uiText = content.Shader("UIText.shader");
         if (files)
         {
-            PackedAtlas packed = content.Atlas("Sprites", 256);
-            atlasMaterial.mainTexture = packed.texture;
-            foreach (PackedAtlas.Sprite s in packed.sprites)
-            {
-                UISpriteAtlas.Sprite sprite = new UISpriteAtlas.Sprite();
-                sprite.name = s.name;
-                sprite.outerRect = new Rect(s.x, s.y, s.width, s.height);
-                sprite.innerRect = sprite.outerRect;
-                atlas.spriteList.Add(sprite);
-            }
+            shows.bakedFont = content.UIKitFont("Baked Font", content.BakeFont("Fonts/DejaVuSans.ttf", 32, "KestoAVWay .0123456789"), uiText);
+            shows.atlas = content.UIKitAtlas("Sprites Atlas", content.Atlas("Sprites", 256), uiText);
         }
-        shows.atlas = atlas;
+        else
+        {
+            shows.bakedFont = new GameObject("Baked Font").AddComponent<UITextFont>();
+            shows.bakedFont.material = new Material(uiText);
+            shows.atlas = new GameObject("Sprites Atlas").AddComponent<UISpriteAtlas>();
+            shows.atlas.material = new Material(uiText);
+        }
         MakeSlider();
 
         content.Scene("Second");
@@ -92,30 +79,6 @@ public static class AssetsContent
         Texture2D texture = new Texture2D(width, height);
         texture.name = name;
         return texture;
-    }
-
-    // The baked font's glyphs and kerning into the UI kit font's table.
-    static void FillGlyphs(BakedFont baked, UITextFont textFont)
-    {
-        textFont.material.mainTexture = baked.texture;
-        BMGlyphTable table = textFont.glyphData;
-        table.charSize = baked.lineHeight;
-        table.baseOffset = baked.baseline;
-        table.texWidth = baked.texture.width;
-        table.texHeight = baked.texture.height;
-        foreach (BakedFont.Glyph g in baked.glyphs)
-        {
-            BMGlyph glyph = table.GetGlyph(g.code, true);
-            glyph.x = g.x;
-            glyph.y = g.y;
-            glyph.width = g.width;
-            glyph.height = g.height;
-            glyph.offsetX = g.offsetX;
-            glyph.offsetY = g.offsetY;
-            glyph.advance = g.advance;
-        }
-        foreach (BakedFont.Kerning k in baked.kerning)
-            table.GetGlyph(k.second, true).SetKerning(k.first, k.amount);
     }
 
     // A legacy clip made in code, sliding an object without a renderer along x.

@@ -1,4 +1,4 @@
-#include "tools/sample-data/SampleGUISkin.h"
+#include "tools/data-builder/BuiltinGUISkin.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,10 +13,10 @@
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
 
-const SampleSkinColours kSampleBoxColours = { { 150, 150, 160, 255 }, { 48, 52, 64, 255 } };
-const SampleSkinColours kSampleButtonColours = { { 200, 200, 210, 255 }, { 70, 90, 150, 255 } };
-const SampleSkinColours kSampleTextFieldColours = { { 150, 150, 160, 255 }, { 25, 25, 30, 255 } };
-const SampleSkinColours kSampleTextFieldOnColours = { { 200, 200, 230, 255 }, { 25, 25, 35, 255 } };
+const BuiltinSkinColours kBuiltinBoxColours = { { 150, 150, 160, 255 }, { 48, 52, 64, 255 } };
+const BuiltinSkinColours kBuiltinButtonColours = { { 200, 200, 210, 255 }, { 70, 90, 150, 255 } };
+const BuiltinSkinColours kBuiltinTextFieldColours = { { 150, 150, 160, 255 }, { 25, 25, 30, 255 } };
+const BuiltinSkinColours kBuiltinTextFieldOnColours = { { 200, 200, 230, 255 }, { 25, 25, 35, 255 } };
 
 namespace
 {
@@ -30,15 +30,15 @@ namespace
     struct SkinTexture
     {
         const char* name;
-        SampleSkinColours colours;
+        BuiltinSkinColours colours;
     };
     const SkinTexture kTextures[] = {
-        { "GameSkin/box.png", kSampleBoxColours },
+        { "GameSkin/box.png", kBuiltinBoxColours },
         { "GameSkin/button active.png", { { 200, 200, 210, 255 }, { 40, 55, 110, 255 } } },
         { "GameSkin/button hover.png", { { 230, 230, 240, 255 }, { 90, 115, 185, 255 } } },
         { "GameSkin/button on hover.png", { { 230, 240, 230, 255 }, { 90, 170, 100, 255 } } },
         { "GameSkin/button on.png", { { 200, 210, 200, 255 }, { 70, 140, 80, 255 } } },
-        { "GameSkin/button.png", kSampleButtonColours },
+        { "GameSkin/button.png", kBuiltinButtonColours },
         { "GameSkin/horizontal scrollbar thumb.png", { { 190, 190, 190, 255 }, { 120, 120, 130, 255 } } },
         { "GameSkin/horizontal scrollbar.png", { { 90, 90, 95, 255 }, { 40, 40, 45, 255 } } },
         { "GameSkin/horizontalslider.png", { { 90, 90, 95, 255 }, { 30, 30, 35, 255 } } },
@@ -56,8 +56,8 @@ namespace
         { "GameSkin/verticalslider.png", { { 90, 90, 95, 255 }, { 30, 30, 35, 255 } } },
         { "GameSkin/window on.png", { { 170, 170, 180, 255 }, { 60, 62, 72, 255 } } },
         { "GameSkin/window.png", { { 140, 140, 150, 255 }, { 50, 52, 60, 255 } } },
-        { "GameSkin/textfield.png", kSampleTextFieldColours },
-        { "GameSkin/textfield on.png", kSampleTextFieldOnColours },
+        { "GameSkin/textfield.png", kBuiltinTextFieldColours },
+        { "GameSkin/textfield on.png", kBuiltinTextFieldOnColours },
         { "GameSkin/textfield hover.png", { { 180, 180, 190, 255 }, { 30, 30, 36, 255 } } },
     };
     const int kTextureCount = int(sizeof(kTextures) / sizeof(kTextures[0]));
@@ -189,7 +189,7 @@ namespace
 
     // Cuts the script fields the behaviour's own transfer wrote (none without a bound class)
     // from the end of its data.
-    bool DropBehaviourScriptFields(MonoBehaviour& behaviour, TestSerializedObject& object)
+    bool DropBehaviourScriptFields(MonoBehaviour& behaviour, SerializedFileObject& object)
     {
         ScriptFieldTransfer context;
         if (!PrepareBehaviourScriptTransfer(behaviour, context))
@@ -221,7 +221,7 @@ namespace
     }
 }
 
-void AddSampleGUISkin(std::vector<TestObjectToWrite>& objects, Font* font)
+void AddBuiltinGUISkin(std::vector<ObjectToWrite>& objects, Font* font)
 {
     s_Font = font;
     for (int i = 0; i < kTextureCount; ++i)
@@ -254,12 +254,12 @@ void AddSampleGUISkin(std::vector<TestObjectToWrite>& objects, Font* font)
     }
 }
 
-bool AppendSampleGUISkinFields(TestSerializedFile& file, const char* pathName)
+bool AppendBuiltinGUISkinFields(SerializedFileContents& file, const char* pathName)
 {
     if (s_Skin == nullptr)
         return true;
-    TestSerializedObject* skin = nullptr;
-    for (TestSerializedObject& object : file.objects)
+    SerializedFileObject* skin = nullptr;
+    for (SerializedFileObject& object : file.objects)
         if (object.localID == kSkinLocalID)
             skin = &object;
     PersistentManager& manager = GetPersistentManager();
@@ -272,7 +272,7 @@ bool AppendSampleGUISkinFields(TestSerializedFile& file, const char* pathName)
     if (skin == nullptr || skin->data.size() % 4 != 0)
     {
         manager.PopLoadingFile();
-        fprintf(stderr, "KestoSampleData: the game skin's data cannot take its fields\n");
+        fprintf(stderr, "built-in resources: the game skin's data cannot take its fields\n");
         return false;
     }
 

@@ -1,4 +1,4 @@
-#include "tools/sample-data/SampleBuiltinTextures.h"
+#include "tools/data-builder/BuiltinTextures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,11 @@
 
 namespace
 {
-    const int kSampleEscToExitWidth = 256;
-    const int kSampleEscToExitHeight = 48;
-    const uint8_t kSampleEscToExitBackColour[4] = { 20, 20, 24, 176 };
-    const int kSampleWarningSignSize = 32;
-    const uint8_t kSampleWarningSignColour[4] = { 250, 200, 30, 255 };
+    const int kEscToExitWidth = 256;
+    const int kEscToExitHeight = 48;
+    const uint8_t kEscToExitBackColour[4] = { 20, 20, 24, 176 };
+    const int kWarningSignSize = 32;
+    const uint8_t kWarningSignColour[4] = { 250, 200, 30, 255 };
     const int32_t kSoftLocalID = 10001;
     const int32_t kEscToExitBackLocalID = 10401;
     const int32_t kEscToExitTextLocalID = 10402;
@@ -54,7 +54,7 @@ namespace
         return uint8_t((in * 255 + kEdgeSamples * kEdgeSamples / 2) / (kEdgeSamples * kEdgeSamples));
     }
 
-    void AddSoft(std::vector<TestObjectToWrite>& objects)
+    void AddSoft(std::vector<ObjectToWrite>& objects)
     {
         Texture2D* soft = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
         if (soft == nullptr)
@@ -77,9 +77,9 @@ namespace
         objects.push_back({ soft, kSoftLocalID });
     }
 
-    void AddEscToExitBack(std::vector<TestObjectToWrite>& objects)
+    void AddEscToExitBack(std::vector<ObjectToWrite>& objects)
     {
-        const int w = kSampleEscToExitWidth, h = kSampleEscToExitHeight;
+        const int w = kEscToExitWidth, h = kEscToExitHeight;
         Texture2D* back = MakeRGBA32("EscToExit_back.png", w, h);
         if (back == nullptr)
             return;
@@ -95,10 +95,10 @@ namespace
             for (int x = 0; x < w; ++x)
             {
                 uint8_t* p = pixels + (size_t(y) * size_t(w) + size_t(x)) * 4;
-                p[0] = kSampleEscToExitBackColour[0];
-                p[1] = kSampleEscToExitBackColour[1];
-                p[2] = kSampleEscToExitBackColour[2];
-                p[3] = uint8_t((int(Coverage(x, y, inside)) * kSampleEscToExitBackColour[3] + 127) / 255);
+                p[0] = kEscToExitBackColour[0];
+                p[1] = kEscToExitBackColour[1];
+                p[2] = kEscToExitBackColour[2];
+                p[3] = uint8_t((int(Coverage(x, y, inside)) * kEscToExitBackColour[3] + 127) / 255);
             }
         objects.push_back({ back, kEscToExitBackLocalID });
     }
@@ -106,7 +106,7 @@ namespace
     // The words baked with the data tool's font baker, then set along one line centred on the
     // texture: each glyph at the pen plus its offset, the pen moved by its advance and the pair's
     // kerning.
-    void AddEscToExitText(std::vector<TestObjectToWrite>& objects, const dynamic_array<uint8_t>& fontBytes)
+    void AddEscToExitText(std::vector<ObjectToWrite>& objects, const dynamic_array<uint8_t>& fontBytes)
     {
         dynamic_array<uint32_t> characters(kMemTempAlloc);
         for (const char* c = kEscToExitText; *c != 0; ++c)
@@ -136,7 +136,7 @@ namespace
             if (const BakedGlyph* g = find(characters[i]))
                 lineWidth += g->advance + (i > 0 ? kerning(characters[i - 1], characters[i]) : 0);
 
-        const int w = kSampleEscToExitWidth, h = kSampleEscToExitHeight;
+        const int w = kEscToExitWidth, h = kEscToExitHeight;
         Texture2D* text = MakeRGBA32("EscToExit_text.png", w, h);
         if (text == nullptr)
         {
@@ -179,9 +179,9 @@ namespace
 
     // A triangle standing on its base a pixel or two inside the square, the mark in its middle:
     // a bar and a dot below it.
-    void AddWarningSign(std::vector<TestObjectToWrite>& objects)
+    void AddWarningSign(std::vector<ObjectToWrite>& objects)
     {
-        const int s = kSampleWarningSignSize;
+        const int s = kWarningSignSize;
         Texture2D* sign = MakeRGBA32("WarningSign.psd", s, s);
         if (sign == nullptr)
             return;
@@ -209,14 +209,14 @@ namespace
                 const int mark = std::min(shape, int(Coverage(x, y, inMark)));
                 // The mark darkens the yellow; the triangle's coverage is the alpha.
                 for (int c = 0; c < 3; ++c)
-                    p[c] = uint8_t((int(kSampleWarningSignColour[c]) * (255 - mark) + 127) / 255);
+                    p[c] = uint8_t((int(kWarningSignColour[c]) * (255 - mark) + 127) / 255);
                 p[3] = uint8_t(shape);
             }
         objects.push_back({ sign, kWarningSignLocalID });
     }
 }
 
-void AddSampleBuiltinTextures(std::vector<TestObjectToWrite>& objects, const dynamic_array<uint8_t>& fontBytes)
+void AddBuiltinTextures(std::vector<ObjectToWrite>& objects, const dynamic_array<uint8_t>& fontBytes)
 {
     AddSoft(objects);
     AddEscToExitBack(objects);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class Font;
 
@@ -10,21 +10,21 @@ class Font;
 // with it the authorization dialog's script "UserAuthorizationDialog".
 // The script fields are laid out here in the order the script field transfer reads them, so the
 // sample writer needs no runtime.
-void AddSampleGUISkin(std::vector<TestObjectToWrite>& objects, Font* font);
+void AddBuiltinGUISkin(std::vector<ObjectToWrite>& objects, Font* font);
 // After the file was made from the objects: appends the skin's script fields to its data. Where
 // a runtime bound the skin's class (the data tool), they replace the fields the behaviour wrote
 // from its fresh instance.
-bool AppendSampleGUISkinFields(TestSerializedFile& file, const char* pathName);
+bool AppendBuiltinGUISkinFields(SerializedFileContents& file, const char* pathName);
 
 // The colours of the skin's textures, for the checks of the GUI sample frame: a one-texel
 // frame around a flat centre.
-struct SampleSkinColours
+struct BuiltinSkinColours
 {
     uint8_t frame[4];
     uint8_t centre[4];
 };
-extern const SampleSkinColours kSampleBoxColours;
-extern const SampleSkinColours kSampleButtonColours;
+extern const BuiltinSkinColours kBuiltinBoxColours;
+extern const BuiltinSkinColours kBuiltinButtonColours;
 // The text field's normal and focused ("on") textures.
-extern const SampleSkinColours kSampleTextFieldColours;
-extern const SampleSkinColours kSampleTextFieldOnColours;
+extern const BuiltinSkinColours kBuiltinTextFieldColours;
+extern const BuiltinSkinColours kBuiltinTextFieldOnColours;

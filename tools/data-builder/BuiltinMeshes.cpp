@@ -1,4 +1,4 @@
-#include "tools/sample-data/SampleBuiltinMeshes.h"
+#include "tools/data-builder/BuiltinMeshes.h"
 
 #include <cmath>
 #include <cstring>
@@ -219,7 +219,7 @@ namespace
     }
 }
 
-void AddSampleBuiltinMeshes(std::vector<TestObjectToWrite>& objects)
+void AddBuiltinMeshes(std::vector<ObjectToWrite>& objects)
 {
     // Made once a process: a writer that asks again gets the same meshes.
     static int32_t s_Made[sizeof(kBuiltinMeshes) / sizeof(kBuiltinMeshes[0])] = {};
@@ -234,7 +234,7 @@ void AddSampleBuiltinMeshes(std::vector<TestObjectToWrite>& objects)
     }
 }
 
-Mesh* MakeSampleBuiltinMesh(const char* name)
+Mesh* MakeBuiltinMesh(const char* name)
 {
     for (const BuiltinMesh& entry : kBuiltinMeshes)
         if (strcmp(entry.name, name) == 0)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // The built-in textures the engine draws with, under the local IDs and names the built-in
@@ -14,5 +14,5 @@
 //   the data tool's font baker and centred on a texture of the panel's size;
 // - "WarningSign.psd" (10411), a yellow warning triangle with a black "!" on transparent.
 // Each RGBA32 one is readable. A texture that cannot be made is left out.
-void AddSampleBuiltinTextures(std::vector<TestObjectToWrite>& objects, const dynamic_array<uint8_t>& fontBytes);
+void AddBuiltinTextures(std::vector<ObjectToWrite>& objects, const dynamic_array<uint8_t>& fontBytes);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class Mesh;
 
@@ -11,7 +11,7 @@ class Mesh;
 // facing +y and a 1 x 1 quad in x and y facing -z, all centred on the origin, with positions,
 // normals, tangents and uv. Triangles wind clockwise seen from the side their normals face.
 // They are made once a process; a later call adds the same meshes.
-void AddSampleBuiltinMeshes(std::vector<TestObjectToWrite>& objects);
+void AddBuiltinMeshes(std::vector<ObjectToWrite>& objects);
 
 // The primitive mesh of that built-in name, made now; null for another name.
-Mesh* MakeSampleBuiltinMesh(const char* name);
+Mesh* MakeBuiltinMesh(const char* name);
