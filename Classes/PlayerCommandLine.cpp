@@ -154,7 +154,7 @@ bool ApplyPlayerCommandLine(const PlayerCommandLine& options)
         Platform::ResetScreens();
     }
     if (!options.audioOutputFile.empty())
-        AudioManager::SetOutputFileForNextStart(options.audioOutputFile.c_str());
+        AudioManager::SetOutputFileForNextStart(options.audioOutputFile.c_str(), &Platform::GetClockSeconds);
     if (!options.bundlePath.empty())
         Platform::Bundle::Main().SetBundlePath(options.bundlePath);
     if (options.steppedClockRate > 0.0)
