@@ -63,6 +63,8 @@ PlayerCommandLine ParsePlayerCommandLine(int argc, char** argv)
         };
         if (strcasecmp(arg, "-batchmode") == 0)
             options.batchMode = true;
+        else if (strcasecmp(arg, "-userfolders") == 0)
+            options.printUserFolders = true;
         else if (strcasecmp(arg, "-quitafterframes") == 0)
         {
             if (const char* text = value(arg))
