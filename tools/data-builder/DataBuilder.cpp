@@ -74,6 +74,7 @@
 #include "Runtime/Serialize/TransferFunctions/GenerateIDFunctor.h"
 #include "Runtime/Serialize/TransferFunctions/RemapTransfer.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "tools/data-builder/BundleInfo.h"
 #include "tools/data-builder/ContentAssets.h"
 #include "tools/sample-data/SampleBuiltinMeshes.h"
 #include "tools/sample-data/SampleBuiltinShaders.h"
@@ -1142,6 +1143,12 @@ bool WriteScenes(MonoManager& scripting)
 {
     std::vector<TestObjectToWrite> mainData;
     AddManagers(scripting, mainData);
+    std::string bundleError;
+    if (!WriteBundleInfo(s_Options.data, GetStrings(GetSettings(), "formerUserFolders"), bundleError))
+    {
+        Fail("cannot write the bundle's Info.plist: %s", bundleError);
+        return false;
+    }
     int32_t nextLocalID = 100;
     const ManagerContext& context = GetManagerContext();
     dynamic_array<Object*> scripts(kMemTempAlloc);

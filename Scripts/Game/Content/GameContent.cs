@@ -10,6 +10,8 @@ public static partial class GameContent
     public static void Build(ContentBuilder content)
     {
         content.Settings.productName = "Kesto Game Sample";
+        // Its players' saves and settings lay in the folder every game once shared.
+        content.Settings.formerUserFolders = new string[] { "Kesto" };
         content.Settings.screenWidth = 640;
         content.Settings.screenHeight = 960;
         content.Settings.layers[0] = "UI";
