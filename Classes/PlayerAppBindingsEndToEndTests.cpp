@@ -3,6 +3,7 @@
 #include "Platform/Shell/DisplayLink.h"
 #include "Runtime/Misc/PNGFileTestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,13 +24,25 @@ namespace
     }
 
     // The text after key up to the next blank; "" when the text has no key.
+    // The value after the key, up to the next field (a space and a word with "="), the end of the
+    // line or the log's file and line: paths hold spaces.
     std::string ValueAfter(const std::string& text, const std::string& key)
     {
         size_t at = text.find(key);
         if (at == std::string::npos)
             return "";
         at += key.size();
-        return text.substr(at, text.find_first_of(" \n", at) - at);
+        size_t end = std::min(text.find('\n', at), text.find(" (Filename:", at));
+        for (size_t space = text.find(' ', at); space < end; space = text.find(' ', space + 1))
+        {
+            const size_t word = text.find_first_of(" =", space + 1);
+            if (word < end && text[word] == '=')
+            {
+                end = space;
+                break;
+            }
+        }
+        return text.substr(at, end - at);
     }
 
     std::string LogPath(const char* name) { return ::testing::TempDir() + name + ".log"; }

@@ -1,7 +1,7 @@
-// The sample audio-features script in the real player with the WAV output: the Ogg Vorbis clip of
-// the sample data, decoded by the kit as it plays from the script's third frame, is in the file
-// as its 660 Hz tone, and the script's "features" lines report the decoders, the filter, the
-// zone, the microphone, the streamed clip and the cross-fade.
+// The sample audio-features script in the real player with the WAV output on the stepped clock:
+// the Ogg Vorbis clip of the sample data, decoded by the kit as it plays from the script's third
+// frame, is in the file as its 660 Hz tone, and the script's "features" lines report the decoders,
+// the filter, the zone, the microphone, the streamed clip and the cross-fade.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
@@ -110,6 +110,6 @@ TEST(PlayerEndToEnd, TheAudioFeaturesScriptPlaysTheDecodedVorbisToneIntoTheOutpu
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     remove(OutputPath().c_str());
-    EXPECT_EXIT(RunSamplePlayerAndExit("e2e-audio-features", kFrames, nullptr, { "-audiooutputfile", OutputPath() }, &CheckAtExit),
+    EXPECT_EXIT(RunSamplePlayerAndExit("e2e-audio-features", kFrames, nullptr, WithSampleSteppedClock({ "-audiooutputfile", OutputPath() }), &CheckAtExit),
         ::testing::ExitedWithCode(0), "e2e: the sample's Vorbis tone is in the output file");
 }

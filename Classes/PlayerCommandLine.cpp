@@ -63,6 +63,8 @@ PlayerCommandLine ParsePlayerCommandLine(int argc, char** argv)
         };
         if (strcasecmp(arg, "-batchmode") == 0)
             options.batchMode = true;
+        else if (strcasecmp(arg, "-userfolders") == 0)
+            options.printUserFolders = true;
         else if (strcasecmp(arg, "-quitafterframes") == 0)
         {
             if (const char* text = value(arg))
@@ -154,7 +156,7 @@ bool ApplyPlayerCommandLine(const PlayerCommandLine& options)
         Platform::ResetScreens();
     }
     if (!options.audioOutputFile.empty())
-        AudioManager::SetOutputFileForNextStart(options.audioOutputFile.c_str());
+        AudioManager::SetOutputFileForNextStart(options.audioOutputFile.c_str(), &Platform::GetClockSeconds);
     if (!options.bundlePath.empty())
         Platform::Bundle::Main().SetBundlePath(options.bundlePath);
     if (options.steppedClockRate > 0.0)

@@ -8,7 +8,11 @@
 //   -datafolder PATH       the data folder; the bundle is its parent folder
 //   -devicesettings FILE   the simulated device's settings (a property list)
 //   -logfile FILE          standard output (the console) goes to FILE
-//   -audiooutputfile FILE  the sound mix goes to FILE (16-bit WAV, one block per audio update)
+//   -audiooutputfile FILE  the sound mix goes to FILE (16-bit WAV) on the player's clock: the file
+//                          holds the time the run lasts, each sound where it started (within a
+//                          DSP block), on the stepped clock as in real time
+//   -userfolders           prints the data folder's user folders ("Documents folder: PATH",
+//                          "Caches folder: PATH") and quits at once, starting nothing
 //   -steppedclock N        the platform clock is manual and moves on by itself: the display link
 //                          fires every 1/N s of it whatever scripts ask, and time reads it
 //   -recreatecontext N     after N frames the main display's GL context is replaced by a new one,
@@ -23,6 +27,7 @@ struct PlayerCommandLine
     unsigned long long quitAfterFrames = 0;
     unsigned long long recreateContextAfterFrames = 0;
     bool batchMode = false;
+    bool printUserFolders = false;
     double steppedClockRate = 0.0;  // frames per second of the stepped clock; 0: the real clock
     std::string bundlePath;
     std::string deviceSettingsPath;

@@ -1213,7 +1213,8 @@ namespace
             fprintf(stderr, "e2e: %zu frames of the sample tone match the clip\n", compared);
             return 0;
         };
-        RunPlayer("e2e-audio-output", 30, { "-audiooutputfile", s_Path });
+        // On the stepped clock the sources that start in the first frames start at time 0.
+        RunPlayer("e2e-audio-output", 30, WithSampleSteppedClock({ "-audiooutputfile", s_Path }));
     }
 }
 

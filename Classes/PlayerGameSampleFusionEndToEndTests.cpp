@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/Shell/UserFolders.h"
 #include "Platform/Shell/TouchScreen.h"
 
 namespace
@@ -27,7 +28,8 @@ namespace
     }
 
     std::string HomeFolder() { return ::testing::TempDir() + "game-sample-fusion-home"; }
-    std::string Documents() { return HomeFolder() + "/data/Kesto/Documents"; }
+    // The game's documents folder, as the player named it at its start (read after the run).
+    std::string Documents() { return PlatformShell::GetUserDocumentsFolder(); }
 
     // One drag at a time over ten frames, held three more, then two idle frames.
     struct Player

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 #include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/Shell/UserFolders.h"
 #include "Platform/Shell/TouchScreen.h"
 
 namespace
@@ -22,7 +23,8 @@ namespace
     const int kScreenHeight = 960;
 
     std::string HomeFolder() { return ::testing::TempDir() + "game-sample-inventory-home"; }
-    std::string Documents() { return HomeFolder() + "/data/Kesto/Documents"; }
+    // The game's documents folder, as the player named it at its start (read after the run).
+    std::string Documents() { return PlatformShell::GetUserDocumentsFolder(); }
 
     using Point = SamplePlayerPoint;
     using Request = SamplePlayerRequest;

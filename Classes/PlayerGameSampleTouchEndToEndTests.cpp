@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/Shell/UserFolders.h"
 #include "Platform/Shell/TouchScreen.h"
 
 namespace
@@ -121,7 +122,7 @@ namespace
                 return std::string("the log has \"") + bad + "\"";
         if (s_Run->shot == nullptr)
             return "";
-        const std::string path = ::testing::TempDir() + s_Run->name + "-data/Kesto/Documents/" + s_Run->shot;
+        const std::string path = PlatformShell::GetUserDocumentsFolder() + "/" + s_Run->shot;
         const RGBFile shot = ReadPNGFileAsRGB(path);
         return shot.ok ? s_Run->checkShot(shot) : "no readable capture at " + path;
     }

@@ -1,7 +1,7 @@
-// The sample app script's downloaded tone in the real player with the WAV output: the 550 Hz
-// ".wav" of the streaming assets, loaded through WWW.GetAudioClip and played once with
-// PlayOneShot, is in the file after the play frame and not before it, beside the sample's 440 Hz
-// source.
+// The sample app script's downloaded tone in the real player with the WAV output on the stepped
+// clock: the 550 Hz ".wav" of the streaming assets, loaded through WWW.GetAudioClip and played once
+// with PlayOneShot, is in the file after the play frame and not before it, beside the sample's
+// 440 Hz source.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
@@ -20,7 +20,8 @@ const int kBlock = 1024;
 const int kFrames = 40;
 // The file's quarter of full scale through the centre pan law of a 2-D source at volume 1.
 const double kExpectedAmplitude = 0.25 * 0.70710678;
-// The script plays the tone in its twelfth frame (one mixed block a frame): not before block 10.
+// The script plays the tone in its twelfth frame at the soonest; the mix follows the stepped clock,
+// a 30th of a second a frame (the first two frames at 0): not before 0.33 s, past block 10.
 const size_t kFirstToneBlock = 10;
 
 std::string OutputPath()
@@ -103,6 +104,6 @@ TEST(PlayerEndToEnd, TheDownloadedToneOfTheAppScriptPlaysIntoTheOutputFile)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     remove(OutputPath().c_str());
     EXPECT_EXIT(RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath("e2e-web-audio"), kFrames, &SwitchOffTheAudioFeatures,
-                    { "-audiooutputfile", OutputPath() }, &CheckAtExit),
+                    WithSampleSteppedClock({ "-audiooutputfile", OutputPath() }), &CheckAtExit),
         ::testing::ExitedWithCode(0), "e2e: the downloaded 550 Hz tone is in the output file after its play frame");
 }

@@ -69,6 +69,7 @@
 #include "Classes/PlayerCommandLine.h"
 #include "Classes/ShellInstall.h"
 #include "Classes/ShellServices.h"
+#include "Classes/UserFolderSetup.h"
 #include "Runtime/iPhone/ShellPlayer.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -253,6 +254,16 @@ int KestoMain(int argc, char** argv)
     Platform::InstallTerminationSignals();
     PlayerCommandLine options = ParsePlayerCommandLine(argc, argv);
     ApplyPlayerCommandLine(options);
+    if (options.printUserFolders)
+    {
+        NameUserFoldersAfterTheProduct();
+        fputs(DescribeUserFolders().c_str(), stdout);
+        fflush(stdout);
+        return 0;
+    }
+    // Every game its own user folders, named before the first of them is read (the crash
+    // reports, the preferences, the download cache).
+    SetUpUserFolders();
     // A window when a display answers, unless in batch mode (which never opens one).
     OpenDesktopDisplay(options.batchMode);
     InstallShellLayer();

@@ -1,5 +1,6 @@
 #include "Platform/AudioKit/AudioKitTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -127,6 +128,81 @@ namespace AudioKitTests
                     ASSERT_EQ(left / 32768.0f, expected[i]) << "the same file on every run";
             }
             ASSERT_EQ(reader->release(), kOK);
+        }
+        std::remove(path.c_str());
+    }
+
+    namespace
+    {
+        double s_Seconds = 0.0;
+        double TestClock() { return s_Seconds; }
+
+        // The first left sample of the file's data at or after `from` frames that is not silent.
+        size_t FirstSoundingFrame(const Bytes& file, size_t from)
+        {
+            for (size_t i = from; 44 + i * 4 + 2 <= file.size(); ++i)
+            {
+                int16_t left;
+                std::memcpy(&left, file.data() + 44 + i * 4, 2);
+                if (left != 0)
+                    return i;
+            }
+            return size_t(-1);
+        }
+    }
+
+    TEST(AudioKitSink, WavSinkOnAClockHoldsItsTimeAndStartsSoundsWhenTheyArePlayed)
+    {
+        // Updates, sound starts and clock reads bring the file up to the clock within a block;
+        // the DSP clock reads where the file stands; the close ends the file at the clock.
+        const std::string path = TempPath("clock.wav");
+        s_Seconds = 10.0; // the clock's own origin: the file starts at init
+        System* system = nullptr;
+        ASSERT_EQ(System_Create(&system), kOK);
+        ASSERT_EQ(system->setOutput(kOutputWavWriter), kOK);
+        ASSERT_EQ(system->setOutputFile(path.c_str()), kOK);
+        ASSERT_EQ(system->setOutputClock(&TestClock), kOK);
+        ASSERT_EQ(system->setDSPBufferSize(kBlock, 4), kOK);
+        ASSERT_EQ(system->setSoftwareFormat(kRate, kFormatPCMFloat, 0, 0, 0), kOK);
+        ASSERT_EQ(system->init(8, kInitNormal, nullptr), kOK);
+        EXPECT_EQ(system->setOutputClock(nullptr), kErrInitialized);
+        auto clock = [&] {
+            unsigned int high = 0, low = 0;
+            EXPECT_EQ(system->getDSPClock(&high, &low), kOK);
+            return (uint64_t(high) << 32) | low;
+        };
+        const struct { double at; bool update; } steps[] = { { 10.0, true }, { 10.25, true }, { 10.25, true }, { 10.5, false }, { 9.0, true } };
+        uint64_t last = 0;
+        for (const auto& step : steps)
+        {
+            s_Seconds = step.at;
+            if (step.update)
+                ASSERT_EQ(system->update(), kOK);
+            const uint64_t now = clock();
+            const double target = std::max(0.0, (step.at - 10.0) * kRate);
+            EXPECT_GE(double(now), std::max(target, double(last))) << step.at;
+            EXPECT_LT(double(now), std::max(target, double(last)) + kBlock) << step.at;
+            EXPECT_EQ(now % kBlock, 0u);
+            last = now;
+        }
+        // Sounds played at 0.75 s and 1.5 s start there within a block.
+        const std::vector<float> sine = Sine(int(kBlock) * 2, 1000.0, kRate, 0.5f);
+        for (double at : { 10.75, 11.5 })
+        {
+            s_Seconds = at;
+            ASSERT_TRUE(PlayFloatWavLeft(*system, sine));
+        }
+        s_Seconds = 12.0;
+        ASSERT_EQ(system->release(), kOK);
+        const Bytes file = ReadFile(path);
+        const size_t frames = (file.size() - 44) / 4;
+        EXPECT_GE(frames, size_t(2 * kRate));
+        EXPECT_LT(frames, size_t(2 * kRate + kBlock));
+        for (double at : { 0.75, 1.5 })
+        {
+            const size_t first = FirstSoundingFrame(file, size_t(at * kRate) - kBlock);
+            EXPECT_GE(first, size_t(at * kRate)) << at;
+            EXPECT_LE(first, size_t(at * kRate) + kBlock + 2) << at; // the sine's first sample is 0
         }
         std::remove(path.c_str());
     }

@@ -72,6 +72,8 @@ namespace AudioKit
     Result Channel::setPaused(bool paused)
     {
         KIT_CHANNEL_CALL();
+        if (m_Paused && !paused)
+            m_System->CatchUpLocked();
         m_Paused = paused;
         return kOK;
     }

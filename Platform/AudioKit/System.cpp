@@ -109,6 +109,15 @@ namespace AudioKit
         return kOK;
     }
 
+    Result System::setOutputClock(double (*seconds)())
+    {
+        KitLock lock(this);
+        if (m_Initialized)
+            return kErrInitialized;
+        m_OutputClock = seconds;
+        return kOK;
+    }
+
     OutputSink* System::SinkForQueries()
     {
         if (m_Sink)
@@ -378,6 +387,8 @@ namespace AudioKit
         m_Groups.push_back(m_Master);
         m_Block.assign(size_t(m_BufferLength) * OutputChannels(), 0.0f);
         m_Clock = 0;
+        m_FollowsOutputClock = m_OutputClock != nullptr && !(flags & kInitManualMix) && !m_Sink->RealTime();
+        m_OutputClockStart = m_FollowsOutputClock ? m_OutputClock() : 0.0;
         m_Initialized = true;
         if (!(flags & kInitManualMix) && m_Sink->RealTime())
         {
@@ -400,6 +411,8 @@ namespace AudioKit
     {
         StopThread();
         KitLock lock(this);
+        if (m_Initialized)
+            CatchUpLocked();
         CloseLocked();
         return kOK;
     }
@@ -430,13 +443,34 @@ namespace AudioKit
         KitLock lock(this);
         if (!m_Initialized)
             return kErrUninitialized;
-        // The WAV writer is not real time: each update mixes one block into the file.
-        if (!(m_Flags & kInitManualMix) && !m_Sink->RealTime())
+        // The WAV writer is not real time: it follows its clock, or mixes one block an update.
+        if (m_FollowsOutputClock)
+            CatchUpLocked();
+        else if (!(m_Flags & kInitManualMix) && !m_Sink->RealTime())
         {
             MixBlockLocked(m_Block.data());
             m_Sink->Write(m_Block.data(), m_BufferLength);
         }
         return kOK;
+    }
+
+    void System::CatchUpLocked()
+    {
+        // A script filter run by the mix may start a sound: the blocks it asks for are the ones
+        // being mixed already.
+        if (!m_Initialized || !m_FollowsOutputClock || m_CatchingUp)
+            return;
+        const double elapsed = m_OutputClock() - m_OutputClockStart;
+        if (!(elapsed > 0.0) || !std::isfinite(elapsed))
+            return;
+        const double target = elapsed * double(m_SampleRate);
+        m_CatchingUp = true;
+        while (double(m_Clock) < target)
+        {
+            MixBlockLocked(m_Block.data());
+            m_Sink->Write(m_Block.data(), m_BufferLength);
+        }
+        m_CatchingUp = false;
     }
 
     Result System::mixBlocks(int blocks, float* out)
@@ -483,6 +517,7 @@ namespace AudioKit
         KitLock lock(this);
         if (high == nullptr || low == nullptr)
             return kErrInvalidParam;
+        CatchUpLocked();
         *high = unsigned(m_Clock >> 32);
         *low = unsigned(m_Clock & 0xffffffffu);
         return kOK;
@@ -652,6 +687,8 @@ namespace AudioKit
             if ((result = sound->m_Stream->Seek(0)) != kOK && sound->m_Stream->LengthFrames() != 0)
                 return result;
         }
+        // What the output has played so far is mixed before the new voice joins it.
+        CatchUpLocked();
         Channel* made = AllocateChannelLocked(channelIndex, sound->m_Priority, &result);
         if (made == nullptr)
             return result;
@@ -683,6 +720,7 @@ namespace AudioKit
         if (dsp->m_HeadOf)
             return kErrInvalidParam;
         Result result = kOK;
+        CatchUpLocked();
         Channel* made = AllocateChannelLocked(channelIndex, 128, &result);
         if (made == nullptr)
             return result;

@@ -25,6 +25,11 @@ namespace AudioKit
         Result getOutput(OutputType* output);
         // The file the WAV writer writes (before init).
         Result setOutputFile(const char* path);
+        // The clock (seconds) the WAV writer follows, before init: the file then holds the sound of
+        // the time passed on it since init, mixed whenever the system is updated, a sound starts or
+        // resumes, the DSP clock is read and at close, always within one block. Without one each
+        // update mixes one block.
+        Result setOutputClock(double (*seconds)());
         Result getNumDrivers(int* count);
         Result getDriverInfo(int id, char* name, int length);
         Result setDriver(int driver);
@@ -91,6 +96,8 @@ namespace AudioKit
 
         OutputSink* SinkForQueries();
         void MixBlockLocked(float* out);
+        // Brings the output to the output clock (nothing without one or for a real-time sink).
+        void CatchUpLocked();
         void MixerThread();
         void StopThread();
         void AdvanceRecordingLocked(unsigned int frames);
@@ -128,6 +135,10 @@ namespace AudioKit
         bool m_Profiling = false;
         uint64_t m_Clock = 0;
         uint64_t m_MixedBlocks = 0;
+        double (*m_OutputClock)() = nullptr;
+        double m_OutputClockStart = 0.0;
+        bool m_FollowsOutputClock = false;
+        bool m_CatchingUp = false;
         ChannelGroup* m_Master = nullptr;
         KitVector<Channel*> m_Slots;        // voices by index
         KitVector<Channel*> m_Retired;      // ended voices, reused oldest first

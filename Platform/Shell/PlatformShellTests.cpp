@@ -67,6 +67,86 @@ TEST(PlatformShell, UserFoldersFollowXdgHomes)
     EXPECT_EQ(PlatformShell::GetUserCachesFolder(), "/xdg/cache/Kesto");
 }
 
+TEST(PlatformShell, ProductNamesBecomeOneSafeFolderName)
+{
+    const struct { const char* name; const char* folder; bool changed; } cases[] = {
+        { "Kesto Game Sample", "Kesto Game Sample", false },
+        { "Caf\xc3\xa9 \xe2\x98\x95", "Caf\xc3\xa9 \xe2\x98\x95", false },   // UTF-8 stays
+        { "", "Kesto", false },                                       // no name: the default's
+        { "../../etc", "_.._etc", true },                             // no way up or out
+        { "..", "Kesto", true },
+        { ".", "Kesto", true },
+        { "a/b", "a_b", true },
+        { "/absolute", "_absolute", true },
+        { "back\\slash", "back_slash", true },
+        { "tab\there\nnew", "tab_here_new", true },
+        { "what?*:<>|\"", "what_______", true },
+        { "  .hidden. ", "hidden", true },                            // no hidden folder
+        { "bad \xff\xfe bytes", "bad __ bytes", true },               // not UTF-8
+        { "\xc0\xaf overlong", "__ overlong", true },
+        { "\xed\xa0\x80 surrogate", "___ surrogate", true },
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = c.name;
+        bool changed = !c.changed;
+        EXPECT_EQ(c.folder, PlatformShell::MakeProductFolderName(name, &changed)) << name;
+        EXPECT_EQ(c.changed, changed) << name;
+    }
+    // A zero byte inside the stored name.
+    bool changed = false;
+    EXPECT_EQ("nul_in", PlatformShell::MakeProductFolderName(std::string("nul\0in", 6), &changed));
+    EXPECT_TRUE(changed);
+    // Long names are cut at a character's end, never inside one.
+    std::string longName;
+    for (int i = 0; i < 60; ++i)
+        longName += "\xc3\xa9";
+    const std::string cut = PlatformShell::MakeProductFolderName(longName, &changed);
+    EXPECT_EQ(100u, cut.size());
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(cut, PlatformShell::MakeProductFolderName(cut));
+}
+
+TEST(PlatformShell, AFormerFolderMovesOnceToTheProductsFolder)
+{
+    const std::string root = TempPath("former");
+    ASSERT_EQ(0, system(("rm -rf '" + root + "'").c_str()));
+    ScopedEnv data("XDG_DATA_HOME", (root + "/data").c_str());
+    ScopedEnv cache("XDG_CACHE_HOME", (root + "/cache").c_str());
+    ASSERT_TRUE(PlatformShell::CreateFolderWithParents(root + "/data/Kesto/Documents"));
+    ASSERT_TRUE(PlatformShell::CreateFolderWithParents(root + "/data/Old Name"));
+    ASSERT_TRUE(PlatformShell::CreateFolderWithParents(root + "/cache/Kesto"));
+    WriteText(root + "/data/Kesto/Documents/save.Persistent", "save");
+    WriteText(root + "/cache/Kesto/save.Cache", "cache");
+    PlatformShell::SetProductFolderName("My Game");
+
+    // The first former name that is a folder, below each home; names are made folder names.
+    std::vector<PlatformShell::FolderMove> moves = PlatformShell::AdoptFormerProductFolders({ "../Kesto", "Missing", "Kesto", "Old Name" });
+    ASSERT_EQ(2u, moves.size());
+    EXPECT_EQ(root + "/data/Kesto", moves[0].from);
+    EXPECT_EQ(root + "/data/My Game", moves[0].to);
+    EXPECT_EQ(root + "/cache/My Game", moves[1].to);
+    EXPECT_TRUE(moves[0].error.empty() && moves[1].error.empty());
+    struct stat info;
+    EXPECT_EQ(0, stat((root + "/data/My Game/Documents/save.Persistent").c_str(), &info));
+    EXPECT_EQ(0, stat((root + "/cache/My Game/save.Cache").c_str(), &info));
+    EXPECT_NE(0, stat((root + "/data/Kesto").c_str(), &info));
+
+    // Once the product's folders exist nothing moves again: a folder of the former name made
+    // since stays where it is.
+    ASSERT_TRUE(PlatformShell::CreateFolderWithParents(root + "/data/Kesto/Documents"));
+    EXPECT_TRUE(PlatformShell::AdoptFormerProductFolders({ "Kesto", "Old Name" }).empty());
+    EXPECT_EQ(0, stat((root + "/data/Kesto/Documents").c_str(), &info));
+    EXPECT_EQ(0, stat((root + "/data/Old Name").c_str(), &info));
+
+    // The product's own name and a file of a former name are not folders to take.
+    PlatformShell::SetProductFolderName("Other");
+    WriteText(root + "/data/Plain", "a file");
+    EXPECT_TRUE(PlatformShell::AdoptFormerProductFolders({ "Other", "Plain" }).empty());
+    PlatformShell::SetProductFolderName(PlatformShell::kDefaultProductFolderName);
+    ASSERT_EQ(0, system(("rm -rf '" + root + "'").c_str()));
+}
+
 TEST(PlatformShell, RelativeXdgValuesFallBackToHome)
 {
     ScopedEnv home("HOME", "/home/someone");

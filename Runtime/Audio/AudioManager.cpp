@@ -23,6 +23,7 @@ using namespace AudioKit;
 namespace
 {
     std::string s_OutputFile;
+    double (*s_OutputClock)() = nullptr;
     bool s_ManualMix = false;
     const int kRigidbodyClassID = 54;
 
@@ -49,9 +50,10 @@ AudioManager& GetAudioManager()
     return *GetAudioManagerPtr();
 }
 
-void AudioManager::SetOutputFileForNextStart(const char* path)
+void AudioManager::SetOutputFileForNextStart(const char* path, double (*clock)())
 {
     s_OutputFile = path != nullptr ? path : "";
+    s_OutputClock = clock;
 }
 
 void AudioManager::SetManualMixForNextStart(bool manual)
@@ -164,8 +166,9 @@ bool AudioManager::ConfigureOutput()
         return false;
     if (!s_OutputFile.empty())
     {
-        // The WAV writer in its non-real-time form: one block per audio update.
+        // The WAV writer in its non-real-time form, on the given clock.
         m_System->setOutputFile(s_OutputFile.c_str());
+        m_System->setOutputClock(s_OutputClock);
         if (!CheckKitResult(m_System->setOutput(kOutputWavWriter), "FMOD failed to initialize nosound device ..."))
             return false;
     }

@@ -97,8 +97,9 @@ public:
     AudioKit::ChannelGroup* GetMasterGroup() const { return m_MasterGroup; }
 
     // Start-up choices made before the kit is configured: the WAV writer in place of the device
-    // (the player's -audiooutputfile), and manual mixing for tests.
-    static void SetOutputFileForNextStart(const char* path);
+    // (the player's -audiooutputfile), following the given clock (seconds: the player's, so the
+    // file holds the game's time; without one a block an update), and manual mixing for tests.
+    static void SetOutputFileForNextStart(const char* path, double (*clock)() = nullptr);
     static void SetManualMixForNextStart(bool manual);
 
 private:

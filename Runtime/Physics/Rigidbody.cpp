@@ -460,6 +460,7 @@ void Rigidbody::SetPosition(const Vector3f& position)
     if (m_Interpolation != nullptr)
         m_Interpolation->skip = 1;
     m_Actor->setGlobalPosition(ToKit(position));
+    WakeAfterMove();
 }
 
 void Rigidbody::SetRotation(const Quaternionf& rotation)
@@ -476,6 +477,7 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
     if (m_Interpolation != nullptr)
         m_Interpolation->skip = 1;
     m_Actor->setGlobalOrientationQuat(ToKit(rotation));
+    WakeAfterMove();
 }
 
 void Rigidbody::MovePosition(const Vector3f& position)
@@ -488,7 +490,10 @@ void Rigidbody::MovePosition(const Vector3f& position)
         m_DrivenByTransform = 0;
     }
     else
+    {
         m_Actor->setGlobalPosition(ToKit(position));
+        WakeAfterMove();
+    }
 }
 
 void Rigidbody::MoveRotation(const Quaternionf& rotation)
@@ -502,7 +507,16 @@ void Rigidbody::MoveRotation(const Quaternionf& rotation)
         m_DrivenByTransform = 0;
     }
     else
+    {
         m_Actor->setGlobalOrientation(matrix);
+        WakeAfterMove();
+    }
+}
+
+void Rigidbody::WakeAfterMove()
+{
+    if (!GetIsKinematic() && m_Actor->isSleeping())
+        m_Actor->wakeUp(kWakeCounter);
 }
 
 void Rigidbody::SyncPoseFromTransform()
@@ -528,7 +542,8 @@ void Rigidbody::TransformChanged(int flags)
 {
     // Checked before the transform is looked up.
     PhysicsManager* manager = GetPhysicsManagerPtr();
-    if (IgnoresTransformChanged(manager != nullptr && !manager->GetColliderTransformMessagesEnabled()))
+    const bool managerMoves = manager != nullptr && !manager->GetColliderTransformMessagesEnabled();
+    if (IgnoresTransformChanged(managerMoves))
         return;
     const bool kinematic = GetIsKinematic();
     Transform* transform = ComponentTransform(*this);
@@ -562,9 +577,16 @@ void Rigidbody::TransformChanged(int flags)
     else
         return;
     if (kinematic)
+    {
         m_DrivenByTransform = 1;
-    else if (m_Interpolation != nullptr)
+        return;
+    }
+    if (m_Interpolation != nullptr)
         m_Interpolation->skip = 1;
+    // A sleeping body follows the moves of the manager's write-back asleep (a moved parent);
+    // any other move of its transform wakes it.
+    if (!managerMoves)
+        WakeAfterMove();
 }
 
 void Rigidbody::ApplyBuiltinRootMotion(AnimatorMoveData& motion)

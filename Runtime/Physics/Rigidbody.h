@@ -129,6 +129,9 @@ public:
 private:
     void UpdateInterpolationRecord();
     void FileIntoDepthList();
+    // A move a script asked for wakes a sleeping dynamic body (the kit's pose setters leave sleep
+    // as it is, as the physics manager's own moves need).
+    void WakeAfterMove();
 
     RigidbodyOrderingEntry m_OrderingEntry;
     PhysicsKit::Actor* m_Actor;

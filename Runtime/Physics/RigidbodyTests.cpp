@@ -261,3 +261,63 @@ TEST_F(RigidbodyTest, TheBodysOwnSolverSleepSpinAndFrictionSettingsReadBack)
     EXPECT_EQ(Vector3f(0, 0, 0), body.GetPointVelocity(Vector3f(1, 1, 1)));
     EXPECT_TRUE(CompareApproximately(Quaternionf::identity(), body.GetInertiaTensorRotation(), 1e-6f));
 }
+
+TEST_F(RigidbodyTest, AScriptsMoveWakesARestingBodyAndSleepStillHolds)
+{
+    NewFloor(Vector3f(0, -0.5f, 0), Vector3f(100, 1, 10));
+    const Quaternionf turn = AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.7f);
+    const struct { const char* name; bool lifts; void (*move)(Rigidbody&, Transform&, const Quaternionf&); } cases[] = {
+        { "transform position", true, [](Rigidbody& b, Transform& t, const Quaternionf&) {
+              t.SetPosition(t.GetPosition() + Vector3f(0, 3, 0));
+              b.SetVelocity(Vector3f(0, 0, 0));
+              b.SetAngularVelocity(Vector3f(0, 0, 0));
+          } },
+        { "position", true, [](Rigidbody& b, Transform&, const Quaternionf&) { b.SetPosition(b.GetPosition() + Vector3f(0, 3, 0)); } },
+        { "MovePosition", true, [](Rigidbody& b, Transform&, const Quaternionf&) { b.MovePosition(b.GetPosition() + Vector3f(0, 3, 0)); } },
+        { "transform rotation", false, [](Rigidbody&, Transform& t, const Quaternionf& q) { t.SetRotation(q); } },
+        { "rotation", false, [](Rigidbody& b, Transform&, const Quaternionf& q) { b.SetRotation(q); } },
+        { "MoveRotation", false, [](Rigidbody& b, Transform&, const Quaternionf& q) { b.MoveRotation(q); } },
+    };
+    std::vector<Rigidbody*> bodies;
+    float x = -40;
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i, x += 10)
+        bodies.push_back(&NewFallingBox(Vector3f(x, 0.5f, 0)));
+    Step(200);
+    for (size_t i = 0; i < bodies.size(); ++i)
+    {
+        Rigidbody& body = *bodies[i];
+        ASSERT_TRUE(body.IsSleeping()) << cases[i].name;
+        cases[i].move(body, TransformOf(body.GetGameObject()), turn);
+        EXPECT_FALSE(body.IsSleeping()) << cases[i].name;
+    }
+    Step(10);
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (cases[i].lifts)
+        {
+            EXPECT_LT(bodies[i]->GetPosition().y, 3.5f - 0.1f) << cases[i].name << " falls";
+            EXPECT_GT(bodies[i]->GetPosition().y, 0.5f) << cases[i].name;
+        }
+
+    // Sleep puts a moved body to sleep all the same, and a kinematic body is not woken.
+    Rigidbody& moved = *bodies[1];
+    moved.Sleep();
+    EXPECT_TRUE(moved.IsSleeping());
+    moved.SetIsKinematic(true);
+    moved.SetPosition(Vector3f(-30, 4, 0));
+    EXPECT_FALSE(moved.IsDrivenByTransform());
+    Step(3);
+    EXPECT_NEAR(4.0f, moved.GetPosition().y, 1e-4f) << "a kinematic body stays where it was put";
+}
+
+TEST_F(RigidbodyTest, ASleepingChildFollowsItsFallingParentAsleep)
+{
+    Rigidbody& parent = NewFallingBox(Vector3f(0, 10, 0));
+    Rigidbody& child = NewFallingBox(Vector3f(0, 12, 0));
+    TransformOf(child.GetGameObject()).SetParent(&TransformOf(parent.GetGameObject()));
+    child.Sleep();
+    ASSERT_TRUE(child.IsSleeping());
+    Step(10);
+    EXPECT_LT(parent.GetPosition().y, 9.9f) << "the parent falls";
+    EXPECT_TRUE(child.IsSleeping()) << "the write-back's move leaves the child asleep";
+    EXPECT_NEAR(parent.GetPosition().y + 2.0f, child.GetPosition().y, 1e-3f) << "the child's body follows its parent";
+}

@@ -10,6 +10,7 @@
 #include <vector>
 #include <sys/stat.h>
 #include "fuzz/FuzzSupport.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "fuzz/seeds/AnimationSeeds.h"
 #include "fuzz/seeds/AnimatorControllerSeeds.h"
 #include "fuzz/seeds/AnimatorSeeds.h"
@@ -345,6 +346,26 @@ void JointSeeds()
         memcpy(&bad[bad.size() - 8], values, 8);
         Put(transfer, std::string(entry.name) + "-non-finite", bad);
         Put(transfer, std::string(entry.name) + "-cut", Cut(bytes, bytes.size() / 2));
+    }
+}
+
+// Player settings as "mainData" holds them first: a plain name, one a folder cannot hold, and
+// the settings cut short.
+void StoredProductNameSeeds()
+{
+    const char* target = "StoredProductNameFuzzer";
+    for (const char* name : { "Kesto Game Sample", "../evil/\x01name" })
+    {
+        PlayerSettings* settings = static_cast<PlayerSettings*>(Object::CreateByClassID(PlayerSettings::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
+        settings->productName = name;
+        TestSerializedFile file = Store("mainData", { { settings, 1 } });
+        DestroySingleObject(settings);
+        Put(target, name[0] == '.' ? "unsafe-name" : "plain-name", BuildTestSerializedFile(file));
+        if (name[0] != '.')
+        {
+            file.objects[0].data.resize(30);
+            Put(target, "settings-cut-short", BuildTestSerializedFile(file));
+        }
     }
 }
 
@@ -1188,6 +1209,7 @@ int main(int argc, char** argv)
     InstallLegacyParticleClassImplementations();
     StartFuzzEngine();
     SerializedFileSeeds();
+    StoredProductNameSeeds();
     PhysicsSeeds();
     JointSeeds();
     BundleSeeds();

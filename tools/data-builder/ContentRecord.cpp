@@ -21,15 +21,6 @@ namespace
         record.seen.insert(record.seen.end(), made.begin(), made.end());
         return made;
     }
-
-    std::vector<std::string> GetStrings(MonoObject* settings, const char* name)
-    {
-        std::vector<std::string> result;
-        if (MonoArray* array = GetSettingsField<MonoArray*>(settings, name))
-            for (uintptr_t i = 0; i < mono_array_length(array); ++i)
-                result.push_back(ToStd(mono_array_get(array, MonoString*, i)));
-        return result;
-    }
 }
 
 ContentRecord& GetContentRecord()
@@ -53,6 +44,15 @@ std::string ToStd(MonoString* text)
     char* utf8 = mono_string_to_utf8(text);
     std::string result = utf8;
     mono_free(utf8);
+    return result;
+}
+
+std::vector<std::string> GetSettingsStrings(MonoObject* settings, const char* name)
+{
+    std::vector<std::string> result;
+    if (MonoArray* array = GetSettingsField<MonoArray*>(settings, name))
+        for (uintptr_t i = 0; i < mono_array_length(array); ++i)
+            result.push_back(ToStd(mono_array_get(array, MonoString*, i)));
     return result;
 }
 
@@ -89,11 +89,11 @@ void RegisterSettingsTagsAndLayers()
 {
     RegisterDefaultTagsAndLayers();
     MonoObject* settings = GetContentSettings();
-    const std::vector<std::string> tags = GetStrings(settings, "tags");
+    const std::vector<std::string> tags = GetSettingsStrings(settings, "tags");
     for (size_t i = 0; i < tags.size(); ++i)
         if (!tags[i].empty())
             RegisterTag(kFirstUserTag + (uint32_t)i, EngineString(tags[i].c_str()));
-    const std::vector<std::string> layers = GetStrings(settings, "layers");
+    const std::vector<std::string> layers = GetSettingsStrings(settings, "layers");
     for (size_t i = 0; i < layers.size() && i < kNumberOfLayers - kNumberOfBuiltinLayers; ++i)
         if (!layers[i].empty())
             RegisterLayer(kNumberOfBuiltinLayers + (uint32_t)i, EngineString(layers[i].c_str()));

@@ -65,6 +65,8 @@ T GetSettingsField(MonoObject* settings, const char* name)
         mono_field_get_value(settings, field, &value);
     return value;
 }
+// A string array field of the settings (empty when unset).
+std::vector<std::string> GetSettingsStrings(MonoObject* settings, const char* name);
 // The built-in tags and layers, then those of the settings, registered as the player registers
 // them when it reads the settings.
 void RegisterSettingsTagsAndLayers();

@@ -28,6 +28,7 @@
 #include "tools/data-builder/BuilderLog.h"
 #include "tools/data-builder/BuiltinResources.h"
 #include "tools/data-builder/BuiltinShaders.h"
+#include "tools/data-builder/BundleInfo.h"
 #include "tools/data-builder/ContentRecord.h"
 
 namespace
@@ -319,6 +320,12 @@ bool WriteContent(MonoManager& scripting)
 {
     std::vector<ObjectToWrite> mainData;
     AddManagers(scripting, mainData);
+    std::string bundleError;
+    if (!WriteBundleInfo(GetContentRecord().options.data, GetSettingsStrings(GetContentSettings(), "formerUserFolders"), bundleError))
+    {
+        Fail("cannot write the bundle's Info.plist: %s", bundleError);
+        return false;
+    }
     int32_t nextLocalID = 100;
     const ManagerContext& context = GetManagerContext();
     dynamic_array<Object*> scripts(kMemTempAlloc);

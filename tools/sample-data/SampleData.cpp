@@ -160,6 +160,27 @@ namespace
         return true;
     }
 
+    // Each sample a product of its own, and so its own user folders; the engine sample's name
+    // is its window's title.
+    const char* ProductName(const Options& options, std::string& storage)
+    {
+        if (options.guiSample)
+            return "Kesto GUI Sample";
+        if (options.tweenEventScene)
+            return "Kesto Tween Events Sample";
+        if (!options.uiPage.empty())
+            return (storage = "Kesto UI Sample " + options.uiPage + " Page").c_str();
+        if (options.uiScene)
+            return "Kesto UI Sample";
+        if (options.crafted)
+            return "Kesto Crafted Sample";
+        if (!options.appVariant.empty())
+            return (storage = "Kesto Sample " + options.appVariant).c_str();
+        if (options.targetGlesGraphics == 0)
+            return "Kesto Sample GLES 1.1";
+        return "Kesto Sample";
+    }
+
     Object* MakeManager(int classID)
     {
         if (classID < 0)
@@ -418,8 +439,9 @@ int main(int argc, char** argv)
         {
             // Auto-rotation within all four orientations: the device's turns reach the scripts.
             PlayerSettings& player = *static_cast<PlayerSettings*>(manager);
-            // The desktop window's title.
-            player.productName = "Kesto Sample";
+            // The desktop window's title and the user folders' name.
+            std::string name;
+            player.productName = ProductName(options, name);
             player.defaultScreenOrientation = 4;
             player.allowedAutorotateToPortrait = true;
             player.allowedAutorotateToPortraitUpsideDown = true;

@@ -9,8 +9,12 @@ public static partial class GameContent
 
     public static void Build(ContentBuilder content)
     {
-        // The debug build keeps its saves and settings apart from the game's.
-        content.Settings.productName = content.Option("debugmode") == "1" ? "Kesto Game Sample Debug" : "Kesto Game Sample";
+        // The debug build keeps its saves and settings apart from the game's; the game's players'
+        // saves and settings lay in the folder every game once shared, moved once to its own.
+        bool debug = content.Option("debugmode") == "1";
+        content.Settings.productName = debug ? "Kesto Game Sample Debug" : "Kesto Game Sample";
+        if (!debug)
+            content.Settings.formerUserFolders = new string[] { "Kesto" };
         content.Settings.screenWidth = 640;
         content.Settings.screenHeight = 960;
         content.Settings.layers[0] = "UI";

@@ -1,7 +1,12 @@
 // The global settings of the built game; the tool writes them into the global managers.
 public sealed class ContentSettings
 {
+    // The game's name: the window's title and the name of its user folders (its saves,
+    // preferences and caches). Games that set none share the folders of "Kesto Game".
     public string productName = "Kesto Game";
+    // Names the game's user folders had before (a renamed game): the player moves them to the
+    // game's folders once, at the first start that finds no folders of the game's name.
+    public string[] formerUserFolders = new string[0];
     // The screen the game is made for, in pixels (portrait by default).
     public int screenWidth = 640;
     public int screenHeight = 960;

@@ -3,7 +3,8 @@ using System.Globalization;
 using KestoEngine;
 
 // Makes a one-second clip, fills it with an 880 Hz tone through SetData, loops it on the source
-// of its game object at half volume, and logs one "audio" line a frame with the source's time.
+// of its game object at half volume, and logs one "audio" line a frame with the source's time,
+// the DSP time and the game's real time.
 public class SampleAudioBindings : MonoBehaviour
 {
     const int kRate = 48000;
@@ -27,10 +28,14 @@ public class SampleAudioBindings : MonoBehaviour
             " length=" + clip.length.ToString("0.000", CultureInfo.InvariantCulture) + " playing=" + source.isPlaying);
     }
 
+    // The DSP clock is read first: reading it brings the recorded mix up to the game's clock.
     void Update()
     {
         ++frame;
+        double dsp = AudioSettings.dspTime;
         Debug.Log("audio frame=" + frame + " time=" + source.time.ToString("0.000", CultureInfo.InvariantCulture) +
-            " samples=" + source.timeSamples + " playing=" + source.isPlaying);
+            " samples=" + source.timeSamples + " playing=" + source.isPlaying +
+            " dsp=" + dsp.ToString("0.00000", CultureInfo.InvariantCulture) +
+            " clock=" + Time.realtimeSinceStartup.ToString("0.00000", CultureInfo.InvariantCulture));
     }
 }

@@ -5,8 +5,9 @@ using KestoEngine;
 
 // Reaches the audio kit's decoders, a filter, a reverb zone, the microphone, a streamed clip and
 // PlayClipAtPosition, and the legacy animation's cross-fade, and logs "features" lines. The
-// player's WAV writer mixes one block of 1,024 frames at 48 kHz between two frames, so the
-// schedule below counts frames: the compressed clips play from frame 3 to 7, the filtered tone
+// player's WAV writer mixes the time that passes between two frames (about a block of 1,024
+// frames at 48 kHz a frame), so the schedule below counts frames: the compressed clips play from
+// frame 3 to 7, the filtered tone
 // from frame 8 to 16 (its filter off from frame 12), the reverb zone's burst starts at frame 8 and
 // its tail is read at frame 23, ten frames after the burst's end. Nothing sounds in frames 1 and 2.
 public class SampleAudioFeatures : MonoBehaviour
