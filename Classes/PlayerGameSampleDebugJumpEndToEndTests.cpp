@@ -8,6 +8,7 @@
 #include <string>
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Shell/TouchScreen.h"
+#include "Platform/Shell/UserFolders.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ namespace
                 + std::to_string(x - 82) + "," + std::to_string(y - 30) + "=128,128,140 " + std::to_string(x + 82) + ","
                 + std::to_string(y - 30) + "=128,128,140";
         }
-        const std::string documents = ::testing::TempDir() + kRunName + "-data/Kesto/Documents";
+        const std::string documents = PlatformShell::GetUserDocumentsFolder();
         if (!SameAsGameGolden(TestBuildFolder(), documents, "debug-data.png", pixels))
             return "the debug data page differs from its reference in Testing/golden";
         return "";

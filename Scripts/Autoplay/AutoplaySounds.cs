@@ -21,6 +21,14 @@ public class AutoplaySounds : MonoBehaviour
     readonly List<float> musicStarts = new List<float>(), effectStarts = new List<float>(), voiceStarts = new List<float>();
     SoundManager watched;
 
+    // Idle with the driver: a build started without a scenario is the player's.
+    void Start()
+    {
+        Autoplay driver = GetComponent<Autoplay>();
+        if (driver != null && Autoplay.AskedScenario(driver.idleWhenUnasked) == null)
+            enabled = false;
+    }
+
     void LateUpdate()
     {
         SoundManager sound = SoundManager.instance;
@@ -67,6 +75,8 @@ public class AutoplaySounds : MonoBehaviour
 
     void OnApplicationQuit()
     {
+        if (!enabled)
+            return;
         Autoplay.Log("sound starts clock=" + Time.realtimeSinceStartup.ToString("0.000", CultureInfo.InvariantCulture)
             + " music=" + Join(musicStarts) + " effects=" + Join(effectStarts) + " voices=" + Join(voiceStarts));
     }

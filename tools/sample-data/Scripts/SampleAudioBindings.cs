@@ -28,14 +28,18 @@ public class SampleAudioBindings : MonoBehaviour
             " length=" + clip.length.ToString("0.000", CultureInfo.InvariantCulture) + " playing=" + source.isPlaying);
     }
 
-    // The DSP clock is read first: reading it brings the recorded mix up to the game's clock.
+    // Reading the DSP clock brings the recorded mix up to the game's clock; the real-time clock is
+    // read on both sides of it, so a stall between the reads shows as the gap between the two.
     void Update()
     {
         ++frame;
+        float before = Time.realtimeSinceStartup;
         double dsp = AudioSettings.dspTime;
+        float after = Time.realtimeSinceStartup;
         Debug.Log("audio frame=" + frame + " time=" + source.time.ToString("0.000", CultureInfo.InvariantCulture) +
             " samples=" + source.timeSamples + " playing=" + source.isPlaying +
             " dsp=" + dsp.ToString("0.00000", CultureInfo.InvariantCulture) +
-            " clock=" + Time.realtimeSinceStartup.ToString("0.00000", CultureInfo.InvariantCulture));
+            " clock=" + before.ToString("0.00000", CultureInfo.InvariantCulture) +
+            " after=" + after.ToString("0.00000", CultureInfo.InvariantCulture));
     }
 }
