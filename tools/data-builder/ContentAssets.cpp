@@ -152,7 +152,9 @@ Texture2D* MakeContentTexture(const dynamic_array<uint8_t>& bytes, const std::st
     }
     texture->SetName(name.c_str());
     texture->SetPixels32(0, pixels.data(), int(pixels.size()));
-    texture->UpdateImageData();
+    // The tool writes the pixels and never draws them: no upload, whose copies at the device's
+    // size would take several times the picture.
+    texture->RebuildMipMap();
     texture->SetWrapMode(import.wrapMode);
     texture->SetFilterMode(import.filterMode);
     texture->SetIsReadable(import.readable);
