@@ -25,6 +25,7 @@ namespace AudioKit
             return kErrFormat;
         if (layout.dataOffset > bytesPresent)
             return kErrFormat;
+        layout.declaredBytes = layout.dataBytes;
         if (layout.dataBytes > bytesPresent - layout.dataOffset)
             layout.dataBytes = bytesPresent - layout.dataOffset; // a cut file plays what is there
         layout.dataBytes -= layout.dataBytes % uint64_t(layout.BytesPerFrame());

@@ -19,6 +19,9 @@ namespace AudioKit
         int rate = 0;
         uint64_t dataOffset = 0;
         uint64_t dataBytes = 0; // whole frames only
+        // What the header said before the check held it to the bytes present: more than
+        // dataBytes for a cut file, which plays what is there.
+        uint64_t declaredBytes = 0;
         bool bigEndian = false;
         bool unsigned8 = false;
 

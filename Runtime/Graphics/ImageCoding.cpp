@@ -1,9 +1,11 @@
 #include "Runtime/Graphics/ImageCoding.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -95,35 +97,51 @@ namespace
     // Gives the destination for a decoded image: rows of the given bytes, bottom row first.
     typedef uint8_t* PrepareDestination(void* userData, int width, int height, int* rowBytes);
 
-    bool ReadPNG(const uint8_t* data, size_t size, PrepareDestination* prepare, void* userData, png_bytep* rows,
-        size_t rowCapacity, int* outHeight)
+    // The declared size against the largest texture, before anything the size asks for is made.
+    ImageDecodeFault CheckDeclaredSize(uint64_t width, uint64_t height)
+    {
+        if (width == 0 || height == 0)
+            return kImageDamaged;
+        if (width > uint64_t(kMaxDecodedSide) || height > uint64_t(kMaxDecodedSide))
+            return kImageTooLarge;
+        return kImageDecoded;
+    }
+
+    // Reads the header and, with a destination, the pixels. The header's size is checked before
+    // the destination is asked for; every fault is given back, the header's size with it.
+    ImageDecodeFault ReadPNG(const uint8_t* data, size_t size, PrepareDestination* prepare, void* userData, png_bytep* rows,
+        size_t rowCapacity, int* outWidth, int* outHeight)
     {
         PNGReadCursor cursor = { data, size };
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &FailPNGSilently, &IgnorePNGWarning);
         if (png == nullptr)
-            return false;
+            return kImageDamaged;
         png_infop info = png_create_info_struct(png);
         if (info == nullptr)
         {
             png_destroy_read_struct(&png, nullptr, nullptr);
-            return false;
+            return kImageDamaged;
         }
+        // Every long jump comes from the library: a fault of the data.
         if (setjmp(png_jmpbuf(png)))
         {
             png_destroy_read_struct(&png, &info, nullptr);
-            return false;
+            return kImageDamaged;
         }
-        png_set_user_limits(png, kMaxDecodedSide, kMaxDecodedSide);
+        // The library's own limit stays above ours, so that a large size is named as such.
+        png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
         png_set_read_fn(png, &cursor, &ReadPNGBytes);
         png_read_info(png, info);
         png_uint_32 width = 0, height = 0;
         int bitDepth = 0, colorType = 0, interlace = 0;
         png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-        if (width == 0 || height == 0 || width > png_uint_32(kMaxDecodedSide) || height > png_uint_32(kMaxDecodedSide) ||
-            height > rowCapacity)
+        *outWidth = int(std::min<png_uint_32>(width, 0x7fffffff));
+        *outHeight = int(std::min<png_uint_32>(height, 0x7fffffff));
+        const ImageDecodeFault sizeFault = CheckDeclaredSize(width, height);
+        if (sizeFault != kImageDecoded || prepare == nullptr || height > rowCapacity)
         {
             png_destroy_read_struct(&png, &info, nullptr);
-            return false;
+            return sizeFault != kImageDecoded || prepare == nullptr ? sizeFault : kImageTooLarge;
         }
         png_set_strip_16(png);
         png_set_packing(png);
@@ -147,14 +165,14 @@ namespace
         if (png_get_rowbytes(png, info) != size_t(width) * 4)
         {
             png_destroy_read_struct(&png, &info, nullptr);
-            return false;
+            return kImageDamaged;
         }
         int rowBytes = 0;
         uint8_t* pixels = prepare(userData, int(width), int(height), &rowBytes);
         if (pixels == nullptr)
         {
             png_destroy_read_struct(&png, &info, nullptr);
-            return false;
+            return kImageNoTexture;
         }
         for (png_uint_32 k = 0; k < height; ++k)
             rows[k] = pixels + size_t(height - 1 - k) * size_t(rowBytes);
@@ -162,8 +180,7 @@ namespace
             png_read_rows(png, rows, nullptr, height);
         png_read_end(png, nullptr);
         png_destroy_read_struct(&png, &info, nullptr);
-        *outHeight = int(height);
-        return true;
+        return kImageDecoded;
     }
 
     // JPEG reading.
@@ -172,49 +189,98 @@ namespace
     {
         jpeg_error_mgr base;
         jmp_buf jump;
+        // Past the header: the image's data is being read.
+        bool inImage;
     };
 
-    void JPEGErrorExit(j_common_ptr info)
+    void PrintJPEGMessage(j_common_ptr info)
     {
-        JPEGErrorManager* manager = reinterpret_cast<JPEGErrorManager*>(info->err);
         char message[JMSG_LENGTH_MAX];
         info->err->format_message(info, message);
         PrintConsole("%s\n", message);
-        longjmp(manager->jump, 1);
     }
 
-    void JPEGOutputNothing(j_common_ptr)
+    void JPEGErrorExit(j_common_ptr info)
     {
+        PrintJPEGMessage(info);
+        longjmp(reinterpret_cast<JPEGErrorManager*>(info->err)->jump, 1);
     }
 
-    bool ReadJPEG(const uint8_t* data, size_t size, PrepareDestination* prepare, void* userData)
+    // The library carries on after a warning, filling what it could not read with grey. A cut
+    // file (missing rows) and corrupt data in the image fail the decode as errors do; the
+    // harmless ones (an unknown revision or transform, bytes between the header's segments,
+    // trace lines of the markers it reads) are kept quiet.
+    bool RefusesWarning(j_common_ptr info)
+    {
+        const int code = info->err->msg_code;
+        if (code == JWRN_JPEG_EOF)
+            return true;
+        if (!reinterpret_cast<JPEGErrorManager*>(info->err)->inImage)
+            return false;
+        if (code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_MUST_RESYNC || code == JWRN_EXTRANEOUS_DATA)
+            return true;
+        // The library names the rest of its corrupt-data warnings the same way.
+        const char* format = code > 0 && code <= info->err->last_jpeg_message && info->err->jpeg_message_table != nullptr
+            ? info->err->jpeg_message_table[code] : nullptr;
+        return format != nullptr && strncmp(format, "Corrupt JPEG data", 17) == 0;
+    }
+
+    void JPEGEmitMessage(j_common_ptr info, int level)
+    {
+        if (level < 0 && RefusesWarning(info))
+            JPEGErrorExit(info);
+    }
+
+    // Greyscale and the three-component colour spaces are read; CMYK, YCCK and the rest are not.
+    bool IsReadableColourSpace(const jpeg_decompress_struct& info)
+    {
+        if (info.num_components == 1)
+            return info.jpeg_color_space == JCS_GRAYSCALE;
+        return info.num_components == 3 && (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
+    }
+
+    // As ReadPNG: the header's size and colour space are checked before the destination is
+    // asked for; missing rows and corrupt data fail the decode.
+    ImageDecodeFault ReadJPEG(const uint8_t* data, size_t size, PrepareDestination* prepare, void* userData, int* outWidth,
+        int* outHeight)
     {
         jpeg_decompress_struct info;
         JPEGErrorManager error;
         memset(&info, 0, sizeof(info));
         info.err = jpeg_std_error(&error.base);
         error.base.error_exit = &JPEGErrorExit;
-        error.base.output_message = &JPEGOutputNothing;
+        error.base.emit_message = &JPEGEmitMessage;
+        error.inImage = false;
         if (setjmp(error.jump))
         {
             jpeg_destroy_decompress(&info);
-            return false;
+            return kImageDamaged;
         }
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, data, (unsigned long)size);
-        if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0 ||
-            info.image_width > JDIMENSION(kMaxDecodedSide) || info.image_height > JDIMENSION(kMaxDecodedSide))
+        if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         {
             jpeg_destroy_decompress(&info);
-            return false;
+            return kImageDamaged;
         }
+        *outWidth = int(std::min<JDIMENSION>(info.image_width, 0x7fffffff));
+        *outHeight = int(std::min<JDIMENSION>(info.image_height, 0x7fffffff));
+        ImageDecodeFault fault = CheckDeclaredSize(info.image_width, info.image_height);
+        if (fault == kImageDecoded && !IsReadableColourSpace(info))
+            fault = kImageUnsupportedColourSpace;
+        if (fault != kImageDecoded || prepare == nullptr)
+        {
+            jpeg_destroy_decompress(&info);
+            return fault;
+        }
+        error.inImage = true;
         info.out_color_space = info.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
         jpeg_start_decompress(&info);
         const int components = info.output_components;
         if (components != 1 && components != 3)
         {
             jpeg_destroy_decompress(&info);
-            return false;
+            return kImageUnsupportedColourSpace;
         }
         const int width = int(info.output_width), height = int(info.output_height);
         JSAMPARRAY line = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
@@ -224,7 +290,7 @@ namespace
         if (pixels == nullptr)
         {
             jpeg_destroy_decompress(&info);
-            return false;
+            return kImageNoTexture;
         }
         while (info.output_scanline < info.output_height)
         {
@@ -240,9 +306,14 @@ namespace
                 // The library delivers red first.
                 memcpy(row, in, size_t(width) * 3);
         }
+        if (info.output_scanline < info.output_height)
+        {
+            jpeg_destroy_decompress(&info);
+            return kImageDamaged;
+        }
         jpeg_finish_decompress(&info);
         jpeg_destroy_decompress(&info);
-        return true;
+        return kImageDecoded;
     }
 
     struct TextureTarget
@@ -323,24 +394,64 @@ bool ConvertImageToPNGFile(const ImageReference& image, const EngineString& path
     return WriteBytesToFile(bytes.data(), bytes.size(), path);
 }
 
-bool LoadJPEGIntoTexture(Texture2D& texture, const void* data, int size)
+namespace
 {
-    if (data == nullptr || size < 2)
-        return false;
-    TextureTarget target = { &texture, kTexFormatRGB24 };
-    return ReadJPEG(static_cast<const uint8_t*>(data), size_t(size), &PrepareTexture, &target);
+    void SetFault(ImageDecodeFault* out, ImageDecodeFault fault)
+    {
+        if (out != nullptr)
+            *out = fault;
+    }
+
+    bool HasPNGSignature(const void* data, int size)
+    {
+        return data != nullptr && size >= 8 && memcmp(data, kPNGSignature, 8) == 0;
+    }
+
+    bool HasJPEGSignature(const void* data, int size)
+    {
+        return data != nullptr && size >= 3 && memcmp(data, "\xff\xd8\xff", 3) == 0;
+    }
 }
 
-bool LoadPNGIntoTexture(Texture2D& texture, const void* data, int size)
+bool LoadJPEGIntoTexture(Texture2D& texture, const void* data, int size, ImageDecodeFault* fault)
 {
-    if (data == nullptr || size < 8 || memcmp(data, kPNGSignature, 8) != 0)
+    if (data == nullptr || size < 2)
+    {
+        SetFault(fault, kImageNotThisFormat);
         return false;
+    }
+    TextureTarget target = { &texture, kTexFormatRGB24 };
+    int width = 0, height = 0;
+    const ImageDecodeFault result = ReadJPEG(static_cast<const uint8_t*>(data), size_t(size), &PrepareTexture, &target, &width, &height);
+    SetFault(fault, result);
+    return result == kImageDecoded;
+}
+
+bool LoadPNGIntoTexture(Texture2D& texture, const void* data, int size, ImageDecodeFault* fault)
+{
+    if (!HasPNGSignature(data, size))
+    {
+        SetFault(fault, kImageNotThisFormat);
+        return false;
+    }
     TextureTarget target = { &texture, kTexFormatARGB32 };
     dynamic_array<png_bytep> rows(kMemTempAlloc);
     rows.resize_initialized(size_t(kMaxDecodedSide), nullptr);
-    int height = 0;
-    return ReadPNG(static_cast<const uint8_t*>(data), size_t(size), &PrepareTexture, &target, rows.data(), rows.size(),
-        &height);
+    int width = 0, height = 0;
+    const ImageDecodeFault result = ReadPNG(static_cast<const uint8_t*>(data), size_t(size), &PrepareTexture, &target, rows.data(),
+        rows.size(), &width, &height);
+    SetFault(fault, result);
+    return result == kImageDecoded;
+}
+
+ImageDecodeFault ReadImageFileSize(const void* data, int size, int* width, int* height)
+{
+    *width = *height = 0;
+    if (HasPNGSignature(data, size))
+        return ReadPNG(static_cast<const uint8_t*>(data), size_t(size), nullptr, nullptr, nullptr, 0, width, height);
+    if (HasJPEGSignature(data, size))
+        return ReadJPEG(static_cast<const uint8_t*>(data), size_t(size), nullptr, nullptr, width, height);
+    return kImageNotThisFormat;
 }
 
 bool LoadImageIntoTexture(Texture2D& texture, const void* data, int size, bool, int markNotReadable)

@@ -268,3 +268,268 @@ TEST(ImageCoding, UndecodableBytesShowTheQuestionMarkAndFail)
     EXPECT_EQ(255, top[1]) << "white at x 0";
     DestroySingleObject(texture);
 }
+
+namespace
+{
+    // A picture with detail in every block, so that its scan holds real entropy-coded data.
+    std::vector<uint8_t> DetailedPixels(int width, int height, int components)
+    {
+        std::vector<uint8_t> pixels(size_t(width) * size_t(height) * size_t(components));
+        uint32_t state = 12345;
+        for (size_t i = 0; i < pixels.size(); ++i)
+        {
+            state = state * 1103515245u + 12345u;
+            pixels[i] = uint8_t((i * 7) ^ (state >> 24));
+        }
+        return pixels;
+    }
+
+    std::vector<uint8_t> EncodeJPEGAs(int width, int height, J_COLOR_SPACE space, int components, bool progressive)
+    {
+        const std::vector<uint8_t> pixels = DetailedPixels(width, height, components);
+        jpeg_compress_struct info;
+        jpeg_error_mgr error;
+        info.err = jpeg_std_error(&error);
+        jpeg_create_compress(&info);
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&info, &buffer, &size);
+        info.image_width = JDIMENSION(width);
+        info.image_height = JDIMENSION(height);
+        info.input_components = components;
+        info.in_color_space = space;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, 85, TRUE);
+        if (progressive)
+            jpeg_simple_progression(&info);
+        jpeg_start_compress(&info, TRUE);
+        while (info.next_scanline < info.image_height)
+        {
+            JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + size_t(info.next_scanline) * size_t(width * components));
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_compress(&info);
+        jpeg_destroy_compress(&info);
+        std::vector<uint8_t> out(buffer, buffer + size);
+        free(buffer);
+        return out;
+    }
+
+    // The offset of the first marker 0xFF code in a JPEG's header segments (scan data is skipped
+    // over only by its segment's length, so use it for markers before the first scan).
+    size_t FindMarker(const std::vector<uint8_t>& jpeg, uint8_t code)
+    {
+        size_t at = 2;
+        while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF)
+        {
+            if (jpeg[at + 1] == code)
+                return at;
+            at += 2 + ((size_t(jpeg[at + 2]) << 8) | jpeg[at + 3]);
+        }
+        return std::string::npos;
+    }
+
+    std::vector<uint8_t> Spliced(std::vector<uint8_t> bytes, size_t at, const std::string& insert)
+    {
+        bytes.insert(bytes.begin() + long(at), insert.begin(), insert.end());
+        return bytes;
+    }
+
+    std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, int percent)
+    {
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(bytes.size() * size_t(percent) / 100));
+    }
+
+    // The frame header's size fields rewritten.
+    std::vector<uint8_t> WithJPEGSize(std::vector<uint8_t> jpeg, int width, int height)
+    {
+        size_t at = FindMarker(jpeg, 0xC0);
+        if (at == std::string::npos)
+            at = FindMarker(jpeg, 0xC2);
+        jpeg[at + 5] = uint8_t(height >> 8);
+        jpeg[at + 6] = uint8_t(height);
+        jpeg[at + 7] = uint8_t(width >> 8);
+        jpeg[at + 8] = uint8_t(width);
+        return jpeg;
+    }
+
+    uint32_t CRC32(const uint8_t* data, size_t size)
+    {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (size_t i = 0; i < size; ++i)
+        {
+            crc ^= data[i];
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    }
+
+    // The header's size rewritten, its checksum made again: a valid header over a small body.
+    std::vector<uint8_t> WithPNGSize(std::vector<uint8_t> png, uint32_t width, uint32_t height)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            png[16 + i] = uint8_t(width >> (24 - 8 * i));
+            png[20 + i] = uint8_t(height >> (24 - 8 * i));
+        }
+        const uint32_t crc = CRC32(png.data() + 12, 17);
+        for (int i = 0; i < 4; ++i)
+            png[29 + i] = uint8_t(crc >> (24 - 8 * i));
+        return png;
+    }
+
+    const char* FaultName(ImageDecodeFault fault)
+    {
+        switch (fault)
+        {
+        case kImageDecoded: return "decoded";
+        case kImageNotThisFormat: return "not this format";
+        case kImageDamaged: return "damaged";
+        case kImageTooLarge: return "too large";
+        case kImageUnsupportedColourSpace: return "unsupported colour space";
+        case kImageNoTexture: return "no texture";
+        }
+        return "?";
+    }
+}
+
+// Valid files load, with whatever harmless extras they carry; cut or corrupt ones, sizes beyond
+// the largest texture and colour spaces other than greyscale and RGB are refused, each named.
+TEST(ImageCoding, JPEGRefusesMissingRowsCorruptDataLargeSizesAndCMYKButKeepsHarmlessExtras)
+{
+    const std::vector<uint8_t> base = EncodeJPEGAs(96, 64, JCS_RGB, 3, false);
+    const std::vector<uint8_t> progressive = EncodeJPEGAs(96, 64, JCS_RGB, 3, true);
+    const size_t quantTables = FindMarker(base, 0xDB);
+    ASSERT_NE(std::string::npos, quantTables);
+    // The scan's data: from after its header to the end-of-image marker.
+    const size_t scan = FindMarker(base, 0xDA);
+    ASSERT_NE(std::string::npos, scan);
+    const size_t scanData = scan + 2 + ((size_t(base[scan + 2]) << 8) | base[scan + 3]);
+    const size_t end = base.size() - 2;
+    ASSERT_EQ(0xFF, base[end]);
+    ASSERT_EQ(0xD9, base[end + 1]);
+    const std::string exif("\xFF\xE1\x00\x10" "Exif\0\0" "ZZZZZZZZ", 18);
+    const std::string adobe("\xFF\xEE\x00\x0E" "Adobe" "\x00\x64\x00\x00\x00\x00\x01", 16);
+    const std::string comment("\xFF\xFE\x00\x07" "hello", 9);
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        ImageDecodeFault fault;
+        int width, height;
+    };
+    const Case cases[] = {
+        { "baseline", base, kImageDecoded, 96, 64 },
+        { "progressive", progressive, kImageDecoded, 96, 64 },
+        { "greyscale", EncodeJPEGAs(40, 24, JCS_GRAYSCALE, 1, false), kImageDecoded, 40, 24 },
+        { "bytes after the image", Spliced(base, base.size(), "trailing bytes of another file"), kImageDecoded, 96, 64 },
+        { "an Exif segment", Spliced(base, 2, exif), kImageDecoded, 96, 64 },
+        { "an Adobe segment", Spliced(base, 2, adobe), kImageDecoded, 96, 64 },
+        { "a comment", Spliced(base, quantTables, comment), kImageDecoded, 96, 64 },
+        { "bytes between header segments", Spliced(base, quantTables, std::string("\x00\x00\x00", 3)), kImageDecoded, 96, 64 },
+        { "cut to 10%", Cut(base, 10), kImageDamaged, 0, 0 },
+        { "cut to 50%", Cut(base, 50), kImageDamaged, 96, 64 },
+        { "cut to 90%", Cut(base, 90), kImageDamaged, 96, 64 },
+        { "cut before its end marker", Cut(base, 99), kImageDamaged, 96, 64 },
+        { "progressive cut to 50%", Cut(progressive, 50), kImageDamaged, 96, 64 },
+        { "bytes after the scan's data", Spliced(base, end, "left over"), kImageDamaged, 96, 64 },
+        { "a restart marker inside the scan", Spliced(base, (scanData + end) / 2, "\xFF\xD3"), kImageDamaged, 96, 64 },
+        { "10001 wide", WithJPEGSize(base, 10001, 64), kImageTooLarge, 10001, 64 },
+        { "30000 x 30000", WithJPEGSize(base, 30000, 30000), kImageTooLarge, 30000, 30000 },
+        { "CMYK", EncodeJPEGAs(16, 16, JCS_CMYK, 4, false), kImageUnsupportedColourSpace, 16, 16 },
+        { "not a JPEG", std::vector<uint8_t>(40, 7), kImageDamaged, 0, 0 },
+    };
+    Texture2D* texture = NewTexture();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatARGB32, 0, 1, 0));
+        int width = -1, height = -1;
+        testing::internal::CaptureStdout();
+        const ImageDecodeFault header = ReadImageFileSize(c.bytes.data(), int(c.bytes.size()), &width, &height);
+        ImageDecodeFault fault = kImageNoTexture;
+        const bool loaded = LoadJPEGIntoTexture(*texture, c.bytes.data(), int(c.bytes.size()), &fault);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.fault == kImageDecoded, loaded);
+        EXPECT_STREQ(FaultName(c.fault), FaultName(fault));
+        if (c.width != 0)
+        {
+            EXPECT_EQ(c.width, width);
+            EXPECT_EQ(c.height, height);
+        }
+        if (c.fault == kImageDecoded)
+        {
+            EXPECT_EQ(kImageDecoded, header);
+            EXPECT_EQ(c.width, texture->GetDataWidth());
+            EXPECT_EQ(kTexFormatRGB24, texture->GetTextureFormat());
+            EXPECT_EQ("", printed) << "nothing said of a valid file";
+        }
+        else if (c.fault != kImageDamaged)
+        {
+            EXPECT_STREQ(FaultName(c.fault), FaultName(header)) << "known from the header alone";
+            EXPECT_EQ(4, texture->GetDataWidth()) << "refused before the texture was touched";
+            EXPECT_EQ(kTexFormatARGB32, texture->GetTextureFormat());
+        }
+        else
+            EXPECT_NE("", printed) << "the library says why";
+    }
+
+    // The player's reader: a cut download shows the question mark.
+    const std::vector<uint8_t> cut = Cut(base, 50);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(LoadImageIntoTexture(*texture, cut.data(), int(cut.size()), false, 0));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("Premature end of JPEG file"));
+    EXPECT_EQ(8, texture->GetDataWidth());
+    ASSERT_NE(nullptr, texture->GetRawImageData());
+    EXPECT_EQ(0, memcmp(GetErrorImageRGB24(), texture->GetRawImageData(), 192));
+    DestroySingleObject(texture);
+}
+
+// A PNG's declared size is checked before anything is made for it: one beyond the largest
+// texture (and beyond the PNG library's own limit) is too large, not damaged.
+TEST(ImageCoding, PNGSizesBeyondTheLargestTextureAreTooLargeBeforeAnyPixel)
+{
+    uint8_t rgb[3] = { 10, 20, 30 };
+    dynamic_array<uint8_t> encoded;
+    ASSERT_TRUE(ConvertImageToPNGBuffer(ImageReference(1, 1, 3, kTexFormatRGB24, rgb), encoded));
+    const std::vector<uint8_t> png = ToVector(encoded);
+    struct Case
+    {
+        uint32_t width, height;
+        ImageDecodeFault fault;
+    };
+    const Case cases[] = {
+        { 10001, 1, kImageTooLarge },
+        { 30000, 30000, kImageTooLarge },
+        { 2000000, 1, kImageTooLarge },
+        { 1, 0x7FFFFFFF, kImageTooLarge },
+        { 9000, 9000, kImageDamaged },
+    };
+    Texture2D* texture = NewTexture();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const std::vector<uint8_t> bytes = WithPNGSize(png, c.width, c.height);
+        int width = 0, height = 0;
+        EXPECT_STREQ(FaultName(c.fault == kImageTooLarge ? c.fault : kImageDecoded),
+            FaultName(ReadImageFileSize(bytes.data(), int(bytes.size()), &width, &height)));
+        EXPECT_EQ(int(c.width), width);
+        EXPECT_EQ(int(c.height), height);
+        if (c.fault == kImageTooLarge)
+        {
+            ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGB24, 0, 1, 0));
+            ImageDecodeFault fault = kImageDecoded;
+            EXPECT_FALSE(LoadPNGIntoTexture(*texture, bytes.data(), int(bytes.size()), &fault));
+            EXPECT_STREQ(FaultName(c.fault), FaultName(fault));
+            EXPECT_EQ(4, texture->GetDataWidth()) << "the texture was never given the size";
+        }
+    }
+    // Cut: the header reads, the pixels do not.
+    ImageDecodeFault fault = kImageDecoded;
+    EXPECT_FALSE(LoadPNGIntoTexture(*texture, png.data(), int(png.size()) - 20, &fault));
+    EXPECT_STREQ("damaged", FaultName(fault));
+    EXPECT_FALSE(LoadPNGIntoTexture(*texture, rgb, 3, &fault));
+    EXPECT_STREQ("not this format", FaultName(fault));
+    DestroySingleObject(texture);
+}

@@ -727,12 +727,20 @@ Object* PersistentManager::ReadAndQueueThreaded(int fileIndex, int32_t localID, 
         ++m_ThreadedAwakeWaiting;
     }
 
-    Object* object = nullptr;
+    // Made before its data is read, so that a read this one leads to finds it.
+    Object* object = file->ProduceObject(localID, instanceID, kRegisterLater);
+    if (object != nullptr)
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        if (sequence >= m_ThreadedAwakeFront && sequence - m_ThreadedAwakeFront < m_ThreadedAwake.size())
+            m_ThreadedAwake[size_t(sequence - m_ThreadedAwakeFront)].data.reading = object;
+    }
     // A batch of one file has it on top already.
     const bool push = TopOfLoadingStack() != fileIndex;
     if (push)
         PushLoading(fileIndex);
-    file->ReadObject(localID, instanceID, kRegisterLater, persistent, &object);
+    if (object != nullptr)
+        file->ReadObject(localID, instanceID, kRegisterLater, persistent, &object);
     if (push)
         PopLoading();
     if (object != nullptr)
@@ -863,7 +871,7 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         if (AwakeNode* waiting = FindThreadedAwake(instanceID))
-            return waiting->data.object;
+            return waiting->data.completed ? waiting->data.object : waiting->data.reading;
         if (Object* alive = Object::FindByInstanceIDLocked(instanceID))
             return alive;
     }

@@ -34,6 +34,9 @@ struct ThreadedAwakeData
 {
     int32_t instanceID = 0;
     Object* object = nullptr;
+    // The object while its data is read: a read it leads to that refers back to it (two
+    // behaviours naming each other) finds it here.
+    Object* reading = nullptr;
     bool completed = false;
 };
 

@@ -162,6 +162,20 @@ bool SerializedFile::DestroyObject(int32_t localID)
     return false;
 }
 
+Object* SerializedFile::ProduceObject(int32_t localID, int32_t instanceID, int creationMode)
+{
+    const ObjectInfo* found = FindObjectInfo(m_Objects, localID, m_ReadHint);
+    if (found == nullptr || found->destroyed != 0)
+        return nullptr;
+    Object* object = Object::CreateByClassID(found->classID, instanceID, kMemBaseObject, ObjectCreationMode(creationMode));
+    if (object == nullptr)
+    {
+        std::string message = "Could not produce class with ID " + std::to_string(found->classID);
+        ErrorString(message.c_str());
+    }
+    return object;
+}
+
 void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, int creationMode, bool isPersistent, Object** object)
 {
     const ObjectInfo* found = FindObjectInfo(m_Objects, localID, m_ReadHint);
@@ -169,16 +183,8 @@ void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, int creatio
         return;
     const ObjectInfo info = *found;
 
-    if (*object == nullptr)
-    {
-        *object = Object::CreateByClassID(info.classID, instanceID, kMemBaseObject, ObjectCreationMode(creationMode));
-        if (*object == nullptr)
-        {
-            std::string message = "Could not produce class with ID " + std::to_string(info.classID);
-            ErrorString(message.c_str());
-            return;
-        }
-    }
+    if (*object == nullptr && (*object = ProduceObject(localID, instanceID, creationMode)) == nullptr)
+        return;
     Object& target = **object;
     target.SetIsPersistent(isPersistent);
 

@@ -62,6 +62,9 @@ public:
     // loading thread); an existing object is read into. Missing or destroyed entries leave *object
     // unchanged.
     void ReadObject(int32_t localID, int32_t instanceID, int creationMode, bool isPersistent, Object** object);
+    // The object of the local ID made but not read, for a reader that must know it before its
+    // data is read; null for a missing or destroyed entry or a class that cannot be made.
+    Object* ProduceObject(int32_t localID, int32_t instanceID, int creationMode);
 
     // While a batch of reads runs, the block an object's read ends in stays locked for the next
     // read, which mostly starts in it. Reads made inside another read lock as usual.

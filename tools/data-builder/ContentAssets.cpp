@@ -7,9 +7,11 @@
 #include FT_FREETYPE_H
 #include "Platform/AudioKit/ByteSource.h"
 #include "Platform/AudioKit/Decoders.h"
+#include "Platform/AudioKit/MpegFrames.h"
 #include "Platform/AudioKit/WavReader.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/FontFileTables.h"
 #include "Runtime/Graphics/ImageCoding.h"
 #include "Runtime/Graphics/TexturePacking.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -35,6 +37,53 @@ namespace
 
     // The dynamic font's glyph texture: alpha only, filled as text is drawn.
     const int kFontTextureSize = 256;
+
+    std::string SizeText(int width, int height)
+    {
+        return std::to_string(width) + " x " + std::to_string(height);
+    }
+
+    // What a header check of an image found, as the error of a file that cannot be made a
+    // texture; empty when the image may be decoded. The largest texture is the one
+    // Texture2D::InitTexture makes (Texture2D::kMaxTextureSize a side).
+    std::string ImageHeaderError(ImageDecodeFault fault, bool png, int width, int height)
+    {
+        switch (fault)
+        {
+        case kImageDecoded: return std::string();
+        case kImageTooLarge:
+            return "is too large: " + SizeText(width, height) + " pixels, and the largest texture is " +
+                SizeText(Texture2D::kMaxTextureSize, Texture2D::kMaxTextureSize);
+        case kImageUnsupportedColourSpace:
+            return "is a JPEG image in an unsupported colour space (CMYK or another): only greyscale and RGB are read";
+        case kImageNoTexture: return "cannot be made a texture of " + SizeText(width, height);
+        default: return png ? "is a damaged PNG image: it is cut or its data is corrupt" : "is a damaged JPEG image: rows are missing or its data is corrupt";
+        }
+    }
+
+    // The error of a font file whose table directory does not describe it; empty when it does.
+    std::string FontTablesError(const dynamic_array<uint8_t>& bytes)
+    {
+        const FontTablesCheck check = CheckFontTables(bytes.data(), bytes.size());
+        const std::string table = std::string("its '") + check.tag + "' table";
+        const std::string size = std::to_string(bytes.size());
+        switch (check.fault)
+        {
+        case kFontTablesWhole: return std::string();
+        case kFontTablesNotAFont: return "is not a TrueType or OpenType font";
+        case kFontTablesDirectoryCut:
+            return "is a cut font file: its table directory needs " + std::to_string(check.end) + " bytes and the file has " + size;
+        case kFontTablesTableOutside:
+            return "is a cut font file: " + table + " ends at byte " + std::to_string(check.end) + " and the file has " + size;
+        case kFontTablesTableChecksum: return "is a damaged font file: " + table + " does not match its checksum";
+        case kFontTablesFontChecksum: return "is a damaged font file: it does not match the checksum of the whole font";
+        case kFontTablesOverlapping: return "is a damaged font file: its tables lie over one another";
+        }
+        return "is a damaged font file";
+    }
+
+    // A glyph may reach past its em, not this far: larger ones are damage, not design.
+    const int kMaxGlyphEms = 4;
 }
 
 Texture2D* MakeContentTexture(const dynamic_array<uint8_t>& bytes, const std::string& name,
@@ -62,6 +111,13 @@ Texture2D* MakeContentTexture(const dynamic_array<uint8_t>& bytes, const std::st
         error = "is too large";
         return nullptr;
     }
+    // The header first: a size beyond the largest texture or a colour space the reader does not
+    // take is named before any pixel is decoded.
+    int declaredWidth = 0, declaredHeight = 0;
+    const ImageDecodeFault header = ReadImageFileSize(bytes.data(), int(bytes.size()), &declaredWidth, &declaredHeight);
+    error = ImageHeaderError(header, png, declaredWidth, declaredHeight);
+    if (!error.empty())
+        return nullptr;
     // Decoded first into a texture of the decoder's own format, then converted.
     Texture2D* decoded = Create<Texture2D>(kMemTexture);
     if (decoded == nullptr)
@@ -69,7 +125,9 @@ Texture2D* MakeContentTexture(const dynamic_array<uint8_t>& bytes, const std::st
         error = "cannot be decoded: no texture class";
         return nullptr;
     }
-    const bool ok = png ? LoadPNGIntoTexture(*decoded, bytes.data(), int(bytes.size())) : LoadJPEGIntoTexture(*decoded, bytes.data(), int(bytes.size()));
+    ImageDecodeFault fault = kImageDecoded;
+    const bool ok = png ? LoadPNGIntoTexture(*decoded, bytes.data(), int(bytes.size()), &fault)
+                        : LoadJPEGIntoTexture(*decoded, bytes.data(), int(bytes.size()), &fault);
     const int width = decoded->GetDataWidth(), height = decoded->GetDataHeight();
     dynamic_array<ColorRGBA32> pixels(kMemTempAlloc);
     if (ok && width > 0 && height > 0)
@@ -81,7 +139,7 @@ Texture2D* MakeContentTexture(const dynamic_array<uint8_t>& bytes, const std::st
     DestroySingleObject(decoded);
     if (pixels.empty())
     {
-        error = png ? "is a damaged PNG image" : "is a damaged JPEG image";
+        error = ImageHeaderError(fault == kImageDecoded ? kImageDamaged : fault, png, declaredWidth, declaredHeight);
         return nullptr;
     }
     Texture2D* texture = Create<Texture2D>(kMemTexture);
@@ -94,7 +152,9 @@ Texture2D* MakeContentTexture(const dynamic_array<uint8_t>& bytes, const std::st
     }
     texture->SetName(name.c_str());
     texture->SetPixels32(0, pixels.data(), int(pixels.size()));
-    texture->UpdateImageData();
+    // The tool writes the pixels and never draws them: no upload, whose copies at the device's
+    // size would take several times the picture.
+    texture->RebuildMipMap();
     texture->SetWrapMode(import.wrapMode);
     texture->SetFilterMode(import.filterMode);
     texture->SetIsReadable(import.readable);
@@ -109,6 +169,8 @@ Font* MakeContentFont(const dynamic_array<uint8_t>& bytes, const std::string& na
         error = "needs a font size from 1 to 500";
         return nullptr;
     }
+    if (!(error = FontTablesError(bytes)).empty())
+        return nullptr;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
     {
@@ -170,6 +232,8 @@ Texture2D* BakeContentFont(const dynamic_array<uint8_t>& bytes, const std::strin
         error = "needs a pixel size from 1 to 500";
         return nullptr;
     }
+    if (!(error = FontTablesError(bytes)).empty())
+        return nullptr;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
     {
@@ -212,11 +276,14 @@ Texture2D* BakeContentFont(const dynamic_array<uint8_t>& bytes, const std::strin
         Rendered r;
         r.glyph = { int(code), 0, 0, int(bitmap.width), int(bitmap.rows), slot->bitmap_left, baked.baseline - slot->bitmap_top,
             int((slot->advance.x + 32) / 64) };
-        if (r.glyph.width > kMaxTextureSize - 2 * kPadding || r.glyph.height > kMaxTextureSize - 2 * kPadding)
+        if (r.glyph.width > kMaxGlyphEms * size + 2 || r.glyph.height > kMaxGlyphEms * size + 2)
         {
             FT_Done_Face(face);
             FT_Done_FreeType(library);
-            error = "has glyphs at " + std::to_string(size) + " pixels larger than the largest texture";
+            char codeText[16];
+            snprintf(codeText, sizeof(codeText), "U+%04X", unsigned(code));
+            error = "is a damaged font file: its glyph for " + std::string(codeText) + " is " + SizeText(r.glyph.width, r.glyph.height) +
+                " pixels, more than " + std::to_string(kMaxGlyphEms) + " times the pixel size " + std::to_string(size);
             return nullptr;
         }
         for (unsigned row = 0; row < bitmap.rows; ++row)
@@ -339,6 +406,35 @@ Texture2D* PackContentAtlas(const std::vector<AtlasImage>& images, const std::st
                 error = "has two sprites named " + images[i].name + ": " + images[j].file + " and " + images[i].file;
                 return nullptr;
             }
+    // Every image's declared size first, from its header alone: nothing is decoded when one is
+    // damaged or larger than the atlas, or when together they cover more than it.
+    const int kPadding = 1;
+    const std::string atlasSize = SizeText(maxSize, maxSize);
+    uint64_t area = 0;
+    for (const AtlasImage& image : images)
+    {
+        int width = 0, height = 0;
+        const bool png = StartsWith(image.bytes, "\x89PNG\r\n\x1a\n", 8);
+        const ImageDecodeFault header = png && image.bytes.size() <= size_t(INT32_MAX)
+            ? ReadImageFileSize(image.bytes.data(), int(image.bytes.size()), &width, &height) : kImageNotThisFormat;
+        const std::string fault = png ? ImageHeaderError(header, true, width, height) : "is not a PNG image";
+        if (!fault.empty())
+        {
+            error = "has " + image.file + ", which " + fault;
+            return nullptr;
+        }
+        if (width + kPadding > maxSize || height + kPadding > maxSize)
+        {
+            error = "does not fit its images into a texture of " + atlasSize + ": " + image.file + " is " + SizeText(width, height);
+            return nullptr;
+        }
+        area += uint64_t(width + kPadding) * uint64_t(height + kPadding);
+    }
+    if (area > uint64_t(maxSize) * uint64_t(maxSize))
+    {
+        error = "does not fit its images into a texture of " + atlasSize + ": together they cover " + std::to_string(area) + " pixels";
+        return nullptr;
+    }
     std::vector<Texture2D*> items;
     auto destroyItems = [&items]() {
         for (Texture2D* item : items)
@@ -359,7 +455,7 @@ Texture2D* PackContentAtlas(const std::vector<AtlasImage>& images, const std::st
     }
     Texture2D* atlas = Create<Texture2D>(kMemTexture);
     std::vector<Rectf> rects(items.size());
-    const bool packed = atlas != nullptr && PackAtlasTextures(atlas, maxSize, int(items.size()), items.data(), rects.data(), 1, 0);
+    const bool packed = atlas != nullptr && PackAtlasTextures(atlas, maxSize, int(items.size()), items.data(), rects.data(), kPadding, 0);
     const int width = packed ? atlas->GetDataWidth() : 0, height = packed ? atlas->GetDataHeight() : 0;
     // The packer shrinks what does not fit; an atlas keeps every sprite at its own size.
     bool whole = packed;
@@ -377,7 +473,7 @@ Texture2D* PackContentAtlas(const std::vector<AtlasImage>& images, const std::st
         if (atlas != nullptr)
             DestroySingleObject(atlas);
         sprites.clear();
-        error = "does not fit its images into a texture of " + std::to_string(maxSize) + " x " + std::to_string(maxSize);
+        error = "does not fit its images into a texture of " + atlasSize;
         return nullptr;
     }
     atlas->SetName(name.c_str());
@@ -400,16 +496,21 @@ AudioClip* MakeContentAudioClip(const dynamic_array<uint8_t>& bytes, const std::
     {
         AudioKit::MemorySource source(bytes.data(), bytes.size());
         AudioKit::PcmLayout layout;
-        if (AudioKit::ReadWavLayout(source, &layout) == AudioKit::kOK && layout.channels > 0 && layout.rate > 0 && layout.dataBytes > 0)
-        {
-            type = AudioKit::kSoundTypeWAV;
-            format = layout.format;
-        }
-        else
+        if (AudioKit::ReadWavLayout(source, &layout) != AudioKit::kOK || layout.channels <= 0 || layout.rate <= 0 || layout.dataBytes == 0)
         {
             error = "is a damaged WAV file";
             return nullptr;
         }
+        // The player plays what a cut file holds; a file that is built must hold what it says.
+        const uint64_t present = bytes.size() - layout.dataOffset;
+        if (layout.declaredBytes > present)
+        {
+            error = "is a cut WAV file: its data chunk says " + std::to_string(layout.declaredBytes) + " bytes and holds " +
+                std::to_string(present);
+            return nullptr;
+        }
+        type = AudioKit::kSoundTypeWAV;
+        format = layout.format;
     }
     else if (AudioKit::LooksLikeOgg(bytes.data(), bytes.size()))
     {
@@ -428,6 +529,29 @@ AudioClip* MakeContentAudioClip(const dynamic_array<uint8_t>& bytes, const std::
         if (decoder == nullptr || result != AudioKit::kOK)
         {
             error = "is a damaged MP3 file";
+            return nullptr;
+        }
+        // The decoder plays the frames there are; a file that is built must hold all it says.
+        const AudioKit::MpegFramesScan scan = AudioKit::ScanMpegFrames(bytes.data(), bytes.size());
+        const std::string at = std::to_string(scan.at), size = std::to_string(bytes.size());
+        switch (scan.fault)
+        {
+        case AudioKit::kMpegFramesWhole: break;
+        case AudioKit::kMpegFramesCutFrame:
+            error = "is a cut MP3 file: its frame at byte " + at + " needs " + std::to_string(scan.needed) + " bytes and the file has " + size;
+            return nullptr;
+        case AudioKit::kMpegFramesCutTag:
+            error = "is a cut MP3 file: its tag at byte " + at + " says " + std::to_string(scan.needed) + " bytes and the file has " + size;
+            return nullptr;
+        case AudioKit::kMpegFramesFewerFrames:
+            error = "is a cut MP3 file: its encoder's header counts " + std::to_string(scan.declaredFrames) + " frames and it holds " +
+                std::to_string(scan.frames);
+            return nullptr;
+        case AudioKit::kMpegFramesStrayBytes:
+            error = "is a damaged MP3 file: the bytes at " + at + " are neither a frame nor a tag";
+            return nullptr;
+        case AudioKit::kMpegFramesNoFrame:
+            error = "is a damaged MP3 file: no frame where its stream starts";
             return nullptr;
         }
         type = AudioKit::kSoundTypeMPEG;

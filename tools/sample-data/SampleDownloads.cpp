@@ -49,7 +49,7 @@ namespace
 
     // 32 x 16 at full quality: grey 64 on the left half, grey 192 on the right. Grey blocks of one
     // value come back exactly.
-    bool WriteGreyJPEG(const std::string& path)
+    bool WriteGreyJPEG(const std::string& path, std::vector<uint8_t>& bytes)
     {
         const int width = 32, height = 16;
         std::vector<uint8_t> pixels(size_t(width * height * 3));
@@ -78,6 +78,7 @@ namespace
         }
         jpeg_finish_compress(&info);
         jpeg_destroy_compress(&info);
+        bytes.assign(buffer, buffer + size);
         const bool ok = WriteBytes(path, buffer, size);
         free(buffer);
         return ok;
@@ -93,8 +94,12 @@ bool AddSampleDownloads(const std::string& dataFolder, const std::string& varian
         fprintf(stderr, "KestoSampleData: cannot create %s\n", raw.c_str());
         return false;
     }
-    std::vector<uint8_t> png;
-    if (!WriteGradientPNG(raw + "/sample-gradient.png", png) || !WriteGreyJPEG(raw + "/sample-grey.jpg"))
+    std::vector<uint8_t> png, jpeg;
+    if (!WriteGradientPNG(raw + "/sample-gradient.png", png) || !WriteGreyJPEG(raw + "/sample-grey.jpg", jpeg))
+        return false;
+    // The JPEG's first half: a download cut inside the image's data, which shows the error picture.
+    jpeg.resize(jpeg.size() / 2);
+    if (!WriteBytes(raw + "/sample-cut.jpg", jpeg.data(), jpeg.size()))
         return false;
     // The PNG's first 40 bytes: its signature and header, cut before any image data.
     png.resize(40);

@@ -52,7 +52,7 @@ namespace KestoEngineTests
             Check.Equal("s", (string)list[2]);
             Check.True(list[3] is bool && (bool)list[3]);
             Check.True(list[4] == null);
-            Check.Equal(0L, (long)JsonCodec.Decode("1e5"), "no point: the integer parse fails");
+            Check.Equal(0L, (long)JsonCodec.Decode("12abc"), "a word that is no number");
             Check.Equal(-12L, (long)JsonCodec.Decode("-12"));
             Check.Equal(1.0, (double)JsonCodec.Decode("1.0"));
             Check.Equal(9007199254740993L, (long)JsonCodec.Decode("9007199254740993"), "64-bit integers");
@@ -132,8 +132,30 @@ namespace KestoEngineTests
                 new List<object> { 1, double.NegativeInfinity } };
             foreach (object value in notFinite)
                 Check.Throws<ArgumentException>(() => JsonCodec.Encode(value), "refused: " + value);
-            Check.Equal(0.0, (double)JsonCodec.Decode("1.0e999"), "beyond the double range: a failed parse");
-            Check.Equal(0.0, (double)JsonCodec.Decode("-1.0e999"));
+        }
+
+        // Plain digits are integers; a point or an exponent, with or without a point, makes a
+        // double. Valid numbers beyond a range stay out of range for the reader's users to see.
+        public static void TestExponentsAndNumbersBeyondTheRanges()
+        {
+            object[,] cases =
+            {
+                { "1e+30", 1e30 }, { "5e2", 500.0 }, { "1E5", 100000.0 }, { "-2e-3", -0.002 }, { "0e999", 0.0 },
+                { "1e-999", 0.0 }, { "1.5E3", 1500.0 }, { "[7e1]", 70.0 },
+                { "99999999999999999999", 1e20 }, { "-99999999999999999999", -1e20 },
+                { "1e999", double.MaxValue }, { "-1.0e999", -double.MaxValue }, { "12345678901234567890e300", double.MaxValue },
+                { "1e", 0.0 }, { "1e+", 0.0 }, { "-e5", 0.0 }, { "0x1F", 0L }, { "--1", 0L },
+                { "9223372036854775807", long.MaxValue }, { "-9223372036854775808", long.MinValue },
+            };
+            for (int i = 0; i < cases.GetLength(0); i++)
+            {
+                string text = (string)cases[i, 0];
+                object decoded = JsonCodec.Decode(text);
+                if (decoded is List<object>)
+                    decoded = ((List<object>)decoded)[0];
+                Check.True(SameTree(cases[i, 1], decoded), text + " gave " + (decoded == null ? "null" : decoded.GetType().Name + " "
+                    + Convert.ToString(decoded, CultureInfo.InvariantCulture)));
+            }
         }
 
         // Numbers keep the invariant form under a comma-decimal culture.

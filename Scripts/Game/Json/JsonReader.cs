@@ -204,20 +204,68 @@ public sealed class JsonReader : IDisposable
         return builder.ToString();
     }
 
+    // Plain digits are a 64-bit integer; a point or an exponent makes a double. A valid number
+    // beyond the integer range reads as a double, one beyond the double range as the largest
+    // double of its sign, so that a range check sees it; a word that is no number reads as 0.
     public object ReadNumber()
     {
         string word = NextWord();
-        if (word.IndexOf('.') == -1)
+        if (word.IndexOfAny(DoubleMarks) == -1)
         {
             long integer;
-            long.TryParse(word, NumberStyles.Integer, CultureInfo.InvariantCulture, out integer);
-            return integer;
+            if (long.TryParse(word, NumberStyles.Integer, CultureInfo.InvariantCulture, out integer))
+                return integer;
+            if (!IsNumberText(word))
+                return 0L;
         }
         double real;
-        // A word beyond the double range fails like any other: numbers read are always finite.
-        if (!double.TryParse(word, NumberStyles.Float, CultureInfo.InvariantCulture, out real)
-            || double.IsNaN(real) || double.IsInfinity(real))
-            real = 0;
-        return real;
+        // The parse fails on a number beyond the double range; an underflow reads as 0.
+        if (double.TryParse(word, NumberStyles.Float, CultureInfo.InvariantCulture, out real)
+            && !double.IsNaN(real) && !double.IsInfinity(real))
+            return real;
+        if (IsNumberText(word))
+            return word[0] == '-' ? -double.MaxValue : double.MaxValue;
+        return 0.0;
+    }
+
+    static readonly char[] DoubleMarks = { '.', 'e', 'E' };
+
+    // The JSON number syntax: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    static bool IsNumberText(string word)
+    {
+        int i = 0, n = word.Length;
+        if (i < n && word[i] == '-')
+            i++;
+        if (i >= n || !IsDigit(word[i]))
+            return false;
+        if (word[i] == '0')
+            i++;
+        else
+            while (i < n && IsDigit(word[i]))
+                i++;
+        if (i < n && word[i] == '.')
+        {
+            i++;
+            if (i >= n || !IsDigit(word[i]))
+                return false;
+            while (i < n && IsDigit(word[i]))
+                i++;
+        }
+        if (i < n && (word[i] == 'e' || word[i] == 'E'))
+        {
+            i++;
+            if (i < n && (word[i] == '+' || word[i] == '-'))
+                i++;
+            if (i >= n || !IsDigit(word[i]))
+                return false;
+            while (i < n && IsDigit(word[i]))
+                i++;
+        }
+        return i == n;
+    }
+
+    static bool IsDigit(char c)
+    {
+        return c >= '0' && c <= '9';
     }
 }

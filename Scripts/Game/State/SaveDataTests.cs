@@ -71,6 +71,18 @@ namespace KestoEngineTests
                 Check.Same(1f, SaveData.musicVolume);
                 string wild = "{\"level\":0,\"musicVolume\":2}";
                 Check.Equal(11, SaveData.Read(SaveFileStore.Encrypt(SaveData.EncodeText(wild)), null), "every member but two missing, two out of range");
+                // Numbers with an exponent are read as numbers: out of range, they are repaired
+                // like any other, never muted to 0.
+                string exponents = "{\"musicVolume\":1e+30,\"effectVolume\":5e-1,\"voiceVolume\":-1e999,\"experience\":5e2}";
+                LogProbe.Clear();
+                SaveData.Read(SaveFileStore.Encrypt(SaveData.EncodeText(exponents)), null);
+                Check.Same(1f, SaveData.musicVolume);
+                Check.Equal(1, LogProbe.Count("SaveData: repaired the save's music volume: 1E+30 is now 1"));
+                Check.Same(0.5f, SaveData.effectVolume);
+                Check.Equal(0, LogProbe.Count("SaveData: repaired the save's effect volume"));
+                Check.Same(0f, SaveData.voiceVolume);
+                Check.Equal(1, LogProbe.Count("SaveData: repaired the save's voice volume: -1.7976931348623157E+308 is now 0"));
+                Check.Equal(0, LogProbe.Count("SaveData: repaired the save's experience"), "500 is in range");
             }
         }
 

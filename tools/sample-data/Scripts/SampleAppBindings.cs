@@ -11,7 +11,7 @@ using KestoEngine.SocialPlatforms;
 // 550 Hz tone plays once on a source of its own.
 public class SampleAppBindings : MonoBehaviour
 {
-    static readonly string[] kImages = { "sample-gradient.png", "sample-grey.jpg", "sample-damaged.png" };
+    static readonly string[] kImages = { "sample-gradient.png", "sample-grey.jpg", "sample-damaged.png", "sample-cut.jpg" };
     const string kTone = "sample-tone-550.wav";
     // The tone starts after the first fifth of a second of sound, which the audio tests measure
     // with the sample's own tones alone.
