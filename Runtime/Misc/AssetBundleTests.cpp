@@ -291,7 +291,8 @@ TEST(AssetBundle, CreateRequestsAndAsyncAssetLoads)
 }
 
 // A prefab may hold a component this build cannot load (missing from the file, or of a class
-// it cannot create): queries for a component type skip it with a warning.
+// it cannot create): its list is repaired as it loads, with the repair's error, and queries for
+// a component type find the rest.
 TEST(AssetBundle, PrefabComponentsThatCannotLoadAreSkipped)
 {
     SetUpBundleEngine();
@@ -327,7 +328,12 @@ TEST(AssetBundle, PrefabComponentsThatCannotLoadAreSkipped)
     std::vector<Object*> all;
     loaded->LoadAll(ClassIDAsType(rendererClass), all);
     EXPECT_EQ(all.size(), 1u);
-    EXPECT_TRUE(log.Contains("has a component that could not be loaded"));
+    EXPECT_EQ(1, log.Count("Component TestRenderer could not be loaded when loading game object. Cleaning up!"));
+    Kesto::GameObject* loadedPrefab = static_cast<Kesto::Component*>(found)->GetGameObjectPtr();
+    ASSERT_NE(loadedPrefab, nullptr);
+    ASSERT_EQ(loadedPrefab->GetComponentCount(), 2);
+    EXPECT_EQ(loadedPrefab->GetComponentClassIDAtIndex(0), 4);
+    EXPECT_EQ(loadedPrefab->GetComponentPtrAtIndex(1), found);
     UnloadAssetBundle(loaded, true);
     stream->Release();
     DeletePreloadManager();

@@ -201,6 +201,16 @@ void SerializedFileSeeds()
     SetStoredParent(variant, 3, 4);
     Put(target, "transform-own-parent", BuildTestSerializedFile(variant));
 
+    // The root's transform entry (a game object's entries follow its count: class ID, file ID,
+    // path ID) flipped to name nothing, another object's transform, a game object, or null.
+    for (const auto& [name, pathID] : { std::make_pair("component-entry-flipped", 2 ^ (1 << 20)), std::make_pair("component-entry-foreign", 4),
+             std::make_pair("component-entry-not-a-component", 3), std::make_pair("component-entry-null", 0) })
+    {
+        variant = hierarchy;
+        memcpy(&variant.objects[0].data[4 + 8], &pathID, 4);
+        Put(target, name, BuildTestSerializedFile(variant));
+    }
+
     // Time settings that would keep the fixed-step loop running.
     const float nan = std::nanf("");
     const float cases[][3] = { { 0.02f, 0.33f, 1.0f }, { 0.0f, 0.33f, 1.0f }, { -1.0f, 0.33f, 1.0f }, { nan, nan, 1.0f },
