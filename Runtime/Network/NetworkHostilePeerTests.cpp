@@ -459,7 +459,7 @@ TEST_F(HostilePeerTest, ReplayedInstantiationsStopAtThePlayersLimit)
     EXPECT_EQ(objects + limit, CountGameObjects());
     EXPECT_EQ(size_t(limit), m_Manager->GetRPCBuffer().size());
     EXPECT_EQ(limit, m_Manager->CountLiveInstantiations(1));
-    EXPECT_EQ(3, log.Count("was refused: player 1 has 25 instantiated objects, the most a player may have."));
+    EXPECT_EQ(3, log.Count("(player 1) was refused: the player has 25 instantiated objects, the most a player may have."));
     EXPECT_LT(LoggedBytes(log), 4096u);
 
     // A player who joins now gets the instantiations that were made, and no more.

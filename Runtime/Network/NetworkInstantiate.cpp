@@ -87,6 +87,9 @@ namespace
             id.Write(out);
     }
 
+    // The refusal of an instantiation beyond the player's limit (%d is the limit).
+    const char* const kLimitReason = "the player has %d instantiated objects, the most a player may have";
+
     // A peer's pose is played only within these bounds.
     const float kMaxPoseCoordinate = 1e7f;
     const float kUnitLengthTolerance = 0.01f;
@@ -184,29 +187,37 @@ void NetworkManager::RememberInstantiation(int playerID, Object* clone)
         m_Instantiations[playerID].clones.push_back(clone->GetInstanceID());
 }
 
-std::string NetworkManager::CheckPeerInstantiation(const InstantiationPayload& payload, int senderID)
+const char* NetworkManager::CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, NetworkViewID& offending)
 {
     if (const char* pose = CheckPose(payload.pose))
         return pose;
     for (const NetworkViewID& id : payload.viewIDs)
         if (GetOwner(id) != senderID)
-            return "view ID " + id.ToString() + " is not the sender's";
+        {
+            offending = id;
+            return "view ID %s is not the sender's";
+        }
     if (!payload.viewIDs.empty())
     {
         std::vector<NetworkViewID> sorted = payload.viewIDs;
         std::sort(sorted.begin(), sorted.end(), &ViewIDLess);
         for (size_t i = 1; i < sorted.size(); ++i)
             if (sorted[i] == sorted[i - 1])
-                return "view ID " + sorted[i].ToString() + " is given twice";
+            {
+                offending = sorted[i];
+                return "view ID %s is given twice";
+            }
         for (const std::vector<NetworkView*>* list : { &m_SyncViews, &m_NonSyncViews })
             for (const NetworkView* view : *list)
                 if (std::binary_search(sorted.begin(), sorted.end(), view->GetViewID(), &ViewIDLess))
-                    return "view ID " + view->GetViewID().ToString() + " is in use";
+                {
+                    offending = view->GetViewID();
+                    return "view ID %s is in use";
+                }
     }
     if (CountLiveInstantiations(senderID) >= m_MaxInstantiationsPerPlayer)
-        return "player " + std::to_string(senderID) + " has " + std::to_string(m_MaxInstantiationsPerPlayer)
-            + " instantiated objects, the most a player may have";
-    return std::string();
+        return kLimitReason;
+    return nullptr;
 }
 
 void NetworkManager::OnNetworkInstantiate(BitStream& arguments, const Packet& sender, uint64_t timestamp)
@@ -237,10 +248,17 @@ void NetworkManager::OnNetworkInstantiate(BitStream& arguments, const Packet& se
     const int senderID = PlayerIDOfAddress(from);
     if (IsServer())
     {
-        const std::string refusal = CheckPeerInstantiation(payload, senderID);
-        if (!refusal.empty())
+        NetworkViewID offending;
+        if (const char* refusal = CheckPeerInstantiation(payload, senderID, offending))
         {
-            ReportPeerFault(from, kPeerFaultRefusedInstantiation, "Network.Instantiate from " + from.ToString() + " was refused: " + refusal + ".");
+            ReportPeerFaultWith(from, kPeerFaultRefusedInstantiation, [&] {
+                char reason[256];
+                if (refusal == kLimitReason)
+                    snprintf(reason, sizeof(reason), kLimitReason, m_MaxInstantiationsPerPlayer);
+                else
+                    snprintf(reason, sizeof(reason), refusal, offending.ToString().c_str());
+                return "Network.Instantiate from " + from.ToString() + " (player " + std::to_string(senderID) + ") was refused: " + reason + ".";
+            });
             return;
         }
     }

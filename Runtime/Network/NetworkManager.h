@@ -285,6 +285,15 @@ public:
     // the counts are written when the peer leaves.
     void ReportPeerFault(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, const std::string& text,
         PeerFaultLine line = kPeerFaultNetworkError, int context = 0);
+    // The same for a text that costs to build: makeText runs only when the line is written.
+    template<class MakeText>
+    void ReportPeerFaultWith(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, const MakeText& makeText,
+        PeerFaultLine line = kPeerFaultNetworkError, int context = 0)
+    {
+        const PeerFaultRecord::Telling telling = CountPeerFault(peer, kind, line);
+        if (telling != PeerFaultRecord::kTellNothing)
+            TellPeerFault(peer, kind, telling, makeText(), line, context);
+    }
     // The peer's faults so far, or null when it has none.
     const PeerFaultRecord* GetPeerFaults(const NetworkKit::SystemAddress& address) const;
 
@@ -322,11 +331,16 @@ private:
     bool IsForgedNotice(const NetworkKit::Packet& packet, int number) const;
     void DropForgedNotice(const NetworkKit::Packet& packet, int number);
     PeerFaultRecord& FaultRecordOf(const NetworkKit::SystemAddress& address);
+    // Counts the fault; answers what to write of it (nothing when the debug level drops its line).
+    PeerFaultRecord::Telling CountPeerFault(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, PeerFaultLine line);
+    void TellPeerFault(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, PeerFaultRecord::Telling telling, const std::string& text,
+        PeerFaultLine line, int context);
     // Writes the counts of the peer's faults, if it had any, and forgets them.
     void TellPeerFaults(const NetworkKit::SystemAddress& address);
     void TellAllPeerFaults();
-    // Why a peer's instantiation may not be played here, or "" when it may.
-    std::string CheckPeerInstantiation(const InstantiationPayload& payload, int senderID);
+    // Why a peer's instantiation may not be played here: null when it may, else the reason (a
+    // format of the offending view ID's text, or of the limit when the player is at it).
+    const char* CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, NetworkViewID& offending);
     void RememberInstantiation(int playerID, Object* clone);
     void ForgetBufferedCall(const BufferedRPC& call);
     void RunPingQueue();

@@ -211,11 +211,22 @@ const PeerFaultRecord* NetworkManager::GetPeerFaults(const SystemAddress& addres
     return found != m_PeerFaults.end() ? &found->second : nullptr;
 }
 
-void NetworkManager::ReportPeerFault(const SystemAddress& peer, PeerFaultKind kind, const std::string& text, PeerFaultLine line, int context)
+PeerFaultRecord::Telling NetworkManager::CountPeerFault(const SystemAddress& peer, PeerFaultKind kind, PeerFaultLine line)
 {
     const PeerFaultRecord::Telling telling = FaultRecordOf(peer).Count(kind);
-    if (telling == PeerFaultRecord::kTellNothing || (line == kPeerFaultNetworkError && m_DebugLevel < 0))
-        return;
+    return line == kPeerFaultNetworkError && m_DebugLevel < 0 ? PeerFaultRecord::kTellNothing : telling;
+}
+
+void NetworkManager::ReportPeerFault(const SystemAddress& peer, PeerFaultKind kind, const std::string& text, PeerFaultLine line, int context)
+{
+    const PeerFaultRecord::Telling telling = CountPeerFault(peer, kind, line);
+    if (telling != PeerFaultRecord::kTellNothing)
+        TellPeerFault(peer, kind, telling, text, line, context);
+}
+
+void NetworkManager::TellPeerFault(const SystemAddress& peer, PeerFaultKind kind, PeerFaultRecord::Telling telling, const std::string& text,
+    PeerFaultLine line, int context)
+{
     if (line == kPeerFaultWarning)
         WarningStringWithInstanceID(text.c_str(), context);
     else
@@ -404,9 +415,8 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         break;
     default:
     {
-        char text[128];
-        snprintf(text, sizeof(text), "Unhandled message %d from %s", number, from.c_str());
-        ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, text);
+        ReportPeerFaultWith(packet.systemAddress, kPeerFaultUnhandledMessage,
+            [&] { return "Unhandled message " + std::to_string(number) + " from " + from; });
         break;
     }
     }
