@@ -548,6 +548,25 @@ void RepairLoadedGameObject(Object& object)
         static_cast<GameObject&>(object).RepairComponentList();
 }
 
+void DestroyComponentsAddedAfterLoad(Object& object)
+{
+    if (!object.IsPersistent() || !object.IsDerivedFrom(GameObject::GetClassIDStatic()))
+        return;
+    GameObject::Container& list = static_cast<GameObject&>(object).GetComponentContainerInternal();
+    for (size_t i = 0; i < list.size();)
+    {
+        Component* component = list[i].component.GetResolved();
+        if (component == nullptr || component->IsPersistent() || component->GetGameObjectPtr() != &object)
+        {
+            ++i;
+            continue;
+        }
+        list.erase(list.begin() + i);
+        component->SetGameObjectInternal(nullptr);
+        DestroySingleObject(component);
+    }
+}
+
 void GameObject::RepairComponentList()
 {
     int instanceID = GetInstanceID();

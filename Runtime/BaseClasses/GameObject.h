@@ -113,6 +113,10 @@ GameObjectList* GetActiveGameObjectLists();
 // A game object read from a file has its component list repaired before it or any of its
 // components awakes; other objects are left alone. Every loader calls it.
 void RepairLoadedGameObject(Object& object);
+// Before a file's objects are unloaded one by one: a game object of the file loses the
+// components it gained after loading (the transform its repair added), which belong to no file
+// and would outlive it. Other objects are left alone.
+void DestroyComponentsAddedAfterLoad(Object& object);
 
 // Hooks filled by the transform hierarchy: the game object of the parent transform, and the
 // game objects of the child transforms in child order. Without them every game object is a root.
