@@ -234,7 +234,7 @@ namespace
         return out;
     }
 
-    const int kReplays = 2000;
+    const int kReplays = 20000;
 
     class PeerFaultCases : public HostilePeerTest, public ::testing::WithParamInterface<FaultCase>
     {
@@ -302,7 +302,7 @@ namespace
     };
 }
 
-// Thousands of one kind of fault from a peer write its line three times, one line that further
+// 20,000 of one kind of fault from a peer write its line three times, one line that further
 // ones are counted, and the count when the peer leaves: a few hundred bytes in all.
 TEST_P(PeerFaultCases, AreToldThreeTimesThenCountedUntilThePeerLeaves)
 {
