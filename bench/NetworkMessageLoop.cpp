@@ -4,8 +4,11 @@
 // against a bare kit peer that only takes the same messages in the same run. A view-ID batch
 // request after them marks the end: its answer reaches the client once the loop got that far.
 // Then the dispatch alone: 200,000 such messages handed to NetworkManager::ProcessMessage as a
-// peer's, against reading each one's number. Prints loop / kit and dispatch / read (time ratios:
-// above 1 is slower than the baseline).
+// peer's, against reading each one's number. Then a peer's faults: as many unhandled numbers,
+// against the dispatch of the pings, and replays of the server's own instantiation, checked,
+// refused and counted, against the same call to a handler that does nothing. Prints loop / kit,
+// dispatch / read, unhandled / pings and refused / nothing done (time ratios: above 1 is slower
+// than the baseline).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -170,6 +173,62 @@ int main()
     }
     printf("dispatch alone, %d messages (best of %d): ProcessMessage %.2f ms (%.1f ns each), reading the numbers %.3f ms; dispatch / read %.1f\n",
         kDispatched, kRounds, dispatchBest * 1e3, dispatchBest * 1e9 / kDispatched, readBest * 1e3, dispatchBest / readBest);
+    // A peer's faults, counted by its record once its first lines are out: unhandled numbers, and
+    // replays of the server's own instantiation (checked and refused), against the pings above.
+    // Counting goes on whatever the debug level; below 0 the bench's output stays quiet.
+    manager->SetDebugLevel(-1);
+    NetworkKit::Packet unhandled = packets[1];
+    unhandled.bytes[0] = 250;
+    NetworkKit::BitStream payload;
+    payload.WriteInt32(0);
+    for (uint32_t word : { 1u, 2u, 3u, 4u })
+        payload.WriteUInt32(word);
+    payload.WriteUInt8(255);
+    for (float value : { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f })
+        payload.WriteFloat(value);
+    payload.WriteInt32(1);
+    NetworkViewID::Allocated(1).Write(payload);
+    NetworkKit::BitStream call;
+    call.WriteUInt8(NetworkKit::kIDCall);
+    call.WriteString("__RPCNetworkInstantiate", 255);
+    call.WriteUInt32(uint32_t(payload.GetNumberOfBitsUsed()));
+    call.WriteStreamBits(payload, payload.GetNumberOfBitsUsed());
+    NetworkKit::Packet replay = packets[1];
+    replay.bytes.assign(call.GetData(), call.GetData() + call.GetNumberOfBytesUsed());
+    // The replays' baseline: the same call to a name whose handler does nothing, which costs the
+    // kit's call dispatch alone.
+    manager->GetPeer()->RegisterCall("__RPCNetworkNothingDone", [](NetworkKit::BitStream&, const NetworkKit::Packet&, uint64_t, const std::string&) {});
+    NetworkKit::BitStream nothing;
+    nothing.WriteUInt8(NetworkKit::kIDCall);
+    nothing.WriteString("__RPCNetworkNothingDone", 255);
+    nothing.WriteUInt32(uint32_t(payload.GetNumberOfBitsUsed()));
+    nothing.WriteStreamBits(payload, payload.GetNumberOfBitsUsed());
+    NetworkKit::Packet noop = packets[1];
+    noop.bytes.assign(nothing.GetData(), nothing.GetData() + nothing.GetNumberOfBytesUsed());
+    double unhandledBest = 1e9, replayBest = 1e9, noopBest = 1e9;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < kDispatched; ++i)
+            manager->ProcessMessage(unhandled);
+        unhandledBest = std::min(unhandledBest, Seconds(start));
+        start = Clock::now();
+        for (int i = 0; i < kDispatched; ++i)
+            manager->ProcessMessage(replay);
+        replayBest = std::min(replayBest, Seconds(start));
+        start = Clock::now();
+        for (int i = 0; i < kDispatched; ++i)
+            manager->ProcessMessage(noop);
+        noopBest = std::min(noopBest, Seconds(start));
+    }
+    const PeerFaultRecord* faults = manager->GetPeerFaults(unhandled.systemAddress);
+    const bool counted = faults != nullptr && faults->GetCount(kPeerFaultUnhandledMessage) == uint32_t(kRounds * kDispatched)
+        && faults->GetCount(kPeerFaultRefusedInstantiation) == uint32_t(kRounds * kDispatched);
+    ok = ok && counted;
+    printf("a peer's faults, %d of each (best of %d): unhandled numbers %.2f ms against the pings, refused instantiations %.2f ms against the "
+           "same call doing nothing %.2f ms; unhandled / pings %.2f, refused / nothing done %.2f%s\n",
+        kDispatched, kRounds, unhandledBest * 1e3, replayBest * 1e3, noopBest * 1e3, unhandledBest / dispatchBest, replayBest / noopBest,
+        counted ? "" : " (not all were counted)");
     printf("message loop, %d messages from one client (best of %d): NetworkUpdate %.1f ms, kit peer %.1f ms; loop / kit %.2f%s\n", kMessages, kRounds,
         loopBest * 1e3, kitBest * 1e3, loopBest / kitBest, ok ? "" : " (a run gave up)");
     NetworkKit::Peer::Destroy(bareClient);

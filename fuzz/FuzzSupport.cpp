@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -70,6 +71,9 @@ void UnloadFuzzStream(const EngineString& pathName, int32_t keep)
     PersistentManager& manager = GetPersistentManager();
     std::set<int32_t> ids;
     manager.GetLoadedInstanceIDsAtPath(pathName, ids);
+    for (int32_t id : ids)
+        if (Object* object = Object::FindByInstanceID(id); object != nullptr && id != keep)
+            DestroyComponentsAddedAfterLoad(*object);
     for (int32_t id : ids)
         if (id != keep)
             DestroyObjectByInstanceID(id);

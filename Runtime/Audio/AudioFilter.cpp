@@ -70,11 +70,14 @@ void ReleaseFilterDSPs(Kesto::GameObject* go)
 {
     for (int i = 0; go != nullptr && i < go->GetComponentCount(); ++i)
     {
-        Kesto::Component& component = go->GetComponentAtIndex(i);
-        if (component.IsDerivedFrom(AudioFilter::GetClassIDStatic()))
-            static_cast<AudioFilter&>(component).ReleaseDSP();
-        else if (component.IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
-            if (AudioCustomFilter* filter = static_cast<MonoBehaviour&>(component).GetAudioCustomFilter())
+        // A loaded entry that did not resolve holds no filter.
+        Kesto::Component* component = go->GetComponentPtrAtIndex(i);
+        if (component == nullptr)
+            continue;
+        if (component->IsDerivedFrom(AudioFilter::GetClassIDStatic()))
+            static_cast<AudioFilter*>(component)->ReleaseDSP();
+        else if (component->IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
+            if (AudioCustomFilter* filter = static_cast<MonoBehaviour*>(component)->GetAudioCustomFilter())
                 filter->ReleaseDSP();
     }
 }

@@ -99,12 +99,15 @@ void AudioListener::ApplyFilters()
     ChannelGroup* effects = manager->GetChannelGroup_FX_IgnoreVolume();
     for (int i = 0; i < go->GetComponentCount(); ++i)
     {
-        Kesto::Component& component = go->GetComponentAtIndex(i);
+        // A loaded entry that did not resolve holds no filter.
+        Kesto::Component* component = go->GetComponentPtrAtIndex(i);
         DSP* dsp = nullptr;
-        if (component.IsDerivedFrom(AudioFilter::GetClassIDStatic()))
-            dsp = static_cast<AudioFilter&>(component).GetDSP();
-        else if (component.IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
-            dsp = static_cast<DSP*>(static_cast<MonoBehaviour&>(component).GetOrCreateAudioCustomFilter());
+        if (component == nullptr)
+            continue;
+        if (component->IsDerivedFrom(AudioFilter::GetClassIDStatic()))
+            dsp = static_cast<AudioFilter*>(component)->GetDSP();
+        else if (component->IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
+            dsp = static_cast<DSP*>(static_cast<MonoBehaviour*>(component)->GetOrCreateAudioCustomFilter());
         if (dsp == nullptr)
             continue;
         Result result = dsp->remove();

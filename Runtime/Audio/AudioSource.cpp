@@ -453,13 +453,16 @@ bool AudioSource::GetFilterDSPs(dynamic_array<DSP*>& dsps, bool create)
         return false;
     for (int i = 0; i < go->GetComponentCount(); ++i)
     {
-        Kesto::Component& component = go->GetComponentAtIndex(i);
+        // A loaded entry that did not resolve holds no filter.
+        Kesto::Component* component = go->GetComponentPtrAtIndex(i);
         DSP* dsp = nullptr;
-        if (component.IsDerivedFrom(AudioFilter::GetClassIDStatic()))
-            dsp = create ? static_cast<AudioFilter&>(component).GetDSP() : static_cast<AudioFilter&>(component).GetExistingDSP();
-        else if (component.IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
+        if (component == nullptr)
+            continue;
+        if (component->IsDerivedFrom(AudioFilter::GetClassIDStatic()))
+            dsp = create ? static_cast<AudioFilter*>(component)->GetDSP() : static_cast<AudioFilter*>(component)->GetExistingDSP();
+        else if (component->IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
         {
-            MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(component);
+            MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*component);
             dsp = static_cast<DSP*>(create ? behaviour.GetOrCreateAudioCustomFilter() : behaviour.GetAudioCustomFilterDSP());
         }
         if (dsp != nullptr)

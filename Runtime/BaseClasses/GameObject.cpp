@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
+#include <algorithm>
 #include <cstdio>
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -537,6 +538,37 @@ void GameObject::WillDestroyGameObject()
 void GameObject::CheckConsistency()
 {
     EditorExtension::CheckConsistency();
+    RepairComponentList();
+    SetSupportedMessagesDirty();
+}
+
+void RepairLoadedGameObject(Object& object)
+{
+    if (object.IsDerivedFrom(GameObject::GetClassIDStatic()))
+        static_cast<GameObject&>(object).RepairComponentList();
+}
+
+void DestroyComponentsAddedAfterLoad(Object& object)
+{
+    if (!object.IsPersistent() || !object.IsDerivedFrom(GameObject::GetClassIDStatic()))
+        return;
+    GameObject::Container& list = static_cast<GameObject&>(object).GetComponentContainerInternal();
+    for (size_t i = 0; i < list.size();)
+    {
+        Component* component = list[i].component.GetResolved();
+        if (component == nullptr || component->IsPersistent() || component->GetGameObjectPtr() != &object)
+        {
+            ++i;
+            continue;
+        }
+        list.erase(list.begin() + i);
+        component->SetGameObjectInternal(nullptr);
+        DestroySingleObject(component);
+    }
+}
+
+void GameObject::RepairComponentList()
+{
     int instanceID = GetInstanceID();
 
     for (size_t i = 0; i < m_Component.size();)
@@ -597,11 +629,16 @@ void GameObject::CheckConsistency()
     if (!hasTransform)
     {
         ErrorStringWithInstanceID("Transform component could not be found on game object. Adding one!", instanceID);
-        if (gProduceAndAddComponent != nullptr)
-            gProduceAndAddComponent(*this, kTransformClassID);
+        Component* added = gProduceAndAddComponent != nullptr ? gProduceAndAddComponent(*this, kTransformClassID) : nullptr;
+        // The new transform takes the first place, as a stored one has it: an object whose
+        // transform entry was dropped keeps the indices of its other components.
+        for (size_t i = 1; added != nullptr && i < m_Component.size(); ++i)
+            if (m_Component[i].component.GetResolved() == added)
+            {
+                std::rotate(m_Component.begin(), m_Component.begin() + i, m_Component.begin() + i + 1);
+                break;
+            }
     }
-
-    SetSupportedMessagesDirty();
 }
 
 // ---- Component

@@ -110,6 +110,14 @@ enum { kActiveTaggedList = 0, kActiveUntaggedList = 1 };
 // List 0 holds active game objects with a tag other than 0, list 1 those with tag 0.
 GameObjectList* GetActiveGameObjectLists();
 
+// A game object read from a file has its component list repaired before it or any of its
+// components awakes; other objects are left alone. Every loader calls it.
+void RepairLoadedGameObject(Object& object);
+// Before a file's objects are unloaded one by one: a game object of the file loses the
+// components it gained after loading (the transform its repair added), which belong to no file
+// and would outlive it. Other objects are left alone.
+void DestroyComponentsAddedAfterLoad(Object& object);
+
 // Hooks filled by the transform hierarchy: the game object of the parent transform, and the
 // game objects of the child transforms in child order. Without them every game object is a root.
 struct GameObjectHierarchyHooks
@@ -154,6 +162,7 @@ public:
 
     // Object
     void AwakeAfterLoad(int mode) override;
+    // The repair of the component list, then the supported messages again.
     void CheckConsistency() override;
     void Reset() override;
     const char* GetName() const override;
@@ -165,6 +174,9 @@ public:
 
     // Components
     int GetComponentCount() const { return int(m_Component.size()); }
+    // For lists built in memory, whose entries all hold their component. A list read from a file
+    // may hold an entry that does not resolve until its repair: read those with
+    // GetComponentPtrAtIndex, which answers null for it.
     Component& GetComponentAtIndex(int index);
     Component* GetComponentPtrAtIndex(int index);
     int GetComponentClassIDAtIndex(int index) const { return m_Component[index].classID; }
@@ -177,6 +189,11 @@ public:
     Component* QueryComponentDerivedFrom(int classID);
     int CountDerivedComponents(int classID) const;
     int GetComponentIndex(const Component* component);
+
+    // The repair of a list read from a file: entries that did not load or belong to another
+    // object go (each with its error), a component without owner gets this one, and a missing
+    // transform is added in the first place.
+    void RepairComponentList();
 
     void AddComponentInternal(Component* component);
     void AddComponentNoNotify(Component* component);

@@ -255,12 +255,13 @@ TEST_F(GameObjectStreams, CheckConsistencyRepairsACraftedList)
     EXPECT_EQ(log.Count("Failed to load component (TestHandler)! Removing it!"), 1);
     EXPECT_EQ(log.Count("Transform component could not be found on game object. Adding one!"), 1);
 
+    // The added transform comes first, the kept entries follow in their order.
     ASSERT_EQ(s_Produced, go);
     ASSERT_EQ(go->GetComponentCount(), 3);
-    EXPECT_EQ(go->GetComponentPtrAtIndex(0), good);
-    EXPECT_EQ(go->GetComponentPtrAtIndex(1), orphan);
-    EXPECT_EQ(go->GetComponentClassIDAtIndex(2), int(kTransformClassID));
-    Keep(go->GetComponentPtrAtIndex(2));
+    EXPECT_EQ(go->GetComponentClassIDAtIndex(0), int(kTransformClassID));
+    Keep(go->GetComponentPtrAtIndex(0));
+    EXPECT_EQ(go->GetComponentPtrAtIndex(1), good);
+    EXPECT_EQ(go->GetComponentPtrAtIndex(2), orphan);
     EXPECT_EQ(&orphan->GetGameObject(), go);
     EXPECT_EQ(&foreign->GetGameObject(), other);
     EXPECT_EQ(foreign->GetHideFlags(), 13);

@@ -4,6 +4,7 @@
 #include <vector>
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -99,6 +100,9 @@ void UnloadAssetBundle(AssetBundle* bundle, bool unloadAllObjects)
         {
             std::set<int32_t> ids;
             pm.GetLoadedInstanceIDsAtPath(name, ids);
+            for (int32_t id : ids)
+                if (Object* object = Object::FindByInstanceID(id))
+                    DestroyComponentsAddedAfterLoad(*object);
             for (int32_t id : ids)
                 if (id != bundleID)
                     DestroyObjectByInstanceID(id);

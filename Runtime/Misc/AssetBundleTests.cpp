@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 #include "PlatformDependent/CommonWebPlugin/KestoWebStream.h"
@@ -291,7 +293,8 @@ TEST(AssetBundle, CreateRequestsAndAsyncAssetLoads)
 }
 
 // A prefab may hold a component this build cannot load (missing from the file, or of a class
-// it cannot create): queries for a component type skip it with a warning.
+// it cannot create): its list is repaired as it loads, with the repair's error, and queries for
+// a component type find the rest.
 TEST(AssetBundle, PrefabComponentsThatCannotLoadAreSkipped)
 {
     SetUpBundleEngine();
@@ -327,8 +330,62 @@ TEST(AssetBundle, PrefabComponentsThatCannotLoadAreSkipped)
     std::vector<Object*> all;
     loaded->LoadAll(ClassIDAsType(rendererClass), all);
     EXPECT_EQ(all.size(), 1u);
-    EXPECT_TRUE(log.Contains("has a component that could not be loaded"));
+    EXPECT_EQ(1, log.Count("Component TestRenderer could not be loaded when loading game object. Cleaning up!"));
+    Kesto::GameObject* loadedPrefab = static_cast<Kesto::Component*>(found)->GetGameObjectPtr();
+    ASSERT_NE(loadedPrefab, nullptr);
+    ASSERT_EQ(loadedPrefab->GetComponentCount(), 2);
+    EXPECT_EQ(loadedPrefab->GetComponentClassIDAtIndex(0), 4);
+    EXPECT_EQ(loadedPrefab->GetComponentPtrAtIndex(1), found);
     UnloadAssetBundle(loaded, true);
+    stream->Release();
+    DeletePreloadManager();
+}
+
+// A prefab whose transform is not in the bundle gets one, in the first place, as it loads; the
+// added transform belongs to no file and goes with the prefab when the bundle unloads its objects.
+TEST(AssetBundle, APrefabsAddedTransformGoesWithItsBundle)
+{
+    SetUpBundleEngine();
+    Kesto::GameObject& prefab = NewTestGameObject("Prefab");
+    TestRenderer& renderer = AddTestComponent<TestRenderer>(prefab);
+    Object* transform = prefab.QueryComponentExactClass(4);
+    ASSERT_NE(transform, nullptr);
+    AssetBundle* bundle = NewLoadingTestObject<AssetBundle>();
+    AssetInfo info;
+    info.preloadIndex = 0;
+    info.preloadSize = 0;
+    info.asset = PPtr<Object>(&prefab);
+    bundle->m_Container.insert(AssetBundle::Container::value_type("assets/prefab.prefab", info));
+    bundle->m_MainAsset = info;
+    bundle->m_RuntimeCompatibility = 1;
+    // The transform keeps its local ID in the list but is not stored.
+    TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), "CAB-prefab",
+        { { bundle, 1 }, { &prefab, 2 }, { transform, 3 }, { &renderer, 4 } });
+    file.objects.erase(std::remove_if(file.objects.begin(), file.objects.end(), [](const TestSerializedObject& o) { return o.localID == 3; }),
+        file.objects.end());
+    Bytes bytes = BuildTestSerializedFile(file);
+    GetPersistentManager().RemoveObjectsFromPath("CAB-prefab");
+    for (Object* object : { static_cast<Object*>(&renderer), transform, static_cast<Object*>(&prefab), static_cast<Object*>(bundle) })
+        DestroySingleObject(object);
+
+    KestoWebStream* stream = UnpackedStream(BuildWebBundle({ { "CAB-prefab", bytes } }));
+    AssetBundle* loaded = LoadAssetBundleFromWebStream(stream, "prefab", false);
+    ASSERT_NE(loaded, nullptr);
+    LogCapture log;
+    Object* found = loaded->Load("assets/prefab.prefab", ClassIDAsType(1));
+    ASSERT_NE(found, nullptr);
+    Kesto::GameObject& loadedPrefab = static_cast<Kesto::GameObject&>(*found);
+    EXPECT_EQ(1, log.Count("Component Transform could not be loaded when loading game object. Cleaning up!"));
+    EXPECT_EQ(1, log.Count("Transform component could not be found on game object. Adding one!"));
+    ASSERT_EQ(loadedPrefab.GetComponentCount(), 2);
+    Object* added = loadedPrefab.GetComponentPtrAtIndex(0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetClassID(), 4);
+    EXPECT_FALSE(added->IsPersistent());
+    EXPECT_EQ(loadedPrefab.GetComponentClassIDAtIndex(1), 19);
+    const int32_t addedID = added->GetInstanceID();
+    UnloadAssetBundle(loaded, true);
+    EXPECT_EQ(Object::FindByInstanceID(addedID), nullptr);
     stream->Release();
     DeletePreloadManager();
 }

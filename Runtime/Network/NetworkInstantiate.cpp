@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform.h"
@@ -24,9 +26,10 @@ namespace
     {
         for (int i = 0; i < go.GetComponentCount(); ++i)
         {
-            Kesto::Component& component = go.GetComponentAtIndex(i);
-            if (component.IsDerivedFrom(NetworkView::GetClassIDStatic()))
-                out.push_back(static_cast<NetworkView*>(&component));
+            // A loaded entry that did not resolve holds no view.
+            Kesto::Component* component = go.GetComponentPtrAtIndex(i);
+            if (component != nullptr && component->IsDerivedFrom(NetworkView::GetClassIDStatic()))
+                out.push_back(static_cast<NetworkView*>(component));
         }
         Transform* transform = static_cast<Transform*>(go.QueryComponentDerivedFrom(Transform::GetClassIDStatic()));
         if (transform == nullptr)
@@ -49,6 +52,77 @@ namespace
     }
 }
 
+bool InstantiationPayload::Read(BitStream& stream)
+{
+    bool ok = stream.ReadInt32(group);
+    for (uint32_t& word : guid.data)
+        ok = ok && stream.ReadUInt32(word);
+    ok = ok && stream.ReadUInt8(componentIndex);
+    for (float& value : pose)
+        ok = ok && stream.ReadFloat(value);
+    int32_t count = 0;
+    ok = ok && stream.ReadInt32(count);
+    // The count is bounded by the bits that follow before anything is allocated.
+    if (!ok || count < 0 || size_t(count) > stream.GetNumberOfUnreadBits() / kMinViewIDBits)
+        return false;
+    viewIDs.assign(size_t(count), NetworkViewID());
+    for (NetworkViewID& id : viewIDs)
+        if (!id.Read(stream))
+            return false;
+    return true;
+}
+
+namespace
+{
+    void WritePayload(const InstantiationPayload& payload, BitStream& out)
+    {
+        out.WriteInt32(payload.group);
+        for (uint32_t word : payload.guid.data)
+            out.WriteUInt32(word);
+        out.WriteUInt8(payload.componentIndex);
+        for (float value : payload.pose)
+            out.WriteFloat(value);
+        out.WriteInt32(int32_t(payload.viewIDs.size()));
+        for (const NetworkViewID& id : payload.viewIDs)
+            id.Write(out);
+    }
+
+    // The refusal of an instantiation beyond the player's limit (%d is the limit).
+    const char* const kLimitReason = "the player has %d instantiated objects, the most a player may have";
+
+    // A peer's pose is played only within these bounds.
+    const float kMaxPoseCoordinate = 1e7f;
+    const float kUnitLengthTolerance = 0.01f;
+
+    // Why the pose may not be played, or null when it may.
+    const char* CheckPose(const float (&pose)[7])
+    {
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(pose[i]) || std::fabs(pose[i]) > kMaxPoseCoordinate)
+                return "its position is not finite or lies beyond 1e7";
+        float lengthSquared = 0.0f;
+        for (int i = 3; i < 7; ++i)
+        {
+            if (!std::isfinite(pose[i]))
+                return "its rotation is not finite";
+            lengthSquared += pose[i] * pose[i];
+        }
+        const float length = std::sqrt(lengthSquared);
+        if (!(std::fabs(length - 1.0f) <= kUnitLengthTolerance))
+            return "its rotation is not of unit length";
+        return nullptr;
+    }
+
+    bool ViewIDLess(const NetworkViewID& a, const NetworkViewID& b)
+    {
+        if (a.m_Type != b.m_Type)
+            return a.m_Type < b.m_Type;
+        if (a.m_LevelPrefix != b.m_LevelPrefix)
+            return a.m_LevelPrefix < b.m_LevelPrefix;
+        return a.m_ID < b.m_ID;
+    }
+}
+
 Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group)
 {
     if (m_PeerType == kDisconnected)
@@ -68,115 +142,175 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
         ErrorString(("The object " + std::string(go->GetName()) + " must be a prefab in the project view.").c_str());
         return nullptr;
     }
-    uint8_t componentIndex = kWholeGameObject;
+    InstantiationPayload payload;
+    payload.group = group;
+    payload.guid = asset->second;
+    payload.componentIndex = kWholeGameObject;
     if (&prefab != go)
         for (int i = 0; i < go->GetComponentCount(); ++i)
-            if (&go->GetComponentAtIndex(i) == &prefab)
-                componentIndex = uint8_t(i);
+            if (go->GetComponentPtrAtIndex(i) == &prefab)
+                payload.componentIndex = uint8_t(i);
+    const float pose[7] = { position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w };
+    std::copy(pose, pose + 7, payload.pose);
     std::vector<NetworkView*> views;
     CollectViews(*go, views);
-    std::vector<NetworkViewID> ids;
     for (size_t i = 0; i < views.size(); ++i)
-        ids.push_back(AllocateViewID());
+        payload.viewIDs.push_back(AllocateViewID());
 
-    BitStream payload;
-    payload.WriteInt32(group);
-    for (uint32_t word : asset->second.data)
-        payload.WriteUInt32(word);
-    payload.WriteUInt8(componentIndex);
-    payload.WriteFloat(position.x);
-    payload.WriteFloat(position.y);
-    payload.WriteFloat(position.z);
-    payload.WriteFloat(rotation.x);
-    payload.WriteFloat(rotation.y);
-    payload.WriteFloat(rotation.z);
-    payload.WriteFloat(rotation.w);
-    payload.WriteInt32(int32_t(ids.size()));
-    for (const NetworkViewID& id : ids)
-        id.Write(payload);
-
-    PerformRPC(kNetworkInstantiateCall, kRPCAll | kRPCBuffered, payload, ids.empty() ? NetworkViewID() : ids.front(), group);
-    payload.ResetReadPointer();
+    BitStream stream;
+    WritePayload(payload, stream);
+    PerformRPC(kNetworkInstantiateCall, kRPCAll | kRPCBuffered, stream, payload.viewIDs.empty() ? NetworkViewID() : payload.viewIDs.front(), group);
     return PlayInstantiation(payload, GetBoundAddress(), NetworkKit::GetTimeMs());
+}
+
+int NetworkManager::CountLiveInstantiations(int playerID)
+{
+    const auto found = m_Instantiations.find(playerID);
+    if (found == m_Instantiations.end())
+        return 0;
+    InstantiationShare& share = found->second;
+    // Objects a player made can only have gone when some object was removed since.
+    const uint32_t removed = Object::GetRemovedObjectCount();
+    if (share.removedAtPrune != removed)
+    {
+        share.clones.erase(std::remove_if(share.clones.begin(), share.clones.end(),
+                               [](int32_t id) { return Object::FindByInstanceID(id) == nullptr; }),
+            share.clones.end());
+        share.removedAtPrune = removed;
+    }
+    return int(share.clones.size());
+}
+
+void NetworkManager::RememberInstantiation(int playerID, Object* clone)
+{
+    if (clone != nullptr)
+        m_Instantiations[playerID].clones.push_back(clone->GetInstanceID());
+}
+
+const char* NetworkManager::CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, NetworkViewID& offending)
+{
+    if (const char* pose = CheckPose(payload.pose))
+        return pose;
+    for (const NetworkViewID& id : payload.viewIDs)
+        if (GetOwner(id) != senderID)
+        {
+            offending = id;
+            return "view ID %s is not the sender's";
+        }
+    if (!payload.viewIDs.empty())
+    {
+        std::vector<NetworkViewID> sorted = payload.viewIDs;
+        std::sort(sorted.begin(), sorted.end(), &ViewIDLess);
+        for (size_t i = 1; i < sorted.size(); ++i)
+            if (sorted[i] == sorted[i - 1])
+            {
+                offending = sorted[i];
+                return "view ID %s is given twice";
+            }
+        for (const std::vector<NetworkView*>* list : { &m_SyncViews, &m_NonSyncViews })
+            for (const NetworkView* view : *list)
+                if (std::binary_search(sorted.begin(), sorted.end(), view->GetViewID(), &ViewIDLess))
+                {
+                    offending = view->GetViewID();
+                    return "view ID %s is in use";
+                }
+    }
+    if (CountLiveInstantiations(senderID) >= m_MaxInstantiationsPerPlayer)
+        return kLimitReason;
+    return nullptr;
 }
 
 void NetworkManager::OnNetworkInstantiate(BitStream& arguments, const Packet& sender, uint64_t timestamp)
 {
+    const SystemAddress& from = sender.systemAddress;
     int32_t group = 0;
     const size_t start = arguments.GetReadOffset();
     if (!arguments.ReadInt32(group) || group < 0 || group >= 32)
     {
-        ErrorLog("Unhandled message 11 from " + sender.systemAddress.ToString());
+        ReportPeerFault(from, kPeerFaultUnhandledMessage, "Unhandled message 11 from " + from.ToString());
         return;
     }
-    if (!MayReceiveGroupFrom(sender.systemAddress, group))
+    if (!MayReceiveGroupFrom(from, group))
     {
         InfoLog("Network.Instantiate was ignored since the group of the network view is disabled.");
         return;
     }
     arguments.SetReadOffset(start);
-    // Only an instantiation this peer could play is passed on and kept, and only its payload.
-    if (PlayInstantiation(arguments, sender.systemAddress, timestamp) == nullptr || !IsServer())
+    InstantiationPayload payload;
+    if (!payload.Read(arguments))
+    {
+        ReportPeerFault(from, kPeerFaultUnhandledMessage, "Unhandled message 11 from " + from.ToString());
         return;
+    }
     const size_t end = arguments.GetReadOffset();
+    // A server plays, passes on and keeps only what the sender may instantiate; its own
+    // instantiations never come this way.
+    const int senderID = PlayerIDOfAddress(from);
+    if (IsServer())
+    {
+        NetworkViewID offending;
+        if (const char* refusal = CheckPeerInstantiation(payload, senderID, offending))
+        {
+            ReportPeerFaultWith(from, kPeerFaultRefusedInstantiation, [&] {
+                char reason[256];
+                if (refusal == kLimitReason)
+                    snprintf(reason, sizeof(reason), kLimitReason, m_MaxInstantiationsPerPlayer);
+                else
+                    snprintf(reason, sizeof(reason), refusal, offending.ToString().c_str());
+                return "Network.Instantiate from " + from.ToString() + " (player " + std::to_string(senderID) + ") was refused: " + reason + ".";
+            });
+            return;
+        }
+    }
+    Object* clone = PlayInstantiation(payload, from, timestamp);
+    if (clone == nullptr || !IsServer())
+        return;
+    RememberInstantiation(senderID, clone);
+    // Only the payload is passed on and kept.
     arguments.SetReadOffset(start);
-    BitStream payload;
-    payload.WriteStreamBits(arguments, end - start);
-    BroadcastRPC(kNetworkInstantiateCall, payload, sender.systemAddress, timestamp, group);
-    AddRPC(kNetworkInstantiateCall, PlayerIDOfAddress(sender.systemAddress), NetworkViewID(), group, payload);
+    BitStream kept;
+    kept.WriteStreamBits(arguments, end - start);
+    BroadcastRPC(kNetworkInstantiateCall, kept, from, timestamp, group);
+    AddRPC(kNetworkInstantiateCall, senderID, NetworkViewID(), group, kept);
 }
 
-Object* NetworkManager::PlayInstantiation(BitStream& payload, const SystemAddress& sender, uint64_t timestamp)
+Object* NetworkManager::PlayInstantiation(const InstantiationPayload& payload, const SystemAddress& sender, uint64_t timestamp)
 {
-    int32_t group = 0, count = 0;
-    KestoGUID guid;
-    uint8_t componentIndex = 0;
-    float values[7] = {};
-    bool ok = payload.ReadInt32(group);
-    for (uint32_t& word : guid.data)
-        ok = ok && payload.ReadUInt32(word);
-    ok = ok && payload.ReadUInt8(componentIndex);
-    for (float& value : values)
-        ok = ok && payload.ReadFloat(value);
-    ok = ok && payload.ReadInt32(count);
-    // The count is bounded by the bits that follow before anything is allocated.
-    if (!ok || count < 0 || size_t(count) > payload.GetNumberOfUnreadBits() / kMinViewIDBits)
-    {
-        ErrorLog("Unhandled message 11 from " + sender.ToString());
-        return nullptr;
-    }
-    std::vector<NetworkViewID> ids(static_cast<size_t>(count));
-    for (NetworkViewID& id : ids)
-        if (!id.Read(payload))
-        {
-            ErrorLog("Unhandled message 11 from " + sender.ToString());
-            return nullptr;
-        }
-    const auto found = m_AssetToPrefab.find(guid);
+    // This peer's own instantiation logs its errors; a peer's are its faults.
+    const bool own = sender == GetBoundAddress();
+    const auto fail = [&](const char* text) {
+        if (own)
+            ErrorString(text);
+        else
+            ReportPeerFault(sender, kPeerFaultRefusedInstantiation, text, kPeerFaultAlwaysError);
+    };
+    const auto found = m_AssetToPrefab.find(payload.guid);
     if (found == m_AssetToPrefab.end())
     {
-        ErrorString("Network.Instantiate on the receiving client failed because the asset couldn't be found in the project");
+        fail("Network.Instantiate on the receiving client failed because the asset couldn't be found in the project");
         return nullptr;
     }
     Kesto::GameObject* prefab = found->second;
     if (prefab == nullptr)
     {
-        ErrorString("Network.Instantiate sent component but found asset is not a prefab.");
+        fail("Network.Instantiate sent component but found asset is not a prefab.");
         return nullptr;
     }
     Object* source = prefab;
-    if (componentIndex != kWholeGameObject)
+    if (payload.componentIndex != kWholeGameObject)
     {
-        if (componentIndex >= prefab->GetComponentCount())
+        // The prefab's list was repaired when it loaded; an entry that still does not resolve
+        // is out of bounds as well.
+        source = prefab->GetComponentPtrAtIndex(payload.componentIndex);
+        if (source == nullptr)
         {
-            ErrorString("Network.Instantiate component index is out of bounds.");
+            fail("Network.Instantiate component index is out of bounds.");
             return nullptr;
         }
-        source = &prefab->GetComponentAtIndex(componentIndex);
     }
+    const float* pose = payload.pose;
     TempRemapTable table;
-    Object* clone = InstantiateObjectDeferredAwake(*source, Vector3f(values[0], values[1], values[2]),
-        Quaternionf(values[3], values[4], values[5], values[6]), table);
+    Object* clone = InstantiateObjectDeferredAwake(*source, Vector3f(pose[0], pose[1], pose[2]), Quaternionf(pose[3], pose[4], pose[5], pose[6]), table);
     Kesto::GameObject* cloneObject = GameObjectOf(clone);
     if (cloneObject == nullptr)
     {
@@ -185,10 +319,11 @@ Object* NetworkManager::PlayInstantiation(BitStream& payload, const SystemAddres
     }
     std::vector<NetworkView*> views;
     CollectViews(*cloneObject, views);
+    const std::vector<NetworkViewID>& ids = payload.viewIDs;
     for (size_t i = 0; i < views.size() && i < ids.size(); ++i)
         views[i]->SetViewID(ids[i]);
     if (views.size() != ids.size())
-        ErrorString("Network.Instantiate received non-matching number of view id's as contained in prefab");
+        fail("Network.Instantiate received non-matching number of view id's as contained in prefab");
     AwakeAndActivateClonedObjects(table);
     NetworkMessageInfo info;
     info.timestamp = double(timestamp) / 1000.0;
@@ -224,11 +359,11 @@ void NetworkManager::OnNetworkDestroy(BitStream& arguments, const Packet& sender
     NetworkViewID viewID;
     if (!viewID.Read(arguments) || FindPlayer(sender.systemAddress) == nullptr)
     {
-        ErrorLog("Unhandled message 11 from " + sender.systemAddress.ToString());
+        ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 11 from " + sender.systemAddress.ToString());
         return;
     }
     DetailLog("Network destroying view ID '" + viewID.ToString() + "'");
-    NetworkView* view = ViewIDToNetworkView(viewID);
+    NetworkView* view = FindNetworkView(viewID);
     int group = 0;
     if (view != nullptr)
     {
@@ -236,7 +371,9 @@ void NetworkManager::OnNetworkDestroy(BitStream& arguments, const Packet& sender
         DestroyObjectDelayed(view->GetGameObjectPtr(), 0.0f);
     }
     else
-        ErrorString(("Couldn't perform remote Network.Destroy because the network view '" + viewID.ToString() + "' could not be located.").c_str());
+        ReportPeerFault(sender.systemAddress, kPeerFaultMissingView,
+            "Couldn't perform remote Network.Destroy because the network view '" + viewID.ToString() + "' could not be located.",
+            kPeerFaultAlwaysError);
     if (IsServer())
     {
         BitStream payload;

@@ -125,7 +125,8 @@ void NetworkManager::ResetRunTimeState()
     m_RPCBufferTotal = BufferShare();
     m_RPCBufferShares.clear();
     m_DroppedNotices = 0;
-    m_PeerFaults.clear();
+    TellAllPeerFaults();
+    m_Instantiations.clear();
     m_RelayPort = 0;
     for (NetworkView* view : m_AllViews)
         view->ClearOwner();

@@ -10,6 +10,7 @@
 #include "Platform/NetworkKit/Peer.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Network/PeerFaultRecord.h"
 #include "Runtime/Network/ViewIDBatchPool.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Threads/Thread.h"
@@ -102,14 +103,26 @@ const size_t kMaxBufferedBytesPerPlayer = 4u << 20;
 const size_t kMaxBufferedCalls = 16384;
 const size_t kMaxBufferedBytes = 16u << 20;
 
-// What the message loop remembers of one peer's faults, so that each is reported once.
-struct PeerFaultRecord
+// The fields of a network instantiation's payload, read whole before anything is made.
+struct InstantiationPayload
 {
-    // Messages dropped because only the kit raises their number.
-    int forgedNotices = 0;
-    // Unknown call names already logged; beyond the cap none is logged.
-    std::vector<std::string> unknownCallNames;
+    int32_t group = 0;
+    KestoGUID guid;
+    uint8_t componentIndex = 0;
+    // Position x, y, z, then rotation x, y, z, w.
+    float pose[7] = {};
+    std::vector<NetworkViewID> viewIDs;
+
+    // False when the stream is cut or its view count is beyond the bits that follow; the read
+    // offset then ends after the last field read.
+    bool Read(NetworkKit::BitStream& stream);
 };
+
+// Live objects a player's network instantiations may keep on the server at once. A player's own
+// view IDs come in batches of 50 with at least 100 at hand, so a game's networked objects per
+// player number in the tens or hundreds; this is ten times that, and well inside the calls the
+// buffer keeps for each player. Beyond it a peer's instantiation is refused.
+const int kMaxInstantiationsPerPlayer = 1024;
 
 // The global manager of multiplayer networking: the game peer, its role, the connected players,
 // the handshake and the per-frame message loop.
@@ -191,6 +204,8 @@ public:
     void RemoveView(NetworkView* view);
     // Searches the synchronized views, then the others; logs when none has the ID.
     NetworkView* ViewIDToNetworkView(const NetworkViewID& viewID);
+    // The same search without a word: a peer's message for a missing view is its fault.
+    NetworkView* FindNetworkView(const NetworkViewID& viewID) const;
     // Takes a state message (127 or 128) from its sender.
     void OnStateMessage(const NetworkKit::Packet& packet);
     void SendStates();
@@ -213,7 +228,14 @@ public:
 
     // Network instantiation and destruction.
     Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
+    // A peer's instantiation: a server plays it, passes it on and keeps it only when its pose is
+    // sound, its view IDs are the sender's and unused, and the sender is below its limit of
+    // live instantiated objects.
     void OnNetworkInstantiate(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender, uint64_t timestamp);
+    int GetMaxInstantiationsPerPlayer() const { return m_MaxInstantiationsPerPlayer; }
+    void SetMaxInstantiationsPerPlayer(int count) { m_MaxInstantiationsPerPlayer = count; }
+    // The player's instantiated objects the server holds that still exist.
+    int CountLiveInstantiations(int playerID);
     void DestroyViewID(const NetworkViewID& viewID);
     void OnNetworkDestroy(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender);
     void DestroyPlayerObjects(int playerID);
@@ -253,13 +275,27 @@ public:
     void NetworkUpdate() override;
     void NetworkOnApplicationQuit() override;
     // Dispatches one received message by its number. A peer's message whose number only the kit
-    // raises (a connection notice, tampering, a pong) is dropped and counted: one warning per peer.
+    // raises (a connection notice, tampering, a pong) is dropped as a fault of that peer.
     void ProcessMessage(const NetworkKit::Packet& packet);
     // Forged notices dropped so far: from all peers, or from one.
     int GetDroppedNoticeCount() const { return m_DroppedNotices; }
     int GetDroppedNoticeCount(const NetworkKit::SystemAddress& address) const;
-    // Logs a call name that is not registered, once per name and peer.
-    void ReportUnknownCall(const NetworkKit::SystemAddress& address, const std::string& name);
+    // Every error a peer's message causes goes through here: the first lines of each kind are
+    // written (context names the object, 0 none), then one line that further ones are counted;
+    // the counts are written when the peer leaves.
+    void ReportPeerFault(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, const std::string& text,
+        PeerFaultLine line = kPeerFaultNetworkError, int context = 0);
+    // The same for a text that costs to build: makeText runs only when the line is written.
+    template<class MakeText>
+    void ReportPeerFaultWith(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, const MakeText& makeText,
+        PeerFaultLine line = kPeerFaultNetworkError, int context = 0)
+    {
+        const PeerFaultRecord::Telling telling = CountPeerFault(peer, kind, line);
+        if (telling != PeerFaultRecord::kTellNothing)
+            TellPeerFault(peer, kind, telling, makeText(), line, context);
+    }
+    // The peer's faults so far, or null when it has none.
+    const PeerFaultRecord* GetPeerFaults(const NetworkKit::SystemAddress& address) const;
 
     // Log kinds: errors (dropped below level 0), information (level 1), detail (level 2).
     void ErrorLog(const std::string& text) const;
@@ -289,13 +325,23 @@ private:
     int TakeInitIndex();
     ConnectedPlayer* FindPlayer(const NetworkKit::SystemAddress& address);
     ConnectedPlayer* FindPlayer(int playerID);
-    // Plays an instantiation payload; null after the error when it cannot. The read offset ends
-    // after the payload's last field.
-    Object* PlayInstantiation(NetworkKit::BitStream& payload, const NetworkKit::SystemAddress& sender, uint64_t timestamp);
+    // Plays an instantiation payload; null after the error (a fault of the sender when it is a
+    // peer) when it cannot.
+    Object* PlayInstantiation(const InstantiationPayload& payload, const NetworkKit::SystemAddress& sender, uint64_t timestamp);
     bool IsForgedNotice(const NetworkKit::Packet& packet, int number) const;
     void DropForgedNotice(const NetworkKit::Packet& packet, int number);
     PeerFaultRecord& FaultRecordOf(const NetworkKit::SystemAddress& address);
-    void ForgetPeerFaults(const NetworkKit::SystemAddress& address);
+    // Counts the fault; answers what to write of it (nothing when the debug level drops its line).
+    PeerFaultRecord::Telling CountPeerFault(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, PeerFaultLine line);
+    void TellPeerFault(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, PeerFaultRecord::Telling telling, const std::string& text,
+        PeerFaultLine line, int context);
+    // Writes the counts of the peer's faults, if it had any, and forgets them.
+    void TellPeerFaults(const NetworkKit::SystemAddress& address);
+    void TellAllPeerFaults();
+    // Why a peer's instantiation may not be played here: null when it may, else the reason (a
+    // format of the offending view ID's text, or of the limit when the player is at it).
+    const char* CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, NetworkViewID& offending);
+    void RememberInstantiation(int playerID, Object* clone);
     void ForgetBufferedCall(const BufferedRPC& call);
     void RunPingQueue();
 
@@ -356,6 +402,15 @@ private:
     std::map<int, BufferShare> m_RPCBufferShares;
     int m_DroppedNotices = 0;
     std::map<uint64_t, PeerFaultRecord> m_PeerFaults;
+    // Each player's instantiated objects on the server (instance IDs, some maybe gone), and the
+    // count of removed objects when the list was last cleared of those gone.
+    struct InstantiationShare
+    {
+        std::vector<int32_t> clones;
+        uint32_t removedAtPrune = 0;
+    };
+    std::map<int, InstantiationShare> m_Instantiations;
+    int m_MaxInstantiationsPerPlayer = kMaxInstantiationsPerPlayer;
 };
 
 NetworkManager* GetNetworkManagerPtr();

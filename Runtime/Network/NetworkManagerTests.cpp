@@ -247,11 +247,14 @@ TEST_F(NetworkManagerTest, CutAndUnknownMessagesAreDroppedWithAnError)
         { std::vector<uint8_t>(reply.GetData(), reply.GetData() + reply.GetNumberOfBytesUsed()), "Unhandled message 129 from" },
         { { kClientInit, 0 }, "Unhandled message 131 from" },
     };
+    uint16_t port = 1000;
     for (const Case& c : cases)
     {
         LogCapture log;
         Packet packet;
         packet.bytes = c.bytes;
+        // Each from a peer of its own: a peer's faults of one kind stop being told after a few.
+        packet.systemAddress.port = port++;
         manager.ProcessMessage(packet);
         EXPECT_TRUE(log.Contains(c.text)) << c.text;
     }

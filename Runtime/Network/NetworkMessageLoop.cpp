@@ -32,14 +32,20 @@ namespace
         return text;
     }
 
-    // Unknown call names logged per peer; later ones from that peer are not.
-    const size_t kMaxUnknownCallNamesLogged = 16;
     // Peers whose faults are remembered at once; beyond, the records start afresh.
     const size_t kMaxPeerFaultRecords = 1024;
 
     uint64_t AddressKey(const SystemAddress& address)
     {
         return (uint64_t(address.binaryAddress) << 16) | address.port;
+    }
+
+    SystemAddress KeyAddress(uint64_t key)
+    {
+        SystemAddress address;
+        address.binaryAddress = uint32_t(key >> 16);
+        address.port = uint16_t(key & 0xFFFFu);
+        return address;
     }
 
     // The notices only the kit raises: connection outcomes and ends, tampering and pongs. No
@@ -80,7 +86,7 @@ void RegisterReservedCalls(NetworkManager& manager)
                     found = player;
         if (!manager.IsServer() || found == nullptr)
         {
-            manager.ErrorLog("Failed to send RPC batch to because he is not in the player list!");
+            manager.ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Failed to send RPC batch to because he is not in the player list!");
             return;
         }
         const int batch = manager.GetViewIDPool().AssignBatch(found->playerIndex);
@@ -96,7 +102,7 @@ void RegisterReservedCalls(NetworkManager& manager)
         const ConnectedPlayer* server = manager.GetPlayer(0);
         if (!arguments.ReadUInt32(batch) || server == nullptr || server->address != sender.systemAddress || batch > 0x7FFFFFFFu)
         {
-            manager.ErrorLog("Failed receiving RPC batch index");
+            manager.ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Failed receiving RPC batch index");
             return;
         }
         manager.GetViewIDPool().FeedReceivedBatch(int(batch));
@@ -199,43 +205,71 @@ PeerFaultRecord& NetworkManager::FaultRecordOf(const SystemAddress& address)
     return m_PeerFaults[AddressKey(address)];
 }
 
-void NetworkManager::ForgetPeerFaults(const SystemAddress& address)
+const PeerFaultRecord* NetworkManager::GetPeerFaults(const SystemAddress& address) const
 {
-    m_PeerFaults.erase(AddressKey(address));
+    const auto found = m_PeerFaults.find(AddressKey(address));
+    return found != m_PeerFaults.end() ? &found->second : nullptr;
+}
+
+PeerFaultRecord::Telling NetworkManager::CountPeerFault(const SystemAddress& peer, PeerFaultKind kind, PeerFaultLine line)
+{
+    const PeerFaultRecord::Telling telling = FaultRecordOf(peer).Count(kind);
+    return line == kPeerFaultNetworkError && m_DebugLevel < 0 ? PeerFaultRecord::kTellNothing : telling;
+}
+
+void NetworkManager::ReportPeerFault(const SystemAddress& peer, PeerFaultKind kind, const std::string& text, PeerFaultLine line, int context)
+{
+    const PeerFaultRecord::Telling telling = CountPeerFault(peer, kind, line);
+    if (telling != PeerFaultRecord::kTellNothing)
+        TellPeerFault(peer, kind, telling, text, line, context);
+}
+
+void NetworkManager::TellPeerFault(const SystemAddress& peer, PeerFaultKind kind, PeerFaultRecord::Telling telling, const std::string& text,
+    PeerFaultLine line, int context)
+{
+    if (line == kPeerFaultWarning)
+        WarningStringWithInstanceID(text.c_str(), context);
+    else
+        ErrorStringWithInstanceID(text.c_str(), context);
+    if (telling == PeerFaultRecord::kTellLineAndLast)
+    {
+        const std::string further = std::string("Further ") + PeerFaultRecord::GetKindName(kind) + " from " + peer.ToString()
+            + " are counted, not logged; the counts follow when it disconnects.";
+        if (line == kPeerFaultWarning)
+            WarningString(further.c_str());
+        else
+            ErrorString(further.c_str());
+    }
+}
+
+void NetworkManager::TellPeerFaults(const SystemAddress& address)
+{
+    const auto found = m_PeerFaults.find(AddressKey(address));
+    if (found == m_PeerFaults.end())
+        return;
+    if (found->second.GetTotal() != 0 && m_DebugLevel >= 0)
+        LogString(("Peer " + address.ToString() + " disconnected after " + found->second.DescribeCounts() + ".").c_str());
+    m_PeerFaults.erase(found);
+}
+
+void NetworkManager::TellAllPeerFaults()
+{
+    while (!m_PeerFaults.empty())
+        TellPeerFaults(KeyAddress(m_PeerFaults.begin()->first));
 }
 
 int NetworkManager::GetDroppedNoticeCount(const SystemAddress& address) const
 {
-    const auto found = m_PeerFaults.find(AddressKey(address));
-    return found != m_PeerFaults.end() ? found->second.forgedNotices : 0;
+    const PeerFaultRecord* record = GetPeerFaults(address);
+    return record != nullptr ? int(record->GetCount(kPeerFaultForgedNotice)) : 0;
 }
 
 void NetworkManager::DropForgedNotice(const Packet& packet, int number)
 {
     ++m_DroppedNotices;
-    PeerFaultRecord& record = FaultRecordOf(packet.systemAddress);
-    if (record.forgedNotices++ != 0)
-        return;
     char text[256];
-    snprintf(text, sizeof(text), "Dropped message %d from %s: only the network kit raises it. Later ones from this peer are dropped without a word.",
-        number, packet.systemAddress.ToString().c_str());
-    WarningString(text);
-}
-
-void NetworkManager::ReportUnknownCall(const SystemAddress& address, const std::string& name)
-{
-    PeerFaultRecord& record = FaultRecordOf(address);
-    std::vector<std::string>& names = record.unknownCallNames;
-    if (names.size() > kMaxUnknownCallNamesLogged || std::find(names.begin(), names.end(), name) != names.end())
-        return;
-    if (names.size() == kMaxUnknownCallNamesLogged)
-    {
-        names.emplace_back();
-        ErrorLog("Further unknown call names from " + address.ToString() + " are not logged.");
-        return;
-    }
-    names.push_back(name);
-    ErrorLog("Call " + name + " is not registered");
+    snprintf(text, sizeof(text), "Dropped message %d from %s: only the network kit raises it.", number, packet.systemAddress.ToString().c_str());
+    ReportPeerFault(packet.systemAddress, kPeerFaultForgedNotice, text, kPeerFaultWarning);
 }
 
 void NetworkManager::ProcessMessage(const Packet& packet)
@@ -256,9 +290,9 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         std::string unknown;
         const std::string error = m_Peer->HandleCall(packet, &unknown);
         if (!unknown.empty())
-            ReportUnknownCall(packet.systemAddress, unknown);
+            ReportPeerFault(packet.systemAddress, kPeerFaultUnknownCall, "Call " + unknown + " is not registered");
         else if (!error.empty())
-            ErrorLog(error);
+            ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, error);
         break;
     }
     case NetworkKit::kIDConnectionRequestAccepted:
@@ -319,8 +353,8 @@ void NetworkManager::ProcessMessage(const Packet& packet)
             }
             break;
         }
-        ForgetPeerFaults(packet.systemAddress);
         OnConnectionClosed(packet, number);
+        TellPeerFaults(packet.systemAddress);
         break;
     case NetworkKit::kIDSecurityKeyMismatch:
         ErrorString("We preset an RSA public key which does not match what the system we connected to is using.");
@@ -381,9 +415,8 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         break;
     default:
     {
-        char text[128];
-        snprintf(text, sizeof(text), "Unhandled message %d from %s", number, from.c_str());
-        ErrorLog(text);
+        ReportPeerFaultWith(packet.systemAddress, kPeerFaultUnhandledMessage,
+            [&] { return "Unhandled message " + std::to_string(number) + " from " + from; });
         break;
     }
     }
@@ -417,7 +450,7 @@ void NetworkManager::OnPunchthroughMessage(const Packet& packet, int number)
     const bool fromFacilitator = packet.systemAddress == m_FacilitatorAddress;
     if (number != NetworkKit::kIDPunchthroughSucceeded && !fromFacilitator)
     {
-        ErrorLog("Unhandled message " + std::to_string(number) + " from " + packet.systemAddress.ToString());
+        ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message " + std::to_string(number) + " from " + packet.systemAddress.ToString());
         return;
     }
     BitStream in(packet.data(), packet.length());
@@ -428,7 +461,7 @@ void NetworkManager::OnPunchthroughMessage(const Packet& packet, int number)
         uint64_t identity = 0;
         if (!in.ReadUInt64(identity))
         {
-            ErrorLog("Unhandled message " + std::to_string(number) + " from " + from);
+            ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message " + std::to_string(number) + " from " + from);
             return;
         }
         if (number == NetworkKit::kIDPunchthroughTargetNotConnected)
@@ -457,7 +490,7 @@ void NetworkManager::OnPunchthroughMessage(const Packet& packet, int number)
         // Only the route to the server this peer asked for is followed.
         if (IsServer() || !m_UseNat || packet.identity != m_ConnectTarget.identity)
         {
-            ErrorLog("Unhandled message " + std::to_string(number) + " from " + from);
+            ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message " + std::to_string(number) + " from " + from);
             return;
         }
         InfoLog("Successfully performed NAT punchthrough to " + from + "\n");
@@ -474,7 +507,7 @@ void NetworkManager::OnClientInit(const Packet& packet)
 {
     if (!IsServer())
     {
-        ErrorLog("Unhandled message 131 from " + packet.systemAddress.ToString());
+        ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 131 from " + packet.systemAddress.ToString());
         return;
     }
     BitStream in(packet.data(), packet.length());
@@ -482,7 +515,7 @@ void NetworkManager::OnClientInit(const Packet& packet)
     int32_t version = 0;
     if (!in.ReadInt32(version))
     {
-        ErrorLog("Unhandled message 131 from " + packet.systemAddress.ToString());
+        ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 131 from " + packet.systemAddress.ToString());
         return;
     }
     RegisterClient(packet.systemAddress, std::to_string(packet.identity), false, version);
@@ -539,7 +572,7 @@ void NetworkManager::OnServerInitReply(const Packet& packet)
     if (!fromOurServer || !in.ReadInt32(version) || !in.ReadInt32(serverID) || !in.ReadInt32(ownID) || !in.ReadInt32(batchSize)
         || !in.ReadInt32(count) || batchSize <= 0 || count < 0 || count > kMaxBatchesInReply || size_t(count) * 32 > in.GetNumberOfUnreadBits())
     {
-        ErrorLog("Unhandled message 129 from " + packet.systemAddress.ToString());
+        ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 129 from " + packet.systemAddress.ToString());
         return;
     }
     m_ViewIDPool.Reset(batchSize, m_MinimumAllocatableViewIDs, serverID, ownID);
@@ -568,6 +601,7 @@ void NetworkManager::ClientLeft(const SystemAddress& address)
         if (m_Players[i].address != address)
             continue;
         const ConnectedPlayer player = m_Players[i];
+        m_Instantiations.erase(player.playerIndex);
         SendToEveryone(kOnPlayerDisconnected, player.playerIndex);
         m_UsedInitIndexes.reset(size_t(player.initIndex));
         for (NetworkView* view : m_AllViews)

@@ -80,7 +80,7 @@ void NetworkManager::OnRelayService(const Packet& packet)
     uint16_t port = 0;
     if (!IsServer() || !m_UseProxy || packet.systemAddress != m_ProxyAddress || !in.ReadInt32(version) || !in.ReadUInt16(port))
     {
-        ErrorLog("Unhandled message 136 from " + packet.systemAddress.ToString());
+        ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 136 from " + packet.systemAddress.ToString());
         return;
     }
     DetailLog("Proxy version " + std::to_string(version));
@@ -105,7 +105,7 @@ void NetworkManager::OnRelayedMessage(const Packet& packet)
     SystemAddress source;
     if (!IsServer() || !m_UseProxy || packet.systemAddress != m_ProxyAddress || packet.length() <= kRelayedHeaderBytes || !in.ReadAddress(source))
     {
-        ErrorLog("Unhandled message 135 from " + packet.systemAddress.ToString());
+        ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 135 from " + packet.systemAddress.ToString());
         return;
     }
     size_t at = kRelayedHeaderBytes;
@@ -113,7 +113,7 @@ void NetworkManager::OnRelayedMessage(const Packet& packet)
     {
         if (packet.length() <= at + kTimestampBytes)
         {
-            ErrorLog("Unhandled message 135 from " + packet.systemAddress.ToString());
+            ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 135 from " + packet.systemAddress.ToString());
             return;
         }
         at += kTimestampBytes;
@@ -129,15 +129,15 @@ void NetworkManager::OnRelayedMessage(const Packet& packet)
     {
         if (FindPlayer(source) == nullptr)
         {
-            ErrorLog("Unhandled relayed message 11 from " + source.ToString());
+            ReportPeerFault(source, kPeerFaultUnhandledMessage, "Unhandled relayed message 11 from " + source.ToString());
             break;
         }
         std::string unknown;
         const std::string error = m_Peer->HandleCall(relayed, &unknown);
         if (!unknown.empty())
-            ReportUnknownCall(source, unknown);
+            ReportPeerFault(source, kPeerFaultUnknownCall, "Call " + unknown + " is not registered");
         else if (!error.empty())
-            ErrorLog("Error receiving proxy RPC: " + error);
+            ReportPeerFault(source, kPeerFaultUnhandledMessage, "Error receiving proxy RPC: " + error);
         break;
     }
     case NetworkKit::kIDDisconnectionNotification:
@@ -148,6 +148,7 @@ void NetworkManager::OnRelayedMessage(const Packet& packet)
             source.ToString().c_str());
         InfoLog(text);
         ClientLeft(source);
+        TellPeerFaults(source);
         break;
     }
     case kStateUpdate:
@@ -162,7 +163,7 @@ void NetworkManager::OnRelayedMessage(const Packet& packet)
         int32_t proxyVersion = 0, version = 0;
         if (!body.ReadInt32(proxyVersion) || !body.ReadInt32(version))
         {
-            ErrorLog("Unhandled relayed message 131 from " + source.ToString());
+            ReportPeerFault(source, kPeerFaultUnhandledMessage, "Unhandled relayed message 131 from " + source.ToString());
             break;
         }
         DetailLog("Proxy version " + std::to_string(proxyVersion));
@@ -180,7 +181,7 @@ void NetworkManager::OnRelayedMessage(const Packet& packet)
         break;
     }
     default:
-        ErrorLog("Unhandled relayed message " + std::to_string(inner) + " from " + source.ToString());
+        ReportPeerFault(source, kPeerFaultUnhandledMessage, "Unhandled relayed message " + std::to_string(inner) + " from " + source.ToString());
         break;
     }
 }

@@ -225,7 +225,7 @@ void NetworkManager::OnRemoveRPCsMessage(const Packet& packet)
     uint32_t mask = 0;
     if (!IsServer() || FindPlayer(packet.systemAddress) == nullptr || !in.ReadInt32(playerID) || !viewID.Read(in) || !in.ReadUInt32(mask))
     {
-        ErrorLog("Unhandled message 130 from " + packet.systemAddress.ToString());
+        ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 130 from " + packet.systemAddress.ToString());
         return;
     }
     RemoveRPCs(playerID, viewID, mask);
@@ -238,7 +238,7 @@ void NetworkManager::OnRemoteCall(BitStream& arguments, const Packet& sender, ui
     const size_t start = arguments.GetReadOffset();
     if (!viewID.Read(arguments) || !arguments.ReadBits(mode, 3))
     {
-        ErrorLog("Unhandled message 11 from " + sender.systemAddress.ToString());
+        ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 11 from " + sender.systemAddress.ToString());
         return;
     }
     char text[512];
@@ -249,7 +249,7 @@ void NetworkManager::OnRemoteCall(BitStream& arguments, const Packet& sender, ui
         bool relay = false;
         if (!arguments.ReadBit(relay))
         {
-            ErrorLog("Unhandled message 11 from " + sender.systemAddress.ToString());
+            ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 11 from " + sender.systemAddress.ToString());
             return;
         }
         if (relay)
@@ -258,14 +258,14 @@ void NetworkManager::OnRemoteCall(BitStream& arguments, const Packet& sender, ui
             // Only a server passes a client's call on; it does not run it itself.
             if (!IsServer() || FindPlayer(sender.systemAddress) == nullptr || !arguments.ReadInt32(target))
             {
-                ErrorLog("Unhandled message 11 from " + sender.systemAddress.ToString());
+                ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 11 from " + sender.systemAddress.ToString());
                 return;
             }
             const ConnectedPlayer* player = FindPlayer(target);
             if (player == nullptr)
             {
                 snprintf(text, sizeof(text), "Couldn't relay RPC call '%s' because the player %d is not connected", name.c_str(), int(target));
-                ErrorLog(text);
+                ReportPeerFault(sender.systemAddress, kPeerFaultAbsentTarget, text);
                 return;
             }
             BitStream relayed;
@@ -288,10 +288,11 @@ void NetworkManager::OnRemoteCall(BitStream& arguments, const Packet& sender, ui
         }
     }
     const size_t argumentsStart = arguments.GetReadOffset();
-    NetworkView* view = ViewIDToNetworkView(viewID);
+    NetworkView* view = FindNetworkView(viewID);
     if (view == nullptr)
     {
-        ErrorLog(Text("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name, viewID.ToString()));
+        ReportPeerFault(sender.systemAddress, kPeerFaultMissingView,
+            Text("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name, viewID.ToString()));
         return;
     }
     if (!MayReceiveGroupFrom(sender.systemAddress, view->GetGroup()))
@@ -317,8 +318,9 @@ void NetworkManager::OnRemoteCall(BitStream& arguments, const Packet& sender, ui
                 {
                     end = arguments.GetNumberOfBitsUsed();
                     buffer = false;
-                    ErrorLog(Text("RPC %s was not buffered: no script of '%s' has a remote call of that name that reads its arguments.", name,
-                        target != nullptr ? std::string(target->GetName()) : std::string()));
+                    ReportPeerFault(sender.systemAddress, kPeerFaultUnbufferedCall,
+                        Text("RPC %s was not buffered: no script of '%s' has a remote call of that name that reads its arguments.", name,
+                            target != nullptr ? std::string(target->GetName()) : std::string()));
                 }
             }
             arguments.SetReadOffset(start);
@@ -337,5 +339,10 @@ void NetworkManager::OnRemoteCall(BitStream& arguments, const Packet& sender, ui
     info.sender = PlayerIDOfAddress(sender.systemAddress);
     info.viewID = viewID;
     arguments.SetReadOffset(argumentsStart);
-    InvokeRemoteCall(*go, name, arguments, info, view);
+    // What the scripts refuse of the call is the sender's fault.
+    const SystemAddress from = sender.systemAddress;
+    const RemoteCallErrorSink refusal = [this, &from](const char* error, int context) {
+        ReportPeerFault(from, kPeerFaultRefusedCall, error, kPeerFaultAlwaysError, context);
+    };
+    InvokeRemoteCall(*go, name, arguments, info, view, &refusal);
 }

@@ -133,9 +133,10 @@ namespace
         std::vector<MonoBehaviour*> scripts;
         for (int i = 0; i < go.GetComponentCount(); ++i)
         {
-            Kesto::Component& component = go.GetComponentAtIndex(i);
-            if (component.IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
-                scripts.push_back(static_cast<MonoBehaviour*>(&component));
+            // A loaded entry that did not resolve is no script.
+            Kesto::Component* component = go.GetComponentPtrAtIndex(i);
+            if (component != nullptr && component->IsDerivedFrom(MonoBehaviour::GetClassIDStatic()))
+                scripts.push_back(static_cast<MonoBehaviour*>(component));
         }
         return scripts;
     }
@@ -241,7 +242,17 @@ namespace
     }
 
     // Reads the parameters and calls the method; false when they do not match the stream.
-    bool CallWithStream(MonoBehaviour& script, ScriptingMethodPtr method, NetworkKit::BitStream& stream, const NetworkMessageInfo& info)
+    // Logs the error with its context object, or hands it to the sink when there is one.
+    void TellCallError(const RemoteCallErrorSink* sink, const char* text, int context)
+    {
+        if (sink != nullptr)
+            (*sink)(text, context);
+        else
+            ErrorStringWithInstanceID(text, context);
+    }
+
+    bool CallWithStream(MonoBehaviour& script, ScriptingMethodPtr method, NetworkKit::BitStream& stream, const NetworkMessageInfo& info,
+        const RemoteCallErrorSink* sink = nullptr)
     {
         const std::vector<MonoType*> parameters = ParametersOf(method);
         StatePacker packer(stream, nullptr, 0, nullptr, true);
@@ -323,7 +334,7 @@ namespace
             char text[512];
             snprintf(text, sizeof(text), "Failed to invoke arriving RPC method because the parameters didn't match the function declaration. '%s' of '%s'.",
                 ScriptingMethodGetName(method), script.GetScriptClassName().c_str());
-            ErrorStringWithInstanceID(text, script.GetInstanceID());
+            TellCallError(sink, text, script.GetInstanceID());
             return false;
         }
         if (!IsScriptingThreadAttached())
@@ -453,7 +464,7 @@ bool PackRemoteCallArguments(NetworkView& view, const std::string& name, const s
 }
 
 bool InvokeRemoteCall(Kesto::GameObject& go, const std::string& name, NetworkKit::BitStream& arguments, const NetworkMessageInfo& info,
-    NetworkView* context)
+    NetworkView* context, const RemoteCallErrorSink* sink)
 {
     const int contextID = context != nullptr ? context->GetInstanceID() : 0;
     const CommonScriptingClasses& common = GetCommonScriptingClasses();
@@ -468,25 +479,25 @@ bool InvokeRemoteCall(Kesto::GameObject& go, const std::string& name, NetworkKit
             if (script->GetInstance() != nullptr)
                 continue;
             snprintf(text, sizeof(text), "RPC call failed because the script couldn't be loaded. The function was '%s'.", name.c_str());
-            ErrorStringWithInstanceID(text, contextID);
+            TellCallError(sink, text, contextID);
             return false;
         }
         if (common.rpc == nullptr || !ScriptingMethodHasAttribute(method, common.rpc))
         {
             snprintf(text, sizeof(text), "RPC call failed because the function '%s' in '%s' does not have the RPC attribute. You need to add the RPC attribute in front of the function declaration",
                 name.c_str(), script->GetScriptClassName().c_str());
-            ErrorStringWithInstanceID(text, contextID);
+            TellCallError(sink, text, contextID);
             return false;
         }
         arguments.SetReadOffset(start);
-        if (!CallWithStream(*script, method, arguments, info))
+        if (!CallWithStream(*script, method, arguments, info, sink))
             return false;
         found = true;
     }
     if (!found)
     {
         snprintf(text, sizeof(text), "RPC call failed because the function '%s' does not exist in any script attached to'%s'", name.c_str(), go.GetName());
-        ErrorStringWithInstanceID(text, contextID);
+        TellCallError(sink, text, contextID);
     }
     return found;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 #include "Platform/NetworkKit/BitStream.h"
@@ -25,10 +26,14 @@ void SerializeNetworkScript(Kesto::Component* script, StatePacker& packer, const
 bool PackRemoteCallArguments(NetworkView& view, const std::string& name, const std::vector<ScriptingObjectPtr>& arguments,
     NetworkKit::BitStream& out);
 
+// Takes the error of an arriving call that its scripts refuse, with the object it names.
+typedef std::function<void(const char* text, int contextInstanceID)> RemoteCallErrorSink;
+
 // Runs the call on every script of the game object that has it (only methods marked as remote
-// calls). The stream's read offset must stand at the first argument.
+// calls). The stream's read offset must stand at the first argument. The errors of a refused
+// call go to the sink when there is one, else to the log.
 bool InvokeRemoteCall(Kesto::GameObject& go, const std::string& name, NetworkKit::BitStream& arguments,
-    const NetworkMessageInfo& info, NetworkView* context);
+    const NetworkMessageInfo& info, NetworkView* context, const RemoteCallErrorSink* sink = nullptr);
 
 // The end (a bit offset) of the arguments the game object's scripts declare for the remote call:
 // the furthest end among the scripts whose method of that name (marked as a remote call) reads

@@ -387,7 +387,7 @@ void NetworkView::SendState(const SystemAddress& owner, bool broadcast)
     }
 }
 
-void NetworkView::ReceiveState(BitStream& stream, const NetworkMessageInfo& info, int messageNumber)
+void NetworkView::ReceiveState(BitStream& stream, const NetworkMessageInfo& info, int messageNumber, const SystemAddress* sender)
 {
     NetworkManager* manager = GetNetworkManagerPtr();
     if (messageNumber == kStateUpdateInitial)
@@ -397,7 +397,11 @@ void NetworkView::ReceiveState(BitStream& stream, const NetworkMessageInfo& info
     }
     else if (IsDeltaCompressed() && !m_InitialStateReceived)
     {
-        ErrorString(("Received state update for view ID " + m_ViewID.ToString() + " but no initial state has ever been sent. Ignoring message.\n").c_str());
+        const std::string text = "Received state update for view ID " + m_ViewID.ToString() + " but no initial state has ever been sent. Ignoring message.\n";
+        if (manager != nullptr && sender != nullptr)
+            manager->ReportPeerFault(*sender, kPeerFaultRefusedState, text, kPeerFaultAlwaysError);
+        else
+            ErrorString(text.c_str());
         return;
     }
     std::vector<uint8_t> newState;
@@ -416,8 +420,11 @@ void NetworkView::ReceiveState(BitStream& stream, const NetworkMessageInfo& info
     if (!packer.IsOk())
     {
         // A short state is dropped whole; the delta base stays.
-        if (manager != nullptr)
-            manager->ErrorLog("Received state update for view ID " + m_ViewID.ToString() + " that ended early. Packet was ignored.");
+        const std::string text = "Received state update for view ID " + m_ViewID.ToString() + " that ended early. Packet was ignored.";
+        if (manager != nullptr && sender != nullptr)
+            manager->ReportPeerFault(*sender, kPeerFaultUnhandledMessage, text);
+        else if (manager != nullptr)
+            manager->ErrorLog(text);
         return;
     }
     if (manager != nullptr)

@@ -73,7 +73,9 @@ public:
     void ClearInitialStateSent(int initIndex);
 
     void SendState(const NetworkKit::SystemAddress& owner, bool broadcast);
-    void ReceiveState(NetworkKit::BitStream& stream, const NetworkMessageInfo& info, int messageNumber);
+    // A state that cannot be taken is a fault of the sender, when given.
+    void ReceiveState(NetworkKit::BitStream& stream, const NetworkMessageInfo& info, int messageNumber,
+        const NetworkKit::SystemAddress* sender = nullptr);
     bool PackState(NetworkKit::BitStream& stream, std::vector<uint8_t>* newState, const uint8_t* previous, size_t previousLength,
         int messageNumber);
 

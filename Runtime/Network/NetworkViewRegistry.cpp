@@ -57,14 +57,21 @@ void NetworkManager::RemoveView(NetworkView* view)
     Erase(m_NonSyncViews, view);
 }
 
-NetworkView* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID)
+NetworkView* NetworkManager::FindNetworkView(const NetworkViewID& viewID) const
 {
     for (const std::vector<NetworkView*>* list : { &m_SyncViews, &m_NonSyncViews })
         for (NetworkView* view : *list)
             if (view->GetViewID() == viewID)
                 return view;
-    ErrorString(("View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur").c_str());
     return nullptr;
+}
+
+NetworkView* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID)
+{
+    NetworkView* view = FindNetworkView(viewID);
+    if (view == nullptr)
+        ErrorString(("View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur").c_str());
+    return view;
 }
 
 void NetworkManager::OnStateMessage(const Packet& packet)
@@ -83,13 +90,14 @@ void NetworkManager::OnStateMessage(const Packet& packet)
     NetworkViewID viewID;
     if (!viewID.Read(in) || viewID == NetworkViewID::GetUnassignedViewID())
     {
-        ErrorLog("Unhandled message " + std::to_string(number) + " from " + packet.systemAddress.ToString());
+        ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message " + std::to_string(number) + " from " + packet.systemAddress.ToString());
         return;
     }
-    NetworkView* view = ViewIDToNetworkView(viewID);
+    NetworkView* view = FindNetworkView(viewID);
     if (view == nullptr)
     {
-        ErrorLog("Received state update for view id' " + viewID.ToString() + "' but the NetworkView doesn't exist");
+        ReportPeerFault(packet.systemAddress, kPeerFaultMissingView,
+            "Received state update for view id' " + viewID.ToString() + "' but the NetworkView doesn't exist");
         return;
     }
     const ConnectedPlayer* sender = FindPlayer(packet.systemAddress);
@@ -104,20 +112,22 @@ void NetworkManager::OnStateMessage(const Packet& packet)
     // A server takes a view's state only from the player that owns the view.
     if (IsServer() && view->GetOwnerAddress() != packet.systemAddress)
     {
-        ErrorLog("State update was received from someone else than the owner of the view. Packet was ignored. Sender was " + packet.systemAddress.ToString());
+        ReportPeerFault(packet.systemAddress, kPeerFaultRefusedState,
+            "State update was received from someone else than the owner of the view. Packet was ignored. Sender was " + packet.systemAddress.ToString());
         return;
     }
     if (IsClient())
     {
         if (view->GetOwnerAddress().IsAssigned())
         {
-            ErrorLog("State update for an object this players owns has been received. Packet was ignored.");
+            ReportPeerFault(packet.systemAddress, kPeerFaultRefusedState, "State update for an object this players owns has been received. Packet was ignored.");
             return;
         }
         const SystemAddress allowed = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
         if (packet.systemAddress != allowed)
         {
-            ErrorLog("State update was received from someone else than the server. Packet was ignored. Sender was " + packet.systemAddress.ToString());
+            ReportPeerFault(packet.systemAddress, kPeerFaultRefusedState,
+                "State update was received from someone else than the server. Packet was ignored. Sender was " + packet.systemAddress.ToString());
             return;
         }
     }
@@ -125,7 +135,7 @@ void NetworkManager::OnStateMessage(const Packet& packet)
     info.timestamp = timestamp;
     info.sender = sender->playerIndex;
     info.viewID = viewID;
-    view->ReceiveState(in, info, number);
+    view->ReceiveState(in, info, number, &packet.systemAddress);
 }
 
 void NetworkManager::SendStates()

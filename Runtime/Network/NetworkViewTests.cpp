@@ -459,7 +459,9 @@ TEST_F(NetworkViewTest, AClientsForgedKitNoticesAreDroppedAndItsOwnMessagesPass)
 
     EXPECT_EQ(int(3 * forged.size() + 1), m_Manager->GetDroppedNoticeCount());
     EXPECT_EQ(int(3 * forged.size()), m_Manager->GetDroppedNoticeCount(m_Manager->GetPlayer(1)->address));
-    EXPECT_EQ(2, log.Count("only the network kit raises it"));
+    // Three lines of the first client's 48, then one that the rest are counted; the other's one.
+    EXPECT_EQ(4, log.Count("only the network kit raises it"));
+    EXPECT_EQ(1, log.Count("Further forged kit notices from"));
     EXPECT_TRUE(log.Contains("Dropped message 14 from 127.0.0.1"));
     EXPECT_TRUE(log.Contains("Dropped message 19 from 127.0.0.1"));
     EXPECT_EQ(2u, m_Manager->GetConnections().size());
@@ -477,34 +479,6 @@ TEST_F(NetworkViewTest, AClientsForgedKitNoticesAreDroppedAndItsOwnMessagesPass)
         Next(b, [](const Packet&) { return false; }, 20);
     EXPECT_EQ(1u, m_Manager->GetConnections().size());
     EXPECT_TRUE(log.Contains("A client has disconnected from this server. Player ID 1"));
-}
-
-// A call name that is not registered is logged once per name and peer, and a peer's names stop
-// being logged after a few.
-TEST_F(NetworkViewTest, UnknownCallNamesAreLoggedOncePerNameAndPeer)
-{
-    LogCapture log;
-    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
-    Peer& a = JoinAsClient();
-    Peer& b = JoinAsClient();
-    const BitStream none;
-    for (int i = 0; i < 50; ++i)
-    {
-        a.Call("Nope", none, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
-        b.Call("Nope", none, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, true, 10);
-    }
-    for (int i = 0; i < 40; ++i)
-        a.Call("Bad" + std::to_string(i), none, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false, false, 0);
-    a.Flush();
-    b.Flush();
-    for (int i = 0; i < 200 && !log.Contains("Further unknown call names from"); ++i)
-        Next(a, [](const Packet&) { return false; }, 20);
-    Next(a, [](const Packet&) { return false; }, 200);
-    EXPECT_EQ(2, log.Count("Call Nope is not registered"));
-    EXPECT_EQ(15, log.Count("is not registered") - 2);
-    EXPECT_TRUE(log.Contains("Call Bad14 is not registered"));
-    EXPECT_FALSE(log.Contains("Call Bad15 is not registered"));
-    EXPECT_EQ(1, log.Count("Further unknown call names from 127.0.0.1"));
 }
 
 // The buffer is bounded per player and in all; a refused call is told once, and removing calls

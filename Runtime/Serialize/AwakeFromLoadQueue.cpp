@@ -31,6 +31,16 @@ void CutLoadedHierarchyLoops(const ObjectAwakeQueue::ItemArray& items)
         }
 }
 
+// Loaded component lists are repaired before any object of the queue awakes, so that no awake
+// walks an entry that did not load.
+void RepairLoadedComponentLists(const ObjectAwakeQueue::ItemArray& items)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (Object::IsDerivedFromClassID(items[i].classID, kGameObjectClassID))
+            if (Object* object = PPtr<Object>::FromInstanceID(items[i].instanceID).Get())
+                RepairLoadedGameObject(*object);
+}
+
 struct ScriptOrderKey
 {
     int executionOrder;
@@ -134,6 +144,7 @@ void ObjectAwakeQueue::AwakeBucket(ItemArray& items, int mode)
 
 void ObjectAwakeQueue::AwakeAll(int mode)
 {
+    RepairLoadedComponentLists(m_Buckets[kGameObjectAndComponentQueue]);
     CutLoadedHierarchyLoops(m_Buckets[kGameObjectAndComponentQueue]);
     for (ItemArray& bucket : m_Buckets)
     {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
@@ -181,4 +183,66 @@ TEST_F(AwakeQueue, ActivationAwakesInBucketAndScriptOrder)
     go->Activate();
     std::vector<std::string> expected = { "rigidbody:awake8", "transform:awake8", "early:-10:awake8", "late:10:awake8" };
     EXPECT_EQ(Journal(), expected);
+}
+
+namespace
+{
+// Notes what the game object's list holds when this component awakes.
+void NoteListOnAwake(TestComponent& component)
+{
+    Kesto::GameObject* go = component.GetGameObjectPtr();
+    int resolved = 0;
+    for (int i = 0; go != nullptr && i < go->GetComponentCount(); ++i)
+        resolved += go->GetComponentPtrAtIndex(i) != nullptr ? 1 : 0;
+    Journal().push_back(component.m_Label + ":saw " + std::to_string(resolved) + " of " + std::to_string(go != nullptr ? go->GetComponentCount() : 0));
+}
+}
+
+// A loaded game object whose transform entry did not load: the list is repaired before any of
+// the queue's objects awakes, the added transform takes the first place, and the other
+// components keep their indices.
+TEST_F(AwakeQueue, LoadedComponentListsAreRepairedBeforeAnythingAwakes)
+{
+    SetProduceAndAddComponentFunction([](Kesto::GameObject& go, int classID) -> Kesto::Component* {
+        TestComponent* made = NewTestComponent("made", classID);
+        go.AddComponentInternal(made);
+        return made;
+    });
+    TestComponent* listener = Keep(NewTestComponent("listener", kTestPlainClassID));
+    listener->onAwake = &NoteListOnAwake;
+    TestComponent* plain = Keep(NewTestComponent("plain", kTestPlainClassID));
+    Kesto::GameObject* go = NewGameObject("Loaded");
+    m_Objects.insert(m_Objects.begin(), go);
+    Kesto::GameObject::Container& list = go->GetComponentContainerInternal();
+    for (std::pair<int, int> entry : { std::make_pair(int(kTransformClassID), 999998), std::make_pair(int(kTestPlainClassID), listener->GetInstanceID()),
+             std::make_pair(int(kTestPlainClassID), plain->GetInstanceID()) })
+    {
+        Kesto::GameObject::ComponentPair pair;
+        pair.classID = entry.first;
+        pair.component.SetInstanceID(entry.second);
+        list.push_back(pair);
+    }
+    listener->SetGameObjectInternal(go);
+    plain->SetGameObjectInternal(go);
+
+    ObjectAwakeQueue queue(kMemSerializationTemp);
+    for (Object* object : { static_cast<Object*>(listener), static_cast<Object*>(plain), static_cast<Object*>(go) })
+        queue.Add(*object);
+    LogCapture log;
+    queue.AwakeAll(3);
+    SetProduceAndAddComponentFunction(nullptr);
+
+    EXPECT_EQ(1, log.Count("could not be loaded when loading game object. Cleaning up!"));
+    EXPECT_EQ(1, log.Count("Transform component could not be found on game object. Adding one!"));
+    ASSERT_EQ(3, go->GetComponentCount());
+    Kesto::Component* made = go->GetComponentPtrAtIndex(0);
+    ASSERT_NE(nullptr, made);
+    m_Objects.insert(m_Objects.begin(), made);
+    EXPECT_EQ(int(kTransformClassID), go->GetComponentClassIDAtIndex(0));
+    EXPECT_EQ(listener, go->GetComponentPtrAtIndex(1));
+    EXPECT_EQ(plain, go->GetComponentPtrAtIndex(2));
+    // The transform was made by the repair, before any of the queue awoke.
+    ASSERT_EQ(4u, Journal().size());
+    EXPECT_EQ("made:awake0", Journal()[0]);
+    EXPECT_NE(Journal().end(), std::find(Journal().begin(), Journal().end(), "listener:saw 3 of 3"));
 }

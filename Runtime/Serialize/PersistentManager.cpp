@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ObjectTableBatch.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/IntegrationClock.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -603,6 +604,12 @@ void PersistentManager::MakeObjectNonPersistent(int32_t instanceID, int mode)
 // ---------------------------------------------------------------------------------------------
 // Main-thread loading
 
+void PersistentManager::AwakeLoadedObject(Object& object, int mode)
+{
+    RepairLoadedGameObject(object);
+    object.AwakeAfterLoad(mode);
+}
+
 Object* PersistentManager::LoadObject(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
@@ -619,7 +626,7 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
                 Object::RegisterInstanceID(object);
             m_IntegrationMutex.Unlock();
             if (object != nullptr)
-                object->AwakeAfterLoad(3);
+                AwakeLoadedObject(*object, 3);
             return object;
         }
         ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
@@ -642,7 +649,7 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kRegisterNow, true, &object);
     PopLoading();
     if (object != nullptr)
-        object->AwakeAfterLoad(1);
+        AwakeLoadedObject(*object, 1);
     return object;
 }
 
@@ -666,7 +673,7 @@ bool PersistentManager::ReloadObjectFromDisk(Object* object)
     PushLoading(identifier.serializedFileIndex);
     file->ReadObject(identifier.localIdentifierInFile, object->GetInstanceID(), kRegisterNow, true, &object);
     PopLoading();
-    object->AwakeAfterLoad(1);
+    AwakeLoadedObject(*object, 1);
     return true;
 }
 
@@ -1090,7 +1097,7 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
         m_IntegrationMutex.Unlock();
 
         if (object != nullptr)
-            object->AwakeAfterLoad(3);
+            AwakeLoadedObject(*object, 3);
 
         if (!m_IntegrationAllowed.load() || !m_IntegrationMutex.TryLock())
         {

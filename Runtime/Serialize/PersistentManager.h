@@ -136,6 +136,9 @@ protected:
     void SetReferencedOnly(int fileIndex, bool referencedOnly);
 
 private:
+    // A loaded game object's component list is repaired before it awakes.
+    static void AwakeLoadedObject(Object& object, int mode);
+
     struct StreamRecord
     {
         SerializedFile* stream = nullptr;

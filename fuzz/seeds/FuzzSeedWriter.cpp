@@ -202,6 +202,16 @@ void SerializedFileSeeds()
     SetStoredParent(variant, 3, 4);
     Put(target, "transform-own-parent", BuildTestSerializedFile(variant));
 
+    // The root's transform entry (a game object's entries follow its count: class ID, file ID,
+    // path ID) flipped to name nothing, another object's transform, a game object, or null.
+    for (const auto& [name, pathID] : { std::make_pair("component-entry-flipped", 2 ^ (1 << 20)), std::make_pair("component-entry-foreign", 4),
+             std::make_pair("component-entry-not-a-component", 3), std::make_pair("component-entry-null", 0) })
+    {
+        variant = hierarchy;
+        memcpy(&variant.objects[0].data[4 + 8], &pathID, 4);
+        Put(target, name, BuildTestSerializedFile(variant));
+    }
+
     // Time settings that would keep the fixed-step loop running.
     const float nan = std::nanf("");
     const float cases[][3] = { { 0.02f, 0.33f, 1.0f }, { 0.0f, 0.33f, 1.0f }, { -1.0f, 0.33f, 1.0f }, { nan, nan, 1.0f },
@@ -744,6 +754,41 @@ void NetworkSeeds()
     }
     for (uint8_t id : { 15, 19, 20, 23, 28, 74 })
         Put("NetworkMessageFuzzer", "kit-" + std::to_string(id), { 1, id, 1 });
+    // Instantiations from the client the proxy relays (registered by the relayed init): the
+    // server's own view ID replayed, a pose that is not a number, a rotation of length 0.
+    const float nan = std::nanf("");
+    const struct
+    {
+        const char* name;
+        float pose[7];
+        NetworkViewID id;
+    } instantiations[] = {
+        { "relayed-instantiate-servers-id", { 0, 0, 0, 0, 0, 0, 1 }, NetworkViewID::Allocated(1) },
+        { "relayed-instantiate-nan-pose", { nan, 0, 1e38f, 0, 0, 0, 1 }, NetworkViewID::Allocated(60) },
+        { "relayed-instantiate-zero-rotation", { 0, 0, 0, 0, 0, 0, 0 }, NetworkViewID::Allocated(60) },
+    };
+    for (const auto& instantiation : instantiations)
+    {
+        BitStream relayed;
+        relayed.WriteUInt8(135);
+        NetworkKit::SystemAddress source;
+        NetworkKit::SystemAddress::FromDotted("10.0.0.9", 5000, source);
+        relayed.WriteAddress(source);
+        BitStream payload;
+        payload.WriteInt32(0);
+        for (uint32_t word : { 1u, 2u, 3u, 4u })
+            payload.WriteUInt32(word);
+        payload.WriteUInt8(255);
+        for (float value : instantiation.pose)
+            payload.WriteFloat(value);
+        payload.WriteInt32(1);
+        instantiation.id.Write(payload);
+        relayed.WriteUInt8(11);
+        relayed.WriteString("__RPCNetworkInstantiate", 255);
+        relayed.WriteUInt32(uint32_t(payload.GetNumberOfBitsUsed()));
+        relayed.WriteStreamBits(payload, payload.GetNumberOfBitsUsed());
+        Put("NetworkMessageFuzzer", instantiation.name, bytesOf(3, relayed));
+    }
 
     BitStream state;
     StatePacker packer(state, nullptr, 0, nullptr, false);

@@ -95,6 +95,22 @@ namespace
         return bytes;
     }
 
+    // One bit of the path ID of a game object's component entry flipped (entries follow the
+    // count: class ID, file ID, path ID); false when the entry does not name the expected ID.
+    bool FlipComponentEntry(TestSerializedObject& gameObject, int entry, int32_t expectedPathID)
+    {
+        const size_t at = 4 + size_t(entry) * 12 + 8;
+        int32_t pathID = 0;
+        if (gameObject.data.size() < at + 4)
+            return false;
+        memcpy(&pathID, &gameObject.data[at], 4);
+        if (pathID != expectedPathID)
+            return false;
+        pathID ^= 1 << 20;
+        memcpy(&gameObject.data[at], &pathID, 4);
+        return true;
+    }
+
     // Every 4-byte word of the object's data equal to from becomes to.
     void ReplaceWord(TestSerializedObject& object, uint32_t from, uint32_t to)
     {
@@ -158,6 +174,11 @@ bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder
     TransformOf(cameraObject).SetPosition(Vector3f(0, 0, -10));
     AddGameObject(cameraObject, nextLocalID, mainData);
 
+    // An audio listener whose game object's entry of its filter names, one bit flipped, nothing.
+    Kesto::GameObject& listener = CreateGameObjectWithComponents("Crafted Listener", "Transform", "AudioListener", "AudioLowPassFilter", nullptr);
+    const int32_t listenerLocalID = nextLocalID;
+    AddGameObject(listener, nextLocalID, mainData);
+
     // Two transforms each other's father and child.
     Kesto::GameObject& loopA = CreateGameObjectWithComponents("Crafted Loop A", "Transform", nullptr);
     Kesto::GameObject& loopB = CreateGameObjectWithComponents("Crafted Loop B", "Transform", nullptr);
@@ -210,8 +231,15 @@ bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder
     }
     TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), "mainData", mainData);
     for (TestSerializedObject& object : file.objects)
+    {
         if (object.localID == signsLocalID)
             ReplaceWord(object, 7, 0x80000000u);
+        if (object.localID == listenerLocalID && !FlipComponentEntry(object, 2, listenerLocalID + 3))
+        {
+            fprintf(stderr, "KestoSampleData: the crafted listener's filter entry is not where it was written\n");
+            return false;
+        }
+    }
     const std::string path = folder + "/mainData";
     if (!WriteTestSerializedFile(path, file) || !WriteTestSerializedFile(folder + "/sharedassets0.assets", TestSerializedFile()))
     {

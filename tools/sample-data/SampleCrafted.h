@@ -8,7 +8,9 @@
 // of which the player must survive with one clear error. Beside the managers already in
 // mainData, its one scene holds "Crafted Loop A" and "Crafted Loop B", whose transforms name
 // each other as father and child; "Crafted Dangling", a mesh renderer whose game object's
-// transform is not in the file; "Crafted Particles", playing at a speed of 1e30; the mesh
+// transform is not in the file; "Crafted Listener", an audio listener whose game object's entry
+// of its low-pass filter names, with one bit of its path ID flipped, no object; "Crafted
+// Particles", playing at a speed of 1e30; the mesh
 // "Crafted Signs", whose compressed normal signs claim 2^31 zero-bit values; the scene's
 // visibility data, 250 gates naming the same 200,000 hidden entries; and a navigation mesh
 // whose 40-byte blob claims a tile and a capacity of 2^20 tiles. "Crafted Loads" runs the

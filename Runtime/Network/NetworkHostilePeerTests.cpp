@@ -1,0 +1,497 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <set>
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkProtocol.h"
+#include "Runtime/Network/NetworkTestSupport.h"
+#include "Runtime/Network/NetworkView.h"
+
+// A server manager on 127.0.0.1 and raw kit peers that speak to it as an attacker would: every
+// error a peer causes is told a few times and then counted, and network instantiation takes only
+// what the sender may make.
+
+using NetworkKit::BitStream;
+using NetworkKit::Packet;
+using NetworkKit::Peer;
+using NetworkKit::SystemAddress;
+
+namespace
+{
+    double s_Clock = 0;
+    double TestClock() { return s_Clock; }
+
+    struct PeerDeleter
+    {
+        void operator()(Peer* peer) const { Peer::Destroy(peer); }
+    };
+    typedef std::unique_ptr<Peer, PeerDeleter> PeerPtr;
+
+    const uint32_t kViewedGUID[4] = { 1u, 1u, 1u, 1u };
+    const uint32_t kPlainGUID[4] = { 2u, 2u, 2u, 2u };
+    const float kIdentityPose[7] = { 0, 0, 0, 0, 0, 0, 1 };
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInfinity = std::numeric_limits<float>::infinity();
+
+    KestoGUID MakeGUID(const uint32_t (&words)[4])
+    {
+        KestoGUID guid;
+        for (int i = 0; i < 4; ++i)
+            guid.data[i] = words[i];
+        return guid;
+    }
+
+    // A payload as a peer writes it: group 0, the GUID, the whole game object, the pose, the IDs.
+    BitStream Instantiation(const uint32_t (&guid)[4], const float (&pose)[7], const std::vector<NetworkViewID>& ids)
+    {
+        BitStream out;
+        out.WriteInt32(0);
+        for (uint32_t word : guid)
+            out.WriteUInt32(word);
+        out.WriteUInt8(255);
+        for (float value : pose)
+            out.WriteFloat(value);
+        out.WriteInt32(int32_t(ids.size()));
+        for (const NetworkViewID& id : ids)
+            id.Write(out);
+        return out;
+    }
+
+    size_t LoggedBytes(const LogCapture& log)
+    {
+        size_t bytes = 0;
+        for (const std::string& entry : log.entries())
+            bytes += entry.size() + 1;
+        return bytes;
+    }
+
+    int CountGameObjects()
+    {
+        dynamic_array<int32_t> ids;
+        Object::FindAllDerivedObjects(Kesto::GameObject::GetClassIDStatic(), &ids, false);
+        return int(ids.size());
+    }
+
+    class HostilePeerTest : public ::testing::Test
+    {
+    public:
+        SystemAddress ServerAddress() const
+        {
+            SystemAddress address;
+            SystemAddress::FromDotted("127.0.0.1", uint16_t(m_Manager->GetLocalPort()), address);
+            return address;
+        }
+        void Call(Peer& peer, const char* name, const BitStream& arguments)
+        {
+            peer.Call(name, arguments, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, ServerAddress(), false, true, 10);
+        }
+
+    protected:
+        void SetUp() override
+        {
+            PrepareNetworkTest();
+            s_Clock = 1000;
+            dynamic_array<int32_t> before;
+            Object::FindAllDerivedObjects(Kesto::GameObject::GetClassIDStatic(), &before, false);
+            m_Before.insert(before.begin(), before.end());
+            m_Manager = &MakeTestNetworkManager(&TestClock);
+            // As a player runs: errors only, so that the log holds what the faults write.
+            m_Manager->SetDebugLevel(0);
+            SetManagerByIndex(kNetworkManager, m_Manager);
+            m_Networked = &CreateGameObjectWithComponents("Networked", "Transform", "NetworkView", nullptr);
+            m_Viewed = &CreateGameObjectWithComponents("Viewed", "Transform", "NetworkView", nullptr);
+            m_Plain = &CreateGameObjectWithComponents("Plain", "Transform", nullptr);
+            m_Manager->GetAssetToPrefab()[MakeGUID(kViewedGUID)] = PPtr<Kesto::GameObject>(m_Viewed);
+            m_Manager->GetAssetToPrefab()[MakeGUID(kPlainGUID)] = PPtr<Kesto::GameObject>(m_Plain);
+            // The prefab table is read back as a loaded manager reads it.
+            m_Manager->AwakeAfterLoad(0);
+            ASSERT_EQ(0, m_Manager->InitializeServer(8, 0, false));
+        }
+        void TearDown() override
+        {
+            m_Peers.clear();
+            SetManagerByIndex(kNetworkManager, nullptr);
+            DestroyObjectImmediate(m_Manager);
+            dynamic_array<int32_t> after;
+            Object::FindAllDerivedObjects(Kesto::GameObject::GetClassIDStatic(), &after, false);
+            for (int32_t id : after)
+                if (m_Before.count(id) == 0)
+                    if (Object* object = Object::FindByInstanceID(id))
+                        DestroyObjectImmediate(object);
+        }
+
+        // One frame of the server, and every raw peer's messages, calls handed to its dispatch.
+        void Pump()
+        {
+            m_Manager->NetworkUpdate();
+            for (PeerPtr& peer : m_Peers)
+                while (std::unique_ptr<Packet> packet = peer->Receive())
+                {
+                    const uint8_t* bytes = packet->data();
+                    const bool call = packet->length() > 0 && (bytes[0] == NetworkKit::kIDCall
+                        || (bytes[0] == NetworkKit::kIDTimestamp && packet->length() > 9 && bytes[9] == NetworkKit::kIDCall));
+                    if (call)
+                        peer->HandleCall(*packet);
+                }
+        }
+        bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000)
+        {
+            const uint64_t end = NetworkKit::GetTimeMs() + uint64_t(milliseconds);
+            while (NetworkKit::GetTimeMs() < end)
+            {
+                Pump();
+                if (done())
+                    return true;
+                NetworkKit::SleepMs(1);
+            }
+            return false;
+        }
+        void PumpFor(int milliseconds)
+        {
+            PumpUntil([] { return false; }, milliseconds);
+        }
+
+        // A raw client that went through the handshake; its address as the server sees it.
+        Peer& JoinAsClient(SystemAddress* seenByServer = nullptr)
+        {
+            m_Peers.emplace_back(Peer::Create());
+            Peer& peer = *m_Peers.back();
+            peer.RegisterCall(kNetworkInstantiateCall, [this](BitStream&, const Packet&, uint64_t, const std::string&) { ++m_InstantiationsReceived; });
+            EXPECT_TRUE(peer.Startup(2, 1, 0));
+            const size_t players = m_Manager->GetConnections().size();
+            EXPECT_TRUE(peer.Connect("127.0.0.1", uint16_t(m_Manager->GetLocalPort()), "", 0, 4, 100));
+            EXPECT_TRUE(PumpUntil([&] { return peer.IsConnected(ServerAddress()); }));
+            BitStream init;
+            init.WriteUInt8(kClientInit);
+            init.WriteInt32(1);
+            peer.Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, ServerAddress(), false);
+            EXPECT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().size() > players; }));
+            const ConnectedPlayer* player = m_Manager->GetPlayer(m_Manager->GetConnections().back());
+            if (seenByServer != nullptr && player != nullptr)
+                *seenByServer = player->address;
+            return peer;
+        }
+        // Sends count messages, letting the server take them as they go.
+        void Flood(Peer& peer, int count, const std::function<void()>& sendOne)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                sendOne();
+                if (i % 50 == 49)
+                {
+                    peer.Flush();
+                    Pump();
+                }
+            }
+            peer.Flush();
+        }
+        uint32_t FaultCount(const SystemAddress& peer, PeerFaultKind kind) const
+        {
+            const PeerFaultRecord* record = m_Manager->GetPeerFaults(peer);
+            return record != nullptr ? record->GetCount(kind) : 0;
+        }
+
+        NetworkManager* m_Manager = nullptr;
+        Kesto::GameObject* m_Networked = nullptr;
+        Kesto::GameObject* m_Viewed = nullptr;
+        Kesto::GameObject* m_Plain = nullptr;
+        std::vector<PeerPtr> m_Peers;
+        std::set<int32_t> m_Before;
+        int m_InstantiationsReceived = 0;
+    };
+
+    // One kind of fault a peer causes, the message that causes it and its line.
+    struct FaultCase
+    {
+        const char* name;
+        PeerFaultKind kind;
+        const char* line;
+        std::function<void(HostilePeerTest&, Peer&)> send;
+    };
+
+    BitStream Bytes(std::initializer_list<uint8_t> bytes)
+    {
+        BitStream out;
+        for (uint8_t byte : bytes)
+            out.WriteUInt8(byte);
+        return out;
+    }
+
+    BitStream CallHeader(const NetworkViewID& id, uint32_t mode)
+    {
+        BitStream out;
+        id.Write(out);
+        out.WriteBits(mode, 3);
+        return out;
+    }
+
+    const int kReplays = 20000;
+
+    class PeerFaultCases : public HostilePeerTest, public ::testing::WithParamInterface<FaultCase>
+    {
+    protected:
+        // The calls of remote procedures on the server's view exist as names; the view does.
+        void SetUp() override
+        {
+            HostilePeerTest::SetUp();
+            m_Manager->RegisterRemoteCall("Fire");
+            static_cast<NetworkView*>(m_Networked->QueryComponentDerivedFrom(NetworkView::GetClassIDStatic()))->SetViewID(NetworkViewID::Scene(0, 3));
+        }
+    };
+
+    void Send(Peer& peer, const SystemAddress& to, const BitStream& message)
+    {
+        peer.Send(message, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, to, false);
+    }
+
+    const FaultCase kFaultCases[] = {
+        { "UnhandledNumber", kPeerFaultUnhandledMessage, "Unhandled message 250 from",
+            [](HostilePeerTest& t, Peer& p) { Send(p, t.ServerAddress(), Bytes({ 250, 1, 2, 3 })); } },
+        { "ForgedKitNotice", kPeerFaultForgedNotice, "Dropped message 21 from",
+            [](HostilePeerTest& t, Peer& p) { Send(p, t.ServerAddress(), Bytes({ 21 })); } },
+        { "UnknownCallName", kPeerFaultUnknownCall, "Call NoSuchCall is not registered",
+            [](HostilePeerTest& t, Peer& p) { t.Call(p, "NoSuchCall", CallHeader(NetworkViewID::Scene(0, 3), 1)); } },
+        { "CallToAMissingView", kPeerFaultMissingView, "Could't invoke RPC function 'Fire' because the networkView 'AllocatedID: 77' doesn't exist",
+            [](HostilePeerTest& t, Peer& p) { t.Call(p, "Fire", CallHeader(NetworkViewID::Allocated(77), 1)); } },
+        { "BufferedCallWithCutArguments", kPeerFaultUnbufferedCall, "RPC Fire was not buffered",
+            [](HostilePeerTest& t, Peer& p) { t.Call(p, "Fire", CallHeader(NetworkViewID::Scene(0, 3), kRPCAll | kRPCBuffered)); } },
+        { "RelayToAnAbsentPlayer", kPeerFaultAbsentTarget, "Couldn't relay RPC call 'Fire' because the player 99 is not connected",
+            [](HostilePeerTest& t, Peer& p) {
+                BitStream call = CallHeader(NetworkViewID::Scene(0, 3), kRPCSpecificTarget);
+                call.WriteBit(true);
+                call.WriteInt32(99);
+                t.Call(p, "Fire", call);
+            } },
+        { "StateOfAMissingView", kPeerFaultMissingView, "Received state update for view id' AllocatedID: 78' but the NetworkView doesn't exist",
+            [](HostilePeerTest& t, Peer& p) {
+                BitStream state;
+                state.WriteUInt8(kStateUpdate);
+                NetworkViewID::Allocated(78).Write(state);
+                state.WriteUInt32(0);
+                Send(p, t.ServerAddress(), state);
+            } },
+        { "DestroyOfAMissingView", kPeerFaultMissingView, "Couldn't perform remote Network.Destroy because the network view 'AllocatedID: 79' could not be located.",
+            [](HostilePeerTest& t, Peer& p) {
+                BitStream id;
+                NetworkViewID::Allocated(79).Write(id);
+                t.Call(p, kNetworkDestroyCall, id);
+            } },
+        { "ReplayOfTheServersInstantiation", kPeerFaultRefusedInstantiation, "was refused: view ID AllocatedID: 1 is not the sender's.",
+            [](HostilePeerTest& t, Peer& p) { t.Call(p, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, { NetworkViewID::Allocated(1) })); } },
+        { "InstantiationOfAnUnknownAsset", kPeerFaultRefusedInstantiation, "Network.Instantiate on the receiving client failed because the asset couldn't be found",
+            [](HostilePeerTest& t, Peer& p) {
+                const uint32_t unknown[4] = { 7u, 7u, 7u, 7u };
+                t.Call(p, kNetworkInstantiateCall, Instantiation(unknown, kIdentityPose, {}));
+            } },
+        { "CutInstantiation", kPeerFaultUnhandledMessage, "Unhandled message 11 from",
+            [](HostilePeerTest& t, Peer& p) {
+                BitStream cut = Instantiation(kViewedGUID, kIdentityPose, {});
+                BitStream head;
+                head.WriteStreamBits(cut, 100);
+                t.Call(p, kNetworkInstantiateCall, head);
+            } },
+    };
+}
+
+// 20,000 of one kind of fault from a peer write its line three times, one line that further
+// ones are counted, and the count when the peer leaves: a few hundred bytes in all.
+TEST_P(PeerFaultCases, AreToldThreeTimesThenCountedUntilThePeerLeaves)
+{
+    const FaultCase& c = GetParam();
+    SystemAddress attacker;
+    Peer& peer = JoinAsClient(&attacker);
+    const int objects = CountGameObjects();
+    LogCapture log;
+    Flood(peer, kReplays, [&] { c.send(*this, peer); });
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(attacker, c.kind) >= uint32_t(kReplays); })) << FaultCount(attacker, c.kind);
+    PumpFor(50);
+
+    EXPECT_EQ(uint32_t(kReplays), FaultCount(attacker, c.kind));
+    EXPECT_EQ(3, log.Count(c.line));
+    EXPECT_EQ(1, log.Count(std::string("Further ") + PeerFaultRecord::GetKindName(c.kind) + " from " + attacker.ToString() + " are counted"));
+    EXPECT_LT(LoggedBytes(log), 4096u);
+    // Nothing was made, kept or left connected but the peer.
+    EXPECT_EQ(objects, CountGameObjects());
+    EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
+    EXPECT_EQ(1u, m_Manager->GetConnections().size());
+
+    peer.CloseConnection(ServerAddress(), true);
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().empty(); }));
+    EXPECT_EQ(1, log.Count("Peer " + attacker.ToString() + " disconnected after "));
+    EXPECT_TRUE(log.Contains(std::to_string(kReplays) + " " + PeerFaultRecord::GetKindName(c.kind)));
+    EXPECT_EQ(nullptr, m_Manager->GetPeerFaults(attacker));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PeerFaultCases, ::testing::ValuesIn(kFaultCases),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// Each peer's faults are told on their own, and a server that shuts down tells what it counted.
+TEST_F(HostilePeerTest, EachPeerIsToldOnItsOwn)
+{
+    SystemAddress first, second;
+    Peer& a = JoinAsClient(&first);
+    Peer& b = JoinAsClient(&second);
+    LogCapture log;
+    Flood(a, 50, [&] { Call(a, "Nope", BitStream()); });
+    Flood(b, 2, [&] { Call(b, "Nope", BitStream()); });
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(first, kPeerFaultUnknownCall) == 50 && FaultCount(second, kPeerFaultUnknownCall) == 2; }));
+    EXPECT_EQ(5, log.Count("Call Nope is not registered"));
+    EXPECT_EQ(1, log.Count("Further calls of unknown names from " + first.ToString()));
+    EXPECT_EQ(0, log.Count("Further calls of unknown names from " + second.ToString()));
+
+    m_Manager->Disconnect(100, true);
+    EXPECT_TRUE(log.Contains("Peer " + first.ToString() + " disconnected after 50 calls of unknown names."));
+    EXPECT_TRUE(log.Contains("Peer " + second.ToString() + " disconnected after 2 calls of unknown names."));
+}
+
+// What a peer may not instantiate is neither played, kept for later players nor passed on: view
+// IDs that are not its own (the server's, a scene's, another player's, the zero ID), given twice
+// or in use, and poses that are not finite, lie beyond 1e7 or turn by a rotation that is not of
+// unit length. Each case comes from a client of its own, since a peer's refusals are told only a
+// few times. A client's own instantiation with the IDs the server gave it passes.
+TEST_F(HostilePeerTest, InstantiationsAreCheckedBeforeTheyArePlayedKeptOrPassedOn)
+{
+    JoinAsClient();
+    const int otherPlayer = m_Manager->GetConnections().back();
+    // IDs the cases name by role: the sender's first own ID, and the other player's.
+    const NetworkViewID own = NetworkViewID::Allocated(0xFFFFFFu), others = NetworkViewID::Allocated(0xFFFFFEu);
+    struct Case
+    {
+        const char* reason;
+        float pose[7];
+        std::vector<NetworkViewID> ids;
+    };
+    const std::vector<Case> cases = {
+        { "view ID AllocatedID: 1 is not the sender's", { 0, 0, 0, 0, 0, 0, 1 }, { NetworkViewID::Allocated(1) } },
+        { "view ID SceneID: 3 Level Prefix: 0 is not the sender's", { 0, 0, 0, 0, 0, 0, 1 }, { NetworkViewID::Scene(0, 3) } },
+        { "view ID %s is not the sender's", { 0, 0, 0, 0, 0, 0, 1 }, { others } },
+        { "view ID AllocatedID: 0 is not the sender's", { 0, 0, 0, 0, 0, 0, 1 }, { NetworkViewID() } },
+        { "view ID AllocatedID: 99999 is not the sender's", { 0, 0, 0, 0, 0, 0, 1 }, { own, NetworkViewID::Allocated(99999) } },
+        { "view ID %s is given twice", { 0, 0, 0, 0, 0, 0, 1 }, { own, own } },
+        { "its position is not finite or lies beyond 1e7", { kNaN, 0, 0, 0, 0, 0, 1 }, { own } },
+        { "its position is not finite or lies beyond 1e7", { 0, kInfinity, 0, 0, 0, 0, 1 }, { own } },
+        { "its position is not finite or lies beyond 1e7", { 0, 0, -kInfinity, 0, 0, 0, 1 }, { own } },
+        { "its position is not finite or lies beyond 1e7", { 1e38f, 0, 0, 0, 0, 0, 1 }, { own } },
+        { "its position is not finite or lies beyond 1e7", { 0, -2e7f, 0, 0, 0, 0, 1 }, { own } },
+        { "its rotation is not finite", { 0, 0, 0, kNaN, 0, 0, 1 }, { own } },
+        { "its rotation is not finite", { 0, 0, 0, 0, 0, 0, kInfinity }, { own } },
+        { "its rotation is not of unit length", { 0, 0, 0, 0, 0, 0, 0 }, { own } },
+        { "its rotation is not of unit length", { 0, 0, 0, 2, 0, 0, 0 }, { own } },
+        { "its rotation is not of unit length", { 0, 0, 0, 0, 0, 0, 1.05f }, { own } },
+    };
+    const auto firstOwnedBy = [&](int player) {
+        for (uint32_t id = 1; id < 100000; ++id)
+            if (m_Manager->GetOwner(NetworkViewID::Allocated(id)) == player)
+                return NetworkViewID::Allocated(id);
+        return NetworkViewID();
+    };
+    const NetworkViewID othersID = firstOwnedBy(otherPlayer);
+    const int objects = CountGameObjects();
+    for (const Case& c : cases)
+    {
+        SystemAddress attacker;
+        Peer& client = JoinAsClient(&attacker);
+        const NetworkViewID ownID = firstOwnedBy(m_Manager->GetConnections().back());
+        std::vector<NetworkViewID> ids = c.ids;
+        for (NetworkViewID& id : ids)
+            id = id == own ? ownID : id == others ? othersID : id;
+        char reason[128];
+        snprintf(reason, sizeof(reason), c.reason, (ids.empty() ? "" : ids.back().ToString().c_str()));
+        SCOPED_TRACE(reason);
+        LogCapture log;
+        Call(client, kNetworkInstantiateCall, Instantiation(kViewedGUID, c.pose, ids));
+        client.Flush();
+        ASSERT_TRUE(PumpUntil([&] { return FaultCount(attacker, kPeerFaultRefusedInstantiation) == 1; }));
+        EXPECT_TRUE(log.Contains(std::string("was refused: ") + reason + ".")) << (log.entries().empty() ? "" : log.entries().back());
+        client.CloseConnection(ServerAddress(), true);
+        ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().size() == 1; }));
+    }
+    PumpFor(100);
+    EXPECT_EQ(objects, CountGameObjects());
+    EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
+    EXPECT_EQ(0, m_InstantiationsReceived);
+
+    // A client's own: played with its ID, kept and passed on once; the same IDs again are in use.
+    SystemAddress attacker;
+    Peer& client = JoinAsClient(&attacker);
+    const NetworkViewID ownID = firstOwnedBy(m_Manager->GetConnections().back());
+    const float turned[7] = { 1e7f, -5, 3, 0, 0.70710677f, 0, 0.70710677f };
+    Call(client, kNetworkInstantiateCall, Instantiation(kViewedGUID, turned, { ownID }));
+    client.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return m_InstantiationsReceived == 1; }));
+    NetworkView* clone = m_Manager->FindNetworkView(ownID);
+    ASSERT_NE(nullptr, clone);
+    EXPECT_STREQ("Viewed(Clone)", clone->GetGameObjectPtr()->GetName());
+    EXPECT_EQ(1u, m_Manager->GetRPCBuffer().size());
+    LogCapture log;
+    Call(client, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, { ownID }));
+    client.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("was refused: view ID " + ownID.ToString() + " is in use."); }));
+    PumpFor(50);
+    EXPECT_EQ(objects + 1, CountGameObjects());
+    EXPECT_EQ(1u, m_Manager->GetRPCBuffer().size());
+    EXPECT_EQ(1, m_InstantiationsReceived);
+}
+
+// Replays of an instantiation stop at the player's limit of live instantiated objects, so the
+// server's objects and buffer stay flat and a later player gets only those that were made; room
+// comes back as the player's objects go. The server's own instantiations are not counted.
+TEST_F(HostilePeerTest, ReplayedInstantiationsStopAtThePlayersLimit)
+{
+    const int limit = 25;
+    m_Manager->SetMaxInstantiationsPerPlayer(limit);
+    SystemAddress attacker;
+    Peer& client = JoinAsClient(&attacker);
+    const int objects = CountGameObjects();
+    LogCapture log;
+    const BitStream replay = Instantiation(kPlainGUID, kIdentityPose, {});
+    Flood(client, 3000, [&] { Call(client, kNetworkInstantiateCall, replay); });
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(attacker, kPeerFaultRefusedInstantiation) == uint32_t(3000 - limit); }));
+    EXPECT_EQ(objects + limit, CountGameObjects());
+    EXPECT_EQ(size_t(limit), m_Manager->GetRPCBuffer().size());
+    EXPECT_EQ(limit, m_Manager->CountLiveInstantiations(1));
+    EXPECT_EQ(3, log.Count("(player 1) was refused: the player has 25 instantiated objects, the most a player may have."));
+    EXPECT_LT(LoggedBytes(log), 4096u);
+
+    // A player who joins now gets the instantiations that were made, and no more.
+    JoinAsClient();
+    ASSERT_TRUE(PumpUntil([&] { return m_InstantiationsReceived >= limit; }));
+    PumpFor(100);
+    EXPECT_EQ(limit, m_InstantiationsReceived);
+
+    // Five of the player's objects go: five more replays are made, the rest refused.
+    dynamic_array<int32_t> ids;
+    Object::FindAllDerivedObjects(Kesto::GameObject::GetClassIDStatic(), &ids, false);
+    int destroyed = 0;
+    for (int32_t id : ids)
+    {
+        Object* object = Object::FindByInstanceID(id);
+        if (destroyed < 5 && object != nullptr && strcmp(object->GetName(), "Plain(Clone)") == 0)
+        {
+            DestroyObjectImmediate(object);
+            ++destroyed;
+        }
+    }
+    ASSERT_EQ(5, destroyed);
+    EXPECT_EQ(limit - 5, m_Manager->CountLiveInstantiations(1));
+    Flood(client, 10, [&] { Call(client, kNetworkInstantiateCall, replay); });
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(attacker, kPeerFaultRefusedInstantiation) == uint32_t(3000 - limit + 5); }));
+    EXPECT_EQ(limit, m_Manager->CountLiveInstantiations(1));
+    EXPECT_EQ(objects + limit, CountGameObjects());
+
+    // The server instantiates its own through the same call, beyond any player's limit.
+    const int before = CountGameObjects();
+    for (int i = 0; i < 2 * limit; ++i)
+        ASSERT_NE(nullptr, m_Manager->Instantiate(*m_Viewed, Vector3f(float(i), 0, 0), Quaternionf(0, 0, 0, 1), 0));
+    EXPECT_EQ(before + 2 * limit, CountGameObjects());
+    EXPECT_EQ(size_t(limit + 5 + 2 * limit), m_Manager->GetRPCBuffer().size());
+}

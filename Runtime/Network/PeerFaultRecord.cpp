@@ -1,0 +1,57 @@
+#include "Runtime/Network/PeerFaultRecord.h"
+
+namespace
+{
+    const char* const kKindNames[kPeerFaultKindCount] = {
+        "forged kit notices",
+        "unhandled messages",
+        "calls of unknown names",
+        "messages for missing views",
+        "refused calls",
+        "unbuffered calls",
+        "relays to absent players",
+        "refused instantiations",
+        "refused states",
+    };
+}
+
+PeerFaultRecord::Telling PeerFaultRecord::Count(PeerFaultKind kind)
+{
+    if (kind < 0 || kind >= kPeerFaultKindCount)
+        return kTellNothing;
+    uint32_t& count = m_Counts[kind];
+    if (count != UINT32_MAX)
+        ++count;
+    if (count < kLinesPerKind)
+        return kTellLine;
+    return count == kLinesPerKind ? kTellLineAndLast : kTellNothing;
+}
+
+uint32_t PeerFaultRecord::GetTotal() const
+{
+    uint64_t total = 0;
+    for (uint32_t count : m_Counts)
+        total += count;
+    return total > UINT32_MAX ? UINT32_MAX : uint32_t(total);
+}
+
+std::string PeerFaultRecord::DescribeCounts() const
+{
+    std::string text;
+    for (int kind = 0; kind < kPeerFaultKindCount; ++kind)
+    {
+        if (m_Counts[kind] == 0)
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(m_Counts[kind]);
+        text += ' ';
+        text += kKindNames[kind];
+    }
+    return text;
+}
+
+const char* PeerFaultRecord::GetKindName(PeerFaultKind kind)
+{
+    return kind >= 0 && kind < kPeerFaultKindCount ? kKindNames[kind] : "faults";
+}
