@@ -40,7 +40,10 @@ set(KESTO_TEST_ENVIRONMENT
   "XDG_DATA_HOME=${KESTO_TEST_TMP}/data"
   "XDG_CACHE_HOME=${KESTO_TEST_TMP}/cache"
   "KESTO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-  "KESTO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  "KESTO_BUILD_DIR=${CMAKE_BINARY_DIR}"
+  # tools/play in a test uses the built tree as it is: a target with work left fails the test,
+  # named, and CTest never builds under the entries running beside it.
+  "KESTO_PLAY_AS_BUILT=1")
 
 # ThreadSanitizer: the same options for every test process (through __tsan_default_options in
 # Testing/TestEnvironment.cpp, read before any constructor runs) and for the processes the tests
