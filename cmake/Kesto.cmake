@@ -47,11 +47,10 @@ set(KESTO_TEST_ENVIRONMENT
 
 # ThreadSanitizer: the same options for every test process (through __tsan_default_options in
 # Testing/TestEnvironment.cpp, read before any constructor runs) and for the processes the tests
-# start (through the environment). One suppressions file names the uninstrumented libraries.
-# ignore_noninstrumented_modules: the embedded runtime's JIT code has no module, so no suppression
-# can name it; its C library calls (memcpy into objects the collector recycles, ordered by the
-# collector's own stop-the-world) are not checked. Accesses of the engine's own code still are.
-set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1 ignore_noninstrumented_modules=1")
+# start (through the environment). One suppressions file names the uninstrumented code whose
+# reports the engine cannot mend, each with its reason; the C library calls of the other libraries
+# (libcurl, ENet, Bullet, FreeType copying into engine buffers) are checked.
+set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1")
 list(APPEND KESTO_TEST_ENVIRONMENT "TSAN_OPTIONS=${KESTO_TSAN_OPTIONS}")
 # Time limits (CTest's TIMEOUTs, the check scripts' timeouts and waits, the test programs' waits
 # for the players they start) are measured on plain builds. A sanitizer build runs the player
