@@ -343,13 +343,17 @@ function(kesto_add_test_executable name)
     set(whole_cost ${KESTO_WHOLE_RUN_COST_${name}})
   endif()
   # Their tests are listed when CTest runs, after kesto_scale_test_timeouts: scaled here.
+  # KESTO_WHOLE_RUN_ONLY_<program> leaves its single tests out while its whole run is sharded
+  # (the local suite): the shards run every one of them, in order.
   math(EXPR single_timeout "300 * ${KESTO_TEST_TIME_SCALE}")
   math(EXPR discovery_timeout "5 * ${KESTO_TEST_TIME_SCALE}")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT ${discovery_timeout}
-    WORKING_DIRECTORY ${KESTO_TEST_TMP}
-    PROPERTIES TIMEOUT ${single_timeout} COST ${cost} ENVIRONMENT "${KESTO_TEST_PARALLEL_ENVIRONMENT}")
+  if(NOT (KESTO_WHOLE_RUN_SHARDING AND KESTO_WHOLE_RUN_ONLY_${name}))
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT ${discovery_timeout}
+      WORKING_DIRECTORY ${KESTO_TEST_TMP}
+      PROPERTIES TIMEOUT ${single_timeout} COST ${cost} ENVIRONMENT "${KESTO_TEST_PARALLEL_ENVIRONMENT}")
+  endif()
   # The whole program once more, in one process, so that no test leans on running alone. Its
   # temporary folders are its own: it runs beside the single tests.
   set(whole ${KESTO_TEST_TMP}/whole/${name})
