@@ -218,6 +218,9 @@ namespace
         std::function<void(HostilePeerTest&, Peer&)> send;
     };
 
+    // The case prints as its name, so the listed test names are the same in every build.
+    void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
     BitStream Bytes(std::initializer_list<uint8_t> bytes)
     {
         BitStream out;
