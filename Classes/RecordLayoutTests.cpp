@@ -1,7 +1,7 @@
 // The managed value types cross internal calls as raw memory: their field offsets and sizes
 // must be those of the native records.
 #include <cstddef>
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Animation/Animator.h"
 #include <cstring>
 #include <string>
@@ -13,7 +13,7 @@
 #include "Runtime/ExportGenerated/Rendering/LightProbesBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/ScriptingRenderBuffer.h"
-#include "Runtime/Graphics/LegacyParticles/LegacyParticle.h"
+#include "Runtime/LegacyParticles/LegacyParticle.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
@@ -29,7 +29,7 @@
 #include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/WheelCollider.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 

@@ -19,7 +19,7 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/RendererClasses.h"
-#include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ComponentRequirement.h"

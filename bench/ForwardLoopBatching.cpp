@@ -13,7 +13,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Misc/RegisterAllClasses.h"

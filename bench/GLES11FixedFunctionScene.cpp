@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/ShaderPass.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include "Platform/GL/GLExtensions.h"
 #include <chrono>

@@ -5,7 +5,7 @@
 // game object of its own.
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Misc/Font.h"
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 #include "Runtime/ExportGenerated/IMGUI/GUIBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
 #include "Runtime/ExportGenerated/IMGUI/GUISettingsBindings.h"

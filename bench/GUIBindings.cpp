@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/ObjectGUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/ObjectGUIState.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "bench/EngineBench.h"
 #include "bench/BenchSmoke.h"

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <vector>
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Graphics/LegacyParticles/EllipsoidParticleEmitter.h"
-#include "Runtime/Graphics/LegacyParticles/LegacyParticlesInstall.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleAnimator.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleRenderer.h"
+#include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
+#include "Runtime/LegacyParticles/LegacyParticlesInstall.h"
+#include "Runtime/LegacyParticles/ParticleAnimator.h"
+#include "Runtime/LegacyParticles/ParticleRenderer.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LegacyRandomGenerators.h"

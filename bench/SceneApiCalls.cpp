@@ -15,7 +15,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
+#include "Runtime/ParticleSystem/ParticleSystemInstall.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"

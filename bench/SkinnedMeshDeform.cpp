@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 #include "Runtime/Filters/Mesh/SkinMeshDeform.h"
-#include "Runtime/Filters/Mesh/SkinMeshInfo.h"
+#include "Runtime/GfxDevice/SkinMeshInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Math/Matrix4x4.h"

@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/Camera/BatchRenderer.h"
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 
 #include <cstring>
 #include "Runtime/Utilities/MemoryManager.h"

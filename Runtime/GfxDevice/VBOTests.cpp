@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/LegacyParticles/EllipsoidParticleEmitter.h"
+#include "Runtime/LegacyParticles/EllipsoidParticleEmitter.h"
 
 #include <cmath>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Graphics/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleEmitter.h"
 
 // Emits inside an ellipsoid shell around the emitter, with velocities along its tangents.
 class EllipsoidParticleEmitter : public ParticleEmitter

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/LegacyParticles/MeshParticleEmitter.h"
+#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 
 #include <cmath>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleEmitter.h"
 
 class Mesh;
 

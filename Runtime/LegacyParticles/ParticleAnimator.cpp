@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/LegacyParticles/ParticleAnimator.h"
+#include "Runtime/LegacyParticles/ParticleAnimator.h"
 
 #include <cmath>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"

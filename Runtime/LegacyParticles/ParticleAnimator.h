@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/LegacyParticles/LegacyParticle.h"
+#include "Runtime/LegacyParticles/LegacyParticle.h"
 
 // Ages, colours, forces, moves, grows and spins the particles of the legacy emitter on its game
 // object, and can destroy the game object once they are gone. The emitter's frame calls it.

@@ -1,12 +1,12 @@
-#include "Runtime/Graphics/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleEmitter.h"
 
 #include <cmath>
 #include <limits>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleAnimator.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleRenderer.h"
-#include "Runtime/Graphics/LegacyParticles/WorldParticleCollider.h"
+#include "Runtime/LegacyParticles/ParticleAnimator.h"
+#include "Runtime/LegacyParticles/ParticleRenderer.h"
+#include "Runtime/LegacyParticles/WorldParticleCollider.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/LegacyRandomGenerators.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/LegacyParticles/LegacyParticle.h"
+#include "Runtime/LegacyParticles/LegacyParticle.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Utilities/LinkedList.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/LegacyParticles/ParticleRenderer.h"
+#include "Runtime/LegacyParticles/ParticleRenderer.h"
 
 #include <cmath>
 #include <limits>
@@ -7,10 +7,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleEmitter.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 
 namespace
 {

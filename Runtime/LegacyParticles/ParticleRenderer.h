@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Filters/Renderer.h"
-#include "Runtime/Graphics/LegacyParticles/LegacyParticle.h"
+#include "Runtime/LegacyParticles/LegacyParticle.h"
 #include "Runtime/Math/Rect.h"
 
 class ParticleEmitter;

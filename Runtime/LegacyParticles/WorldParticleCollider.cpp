@@ -1,11 +1,11 @@
-#include "Runtime/Graphics/LegacyParticles/WorldParticleCollider.h"
+#include "Runtime/LegacyParticles/WorldParticleCollider.h"
 
 #include <cmath>
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleEmitter.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"

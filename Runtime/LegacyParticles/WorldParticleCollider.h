@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/LegacyParticles/LegacyParticle.h"
+#include "Runtime/LegacyParticles/LegacyParticle.h"
 #include "Runtime/Utilities/BitField.h"
 
 // Bounces the legacy emitter's particles off the physics scene: one ray per moving particle

@@ -1,4 +1,4 @@
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Math/AnimationCurve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // A rotation curve of a clip: the transform path it animates, its quaternion keys and the

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Math/AnimationCurve.h"
 
 // Fast cubic form of a curve of at most three keys spanning [0, 1]: segment 0 up to the split
 // time, segment 1 after it (local time t - split). Coefficients are a, b, c, d of

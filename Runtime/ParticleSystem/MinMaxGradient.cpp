@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/ParticleSystem/MinMaxGradient.h"
+#include "Runtime/ParticleSystem/MinMaxGradient.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Gradient.h"
 

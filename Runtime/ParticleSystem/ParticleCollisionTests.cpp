@@ -1,11 +1,11 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemTestSupport.h"
+#include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 #include <cmath>
 #include "Runtime/Filters/IRaycast.h"
 #include "Runtime/Filters/RendererBounds.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
 
 namespace
 {

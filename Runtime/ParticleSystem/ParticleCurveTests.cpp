@@ -2,9 +2,9 @@
 #include <cmath>
 #include <cstring>
 #include "Runtime/Filters/Mesh/TransferBytesTestSupport.h"
-#include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
-#include "Runtime/Graphics/ParticleSystem/MinMaxGradient.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/MinMaxGradient.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/Misc/LegacyRandomGenerators.h"
 
 namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/ShapeModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/UVModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/Modules/CurveModules.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Math/Quaternion.h"
 
 namespace

@@ -1,9 +1,9 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemTestSupport.h"
+#include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 #include <algorithm>
 #include <cmath>
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
+#include "Runtime/ParticleSystem/Modules/CurveModules.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModules.h"
 #include "Runtime/Input/TimeManager.h"
 
 namespace

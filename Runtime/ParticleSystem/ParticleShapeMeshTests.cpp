@@ -1,8 +1,8 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemTestSupport.h"
+#include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 #include <cmath>
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/ShapeModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/Math/AABB.h"
 
 namespace

@@ -1,6 +1,6 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemTestSupport.h"
+#include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 #include <cmath>
-#include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
 #include "Runtime/Threads/JobScheduler.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/CollisionModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/UVModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/CurveModules.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/EmissionModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/InitialModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/ShapeModule.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/Modules/EmissionModule.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 class SizeModule;
 class RotationModule;

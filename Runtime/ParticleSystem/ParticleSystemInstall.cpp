@@ -1,9 +1,9 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
+#include "Runtime/ParticleSystem/ParticleSystemInstall.h"
 
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"

@@ -1,11 +1,11 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 
 #include <algorithm>
 #include <cstring>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Misc/LegacyRandomGenerators.h"
 
 namespace

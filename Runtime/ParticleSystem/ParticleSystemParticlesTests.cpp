@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 
 TEST(ParticleSystemParticles, OptionalArraysFollowTheirSwitches)
 {

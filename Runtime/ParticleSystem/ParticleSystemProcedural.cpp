@@ -1,15 +1,15 @@
 // Advancing a system by a given time at once, prewarm, the procedural update that rebuilds the
 // particles from their emitted batches, the bounds from the settings and the culling of unseen
 // systems.
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Graphics/ParticleSystem/Modules/CollisionModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/CurveModules.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 

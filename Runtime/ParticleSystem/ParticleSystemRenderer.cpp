@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,13 @@
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/TriangleStrips.h"
-#include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemTestSupport.h"
+#include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 
 #include <cmath>
-#include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/EmissionModule.h"
+#include "Runtime/ParticleSystem/Modules/EmissionModule.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // The serialized timing settings of a particle system.

@@ -1,12 +1,12 @@
 // Sub-emitters: the per-frame copy of their emission settings into the parent, triggers at the
 // parent's particles (recorded inside a job, played back on the main thread) and the emission
 // of one trigger with its catch-up steps.
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
 #include "Runtime/Math/Matrix3x3.h"
 
 namespace

@@ -1,14 +1,14 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemTestSupport.h"
+#include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/CollisionModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/UVModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/CurveModules.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModules.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"

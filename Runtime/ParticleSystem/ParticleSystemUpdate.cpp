@@ -1,17 +1,17 @@
 // The frame of all particle systems and the incremental simulation of one: fixed sub-steps,
 // start delay, cycle time, integration, emission with sub-frame spreading, removal of dead
 // particles and the bounds.
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include "Runtime/BaseClasses/Transform.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/CollisionModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/UVModule.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/CurveModules.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Physics/PhysicsManager.h"

@@ -1,6 +1,6 @@
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemTestSupport.h"
+#include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 #include <cmath>
-#include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModules.h"
 #include "Runtime/Terrain/WindZone.h"
 
 namespace

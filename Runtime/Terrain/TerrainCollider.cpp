@@ -1,4 +1,4 @@
-#include "Runtime/Physics/TerrainCollider.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/RichTextTags.h"
+#include "Runtime/Utilities/RichTextTags.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include "Runtime/IMGUI/TextFormat.h"
+#include "Runtime/Utilities/TextFormat.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // Appends one record per tag of the text; the list is emptied when the tags do not nest.

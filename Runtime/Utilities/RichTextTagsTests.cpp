@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/IMGUI/RichTextTags.h"
+#include "Runtime/Utilities/RichTextTags.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/UTF16String.h"
+#include "Runtime/Utilities/UTF16String.h"
 
 #include <cstring>
 #include "Runtime/Utilities/MemoryManager.h"

@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/GUIClip.h"
+#include "Runtime/Input/IMGUI/GUIClip.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
-#include "Runtime/IMGUI/GUIClip.h"
+#include "Runtime/Input/IMGUI/GUIClip.h"
 #include "Runtime/Graphics/ScreenManager.h"
 
 namespace

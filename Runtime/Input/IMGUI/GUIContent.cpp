@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/Input/IMGUI/GUIContent.h"
 
 #include "Runtime/Utilities/LogAssert.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include "Runtime/IMGUI/UTF16String.h"
+#include "Runtime/Utilities/UTF16String.h"
 
 // The native form of a control's content: text, tooltip and an image (a texture's instance id,
 // 0 for none). Native controls and style drawing read one shared instance, refilled per call.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
-#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/Input/IMGUI/GUIContent.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
 
-#include "Runtime/IMGUI/GUIWindowSet.h"
-#include "Runtime/IMGUI/ObjectGUIState.h"
+#include "Runtime/Input/IMGUI/GUIWindowSet.h"
+#include "Runtime/Input/IMGUI/ObjectGUIState.h"
 #include "Runtime/Utilities/MemoryManager.h"
 
 namespace

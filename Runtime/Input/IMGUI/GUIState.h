@@ -5,8 +5,8 @@
 // current event, the clip stack and the window set. One state for the process, reached through
 // GetGUIState.
 #include <map>
-#include "Runtime/IMGUI/GUIClip.h"
-#include "Runtime/IMGUI/UTF16String.h"
+#include "Runtime/Input/IMGUI/GUIClip.h"
+#include "Runtime/Utilities/UTF16String.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"

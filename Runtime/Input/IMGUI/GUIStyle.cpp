@@ -1,8 +1,7 @@
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 
 #include "Runtime/BaseClasses/PPtr.h"
-// For the class names of the two references only (inline statics; nothing is linked).
-#include "Runtime/Filters/Misc/Font.h"
+// For the class name of the texture references only (an inline static; nothing is linked).
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
@@ -96,7 +95,8 @@ void GUIStyle::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Margin, "m_Margin");
     transfer.Transfer(m_Padding, "m_Padding");
     transfer.Transfer(m_Overflow, "m_Overflow");
-    transfer.Transfer(m_Font, "m_Font");
+    // The fonts are the renderers' (a library above this one): the reference's type is named here.
+    transfer.TransferWithTypeString(m_Font, "m_Font", "PPtr<Font>");
     if constexpr (TransferFunction::IsRemapPPtrTransfer())
         return;
     transfer.Transfer(m_FontSize, "m_FontSize");

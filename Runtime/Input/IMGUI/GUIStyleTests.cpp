@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheReader.h"

@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/GUIWindowSet.h"
+#include "Runtime/Input/IMGUI/GUIWindowSet.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,8 +5,8 @@
 // and the one modal window. The passes that declare, route, run and draw windows are in
 // GUIWindows.h; this is their record and ordering.
 #include <cstdint>
-#include "Runtime/IMGUI/GUIContent.h"
-#include "Runtime/IMGUI/ObjectGUIState.h"
+#include "Runtime/Input/IMGUI/GUIContent.h"
+#include "Runtime/Input/IMGUI/ObjectGUIState.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"

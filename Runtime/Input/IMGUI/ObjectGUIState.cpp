@@ -1,6 +1,6 @@
-#include "Runtime/IMGUI/ObjectGUIState.h"
+#include "Runtime/Input/IMGUI/ObjectGUIState.h"
 
-#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
 
 IDList::IDList() : m_Entries(kMemDefault), m_Position(0), m_Last(-1)
 {

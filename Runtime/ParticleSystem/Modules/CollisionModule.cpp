@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -6,9 +6,9 @@
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Filters/IRaycast.h"
 #include "Runtime/Filters/RendererBounds.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Math/VoxelPlaneCache.h"
 #include "Runtime/Utilities/BitField.h"
 

@@ -1,9 +1,9 @@
-#include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
+#include "Runtime/ParticleSystem/Modules/CurveModules.h"
 
 #include <cmath>
-#include "Runtime/Graphics/ParticleSystem/Modules/InitialModule.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Misc/LegacyRandomGenerators.h"
 
 namespace

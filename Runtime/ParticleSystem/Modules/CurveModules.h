@@ -1,9 +1,9 @@
 #pragma once
 
 #include <algorithm>
-#include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
-#include "Runtime/Graphics/ParticleSystem/MinMaxGradient.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/MinMaxGradient.h"
+#include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Math/Vector2.h"
 
 class ParticleSystemParticles;

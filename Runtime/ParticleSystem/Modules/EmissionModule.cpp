@@ -1,8 +1,8 @@
-#include "Runtime/Graphics/ParticleSystem/Modules/EmissionModule.h"
+#include "Runtime/ParticleSystem/Modules/EmissionModule.h"
 
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Math/Vector3.h"
 
 struct ParticleSystemEmissionState;

@@ -1,11 +1,11 @@
-#include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModules.h"
 
 #include <algorithm>
 #include <cmath>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/Vector4.h"

@@ -1,8 +1,8 @@
-#include "Runtime/Graphics/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
 
 #include <algorithm>
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 InitialModule::InitialModule()
     : ParticleSystemModule(true), m_GravityModifier(0.0f), m_InheritVelocity(0.0f), m_MaxNumParticles(1000), m_Random(0)

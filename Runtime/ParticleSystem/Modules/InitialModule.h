@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
-#include "Runtime/Graphics/ParticleSystem/MinMaxGradient.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/MinMaxGradient.h"
+#include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Misc/LegacyRandomGenerators.h"
 
 struct ParticleSystemReadOnlyState;

@@ -1,12 +1,12 @@
-#include "Runtime/Graphics/ParticleSystem/Modules/ShapeModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/TriangleStrips.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Math/AABBUtility.h"
 
 ShapeModule::ShapeModule()

@@ -1,7 +1,7 @@
-#include "Runtime/Graphics/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
 
 #include <algorithm>
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 
 int SubModule::GetAllSubEmitters(ParticleSystem* out[kSlotCount]) const
 {

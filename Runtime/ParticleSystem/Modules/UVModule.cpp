@@ -1,9 +1,9 @@
-#include "Runtime/Graphics/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
 
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Graphics/ParticleSystem/Modules/InitialModule.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 
 void UVModule::CheckConsistency()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
 class ParticleSystemParticles;
 

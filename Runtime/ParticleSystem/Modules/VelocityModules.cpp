@@ -1,11 +1,11 @@
-#include "Runtime/Graphics/ParticleSystem/Modules/VelocityModules.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModules.h"
 
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Graphics/ParticleSystem/Modules/CurveModules.h"
-#include "Runtime/Graphics/ParticleSystem/Modules/InitialModule.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemParticles.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/Modules/CurveModules.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Math/AABBUtility.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/GpuPrograms/GpuProgramParameters.h"
+#include "Runtime/Shaders/GpuPrograms/GpuProgramParameters.h"
 #include "External/shaderlang/Library/PropertyLookups.h"
 #include "External/shaderlang/Library/TexEnv.h"
 #include "Runtime/Shaders/FastPropertyName.h"

@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/GpuPrograms/GpuProgramText.h"
+#include "Runtime/Shaders/GpuPrograms/GpuProgramText.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <cstring>
