@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "bench/BenchTables.h"
+#include "bench/Game/BenchTables.h"
 #include "bench/EngineBench.h"
 
 static const char kSource[] =

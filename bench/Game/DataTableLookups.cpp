@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "bench/BenchTables.h"
+#include "bench/Game/BenchTables.h"
 #include "bench/EngineBench.h"
 
 static const char kSource[] =

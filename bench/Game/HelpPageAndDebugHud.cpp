@@ -15,7 +15,7 @@
 #include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/TextAsset.h"
-#include "bench/GUIBench.h"
+#include "bench/IMGUI/GUIBench.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "bench/BenchTables.h"
+#include "bench/Game/BenchTables.h"
 #include "bench/BenchSmoke.h"
 #include "bench/EngineBench.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include "Classes/ProcessEntry.h"
 #include "bench/BenchSmoke.h"
-#include "bench/BenchTables.h"
+#include "bench/Game/BenchTables.h"
 #include "bench/EngineBench.h"
 
 static const char kSource[] =

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
-#include "bench/GUIBench.h"
+#include "bench/IMGUI/GUIBench.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
-#include "bench/GUIBench.h"
+#include "bench/IMGUI/GUIBench.h"
 #include "bench/BenchSmoke.h"
 
 // The layout classes are the engine's own: the script reaches them through methods emitted with

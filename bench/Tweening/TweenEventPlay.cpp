@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 #include "Runtime/Mono/MonoBehaviourCoroutines.h"
-#include "bench/TweenBench.h"
+#include "bench/Tweening/TweenBench.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =

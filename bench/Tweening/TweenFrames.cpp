@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
-#include "bench/TweenBench.h"
+#include "bench/Tweening/TweenBench.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =

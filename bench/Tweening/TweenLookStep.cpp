@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include "bench/TweenBench.h"
+#include "bench/Tweening/TweenBench.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
