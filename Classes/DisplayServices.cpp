@@ -18,9 +18,11 @@
 #include "Runtime/iPhone/TouchInput.h"
 #include "Runtime/GfxDevice/opengles20/GfxDevicePlatformServices.h"
 #include "Platform/GL/GLESContext.h"
+#include "Platform/GL/GLMultisampleShim.h"
 #include "Platform/Shell/ClassMethods.h"
 #include "Platform/Shell/Device.h"
 #include "Platform/Shell/NotificationCenter.h"
+#include "Platform/Shell/PlatformSettings.h"
 #include "Platform/Shell/Screen.h"
 #include "Platform/Shell/TouchScreen.h"
 #include "Platform/Shell/WebView.h"
@@ -42,6 +44,9 @@ namespace
 
     void InitializeDisplayManager()
     {
+        // The surfaces follow what the device stores: multisampled framebuffers on a software
+        // rasteriser only when the device settings ask for them.
+        PlatformGL::SetMultisampleRequestedByDevice(Platform::GetPlatformSettings().multisampleFramebuffers);
         DisplayManager::Initialize();
         DisplayConnection* main = Main();
         if (main == nullptr)
@@ -288,4 +293,5 @@ void UninstallDisplayServices()
     s_GameView.reset();
     s_CapsDetected = false;
     s_AnimationsEnabled = true;
+    PlatformGL::SetMultisampleRequestedByDevice(false);
 }

@@ -10,7 +10,9 @@
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "Platform/GL/GLLayer.h"
+#include "Platform/GL/GLMultisampleShim.h"
 #include "Platform/Shell/ApplicationRunner.h"
+#include "Platform/Shell/PlatformSettings.h"
 #include <gtest/gtest.h>
 
 // The launch and the first frames with the display services behind the shell: the game view's
@@ -65,6 +67,37 @@ namespace
     }
 }
 
+// On this software rasteriser the display takes its single-sample surface whatever the quality
+// level asks, unless the device settings ask for multisampled framebuffers; the quality level's
+// count itself stays what the game set.
+TEST(DisplayServices, TheSurfaceIsMultisampledOnlyWhereTheDeviceStoresSamples)
+{
+    for (bool requested : { false, true })
+    {
+        SCOPED_TRACE(requested ? "the device asks for multisampling" : "default device");
+        RecordingPlayerOptions options;
+        options.useRealGfxDevice = true;
+        options.antiAliasing = 3;
+        InstallRecordingPlayer(options);
+        Platform::GetPlatformSettings().multisampleFramebuffers = requested;
+        InstallDisplayServices();
+        ASSERT_TRUE(Platform::Application::Launch("KestoAppController"));
+        RunMainLoopFor(0.0);
+        ASSERT_TRUE(IsEngineStarted());
+        const KestoRenderingSurface& surface = DisplayManager::Instance().MainDisplay()->GetSurface();
+        EXPECT_EQ(requested, GetGLSurfaceCapabilities().multisample);
+        EXPECT_EQ(requested ? 3 : 0, surface.msaaSamples);
+        EXPECT_EQ(requested, surface.msaaFB != 0);
+        EXPECT_EQ(3, GetMSAASampleCount(0)) << "the game's setting is kept";
+        uint32_t drawn = requested ? surface.msaaFB : surface.systemFB;
+        EXPECT_EQ(drawn, GetDrawFramebuffer(surface));
+
+        Platform::Application::Destroy();
+        UninstallDisplayServices();
+        UninstallRecordingPlayer();
+    }
+}
+
 // A size change renders one frame into the new surface without presenting it; the sample count
 // only counts where multisampling exists.
 TEST(DisplayServices, RecreatedSurfaceRendersAFrameThatIsNotPresented)
@@ -73,6 +106,7 @@ TEST(DisplayServices, RecreatedSurfaceRendersAFrameThatIsNotPresented)
     options.useRealGfxDevice = true;
     options.antiAliasing = 4;
     InstallRecordingPlayer(options);
+    Platform::GetPlatformSettings().multisampleFramebuffers = true;
     InstallDisplayServices();
     ASSERT_TRUE(Platform::Application::Launch("KestoAppController"));
     RunMainLoopFor(0.0);

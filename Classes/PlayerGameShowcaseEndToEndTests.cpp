@@ -21,6 +21,12 @@ namespace
 {
     const char* const kRunName = "game-sample-showcase-drag";
 
+    // The last count characters of text (all of it when shorter).
+    std::string LastCharacters(const std::string& text, size_t count)
+    {
+        return text.size() > count ? text.substr(text.size() - count) : text;
+    }
+
     std::string GameSampleFolder()
     {
         const char* build = getenv("KESTO_BUILD_DIR");
@@ -182,7 +188,9 @@ TEST(PlayerGameSampleShowcaseEndToEnd, TwoRunsOnOneCacheFetchThePictureTwiceAndT
             + "/config' XDG_CACHE_HOME='" + home + "/cache' KESTO_AUTOPLAY=showcase MONO_CRASH_NOFILE=1 '" + build
             + "/KestoPlayer' -batchmode -datafolder '" + work + "/game/Data' -steppedclock 30 -quitafterframes 3000 -logfile '" + log
             + "' > '" + log + ".out' 2>&1";
-        EXPECT_EQ(0, system(player.c_str())) << "run " << run;
+        // The player's output, its standard error among it (a sanitizer's report), is shown when it fails.
+        EXPECT_EQ(0, system(player.c_str())) << "run " << run << "; the end of its output (" << log << ".out):\n"
+                                             << LastCharacters(ReadTextFile(log + ".out"), 8000);
         const std::string text = ReadTextFile(log);
         for (const char* line : { "autoplay: bundle object ShowcaseBundled(Clone) children=1 cached=True",
                  "autoplay: texture 64x32 scale=64.0,32.0 shader=Kesto UI/Vertex Color", "autoplay: done showcase" })

@@ -137,7 +137,9 @@ namespace
             server.sin_family = AF_INET;
             server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             server.sin_port = htons(serverPort);
-            return connect(m_ServerSide, (sockaddr*)&server, sizeof(server)) == 0;
+            const bool connected = connect(m_ServerSide, (sockaddr*)&server, sizeof(server)) == 0;
+            m_Connected.store(connected, std::memory_order_release);
+            return connected;
         }
         ~CapturingRelay()
         {
@@ -162,8 +164,11 @@ namespace
             uint8_t buffer[65536];
             while (!m_Stop)
             {
+                // The server's side is used once it is connected: until then what the client
+                // sends is kept only.
+                const bool connected = m_Connected.load(std::memory_order_acquire);
                 pollfd fds[2] = { { m_ClientSide, POLLIN, 0 }, { m_ServerSide, POLLIN, 0 } };
-                if (poll(fds, 2, 20) <= 0)
+                if (poll(fds, connected ? 2 : 1, 20) <= 0)
                     continue;
                 if (fds[0].revents & POLLIN)
                 {
@@ -172,10 +177,11 @@ namespace
                     if (n > 0)
                     {
                         Keep(buffer, size_t(n));
-                        send(m_ServerSide, buffer, size_t(n), 0);
+                        if (connected)
+                            send(m_ServerSide, buffer, size_t(n), 0);
                     }
                 }
-                if (fds[1].revents & POLLIN)
+                if (connected && (fds[1].revents & POLLIN))
                 {
                     const ssize_t n = recv(m_ServerSide, buffer, sizeof(buffer), 0);
                     if (n > 0 && clientSize != 0)
@@ -195,6 +201,7 @@ namespace
         int m_ServerSide = -1;
         uint16_t m_Port = 0;
         std::atomic<bool> m_Stop{ false };
+        std::atomic<bool> m_Connected{ false };
         std::thread m_Thread;
         std::mutex m_Mutex;
         std::vector<std::vector<uint8_t> > m_Datagrams;

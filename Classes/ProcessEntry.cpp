@@ -1,4 +1,5 @@
 #include "Classes/ProcessEntry.h"
+#include "Platform/GL/RasteriserThreads.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"
 #include "Classes/ActivityIndicatorBindings.h"
 #include "Classes/AdBannerBindings.h"
@@ -249,6 +250,8 @@ void ResetProcessEntryState()
 
 int KestoMain(int argc, char** argv)
 {
+    // Before any thread starts: the software rasteriser's thread count, unless the user set one.
+    PlatformGL::LimitRasteriserThreadsUnlessSet();
     // The player's own options first: the log file, the data folder, the frame count. A bad one
     // is reported and the player still starts with the rest.
     Platform::InstallTerminationSignals();

@@ -67,21 +67,41 @@ inline bool KeepPlayerErrorsIn(const std::string& work)
     return freopen("/dev/null", "w", stdout) != nullptr && freopen((work + "/player-stderr.txt").c_str(), "w", stderr) != nullptr;
 }
 
-// After a failed run: the end of the player's standard error, on the bench's own.
+// After a failed run: the player's standard error on the bench's own, from its first sanitizer
+// report on when it holds one (the report's stacks are what matter), else its end.
 inline void PrintPlayerErrors(const std::string& work)
 {
     const std::string file = work + "/player-stderr.txt";
     FILE* in = fopen(file.c_str(), "r");
     if (in == nullptr)
         return;
-    fseek(in, 0, SEEK_END);
-    const long size = ftell(in);
-    fseek(in, size > 4000 ? size - 4000 : 0, SEEK_SET);
-    char text[4001] = {};
-    const size_t n = fread(text, 1, 4000, in);
+    std::string text;
+    char block[4096];
+    for (size_t n; (n = fread(block, 1, sizeof(block), in)) > 0;)
+        text.append(block, n);
     fclose(in);
-    if (n > 0)
-        fprintf(stderr, "the player's standard error ends (%s):\n%s\n", file.c_str(), text);
+    size_t from = std::string::npos;
+    for (const char* mark : { "WARNING: ThreadSanitizer", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error: " })
+        from = std::min(from, text.find(mark));
+    const size_t kShown = from != std::string::npos ? 16000 : 4000;
+    if (from == std::string::npos)
+        from = text.size() > kShown ? text.size() - kShown : 0;
+    else
+        from = text.rfind('\n', from) != std::string::npos ? text.rfind('\n', from) + 1 : 0;
+    if (from < text.size())
+        fprintf(stderr, "the player's standard error (%s):\n%s\n", file.c_str(), text.substr(from, kShown).c_str());
+}
+
+// Runs a shell command that starts the player (directly or through a tool such as tools/run-game)
+// with its standard output thrown away and its standard error in work/player-stderr.txt, printed
+// when the command fails. True when it exits 0.
+inline bool RunPlayerCommand(const std::string& command, const std::string& work)
+{
+    const std::string redirected = "(" + command + ") > /dev/null 2> '" + work + "/player-stderr.txt'";
+    if (system(redirected.c_str()) == 0)
+        return true;
+    PrintPlayerErrors(work);
+    return false;
 }
 
 // Runs build/KestoPlayer with these arguments in a home of its own (HOME and the XDG folders in

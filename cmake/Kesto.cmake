@@ -40,14 +40,21 @@ set(KESTO_TEST_ENVIRONMENT
   "XDG_DATA_HOME=${KESTO_TEST_TMP}/data"
   "XDG_CACHE_HOME=${KESTO_TEST_TMP}/cache"
   "KESTO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-  "KESTO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  "KESTO_BUILD_DIR=${CMAKE_BINARY_DIR}"
+  # tools/play in a test uses the built tree as it is: a target with work left fails the test,
+  # named, and CTest never builds under the entries running beside it.
+  "KESTO_PLAY_AS_BUILT=1")
 
 # ThreadSanitizer: the same options for every test process (through __tsan_default_options in
 # Testing/TestEnvironment.cpp, read before any constructor runs) and for the processes the tests
-# start (through the environment). One suppressions file names the uninstrumented libraries.
-# ignore_noninstrumented_modules: the embedded runtime's JIT code has no module, so no suppression
-# can name it; its C library calls (memcpy into objects the collector recycles, ordered by the
-# collector's own stop-the-world) are not checked. Accesses of the engine's own code still are.
+# start (through the environment). One suppressions file names the uninstrumented code whose
+# reports the engine cannot mend, each with its reason.
+# ignore_noninstrumented_modules: the embedded runtime's JIT code belongs to no module, so no
+# suppression can name it, and its C library calls (memcpy and memset into objects the collector
+# recycles, ordered by the collector's own stop-the-world) would be reported, as would the engine's
+# later accesses to that memory and the runtime's allocations inside its signal handlers. It stops
+# checking the C library calls of every uninstrumented library; the engine's own accesses are
+# still checked (a race planted between two engine threads is reported).
 set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1 ignore_noninstrumented_modules=1")
 list(APPEND KESTO_TEST_ENVIRONMENT "TSAN_OPTIONS=${KESTO_TSAN_OPTIONS}")
 # Time limits (CTest's TIMEOUTs, the check scripts' timeouts and waits, the test programs' waits
@@ -430,13 +437,17 @@ function(kesto_add_test_executable name)
     set(whole_cost ${KESTO_WHOLE_RUN_COST_${name}})
   endif()
   # Their tests are listed when CTest runs, after kesto_scale_test_timeouts: scaled here.
+  # KESTO_WHOLE_RUN_ONLY_<program> leaves its single tests out while its whole run is sharded
+  # (the local suite): the shards run every one of them, in order.
   math(EXPR single_timeout "300 * ${KESTO_TEST_TIME_SCALE}")
   math(EXPR discovery_timeout "5 * ${KESTO_TEST_TIME_SCALE}")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT ${discovery_timeout}
-    WORKING_DIRECTORY ${KESTO_TEST_TMP}
-    PROPERTIES TIMEOUT ${single_timeout} COST ${cost} ENVIRONMENT "${KESTO_TEST_PARALLEL_ENVIRONMENT}")
+  if(NOT (KESTO_WHOLE_RUN_SHARDING AND KESTO_WHOLE_RUN_ONLY_${name}))
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT ${discovery_timeout}
+      WORKING_DIRECTORY ${KESTO_TEST_TMP}
+      PROPERTIES TIMEOUT ${single_timeout} COST ${cost} ENVIRONMENT "${KESTO_TEST_PARALLEL_ENVIRONMENT}")
+  endif()
   # The whole program once more, in one process, so that no test leans on running alone. Its
   # temporary folders are its own: it runs beside the single tests.
   set(whole ${KESTO_TEST_TMP}/whole/${name})

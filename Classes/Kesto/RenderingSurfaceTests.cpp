@@ -5,6 +5,7 @@
 #include "Classes/Kesto/ShellGfxServices.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/iPhone/EngineEntry.h"
+#include "Platform/GL/GLESCallRecorder.h"
 #include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLExtensions.h"
 #include "Platform/GL/GLLayer.h"
@@ -49,6 +50,8 @@ namespace
             ASSERT_NE(nullptr, context);
             ASSERT_TRUE(context->MakeCurrent());
             ResetGLExtensionCache();
+            // Mesa is a software rasteriser: its multisampled storage comes with the device's request.
+            PlatformGL::SetMultisampleRequestedByDevice(caps.multisample);
             SetGLSurfaceCapabilities(caps);
             InstallDisplaySurfaceSlots();
             layer.boundsWidth = 32;
@@ -76,6 +79,7 @@ namespace
                 GLESContext::ClearCurrent();
             }
             SetGLSurfaceCapabilities(GLSurfaceCapabilities());
+            PlatformGL::SetMultisampleRequestedByDevice(false);
             ResetShellGfxServices();
             SetMainRenderingSurface(nullptr);
             while (glGetError() != GL_NO_ERROR) {}
@@ -134,16 +138,54 @@ namespace
     };
 }
 
-TEST(GLMultisampleShim, EmulatesTheAppleExtensionOnlyOnES3)
+// The pair exists on ES 3 where the driver offers multisampled storage and renders on a GPU, or
+// where the simulated device asks for it; Mesa's renderer here is a software rasteriser.
+TEST(GLMultisampleShim, EmulatesTheAppleExtensionOnES3WhereTheDeviceStoresSamples)
 {
     std::unique_ptr<GLESContext> es2(GLESContext::Create(PlatformGL::kGLESAPI2));
-    ASSERT_TRUE(es2 && es2->MakeCurrent());
-    EXPECT_TRUE(PlatformGL::IsEmulatedGLExtension("GL_APPLE_framebuffer_multisample")) << "Mesa's ES 2.0 request is an ES 3 context";
-    EXPECT_FALSE(PlatformGL::IsEmulatedGLExtension("GL_APPLE_texture_max_level"));
-    EXPECT_TRUE(HasSurfaceGLExtension("GL_APPLE_framebuffer_multisample"));
     std::unique_ptr<GLESContext> es1(GLESContext::Create(PlatformGL::kGLESAPI1));
-    ASSERT_TRUE(es1 && es1->MakeCurrent());
-    EXPECT_FALSE(PlatformGL::HasEmulatedMultisampleAPPLE()) << "ES 1.1 has no multisampled framebuffers";
+    ASSERT_TRUE(es2 && es1);
+    struct Case
+    {
+        const char* name;
+        int api;
+        bool requested;
+        const char* renderer;  // null: the driver's own
+        int maxSamples;        // 0: the driver's own (4)
+        bool available;
+    };
+    const Case cases[] = {
+        { "this machine's software rasteriser", 2, false, nullptr, 0, false },
+        { "the device asks for it", 2, true, nullptr, 0, true },
+        { "a GPU", 2, false, "Mali-G78", 0, true },
+        { "a GPU that offers no multisampled storage", 2, false, "Mali-G78", 1, false },
+        { "another software rasteriser", 2, false, "softpipe", 0, false },
+        { "ES 1.1, even when asked", 1, true, nullptr, 0, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE((c.api == 2 ? es2 : es1)->MakeCurrent());
+        PlatformGL::GLESCallRecorder recorder;
+        if (c.renderer != nullptr)
+            recorder.FakeString(GL_RENDERER, c.renderer);
+        if (c.maxSamples != 0)
+            recorder.FakeInteger(GL_MAX_SAMPLES, c.maxSamples);
+        PlatformGL::ScopedMultisampleRequest request(c.requested);
+        EXPECT_EQ(c.available, PlatformGL::HasEmulatedMultisampleAPPLE());
+        EXPECT_EQ(c.available, PlatformGL::IsEmulatedGLExtension("GL_APPLE_framebuffer_multisample"));
+        EXPECT_FALSE(PlatformGL::IsEmulatedGLExtension("GL_APPLE_texture_max_level"));
+        EXPECT_EQ(c.available, HasSurfaceGLExtension("GL_APPLE_framebuffer_multisample"));
+    }
+    EXPECT_FALSE(PlatformGL::IsMultisampleRequestedByDevice()) << "each scope restores the request before it";
+
+    const struct { const char* renderer; bool software; } names[] = {
+        { "llvmpipe (LLVM 15.0.6, 256 bits)", true }, { "softpipe", true }, { "Software Rasterizer", true },
+        { "SwiftShader Device (LLVM 10.0.0)", true }, { nullptr, true }, { "Mali-G78", false },
+        { "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false }, { "", false },
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(n.software, PlatformGL::IsSoftwareRendererName(n.renderer)) << (n.renderer ? n.renderer : "null");
     GLESContext::ClearCurrent();
 }
 

@@ -6,10 +6,12 @@ using KestoEngine;
 
 namespace KestoEngineTests
 {
-    // The native count of property blocks the finalizers freed (registered by the native test).
+    // The native count of freed property blocks, and the main thread's run of the releases that
+    // other threads queued (registered by the native test).
     public static class PropertyBlockProbe
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern long FreedBlocks();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void ReleaseQueued();
     }
 
     // Run over the recording device with no current camera and no material pass set.
@@ -109,17 +111,23 @@ namespace KestoEngineTests
             GC.SuppressFinalize(never);
         }
 
-        // Blocks nothing refers to any more are freed by their finalizer, each once.
-        public static void TestUnreferencedBlocksAreFreedByTheirFinalizers()
+        // Blocks nothing refers to any more are handed over by their finalizer on the collector's
+        // thread and freed on the main thread, each once.
+        public static void TestUnreferencedBlocksAreFreedOnTheMainThreadAfterTheirFinalizers()
         {
+            PropertyBlockProbe.ReleaseQueued();
             long before = PropertyBlockProbe.FreedBlocks();
             MakeBlocks(20);
-            for (int i = 0; i < 10 && PropertyBlockProbe.FreedBlocks() - before < 20; ++i)
+            for (int i = 0; i < 10; ++i)
             {
                 GC.Collect();
                 GC.WaitForPendingFinalizers();
             }
+            Check.Equal(before, PropertyBlockProbe.FreedBlocks(), "the finalizers only queue the blocks");
+            PropertyBlockProbe.ReleaseQueued();
             Check.Equal(20L, PropertyBlockProbe.FreedBlocks() - before, "twenty blocks freed");
+            PropertyBlockProbe.ReleaseQueued();
+            Check.Equal(20L, PropertyBlockProbe.FreedBlocks() - before, "each once");
         }
 
         [MethodImpl(MethodImplOptions.NoInlining)]

@@ -49,11 +49,14 @@ TEST(GLExtensionCache, PerAPIAndResetWhenEntryPointsLoad)
     ASSERT_TRUE(es2->MakeCurrent());
     EXPECT_TRUE(IsGLExtensionSupported("GL_OES_vertex_array_object"));
     EXPECT_FALSE(IsGLExtensionSupported("GL_OES_draw_texture"));
-    EXPECT_EQ(HasEmulatedMultisampleAPPLE(), IsGLExtensionSupported("GL_APPLE_framebuffer_multisample"));
-    EXPECT_TRUE(IsGLExtensionSupported("GL_APPLE_framebuffer_multisample")) << "ES 3 contexts emulate the APPLE pair";
-    ASSERT_TRUE(es1->MakeCurrent());
-    EXPECT_TRUE(IsGLExtensionSupported("GL_OES_draw_texture"));
-    EXPECT_FALSE(IsGLExtensionSupported("GL_APPLE_framebuffer_multisample")) << "ES 1.1 has no multisampled framebuffers";
+    EXPECT_FALSE(IsGLExtensionSupported("GL_APPLE_framebuffer_multisample")) << "the software rasteriser stores no samples";
+    {
+        ScopedMultisampleRequest request(true);
+        EXPECT_TRUE(IsGLExtensionSupported("GL_APPLE_framebuffer_multisample")) << "ES 3 emulates the pair the device asks for";
+        ASSERT_TRUE(es1->MakeCurrent());
+        EXPECT_TRUE(IsGLExtensionSupported("GL_OES_draw_texture"));
+        EXPECT_FALSE(IsGLExtensionSupported("GL_APPLE_framebuffer_multisample")) << "ES 1.1 has no multisampled framebuffers";
+    }
 
     // The cached string is read once per API until the entry points are loaded again.
     ASSERT_TRUE(es2->MakeCurrent());

@@ -1,34 +1,43 @@
 #include "Platform/GL/GLMultisampleShim.h"
 #include "Platform/GL/GLESContext.h"
+#include "Platform/GL/GLESFunctions.h"
 #include <GLES3/gl31.h>
+#include <atomic>
 #include <cstring>
 
 namespace PlatformGL
 {
 namespace
 {
-    // Per context: whether it is ES 3 with multisampled renderbuffers.
+    // Per context: whether it has the pair, as decided under the device request of that generation.
     struct ShimState
     {
         const GLESContext* context = nullptr;
         int api = 0;
+        int generation = -1;
         bool available = false;
     };
     thread_local ShimState s_State;
+
+    std::atomic<bool> s_RequestedByDevice { false };
+    // Moves on with every change of the request, so each thread's cached answer is made again.
+    std::atomic<int> s_Generation { 0 };
 
     bool ComputeAvailable()
     {
         GLESContext* context = GLESContext::GetCurrent();
         if (context == nullptr || context->GetAPI() != kGLESAPI2)
             return false;
-        const char* version = (const char*)glGetString(GL_VERSION);
+        const char* version = (const char*)g_GLES2.GetString(GL_VERSION);
         // "OpenGL ES 3.2 Mesa ..."
         if (version == nullptr || strncmp(version, "OpenGL ES ", 10) != 0 || version[10] < '3' || version[10] > '9')
             return false;
         GLint samples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &samples);
+        g_GLES2.GetIntegerv(GL_MAX_SAMPLES, &samples);
         while (glGetError() != GL_NO_ERROR) {}
-        return samples > 1;
+        if (samples <= 1)
+            return false;
+        return s_RequestedByDevice.load() || !IsSoftwareRendererName((const char*)g_GLES2.GetString(GL_RENDERER));
     }
 
     // Size of a framebuffer's first colour attachment (renderbuffer or texture level 0).
@@ -62,15 +71,38 @@ namespace
     }
 }
 
+bool IsSoftwareRendererName(const char* renderer)
+{
+    if (renderer == nullptr)
+        return true;
+    for (const char* name : { "llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader" })
+        if (strstr(renderer, name) != nullptr)
+            return true;
+    return false;
+}
+
+void SetMultisampleRequestedByDevice(bool requested)
+{
+    s_RequestedByDevice.store(requested);
+    s_Generation.fetch_add(1);
+}
+
+bool IsMultisampleRequestedByDevice()
+{
+    return s_RequestedByDevice.load();
+}
+
 bool HasEmulatedMultisampleAPPLE()
 {
     const GLESContext* context = GLESContext::GetCurrent();
     if (context == nullptr)
         return false;
-    if (s_State.context != context || s_State.api != context->GetAPI())
+    const int generation = s_Generation.load();
+    if (s_State.context != context || s_State.api != context->GetAPI() || s_State.generation != generation)
     {
         s_State.context = context;
         s_State.api = context->GetAPI();
+        s_State.generation = generation;
         s_State.available = ComputeAvailable();
     }
     return s_State.available;

@@ -40,6 +40,8 @@ void ApplyPlatformSettings(const PlatformValue& dict, PlatformSettings& s)
         s.reachabilityFlags = v->GetInt64Value();
     if (const PlatformValue* v = readNumber("GyroscopeInUse"))
         s.gyroscopeInUse = v->GetBoolValue();
+    if (const PlatformValue* v = readNumber("MultisampleFramebuffers"))
+        s.multisampleFramebuffers = v->GetBoolValue();
     if (const PlatformValue* v = dict.Find("Languages"); v != nullptr && v->IsArray())
     {
         s.languages.clear();

@@ -33,6 +33,9 @@ namespace Platform
         // Optional frameworks present ("GameKit", "iAd", ...): the phone has Game Center.
         std::map<std::string, bool> capabilities = { { "GameKit", true } };
         bool gyroscopeInUse = false;               // the motion services start the gyroscope only when set
+        // The display stores multisampled framebuffers even where the renderer is a software
+        // rasteriser (which otherwise gets none: it would fill every sample on the CPU).
+        bool multisampleFramebuffers = false;
         std::string bundlePath;                    // empty: the folder of the executable
         std::vector<InputStep> inputSession;       // touches the shell plays, in frame order
         // The capture devices the user allowed before the player starts ("WebCam", "Microphone").
@@ -46,7 +49,7 @@ namespace Platform
     // Reads a settings property list (a dictionary with the keys "Model", "SystemName",
     // "SystemVersion", "DeviceName", "Idiom", "VendorIdentifier", "AdvertisingIdentifier",
     // "ReachabilityFlags", "Languages", "Screens" (array of dictionaries "Width", "Height", "Scale"),
-    // "Capabilities", "GyroscopeInUse", "BundlePath", "InputSession" (see InputSession.h), "AuthorizedAtStart"). Keys not given keep their defaults; a key of the
+    // "Capabilities", "GyroscopeInUse", "MultisampleFramebuffers", "BundlePath", "InputSession" (see InputSession.h), "AuthorizedAtStart"). Keys not given keep their defaults; a key of the
     // wrong type is ignored. A missing or broken file leaves the defaults and gives one warning;
     // the result is false then.
     bool LoadPlatformSettings(const std::string& path);

@@ -79,15 +79,10 @@ static void DeleteCurveRecord(void* record)
     KESTO_DELETE(curve, kMemAnimation);
 }
 
-// Runs on the finalizer thread; the record, which the main thread wrote, is freed there.
+// Runs on the finalizer thread; the record is freed on the main thread.
 void AnimationCurve_Cleanup(MonoObject* self)
 {
-    void** slot = GetNativeRecordSlot(self, s_CurveField);
-    if (slot == nullptr || *slot == nullptr)
-        return;
-    void* curve = *slot;
-    *slot = nullptr;
-    ReleaseOnMainThread(&DeleteCurveRecord, curve);
+    ReleaseNativeRecordOnMainThread(GetNativeRecordSlot(self, s_CurveField), &DeleteCurveRecord);
 }
 
 float AnimationCurve_Evaluate(MonoObject* self, float time)

@@ -67,12 +67,7 @@ void Event_Init(MonoObject* self)
 // the GUI state's current event: the record is freed on the main thread.
 void Event_Cleanup(MonoObject* self)
 {
-    void** slot = RecordSlot(self);
-    if (slot == nullptr || *slot == nullptr)
-        return;
-    InputEvent* record = static_cast<InputEvent*>(*slot);
-    *slot = nullptr;
-    ReleaseOnMainThread(&DeleteEventRecord, record);
+    ReleaseNativeRecordOnMainThread(RecordSlot(self), &DeleteEventRecord);
 }
 
 void Event_InitCopy(MonoObject* self, MonoObject* other)

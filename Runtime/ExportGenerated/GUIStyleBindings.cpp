@@ -12,7 +12,6 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Utilities/MemoryManager.h"
-#include "Runtime/Threads/MainThreadReleaseQueue.h"
 
 // Records made by Init or InitCopy belong to their managed object and are freed by Cleanup,
 // which also clears the field so a second Cleanup frees nothing. State and offset wrappers made
@@ -33,18 +32,11 @@ void** RecordSlot(MonoObject* managed, RecordField& cache)
     return GetEngineRecordSlot(managed, cache.offset);
 }
 
-// The slot is read and cleared by the finalizer thread after the main thread filled it, so every
-// access to it is atomic: the finalizer's exchange sees the record Init stored.
-std::atomic_ref<void*> SlotRef(void** slot)
-{
-    return std::atomic_ref<void*>(*slot);
-}
-
 template<class T>
 T* GetRecord(MonoObject* managed, RecordField& cache)
 {
     void** slot = RecordSlot(managed, cache);
-    return slot != nullptr ? static_cast<T*>(SlotRef(slot).load(std::memory_order_acquire)) : nullptr;
+    return slot != nullptr ? static_cast<T*>(LoadNativeRecord(slot)) : nullptr;
 }
 
 // The record or, when there is none, a pending null-reference exception and null.
@@ -61,7 +53,7 @@ template<class T>
 void StoreNewRecord(MonoObject* self, RecordField& cache, T* record)
 {
     if (void** slot = RecordSlot(self, cache))
-        SlotRef(slot).store(record, std::memory_order_release);
+        StoreNativeRecord(slot, record);
     else
         KESTO_DELETE(record, kMemDefault);
 }
@@ -73,17 +65,11 @@ void DeleteRecord(void* object)
     KESTO_DELETE(record, kMemDefault);
 }
 
-// The finalizers call Cleanup on the collector's thread: the record, which the main thread wrote,
-// is freed there.
+// The finalizers call Cleanup on the collector's thread; the record is freed on the main thread.
 template<class T>
 void FreeRecord(MonoObject* self, RecordField& cache)
 {
-    void** slot = RecordSlot(self, cache);
-    if (slot == nullptr)
-        return;
-    void* record = SlotRef(slot).exchange(nullptr, std::memory_order_acq_rel);
-    if (record != nullptr)
-        ReleaseOnMainThread(&DeleteRecord<T>, record);
+    ReleaseNativeRecordOnMainThread(RecordSlot(self, cache), &DeleteRecord<T>);
 }
 
 GUIStyle* Style(MonoObject* self) { return RequireRecord<GUIStyle>(self, s_StyleField); }

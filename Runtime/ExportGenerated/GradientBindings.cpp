@@ -93,16 +93,10 @@ static void DeleteGradientRecord(void* record)
     KESTO_DELETE(gradient, kMemDefault);
 }
 
-// Runs on the finalizer thread. The field is cleared at once, so that nothing can reach the
-// record again; the record, which the main thread wrote, is freed there.
+// Runs on the finalizer thread; the record is freed on the main thread.
 void Gradient_Cleanup(MonoObject* self)
 {
-    void** slot = GetNativeRecordSlot(self, s_GradientField);
-    if (slot == nullptr || *slot == nullptr)
-        return;
-    void* gradient = *slot;
-    *slot = nullptr;
-    ReleaseOnMainThread(&DeleteGradientRecord, gradient);
+    ReleaseNativeRecordOnMainThread(GetNativeRecordSlot(self, s_GradientField), &DeleteGradientRecord);
 }
 
 ColorRGBA Gradient_Evaluate(MonoObject* self, float time)

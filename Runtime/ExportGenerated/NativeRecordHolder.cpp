@@ -60,3 +60,11 @@ void** GetEngineRecordSlot(MonoObject* object, std::atomic<int>& offset)
     }
     return reinterpret_cast<void**>(reinterpret_cast<char*>(object) + known);
 }
+
+void ReleaseNativeRecordOnMainThread(void** slot, MainThreadReleaseFunction* destroy)
+{
+    if (slot == nullptr)
+        return;
+    void* record = std::atomic_ref<void*>(*slot).exchange(nullptr, std::memory_order_acq_rel);
+    ReleaseOnMainThread(destroy, record);
+}

@@ -204,13 +204,17 @@ void NavMeshPath_ctor(MonoObject* self)
     *slot = KESTO_NEW(NavMeshPathData, kMemNavigation)();
 }
 
-// Frees the record once; the pointer is cleared so that a later call finds no record.
+void DeleteNavMeshPathRecord(void* record)
+{
+    NavMeshPathData* path = static_cast<NavMeshPathData*>(record);
+    KESTO_DELETE(path, kMemNavigation);
+}
+
+// The finalizer's call, on the collector's thread: the slot is emptied, so that a later call
+// finds no record, and the record is freed on the main thread.
 void NavMeshPath_DestroyNavMeshPath(MonoObject* self)
 {
-    NavMeshPathData** slot = GetNavMeshPathSlot(self);
-    if (slot == nullptr || *slot == nullptr)
-        return;
-    KESTO_DELETE(*slot, kMemNavigation);
+    ReleaseNativeRecordOnMainThread(reinterpret_cast<void**>(GetNavMeshPathSlot(self)), &DeleteNavMeshPathRecord);
 }
 
 MonoArray* NavMeshPath_CalculateCornersInternal(MonoObject* self)

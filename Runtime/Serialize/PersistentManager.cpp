@@ -1129,8 +1129,12 @@ int ObjectsUntilNextClockRead(double secondsPerObject)
 
 bool PersistentManager::HasThreadedObjectsToIntegrate()
 {
+    // Only what a step could integrate now: while the loading thread still reads (integration not
+    // allowed) or the next object's loading-thread awake is not done, a waiting main thread sleeps.
+    if (!m_IntegrationAllowed.load())
+        return false;
     Mutex::AutoLock integration(m_IntegrationMutex);
-    return !m_ThreadedAwake.empty();
+    return m_IntegrationAllowed.load() && !m_ThreadedAwake.empty() && m_ThreadedAwake.front().data.completed;
 }
 
 void PersistentManager::CopyToAwakeQueue(ObjectAwakeQueue& queue)

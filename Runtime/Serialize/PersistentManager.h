@@ -96,6 +96,8 @@ public:
 
     // Main-thread integration.
     void IntegrateThreadedObjects(float timeLimitSeconds);
+    // Whether a step could integrate an object now: integration is allowed and the first waiting
+    // object has finished its loading-thread awake.
     bool HasThreadedObjectsToIntegrate();
     void IntegrateAllThreadedObjects();
 

@@ -388,11 +388,12 @@ TEST_F(PersistentManagerTest, ObjectsTakenBeforeIntegrationLeaveTheOthersInReadO
         ASSERT_NE(nullptr, object) << i;
         EXPECT_EQ(i, object->m_Value);
     }
-    EXPECT_TRUE(m_Manager->HasThreadedObjectsToIntegrate());
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate()) << "waiting, but not to be integrated before it is allowed";
     EXPECT_TRUE(m_Manager->IsObjectAvailable(ids[2]));
 
     // A time limit of 0 integrates one object a call.
     m_Manager->SetIntegrationAllowed(true);
+    EXPECT_TRUE(m_Manager->HasThreadedObjectsToIntegrate());
     m_Manager->IntegrateThreadedObjects(0.0f);
     EXPECT_NE(nullptr, Object::FindByInstanceIDLocked(ids[2]));
     EXPECT_EQ(nullptr, Object::FindByInstanceIDLocked(ids[4]));
@@ -632,7 +633,7 @@ TEST_F(PersistentManagerTest, IntegrationStallsOnAnObjectStillBeingRead)
         m_Manager->IntegrateThreadedObjects(1.0f);
         EXPECT_NE(std::string::npos, console.Finish().find("Stalling Integration because ThreadAwake for object is not completed"));
     }
-    EXPECT_TRUE(m_Manager->HasThreadedObjectsToIntegrate());
+    EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate()) << "the first object is still being read: nothing to integrate now";
     EXPECT_EQ(nullptr, Object::FindByInstanceIDLocked(gatedID));
 
     GatedTestObject::s_Open.store(true);

@@ -4,7 +4,8 @@ using KestoEngine;
 
 // The driver's game-state part: writes the scenario's seed save in Awake (before any Start) when
 // no save exists, or the crafted save a test names in KESTO_AUTOPLAY_SAVE; reports the manager's
-// state and the sound sources once they have started, then captures the opening fade.
+// state, its quality settings and the sound sources once they have started, then captures the
+// opening fade.
 public class AutoplayGameState : MonoBehaviour
 {
     public const string SeedSaveResource = "Autoplay/SeedSave";
@@ -61,6 +62,8 @@ public class AutoplayGameState : MonoBehaviour
         Autoplay.Log("state new=" + manager.isNewGame + " level=" + manager.level + " experience=" + manager.experience
             + " progress=" + manager.stageProgress + " party=" + string.Join(",", filled.ToArray())
             + " owned=" + string.Join(",", owned.ToArray()));
+        // What the game asked of the device; the surface follows the device, the setting stays.
+        Autoplay.Log("quality antialiasing=" + QualitySettings.antiAliasing + " frameRate=" + Application.targetFrameRate);
         SoundManager sound = SoundManager.GetSoundManager();
         // The volumes reach the sources in the manager's next Update.
         yield return null;

@@ -4,8 +4,10 @@ using KestoEngine;
 // The scenarios that open one page and keep it for a number of frames, for measuring what a frame
 // of that page costs: "hold-collection" (home, then the collection list) and "hold-battle" (stage
 // 0's battle, left to play on untouched). Once the page is open the driver logs
-// "autoplay: hold PAGE frame=N" and rests KESTO_AUTOPLAY_HOLD frames (default 300), then captures
-// the page (hold.png) and ends; the battle must still be on at the end, or the scenario fails.
+// "autoplay: hold PAGE frame=N" and rests KESTO_AUTOPLAY_HOLD frames (default 300), then logs the
+// real time between the held frames ("autoplay: hold intervals frames=N mean=A p99=B max=C", in
+// milliseconds), captures the page (hold.png) and ends; the battle must still be on at the end, or
+// the scenario fails.
 public class AutoplayHold : MonoBehaviour
 {
     public const string CollectionScenario = "hold-collection";
@@ -67,8 +69,16 @@ public class AutoplayHold : MonoBehaviour
         }
         Autoplay.Log("hold " + page + " frame=" + Time.frameCount);
         int frames = Frames();
+        float[] intervals = new float[frames];
+        float last = Time.realtimeSinceStartup;
         for (int i = 0; i < frames; ++i)
+        {
             yield return null;
+            float now = Time.realtimeSinceStartup;
+            intervals[i] = (now - last) * 1000f;
+            last = now;
+        }
+        LogIntervals(intervals);
         if (!stillOpen())
         {
             failed = true;
@@ -76,5 +86,20 @@ public class AutoplayHold : MonoBehaviour
         }
         AutoplayQuest.Capture(Shot);
         yield return null;
+    }
+
+    static void LogIntervals(float[] intervals)
+    {
+        if (intervals.Length == 0)
+            return;
+        float sum = 0f;
+        foreach (float interval in intervals)
+            sum += interval;
+        float[] sorted = (float[])intervals.Clone();
+        System.Array.Sort(sorted);
+        int p99 = System.Math.Min(sorted.Length - 1, (int)System.Math.Ceiling(sorted.Length * 0.99) - 1);
+        System.Globalization.CultureInfo c = System.Globalization.CultureInfo.InvariantCulture;
+        Autoplay.Log("hold intervals frames=" + intervals.Length + " mean=" + (sum / intervals.Length).ToString("F2", c)
+            + " p99=" + sorted[p99].ToString("F2", c) + " max=" + sorted[sorted.Length - 1].ToString("F2", c));
     }
 }

@@ -29,7 +29,7 @@ namespace KestoEngineTests
             return live.ToArray();
         }
 
-        // The 36 kinds with their separate maps, the Part's counts and declared types.
+        // Each of the 36 kinds has a parameter map of its own: its parameter count and each parameter's declared type.
         public static void TestTheTableListsEachKindsParameters()
         {
             int[] counts = { 17, 17, 4, 15, 15, 21, 21, 8, 17, 17, 3, 17, 17, 3, 24, 24, 27, 27, 10, 22, 19, 18, 20, 20, 20, 20, 6, 19,

@@ -1,10 +1,14 @@
 # Sourced by the player checks of Testing/Player and Testing/Window. The sourcing script sets
-# check_name (the prefix of its messages) and log (the log a failure shows, line by line).
+# check_name (the prefix of its messages) and log (the log a failure shows, line by line). The
+# players a check starts go through run_player (Testing/player-run.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/../player-run.sh"
 
-# Prints the message and the log lines the check looked at, then fails.
+# Prints the message, the log lines the check looked at and the end of its players' standard
+# error, then fails.
 fail() {
   echo "$check_name: $1" >&2
   [[ -n "${log:-}" && -f "$log" ]] && sed 's/^/  | /' "$log" >&2
+  show_player_stderr
   exit 1
 }
 

@@ -48,8 +48,9 @@ start_window_player() {
   mkdir -p "$run"
   touch "$run/player.log"
   XDG_DATA_HOME="$run/data" timeout $((120 * ${KESTO_TIME_SCALE:-1})) "$build/KestoPlayer" -datafolder "$build/SampleData/Data" \
-    -logfile "$run/player.log" "$@" &
+    -logfile "$run/player.log" "$@" 2> "$run/stderr.txt" &
   player_pid=$!
+  keep_player_stderr "$run/stderr.txt"
   log="$run/player.log"
 }
 

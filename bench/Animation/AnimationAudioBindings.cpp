@@ -2,10 +2,13 @@
 // In one run: Animator.SetFloat by name (hashed on every call) against SetFloat by id, on a
 // prepared animator; and AudioSource.volume written from managed code through its binding (the
 // source playing, so each write also reaches its channel) against a write of a managed float field.
+// Best and median of five interleaved rounds.
+// Goal: the AudioSource.volume write at most 8 times a managed field write (the animator's ratio is printed, no goal)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -116,7 +120,7 @@ int main(int argc, char** argv)
 
     void* arguments[] = { &writes };
     double named = 1e9, hashed = 1e9;
-    for (int round = 0; round < 3; round++)
+    for (int round = 0; round < 5; round++)
     {
         named = std::min(named, Run(byName, arguments));
         hashed = std::min(hashed, Run(byID, arguments));
@@ -126,13 +130,16 @@ int main(int argc, char** argv)
     fflush(stdout);
 
     double bound = 1e9, field = 1e9;
-    for (int round = 0; round < 3; round++)
+    std::vector<double> ratios;
+    for (int round = 0; round < 5; round++)
     {
-        bound = std::min(bound, Run(volumes, arguments));
-        field = std::min(field, Run(fields, arguments));
+        const double b = Run(volumes, arguments), f = Run(fields, arguments);
+        bound = std::min(bound, b);
+        field = std::min(field, f);
+        ratios.push_back(b / f);
     }
-    printf("AudioSource.volume write %7.2f ns, managed field write %7.2f ns, ratio %8.2f (goal <= 8)\n", bound * 1e9 / writes,
-        field * 1e9 / writes, bound / field);
+    printf("AudioSource.volume write %7.2f ns, managed field write %7.2f ns (best)\n", bound * 1e9 / writes, field * 1e9 / writes);
+    PrintBenchGoal("AudioSource.volume write / field write", ratios, AtMost(8.0));
     fflush(stdout);
     _Exit(0);
 }

@@ -2,7 +2,9 @@
 // 200 generic animators (40 nodes in a chain, a 1D tree blending three clips) through the
 // manager's UpdateEvaluate and UpdateWrite, without workers and with the engine's workers;
 // against writing the same transforms from a ready pose (the write job's stores and the
-// notification of the children, on one thread). Prints both ratios.
+// notification of the children, on one thread). Prints both ratios; the speed-up from five
+// rounds, best and median.
+// Goal: the engine's workers speed the passes up at least 3 times
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "Runtime/Tarvel/controller/ControllerBuilder.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/PlatformServices.h"
+#include "bench/BenchGoal.h"
 
 namespace
 {
@@ -169,8 +172,15 @@ int main()
     }
 
     const int workers = JobScheduler::GetWorkerCountForProcessors(GetProcessorCount());
-    const double alone = RunPasses(0);
-    const double shared = RunPasses(workers);
+    double alone = 1e30, shared = 1e30;
+    std::vector<double> speedUps;
+    for (int round = 0; round < 5; ++round)
+    {
+        const double a = RunPasses(0), s = RunPasses(workers);
+        alone = std::min(alone, a);
+        shared = std::min(shared, s);
+        speedUps.push_back(a / s);
+    }
 
     // The ready pose: what the last pass wrote, stored back the same way with the same masks.
     std::vector<std::vector<tarvel::xform>> poses;
@@ -194,9 +204,10 @@ int main()
             animator.NotifyChildTransforms();
         }
     const double ready = Seconds(start);
-    printf("Animator passes, %d animators x %u nodes, three-clip 1D tree: %.3f ms a frame without workers, %.3f ms with %d workers: "
-           "ratio %.2f, a speed-up of %.2f (goal >= 3); writing the same transforms from a ready pose %.3f ms: ratio %.2f (no workers) %.2f (workers)\n",
-           kAnimators, kNodes, alone * 1000.0 / kFrames, shared * 1000.0 / kFrames, workers, shared / alone, alone / shared,
-           ready * 1000.0 / kFrames, alone / ready, shared / ready);
+    printf("Animator passes, %d animators x %u nodes, three-clip 1D tree: %.3f ms a frame without workers, %.3f ms with %d workers (best); "
+           "writing the same transforms from a ready pose %.3f ms: ratio %.2f (no workers) %.2f (workers)\n",
+           kAnimators, kNodes, alone * 1000.0 / kFrames, shared * 1000.0 / kFrames, workers, ready * 1000.0 / kFrames, alone / ready,
+           shared / ready);
+    PrintBenchGoal("speed-up with the workers", speedUps, AtLeast(3.0));
     return 0;
 }

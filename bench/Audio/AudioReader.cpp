@@ -5,7 +5,9 @@
 // Beside it, what the request is made of: the same reader called from managed code on an array
 // of the request's size, and a request to an empty reader (the engine's own path and copy).
 // The reader's own loop is nearly all of it (floats evaluated in double precision, a local kept
-// in memory by the JIT); the goal is that the engine adds at most a tenth to that work.
+// in memory by the JIT); the goal is that the engine adds at most a tenth to that work. Best and
+// median of five rounds.
+// Goal: the request at most 1.1 times the same reader called from managed code, and no collection over 10,000 requests
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -77,13 +80,15 @@ int main(int argc, char** argv)
     }
     int collected = 0;
     double read = 1e9, copied = 1e9, own = 1e9, path = 1e9;
-    for (int round = 0; round < 3; round++)
+    std::vector<double> shares;
+    for (int round = 0; round < 5; round++)
     {
         const int collections = mono_gc_collection_count(0);
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < requests; i++)
             ClipPCMReadCallback(clip->GetSound(), out.data(), kBytes);
-        read = std::min(read, Seconds(start));
+        const double readRound = Seconds(start);
+        read = std::min(read, readRound);
         if (round == 0)
             collected = mono_gc_collection_count(0) - collections;
         start = std::chrono::steady_clock::now();
@@ -97,7 +102,9 @@ int main(int argc, char** argv)
         MonoObject* exception = nullptr;
         start = std::chrono::steady_clock::now();
         mono_runtime_invoke(direct, nullptr, arguments, &exception);
-        own = std::min(own, Seconds(start));
+        const double ownRound = Seconds(start);
+        own = std::min(own, ownRound);
+        shares.push_back(readRound / ownRound);
         start = std::chrono::steady_clock::now();
         for (int i = 0; i < requests; i++)
             ClipPCMReadCallback(empty->GetSound(), out.data(), kBytes);
@@ -106,10 +113,10 @@ int main(int argc, char** argv)
     printf("reader request of 4096 values %8.1f ns, 16 KB copy %8.1f ns, ratio %7.2f; collections over %d requests: %d\n",
         read * 1e9 / requests, copied * 1e9 / requests, read / copied, requests, collected);
     // What the request spends: the reader's own loop, and the engine's way to it and back.
-    const double share = read / own;
-    printf("the same reader called from managed code %8.1f ns, request / direct %5.2f (goal <= 1.10) %s; the engine's path "
-           "(an empty reader) %6.1f ns, %5.2f copies\n",
-        own * 1e9 / requests, share, share <= 1.1 ? "met" : "MISSED", path * 1e9 / requests, path / copied);
+    printf("the same reader called from managed code %8.1f ns; the engine's path (an empty reader) %6.1f ns, %5.2f copies (best)\n",
+        own * 1e9 / requests, path * 1e9 / requests, path / copied);
+    PrintBenchGoal("request / direct", shares, AtMost(1.1));
+    PrintBenchGoal("collections over the requests", double(collected), double(collected), 1, AtMost(0.0), "%.0f");
     fflush(stdout);
     _Exit(0);
 }

@@ -4,7 +4,9 @@
 // PNG and a JPEG, a TrueType font, a bitmap font baked from it, a sprite atlas of a folder, WAV,
 // Ogg Vorbis and MP3 clips, a bundle) into one folder, and the same scenes with
 // -option file-assets=none (textures made in code, no font, clip, baked font or atlas) into
-// another, interleaved. Prints the best of five wall times of each and their ratio (goal: at most 2).
+// another, interleaved. Prints the best of five wall times of each and their ratio, best and
+// median of the rounds.
+// Goal: with the file assets at most 2 times without
 // Usage: bench_ContentDataBuild [build folder] (default: the folder above this program's).
 #include <algorithm>
 #include <chrono>
@@ -12,7 +14,9 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 #include "bench/PlayerBench.h"
 
@@ -48,6 +52,7 @@ int main(int argc, char** argv)
     }
     const int rounds = BenchCount(5, 1);
     double with = 1e30, without = 1e30;
+    std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round)
     {
         const double a = BuildSeconds(build, game, content, work + "/with", "");
@@ -59,9 +64,11 @@ int main(int argc, char** argv)
         }
         with = std::min(with, a);
         without = std::min(without, b);
+        ratios.push_back(a / b);
     }
-    printf("assets game's data folder built with its file assets %.0f ms / the same content without them %.0f ms: ratio %.2f (goal: at most 2)\n",
-        with * 1000, without * 1000, with / without);
+    printf("assets game's data folder built with its file assets %.0f ms / the same content without them %.0f ms (best)\n", with * 1000,
+        without * 1000);
+    PrintBenchGoal("with / without the file assets", ratios, AtMost(2.0));
     if (system(("rm -rf '" + work + "'").c_str()) != 0)
         return 1;
     return 0;

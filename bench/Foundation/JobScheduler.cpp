@@ -1,7 +1,10 @@
 // links: KestoFoundation
 // Runs 10,000 tiny jobs through one job group and compares that with running them serially on
 // the calling thread. Prints the speed-up (serial time / scheduled time). Usage: bench_JobScheduler
-// [workers] (default: one per processor less one).
+// [workers] (default: one per processor less one). Five rounds of twenty groups each: each
+// round's best group, and the best and median of the rounds.
+// Goal: submitting at most 20 ns a job
+// Goal: a speed-up (serial / scheduled) of at least 4 on 8 processors
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +15,7 @@
 #include <vector>
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/PlatformServices.h"
+#include "bench/BenchGoal.h"
 
 namespace
 {
@@ -63,6 +67,8 @@ int main(int argc, char** argv)
     std::vector<int> results(kJobCount);
 
     double bestSerial = 1e30, bestScheduled = 1e30, bestSubmit = 1e30;
+    double roundSerial = 1e30, roundScheduled = 1e30, roundSubmit = 1e30;
+    std::vector<double> submits, speedUps;
     long long checksum = 0;
     for (int round = 0; round < kRounds; ++round)
     {
@@ -82,15 +88,25 @@ int main(int argc, char** argv)
         auto t3 = std::chrono::steady_clock::now();
         bestScheduled = std::min(bestScheduled, Seconds(t2, t3));
         bestSubmit = std::min(bestSubmit, Seconds(t2, submitted));
+        roundSerial = std::min(roundSerial, Seconds(t0, t1));
+        roundScheduled = std::min(roundScheduled, Seconds(t2, t3));
+        roundSubmit = std::min(roundSubmit, Seconds(t2, submitted));
         checksum += results[kJobCount - 1];
+        if (round % (kRounds / 5) == kRounds / 5 - 1)
+        {
+            submits.push_back(roundSubmit * 1e9 / kJobCount);
+            speedUps.push_back(roundSerial / roundScheduled);
+            roundSerial = roundScheduled = roundSubmit = 1e30;
+        }
     }
 
     printf("workers: %d, jobs per group: %d (%.0f ns each), best of %d rounds\n", workers, kJobCount,
         bestSerial * 1e9 / kJobCount, kRounds);
     printf("serial:    %.3f ms\n", bestSerial * 1e3);
     printf("scheduled: %.3f ms\n", bestScheduled * 1e3);
-    printf("submitting: %.3f ms, %.1f ns a job (goal <= 20 ns)\n", bestSubmit * 1e3, bestSubmit * 1e9 / kJobCount);
-    printf("speed-up (serial / scheduled): %.2f (goal >= 4 on 8 processors)\n", bestSerial / bestScheduled);
+    printf("submitting: %.3f ms (best)\n", bestSubmit * 1e3);
+    PrintBenchGoal("submitting, a job", submits, AtMost(20.0, " ns"), "%.1f");
+    PrintBenchGoal("speed-up (serial / scheduled)", speedUps, AtLeast(4.0));
 
     // Idle cost: a small group every 2 ms, as a frame's few groups come. The workers' CPU time
     // per group (the process's less the calling thread's) beside the jobs' own work.

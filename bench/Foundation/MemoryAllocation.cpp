@@ -5,6 +5,9 @@
 // in a random order; "window" keeps 256 live blocks and replaces a random one at each step. The
 // thread stack only runs the first two: temporary memory freed in no particular order is kept
 // until everything above it is freed, so a window of long-lived blocks would grow it without bound.
+// Each ratio is judged on the best and the median of its twenty-one rounds.
+// Goal: temporary memory (the thread stack) at least 5 times faster than malloc/free in the LIFO mix
+// Goal: every other allocator, the replaced operators new/delete among them, at most 1.5 times malloc/free's cost on every pattern
 // Usage: bench_MemoryAllocation [operations per run, default 100000]
 #include <algorithm>
 #include <chrono>
@@ -14,10 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BaseAllocator.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 namespace
@@ -128,15 +133,20 @@ namespace
     // the same machine load. Short runs and many rounds give a loaded machine's gaps a chance.
     const int kRounds = BenchCount(21, 1);
     template<class Backend>
-    void Run(Backend backend, const std::vector<Op>& ops, int slotCount, double& measured, double& baseline)
+    // The best of each side, and each round's measured / baseline.
+    std::vector<double> Run(Backend backend, const std::vector<Op>& ops, int slotCount, double& measured, double& baseline)
     {
         std::vector<void*> slots(slotCount, nullptr);
+        std::vector<double> ratios;
         measured = baseline = 1e30;
         for (int round = 0; round < kRounds; ++round)
         {
-            baseline = std::min(baseline, RunOnce(MallocBackend(), ops, slots));
-            measured = std::min(measured, RunOnce(backend, ops, slots));
+            const double b = RunOnce(MallocBackend(), ops, slots), m = RunOnce(backend, ops, slots);
+            baseline = std::min(baseline, b);
+            measured = std::min(measured, m);
+            ratios.push_back(m / b);
         }
+        return ratios;
     }
 }
 
@@ -168,7 +178,7 @@ int main(int argc, char** argv)
     const Pattern patterns[] = { { "LIFO", &lifo, 32, true }, { "random", &shuffled, 32, true }, { "window", &windowed, window, false } };
 
     printf("MemoryAllocation: %zu operations per run, sizes 16 B - 4 KiB, best of %d runs each\n", operations, kRounds);
-    printf("%-8s %-32s %9s %9s %10s %14s\n", "pattern", "allocator", "ns/op", "malloc", "ratio", "goal");
+    printf("%-8s %-32s %9s %9s %10s\n", "pattern", "allocator", "ns/op", "malloc", "ratio");
     for (const Pattern& pattern : patterns)
     {
         for (const Target& target : targets)
@@ -176,17 +186,26 @@ int main(int argc, char** argv)
             if (target.stack && !pattern.forStack)
                 continue;
             double measured, baseline;
-            if (target.newDelete)
-                Run(NewDeleteBackend(), *pattern.ops, pattern.slots, measured, baseline);
-            else
-                Run(LabelBackend{ target.label }, *pattern.ops, pattern.slots, measured, baseline);
+            std::vector<double> ratios = target.newDelete ? Run(NewDeleteBackend(), *pattern.ops, pattern.slots, measured, baseline)
+                                                          : Run(LabelBackend{ target.label }, *pattern.ops, pattern.slots, measured, baseline);
             // The goal is the LIFO mix's; the random batches show what frees out of order cost.
+            const std::string figure = std::string("  ") + pattern.name + ", " + target.name;
             if (target.stack)
-                printf("%-8s %-32s %9.2f %9.2f %6.2fx faster %s\n", pattern.name, target.name, measured, baseline,
-                    baseline / measured, &pattern == &patterns[0] ? ">= 5x faster" : "(no goal)");
+            {
+                printf("%-8s %-32s %9.2f %9.2f %6.2fx faster\n", pattern.name, target.name, measured, baseline, baseline / measured);
+                if (&pattern == &patterns[0])
+                {
+                    for (double& ratio : ratios)
+                        ratio = 1.0 / ratio;
+                    PrintBenchGoal((figure + ", times faster").c_str(), ratios, AtLeast(5.0));
+                }
+            }
             else
-                printf("%-8s %-32s %9.2f %9.2f %6.2fx cost   %s\n", pattern.name, target.name, measured, baseline,
-                    measured / baseline, target.label == kMemStaticString ? "(no goal)" : "<= 1.5x cost");
+            {
+                printf("%-8s %-32s %9.2f %9.2f %6.2fx cost\n", pattern.name, target.name, measured, baseline, measured / baseline);
+                if (target.label != kMemStaticString)
+                    PrintBenchGoal((figure + ", cost").c_str(), ratios, AtMost(1.5));
+            }
         }
     }
     return 0;

@@ -7,7 +7,8 @@
 // creature obtained, a party of three); each keeps its page KESTO_AUTOPLAY_HOLD frames once it is
 // open. A frame's cost is the difference of two runs' CPU time (every thread, the rasteriser's
 // included) holding 330 and 30 frames, over the 300 frames between them. Prints each cost, best
-// and median of five interleaved rounds, and the ratios with / without (goal: at most 1.5).
+// and median of five interleaved rounds, and the ratios with / without.
+// Goal: with the text and pictures at most 1.5 times without, on both pages
 // Usage: bench_GamePageLooks [build folder] (default: the folder above this program's).
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 #include "bench/PlayerBench.h"
 
@@ -151,8 +153,10 @@ int main(int argc, char** argv)
         const PlayerRunCosts& without = costs[page][1];
         printf("%s with text and pictures: %.2f ms of CPU a frame (median %.2f)\n", kPages[page].name, with.Best() * 1e3, with.Median() * 1e3);
         printf("%s without: %.2f ms of CPU a frame (median %.2f)\n", kPages[page].name, without.Best() * 1e3, without.Median() * 1e3);
-        printf("%s with / without: %.2f (median %.2f) (goal: at most 1.5)\n", kPages[page].name, with.Best() / without.Best(),
-            with.Median() / without.Median());
+        std::vector<double> ratios;
+        for (size_t i = 0; i < with.values.size(); ++i)
+            ratios.push_back(with.values[i] / without.values[i]);
+        PrintBenchGoal((std::string(kPages[page].name) + " with / without").c_str(), ratios, AtMost(1.5));
     }
     return 0;
 }

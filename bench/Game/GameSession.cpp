@@ -21,10 +21,12 @@ namespace
 {
     const double kFramesPerSecond = 30.0;
 
-    double Seconds(const std::string& command)
+    // Wall seconds of a command that starts the player (RunPlayerCommand: its standard error kept
+    // in work and printed when it fails); -1 when it failed.
+    double Seconds(const std::string& command, const std::string& work)
     {
         auto start = std::chrono::steady_clock::now();
-        if (system(command.c_str()) != 0)
+        if (!RunPlayerCommand(command, work))
             return -1.0;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -87,15 +89,15 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
     {
         const std::string folder = work + "/session";
-        double session = Seconds(env + "'" + source + "/tools/run-game' " + scenario + " '" + folder + "' > /dev/null 2>&1");
+        double session = Seconds(env + "'" + source + "/tools/run-game' " + scenario + " '" + folder + "'", work);
         int frames = BenchSmokeRun() ? 30 : SessionFrames(folder + "/player.log");
         if (session <= 0.0 || frames <= 0)
             return fprintf(stderr, "bench_GameSession: the session did not finish (%s/player.log)\n", folder.c_str()), 1;
         std::ostringstream baseline;
         baseline << "mkdir -p '" << work << "/home' && HOME='" << work << "/home' XDG_DATA_HOME='" << work << "/home' XDG_CONFIG_HOME='"
                  << work << "/home' XDG_CACHE_HOME='" << work << "/home' '" << build << "/KestoPlayer' -batchmode -datafolder '" << work
-                 << "/empty/Data' -steppedclock 30 -quitafterframes " << frames << " -logfile '" << work << "/empty.log' > /dev/null 2>&1";
-        double idle = Seconds(baseline.str());
+                 << "/empty/Data' -steppedclock 30 -quitafterframes " << frames << " -logfile '" << work << "/empty.log'";
+        double idle = Seconds(baseline.str(), work);
         if (idle <= 0.0)
             return fprintf(stderr, "bench_GameSession: the empty scene did not run (%s/empty.log)\n", work.c_str()), 1;
         const double game = frames / kFramesPerSecond;

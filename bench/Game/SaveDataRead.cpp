@@ -2,14 +2,18 @@
 // In one run, on two saves of the game held in memory: the debug presets' save (11 party names,
 // 117 owned, 75 obtained, 25 partners, 20 counters) and one of 200,000 owned entries (1.8 MB, every
 // creature in turn). For each: SaveData.Read (decipher, decode, then every member checked against
-// the creature and stage tables) against decoding alone (decipher, UTF-8, JSON), goal at most
-// 1.2; and the manager's start on it (the read, then the party and the two collections built)
-// for the large save against the small one. The sample's tables are answered from memory.
+// the creature and stage tables) against decoding alone (decipher, UTF-8, JSON); and the
+// manager's start on it (the read, then the party and the two collections built) for the large
+// save against the small one. The sample's tables are answered from memory. The ratios: best and
+// median of nine rounds.
+// Goal: the read with its checks at most 1.2 times decoding alone, for both saves
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "Classes/ProcessEntry.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 #include "bench/Game/BenchTables.h"
 #include "bench/EngineBench.h"
@@ -60,17 +64,21 @@ static const char kSource[] =
     "}\n";
 
 // Seconds per call of the two methods, timed in turns (each round one, then the other) so that
-// a busy machine weighs on both alike; the best of the rounds for each.
-static void Pair(MonoMethod* a, MonoMethod* b, int count, bool large, double& bestA, double& bestB)
+// a busy machine weighs on both alike; the best of the rounds for each, and each round's b / a.
+static std::vector<double> Pair(MonoMethod* a, MonoMethod* b, int count, bool large, double& bestA, double& bestB)
 {
     bestA = bestB = 1e9;
+    std::vector<double> ratios;
     for (int round = 0, rounds = BenchCount(9, 1); round < rounds; round++)
     {
         MonoBoolean flag = large ? 1 : 0;
         void* arguments[] = { &count, &flag };
-        bestA = std::min(bestA, TimeBenchCall(a, arguments, count));
-        bestB = std::min(bestB, TimeBenchCall(b, arguments, count));
+        const double x = TimeBenchCall(a, arguments, count), y = TimeBenchCall(b, arguments, count);
+        bestA = std::min(bestA, x);
+        bestB = std::min(bestB, y);
+        ratios.push_back(y / x);
     }
+    return ratios;
 }
 
 int main(int argc, char** argv)
@@ -102,16 +110,16 @@ int main(int argc, char** argv)
         return 1;
     }
     double decodeSmall, readSmall, decodeLarge, readLarge, startSmall, startLarge;
-    Pair(decode, read, rounds, false, decodeSmall, readSmall);
+    const std::vector<double> smallRatios = Pair(decode, read, rounds, false, decodeSmall, readSmall);
     const int largeRounds = std::max(1, rounds / 20);
-    Pair(decode, read, largeRounds, true, decodeLarge, readLarge);
+    const std::vector<double> largeRatios = Pair(decode, read, largeRounds, true, decodeLarge, readLarge);
     Pair(start, start, largeRounds, true, startLarge, startLarge);
     double unused;
     Pair(start, start, rounds, false, startSmall, unused);
-    printf("presets' save (%d bytes): decode %8.3f ms, read with checks %8.3f ms, ratio %5.2f (goal <= 1.2)\n",
-        smallBytes, decodeSmall * 1e3, readSmall * 1e3, readSmall / decodeSmall);
-    printf("%d owned (%d bytes): decode %8.3f ms, read with checks %8.3f ms, ratio %5.2f (goal <= 1.2)\n",
-        many, largeBytes, decodeLarge * 1e3, readLarge * 1e3, readLarge / decodeLarge);
+    printf("presets' save (%d bytes): decode %8.3f ms, read with checks %8.3f ms (best)\n", smallBytes, decodeSmall * 1e3, readSmall * 1e3);
+    PrintBenchGoal("presets' save, read / decode", smallRatios, AtMost(1.2));
+    printf("%d owned (%d bytes): decode %8.3f ms, read with checks %8.3f ms (best)\n", many, largeBytes, decodeLarge * 1e3, readLarge * 1e3);
+    PrintBenchGoal("large save, read / decode", largeRatios, AtMost(1.2));
     printf("start (read, party, collections): presets %8.3f ms, %d owned %8.3f ms\n", startSmall * 1e3, many, startLarge * 1e3);
     fflush(stdout);
     _Exit(0);

@@ -1,11 +1,16 @@
 // links: KestoGfxDevice
 // The hand-written RGB565 -> ARGB8888 converter against the generic shift-and-mask path for the
-// same pair (the same layouts under a format word no known layout has), over a 1024 x 1024 image.
+// same pair (the same layouts under a format word no known layout has), over a 1024 x 1024 image:
+// each round times a batch of each, interleaved; best and median of five rounds.
+// Goal: generic / dedicated at least 1.5
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 #include "Runtime/Graphics/Blitter/Blitter.h"
+#include "bench/BenchGoal.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -21,7 +26,7 @@ namespace
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : 50;
+    const int runs = argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : BenchCount(20, 1);
     const int side = 1024;
     std::vector<uint16_t> src(size_t(side) * side);
     for (size_t i = 0; i < src.size(); ++i)
@@ -31,12 +36,20 @@ int main(int argc, char** argv)
     PixelFormatDescriptor genericFrom = from, genericTo = to;
     genericFrom.format |= 0x00010000u;
     genericTo.format |= 0x00010000u;
-    const double dedicated = TimeBlits(MakeBlitSurface(side, side, side * 4, to, dst.data()),
-        MakeBlitSurface(side, side, side * 2, from, src.data()), runs);
-    const double generic = TimeBlits(MakeBlitSurface(side, side, side * 4, genericTo, dst.data()),
-        MakeBlitSurface(side, side, side * 2, genericFrom, src.data()), runs);
-    printf("RGB565 -> ARGB8888 1024x1024 dedicated: %8.3f ms\n", dedicated * 1000.0);
-    printf("RGB565 -> ARGB8888 1024x1024 generic:   %8.3f ms\n", generic * 1000.0);
-    printf("ratio generic / dedicated: %.2f\n", generic / dedicated);
+    double dedicated = 1e30, generic = 1e30;
+    std::vector<double> ratios;
+    for (int round = 0; round < BenchCount(5, 1); ++round)
+    {
+        const double d = TimeBlits(MakeBlitSurface(side, side, side * 4, to, dst.data()), MakeBlitSurface(side, side, side * 2, from, src.data()),
+            runs);
+        const double g = TimeBlits(MakeBlitSurface(side, side, side * 4, genericTo, dst.data()),
+            MakeBlitSurface(side, side, side * 2, genericFrom, src.data()), runs);
+        dedicated = std::min(dedicated, d);
+        generic = std::min(generic, g);
+        ratios.push_back(g / d);
+    }
+    printf("RGB565 -> ARGB8888 1024x1024 dedicated: %8.3f ms (best)\n", dedicated * 1000.0);
+    printf("RGB565 -> ARGB8888 1024x1024 generic:   %8.3f ms (best)\n", generic * 1000.0);
+    PrintBenchGoal("generic / dedicated", ratios, AtLeast(1.5));
     return 0;
 }

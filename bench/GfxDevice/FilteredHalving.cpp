@@ -1,12 +1,17 @@
 // links: KestoGfxDevice
 // Halving a 1024 x 1024 RGBA32 image with bilinear filtering (as mip-map generation does)
-// against nearest-neighbour halving of the same image.
+// against nearest-neighbour halving of the same image: each round times a batch of passes of
+// each, interleaved; prints both times and their ratio, best and median of five rounds.
+// Goal: filtered / nearest at most 8
+// Usage: bench_FilteredHalving [passes a round]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "bench/BenchGoal.h"
+#include "bench/BenchSmoke.h"
 
 namespace
 {
@@ -22,14 +27,22 @@ namespace
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : 50;
+    const int runs = argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : BenchCount(50, 1);
+    const int rounds = BenchCount(5, 1);
     Image src(1024, 1024, kTexFormatRGBA32), dst(512, 512, kTexFormatRGBA32);
     for (int i = 0; i < 1024 * 1024 * 4; ++i)
         src.GetImageData()[i] = uint8_t(i * 2654435761u >> 24);
-    const double nearest = TimeHalving(dst, src, 1, runs);
-    const double filtered = TimeHalving(dst, src, 2, runs);
-    printf("halve 1024x1024 RGBA32 nearest:  %8.3f ms\n", nearest * 1000.0);
-    printf("halve 1024x1024 RGBA32 filtered: %8.3f ms\n", filtered * 1000.0);
-    printf("ratio filtered / nearest: %.2f\n", filtered / nearest);
+    std::vector<double> nearest, filtered, ratio;
+    for (int round = 0; round < rounds; ++round)
+    {
+        nearest.push_back(TimeHalving(dst, src, 1, runs) * 1e3);
+        filtered.push_back(TimeHalving(dst, src, 2, runs) * 1e3);
+        ratio.push_back(filtered.back() / nearest.back());
+    }
+    const BenchRoundFigures n = FiguresOfRounds(nearest, BenchGoalKind::kAtMost);
+    const BenchRoundFigures f = FiguresOfRounds(filtered, BenchGoalKind::kAtMost);
+    printf("halve 1024x1024 RGBA32 nearest:  %.3f ms best, %.3f ms median\n", n.best, n.median);
+    printf("halve 1024x1024 RGBA32 filtered: %.3f ms best, %.3f ms median\n", f.best, f.median);
+    PrintBenchGoal("filtered / nearest", ratio, AtMost(8.0));
     return 0;
 }

@@ -1,15 +1,20 @@
 // links: KestoGfxDeviceGLES20
 // Sets one blend, depth and stencil object 10,000 times on the OpenGL ES 2.0 device (each set
 // after the first is a pointer comparison) against two different objects of each kind set in
-// turn (every set reaches GL). Prints the time of each and their ratio.
+// turn (every set reaches GL). Prints the time of each and their ratio, best and median of five
+// interleaved rounds.
+// Goal: setting two objects in turn at least 5 times the cost of setting the same one again (a set of the same object is a pointer comparison)
 // Usage: bench_GLES20StateObjects [rounds]   (default 10000)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 #include "Platform/GL/GLESContext.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 namespace
@@ -68,10 +73,17 @@ int main(int argc, char** argv)
     const States first = MakeStates(device, false);
     const States second = MakeStates(device, true);
     Run(device, first, second, rounds / 10 + 1);   // warm-up
-    const double same = Run(device, first, first, rounds);
-    const double alternating = Run(device, first, second, rounds);
-    printf("one object of each kind set %d times: %.3f ms\n", rounds, same * 1000.0);
-    printf("two objects of each kind in turn:     %.3f ms\n", alternating * 1000.0);
-    printf("ratio (in turn / same): %.1f\n", same > 0.0 ? alternating / same : 0.0);
+    double same = 1e30, alternating = 1e30;
+    std::vector<double> ratios;
+    for (int round = 0; round < BenchCount(5, 1); ++round)
+    {
+        const double s = Run(device, first, first, rounds), a = Run(device, first, second, rounds);
+        same = std::min(same, s);
+        alternating = std::min(alternating, a);
+        ratios.push_back(s > 0.0 ? a / s : 0.0);
+    }
+    printf("one object of each kind set %d times: %.3f ms (best)\n", rounds, same * 1000.0);
+    printf("two objects of each kind in turn:     %.3f ms (best)\n", alternating * 1000.0);
+    PrintBenchGoal("ratio (in turn / same)", ratios, AtLeast(5.0), "%.1f");
     return 0;
 }

@@ -1,7 +1,9 @@
 // links: KestoShell
 // A script's new Texture2D(1024, 1024) (ARGB32 with a mip chain) made and applied on the OpenGL
 // ES 2.0 device, its block cleared when it is made: against the same bytes allocated without
-// clearing and uploaded. On the surfaceless context; each upload waits for the GPU.
+// clearing and uploaded. On the surfaceless context; each upload waits for the GPU. Five rounds,
+// interleaved: best and median of their ratios.
+// Goal: made, cleared and applied at most 1.1 times the uncleared upload
 #include "Platform/GL/GLESContext.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -15,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
+#include "bench/BenchGoal.h"
 
 namespace
 {
@@ -70,11 +74,19 @@ int main()
     };
     made();
     uncleared();
-    const double baseline = Best(rounds, runs, uncleared);
-    const double texture = Best(rounds, runs, made);
+    double baseline = 1e30, texture = 1e30;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const double b = Best(1, runs, uncleared), t = Best(1, runs, made);
+        baseline = std::min(baseline, b);
+        texture = std::min(texture, t);
+        ratios.push_back(t / b);
+    }
     device->DeleteTexture(id);
-    printf("new Texture2D(1024, 1024) made, cleared and applied %.3f ms / uncleared block uploaded %.3f ms: ratio %.2f (goal <= 1.1)\n",
-        texture * 1000, baseline * 1000, texture / baseline);
+    printf("new Texture2D(1024, 1024) made, cleared and applied %.3f ms / uncleared block uploaded %.3f ms (best)\n", texture * 1000,
+        baseline * 1000);
+    PrintBenchGoal("made / uncleared", ratios, AtMost(1.1));
     SetGfxDevice(nullptr);
     KESTO_DELETE(device, kMemGfxDevice);
     return 0;

@@ -2,7 +2,7 @@
 // In one run: a repaint of 200 GUI.Button calls against 200 GUIStyle.Draw calls by control ID
 // on the same rectangles with the same style (one behaviour, the GUI manager's passes), and the
 // managed bytes a steady pass of labels, boxes and buttons allocates.
-// Goal: printed (no goal); the bytes per pass 0.
+// Goal: a steady pass allocates 0 managed bytes (the repaint ratio is printed, no goal)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "bench/IMGUI/GUIBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -78,7 +79,8 @@ int main(int argc, char** argv)
     printf("repaint of 200 GUI.Button        %9.1f us\n", buttons * 1e6 / frames);
     printf("repaint of 200 GUIStyle.Draw     %9.1f us\n", draws * 1e6 / frames);
     printf("ratio buttons/draws              %9.2f  (printed, no goal)\n", buttons / draws);
-    printf("bytes allocated per steady pass  %9lld  (goal 0)\n", (long long)GetAllocated(klass));
+    const double allocated = double(GetAllocated(klass));
+    PrintBenchGoal("bytes allocated per steady pass", allocated, allocated, 1, AtMost(0.0), "%.0f");
     CleanupGUIManager();
     return 0;
 }

@@ -3,7 +3,7 @@
 // tree of 400 entries in 40 nested groups, against a walk of the same tree summing the entries'
 // widths; and the managed bytes one steady GUI frame of that tree allocates (its layout event,
 // which builds the tree, the passes, and the repaint that hands the rects out).
-// Goal: printed (no goal); the passes alone allocate 0 bytes.
+// Goal: the passes alone allocate 0 managed bytes a frame (the ratio is printed, no goal)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "bench/IMGUI/GUIBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 // The layout classes are the engine's own: the script reaches them through methods emitted with
@@ -139,7 +140,8 @@ int main(int argc, char** argv)
     printf("four layout passes, 400 entries in 40 groups %9.2f us\n", passes * 1e6 / rounds);
     printf("walk summing the same entries' widths       %9.2f us\n", walks * 1e6 / rounds);
     printf("ratio passes/walk                           %9.2f  (printed, no goal)\n", walks > 0 ? passes / walks : 0.0);
-    printf("bytes allocated by the passes per frame     %9lld  (goal 0)\n", (long long)GetStatic<int64_t>(klass, "passBytes"));
+    const double passBytes = double(GetStatic<int64_t>(klass, "passBytes"));
+    PrintBenchGoal("bytes allocated by the passes per frame", passBytes, passBytes, 1, AtMost(0.0), "%.0f");
     printf("bytes allocated per steady frame            %9lld  (printed: the layout event builds the tree)\n",
         (long long)GetStatic<int64_t>(klass, "frameBytes"));
     CleanupGUIManager();

@@ -5,6 +5,7 @@
 // a serpentine maze (the worst case for it: nearly every path walks the whole maze). Each ratio is
 // the best and the median of five rounds. Then a 100-agent crowd step with obstacle avoidance
 // against the same crowd without it (on the maze).
+// Goal: on the open terrain, Dijkstra's time at least 1.5 times the sliced search's
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "Runtime/NavMesh/Library/NavMeshBlobWriter.h"
 #include "Runtime/NavMesh/Library/TiledMesh.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 namespace
@@ -185,7 +187,7 @@ double Median(std::vector<double> values)
 }
 
 // The two searches over the same pairs on one mesh, five rounds; prints their lines.
-void CompareSearches(const char* name, const dtTiledMesh& mesh, const char* goal)
+void CompareSearches(const char* name, const dtTiledMesh& mesh, const BenchGoal* goal)
 {
     const int searches = BenchCount(400, 10);
     const int rounds = BenchCount(5, 1);
@@ -233,7 +235,11 @@ void CompareSearches(const char* name, const dtTiledMesh& mesh, const char* goal
     printf("path searches on %s, %d x %d cells (%d polygons), %d pairs\n", name, kCells, kCells, polygonCount, searches);
     printf("  sliced search: %.0f searches/s (%ld path polygons, %ld polygons expanded)\n", searches / bestLibrary, libraryPolygons, libraryExpanded);
     printf("  plain Dijkstra: %.0f searches/s (%ld path polygons, %ld polygons expanded)\n", searches / bestDijkstra, dijkstraPolygons, dijkstraExpanded);
-    printf("  Dijkstra time / search time: %.2f (median %.2f)%s\n", *std::max_element(ratios.begin(), ratios.end()), Median(ratios), goal);
+    if (goal != nullptr)
+        PrintBenchGoal("  Dijkstra time / search time", ratios, *goal);
+    else
+        printf("  Dijkstra time / search time: %.2f best, %.2f median (the worst case for the estimate; no goal)\n",
+            *std::max_element(ratios.begin(), ratios.end()), Median(ratios));
     dtMeshQuery::Destroy(query);
 }
 
@@ -248,8 +254,9 @@ int main()
         printf("the benchmark meshes did not load\n");
         return 1;
     }
-    CompareSearches("open terrain with obstacles", terrain.mesh, " (goal > 1.5)");
-    CompareSearches("a serpentine maze", maze.mesh, " (the worst case for the estimate; no goal)");
+    const BenchGoal faster = AtLeast(1.5);
+    CompareSearches("open terrain with obstacles", terrain.mesh, &faster);
+    CompareSearches("a serpentine maze", maze.mesh, nullptr);
     const dtTiledMesh& mesh = maze.mesh;
 
     const uint8_t steering = MEMBER_ANTICIPATE_TURNS | MEMBER_AUTO_BRAKING | MEMBER_SEPARATION | MEMBER_OPTIMIZE_VISIBILITY;

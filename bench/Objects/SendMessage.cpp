@@ -1,9 +1,13 @@
 // links: KestoObjects
 // Sends one message to a game object with 16 components of which 2 handle it, against direct
-// virtual calls on those two components. Prints the time per send of each and their ratio.
+// virtual calls on those two components. Prints the time per send of each and their ratio, best
+// and median of five rounds.
+// Goal: SendMessage at most 10 times the direct calls
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+#include "bench/BenchGoal.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -79,7 +83,8 @@ int main(int argc, char** argv)
     // Calls through a pointer the optimiser cannot see through.
     BenchComponent* volatile targets[2] = { handlers[0], handlers[1] };
     double direct = 1e30, send = 1e30;
-    for (int round = 0; round < 3; ++round)
+    std::vector<double> ratios;
+    for (int round = 0; round < 5; ++round)
     {
         auto start = std::chrono::steady_clock::now();
         for (long i = 0; i < iterations; ++i)
@@ -98,12 +103,13 @@ int main(int argc, char** argv)
         }
         double s = Seconds(start);
         send = s < send ? s : send;
+        ratios.push_back(s / d);
     }
     if (handlers[0]->m_Sum != handlers[1]->m_Sum)
         printf("handlers disagree\n");
 
     printf("SendMessage to 16 components (2 receivers): %.2f ns per send\n", send / double(iterations) * 1e9);
     printf("direct virtual calls on the 2 receivers:    %.2f ns per pair\n", direct / double(iterations) * 1e9);
-    printf("ratio SendMessage / direct: %.2f (goal <= 10)\n", send / direct);
+    PrintBenchGoal("ratio SendMessage / direct", ratios, AtMost(10.0));
     return 0;
 }

@@ -1,7 +1,9 @@
 // links: KestoParticleSystem
 // One frame of 20 particle systems of 2,000 particles each updated on 3 job workers against the
 // same frame with no workers (every job on the main thread), and filling the quads of 5,333
-// billboards against a memcpy of their vertex bytes. Prints the times and their ratios.
+// billboards against a memcpy of their vertex bytes. Prints the times and their ratios; the
+// update's ratio from five rounds (each the best of a few frames of each), best and median.
+// Goal: the update with no workers above 1 times the update on 3 workers (the workers help)
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "bench/BenchGoal.h"
 
 namespace
 {
@@ -86,14 +89,24 @@ int main()
         ParticleSystem::BeginUpdateAll(0.016f);
         ParticleSystem::EndUpdateAll();
     };
-    CreateJobScheduler(0);
-    const double serial = Best(kRounds, frame);
-    DestroyJobScheduler();
-    CreateJobScheduler(3);
-    const double threaded = Best(kRounds, frame);
-    DestroyJobScheduler();
-    printf("update: %d systems of %d particles: %.3f ms with 3 workers, %.3f ms with none: none / 3 workers %.2f (goal: above 1)\n",
-        kSystems, kParticles, threaded * 1e3, serial * 1e3, serial / threaded);
+    double serial = 1e30, threaded = 1e30;
+    std::vector<double> ratios;
+    for (int round = 0; round < 5; ++round)
+    {
+        CreateJobScheduler(0);
+        const double alone = Best(kRounds / 5 + 1, frame);
+        DestroyJobScheduler();
+        CreateJobScheduler(3);
+        const double shared = Best(kRounds / 5 + 1, frame);
+        DestroyJobScheduler();
+        serial = std::min(serial, alone);
+        threaded = std::min(threaded, shared);
+        ratios.push_back(alone / shared);
+    }
+    printf("update: %d systems of %d particles: %.3f ms with 3 workers, %.3f ms with none (best)\n", kSystems, kParticles, threaded * 1e3,
+        serial * 1e3);
+    // "above 1": at least a hair over it.
+    PrintBenchGoal("update, none / 3 workers", ratios, AtLeast(1.01));
 
     ParticleSystem& billboards = MakeSystem(0, kBillboards);
     billboards.Pause();

@@ -4,12 +4,15 @@
 // through a column of 100 boxes against 100 Physics.Raycast calls, one onto each box; the
 // shorter Physics.Raycast(Ray, out hit) and SphereCast(Ray, r) through their overload chains
 // against their full forms, the same rays; and foreach over an engine-made Collision of 20
-// contacts against an index loop over its contacts.
+// contacts against an index loop over its contacts. Each pair: best of five rounds, and for the
+// contacts the best and median of their ratios.
+// Goal: the foreach over a Collision's contacts at most 23 times the index loop
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/ExportGenerated/Physics/PhysicsBindings.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Physics/PhysicsMessages.h"
 #include "Runtime/Physics/ScriptCollision.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 namespace
@@ -81,17 +85,22 @@ double Run(MonoMethod* method, int count, int* result, MonoObject* object = null
     return seconds;
 }
 
-// The fastest of three runs of each method, alternating; false when a result is not expected.
-bool Compare(MonoMethod* a, MonoMethod* b, int count, int expected, double& first, double& second, MonoObject* object = nullptr)
+// The fastest of five runs of each method, alternating (each round's ratio into ratios when
+// given); false when a result is not expected.
+bool Compare(MonoMethod* a, MonoMethod* b, int count, int expected, double& first, double& second, MonoObject* object = nullptr,
+    std::vector<double>* ratios = nullptr)
 {
     int resultA = 0, resultB = 0;
     Run(a, count / 10 + 1, &resultA, object);
     Run(b, count / 10 + 1, &resultB, object);
     first = second = 1e9;
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 5; ++round)
     {
-        first = std::min(first, Run(a, count, &resultA, object));
-        second = std::min(second, Run(b, count, &resultB, object));
+        const double x = Run(a, count, &resultA, object), y = Run(b, count, &resultB, object);
+        first = std::min(first, x);
+        second = std::min(second, y);
+        if (ratios != nullptr)
+            ratios->push_back(x / y);
     }
     if (resultA != expected || resultB != expected)
     {
@@ -212,9 +221,13 @@ int main(int argc, char** argv)
     const uint32_t handle = mono_gchandle_new(collision, true);
     const int walks = std::max(1, rays / 10);
     double walked = 0, looped = 0;
-    if (Compare(enumerated, indexed, walks, walks * kContacts, walked, looped, collision))
-        printf("foreach over a Collision of 20 contacts %8.1f ns, an index loop over its contacts %8.1f ns, ratio %6.2f (goal <= 23)\n",
-            walked * 1e9 / walks, looped * 1e9 / walks, walked / looped);
+    std::vector<double> contactRatios;
+    if (Compare(enumerated, indexed, walks, walks * kContacts, walked, looped, collision, &contactRatios))
+    {
+        printf("foreach over a Collision of 20 contacts %8.1f ns, an index loop over its contacts %8.1f ns (best)\n", walked * 1e9 / walks,
+            looped * 1e9 / walks);
+        PrintBenchGoal("foreach over the contacts / index loop", contactRatios, AtMost(23.0));
+    }
     mono_gchandle_free(handle);
     fflush(stdout);
     _Exit(0);

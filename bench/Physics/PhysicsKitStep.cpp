@@ -4,7 +4,9 @@
 // the kit's time over Bullet's for each. The comparison of the same simulation is bare Bullet with
 // the kit's default settings (sleep thresholds and sleep delay, solver iterations, two friction
 // directions): both keep about as many boxes awake. With Bullet's own defaults every box is asleep
-// long before the end, so that line compares less work.
+// long before the end, so that line compares less work. Five rounds of the three runs, each from
+// the same start: the kit's step over the matched Bullet run's, best and median of the rounds.
+// Goal: the kit's step at most 1.3 times bare Bullet with the kit's defaults
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 namespace
@@ -194,9 +197,10 @@ namespace
 
 int main()
 {
-    // Three rounds of the three runs, each from the same start; the fastest of each run counts,
-    // which leaves out what other work on the machine added to any of them.
-    const int kRounds = BenchCount(3, 1);
+    // Five rounds of the three runs, each from the same start; the fastest of each run is printed,
+    // the rounds' ratios give the goal's best and median.
+    const int kRounds = BenchCount(5, 1);
+    std::vector<double> ratios;
     double bulletStep = 1e30, bulletRays = 1e30, kitStep = 1e30, kitRays = 1e30, matchedStep = 1e30, matchedRays = 1e30;
     unsigned long reported = 0;
     int kitAwake = 0, bulletAwake = 0, matchedAwake = 0;
@@ -207,16 +211,18 @@ int main()
         bulletStep = std::min(bulletStep, step);
         bulletRays = std::min(bulletRays, rays);
         RunKit(step, rays, reported, kitAwake);
+        const double kitRound = step;
         kitStep = std::min(kitStep, step);
         kitRays = std::min(kitRays, rays);
         RunBullet(step, rays, true, &matchedAwake);
         matchedStep = std::min(matchedStep, step);
         matchedRays = std::min(matchedRays, rays);
+        ratios.push_back(kitRound / step);
     }
     std::printf("%d boxes, %d steps, fastest of %d rounds: kit %.3f s (reports on, %lu pair records, %d awake at the end)\n", kBoxes, kSteps, kRounds, kitStep,
         reported, kitAwake);
-    std::printf("  same simulation: bare Bullet with the kit's defaults %.3f s (%d awake), kit / Bullet %.2f (goal <= 1.3)\n",
-        matchedStep, matchedAwake, kitStep / matchedStep);
+    std::printf("  same simulation: bare Bullet with the kit's defaults %.3f s (%d awake)\n", matchedStep, matchedAwake);
+    PrintBenchGoal("  kit / Bullet with the kit's defaults", ratios, AtMost(1.3));
     std::printf("  less work: bare Bullet with its own defaults %.3f s (%d awake), kit / Bullet %.2f\n", bulletStep, bulletAwake,
         kitStep / bulletStep);
     std::printf("%d masked ray casts: kit %.4f s, bare Bullet %.4f s, ratio %.2f\n", kRays, kitRays, bulletRays, kitRays / bulletRays);

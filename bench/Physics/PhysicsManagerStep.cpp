@@ -5,11 +5,14 @@
 // gravity and a floor under them (the bodies fall and land: the common case). Then 1,000
 // segments through IRaycast::Intersect against 1,000 PhysicsManager::Raycast calls. Prints the
 // ratios, each with the best and the median of five runs.
+// Goal: without gravity, the manager's step at most 1.6 times the kit's step alone
+// Goal: with gravity and a floor, at most 1.3 times
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 #include "Platform/PhysicsKit/Scene.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Transform.h"
@@ -116,8 +119,8 @@ int main()
     std::vector<double> floating;
     for (int run = 0; run < runs; ++run)
         floating.push_back(StepRatio(*manager, steps));
-    printf("fixed step of %zu bodies, %d deep, no gravity, write-back and interpolation / kit step alone: %.2f (median %.2f) (goal <= 1.6)\n",
-        bodies.size(), kDepth, *std::min_element(floating.begin(), floating.end()), Median(floating));
+    printf("fixed step of %zu bodies, %d deep, no gravity, write-back and interpolation / kit step alone:\n", bodies.size(), kDepth);
+    PrintBenchGoal("  without gravity", floating, AtMost(1.6));
 
     // The same bodies fall onto a floor; each run starts them from where they were made.
     Kesto::GameObject& floor = CreateGameObjectWithComponents("Floor", "Transform", "BoxCollider", nullptr);
@@ -139,8 +142,8 @@ int main()
         manager->PhysicsAfterFixedSteps();
         falling.push_back(StepRatio(*manager, steps));
     }
-    printf("fixed step of %zu bodies, %d deep, gravity and a floor, write-back and interpolation / kit step alone: %.2f (median %.2f) (goal <= 1.3)\n",
-        bodies.size(), kDepth, *std::min_element(falling.begin(), falling.end()), Median(falling));
+    printf("fixed step of %zu bodies, %d deep, gravity and a floor, write-back and interpolation / kit step alone:\n", bodies.size(), kDepth);
+    PrintBenchGoal("  with gravity and a floor", falling, AtMost(1.3));
 
     dynamic_array<IRaycast::Segment> segments(kMemTempAlloc);
     const int rays = BenchCount(1000, 50);

@@ -10,8 +10,10 @@
 // the engine sample's shader warm-up and 20,000 added components, the render), some 0.5-0.6 s
 // of CPU for the engine sample and 0.3-0.35 s for the game sample; a cold one adds the driver's
 // compiles of every shader variant drawn (3.5-4 s for the engine sample, half of them in its
-// warm-up, about 0.3 s for the game sample). Engine sample: warm at most 0.7 s, cold at most
-// 4.5 s; game sample: warm at most 0.45 s, cold at most 0.8 s.
+// warm-up, about 0.3 s for the game sample). The main thread sleeps while the loading thread
+// reads the first scene.
+// Goal: the engine sample's start at most 0.7 s of wall time warm and 4.5 s cold
+// Goal: the game sample's start at most 0.45 s of wall time warm and 0.8 s cold, and its warm start at most 0.30 s of CPU
 // A smoke run starts the engine sample with the warm cache only.
 // Usage: bench_PlayerStartup [build folder] (default: the folder above this program's).
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 #include "bench/PlayerBench.h"
 
@@ -94,11 +97,14 @@ namespace
         return true;
     }
 
-    void Print(const char* what, const Times& times, double empty, const char* goal)
+    void Print(const char* what, const Times& times, double empty, double wallGoal, double cpuGoal)
     {
-        printf("%-34s %6.3f s wall (median %6.3f), %6.3f s CPU (median %6.3f), / empty folder %5.1f (median %5.1f)%s\n", what,
+        printf("%-34s %6.3f s wall (median %6.3f), %6.3f s CPU (median %6.3f), / empty folder %5.1f (median %5.1f)\n", what,
             Times::Best(times.wall), Times::Median(times.wall), Times::Best(times.cpu), Times::Median(times.cpu),
-            Times::Best(times.wall) / empty, Times::Median(times.wall) / empty, goal);
+            Times::Best(times.wall) / empty, Times::Median(times.wall) / empty);
+        PrintBenchGoal((std::string(what) + ", wall").c_str(), times.wall, AtMost(wallGoal, " s"), "%.3f");
+        if (cpuGoal > 0.0)
+            PrintBenchGoal((std::string(what) + ", CPU").c_str(), times.cpu, AtMost(cpuGoal, " s"), "%.3f");
     }
 }
 
@@ -115,12 +121,11 @@ int main(int argc, char** argv)
     {
         const char* name;
         std::string data;
-        const char* warmGoal;
-        const char* coldGoal;
+        double warmGoal, coldGoal, warmCPUGoal;
     };
-    std::vector<Sample> samples = { { "engine sample", build + "/SampleData/Data", " (goal: at most 0.7 s)", " (goal: at most 4.5 s)" } };
+    std::vector<Sample> samples = { { "engine sample", build + "/SampleData/Data", 0.7, 4.5, 0.0 } };
     if (!BenchSmokeRun())
-        samples.push_back({ "game sample", build + "/GameSample/Data", " (goal: at most 0.45 s)", " (goal: at most 0.8 s)" });
+        samples.push_back({ "game sample", build + "/GameSample/Data", 0.45, 0.8, 0.30 });
     const int rounds = BenchCount(5, 1);
 
     bool ok = true;
@@ -163,9 +168,9 @@ int main(int argc, char** argv)
     {
         const std::string warmName = std::string(samples[i].name) + ", warm shader cache";
         const std::string coldName = std::string(samples[i].name) + ", cold shader cache";
-        Print(warmName.c_str(), warm[i], emptyWall, samples[i].warmGoal);
+        Print(warmName.c_str(), warm[i], emptyWall, samples[i].warmGoal, samples[i].warmCPUGoal);
         if (!cold[i].wall.empty())
-            Print(coldName.c_str(), cold[i], emptyWall, samples[i].coldGoal);
+            Print(coldName.c_str(), cold[i], emptyWall, samples[i].coldGoal, 0.0);
     }
     return 0;
 }

@@ -4,7 +4,8 @@
 // Xvfb server this program starts), and a frame's cost is the difference of the two runs' CPU
 // time (every thread of the process, the software rasteriser's included) over the 120 frames
 // between them, which leaves the start-up and the quit out. Prints both costs and the ratio,
-// windowed / headless (goal: at most 1.2), the best of three rounds.
+// windowed / headless, best and median of five interleaved rounds.
+// Goal: windowed at most 1.2 times headless
 // Usage: bench_WindowedPlayerFrame [build folder] (default: the folder above this program's).
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 #include "bench/PlayerBench.h"
 
@@ -24,7 +26,7 @@ namespace
 {
     const int kShortRun = BenchCount(30, 2);
     const int kLongRun = BenchCount(150, 6);
-    const int kRounds = BenchCount(3, 1);
+    const int kRounds = BenchCount(5, 1);
 
     // CPU seconds of one player run; negative when it failed.
     double RunPlayer(const std::string& build, int frames, int display)
@@ -92,6 +94,7 @@ int main(int argc, char** argv)
         return 1;
     }
     double headless = 1e30, windowed = 1e30;
+    std::vector<double> ratios;
     bool ok = true;
     for (int round = 0; round < kRounds && ok; ++round)
     {
@@ -101,13 +104,14 @@ int main(int argc, char** argv)
         ok = !std::isnan(h) && !std::isnan(w) && (BenchSmokeRun() || (h > 0.0 && w > 0.0));
         headless = std::min(headless, h);
         windowed = std::min(windowed, w);
+        ratios.push_back(w / h);
     }
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
     if (!ok)
         return 1;
-    printf("headless frame: %.2f ms of CPU\n", headless * 1e3);
-    printf("windowed frame: %.2f ms of CPU (640 x 960 window on Xvfb)\n", windowed * 1e3);
-    printf("windowed / headless: %.2f (goal: at most 1.2)\n", windowed / headless);
+    printf("headless frame: %.2f ms of CPU (best)\n", headless * 1e3);
+    printf("windowed frame: %.2f ms of CPU (640 x 960 window on Xvfb; best)\n", windowed * 1e3);
+    PrintBenchGoal("windowed / headless", ratios, AtMost(1.2));
     return 0;
 }

@@ -1,11 +1,13 @@
 // links: KestoRendering
 // Mesh.vertices of a 10,000-vertex mesh through the mesh binding against Array.Copy of the same
 // Vector3 array in managed code, and Material.SetFloat by name through the material binding
-// against the material's SetFloat by property ID in C++, in one run.
+// against the material's SetFloat by property ID in C++, in one run; best and median of five rounds.
+// Goal: Material.SetFloat by name at most 4 times SetFloat by property ID in C++
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -90,20 +93,24 @@ int main(int argc, char** argv)
     Run(setFloats, 1000);
 
     double bound = 1e9, copied = 1e9, byName = 1e9, byID = 1e9;
-    for (int round = 0; round < 3; round++)
+    std::vector<double> ratios;
+    for (int round = 0; round < 5; round++)
     {
         bound = std::min(bound, Run(meshVertices, rounds));
         copied = std::min(copied, Run(copies, rounds));
-        byName = std::min(byName, Run(setFloats, sets));
+        const double byNameRound = Run(setFloats, sets);
+        byName = std::min(byName, byNameRound);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < sets; i++)
             material->SetFloat(shininess, i * 0.001f);
-        byID = std::min(byID, Seconds(start));
+        const double byIDRound = Seconds(start);
+        byID = std::min(byID, byIDRound);
+        ratios.push_back(byNameRound / byIDRound);
     }
     printf("Mesh.vertices of %d vertices %9.2f us, Array.Copy into a new array %9.2f us, ratio %6.2f\n", vertices,
         bound * 1e6 / rounds, copied * 1e6 / rounds, bound / copied);
-    printf("Material.SetFloat by name %7.2f ns, SetFloat by property ID in C++ %7.2f ns, ratio %6.2f (goal <= 4)\n", byName * 1e9 / sets,
-        byID * 1e9 / sets, byName / byID);
+    printf("Material.SetFloat by name %7.2f ns, SetFloat by property ID in C++ %7.2f ns (best)\n", byName * 1e9 / sets, byID * 1e9 / sets);
+    PrintBenchGoal("Material.SetFloat by name / by property ID", ratios, AtMost(4.0));
     SetGfxDevice(nullptr);
     return 0;
 }

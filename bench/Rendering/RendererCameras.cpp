@@ -5,7 +5,9 @@
 // the same draws issued directly to the device (the material's pass, the world matrix, the
 // mesh's draw). Two scenes: an unlit fixed-function material, and the sample's lit shader under a
 // directional light (its forward base pass, spherical harmonics and light built-ins). Prints both
-// per draw, their ratio, and the goal of a renderer for one camera.
+// per draw (the median of five rounds), their ratio, and the goal of a renderer for one camera,
+// best and median of the rounds.
+// Goal: a renderer seen by one camera at most 12 us
 // Mesa rasterises on the calling thread (LP_NUM_THREADS=0 unless set): its worker wake-ups made
 // the figures swing by a third from run to run on a loaded machine.
 // Usage: bench_RendererCameras [renderers]   (default 1000)
@@ -44,6 +46,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 namespace
@@ -177,7 +180,10 @@ static void RunScene(GfxDeviceGLES20& device, Shader& shader, Mesh& cube, int co
     printf("%s:\n", what);
     printf("%d renderers, %d cameras: %.2f ms a frame through the cameras (%ld draws), %.2f ms issued directly\n", count,
         kCameras, Median(engine) * 1e3, draws, Median(direct) * 1e3);
-    printf("a renderer seen by one camera: %.2f us (goal at most 12 us)\n", engineDraw);
+    std::vector<double> perRenderer;
+    for (double seconds : engine)
+        perRenderer.push_back(seconds / all * 1e6);
+    PrintBenchGoal("a renderer seen by one camera", perRenderer, AtMost(12.0, " us"));
     printf("the same draw issued directly: %.2f us\n", directDraw);
     printf("ratio engine / direct per draw: %.2f (engine's own share %.2f us a draw)\n", engineDraw / directDraw,
         engineDraw - directDraw);

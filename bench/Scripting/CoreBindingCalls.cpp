@@ -2,15 +2,20 @@
 // The most frequent engine-object calls of scripts, each against the plain managed operation it
 // stands in for, in one run: `obj == null` and `if (obj)` against a reference comparison,
 // `component.transform` against a managed field read, and `transform.position` get and set
-// against a managed Vector3 field.
+// against a managed Vector3 field. Best and median of five interleaved rounds of each ratio.
+// Goal: obj == null and if (obj) at most 8 times a reference comparison
+// Goal: component.transform at most 15 times a field read
+// Goal: transform.position get at most 5 times, and set at most 8 times, a Vector3 field
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -70,6 +75,7 @@ int main(int argc, char** argv)
         const char* baseline;
         double goal;
         double callTime = 1e9, baselineTime = 1e9;
+        std::vector<double> ratios {};
     };
     Pair pairs[] = {
         { "obj == null        / reference == null", "EqualsNull", wrapper, "ReferenceNull", 8 },
@@ -83,16 +89,20 @@ int main(int argc, char** argv)
         Run(pair.call, pair.callTarget, 1000);
         Run(pair.baseline, holder, 1000);
     }
-    // Best of three rounds, the rounds interleaved.
-    for (int round = 0; round < 3; round++)
+    // Five rounds, interleaved.
+    for (int round = 0; round < 5; round++)
         for (Pair& pair : pairs)
         {
-            pair.callTime = std::min(pair.callTime, Run(pair.call, pair.callTarget, calls));
-            pair.baselineTime = std::min(pair.baselineTime, Run(pair.baseline, holder, calls));
+            const double call = Run(pair.call, pair.callTarget, calls), baseline = Run(pair.baseline, holder, calls);
+            pair.callTime = std::min(pair.callTime, call);
+            pair.baselineTime = std::min(pair.baselineTime, baseline);
+            pair.ratios.push_back(call / baseline);
         }
     for (const Pair& pair : pairs)
-        printf("%s  %7.2f ns / %7.2f ns  ratio %7.2f (goal <= %.0f)\n", pair.label, pair.callTime * 1e9 / calls, pair.baselineTime * 1e9 / calls,
-            pair.callTime / pair.baselineTime, pair.goal);
+    {
+        printf("%s  %7.2f ns / %7.2f ns (best)\n", pair.label, pair.callTime * 1e9 / calls, pair.baselineTime * 1e9 / calls);
+        PrintBenchGoal(pair.label, pair.ratios, AtMost(pair.goal));
+    }
     mono_gchandle_free(pin);
     return 0;
 }

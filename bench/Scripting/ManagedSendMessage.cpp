@@ -1,12 +1,15 @@
 // links: KestoShell
 // A script's SendMessage("Ping") to a game object with a transform and one script handling it,
 // against the script calling the same method directly, in one run: the time a call of each,
-// best of five rounds, and the ratio. Goal: SendMessage at most 110 ns a call.
+// best and median of five rounds, and the ratio.
+// Goal: SendMessage at most 110 ns a call
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -44,11 +47,14 @@ int main(int argc, char** argv)
     const int before = CallBenchStaticInt(klass, "Calls", 0);
 
     double byName = 1e9, direct = 1e9;
+    std::vector<double> sends;
     const int rounds = BenchCount(5, 1);
     for (int round = 0; round < rounds; round++)
     {
-        byName = std::min(byName, TimeBenchCall(run, count, true));
+        const double send = TimeBenchCall(run, count, true);
+        byName = std::min(byName, send);
         direct = std::min(direct, TimeBenchCall(run, count, false));
+        sends.push_back(send * 1e9);
     }
     const int calls = CallBenchStaticInt(klass, "Calls", 0) - before;
     if (calls != 2 * rounds * count)
@@ -56,8 +62,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "the target took %d calls, not %d\n", calls, 2 * rounds * count);
         return 1;
     }
-    printf("SendMessage(\"Ping\") from a script %8.1f ns, direct call %8.1f ns, ratio %6.1f (goal: SendMessage at most 110 ns)\n",
-        byName * 1e9, direct * 1e9, byName / direct);
+    printf("SendMessage(\"Ping\") from a script %8.1f ns, direct call %8.1f ns, ratio %6.1f (best)\n", byName * 1e9, direct * 1e9,
+        byName / direct);
+    PrintBenchGoal("SendMessage(\"Ping\") a call", sends, AtMost(110.0, " ns"), "%.1f");
     fflush(stdout);
     SetGfxDevice(nullptr);
     _Exit(0);

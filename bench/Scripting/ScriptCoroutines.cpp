@@ -2,13 +2,14 @@
 // Coroutines and messages by name on 1,000 script components, each against its plain form in
 // the same run: a coroutine resumed every frame by "yield return null" against an Update call
 // doing the same work, and SendMessage by name against a direct call of the cached method.
-// Goal: the coroutine <= 3x the Update call.
+// Goal: the coroutine at most 3 times the Update call
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/ManagedBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -141,17 +143,21 @@ int main(int argc, char** argv)
     frame(true);
 
     double coroutine = 1e9, update = 1e9, byName = 1e9, direct = 1e9;
+    std::vector<double> ratios;
     ScriptingMethodPtr ping = loopBehaviours[0]->FindMethod("Ping");
     for (int round = 0; round < 5; round++)
     {
         auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; f++)
             frame(true);
-        coroutine = std::min(coroutine, Seconds(start));
+        const double coroutineRound = Seconds(start);
+        coroutine = std::min(coroutine, coroutineRound);
         start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; f++)
             frame(false);
-        update = std::min(update, Seconds(start));
+        const double updateRound = Seconds(start);
+        update = std::min(update, updateRound);
+        ratios.push_back(coroutineRound / updateRound);
 
         start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; f++)
@@ -168,7 +174,7 @@ int main(int argc, char** argv)
     const double perCall = 1e9 / (double(frames) * behaviours);
     printf("coroutine yield null   %7.2f ns per behaviour per frame\n", coroutine * perCall);
     printf("Update call            %7.2f ns per behaviour per frame\n", update * perCall);
-    printf("ratio coroutine/update %7.2f  (goal <= 3)\n", coroutine / update);
+    PrintBenchGoal("ratio coroutine/update", ratios, AtMost(3.0));
     printf("SendMessage by name    %7.2f ns per call\n", byName * perCall);
     printf("cached method call     %7.2f ns per call\n", direct * perCall);
     printf("ratio message/direct   %7.2f\n", byName / direct);

@@ -2,7 +2,9 @@
 // Write plus read of the serialized fields of a 200-field script (ints, floats, bools, bytes,
 // doubles, strings, Vector3, Quaternion, Color and an int enum, 20 of each) through the script
 // field walk, against the same values written field by field from a native struct through the
-// same binary visitors, in this run. Both streams are checked to be identical first.
+// same binary visitors, in this run. Both streams are checked to be identical first. Best and
+// median of five rounds.
+// Goal: the script field walk at most 10 times the native struct
 // Usage: bench_ScriptFields [rounds]
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Color.h"
@@ -29,6 +32,7 @@
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/ManagedBench.h"
+#include "bench/BenchGoal.h"
 
 namespace
 {
@@ -239,6 +243,7 @@ int main(int argc, char** argv)
     }
 
     double scriptTime = 1e9, nativeTime = 1e9;
+    std::vector<double> ratios;
     bool readsOK = true;
     for (int pass = 0; pass < 5; ++pass)
     {
@@ -248,14 +253,17 @@ int main(int argc, char** argv)
             WriteStream(scriptBytes, [&](BinaryWriteTransfer& write) { TransferScriptFields(context, write); });
             readsOK = ReadStream(scriptBytes, [&](BinaryReadTransfer& read) { TransferScriptFields(context, read); }) && readsOK;
         }
-        scriptTime = std::min(scriptTime, Seconds(start) / rounds);
+        const double scriptTimeRound = Seconds(start) / rounds;
+        scriptTime = std::min(scriptTime, scriptTimeRound);
         start = std::chrono::steady_clock::now();
         for (int i = 0; i < rounds; ++i)
         {
             WriteStream(nativeBytes, [&](BinaryWriteTransfer& write) { native.Transfer(write); });
             readsOK = ReadStream(nativeBytes, [&](BinaryReadTransfer& read) { nativeTarget.Transfer(read); }) && readsOK;
         }
-        nativeTime = std::min(nativeTime, Seconds(start) / rounds);
+        const double nativeTimeRound = Seconds(start) / rounds;
+        nativeTime = std::min(nativeTime, nativeTimeRound);
+        ratios.push_back(scriptTimeRound / nativeTimeRound);
     }
     if (!readsOK)
     {
@@ -263,8 +271,8 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("200 fields, %zu bytes per stream, %d rounds (best of 5)\n", scriptBytes.size(), rounds);
-    printf("script fields write+read %.2f us, native struct write+read %.2f us, ratio script/native %.1f (goal <= 10)\n", scriptTime * 1e6, nativeTime * 1e6,
-        scriptTime / nativeTime);
+    printf("script fields write+read %.2f us, native struct write+read %.2f us (best)\n", scriptTime * 1e6, nativeTime * 1e6);
+    PrintBenchGoal("ratio script/native", ratios, AtMost(10.0), "%.1f");
     const std::string cleanup = "rm -rf '" + project + "'";
     if (system(cleanup.c_str()) != 0)
         fprintf(stderr, "could not remove %s\n", project.c_str());

@@ -3,12 +3,13 @@
 // behaviours (each a native component calling its script's Update through the method cache)
 // against a native loop calling the same Update methods through their unmanaged thunks, and a
 // managed loop that calls them directly, in the same run.
-// Goal: the list <= 3x the native thunk loop.
+// Goal: the Update list at most 3 times the native thunk loop
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/ManagedBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -116,6 +118,7 @@ int main(int argc, char** argv)
     }
 
     double lists = 1e9, direct = 1e9, thunks = 1e9;
+    std::vector<double> ratios;
     int frameCount = frames;
     void* arguments[] = { counters, &frameCount };
     for (int round = 0; round < 5; round++)
@@ -123,7 +126,8 @@ int main(int argc, char** argv)
         auto start = std::chrono::steady_clock::now();
         for (int frame = 0; frame < frames; frame++)
             GetBehaviourManager().Update();
-        lists = std::min(lists, Seconds(start));
+        const double list = Seconds(start);
+        lists = std::min(lists, list);
         start = std::chrono::steady_clock::now();
         for (int frame = 0; frame < frames; frame++)
             for (MonoObject* instance : instances)
@@ -131,7 +135,9 @@ int main(int argc, char** argv)
                 MonoException* raised = nullptr;
                 update(instance, &raised);
             }
-        thunks = std::min(thunks, Seconds(start));
+        const double thunk = Seconds(start);
+        thunks = std::min(thunks, thunk);
+        ratios.push_back(list / thunk);
         start = std::chrono::steady_clock::now();
         mono_runtime_invoke(updateAll, nullptr, arguments, &exception);
         direct = std::min(direct, Seconds(start));
@@ -140,7 +146,7 @@ int main(int argc, char** argv)
     printf("behaviour list Update  %7.2f ns per behaviour per frame\n", lists * perCall);
     printf("native thunk loop      %7.2f ns per behaviour per frame\n", thunks * perCall);
     printf("managed direct Update  %7.2f ns per behaviour per frame\n", direct * perCall);
-    printf("ratio lists/thunks     %7.2f  (goal <= 3)\n", lists / thunks);
+    PrintBenchGoal("ratio lists/thunks", ratios, AtMost(3.0));
     printf("ratio lists/direct     %7.2f\n", lists / direct);
     mono_gchandle_free(pin);
     system(("rm -rf '" + project + "'").c_str());

@@ -1,9 +1,10 @@
 // links: KestoSerialize
 // Generates a serialized file of 50,000 small objects (a value and a reference each), then loads
 // every object through the persistent manager: read on a loading thread, integrated on the main
-// thread. Prints the objects a second, best and median of fifteen rounds after an untimed one
-// (goal: at least 5 M at the median), and for scale fread of the same file into memory (no goal:
-// a read at memory-copy speed whose noise is larger than itself).
+// thread. Prints the objects a second, best and median of fifteen rounds after an untimed one,
+// and for scale fread of the same file into memory (no goal: a read at memory-copy speed whose
+// noise is larger than itself).
+// Goal: at least 5 M objects a second (best and median of fifteen rounds)
 // Usage: bench_PersistentLoad [object count].
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "Runtime/Threads/WakeableSleep.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 // The writer of serialized files is test-side code; the benchmark builds it in.
@@ -257,7 +259,10 @@ int main(int argc, char** argv)
     printf("objects: %d, file: %zu bytes\n", count, bytes.size());
     printf("fread of the file:            %.3f ms\n", bestFread * 1e3);
     printf("threaded load + integration:  %.3f ms (median %.3f ms)\n", bestLoad * 1e3, medianLoad * 1e3);
-    printf("objects/s: %.2f M (median %.2f M) (goal: at least 5 M at the median)\n", count / bestLoad * 1e-6, count / medianLoad * 1e-6);
+    std::vector<double> rates;
+    for (double seconds : loads)
+        rates.push_back(count / seconds * 1e-6);
+    PrintBenchGoal("objects/s", rates, AtLeast(5.0, " M"));
     if (!complete)
     {
         printf("not every object was loaded\n");

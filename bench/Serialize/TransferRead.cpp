@@ -4,17 +4,21 @@
 // whole from an in-memory block image and compares it with a memcpy of the same bytes out of
 // those blocks.
 // Usage: bench_TransferRead [megabytes]   (default 16; the reference size is 64)
-// Goals: mixed stream <= 1.5x the block-sized fread; plain arrays <= 1.2x the memcpy.
+// Each figure is judged on best and median of five rounds.
+// Goal: the mixed stream at most 1.5 times the block-sized fread
+// Goal: the plain arrays at most 1.2 times the memcpy
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/FileCacherRead.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
+#include "bench/BenchGoal.h"
 
 namespace
 {
@@ -93,7 +97,7 @@ namespace
     }
 
     // Plain arrays read whole against memcpy of their bytes out of the same blocks.
-    double RunArrays(size_t target, long& checksum)
+    std::vector<double> RunArrays(size_t target, long& checksum)
     {
         const size_t blockSize = 102400; // the block size of files inside bundles
         dynamic_array<uint8_t> bytes;
@@ -131,11 +135,14 @@ namespace
         for (dynamic_array<uint8_t>& copy : copies)
             copy.resize_uninitialized(4096 * sizeof(float));
 
-        // Each round takes well under a millisecond, so many rounds keep the best of each steady.
-        double best_copy = 1e30, best_transfer = 1e30;
+        // Each pass takes well under a millisecond: a round is the best of ten passes of each.
+        double best_copy = 1e30, best_transfer = 1e30, round_copy = 1e30, round_transfer = 1e30;
+        std::vector<double> ratios;
         Arrays a;
-        for (int round = 0; round < 51; ++round)
+        for (int pass = 0; pass < 50; ++pass)
         {
+            if (pass % 10 == 0)
+                round_copy = round_transfer = 1e30;
             auto start = std::chrono::steady_clock::now();
             for (size_t i = 0; i < payloads.size(); ++i)
             {
@@ -144,8 +151,8 @@ namespace
                 checksum += out[0];
             }
             double t = Seconds(start);
-            if (t < best_copy)
-                best_copy = t;
+            best_copy = std::min(best_copy, t);
+            round_copy = std::min(round_copy, t);
 
             start = std::chrono::steady_clock::now();
             {
@@ -161,14 +168,16 @@ namespace
                     fprintf(stderr, "array stream did not end where it was written\n");
             }
             t = Seconds(start);
-            if (t < best_transfer)
-                best_transfer = t;
+            best_transfer = std::min(best_transfer, t);
+            round_transfer = std::min(round_transfer, t);
+            if (pass % 10 == 9)
+                ratios.push_back(round_transfer / round_copy);
         }
         double mb = double(size) / (1 << 20);
         printf("arrays: %.1f MiB, %zu arrays\n", mb, payloads.size());
         printf("memcpy out of blocks: %8.2f ms  %8.1f MiB/s\n", best_copy * 1e3, mb / best_copy);
         printf("BinaryReadTransfer:   %8.2f ms  %8.1f MiB/s\n", best_transfer * 1e3, mb / best_transfer);
-        return best_transfer / best_copy;
+        return ratios;
     }
 }
 
@@ -216,6 +225,7 @@ int main(int argc, char** argv)
     bytes.clear_dealloc();
 
     double best_fread = 1e30, best_block_fread = 1e30, best_transfer = 1e30;
+    std::vector<double> streamRatios;
     dynamic_array<uint8_t> buffer;
     buffer.resize_uninitialized(1 << 20);
     long checksum = 0;
@@ -249,6 +259,7 @@ int main(int argc, char** argv)
         t = Seconds(start);
         if (t < best_block_fread)
             best_block_fread = t;
+        const double blockRound = t;
 
         start = std::chrono::steady_clock::now();
         {
@@ -267,6 +278,7 @@ int main(int argc, char** argv)
         t = Seconds(start);
         if (t < best_transfer)
             best_transfer = t;
+        streamRatios.push_back(t / blockRound);
     }
     unlink(path.c_str());
 
@@ -276,8 +288,7 @@ int main(int argc, char** argv)
     printf("fread (7168 B):    %8.2f ms  %8.1f MiB/s\n", best_block_fread * 1e3, mb / best_block_fread);
     printf("BinaryReadTransfer:%8.2f ms  %8.1f MiB/s\n", best_transfer * 1e3, mb / best_transfer);
     printf("ratio (transfer / fread): %.2f\n", best_transfer / best_fread);
-    printf("ratio (transfer / block-sized fread): %.2f  (goal <= 1.5)\n", best_transfer / best_block_fread);
-    double arrays = RunArrays(target, checksum);
-    printf("ratio (plain arrays / memcpy): %.2f  (goal <= 1.2)\n", arrays);
+    PrintBenchGoal("ratio (transfer / block-sized fread)", streamRatios, AtMost(1.5));
+    PrintBenchGoal("ratio (plain arrays / memcpy)", RunArrays(target, checksum), AtMost(1.2));
     return 0;
 }

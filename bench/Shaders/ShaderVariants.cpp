@@ -1,12 +1,17 @@
 // links: KestoShaders
 // Choosing a program variant with unchanged keywords (the cached choice) against the scan over
 // 32 variants (keywords that change every call), and the id of a known property name against a
-// std::map<std::string, int> look-up of it. Prints the time of each and their ratios.
+// std::map<std::string, int> look-up of it. Prints the time of each and their ratios, best and
+// median of five interleaved rounds.
+// Goal: the kept choice at most 0.1 times the scan over 32 variants
+// Goal: the id of a known property name at most 1.5 times the std::map look-up
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 #include "External/shaderlang/Library/ShaderErrors.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -14,6 +19,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 namespace
@@ -54,15 +60,6 @@ int main(int argc, char** argv)
     ShaderKeywordSet a(0x00FF00FF00FF00FFull), b(0x0F0F0F0F0F0F0F0Full);
     uintptr_t sink = 0;
 
-    auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < choices; ++i)
-        sink += uintptr_t(program.GetMatchingSubProgram(a));
-    const double cached = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    for (long i = 0; i < choices; ++i)
-        sink += uintptr_t(program.GetMatchingSubProgram((i & 1) ? a : b));
-    const double scanned = Seconds(start);
-
     const char* const names[] = { "_MainTex", "_Color", "_BumpMap", "_Cutoff", "_Shininess", "_SpecColor", "_Parallax", "_Illum" };
     std::map<std::string, int> map;
     for (int i = 0; i < 8; ++i)
@@ -70,25 +67,44 @@ int main(int argc, char** argv)
         ShaderPropertyID(names[i]);
         map[names[i]] = i;
     }
-    start = std::chrono::steady_clock::now();
-    for (long i = 0; i < lookups; ++i)
+    double cached = 1e30, scanned = 1e30, fast = 1e30, stdmap = 1e30;
+    std::vector<double> choiceRatios, idRatios;
+    for (int round = 0; round < BenchCount(5, 1); ++round)
     {
-        FastPropertyName id;
-        id.Init(names[i & 7]);
-        sink += uintptr_t(id.index);
+        auto start = std::chrono::steady_clock::now();
+        for (long i = 0; i < choices; ++i)
+            sink += uintptr_t(program.GetMatchingSubProgram(a));
+        const double cachedRound = Seconds(start);
+        start = std::chrono::steady_clock::now();
+        for (long i = 0; i < choices; ++i)
+            sink += uintptr_t(program.GetMatchingSubProgram((i & 1) ? a : b));
+        const double scannedRound = Seconds(start);
+        start = std::chrono::steady_clock::now();
+        for (long i = 0; i < lookups; ++i)
+        {
+            FastPropertyName id;
+            id.Init(names[i & 7]);
+            sink += uintptr_t(id.index);
+        }
+        const double fastRound = Seconds(start);
+        start = std::chrono::steady_clock::now();
+        for (long i = 0; i < lookups; ++i)
+            sink += uintptr_t(map.find(names[i & 7])->second);
+        const double stdmapRound = Seconds(start);
+        cached = std::min(cached, cachedRound);
+        scanned = std::min(scanned, scannedRound);
+        fast = std::min(fast, fastRound);
+        stdmap = std::min(stdmap, stdmapRound);
+        choiceRatios.push_back(cachedRound / scannedRound);
+        idRatios.push_back(fastRound / stdmapRound);
     }
-    const double fast = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    for (long i = 0; i < lookups; ++i)
-        sink += uintptr_t(map.find(names[i & 7])->second);
-    const double stdmap = Seconds(start);
 
     printf("variant choice, unchanged keywords: %.3f s for %ld (%.1f ns each)\n", cached, choices, cached * 1e9 / double(choices));
     printf("variant choice, scan of 32:         %.3f s for %ld (%.1f ns each)\n", scanned, choices, scanned * 1e9 / double(choices));
-    printf("ratio cached / scan: %.3f\n", cached / scanned);
+    PrintBenchGoal("ratio cached / scan", choiceRatios, AtMost(0.1), "%.3f");
     printf("property id of a known name: %.3f s for %ld\n", fast, lookups);
     printf("std::map<std::string, int> look-up: %.3f s for %ld\n", stdmap, lookups);
-    printf("ratio property id / std::map: %.3f\n", fast / stdmap);
+    PrintBenchGoal("ratio property id / std::map", idRatios, AtMost(1.5), "%.3f");
     printf("(%lu)\n", (unsigned long)(sink & 1));
     SetGfxDevice(nullptr);
     return 0;

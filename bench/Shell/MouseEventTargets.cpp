@@ -1,9 +1,11 @@
 // links: KestoShell
 // One frame's target finding of the mouse events with 8 cameras (each with a GUI layer) over
 // 1,000 box colliders, against one physics ray cast through the same point alone. Prints the
-// time of each and their ratio.
+// time of each and their ratio, best and median of five interleaved rounds.
+// Goal: the frame's target finding at most 500 us, and one ray cast at most 20 us
 #include <chrono>
 #include <cstdio>
+#include <vector>
 #include "Classes/MouseEventTargets.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Transform.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "bench/BenchGoal.h"
 
 namespace
 {
@@ -59,23 +62,31 @@ int main()
     const float x = 330.0f, y = 470.0f;
     Object* found[4];
     int hits = 0;
-    Clock::time_point start = Clock::now();
-    for (int frame = 0; frame < kFrames; ++frame)
-    {
-        FindMouseTargets(x, y, true, found);
-        hits += found[2] != nullptr;
-    }
-    const double findTime = Seconds(start) / kFrames;
-
     Camera* camera = GetRenderManager().GetOnscreenCameras()[0].Get();
     const Ray ray = camera->ScreenPointToRay(Vector2f(x, y));
     RaycastHit hit;
-    start = Clock::now();
-    for (int frame = 0; frame < kFrames; ++frame)
-        hits += manager->Raycast(ray, camera->GetFar(), hit, MouseRaycastMask(*camera));
-    const double rayTime = Seconds(start) / kFrames;
-
-    printf("mouse targets, %d cameras over %d colliders: %.2f us; one ray cast: %.2f us; ratio %.1f (%d hits; goal <= 500 us a frame, <= 20 us a ray)\n", kCameras,
-        kColliders, 1e6 * findTime, 1e6 * rayTime, findTime / rayTime, hits);
+    std::vector<double> finds, rays, ratios;
+    for (int round = 0; round < 5; ++round)
+    {
+        Clock::time_point start = Clock::now();
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            FindMouseTargets(x, y, true, found);
+            hits += found[2] != nullptr;
+        }
+        const double findTime = Seconds(start) / kFrames;
+        start = Clock::now();
+        for (int frame = 0; frame < kFrames; ++frame)
+            hits += manager->Raycast(ray, camera->GetFar(), hit, MouseRaycastMask(*camera));
+        const double rayTime = Seconds(start) / kFrames;
+        finds.push_back(findTime * 1e6);
+        rays.push_back(rayTime * 1e6);
+        ratios.push_back(findTime / rayTime);
+    }
+    const BenchRoundFigures r = FiguresOfRounds(ratios, BenchGoalKind::kAtMost);
+    printf("mouse targets, %d cameras over %d colliders / one ray cast: ratio %.1f best, %.1f median (%d hits)\n", kCameras, kColliders, r.best,
+        r.median, hits);
+    PrintBenchGoal("mouse targets of a frame", finds, AtMost(500.0, " us"));
+    PrintBenchGoal("one ray cast", rays, AtMost(20.0, " us"));
     return 0;
 }

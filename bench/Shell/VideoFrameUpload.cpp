@@ -2,7 +2,8 @@
 // Per-frame video upload through the texture cache (a 640 x 480 BGRA frame made into a texture)
 // against a plain glTexImage2D of the same frame's bytes, and the camera's row-flipping copy into
 // a texture buffer against a memcpy of the same buffer. Both on the surfaceless context; each GL
-// frame waits for the GPU.
+// frame waits for the GPU. The upload's ratio: best and median of five rounds.
+// Goal: the texture-cache upload at most 2 times glTexImage2D
 #include "Classes/Kesto/CVTextureCache.h"
 #include "Classes/Kesto/CameraCapture.h"
 #include "Platform/GL/GLESContext.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "bench/BenchGoal.h"
 
 namespace
 {
@@ -42,10 +44,11 @@ int main()
     CVOpenGLESTexture* texture = nullptr;
     GLuint plain = 0;
     glGenTextures(1, &plain);
-    // Best of three rounds, interleaved, after one frame each way: the driver's first upload
-    // loads code and maps memory once per process.
+    // Five rounds, interleaved, after one frame each way: the driver's first upload loads code
+    // and maps memory once per process.
     double cached = 1e9, direct = 1e9;
-    for (int round = 0; round < 4; ++round)
+    std::vector<double> ratios;
+    for (int round = 0; round < 6; ++round)
     {
         const int runs = round == 0 ? 1 : frames;
         const double cachedRound = Seconds(runs, [&] {
@@ -63,12 +66,14 @@ int main()
         {
             cached = std::min(cached, cachedRound);
             direct = std::min(direct, directRound);
+            ratios.push_back(cachedRound / directRound);
         }
     }
     ReleaseCVTexture(texture);
     ReleaseCVTextureCache(cache);
     glDeleteTextures(1, &plain);
-    printf("texture-cache upload: %.3f ms/frame, glTexImage2D: %.3f ms/frame, ratio %.2f (goal <= 2)\n", cached * 1000 / frames, direct * 1000 / frames, cached / direct);
+    printf("texture-cache upload: %.3f ms/frame, glTexImage2D: %.3f ms/frame (best)\n", cached * 1000 / frames, direct * 1000 / frames);
+    PrintBenchGoal("texture-cache upload / glTexImage2D", ratios, AtMost(2.0));
 
     std::vector<unsigned char> buffer(frame->pixels.size());
     const int copies = 500;

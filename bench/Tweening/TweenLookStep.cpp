@@ -1,12 +1,15 @@
 // links: KestoScripting KestoPhysics KestoAudio
 // In one run: a frame (updates and late updates) of 500 running travel-toward tweens that look at
 // a target point, against a frame of 500 that do not; the difference over 500 is the look step
-// of one tween (a running tween's late update turning its object).
+// of one tween (a running tween's late update turning its object). Best and median of five rounds.
+// Goal: the look step of one tween at most 5.9 us
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include "bench/Tweening/TweenBench.h"
+#include "bench/BenchGoal.h"
 
 static const char kSource[] =
     "using KestoEngine;\n"
@@ -57,6 +60,7 @@ int main(int argc, char** argv)
     }
 
     double looking = 1e9, plain = 1e9;
+    std::vector<double> steps;
     for (int round = 0; round < 5; round++)
     {
         MonoBoolean look = 1;
@@ -66,14 +70,17 @@ int main(int argc, char** argv)
         auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; f++)
             frame();
-        looking = std::min(looking, Seconds(start));
+        const double lookingRound = Seconds(start);
+        looking = std::min(looking, lookingRound);
         look = 0;
         CallBenchStatic(klass, "Show", 1, show);
         frame();
         start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; f++)
             frame();
-        plain = std::min(plain, Seconds(start));
+        const double plainRound = Seconds(start);
+        plain = std::min(plain, plainRound);
+        steps.push_back((lookingRound - plainRound) * 1e6 / (double(frames) * count));
     }
     MonoObject* turned = CallBenchStatic(klass, "Turned", 0, nullptr);
     const float angle = turned != nullptr ? *static_cast<float*>(mono_object_unbox(turned)) : 0.0f;
@@ -85,6 +92,6 @@ int main(int argc, char** argv)
     const double perFrame = 1e6 / frames;
     printf("500 travel tweens looking at a point %8.1f us per frame, not looking %8.1f us, ratio %5.2f\n", looking * perFrame,
         plain * perFrame, looking / plain);
-    printf("the look step of one tween %8.1f ns (goal <= 5,900)\n", (looking - plain) * 1e9 / (double(frames) * count));
+    PrintBenchGoal("the look step of one tween", steps, AtMost(5.9, " us"));
     return 0;
 }

@@ -40,7 +40,7 @@ public static class BenchUIAtlasPage {
   }
   // A new page on a panel of its own; the previous page is destroyed.
   public static void Setup(int count, int atlasCount) {
-    if (s_Panel != null) UnityDestroy(s_Panel.gameObject);
+    if (s_Panel != null) DestroyPanelObjectNow(s_Panel.gameObject);
     var root = new GameObject("Bench Page"); s_Panel = root.AddComponent<UIWidgetPanel>();
     var atlases = new UISpriteAtlas[atlasCount];
     for (int a = 0; a < atlasCount; a++) {
@@ -67,7 +67,7 @@ public static class BenchUIAtlasPage {
     s_Late = (Action)Delegate.CreateDelegate(typeof(Action), s_Panel, typeof(UIWidgetPanel).GetMethod("LateUpdate", BindingFlags.Instance | BindingFlags.NonPublic));
     Frames(2, true);
   }
-  static void UnityDestroy(GameObject go) { KestoEngine.Object.DestroyImmediate(go); }
+  static void DestroyPanelObjectNow(GameObject go) { KestoEngine.Object.DestroyImmediate(go); }
   public static int Batches() { return s_Panel.drawBatches.size; }
   public static void Frames(int frames, bool move) {
     for (int f = 0; f < frames; f++) {

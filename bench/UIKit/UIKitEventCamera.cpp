@@ -2,7 +2,9 @@
 // In one run, the UI kit's event camera on a 640 x 960 screen over 200 box colliders: a frame
 // (its fixed-step hover refresh and its update) with 10 touches moving against a frame without
 // touches, and its raycast with the nearest visible hit of all hits against the single physics
-// hit. Prints both times and their ratios.
+// hit. Prints both times and their ratios, best and median of five rounds.
+// Goal: a frame without touches at most a tenth of one with 10 moving touches (the camera does nothing without them)
+// Goal: the nearest visible hit at most 2 times the single physics hit
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/iPhone/TouchInput.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -132,18 +135,22 @@ int main(int argc, char** argv)
     physics->PhysicsFixedStep();
 
     double none = 1e9, touched = 1e9;
-    for (int round = 0; round < 3; ++round)
+    std::vector<double> idleRatios, nearestRatios;
+    for (int round = 0; round < 5; ++round)
     {
-        none = std::min(none, FrameTime(frame, *input, frames, false));
-        touched = std::min(touched, FrameTime(frame, *input, frames, true));
+        const double n = FrameTime(frame, *input, frames, false), t = FrameTime(frame, *input, frames, true);
+        none = std::min(none, n);
+        touched = std::min(touched, t);
+        idleRatios.push_back(n / t);
         InitTouches();
     }
 
     int count = frames * 20;
     double single = 1e9, nearest = 1e9;
     int hits[2] = { 0, 0 };
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 5; ++round)
     {
+        double roundSeconds[2] = {};
         for (int mode = 0; mode < 2; ++mode)
         {
             MonoBoolean nearestHit = mode == 1;
@@ -153,12 +160,15 @@ int main(int argc, char** argv)
             const double seconds = Seconds(start) / count;
             hits[mode] = result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
             (mode == 1 ? nearest : single) = std::min(mode == 1 ? nearest : single, seconds);
+            roundSeconds[mode] = seconds;
         }
+        nearestRatios.push_back(roundSeconds[1] / roundSeconds[0]);
     }
-    printf("event camera frame over 200 colliders: no touches %8.2f us, 10 touches %8.2f us, ratio %6.2f\n",
-        none * 1e6, touched * 1e6, touched / none);
-    printf("event camera raycast: single hit %8.2f us, nearest visible hit %8.2f us, ratio %6.2f (hits %d, %d of %d)\n",
-        single * 1e6, nearest * 1e6, nearest / single, hits[0], hits[1], count);
+    printf("event camera frame over 200 colliders: no touches %8.2f us, 10 touches %8.2f us (best)\n", none * 1e6, touched * 1e6);
+    PrintBenchGoal("frame without touches / with 10", idleRatios, AtMost(0.1), "%.3f");
+    printf("event camera raycast: single hit %8.2f us, nearest visible hit %8.2f us (best; hits %d, %d of %d)\n", single * 1e6, nearest * 1e6,
+        hits[0], hits[1], count);
+    PrintBenchGoal("nearest visible hit / single hit", nearestRatios, AtMost(2.0));
     fflush(stdout);
     SetScreenManager(nullptr);
     SetGfxDevice(nullptr);

@@ -1,13 +1,18 @@
-// links: KestoRendering
+// links: KestoShell
 // In one run: a frame of the UI kit's panel work (every widget's Rebuild, then the quads of the
 // changed ones appended and uploaded to one draw batch) over 1,000 unchanged widgets against the
-// same 1,000 widgets all moved; and the managed bytes allocated by 100 unchanged frames.
+// same 1,000 widgets all moved; and the managed bytes allocated by 100 unchanged frames. The
+// kit's code reads the screen's and the camera's sizes: their calls are registered as in the
+// player. Prints best and median of five rounds.
+// Goal: the moved frame at least 5 times the unchanged one, and 0 managed bytes for 100 unchanged frames
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/ExportGenerated/Rendering/CameraBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MaterialBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
 #include "Runtime/ExportGenerated/Rendering/RendererBindings.h"
@@ -21,6 +26,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/iPhone/ScreenBindings.h"
+#include "bench/BenchGoal.h"
 #include "bench/EngineBench.h"
 #include "bench/BenchSmoke.h"
 
@@ -87,6 +94,8 @@ int main(int argc, char** argv)
     AddMaterialBindingsRegistration();
     AddMeshBindingsRegistration();
     AddRendererBindingsRegistration();
+    AddScreenBindingsRegistration();
+    AddCameraBindingsRegistration();
     MonoClass* klass = LoadEngineBenchClass("uikit", kSource, "BenchUIKit", true);
     if (klass == nullptr)
         return 1;
@@ -101,19 +110,23 @@ int main(int argc, char** argv)
     Frames(run, 5, false);
     Frames(run, 5, true);
 
-    double unchanged = 1e9, moved = 1e9;
-    for (int round = 0; round < 3; round++)
+    std::vector<double> unchanged, moved, ratio;
+    for (int round = 0; round < BenchCount(5, 1); round++)
     {
-        unchanged = std::min(unchanged, Frames(run, frames, false));
-        moved = std::min(moved, Frames(run, frames, true));
+        unchanged.push_back(Frames(run, frames, false) * 1e6);
+        moved.push_back(Frames(run, frames, true) * 1e6);
+        ratio.push_back(moved.back() / unchanged.back());
     }
     int hundred = 100;
     void* byteArguments[] = { &hundred };
     MonoObject* allocated = CallBenchMethod(bytes, byteArguments);
     const long long allocatedBytes = allocated != nullptr ? *static_cast<long long*>(mono_object_unbox(allocated)) : -1;
-    printf("1,000 widgets: unchanged frame %8.1f us, moved frame (rebuild and upload) %8.1f us, ratio %6.2f\n",
-        unchanged * 1e6, moved * 1e6, moved / unchanged);
-    printf("managed bytes allocated by 100 unchanged frames: %lld\n", allocatedBytes);
+    const BenchRoundFigures u = FiguresOfRounds(unchanged, BenchGoalKind::kAtMost);
+    const BenchRoundFigures m = FiguresOfRounds(moved, BenchGoalKind::kAtMost);
+    printf("1,000 widgets: unchanged frame %.1f us best, %.1f us median; moved frame (rebuild and upload) %.1f us best, %.1f us median\n",
+        u.best, u.median, m.best, m.median);
+    PrintBenchGoal("moved / unchanged frame", ratio, AtLeast(5.0));
+    PrintBenchGoal("managed bytes allocated by 100 unchanged frames", double(allocatedBytes), double(allocatedBytes), 1, AtMost(0.0), "%.0f");
     fflush(stdout);
     SetGfxDevice(nullptr);
     _Exit(0);

@@ -2,12 +2,14 @@
 // In one run: a frame of a panel of 1,000 sliced sprites (each sprite's update, then the panel's
 // late update: rebuilds, the refill of the atlas material's batch and the batch settings) with
 // every sprite moved against one with none changed; and the managed bytes allocated by 100
-// unchanged frames (0 expected).
+// unchanged frames. Best and median of five rounds.
+// Goal: the moved frame at least 5 times the unchanged one, and 0 managed bytes for 100 unchanged frames
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "Classes/ProcessEntry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -22,6 +24,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "bench/EngineBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -93,18 +96,21 @@ int main(int argc, char** argv)
     Frames(run, 5, true);
 
     double unchanged = 1e9, moved = 1e9;
-    for (int round = 0; round < 3; round++)
+    std::vector<double> ratios;
+    for (int round = 0; round < BenchCount(5, 1); round++)
     {
-        unchanged = std::min(unchanged, Frames(run, frames, false));
-        moved = std::min(moved, Frames(run, frames, true));
+        const double u = Frames(run, frames, false), m = Frames(run, frames, true);
+        unchanged = std::min(unchanged, u);
+        moved = std::min(moved, m);
+        ratios.push_back(m / u);
     }
     int hundred = 100;
     void* byteArguments[] = { &hundred };
     MonoObject* allocated = CallBenchMethod(bytes, byteArguments);
     const long long allocatedBytes = allocated != nullptr ? *static_cast<long long*>(mono_object_unbox(allocated)) : -1;
-    printf("1,000 sliced sprites in a panel: unchanged frame %8.1f us, all moved %8.1f us, ratio %6.2f\n",
-        unchanged * 1e6, moved * 1e6, moved / unchanged);
-    printf("managed bytes allocated by 100 unchanged frames: %lld\n", allocatedBytes);
+    printf("1,000 sliced sprites in a panel: unchanged frame %8.1f us, all moved %8.1f us (best)\n", unchanged * 1e6, moved * 1e6);
+    PrintBenchGoal("moved / unchanged frame", ratios, AtLeast(5.0));
+    PrintBenchGoal("managed bytes allocated by 100 unchanged frames", double(allocatedBytes), double(allocatedBytes), 1, AtMost(0.0), "%.0f");
     fflush(stdout);
     SetGfxDevice(nullptr);
     _Exit(0);

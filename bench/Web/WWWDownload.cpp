@@ -1,7 +1,9 @@
 // links: KestoShell
 // A 32 MB download from a loopback server through iPhoneWWW, against libcurl's easy interface
 // writing into a growing memory buffer from the same server in the same run. Prints the best of
-// several alternating runs of each and their ratio (iPhoneWWW / plain libcurl) with its goal.
+// seven alternating runs of each and their ratio (iPhoneWWW / plain libcurl), best and median of
+// the runs' ratios, with its goal.
+// Goal: iPhoneWWW at most 1.5 times libcurl's easy interface
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <curl/curl.h>
 #include "Platform/Net/LoopbackHTTPServer.h"
 #include "Runtime/iPhone/iPhoneWWW.h"
+#include "bench/BenchGoal.h"
 
 namespace
 {
@@ -39,6 +42,7 @@ int main(int argc, char** argv)
         return 1;
     std::string url = server.URL("/big");
     double bestWWW = 1e9, bestCurl = 1e9;
+    std::vector<double> ratios;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     for (int run = 0; run < runs; ++run)
     {
@@ -50,6 +54,7 @@ int main(int argc, char** argv)
             return 2;
         www->Release();
         bestWWW = std::min(bestWWW, t);
+        const double wwwRun = t;
 
         start = std::chrono::steady_clock::now();
         std::vector<char> received;
@@ -63,10 +68,10 @@ int main(int argc, char** argv)
         if (received.size() != body.size())
             return 3;
         bestCurl = std::min(bestCurl, t);
+        ratios.push_back(wwwRun / t);
     }
-    const double ratio = bestWWW / bestCurl;
     std::printf("%zu MB loopback download, best of %d: iPhoneWWW %.1f ms, libcurl easy %.1f ms\n", megabytes, runs, bestWWW * 1000.0,
         bestCurl * 1000.0);
-    std::printf("ratio %.2fx libcurl's easy interface (goal <= 1.5x): %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
+    PrintBenchGoal("iPhoneWWW / libcurl's easy interface", ratios, AtMost(1.5));
     return 0;
 }

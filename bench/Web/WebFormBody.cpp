@@ -3,11 +3,15 @@
 // one 1 MB file field against a plain 1 MB copy through a memory stream (the same growth from
 // 1024 bytes and the same final array), and `WWW.ParseResponseHeaders` of a 20-line header block
 // against a loop that splits the lines and the pairs without the status, culture and key rules.
+// Best and median of five interleaved rounds.
+// Goal: the multipart body at most 2 times the memory-stream copy (the header parse is printed, no goal)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include "bench/EngineBench.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 
 static const char kSource[] =
@@ -99,18 +103,24 @@ int main(int argc, char** argv)
         if (!Invoke(methods[i], counts[i] / 10 + 1, r[i], seconds))
             return 1;
     }
+    std::vector<double> bodyRatios;
     for (int round = 0; round < 5; ++round)
+    {
+        double roundSeconds[4] = {};
         for (int i = 0; i < 4; ++i)
         {
             double seconds = 0.0;
             if (!Invoke(methods[i], counts[i], r[i], seconds))
                 return 1;
             best[i] = std::min(best[i], seconds);
+            roundSeconds[i] = seconds;
         }
+        bodyRatios.push_back(roundSeconds[0] / roundSeconds[1]);
+    }
 
     printf("multipart body, one 1 MB file field %9.1f us/body\n", best[0] * 1e6 / bodies);
     printf("1 MB memory-stream copy             %9.1f us/copy\n", best[1] * 1e6 / bodies);
-    printf("ratio body/copy                     %9.2f\n", best[0] / best[1]);
+    PrintBenchGoal("ratio body/copy", bodyRatios, AtMost(2.0));
     printf("ParseResponseHeaders, 20 lines      %9.2f us/parse\n", best[2] * 1e6 / parses);
     printf("split-lines loop, 20 lines          %9.2f us/parse\n", best[3] * 1e6 / parses);
     printf("ratio parse/split                   %9.2f\n", best[2] / best[3]);

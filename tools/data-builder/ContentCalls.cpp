@@ -100,6 +100,16 @@ MonoString* ContentBuilder_ReadText(MonoString* file)
     return mono_string_new_len(mono_domain_get(), text.c_str(), (unsigned)text.size());
 }
 
+// The texture's pixels are stored as they are, but marked not readable: the player keeps no copy
+// of them once they are on the device.
+void ContentBuilder_StoreUnreadable(MonoObject* texture)
+{
+    Texture2D* made = ScriptingObjectToObject<Texture2D>(texture);
+    if (made == nullptr)
+        return RaiseArgument("StoreUnreadable: a texture is needed");
+    made->SetIsReadable(false);
+}
+
 // An asset the content made (a texture, a material...) kept as a resource that
 // Resources.Load(path) finds, written with the text resources.
 void ContentBuilder_Resource(MonoString* resourcePath, MonoObject* asset)
@@ -446,6 +456,7 @@ bool RegisterBuilderCalls()
         RegisterInternalCall("ContentBuilder::Internal_Prefab", (const void*)&ContentBuilder_Prefab) &&
         RegisterInternalCall("ContentBuilder::Internal_Bundle", (const void*)&ContentBuilder_Bundle) &&
         RegisterInternalCall("ContentBuilder::Internal_Resource", (const void*)&ContentBuilder_Resource) &&
+        RegisterInternalCall("ContentBuilder::Internal_StoreUnreadable", (const void*)&ContentBuilder_StoreUnreadable) &&
         RegisterInternalCall("ContentBuilder::Internal_Texture", (const void*)&ContentBuilder_Texture) &&
         RegisterInternalCall("ContentBuilder::Internal_Font", (const void*)&ContentBuilder_Font) &&
         RegisterInternalCall("ContentBuilder::Internal_AudioClip", (const void*)&ContentBuilder_AudioClip) &&

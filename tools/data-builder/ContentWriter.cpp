@@ -314,10 +314,32 @@ std::vector<Object*> CollectNewAssets(const std::vector<ObjectToWrite>& objects,
     return assets;
 }
 
+// A prefab, bundle or resource whose object the content destroyed after naming it would be missing
+// from the data without a word: the build stops, naming it.
+bool NamedObjectsAreAlive()
+{
+    const ContentRecord& record = GetContentRecord();
+    const struct { const std::vector<NamedInstance>& named; const char* what; } kinds[] = {
+        { record.prefabs, "the game object of the prefab \"%s\" was destroyed before the content ended (Prefab keeps the object itself, out of the scene)" },
+        { record.bundles, "the game object of the bundle \"%s\" was destroyed before the content ended (Bundle keeps the object itself, out of the scene)" },
+        { record.resources, "the asset of the resource \"%s\" was destroyed before the content ended" },
+    };
+    for (const auto& kind : kinds)
+        for (const NamedInstance& entry : kind.named)
+            if (Object::FindByInstanceID(entry.second) == nullptr)
+            {
+                Fail(kind.what, entry.first);
+                return false;
+            }
+    return true;
+}
+
 }
 
 bool WriteContent(MonoManager& scripting)
 {
+    if (!NamedObjectsAreAlive())
+        return false;
     std::vector<ObjectToWrite> mainData;
     AddManagers(scripting, mainData);
     std::string bundleError;

@@ -7,9 +7,17 @@
 // least n distinct colours: a picture there, not a flat cell.
 //        KestoImageCompare -pixels image.png x,y...
 // prints "x,y r g b" for each listed pixel, for checks that compare pixels with each other.
+//        KestoImageCompare -diff image.png reference.png
+// prints how many pixels differ, their bounding box, the largest channel change and the first few
+// (for naming what moved when a reference is made again).
+// With KESTO_UPDATE_GOLDENS=1 in the environment, a reference under a "golden" folder that the
+// image does not match is replaced by the image (the line "updated REFERENCE" says so), and the
+// listed pixels are then checked on the image: every reference of the suite is made again by
+// running the suite that way, and the checks beside each reference still have to hold.
 #include <png.h>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -46,6 +54,67 @@ namespace
     }
 }
 
+namespace
+{
+    bool IsGoldenReference(const char* path)
+    {
+        const std::string text(path);
+        return text.find("/golden/") != std::string::npos || text.rfind("golden/", 0) == 0;
+    }
+
+    bool UpdatingGoldens()
+    {
+        const char* value = getenv("KESTO_UPDATE_GOLDENS");
+        return value != nullptr && value[0] != '\0' && value[0] != '0';
+    }
+
+    bool CopyFile(const char* from, const char* to)
+    {
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+        return in.good() && out.good();
+    }
+}
+
+int PrintDifferences(char** argv)
+{
+    Image image, reference;
+    if (!Load(argv[2], image) || !Load(argv[3], reference))
+        return 1;
+    if (image.width != reference.width || image.height != reference.height)
+    {
+        printf("size %dx%d, reference %dx%d\n", image.width, image.height, reference.width, reference.height);
+        return 0;
+    }
+    int count = 0, largest = 0, x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    std::string first;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const unsigned char* a = &image.rgb[(size_t(y) * image.width + x) * 3];
+            const unsigned char* b = &reference.rgb[(size_t(y) * image.width + x) * 3];
+            int change = 0;
+            for (int c = 0; c < 3; ++c)
+                change = std::max(change, abs(int(a[c]) - int(b[c])));
+            if (change == 0)
+                continue;
+            if (count++ < 6)
+                first += " " + std::to_string(x) + "," + std::to_string(y) + " (" + std::to_string(b[0]) + "," + std::to_string(b[1]) + ","
+                    + std::to_string(b[2]) + " -> " + std::to_string(a[0]) + "," + std::to_string(a[1]) + "," + std::to_string(a[2]) + ")";
+            largest = std::max(largest, change);
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    if (count == 0)
+        printf("0 pixels differ\n");
+    else
+        printf("%d pixels differ within %d,%d-%d,%d, largest channel change %d; first:%s\n", count, x0, y0, x1, y1, largest, first.c_str());
+    return 0;
+}
+
 int PrintPixels(int argc, char** argv)
 {
     Image image;
@@ -69,6 +138,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && strcmp(argv[1], "-pixels") == 0)
         return PrintPixels(argc, argv);
+    if (argc == 4 && strcmp(argv[1], "-diff") == 0)
+        return PrintDifferences(argv);
     if (argc < 4)
     {
         fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...] [skip=x,y,w,h ...] [ink=x,y,w,h=r,g,b ...] [colours=x,y,w,h=n ...]\n",
@@ -79,10 +150,16 @@ int main(int argc, char** argv)
     if (!Load(argv[1], image) || !Load(argv[2], reference))
         return 1;
     const int tolerance = atoi(argv[3]);
+    const bool update = UpdatingGoldens() && IsGoldenReference(argv[2]);
     if (image.width != reference.width || image.height != reference.height)
     {
         fprintf(stderr, "size %dx%d, reference %dx%d\n", image.width, image.height, reference.width, reference.height);
-        return 1;
+        if (!update)
+            return 1;
+        reference = image;
+        if (!CopyFile(argv[1], argv[2]))
+            return fprintf(stderr, "could not update %s\n", argv[2]), 1;
+        fprintf(stderr, "updated %s\n", argv[2]);
     }
     // Rectangles (x, y from the top left, width, height) left out of the comparison: parts
     // whose content is the machine's, like a memory read-out.
@@ -111,7 +188,11 @@ int main(int argc, char** argv)
     if (differing != 0)
     {
         fprintf(stderr, "%d channel values differ from the reference by more than %d\n", differing, tolerance);
-        return 1;
+        if (!update)
+            return 1;
+        if (!CopyFile(argv[1], argv[2]))
+            return fprintf(stderr, "could not update %s\n", argv[2]), 1;
+        fprintf(stderr, "updated %s\n", argv[2]);
     }
     for (int a = 4; a < argc; ++a)
     {

@@ -97,15 +97,10 @@ void AnimationEvent_Create(MonoObject* self)
         *slot = KESTO_NEW(AnimationEvent, kMemAnimation)();
 }
 
-// Runs on the finalizer thread; the record, which the main thread wrote, is freed there.
+// Runs on the finalizer thread; the record is freed on the main thread.
 void AnimationEvent_Destroy(MonoObject* self)
 {
-    void** slot = GetNativeRecordSlot(self, s_EventField);
-    if (slot == nullptr || *slot == nullptr)
-        return;
-    void* event = *slot;
-    *slot = nullptr;
-    ReleaseOnMainThread(&DeleteEventRecord, event);
+    ReleaseNativeRecordOnMainThread(GetNativeRecordSlot(self, s_EventField), &DeleteEventRecord);
 }
 
 MonoString* AnimationEvent_get_data(MonoObject* self)

@@ -37,9 +37,9 @@ enum { kMaxColorBuffers = 4 };
 
 // MaterialPropertyBlock: the managed block keeps its native block in its first field. Only the
 // managed object holds the native block (queued draws and renderers copy it), so the block's one
-// reference is the managed object's: DestroyBlock, from the finalizer, deletes it.
+// reference is the managed object's: DestroyBlock, from the finalizer, hands it to the main
+// thread, which deletes it.
 NativeRecordFieldCache s_BlockField;
-// Written on the finalizer thread.
 std::atomic<uint64_t> s_FreedBlocks { 0 };
 
 void** BlockSlot(MonoObject* self)
@@ -68,20 +68,22 @@ void MaterialPropertyBlock_InitBlock(MonoObject* self)
         RaiseNullReferenceExceptionNoMessage();
         return;
     }
-    if (*slot != nullptr)
+    if (LoadNativeRecord(slot) != nullptr)
         return;
-    *slot = KESTO_NEW(MaterialPropertyBlock, kMemDynamicArray)();
+    StoreNativeRecord(slot, KESTO_NEW(MaterialPropertyBlock, kMemDynamicArray)());
 }
 
-void MaterialPropertyBlock_DestroyBlock(MonoObject* self)
+void DeleteBlock(void* record)
 {
-    void** slot = BlockSlot(self);
-    if (slot == nullptr || *slot == nullptr)
-        return;
-    MaterialPropertyBlock* block = static_cast<MaterialPropertyBlock*>(*slot);
-    *slot = nullptr;
+    MaterialPropertyBlock* block = static_cast<MaterialPropertyBlock*>(record);
     KESTO_DELETE(block, kMemDynamicArray);
     s_FreedBlocks.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The finalizer's call, on the collector's thread.
+void MaterialPropertyBlock_DestroyBlock(MonoObject* self)
+{
+    ReleaseNativeRecordOnMainThread(BlockSlot(self), &DeleteBlock);
 }
 
 void MaterialPropertyBlock_AddFloat(MonoObject* self, int name, float value)

@@ -13,7 +13,8 @@
 // of shader property overrides that queued draws and renderers copy).
 void AddGraphicsBindingsRegistration();
 
-// Native blocks freed by DestroyBlock (the finalizer's call) since start-up.
+// Native blocks freed since start-up: on the main thread, after DestroyBlock (the finalizer's
+// call) handed them over.
 uint64_t GetFreedMaterialPropertyBlockCount();
 
 // KestoEngine.Internal_DrawMeshTRArguments.

@@ -52,6 +52,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Threads/MainThreadReleaseQueue.h"
 #include <string>
 #include <vector>
 
@@ -62,9 +63,15 @@ int64_t Probe_FreedBlocks()
     return int64_t(GetFreedMaterialPropertyBlockCount());
 }
 
+void Probe_ReleaseQueued()
+{
+    ReleaseObjectsQueuedForMainThread();
+}
+
 bool RegisterPropertyBlockProbe()
 {
-    return RegisterInternalCall("KestoEngineTests.PropertyBlockProbe::FreedBlocks", (const void*)&Probe_FreedBlocks);
+    return RegisterInternalCall("KestoEngineTests.PropertyBlockProbe::FreedBlocks", (const void*)&Probe_FreedBlocks) &&
+        RegisterInternalCall("KestoEngineTests.PropertyBlockProbe::ReleaseQueued", (const void*)&Probe_ReleaseQueued);
 }
 
 // Added before the runtime starts.

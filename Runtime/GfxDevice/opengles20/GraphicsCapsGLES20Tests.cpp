@@ -8,6 +8,7 @@
 #include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLESExtensionFunctions.h"
 #include "Platform/GL/GLExtensions.h"
+#include "Platform/GL/GLMultisampleShim.h"
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -89,10 +90,10 @@ TEST_F(CapsTest, ThisMachinesDriver)
     EXPECT_TRUE(caps.hasStencil && caps.hasTwoSidedStencil && caps.hasStencilInDepthTexture && caps.hasDepthStencilTexture);
     EXPECT_TRUE(caps.hasNativeDepthTexture && caps.hasDepth24);
     EXPECT_TRUE(caps.hasVertexArrayObject && caps.hasMapBuffer && caps.hasDiscardFramebuffer && caps.hasNVDrawBuffers);
-    EXPECT_TRUE(caps.hasAppleMSAA) << "the shell emulates the APPLE pair";
+    EXPECT_FALSE(caps.hasAppleMSAA) << "a software rasteriser stores no samples of its own";
     EXPECT_FALSE(caps.hasImgMSAA);
-    EXPECT_TRUE(caps.hasMultiSampleRT);
-    EXPECT_EQ(4, caps.maxAASamples);
+    EXPECT_FALSE(caps.hasMultiSampleRT);
+    EXPECT_EQ(0, caps.maxAASamples);
     EXPECT_FALSE(caps.hasSRGB || caps.hasNativeShadowMap || caps.hasQCOMAlphaTest);
     EXPECT_FALSE(caps.isAdreno || caps.isMali || caps.useTileGPUAlphaRule || caps.clearAtFrameStart);
     EXPECT_FALSE(caps.hasScreenSpaceShadows || caps.hasRGBMLightmaps);

@@ -9,6 +9,7 @@
 #include "Platform/GL/GLESCallRecorder.h"
 #include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLESExtensionFunctions.h"
+#include "Platform/GL/GLMultisampleShim.h"
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -219,6 +220,18 @@ TEST_F(RenderSurfaceTest, EachCubeFaceIsItsOwnTarget)
 TEST_F(RenderSurfaceTest, AMultisampledTargetResolvesIntoATexture)
 {
     GraphicsCaps& caps = GetGraphicsCaps();
+    EXPECT_FALSE(caps.hasAppleMSAA) << "a software rasteriser has no multisampled storage of its own";
+    EXPECT_EQ(0, caps.maxAASamples);
+    RenderSurfaceHandle single = device->CreateRenderColorSurface(0, 16, 16, 8, kTexDim2D, kRTFormatARGB32, 0);
+    ASSERT_NE(nullptr, single);
+    EXPECT_EQ(0, ES2(single)->samples) << "without the extension a target asking for 8 samples has none";
+    device->DestroyRenderSurface(single);
+
+    // The simulated device asks for multisampled framebuffers: the shell's pair over ES 3.
+    ScopedMultisampleRequest request(true);
+    testing::internal::CaptureStdout();
+    InitGraphicsCapsGLES20();
+    testing::internal::GetCapturedStdout();
     ASSERT_TRUE(caps.hasAppleMSAA) << "the shell's emulation of the multisample pair";
     ASSERT_EQ(4, caps.maxAASamples);
     RenderSurfaceHandle msaa = device->CreateRenderColorSurface(0, 16, 16, 8, kTexDim2D, kRTFormatARGB32, 0);
@@ -466,6 +479,7 @@ TEST_F(RenderSurfaceTest, TileGPUAndVendorBranchesUnderCapabilityOverrides)
     GraphicsCaps& caps = GetGraphicsCaps();
     caps.hasAppleMSAA = false;
     caps.hasImgMSAA = true;
+    caps.maxAASamples = 4;
     caps.hasNVDrawBuffers = true;
     caps.hasDiscardFramebuffer = true;
     caps.clearAtFrameStart = true;

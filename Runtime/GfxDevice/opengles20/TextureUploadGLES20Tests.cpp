@@ -8,10 +8,12 @@
 #include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLESExtensionFunctions.h"
 #include "Platform/GL/GLExtensions.h"
+#include "Platform/GL/GLMultisampleShim.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TextureUploadGLES20.h"
 #include "Runtime/Graphics/Image.h"
@@ -395,7 +397,11 @@ TEST_F(TextureUploadTest, ReadbackClipsTheDestinationToTheImage)
 
 TEST_F(TextureUploadTest, ReadbackOfAMultisampledFramebufferReadsItsResolvedColours)
 {
-    ASSERT_TRUE(GetGraphicsCaps().hasAppleMSAA) << "ES 3 contexts have multisampled framebuffers";
+    PlatformGL::ScopedMultisampleRequest request(true);
+    testing::internal::CaptureStdout();
+    InitGraphicsCapsGLES20();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(GetGraphicsCaps().hasAppleMSAA) << "ES 3 contexts have multisampled framebuffers when the device asks";
     GLuint color = 0, fbo = 0;
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);

@@ -2,6 +2,7 @@
 // the hand-written ones for every pair of known layouts. Each has a nearest-neighbour twin that
 // reads the source pixel at column x >> 16.
 #include "Runtime/Graphics/Blitter/BlitRules.h"
+#include <type_traits>
 
 uint32_t LoadPixelOfSize(const uint8_t* p, int bytes)
 {
@@ -138,6 +139,22 @@ namespace
         constexpr int dBytes = kLayouts[Dst].bytes;
         const LuminanceWeights& w = GetLuminanceWeights();
         int i = 0;
+        if constexpr (!Scaled && !kLayouts[Dst].luminance && !kLayouts[Src].luminance && sBytes != 3 && dBytes != 3)
+        {
+            // Eight pixels a step through fixed-size blocks, which the compiler turns into vector
+            // shifts and masks.
+            using SrcWord = std::conditional_t<sBytes == 1, uint8_t, std::conditional_t<sBytes == 2, uint16_t, uint32_t>>;
+            using DstWord = std::conditional_t<dBytes == 1, uint8_t, std::conditional_t<dBytes == 2, uint16_t, uint32_t>>;
+            for (; i + 8 <= span.count; i += 8)
+            {
+                SrcWord in[8];
+                DstWord out[8];
+                memcpy(in, span.src + size_t(i) * sBytes, sizeof(in));
+                for (int k = 0; k < 8; ++k)
+                    out[k] = DstWord(KnownPixel<Src, Dst>(in[k], w));
+                memcpy(span.dst + size_t(i) * dBytes, out, sizeof(out));
+            }
+        }
         if constexpr (!Scaled && sBytes == 2 && dBytes == 2)
         {
             // Two pixels per 32-bit word when both rows agree on the word alignment.

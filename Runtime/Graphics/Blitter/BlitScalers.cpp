@@ -154,6 +154,54 @@ namespace
     }
 }
 
+namespace
+{
+    // The truncated average of each byte of two words.
+    inline uint64_t AverageBytes(uint64_t a, uint64_t b)
+    {
+        return (a & b) + (((a ^ b) & 0xFEFEFEFEFEFEFEFEull) >> 1);
+    }
+
+    // An exact halving by the bilinear rule, for layouts whose channels are whole bytes: both
+    // weights are one half there, so each byte is the truncated average of the truncated
+    // horizontal averages of its 2 x 2 block, as the filters compute it. Bytes no channel
+    // covers stay 0.
+    template<int Bytes>
+    void HalveBytes(const BlitPlan& plan, const BlitSpan& span)
+    {
+        const uint32_t keep = plan.halvingKeep;
+        const uint8_t* a = span.src;
+        const uint8_t* c = span.srcNext;
+        uint8_t* out = span.dst;
+        int i = 0;
+        if constexpr (Bytes == 4)
+        {
+            // Two output pixels a step: four source pixels of each row in two words.
+            const uint64_t keep2 = uint64_t(keep) | (uint64_t(keep) << 32);
+            for (; i + 2 <= span.count; i += 2, a += 16, c += 16, out += 8)
+            {
+                uint64_t r0[2], r1[2];
+                memcpy(r0, a, 16);
+                memcpy(r1, c, 16);
+                // Each word holds a source pair: its horizontal average sits in the low half.
+                const uint64_t h0 = AverageBytes(r0[0], r0[0] >> 32) & 0xFFFFFFFFull;
+                const uint64_t h0b = AverageBytes(r0[1], r0[1] >> 32) & 0xFFFFFFFFull;
+                const uint64_t h1 = AverageBytes(r1[0], r1[0] >> 32) & 0xFFFFFFFFull;
+                const uint64_t h1b = AverageBytes(r1[1], r1[1] >> 32) & 0xFFFFFFFFull;
+                const uint64_t v = AverageBytes(h0 | (h0b << 32), h1 | (h1b << 32)) & keep2;
+                memcpy(out, &v, 8);
+            }
+        }
+        for (; i < span.count; ++i, a += 2 * Bytes, c += 2 * Bytes, out += Bytes)
+            for (int k = 0; k < Bytes; ++k)
+            {
+                const uint32_t h0 = (uint32_t(a[k]) + a[Bytes + k]) >> 1;
+                const uint32_t h1 = (uint32_t(c[k]) + c[Bytes + k]) >> 1;
+                out[k] = uint8_t(((h0 + h1) >> 1) & (keep >> (8 * k)));
+            }
+    }
+}
+
 BlitConverter GetNearestCopyConverter(int bytes)
 {
     static const BlitConverter kTable[4] = { &NearestCopy<1>, &NearestCopy<2>, &NearestCopy<3>, &NearestCopy<4> };
@@ -177,4 +225,30 @@ BlitConverter GetFilteredConverter(const PixelFormatDescriptor& format)
         return bytes == 2 ? &ByteFilter<2> : bytes == 3 ? &ByteFilter<3> : &ByteFilter<4>;
     static const BlitConverter kTable[4] = { &GenericFilter<1>, &GenericFilter<2>, &GenericFilter<3>, &GenericFilter<4> };
     return bytes >= 1 && bytes <= 4 ? kTable[bytes - 1] : nullptr;
+}
+
+BlitConverter GetFilteredHalvingConverter(const PixelFormatDescriptor& format)
+{
+    switch (FindKnownPixelFormat(format))
+    {
+        case kKnownL8: return &HalveBytes<1>;
+        case kKnownRGB888: return &HalveBytes<3>;
+        case kKnownARGB8888: return &HalveBytes<4>;
+        case kKnownRGB565:
+        case kKnownARGB1555:
+        case kKnownARGB4444: return nullptr;
+        default: break;
+    }
+    const int bytes = format.GetBytesPerPixel();
+    if (bytes == 1 && format.GetBitsPerPixel() == 8)
+    {
+        const uint32_t masks[] = { format.redMask, format.greenMask, format.blueMask, format.alphaMask };
+        for (uint32_t mask : masks)
+            if (mask != 0 && mask != 0xFFu)
+                return nullptr;
+        return &HalveBytes<1>;
+    }
+    if (!HasWholeByteChannels(format))
+        return nullptr;
+    return bytes == 2 ? &HalveBytes<2> : bytes == 3 ? &HalveBytes<3> : &HalveBytes<4>;
 }

@@ -80,6 +80,9 @@ namespace
         }
         plan.channels[3] = FilterPlanChannel(format.alphaMask);
         plan.converter = GetFilteredConverter(format);
+        plan.halving = GetFilteredHalvingConverter(format);
+        plan.halvingKeep = plan.channels[0].mask | plan.channels[1].mask | plan.channels[2].mask | plan.channels[3].mask |
+            plan.luminance.mask;
     }
 
     void CopyRows(const BlitSurface& dst, const BlitSurface& src)
@@ -139,6 +142,10 @@ namespace
             NearestSteps(src.width, dst.width, xStart, xStep);
             NearestSteps(src.height, dst.height, yStart, yStep);
         }
+        // An exact halving (as mip maps are built) samples each 2 x 2 block at its middle.
+        const bool halving = plan.mode == kBlitPlanFilter && plan.halving != nullptr && src.width == 2 * dst.width &&
+            src.height == 2 * dst.height;
+        const BlitConverter converter = halving ? plan.halving : plan.converter;
         BlitSpan span = {};
         span.count = dst.width;
         span.xStart = xStart;
@@ -155,7 +162,7 @@ namespace
             span.src = src.pixels + ptrdiff_t(row) * src.rowBytes;
             span.srcNext = src.pixels + ptrdiff_t(next) * src.rowBytes;
             span.yFraction = y & 0xFFFFu;
-            plan.converter(plan, span);
+            converter(plan, span);
         }
     }
 

@@ -45,6 +45,10 @@ struct BlitPlan
     uint32_t alphaFill;
     int mode;
     BlitConverter converter;
+    // The filtered plan's exact halving in both directions (null where the layout has none) and
+    // the bytes its channels cover.
+    BlitConverter halving;
+    uint32_t halvingKeep;
 };
 
 // One scanline call: count destination pixels from dst on. Scaling spans step through the source
@@ -79,3 +83,7 @@ BlitConverter GetGenericConverter(int srcBytes, int dstBytes, bool luminanceDest
 BlitConverter GetDedicatedConverter(int srcKnown, int dstKnown, bool scaled);
 BlitConverter GetNearestCopyConverter(int bytes);
 BlitConverter GetFilteredConverter(const PixelFormatDescriptor& format);
+// The filter's exact 2:1 halving in both directions for layouts whose channels are whole bytes
+// (the same bytes as the filter gives there, with less work); null for the others. It keeps the
+// bytes of the plan's halvingKeep only.
+BlitConverter GetFilteredHalvingConverter(const PixelFormatDescriptor& format);

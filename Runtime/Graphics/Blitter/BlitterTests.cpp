@@ -311,6 +311,62 @@ TEST(Blitter, FilteredScalingFollowsTheRuleForAnySizes)
             << size[0] << "x" << size[1];
 }
 
+// An exact halving takes a shortcut where every channel is a whole byte (as mip maps are built):
+// it gives the filter's own bytes whatever the values, both weights being one half with each
+// stage truncated; the other layouts keep the filter.
+TEST(Blitter, ExactHalvingGivesTheFiltersBytes)
+{
+    const struct
+    {
+        int format;
+        bool shortcut;
+    } formats[] = {
+        { kTexFormatAlpha8, true }, { kTexFormatRGB24, true }, { kTexFormatRGBA32, true }, { kTexFormatARGB32, true },
+        { kTexFormatBGRA32, true }, { kTexFormatRGB565, false }, { kTexFormatARGB4444, false }, { kTexFormatRGBA4444, false },
+    };
+    uint32_t seed = 7;
+    for (const auto& entry : formats)
+        for (bool generic : { false, true })
+        {
+            PixelFormatDescriptor f = GetTextureFormatDescriptor(entry.format);
+            if (generic)
+                f = GenericTwin(f);
+            SCOPED_TRACE(testing::Message() << "format " << entry.format << (generic ? " (generic)" : ""));
+            BlitPlan plan;
+            PrepareBlitPlan(plan, f, f, kBlitPlanFilter);
+            ASSERT_NE(nullptr, plan.converter);
+            EXPECT_EQ(entry.shortcut, plan.halving != nullptr);
+            if (plan.halving == nullptr)
+                continue;
+            // Seven output pixels: the four-byte shortcut's pairs and its odd one.
+            const int bytes = f.GetBytesPerPixel(), count = 7;
+            std::vector<uint8_t> rows(size_t(4 * count * bytes));
+            for (uint8_t& b : rows)
+                b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+            std::vector<uint8_t> filtered(size_t(count * bytes), 0xAB), halved(size_t(count * bytes), 0xCD);
+            BlitSpan span = {};
+            span.src = rows.data();
+            span.srcNext = rows.data() + 2 * count * bytes;
+            span.count = count;
+            span.xStart = 32768;
+            span.xStep = 131072;
+            span.yFraction = 32768;
+            span.lastColumn = 2 * count - 1;
+            span.dst = filtered.data();
+            plan.converter(plan, span);
+            span.dst = halved.data();
+            plan.halving(plan, span);
+            EXPECT_EQ(filtered, halved);
+        }
+
+    // Through the blitter: an even image halved is the filter's rule.
+    std::vector<uint8_t> src(26 * 14 * 4);
+    for (uint8_t& b : src)
+        b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    EXPECT_EQ(ReferenceFilterRGBA32(src, 26, 14, 13, 7), ScaleRGBA32(src, 26, 14, 13, 7, kBlitFiltered));
+    EXPECT_EQ(ReferenceFilterRGBA32(src, 2, 2, 1, 1), ScaleRGBA32(std::vector<uint8_t>(src.begin(), src.begin() + 16), 2, 2, 1, 1, kBlitFiltered));
+}
+
 TEST(Blitter, NearestScalingSamplesPixelCentres)
 {
     const std::vector<uint8_t> two = { 1, 0, 0, 0, 2, 0, 0, 0 };

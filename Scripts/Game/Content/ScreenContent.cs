@@ -294,6 +294,7 @@ public static class ScreenContent
             texture.wrapMode = TextureWrapMode.Clamp;
             texture.SetPixels(pixels[i]);
             texture.Apply();
+            ContentBuilder.StoreUnreadable(texture);
             var material = new Material(s_Shader);
             material.name = ScreenHelper.AtlasNames[i];
             material.mainTexture = texture;
@@ -346,6 +347,8 @@ public static class ScreenContent
         s_UITexture.wrapMode = TextureWrapMode.Clamp;
         s_UITexture.SetPixels(s_UIPixels);
         s_UITexture.Apply();
+        // The UI atlas is the game's largest picture (8 MB): nothing reads it back.
+        ContentBuilder.StoreUnreadable(s_UITexture);
         s_UIPainter.texture = s_UITexture;
         foreach (GeneratedAtlas painter in s_LevelPainters)
             painter.texture = s_UITexture;

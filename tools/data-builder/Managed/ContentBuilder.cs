@@ -160,6 +160,14 @@ public sealed class ContentBuilder
         return Internal_SynthesisedClip(name, samples, rate, loadType);
     }
 
+    // A texture made in code whose pixels nothing reads at run time: its pixels are stored, marked
+    // not readable, so the player frees its copy of them once they are uploaded (a readable
+    // texture keeps it for GetPixels). Call it after the texture's last Apply.
+    public static void StoreUnreadable(KestoEngine.Texture2D texture)
+    {
+        Internal_StoreUnreadable(texture);
+    }
+
     // The value of -option NAME=VALUE, or null when the tool was not given it.
     public string Option(string name)
     {
@@ -195,6 +203,9 @@ public sealed class ContentBuilder
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void Internal_Resource(string path, KestoEngine.Object asset);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern void Internal_StoreUnreadable(KestoEngine.Texture2D texture);
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern KestoEngine.Texture2D Internal_Texture(string file, int format, bool mipmaps, int wrapMode, int filterMode, bool readable);
