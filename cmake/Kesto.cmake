@@ -82,8 +82,9 @@ list(APPEND KESTO_TEST_ENVIRONMENT "KESTO_TIME_SCALE=${KESTO_TEST_TIME_SCALE}")
 # that off so that each program's tests run once more all in one process.
 option(KESTO_WHOLE_RUN_SHARDING "Split the long whole-program test runs into shards side by side" ON)
 
-# Run at the end of each directory that adds tests: multiplies the TIMEOUT of each of its tests
-# by the time scale and hands the scale to the ones whose environment lacks it.
+# Run at the end of each folder that adds tests (kesto_scale_timeouts_of_this_folder): multiplies
+# the TIMEOUT of each of its tests by the time scale and hands the scale to the ones whose
+# environment lacks it.
 function(kesto_scale_test_timeouts)
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(test ${tests})
@@ -102,9 +103,17 @@ function(kesto_scale_test_timeouts)
     endif()
   endforeach()
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kesto_scale_test_timeouts)
+# Every folder that adds tests calls this once or more: its tests are scaled once, when it is read.
+function(kesto_scale_timeouts_of_this_folder)
+  get_property(scaled DIRECTORY PROPERTY KESTO_SCALES_TEST_TIMEOUTS)
+  if(NOT scaled)
+    set_property(DIRECTORY PROPERTY KESTO_SCALES_TEST_TIMEOUTS ON)
+    cmake_language(DEFER CALL kesto_scale_test_timeouts)
+  endif()
+endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Checks.cmake)
 
-# Processes a test starts through a script (the player run by tools/check-player-image) get the
+# Processes a test starts through a script (the player run by Testing/Player/check-player-image) get the
 # address and undefined-behaviour options the same way.
 list(APPEND KESTO_TEST_ENVIRONMENT "ASAN_OPTIONS=${KESTO_ASAN_OPTIONS}" "UBSAN_OPTIONS=${KESTO_UBSAN_OPTIONS}")
 
@@ -423,6 +432,7 @@ function(kesto_add_test_executable name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KESTO_TEST_DEBUG_OPTIONS})
   set_property(GLOBAL APPEND PROPERTY KESTO_TEST_PROGRAMS ${name})
+  kesto_scale_timeouts_of_this_folder()
   # A test's cap is a hang guard: the player runs start up to three players, which take minutes
   # on a loaded machine.
   # CTest starts the costliest entries first: KESTO_TEST_COST_<program> is the cost of each of its
