@@ -78,6 +78,9 @@ public:
     int32_t MapInstanceID(int32_t instanceID, int metaFlags) override;
     void MarkInstanceID(int32_t instanceID);
     void MarkObject(Object* object);
+    // Room for every entry to be marked once more, so that marking allocates nothing (the marks
+    // of a walk made with the world stopped).
+    void ReserveMarks() { m_MarkStack.reserve(m_MarkStack.size() + m_Entries.size()); }
 
     // The phases of a collection, in order.
     void BuildObjectArrayAndRoots();

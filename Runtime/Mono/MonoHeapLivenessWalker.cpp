@@ -191,18 +191,22 @@ void ManagedClassLayouts::Add(MonoVTable* vtable)
 
 MonoHeapLivenessWalker::MonoHeapLivenessWalker(const ManagedClassLayouts& layouts, size_t capacityHint, ReportCallback callback, void* userData)
     : m_Layouts(layouts), m_Callback(callback), m_UserData(userData), m_FirstIndex(0),
-      m_WithoutLayout(kMemScriptManager), m_Visited(nullptr), m_VisitedCapacity(0), m_VisitedCount(0),
+      m_WithoutLayout(kMemScriptManager), m_Visited(nullptr), m_VisitedCapacity(0), m_VisitedCount(0), m_OutOfRoom(false),
       m_RecentVTable(nullptr), m_RecentLayout(nullptr)
 {
     const size_t hint = capacityHint > 1000 ? capacityHint : 1000;
-    m_AllObjects.reserve(hint * 4);
-    m_WorkStack.reserve(hint);
     size_t capacity = 1024;
     while (capacity < hint * 2)
         capacity *= 2;
     m_VisitedCapacity = capacity;
     m_Visited = static_cast<MonoObject**>(KESTO_MALLOC(kMemScriptManager, capacity * sizeof(MonoObject*)));
     memset(m_Visited, 0, capacity * sizeof(MonoObject*));
+    // Each visited object enters each list at most once (a root walked once more than that), and
+    // each class met without a layout once.
+    const size_t room = GetRoom() + 1;
+    m_AllObjects.reserve(room);
+    m_WorkStack.reserve(room);
+    m_WithoutLayout.reserve(room);
 }
 
 MonoHeapLivenessWalker::~MonoHeapLivenessWalker()
@@ -212,8 +216,8 @@ MonoHeapLivenessWalker::~MonoHeapLivenessWalker()
 
 bool MonoHeapLivenessWalker::InsertVisited(MonoObject* object)
 {
-    if ((m_VisitedCount + 1) * 2 > m_VisitedCapacity)
-        GrowVisited();
+    if (m_OutOfRoom)
+        return false;
     size_t mask = m_VisitedCapacity - 1;
     size_t index = (reinterpret_cast<uintptr_t>(object) >> 3) * 0x9E3779B97F4A7C15ull >> 20 & mask;
     while (m_Visited[index] != nullptr)
@@ -222,25 +226,23 @@ bool MonoHeapLivenessWalker::InsertVisited(MonoObject* object)
             return false;
         index = (index + 1) & mask;
     }
+    if ((m_VisitedCount + 1) * 2 > m_VisitedCapacity)
+    {
+        m_OutOfRoom = true;
+        return false;
+    }
     m_Visited[index] = object;
     ++m_VisitedCount;
     return true;
 }
 
-void MonoHeapLivenessWalker::GrowVisited()
+// Within the room the lists were made with; a walk out of room adds nothing more.
+void MonoHeapLivenessWalker::Push(dynamic_array<MonoObject*>& list, MonoObject* object)
 {
-    MonoObject** old = m_Visited;
-    const size_t oldCapacity = m_VisitedCapacity;
-    m_VisitedCapacity *= 2;
-    m_Visited = static_cast<MonoObject**>(KESTO_MALLOC(kMemScriptManager, m_VisitedCapacity * sizeof(MonoObject*)));
-    memset(m_Visited, 0, m_VisitedCapacity * sizeof(MonoObject*));
-    m_VisitedCount = 0;
-    for (size_t i = 0; i < oldCapacity; ++i)
-    {
-        if (old[i] != nullptr)
-            InsertVisited(old[i]);
-    }
-    KESTO_FREE(kMemScriptManager, old);
+    if (list.size() < list.capacity())
+        list.push_back(object);
+    else
+        m_OutOfRoom = true;
 }
 
 const ManagedClassLayouts::Layout* MonoHeapLivenessWalker::LayoutOf(MonoObject* object)
@@ -253,7 +255,12 @@ const ManagedClassLayouts::Layout* MonoHeapLivenessWalker::LayoutOf(MonoObject* 
     if (layout == nullptr)
     {
         if (std::find(m_WithoutLayout.begin(), m_WithoutLayout.end(), vtable) == m_WithoutLayout.end())
-            m_WithoutLayout.push_back(vtable);
+        {
+            if (m_WithoutLayout.size() < m_WithoutLayout.capacity())
+                m_WithoutLayout.push_back(vtable);
+            else
+                m_OutOfRoom = true;
+        }
         return nullptr;
     }
     m_RecentVTable = vtable;
@@ -271,9 +278,9 @@ void MonoHeapLivenessWalker::AddObject(MonoObject* object)
     if (layout == nullptr)
         return;
     if (layout->passesFilter)
-        m_AllObjects.push_back(object);
+        Push(m_AllObjects, object);
     if (layout->HasReferences())
-        m_WorkStack.push_back(object);
+        Push(m_WorkStack, object);
 }
 
 void MonoHeapLivenessWalker::WalkInPlace(const uint8_t* address, const Layout& layout)
@@ -284,7 +291,7 @@ void MonoHeapLivenessWalker::WalkInPlace(const uint8_t* address, const Layout& l
 
 void MonoHeapLivenessWalker::Drain()
 {
-    while (!m_WorkStack.empty())
+    while (!m_WorkStack.empty() && !m_OutOfRoom)
     {
         MonoObject* object = m_WorkStack.back();
         m_WorkStack.pop_back();
@@ -353,7 +360,7 @@ void MonoHeapLivenessWalker::WalkFromRoot(MonoObject* root)
     const Layout* layout = LayoutOf(root);
     if (layout != nullptr && layout->HasReferences())
     {
-        m_WorkStack.push_back(root);
+        Push(m_WorkStack, root);
         Drain();
     }
     Report();
@@ -373,37 +380,43 @@ namespace
 {
 struct LivenessWalk
 {
-    const ManagedClassLayouts* layouts;
-    size_t capacityHint;
-    MonoHeapLivenessWalker::ReportCallback callback;
-    void* reportData;
+    MonoHeapLivenessWalker* walker;
     LivenessWalkBody body;
     void* bodyData;
-    dynamic_array<MonoVTable*> withoutLayout = dynamic_array<MonoVTable*>(kMemScriptManager);
 };
 
+// In the stopped world: the walker was made before it stopped.
 void WalkOnce(void* userData)
 {
     LivenessWalk& walk = *static_cast<LivenessWalk*>(userData);
-    MonoHeapLivenessWalker walker(*walk.layouts, walk.capacityHint, walk.callback, walk.reportData);
-    walk.body(walker, walk.bodyData);
-    walk.withoutLayout = walker.GetVTablesWithoutLayout();
+    walk.body(*walk.walker, walk.bodyData);
 }
+
+// The room the last walk needed: the next starts with it.
+size_t s_LastRoom = 0;
 }
 
 bool RunLivenessWalk(ManagedClassLayouts& layouts, size_t capacityHint, MonoHeapLivenessWalker::ReportCallback callback,
     void* reportData, LivenessWalkBody body, void* bodyData)
 {
-    LivenessWalk walk = { &layouts, capacityHint, callback, reportData, body, bodyData };
-    // Every walk that stops short adds a layout, and a heap has few classes; the cap only guards
-    // against one that keeps making new classes between the walks.
+    size_t room = capacityHint > s_LastRoom ? capacityHint : s_LastRoom;
+    // Every walk that stops short adds a layout or doubles the room, and a heap has few classes;
+    // the cap only guards against one that keeps making new classes between the walks.
     for (int attempt = 0; attempt < 64; ++attempt)
     {
+        MonoHeapLivenessWalker walker(layouts, room, callback, reportData);
+        LivenessWalk walk = { &walker, body, bodyData };
         if (!RunWithWorldStopped(&WalkOnce, &walk))
             return false;
-        if (walk.withoutLayout.empty())
+        if (walker.IsOutOfRoom())
+        {
+            room = walker.GetRoom() * 2;
+            continue;
+        }
+        s_LastRoom = walker.GetRoom();
+        if (walker.GetVTablesWithoutLayout().empty())
             return true;
-        for (MonoVTable* vtable : walk.withoutLayout)
+        for (MonoVTable* vtable : walker.GetVTablesWithoutLayout())
             layouts.Add(vtable);
     }
     ErrorString("The managed heap kept meeting classes without a layout: the liveness walk stopped short");
@@ -585,6 +598,8 @@ bool MarkFromQueuedManagedRoots(GenericSlowGarbageCollector& collector)
             KESTO_DELETE(s_Queued.layouts, kMemScriptManager);
             s_Queued.layouts = KESTO_NEW(ManagedClassLayouts, kMemScriptManager)(engineObject);
         }
+        // The marks are made with the world stopped.
+        collector.ReserveMarks();
         RunLivenessWalk(*s_Queued.layouts, collector.GetEntries().size(), &MarkReported, &collector, &WalkQueuedRoots, nullptr);
     }
     s_Queued.statics = false;

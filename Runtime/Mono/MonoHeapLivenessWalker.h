@@ -3,12 +3,13 @@
 // Finds the managed objects that the statics of the script classes and given roots still
 // reach, and reports those of a filter class (with its subclasses) in batches of 64.
 //
-// A walker lives inside one stopped world (RunWithWorldStopped): no other thread runs managed
+// A walker walks inside one stopped world (RunWithWorldStopped): no other thread runs managed
 // code and the collector cannot run, so no object moves or changes under the walk. Marks live
-// in a native visited set, never in objects; the walk allocates no managed memory, runs no
-// managed code and makes no runtime call: the static slots it starts from and the class
-// layouts it follows are set up beforehand, with the world running (ManagedStaticRoots,
-// ManagedClassLayouts).
+// in a native visited set, never in objects; the walk allocates no memory at all (a thread the
+// collector stopped may hold an allocator's lock), runs no managed code and makes no runtime
+// call: its buffers are made before the world stops, for the objects a capacity allows, and the
+// static slots it starts from and the class layouts it follows are set up beforehand, with the
+// world running (ManagedStaticRoots, ManagedClassLayouts).
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Scripting/ScriptingTypes.h"
@@ -77,10 +78,13 @@ public:
     enum { kBatchSize = 64 };
     typedef void (*ReportCallback)(MonoObject** objects, int count, void* userData);
 
-    // Only inside a stopped world: elsewhere the walks log an error and report nothing. The walk
-    // makes no runtime call: it reads object headers, reference slots and array lengths, and
-    // the layouts. An object whose class has no layout yet is counted reached but not followed;
-    // its vtable is listed for the layouts to add before walking again (RunLivenessWalk).
+    // Made with the world running, with room for capacityHint objects (1,000 at least); the walks
+    // run only inside a stopped world: elsewhere they log an error and report nothing. The walk
+    // makes no runtime call and allocates nothing: it reads object headers, reference slots and
+    // array lengths, and the layouts. An object whose class has no layout yet is counted reached
+    // but not followed; its vtable is listed for the layouts to add before walking again. A walk
+    // that reaches more objects than its room stops short and says so (IsOutOfRoom): it is run
+    // again with more room (RunLivenessWalk).
     MonoHeapLivenessWalker(const ManagedClassLayouts& layouts, size_t capacityHint, ReportCallback callback, void* userData);
     ~MonoHeapLivenessWalker();
 
@@ -90,6 +94,9 @@ public:
     void WalkFromRoot(MonoObject* root);
 
     const dynamic_array<MonoVTable*>& GetVTablesWithoutLayout() const { return m_WithoutLayout; }
+    bool IsOutOfRoom() const { return m_OutOfRoom; }
+    // The objects the visited set holds room for.
+    size_t GetRoom() const { return m_VisitedCapacity / 2; }
 
     MonoHeapLivenessWalker(const MonoHeapLivenessWalker&) = delete;
     MonoHeapLivenessWalker& operator=(const MonoHeapLivenessWalker&) = delete;
@@ -104,9 +111,10 @@ private:
     void Report();
     bool BeginWalk();
 
-    // Open-addressing set of visited objects.
+    // Open-addressing set of visited objects, at most half full; false for an object visited
+    // before, and for any once the set is full (the walk is then out of room).
     bool InsertVisited(MonoObject* object);
-    void GrowVisited();
+    void Push(dynamic_array<MonoObject*>& list, MonoObject* object);
 
     const ManagedClassLayouts& m_Layouts;
     ReportCallback m_Callback;
@@ -118,6 +126,7 @@ private:
     MonoObject** m_Visited;
     size_t m_VisitedCapacity;
     size_t m_VisitedCount;
+    bool m_OutOfRoom;
     // The vtable met last: heaps are runs of few classes.
     MonoVTable* m_RecentVTable;
     const Layout* m_RecentLayout;
@@ -125,8 +134,10 @@ private:
 
 // Runs body with a walker in a stopped world, then adds, with the world running, the layouts
 // of the classes the walk met without one, and walks again until it met none (at most a few
-// times: every round adds at least one). A walk that was run again reports again what it
-// reported before. False when no world could be stopped.
+// times: every round adds at least one); a walk out of room runs again with twice the room (the
+// room a walk needed is kept for the next). A walk that was run again reports again what it
+// reported before. The report callback runs in the stopped world too: it must allocate nothing.
+// False when no world could be stopped.
 typedef void (*LivenessWalkBody)(MonoHeapLivenessWalker& walker, void* userData);
 bool RunLivenessWalk(ManagedClassLayouts& layouts, size_t capacityHint, MonoHeapLivenessWalker::ReportCallback callback,
     void* reportData, LivenessWalkBody body, void* bodyData);

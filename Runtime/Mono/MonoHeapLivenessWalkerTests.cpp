@@ -236,6 +236,58 @@ TEST_F(HeapWalk, LargeArraysAreReportedInBatchesOf64)
     EXPECT_EQ(expected, reports.objects);
 }
 
+// The walk allocates nothing in the stopped world: a heap that needs more room than the walker
+// was made with stops the walk short, and it runs again with twice the room; the next walk
+// starts with the room the last one needed.
+TEST_F(HeapWalk, AWalkOutOfRoomRunsAgainWithMoreRoomAndTheNextStartsWithIt)
+{
+    const int kCount = 5000;
+    int32_t count = kCount;
+    void* countArgument[1] = { &count };
+    MonoArray* array = reinterpret_cast<MonoArray*>(CallStatic("MakeArray", 1, countArgument));
+    ASSERT_NE(nullptr, array);
+    void* arguments[1] = { array };
+    CallStatic("SetArray", 1, arguments);
+    Held held;
+    std::vector<int> made;
+    MonoClass* roots = GetTestClass("KestoScripts", "HeapRoots");
+    for (int i = 0; i < kCount; ++i)
+    {
+        MonoObject* holder = MakeHolder(nullptr);
+        MonoArray* stored = nullptr;
+        {
+            MonoRuntimeCallScope unsafeState;
+            mono_field_static_get_value(mono_class_vtable(mono_domain_get(), roots), mono_class_get_field_from_name(roots, "s_Array"), &stored);
+        }
+        mono_array_setref(stored, i, holder);
+        made.push_back(held.Hold(holder));
+    }
+    ManagedStaticRoots statics;
+    statics.Gather();
+
+    Reports reports;
+    std::set<MonoObject*> expected;
+    ManagedClassLayouts layouts(m_Holder);
+    auto walk = [&](MonoHeapLivenessWalker& walker) {
+        reports = Reports();
+        expected.clear();
+        walker.WalkFromStatics(statics);
+        for (int index : made)
+            expected.insert(held[index]);
+    };
+    // A room of 1,000 objects is reached first; the walk runs again until 5,000 fit.
+    const int before = FullCollections();
+    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &reports, walk));
+    EXPECT_LE(3, FullCollections() - before);
+    EXPECT_EQ(expected, reports.objects);
+    EXPECT_EQ(0, reports.duplicates);
+    // The next walk, asked for the same small room, starts with what the last needed.
+    const int second = FullCollections();
+    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &reports, walk));
+    EXPECT_EQ(1, FullCollections() - second);
+    EXPECT_EQ(expected, reports.objects);
+}
+
 TEST_F(HeapWalk, WithoutAFilterEveryReachedObjectIsReportedButStringFieldsAreNotFollowed)
 {
     Held held;
