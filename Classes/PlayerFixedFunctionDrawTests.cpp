@@ -12,7 +12,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "External/shaderlang/Library/subshader/SubShader.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Platform/GL/GLESFunctions.h"
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>

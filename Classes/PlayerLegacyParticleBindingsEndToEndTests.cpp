@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 #include "Classes/SamplePlayerTestSupport.h"
-#include "Runtime/Graphics/LegacyParticles/MeshParticleEmitter.h"
+#include "Runtime/LegacyParticles/MeshParticleEmitter.h"
 #include "tools/sample-data/SampleLegacyParticles.h"
 
 namespace

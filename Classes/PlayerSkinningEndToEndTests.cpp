@@ -6,7 +6,7 @@
 #include "Runtime/Filters/Misc/TrailRenderer.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/PNGFileTestSupport.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "tools/sample-data/SampleSkinning.h"
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "Platform/PhysicsKit/Shape.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics/TerrainCollider.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Terrain/TerrainData.h"

@@ -82,8 +82,9 @@ list(APPEND KESTO_TEST_ENVIRONMENT "KESTO_TIME_SCALE=${KESTO_TEST_TIME_SCALE}")
 # that off so that each program's tests run once more all in one process.
 option(KESTO_WHOLE_RUN_SHARDING "Split the long whole-program test runs into shards side by side" ON)
 
-# Run at the end of each directory that adds tests: multiplies the TIMEOUT of each of its tests
-# by the time scale and hands the scale to the ones whose environment lacks it.
+# Run at the end of each folder that adds tests (kesto_scale_timeouts_of_this_folder): multiplies
+# the TIMEOUT of each of its tests by the time scale and hands the scale to the ones whose
+# environment lacks it.
 function(kesto_scale_test_timeouts)
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(test ${tests})
@@ -102,24 +103,92 @@ function(kesto_scale_test_timeouts)
     endif()
   endforeach()
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kesto_scale_test_timeouts)
+# Every folder that adds tests calls this once or more: its tests are scaled once, when it is read.
+function(kesto_scale_timeouts_of_this_folder)
+  get_property(scaled DIRECTORY PROPERTY KESTO_SCALES_TEST_TIMEOUTS)
+  if(NOT scaled)
+    set_property(DIRECTORY PROPERTY KESTO_SCALES_TEST_TIMEOUTS ON)
+    cmake_language(DEFER CALL kesto_scale_test_timeouts)
+  endif()
+endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Checks.cmake)
 
-# Processes a test starts through a script (the player run by tools/check-player-image) get the
+# Processes a test starts through a script (the player run by Testing/Player/check-player-image) get the
 # address and undefined-behaviour options the same way.
 list(APPEND KESTO_TEST_ENVIRONMENT "ASAN_OPTIONS=${KESTO_ASAN_OPTIONS}" "UBSAN_OPTIONS=${KESTO_UBSAN_OPTIONS}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/LibraryManifest.cmake)
 
-function(kesto_glob_sources out_srcs out_tests exclude)
+# A library is a list of folders, each with its sub-folders, except a sub-folder that another
+# library lists, which is wholly that library's (Runtime/ExportGenerated/<area>/, the OpenGL ES
+# devices under Runtime/GfxDevice/). The order the libraries are declared in does not matter for
+# that: a folder listed inside one an earlier library lists leaves that library (and its tests).
+set_property(GLOBAL PROPERTY KESTO_LIBRARY_FOLDERS "")
+
+# True in out when path lies inside folder (both relative to the source tree), not the folder itself.
+function(kesto_folder_holds out folder path)
+  string(LENGTH "${folder}/" length)
+  string(SUBSTRING "${path}" 0 ${length} head)
+  if(head STREQUAL "${folder}/")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Drops from the list variable named files the paths (absolute, or relative to the source tree)
+# that lie inside folder; generator expressions stay.
+function(kesto_drop_folder files folder)
+  set(kept)
+  foreach(path ${${files}})
+    set(inside FALSE)
+    if(NOT path MATCHES "^\\$<")
+      cmake_path(ABSOLUTE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE absolute)
+      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${absolute})
+      kesto_folder_holds(inside ${folder} "${relative}")
+    endif()
+    if(NOT inside)
+      list(APPEND kept ${path})
+    endif()
+  endforeach()
+  set(${files} ${kept} PARENT_SCOPE)
+endfunction()
+
+# The files of a target that lie inside folder leave it.
+function(kesto_release_folder target folder)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  if(NOT sources)
+    return()
+  endif()
+  kesto_drop_folder(sources ${folder})
+  if(NOT sources)
+    message(FATAL_ERROR "${folder}/ leaves ${target} with no files: list the folder's library first")
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${sources})
+endfunction()
+
+# The library's files: its folders' C and C++ files, less those of sub-folders listed before by
+# other libraries; FooTests.cpp and FooTestSupport.cpp go to its test program.
+function(kesto_glob_sources out_srcs out_tests)
+  get_property(claimed GLOBAL PROPERTY KESTO_LIBRARY_FOLDERS)
   set(srcs)
   foreach(d ${ARGN})
-    file(GLOB_RECURSE s CONFIGURE_DEPENDS
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.c)
-    list(APPEND srcs ${s})
+    foreach(entry ${claimed})
+      string(REPLACE "|" ";" entry "${entry}")
+      list(GET entry 0 folder)
+      kesto_folder_holds(inside ${d} ${folder})
+      if(inside)
+        kesto_drop_folder(found ${folder})
+      endif()
+    endforeach()
+    list(APPEND srcs ${found})
   endforeach()
-  if(exclude)
-    list(FILTER srcs EXCLUDE REGEX "${exclude}")
-  endif()
+  list(REMOVE_DUPLICATES srcs)
   set(tests ${srcs})
   list(FILTER tests INCLUDE REGEX "(Tests|TestSupport)\\.cpp$")
   list(FILTER srcs EXCLUDE REGEX "(Tests|TestSupport)\\.cpp$")
@@ -127,10 +196,10 @@ function(kesto_glob_sources out_srcs out_tests exclude)
   set(${out_tests} ${tests} PARENT_SCOPE)
 endfunction()
 
-# kesto_library(Name DIRS dir... [EXCLUDE regex] [LINK lib...] [TEST_LINK lib...])
+# kesto_library(Name DIRS dir... [LINK lib...] [TEST_LINK lib...])
 function(kesto_library name)
-  cmake_parse_arguments(A "" "EXCLUDE" "DIRS;LINK;TEST_LINK" ${ARGN})
-  kesto_glob_sources(srcs tests "${A_EXCLUDE}" ${A_DIRS})
+  cmake_parse_arguments(A "" "" "DIRS;LINK;TEST_LINK" ${ARGN})
+  kesto_glob_sources(srcs tests ${A_DIRS})
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -148,9 +217,43 @@ function(kesto_library name)
   if(tests)
     kesto_add_test_executable(${name}Tests SOURCES ${tests} LINK ${name} ${A_TEST_LINK})
   endif()
+  kesto_claim_folders(${name} ${A_DIRS})
   # For the library manifest (cmake/LibraryManifest.cmake).
-  set_target_properties(${name} PROPERTIES KESTO_DIRS "${A_DIRS}" KESTO_EXCLUDE "${A_EXCLUDE}")
   set_property(GLOBAL APPEND PROPERTY KESTO_LIBRARIES ${name})
+endfunction()
+
+# The target's folders, each listed once: one inside a folder an earlier target lists leaves that
+# target (and its test program).
+function(kesto_claim_folders name)
+  get_property(claimed GLOBAL PROPERTY KESTO_LIBRARY_FOLDERS)
+  foreach(d ${ARGN})
+    foreach(entry ${claimed})
+      string(REPLACE "|" ";" entry "${entry}")
+      list(GET entry 0 folder)
+      list(GET entry 1 owner)
+      if(folder STREQUAL d)
+        message(FATAL_ERROR "${d}/ is listed by ${owner} and ${name}: a folder belongs to one library")
+      endif()
+      kesto_folder_holds(inside ${folder} ${d})
+      if(inside)
+        kesto_release_folder(${owner} ${d})
+        kesto_release_folder(${owner}Tests ${d})
+      endif()
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY KESTO_LIBRARY_FOLDERS "${d}|${name}")
+  endforeach()
+  set_target_properties(${name} PROPERTIES KESTO_DIRS "${ARGN}")
+endfunction()
+
+# kesto_executable(Name DIRS dir... LINK lib...): a program of the engine built from folders of
+# its own (the player's entry), checked like a library (cmake/LibraryManifest.cmake).
+function(kesto_executable name)
+  cmake_parse_arguments(A "" "" "DIRS;LINK" ${ARGN})
+  kesto_glob_sources(srcs tests ${A_DIRS})
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${A_LINK})
+  kesto_claim_folders(${name} ${A_DIRS})
+  set_property(GLOBAL APPEND PROPERTY KESTO_EXECUTABLES ${name})
 endfunction()
 
 # The test programs' own files keep line tables only in a RelWithDebInfo build: stack traces and
@@ -329,6 +432,7 @@ function(kesto_add_test_executable name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KESTO_TEST_DEBUG_OPTIONS})
   set_property(GLOBAL APPEND PROPERTY KESTO_TEST_PROGRAMS ${name})
+  kesto_scale_timeouts_of_this_folder()
   # A test's cap is a hang guard: the player runs start up to three players, which take minutes
   # on a loaded machine.
   # CTest starts the costliest entries first: KESTO_TEST_COST_<program> is the cost of each of its

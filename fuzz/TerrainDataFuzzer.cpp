@@ -14,7 +14,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics/TerrainCollider.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TreePartition.h"

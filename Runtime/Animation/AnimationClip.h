@@ -5,10 +5,10 @@
 // themselves into its state list and hear about every change.
 #include <limits>
 #include <utility>
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/Motion.h"
-#include "Runtime/Animation/QuaternionCurve.h"
+#include "Runtime/Math/QuaternionCurve.h"
 #include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"

@@ -4,7 +4,7 @@
 // binds the avatar's skeleton and the controller's clips, evaluates in the animator manager's
 // passes and writes the pose back to the bound transforms.
 #include <cstdint>
-#include "Runtime/Animation/AnimatorMoveData.h"
+#include "Runtime/BaseClasses/AnimatorMoveData.h"
 #include "Runtime/Animation/AnimatorRecorder.h"
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/PPtr.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Audio/AudioFilter.h"
 
 #define KESTO_AUDIO_FILTER_CLASS(ClassName, ID) \

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/AudioKit/AudioKit.h"
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/PPtr.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Camera/CullingTestSupport.h"
 
 #include "Runtime/Filters/Mesh/MeshBatching.h"
-#include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/Misc/BuildSettings.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
-#include "Runtime/Camera/RenderSettingsFog.h"
+#include "Runtime/Shaders/RenderSettingsFog.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Camera/RenderSettingsFog.h"
+#include "Runtime/Shaders/RenderSettingsFog.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture2D.h"

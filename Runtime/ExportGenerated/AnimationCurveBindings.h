@@ -2,7 +2,7 @@
 
 // The internal calls of KestoEngine.AnimationCurve, whose managed object owns a native float
 // curve through its first field.
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Mono/MonoIncludes.h"
 
 // The curve of a managed AnimationCurve; null for a null object or one without a curve.

@@ -1,5 +1,5 @@
 #include <cstddef>
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/ExportGenerated/NativeRecordHolder.h"
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Mono/ManagedTestSupport.h"

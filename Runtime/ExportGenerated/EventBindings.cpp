@@ -3,7 +3,7 @@
 #include <atomic>
 #include "Runtime/ExportGenerated/NativeRecordHolder.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
-#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"

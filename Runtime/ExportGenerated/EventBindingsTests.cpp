@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/ExportGenerated/EventBindings.h"
-#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"

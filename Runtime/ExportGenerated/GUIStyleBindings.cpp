@@ -6,7 +6,7 @@
 #include "Runtime/ExportGenerated/NativeRecordHolder.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/ExportGenerated/GUIStyleBindings.h"
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"

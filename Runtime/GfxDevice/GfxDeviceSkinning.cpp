@@ -1,8 +1,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
-#include "Runtime/Filters/Mesh/SkinMeshInfo.h"
+#include "Runtime/GfxDevice/SkinMeshInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/LogAssert.h"

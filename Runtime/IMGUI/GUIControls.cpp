@@ -1,8 +1,8 @@
 #include "Runtime/IMGUI/GUIControls.h"
 
-#include "Runtime/IMGUI/GUIContent.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIContent.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/GUIMaterials.h"
-#include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/IMGUI/GUIWindowSet.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIWindowSet.h"
 #include "Runtime/IMGUI/GUIWindows.h"
-#include "Runtime/IMGUI/ObjectGUIState.h"
+#include "Runtime/Input/IMGUI/ObjectGUIState.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"

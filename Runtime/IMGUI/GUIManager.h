@@ -5,7 +5,7 @@
 // and the repaint after the cameras.
 #include <deque>
 #include <list>
-#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Mono/MonoBehaviourCallbackList.h"
 #include "Runtime/Utilities/EngineServiceSlots.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIMaterials.h"
-#include "Runtime/IMGUI/ObjectGUIState.h"
+#include "Runtime/Input/IMGUI/ObjectGUIState.h"
 #include "Runtime/Shaders/Material.h"
 
 using namespace IMGUITests;

@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMeshGenerator.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/Input/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIMaterials.h"
-#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 
 namespace

@@ -1,9 +1,9 @@
 #include "Runtime/IMGUI/GUIWindows.h"
 
 #include "Runtime/ExportGenerated/GUIStyleBindings.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/IMGUI/GUIWindowSet.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIWindowSet.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingWrappers.h"

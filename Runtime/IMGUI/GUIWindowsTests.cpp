@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/GUIWindowSet.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIWindowSet.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 
 namespace

@@ -1,10 +1,10 @@
 #include "Runtime/IMGUI/IMGUIInstall.h"
 
-#include "Runtime/IMGUI/GUIClip.h"
+#include "Runtime/Input/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIMaterials.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/ObjectGUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/ObjectGUIState.h"
 #include "Runtime/IMGUI/UserAuthorizationDialogObject.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Mono/MonoBehaviourServices.h"

@@ -8,9 +8,9 @@
 #include <vector>
 #include "Runtime/Camera/ColoredTexturedVertex.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/IMGUI/GUIContent.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIContent.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 
 class Font;
 class Texture2D;

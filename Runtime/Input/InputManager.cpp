@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
-#include "Runtime/Input/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
-#include "Runtime/IMGUI/GUIWindowSet.h"
+#include "Runtime/Input/IMGUI/GUIWindowSet.h"
 #include "Runtime/Utilities/MemoryManager.h"
-#include "Runtime/Input/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/InputTestSupport.h"
 

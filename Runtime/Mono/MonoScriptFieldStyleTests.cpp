@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/ExportGenerated/GUIStyleBindings.h"
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Mono/MonoScriptFieldTransfer.h"
 #include "Runtime/Scripting/ScriptingStrings.h"

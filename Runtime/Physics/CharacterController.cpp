@@ -4,7 +4,7 @@
 #include <cmath>
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/Shape.h"
-#include "Runtime/Animation/AnimatorMoveData.h"
+#include "Runtime/BaseClasses/AnimatorMoveData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
 #include "Runtime/BaseClasses/Transform.h"

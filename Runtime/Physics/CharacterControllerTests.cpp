@@ -1,6 +1,6 @@
 #include <cmath>
 #include "Platform/PhysicsKit/Controller.h"
-#include "Runtime/Animation/AnimatorMoveData.h"
+#include "Runtime/BaseClasses/AnimatorMoveData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics/BoxCollider.h"

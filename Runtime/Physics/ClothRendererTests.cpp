@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Physics/ClothTestSupport.h"
 #include "Runtime/Physics/InteractiveCloth.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 
 namespace
 {

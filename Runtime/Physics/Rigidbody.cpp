@@ -8,7 +8,7 @@
 #include "Platform/PhysicsKit/Shape.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
-#include "Runtime/Animation/AnimatorMoveData.h"
+#include "Runtime/BaseClasses/AnimatorMoveData.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics/Collider.h"

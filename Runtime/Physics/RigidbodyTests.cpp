@@ -1,6 +1,6 @@
 #include <limits>
 #include "Platform/PhysicsKit/Actor.h"
-#include "Runtime/Animation/AnimatorMoveData.h"
+#include "Runtime/BaseClasses/AnimatorMoveData.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Input/TimeManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/GfxDevice/GpuPrograms/GpuProgramParameters.h"
+#include "Runtime/Shaders/GpuPrograms/GpuProgramParameters.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace ShaderLang

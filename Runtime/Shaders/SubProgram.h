@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include "Runtime/GfxDevice/ChannelAssigns.h"
-#include "Runtime/GfxDevice/GpuPrograms/GpuProgramParameters.h"
+#include "Runtime/Shaders/GpuPrograms/GpuProgramParameters.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class GpuProgram;

@@ -5,7 +5,7 @@
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Physics/TerrainCollider.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 
 namespace

@@ -24,7 +24,7 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/GetFonts.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemInstall.h"
+#include "Runtime/ParticleSystem/ParticleSystemInstall.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"

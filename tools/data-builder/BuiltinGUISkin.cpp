@@ -4,7 +4,7 @@
 #include <cstring>
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptFieldTransfer.h"

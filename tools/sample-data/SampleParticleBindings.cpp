@@ -1,7 +1,7 @@
 #include "tools/sample-data/SampleParticleBindings.h"
 
 #include "Runtime/BaseClasses/Transform.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "tools/sample-data/SampleScripts.h"
 

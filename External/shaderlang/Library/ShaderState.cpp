@@ -2,7 +2,7 @@
 
 #include "External/shaderlang/Library/PropertySheet.h"
 #include "External/shaderlang/Library/ShaderParserInterm/ParseContext.h"
-#include "Runtime/Camera/RenderSettingsFog.h"
+#include "Runtime/Shaders/RenderSettingsFog.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderProgram.h"

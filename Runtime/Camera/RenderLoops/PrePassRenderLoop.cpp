@@ -17,7 +17,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Camera/RenderSettingsFog.h"
+#include "Runtime/Shaders/RenderSettingsFog.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/ImageFilters.h"

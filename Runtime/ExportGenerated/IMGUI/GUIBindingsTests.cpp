@@ -11,7 +11,7 @@
 #include "Runtime/ExportGenerated/IMGUI/GUIUtilityBindings.h"
 #include "Runtime/ExportGenerated/Rendering/GraphicsBindings.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIWindowSet.h"
+#include "Runtime/Input/IMGUI/GUIWindowSet.h"
 #include "Runtime/IMGUI/IMGUIInstall.h"
 #include "Runtime/IMGUI/IMGUITestSupport.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"

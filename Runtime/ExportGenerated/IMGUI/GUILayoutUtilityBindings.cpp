@@ -1,8 +1,8 @@
 #include "Runtime/ExportGenerated/IMGUI/GUILayoutUtilityBindings.h"
 
 #include "Runtime/ExportGenerated/ObjectBindings.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/GUIWindowSet.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIWindowSet.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "Runtime/ExportGenerated/IMGUI/GUIScriptingContent.h"
 
-#include "Runtime/IMGUI/GUIContent.h"
-#include "Runtime/IMGUI/UTF16String.h"
+#include "Runtime/Input/IMGUI/GUIContent.h"
+#include "Runtime/Utilities/UTF16String.h"
 #include "Runtime/Mono/ScriptingExceptionRaisers.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 

@@ -3,10 +3,10 @@
 #include "Runtime/ExportGenerated/IMGUI/GUIScriptingContent.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/Filters/Misc/Font.h"
-#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/Input/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 
 namespace

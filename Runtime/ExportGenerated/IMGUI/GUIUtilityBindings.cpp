@@ -3,7 +3,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/ExportGenerated/ObjectBindings.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Input/IMGUI/GUIState.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Mono/MonoInternalCalls.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include "Runtime/ExportGenerated/ObjectBindings.h"
-#include "Runtime/Graphics/LegacyParticles/LegacyParticle.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleAnimator.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleEmitter.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleRenderer.h"
+#include "Runtime/LegacyParticles/LegacyParticle.h"
+#include "Runtime/LegacyParticles/ParticleAnimator.h"
+#include "Runtime/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/ParticleRenderer.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"

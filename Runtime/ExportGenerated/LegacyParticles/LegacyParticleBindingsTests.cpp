@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/ExportGenerated/LegacyParticles/LegacyParticleBindings.h"
-#include "Runtime/Graphics/LegacyParticles/LegacyParticlesInstall.h"
-#include "Runtime/Graphics/LegacyParticles/ParticleEmitter.h"
+#include "Runtime/LegacyParticles/LegacyParticlesInstall.h"
+#include "Runtime/LegacyParticles/ParticleEmitter.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Physics/PhysicsManager.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/ExportGenerated/ParticleSystem/ParticleSystemBindings.h"
 #include "Runtime/ExportGenerated/Rendering/MeshBindings.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemTestSupport.h"
+#include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Physics/PhysicsManager.h"

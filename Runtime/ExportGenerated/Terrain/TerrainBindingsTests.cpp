@@ -4,7 +4,7 @@
 #include "Runtime/ExportGenerated/Terrain/TerrainRendererBindings.h"
 #include "Runtime/Mono/ManagedTestSupport.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
-#include "Runtime/Physics/TerrainCollider.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Animation/QuaternionCurve.h"
+#include "Runtime/Math/QuaternionCurve.h"
 #include "Runtime/Filters/Mesh/PackedBitVector.h"
 
 // A rotation curve stored compressed: key times in hundredths of a second (as differences),

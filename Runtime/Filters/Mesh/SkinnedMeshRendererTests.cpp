@@ -7,7 +7,7 @@
 #include "Runtime/Camera/CullingScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/SkinMeshDeform.h"
-#include "Runtime/Filters/Mesh/SkinMeshInfo.h"
+#include "Runtime/GfxDevice/SkinMeshInfo.h"
 #include "Runtime/Filters/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/RendererClassesTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
@@ -18,7 +18,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Threads/JobScheduler.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <set>
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/IMGUI/TextFormat.h"
+#include "Runtime/Utilities/TextFormat.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

@@ -6,7 +6,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
-#include "Runtime/IMGUI/RichTextTags.h"
+#include "Runtime/Utilities/RichTextTags.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include "Runtime/IMGUI/TextFormat.h"
-#include "Runtime/IMGUI/UTF16String.h"
+#include "Runtime/Utilities/TextFormat.h"
+#include "Runtime/Utilities/UTF16String.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Misc/ComponentRequirement.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 
 TrailRenderer::TrailRenderer(MemoryLabel label, ObjectCreationMode mode)
     // A trail read from a file records its start position at its first update, as one made in

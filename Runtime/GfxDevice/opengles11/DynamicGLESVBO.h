@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include <cstdint>
 
 // The OpenGL ES 1.1 device's buffer for geometry written and drawn within one frame: blocks of

@@ -5,7 +5,7 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/ShaderPass.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Platform/GL/GLES1Functions.h"
 #include "Platform/GL/GLESCallRecorder.h"
 #include "Platform/GL/GLESContext.h"

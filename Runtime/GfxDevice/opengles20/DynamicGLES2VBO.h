@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include <cstdint>
 
 class StreamingBufferRing;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/GfxDevice/GpuPrograms/GpuProgramParameters.h"
+#include "Runtime/Shaders/GpuPrograms/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 
 // A program linked from a generated vertex and fragment shader of the fixed-function path. The

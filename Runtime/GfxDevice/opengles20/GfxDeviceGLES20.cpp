@@ -14,7 +14,7 @@
 #include "Runtime/GfxDevice/opengles20/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
-#include "Runtime/Shaders/VBO.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Platform/GL/GLESExtensionFunctions.h"
 #include "Platform/GL/GLESFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"

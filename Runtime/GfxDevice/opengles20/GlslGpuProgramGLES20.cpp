@@ -2,7 +2,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslFogPatcher.h"
 #include "Runtime/GfxDevice/opengles20/GlslProgramText.h"
-#include "Runtime/GfxDevice/GpuPrograms/GpuProgramParameters.h"
+#include "Runtime/Shaders/GpuPrograms/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/SubProgram.h"
 #include "External/shaderlang/Library/PropertyLookups.h"

@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/opengles20/GlslProgramText.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
-#include "Runtime/GfxDevice/GpuPrograms/GpuProgramParameters.h"
+#include "Runtime/Shaders/GpuPrograms/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"

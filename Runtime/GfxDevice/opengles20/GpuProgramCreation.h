@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/GfxDevice/GpuPrograms/GpuProgramText.h"
+#include "Runtime/Shaders/GpuPrograms/GpuProgramText.h"
 
 class GpuProgram;
 struct GpuProgramUsedProperties;

@@ -10,7 +10,7 @@
 #include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/GpuPrograms/GpuProgramText.h"
+#include "Runtime/Shaders/GpuPrograms/GpuProgramText.h"
 #include "Runtime/Shaders/IntShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ScriptMapper.h"

@@ -12,7 +12,7 @@
 #include "External/shaderlang/Library/ShaderTags.h"
 #include "External/shaderlang/Library/subshader/SubShader.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
-#include "Runtime/Camera/RenderSettingsFog.h"
+#include "Runtime/Shaders/RenderSettingsFog.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/MemoryManager.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// Seeds of the download cache's info files target.
+void CacheSeeds();

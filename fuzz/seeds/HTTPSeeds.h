@@ -1,0 +1,4 @@
+#pragma once
+
+// Seeds of the HTTP response target.
+void HTTPSeeds();

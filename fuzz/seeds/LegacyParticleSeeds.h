@@ -1,0 +1,4 @@
+#pragma once
+
+// Seeds of the legacy particle target.
+void LegacyParticleSeeds();

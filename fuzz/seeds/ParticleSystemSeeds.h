@@ -1,0 +1,4 @@
+#pragma once
+
+// Seeds of the particle system target.
+void ParticleSeeds();

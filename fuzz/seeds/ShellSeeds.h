@@ -1,0 +1,4 @@
+#pragma once
+
+// Seeds of the property list and preferences targets.
+void ShellSeeds();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Seeds of the stored product name target.
+void StoredProductNameSeeds();
