@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <functional>
 #include <set>
 #include <vector>
 #include "Runtime/ExportGenerated/AsyncOperationBindings.h"
@@ -117,6 +118,25 @@ MonoObject* MakeHolder(MonoObject* target)
     return CallStatic("MakeHolder", 1, arguments);
 }
 
+// Walks from the statics that hold the array's holders: each walk reports afresh and expects them all.
+struct StaticArrayWalk
+{
+    StaticArrayWalk(Held& held, const std::vector<int>& made) : held(held), made(made) { statics.Gather(); }
+    void operator()(MonoHeapLivenessWalker& walker)
+    {
+        reports = Reports();
+        expected.clear();
+        walker.WalkFromStatics(statics);
+        for (int index : made)
+            expected.insert(held[index]);
+    }
+    Held& held;
+    const std::vector<int>& made;
+    ManagedStaticRoots statics;
+    Reports reports;
+    std::set<MonoObject*> expected;
+};
+
 class HeapWalk : public ScriptComponentFixture
 {
 protected:
@@ -131,6 +151,33 @@ protected:
     {
         CallStatic("Clear", 0, nullptr);
         ScriptComponentFixture::TearDown();
+    }
+    // A static array of `count` fresh holders, each held; answers their indices in `held`.
+    std::vector<int> HoldersInTheStaticArray(Held& held, int count)
+    {
+        std::vector<int> made;
+        int32_t length = count;
+        void* lengthArgument[1] = { &length };
+        MonoArray* array = reinterpret_cast<MonoArray*>(CallStatic("MakeArray", 1, lengthArgument));
+        EXPECT_NE(nullptr, array);
+        if (array == nullptr)
+            return made;
+        void* arguments[1] = { array };
+        CallStatic("SetArray", 1, arguments);
+        MonoClass* roots = GetTestClass("KestoScripts", "HeapRoots");
+        for (int i = 0; i < count; ++i)
+        {
+            MonoObject* holder = MakeHolder(nullptr);
+            MonoArray* stored = nullptr;
+            {
+                // Static field reads do not enter the runtime's unsafe state on their own.
+                MonoRuntimeCallScope unsafeState;
+                mono_field_static_get_value(mono_class_vtable(mono_domain_get(), roots), mono_class_get_field_from_name(roots, "s_Array"), &stored);
+            }
+            mono_array_setref(stored, i, holder);
+            made.push_back(held.Hold(holder));
+        }
+        return made;
     }
     MonoClass* m_Holder = nullptr;
 };
@@ -189,51 +236,22 @@ TEST_F(HeapWalk, StructFieldsAreFollowedInPlace)
 TEST_F(HeapWalk, LargeArraysAreReportedInBatchesOf64)
 {
     const int kCount = 130;
-    int32_t count = kCount;
-    void* countArgument[1] = { &count };
-    MonoArray* array = reinterpret_cast<MonoArray*>(CallStatic("MakeArray", 1, countArgument));
-    ASSERT_NE(nullptr, array);
-    void* arguments[1] = { array };
-    CallStatic("SetArray", 1, arguments);
     Held held;
-    std::vector<int> made;
-    MonoClass* roots = GetTestClass("KestoScripts", "HeapRoots");
-    for (int i = 0; i < kCount; ++i)
-    {
-        MonoObject* holder = MakeHolder(nullptr);
-        MonoArray* stored = nullptr;
-        {
-            // Static field reads do not enter the runtime's unsafe state on their own.
-            MonoRuntimeCallScope unsafeState;
-            mono_field_static_get_value(mono_class_vtable(mono_domain_get(), roots), mono_class_get_field_from_name(roots, "s_Array"), &stored);
-        }
-        mono_array_setref(stored, i, holder);
-        made.push_back(held.Hold(holder));
-    }
-    ManagedStaticRoots statics;
-    statics.Gather();
-
-    Reports reports;
-    std::set<MonoObject*> expected;
+    const std::vector<int> made = HoldersInTheStaticArray(held, kCount);
+    ASSERT_EQ(size_t(kCount), made.size());
+    StaticArrayWalk walk(held, made);
     ManagedClassLayouts layouts(m_Holder);
-    auto walk = [&](MonoHeapLivenessWalker& walker) {
-        reports = Reports();
-        expected.clear();
-        walker.WalkFromStatics(statics);
-        for (int index : made)
-            expected.insert(held[index]);
-    };
     // The first walk meets the array and holder classes without layouts and walks again.
     const int before = FullCollections();
-    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &reports, walk));
+    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &walk.reports, std::ref(walk)));
     EXPECT_LT(1, FullCollections() - before);
-    EXPECT_EQ((std::vector<int>{ 64, 64, 2 }), reports.batches);
-    EXPECT_EQ(expected, reports.objects);
+    EXPECT_EQ((std::vector<int>{ 64, 64, 2 }), walk.reports.batches);
+    EXPECT_EQ(walk.expected, walk.reports.objects);
     // With the layouts known, one stopped world is enough.
     const int second = FullCollections();
-    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &reports, walk));
+    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &walk.reports, std::ref(walk)));
     EXPECT_EQ(1, FullCollections() - second);
-    EXPECT_EQ(expected, reports.objects);
+    EXPECT_EQ(walk.expected, walk.reports.objects);
 }
 
 // The walk allocates nothing in the stopped world: a heap that needs more room than the walker
@@ -242,50 +260,22 @@ TEST_F(HeapWalk, LargeArraysAreReportedInBatchesOf64)
 TEST_F(HeapWalk, AWalkOutOfRoomRunsAgainWithMoreRoomAndTheNextStartsWithIt)
 {
     const int kCount = 5000;
-    int32_t count = kCount;
-    void* countArgument[1] = { &count };
-    MonoArray* array = reinterpret_cast<MonoArray*>(CallStatic("MakeArray", 1, countArgument));
-    ASSERT_NE(nullptr, array);
-    void* arguments[1] = { array };
-    CallStatic("SetArray", 1, arguments);
     Held held;
-    std::vector<int> made;
-    MonoClass* roots = GetTestClass("KestoScripts", "HeapRoots");
-    for (int i = 0; i < kCount; ++i)
-    {
-        MonoObject* holder = MakeHolder(nullptr);
-        MonoArray* stored = nullptr;
-        {
-            MonoRuntimeCallScope unsafeState;
-            mono_field_static_get_value(mono_class_vtable(mono_domain_get(), roots), mono_class_get_field_from_name(roots, "s_Array"), &stored);
-        }
-        mono_array_setref(stored, i, holder);
-        made.push_back(held.Hold(holder));
-    }
-    ManagedStaticRoots statics;
-    statics.Gather();
-
-    Reports reports;
-    std::set<MonoObject*> expected;
+    const std::vector<int> made = HoldersInTheStaticArray(held, kCount);
+    ASSERT_EQ(size_t(kCount), made.size());
+    StaticArrayWalk walk(held, made);
     ManagedClassLayouts layouts(m_Holder);
-    auto walk = [&](MonoHeapLivenessWalker& walker) {
-        reports = Reports();
-        expected.clear();
-        walker.WalkFromStatics(statics);
-        for (int index : made)
-            expected.insert(held[index]);
-    };
     // A room of 1,000 objects is reached first; the walk runs again until 5,000 fit.
     const int before = FullCollections();
-    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &reports, walk));
+    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &walk.reports, std::ref(walk)));
     EXPECT_LE(3, FullCollections() - before);
-    EXPECT_EQ(expected, reports.objects);
-    EXPECT_EQ(0, reports.duplicates);
+    EXPECT_EQ(walk.expected, walk.reports.objects);
+    EXPECT_EQ(0, walk.reports.duplicates);
     // The next walk, asked for the same small room, starts with what the last needed.
     const int second = FullCollections();
-    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &reports, walk));
+    ASSERT_TRUE(WalkStopped(layouts, 16, &Collect, &walk.reports, std::ref(walk)));
     EXPECT_EQ(1, FullCollections() - second);
-    EXPECT_EQ(expected, reports.objects);
+    EXPECT_EQ(walk.expected, walk.reports.objects);
 }
 
 TEST_F(HeapWalk, WithoutAFilterEveryReachedObjectIsReportedButStringFieldsAreNotFollowed)
