@@ -10,6 +10,7 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/SkinMeshDeform.h"
 #include "Runtime/Filters/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/PrimitiveRendererHooks.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/Misc/CreatePrimitive.h"
@@ -40,22 +41,6 @@ namespace
     {
         PersistentManager* manager = GetPersistentManagerPtr();
         return manager != nullptr && manager->ReloadObjectFromDisk(mesh);
-    }
-
-    void SetPrimitiveMesh(Kesto::Component& filter, Object* mesh)
-    {
-        if (filter.IsDerivedFrom(MeshFilter::GetClassIDStatic()))
-            static_cast<MeshFilter&>(filter).SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0));
-    }
-
-    void SetPrimitiveMaterial(Kesto::Component& component, Object* material, int index)
-    {
-        if (!component.IsDerivedFrom(Renderer::GetClassIDStatic()))
-            return;
-        Renderer& renderer = static_cast<Renderer&>(component);
-        if (index >= renderer.GetMaterialCount())
-            renderer.SetMaterialCount(index + 1);
-        renderer.SetMaterial(PPtr<Kesto::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0), index);
     }
 
     void SetWindowRect(const ShellWindowRect& rect)
@@ -95,8 +80,7 @@ void InstallRenderers()
     SetPlayerHooks(&hooks);
 
     PrimitiveHooks primitives = GetPrimitiveHooks();
-    primitives.setSharedMesh = &SetPrimitiveMesh;
-    primitives.setMaterial = &SetPrimitiveMaterial;
+    SetPrimitiveRendererHooks(primitives);
     SetPrimitiveHooks(primitives);
 
     ShellGfxServices gfx = {};

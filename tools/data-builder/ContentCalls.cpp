@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/PrimitiveRendererHooks.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -470,22 +471,6 @@ bool RegisterBuilderCalls()
 // the objects the built-in resources file will hold, in place at their local IDs so that the
 // built-in table finds them and the scenes refer to them there; the primitives share one default
 // material of "Diffuse", stored with the scenes.
-void SetPrimitiveMesh(Kesto::Component& filter, Object* mesh)
-{
-    if (filter.IsDerivedFrom(MeshFilter::GetClassIDStatic()))
-        static_cast<MeshFilter&>(filter).SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0));
-}
-
-void SetPrimitiveMaterial(Kesto::Component& component, Object* material, int index)
-{
-    if (!component.IsDerivedFrom(Renderer::GetClassIDStatic()))
-        return;
-    Renderer& renderer = static_cast<Renderer&>(component);
-    if (index >= renderer.GetMaterialCount())
-        renderer.SetMaterialCount(index + 1);
-    renderer.SetMaterial(PPtr<Kesto::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0), index);
-}
-
 Object* GetPrimitiveMaterial()
 {
     static int32_t s_Material = 0;
@@ -523,8 +508,7 @@ void PrepareBuiltinResources()
         SetManagerByIndex(kScriptMapper, mapper);
     }
     PrimitiveHooks hooks = GetPrimitiveHooks();
-    hooks.setSharedMesh = &SetPrimitiveMesh;
-    hooks.setMaterial = &SetPrimitiveMaterial;
+    SetPrimitiveRendererHooks(hooks);
     hooks.getDefaultMaterial = &GetPrimitiveMaterial;
     SetPrimitiveHooks(hooks);
 }
