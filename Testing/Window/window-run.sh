@@ -54,10 +54,24 @@ start_window_player() {
   log="$run/player.log"
 }
 
+# Sets window to the window whose title matches PATTERN on the check's display, waiting at most
+# SECONDS (times the build's time scale); fails with WHAT at once when the player started in the
+# background ($player_pid) ends before its window appears, or when the time is up.
+wait_for_window() {
+  local pattern=$1 seconds=$2 what=$3 tries
+  window=""
+  for (( tries = 0; tries < seconds * ${KESTO_TIME_SCALE:-1} * 10; tries++ )); do
+    window=$(xdotool search --name "$pattern" 2>/dev/null | head -1)
+    [[ -n "$window" ]] && return 0
+    [[ -n "$player_pid" ]] && ! kill -0 "$player_pid" 2>/dev/null && fail "$what: the player ended first"
+    sleep 0.1
+  done
+  fail "$what"
+}
+
 # The window of the product's name on the check's display.
 find_window() {
-  window=$(timeout $((60 * ${KESTO_TIME_SCALE:-1})) xdotool search --sync --name '^Kesto Sample$' | head -1)
-  [[ -n "$window" ]] || fail "no window titled with the product name appeared"
+  wait_for_window '^Kesto Sample$' 60 "no window titled with the product name appeared"
 }
 
 finish_window_player() {
