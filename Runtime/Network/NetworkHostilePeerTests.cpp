@@ -345,15 +345,15 @@ TEST_F(HostilePeerTest, EachPeerIsToldOnItsOwn)
     Peer& b = JoinAsClient(&second);
     LogCapture log;
     Flood(a, 50, [&] { Call(a, "Nope", BitStream()); });
-    Flood(b, 2, [&] { Call(b, "Nope", BitStream()); });
-    ASSERT_TRUE(PumpUntil([&] { return FaultCount(first, kPeerFaultUnknownCall) == 50 && FaultCount(second, kPeerFaultUnknownCall) == 2; }));
-    EXPECT_EQ(5, log.Count("Call Nope is not registered"));
+    Flood(b, 1, [&] { Call(b, "Nope", BitStream()); });
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(first, kPeerFaultUnknownCall) == 50 && FaultCount(second, kPeerFaultUnknownCall) == 1; }));
+    EXPECT_EQ(4, log.Count("Call Nope is not registered"));
     EXPECT_EQ(1, log.Count("Further calls of unknown names from " + first.ToString()));
     EXPECT_EQ(0, log.Count("Further calls of unknown names from " + second.ToString()));
 
     m_Manager->Disconnect(100, true);
     EXPECT_TRUE(log.Contains("Peer " + first.ToString() + " disconnected after 50 calls of unknown names."));
-    EXPECT_TRUE(log.Contains("Peer " + second.ToString() + " disconnected after 2 calls of unknown names."));
+    EXPECT_TRUE(log.Contains("Peer " + second.ToString() + " disconnected after 1 call of an unknown name."));
 }
 
 // What a peer may not instantiate is neither played, kept for later players nor passed on: view

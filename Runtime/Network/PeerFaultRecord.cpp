@@ -13,6 +13,18 @@ namespace
         "refused instantiations",
         "refused states",
     };
+    // The same, for a count of one.
+    const char* const kKindNamesOfOne[kPeerFaultKindCount] = {
+        "forged kit notice",
+        "unhandled message",
+        "call of an unknown name",
+        "message for a missing view",
+        "refused call",
+        "unbuffered call",
+        "relay to an absent player",
+        "refused instantiation",
+        "refused state",
+    };
 }
 
 PeerFaultRecord::Telling PeerFaultRecord::Count(PeerFaultKind kind)
@@ -46,7 +58,7 @@ std::string PeerFaultRecord::DescribeCounts() const
             text += ", ";
         text += std::to_string(m_Counts[kind]);
         text += ' ';
-        text += kKindNames[kind];
+        text += m_Counts[kind] == 1 ? kKindNamesOfOne[kind] : kKindNames[kind];
     }
     return text;
 }
