@@ -8,8 +8,10 @@ using KestoEngine;
 // player's WAV writer mixes the time that passes between two frames (about a block of 1,024
 // frames at 48 kHz a frame), so the schedule below counts frames: the compressed clips play from
 // frame 3 to 7, the filtered tone
-// from frame 8 to 16 (its filter off from frame 12), the reverb zone's burst starts at frame 8 and
-// its tail is read at frame 23, ten frames after the burst's end. Nothing sounds in frames 1 and 2.
+// from frame 8 to 16 (its filter off from frame 12), the reverb zone's burst starts at frame 8.
+// Its tail is read on the DSP clock, at the first frame 0.45 s or more after the burst began
+// (about frame 22 at 30 frames a second): the tail fades in real time however long frames take.
+// Nothing sounds in frames 1 and 2.
 public class SampleAudioFeatures : MonoBehaviour
 {
     const int kBins = 1024;
@@ -19,7 +21,7 @@ public class SampleAudioFeatures : MonoBehaviour
     const int kFilterFrame = 8;
     const int kFilterOffFrame = 12;
     const int kFilterEndFrame = 16;
-    const int kTailFrame = 23;
+    const double kTailAfter = 0.45;
     const double kFilterTone = 6000.0;
     const double kBurstTone = 2500.0;
     const double kReaderTone = 1000.0;
@@ -36,6 +38,8 @@ public class SampleAudioFeatures : MonoBehaviour
     Animation crossFade;
     bool crossFadeDone;
     int frame;
+    double burstStart;
+    bool tailRead;
 
     static string F(float value, string format)
     {
@@ -110,8 +114,13 @@ public class SampleAudioFeatures : MonoBehaviour
         }
         if (frame == kFilterOffFrame || frame == kFilterEndFrame)
             ReadFilteredTone();
-        if (frame == kFilterFrame + 3 || frame == kTailFrame)
-            ReadReverbTail();
+        if (frame == kFilterFrame + 3)
+            ReadReverbTail("burst");
+        else if (frame > kFilterFrame + 3 && !tailRead && AudioSettings.dspTime - burstStart >= kTailAfter)
+        {
+            tailRead = true;
+            ReadReverbTail("tail");
+        }
         if (frame > kPlayFrame && !clipAtPositionGone && clipAtPosition == null)
         {
             clipAtPositionGone = true;
@@ -217,10 +226,11 @@ public class SampleAudioFeatures : MonoBehaviour
         AudioSource source = sourceObject.AddComponent<AudioSource>();
         source.clip = burst;
         source.Play();
+        burstStart = AudioSettings.dspTime;
         Debug.Log("features zone preset=" + zone.reverbPreset + " decay=" + F(zone.decayTime, "0.00") + " burst3d=" + (source.panLevel > 0.0f));
     }
 
-    void ReadReverbTail()
+    void ReadReverbTail(string moment)
     {
         float[] spectrum = AudioListener.GetSpectrumData(kBins, 0, FFTWindow.BlackmanHarris);
         int centre = Bin(kBurstTone);
@@ -233,8 +243,8 @@ public class SampleAudioFeatures : MonoBehaviour
         for (int d = 12; d <= 24; ++d, count += 2)
             floor += spectrum[centre - d] + spectrum[centre + d];
         floor /= count;
-        Debug.Log("features zone " + (frame == kTailFrame ? "tail" : "burst") + " frame=" + frame + " bin=" + F(tail, "0.000000E+00") + " floor=" + F(floor, "0.000000E+00") +
-            " above=" + (tail > 4.0f * floor));
+        Debug.Log("features zone " + moment + " frame=" + frame + " bin=" + F(tail, "0.000000E+00") + " floor=" + F(floor, "0.000000E+00") +
+            " above=" + (tail > 4.0f * floor) + " after=" + F((float)(AudioSettings.dspTime - burstStart), "0.000"));
     }
 
     void StartCrossFade()
