@@ -50,6 +50,8 @@ TEST_F(SubstanceSystemTest, ALoadedMaterialIsLinkedComputedOnTheWorkerAndUploade
     System().WaitForLoadGeneration(&progress);
     EXPECT_TRUE(System().IsLoadGenerationReady());
     EXPECT_TRUE(System().IsIdle());
+    // The worker counts its pass once the pass ends, which can be after the wait returned.
+    WaitUntilTheWorkerSleeps(System());
     EXPECT_GT(System().GetWorkerPassCount(), 0);
     EXPECT_EQ(1.0f, progress.total);
     EXPECT_EQ(1.0f, shown);
