@@ -5,19 +5,18 @@ using KestoEngine;
 
 // Reaches the audio kit's decoders, a filter, a reverb zone, the microphone, a streamed clip and
 // PlayClipAtPosition, and the legacy animation's cross-fade, and logs "features" lines. The
-// player's WAV writer mixes the time that passes between two frames (about a block of 1,024
-// frames at 48 kHz a frame), so the schedule below counts frames: the compressed clips play from
-// frame 3 to 7, the filtered tone
-// from frame 8 to 16 (its filter off from frame 12), the reverb zone's burst starts at frame 8.
-// Its tail is read on the DSP clock, at the first frame 0.45 s or more after the burst began
-// (about frame 22 at 30 frames a second): the tail fades in real time however long frames take.
-// Nothing sounds in frames 1 and 2.
+// compressed clips start at frame 3, the filtered tone plays from frame 8 to 16 (its filter off
+// from frame 12) and the reverb zone's burst starts at frame 8. The player's WAV writer mixes in
+// real time, so what fades is read on the DSP clock, at the first frame far enough after its start
+// however long frames take: the 0.3 s clips' spectra 0.1 s after they began (about frame 7 at 30
+// frames a second), the reverb's tail 0.45 s after the burst (about frame 22). Each such line says
+// how long after its start it was read. Nothing sounds in frames 1 and 2.
 public class SampleAudioFeatures : MonoBehaviour
 {
     const int kBins = 1024;
     const int kRate = 48000;
     const int kPlayFrame = 3;
-    const int kReadFrame = 7;
+    const double kDecodedAfter = 0.1;
     const int kFilterFrame = 8;
     const int kFilterOffFrame = 12;
     const int kFilterEndFrame = 16;
@@ -39,6 +38,8 @@ public class SampleAudioFeatures : MonoBehaviour
     bool crossFadeDone;
     int frame;
     double burstStart;
+    double decodedStart;
+    bool decodedRead;
     bool tailRead;
 
     static string F(float value, string format)
@@ -105,8 +106,11 @@ public class SampleAudioFeatures : MonoBehaviour
         ++frame;
         if (frame == kPlayFrame)
             PlayDecoded();
-        if (frame == kReadFrame)
+        if (frame > kPlayFrame && !decodedRead && AudioSettings.dspTime - decodedStart >= kDecodedAfter)
+        {
+            decodedRead = true;
             ReadDecoded();
+        }
         if (frame == kFilterFrame)
         {
             StartFilteredTone();
@@ -138,6 +142,7 @@ public class SampleAudioFeatures : MonoBehaviour
             source.Play();
             source.GetSpectrumData(kBins, 0, FFTWindow.BlackmanHarris);
         }
+        decodedStart = AudioSettings.dspTime;
         AudioSource oneShots = gameObject.AddComponent<AudioSource>();
         oneShots.bypassReverbZones = true;
         oneShots.PlayOneShot(readerClip, 0.5f);
@@ -162,7 +167,7 @@ public class SampleAudioFeatures : MonoBehaviour
                 if (spectrum[i] > spectrum[peak])
                     peak = i;
             Debug.Log("features spectrum clip=" + source.clip.name + " playing=" + source.isPlaying + " peak=" + peak + " hz=" +
-                F(peak * BinHz(), "0.0") + " value=" + F(spectrum[peak], "0.000000"));
+                F(peak * BinHz(), "0.0") + " value=" + F(spectrum[peak], "0.000000") + " after=" + F((float)(AudioSettings.dspTime - decodedStart), "0.000"));
             source.Stop();
         }
         Debug.Log("features reader samples=" + readerClip.samples + " ran=" + (Thread.VolatileRead(ref readerCalls) > 0));
