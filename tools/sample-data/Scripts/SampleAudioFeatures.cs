@@ -7,10 +7,11 @@ using KestoEngine;
 // PlayClipAtPosition, and the legacy animation's cross-fade, and logs "features" lines. The
 // compressed clips start at frame 3, the filtered tone plays from frame 8 to 16 (its filter off
 // from frame 12) and the reverb zone's burst starts at frame 8. The player's WAV writer mixes in
-// real time, so what fades is read on the DSP clock, at the first frame far enough after its start
-// however long frames take: the 0.3 s clips' spectra 0.1 s after they began (about frame 7 at 30
-// frames a second), the reverb's tail 0.45 s after the burst (about frame 22). Each such line says
-// how long after its start it was read. Nothing sounds in frames 1 and 2.
+// real time, so what fades is read on the DSP clock, at the first frame far enough after its
+// start however long frames take: the 0.3 s clips' spectra 0.1 s after they began (about frame 7
+// at 30 frames a second), the reverb's tail 0.45 s after the burst and three frames after the
+// filtered tone stopped (about frame 22). Each such line says how long after its start it was
+// read. Nothing sounds in frames 1 and 2.
 public class SampleAudioFeatures : MonoBehaviour
 {
     const int kBins = 1024;
@@ -120,7 +121,8 @@ public class SampleAudioFeatures : MonoBehaviour
             ReadFilteredTone();
         if (frame == kFilterFrame + 3)
             ReadReverbTail("burst");
-        else if (frame > kFilterFrame + 3 && !tailRead && AudioSettings.dspTime - burstStart >= kTailAfter)
+        // The tail is read three frames or more after the filtered tone stopped, clear of its click.
+        else if (frame >= kFilterEndFrame + 3 && !tailRead && AudioSettings.dspTime - burstStart >= kTailAfter)
         {
             tailRead = true;
             ReadReverbTail("tail");
