@@ -10,7 +10,7 @@ using KestoEngine;
 // real time, so what fades is read on the DSP clock, at the first frame far enough after its
 // start however long frames take: the 0.3 s clips' spectra 0.1 s after they began (about frame 7
 // at 30 frames a second), the reverb's tail 0.45 s after the burst and three frames after the
-// filtered tone stopped (about frame 22). Each such line says how long after its start it was
+// filtered tone stopped (about frame 23). Each such line says how long after its start it was
 // read. Nothing sounds in frames 1 and 2.
 public class SampleAudioFeatures : MonoBehaviour
 {
