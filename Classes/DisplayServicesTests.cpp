@@ -65,6 +65,22 @@ namespace
         PresentMainDisplay();
         s_PresentsSeenInLoop += s_Layer->GetPresentCount() - before;
     }
+    // Launches the shell on the real device behind the display services, with the quality level's
+    // antialiasing and the device's multisample setting, and runs the first turn: true once the
+    // engine has started.
+    bool LaunchOnTheRealDevice(int antiAliasing, bool multisampleFramebuffers)
+    {
+        RecordingPlayerOptions options;
+        options.useRealGfxDevice = true;
+        options.antiAliasing = antiAliasing;
+        InstallRecordingPlayer(options);
+        Platform::GetPlatformSettings().multisampleFramebuffers = multisampleFramebuffers;
+        InstallDisplayServices();
+        if (!Platform::Application::Launch("KestoAppController"))
+            return false;
+        RunMainLoopFor(0.0);
+        return IsEngineStarted();
+    }
 }
 
 // On this software rasteriser the display takes its single-sample surface whatever the quality
@@ -75,15 +91,7 @@ TEST(DisplayServices, TheSurfaceIsMultisampledOnlyWhereTheDeviceStoresSamples)
     for (bool requested : { false, true })
     {
         SCOPED_TRACE(requested ? "the device asks for multisampling" : "default device");
-        RecordingPlayerOptions options;
-        options.useRealGfxDevice = true;
-        options.antiAliasing = 3;
-        InstallRecordingPlayer(options);
-        Platform::GetPlatformSettings().multisampleFramebuffers = requested;
-        InstallDisplayServices();
-        ASSERT_TRUE(Platform::Application::Launch("KestoAppController"));
-        RunMainLoopFor(0.0);
-        ASSERT_TRUE(IsEngineStarted());
+        ASSERT_TRUE(LaunchOnTheRealDevice(3, requested));
         const KestoRenderingSurface& surface = DisplayManager::Instance().MainDisplay()->GetSurface();
         EXPECT_EQ(requested, GetGLSurfaceCapabilities().multisample);
         EXPECT_EQ(requested ? 3 : 0, surface.msaaSamples);
@@ -102,15 +110,7 @@ TEST(DisplayServices, TheSurfaceIsMultisampledOnlyWhereTheDeviceStoresSamples)
 // only counts where multisampling exists.
 TEST(DisplayServices, RecreatedSurfaceRendersAFrameThatIsNotPresented)
 {
-    RecordingPlayerOptions options;
-    options.useRealGfxDevice = true;
-    options.antiAliasing = 4;
-    InstallRecordingPlayer(options);
-    Platform::GetPlatformSettings().multisampleFramebuffers = true;
-    InstallDisplayServices();
-    ASSERT_TRUE(Platform::Application::Launch("KestoAppController"));
-    RunMainLoopFor(0.0);
-    ASSERT_TRUE(IsEngineStarted());
+    ASSERT_TRUE(LaunchOnTheRealDevice(4, true));
     KestoView* view = GetShellGameView();
     s_Layer = &view->GetGLLayer();
     ShellPlayer player = GetShellPlayer();
