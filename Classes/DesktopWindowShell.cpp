@@ -61,9 +61,10 @@ bool OpenDesktopDisplay(bool batchMode)
     s_Window.windowMode = false;
     if (batchMode)
         return false;
-    if (!Platform::DesktopWindow::OpenDisplay())
+    std::string failure;
+    if (!Platform::DesktopWindow::OpenDisplay(&failure))
     {
-        PrintLine("No display: running without a window");
+        PrintLine(("No display: running without a window: " + failure).c_str());
         return false;
     }
     s_Window.windowMode = true;

@@ -9,7 +9,9 @@
 #
 # The entry runs in the build folder (or the one given) with every test's environment
 # (KESTO_TEST_ENVIRONMENT, cmake/Kesto.cmake; NO_TEST_ENVIRONMENT leaves it out) and the variables
-# given after it. SETUP makes it the setup of a fixture whose checks name it in REQUIRES. Its time
+# given after it, and KESTO_CHECK_NAME (its name) and KESTO_CRASH_DIR, where Testing/player-run.sh
+# keeps a crashed player's standard error; every entry fails on the line it prints for a crash
+# ("player-run: CRASH in NAME: ..."), whatever its script does with the exit code. SETUP makes it the setup of a fixture whose checks name it in REQUIRES. Its time
 # limit, like every limit of its folder, is multiplied by the build's time scale once the folder
 # is read.
 set(kesto_check_options PASS FAIL SETUP REQUIRES)
@@ -28,7 +30,8 @@ function(kesto_check name)
   if(NOT A_NO_TEST_ENVIRONMENT)
     set(environment ${KESTO_TEST_ENVIRONMENT})
   endif()
-  list(APPEND environment ${A_ENVIRONMENT})
+  list(APPEND environment ${A_ENVIRONMENT} "KESTO_CHECK_NAME=${name}" "KESTO_CRASH_DIR=${CMAKE_BINARY_DIR}/Testing/Temporary/Crashes")
+  list(APPEND A_FAIL "player-run: CRASH in ")
   if(environment)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   endif()

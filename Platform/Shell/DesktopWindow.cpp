@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -39,16 +40,31 @@ namespace
     }
 }
 
-bool DesktopWindow::OpenDisplay()
+bool DesktopWindow::OpenDisplay(std::string* failure)
 {
     if (s_Display != nullptr)
         return true;
     const char* name = getenv("DISPLAY");
     if (name == nullptr || name[0] == '\0')
+    {
+        if (failure != nullptr)
+            *failure = "DISPLAY is not set";
         return false;
+    }
+    errno = 0;
     Display* display = XOpenDisplay(name);
     if (display == nullptr)
+    {
+        // Xlib says nothing of why; the connection's error is left in errno.
+        int error = errno;
+        if (failure != nullptr)
+        {
+            *failure = std::string("the X server of display \"") + name + "\" did not accept the connection";
+            if (error != 0)
+                *failure += std::string(" (") + strerror(error) + ")";
+        }
         return false;
+    }
     XSetIOErrorHandler(OnIOError);
     XSetIOErrorExitHandler(display, OnIOErrorExit, nullptr);
     XSetErrorHandler(OnError);

@@ -37,8 +37,9 @@ namespace Platform
     class DesktopWindow
     {
     public:
-        // Opens the display that DISPLAY names; false when none is set or none answers.
-        static bool OpenDisplay();
+        // Opens the display that DISPLAY names; false when none is set or none answers, with the
+        // reason in failure (the display tried and what the connection said).
+        static bool OpenDisplay(std::string* failure = nullptr);
         static bool IsDisplayOpen();
         // The X display connection (Display*), null when none is open.
         static void* GetNativeDisplay();

@@ -32,13 +32,13 @@ start_xvfb() {
   local number=""
   read -r -t 30 number <"$outx/display" || true
   log="$outx/xvfb.log"
-  [[ -n "$number" ]] || fail "Xvfb did not start"
+  [[ -n "$number" ]] || fail "the wait ran out: Xvfb did not start"
   export DISPLAY=":$number"
 }
 
 # Blocks until the log has a line matching the pattern, at most 60 s (times the build's time scale); returns as soon as it does.
 wait_for_log() {
-  grep -q -m1 -E "$2" <(timeout $((60 * ${KESTO_TIME_SCALE:-1})) tail -n +1 -f "$1" 2>/dev/null) || fail "the window run's log never showed: $2"
+  grep -q -m1 -E "$2" <(timeout $((60 * ${KESTO_TIME_SCALE:-1})) tail -n +1 -f "$1" 2>/dev/null) || fail "the wait ran out: the window run's log never showed: $2"
 }
 
 # Starts the player in the window on the sample data in FOLDER/$1; the rest are its arguments.
@@ -50,8 +50,21 @@ start_window_player() {
   XDG_DATA_HOME="$run/data" timeout $((120 * ${KESTO_TIME_SCALE:-1})) "$build/KestoPlayer" -datafolder "$build/SampleData/Data" \
     -logfile "$run/player.log" "$@" 2> "$run/stderr.txt" &
   player_pid=$!
-  keep_player_stderr "$run/stderr.txt"
+  player_stderr="$run/stderr.txt"
+  keep_player_stderr "$player_stderr"
   log="$run/player.log"
+}
+
+# The player's line that says why it could not open its display, when the log holds one.
+display_failure() {
+  grep -m1 "^No display" "$log" 2>/dev/null || true
+}
+
+# Fails with the message, and the player's own reason when it could not open its display.
+fail_window() {
+  local why
+  why=$(display_failure)
+  fail "$1${why:+ (the player logged: $why)}"
 }
 
 # Sets window to the window whose title matches PATTERN on the check's display, waiting at most
@@ -63,10 +76,10 @@ wait_for_window() {
   for (( tries = 0; tries < seconds * ${KESTO_TIME_SCALE:-1} * 10; tries++ )); do
     window=$(xdotool search --name "$pattern" 2>/dev/null | head -1)
     [[ -n "$window" ]] && return 0
-    [[ -n "$player_pid" ]] && ! kill -0 "$player_pid" 2>/dev/null && fail "$what: the player ended first"
+    [[ -n "$player_pid" ]] && ! kill -0 "$player_pid" 2>/dev/null && fail_window "$what: the player ended first"
     sleep 0.1
   done
-  fail "$what"
+  fail_window "the wait ran out: $what"
 }
 
 # The window of the product's name on the check's display.
@@ -76,10 +89,10 @@ find_window() {
 
 finish_window_player() {
   local status=0
-  wait "$player_pid" || status=$?
+  wait_player "$player_pid" "$player_stderr" || status=$?
   player_pid=""
   [[ $status -eq 0 ]] || fail "the windowed player exited with code $status"
-  grep -q "No display: running without a window" "$log" && fail "the player did not open its window"
+  [[ -n "$(display_failure)" ]] && fail_window "the player did not open its window"
   grep -qE "intialization failed|OpenGLES error|Could not create the desktop window" "$log" && fail "the windowed log reports a failure"
   check_lookups "$log"
 }
