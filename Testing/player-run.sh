@@ -4,6 +4,8 @@
 # reaches the failing entry's output, while a passing entry's output stays short.
 #
 #   run_player FILE COMMAND...   runs the player's command with its standard error in FILE
+#   run_player_into FILE COMMAND...
+#                                the same with the player's standard output in FILE too
 #   keep_player_stderr FILE      for a player started otherwise (in the background, say) with 2>FILE
 #   show_player_stderr           the end of every kept file not shown yet (a check's fail calls it)
 #   player_ended FILE STATUS [SIGNAL...]
@@ -94,6 +96,16 @@ run_player() {
   shift
   keep_player_stderr "$file"
   "$@" 2> "$file" || status=$?
+  player_ended "$file" "$status"
+  (( status == 0 )) || print_player_stderr "$file"
+  return "$status"
+}
+
+run_player_into() {
+  local file=$1 status=0
+  shift
+  keep_player_stderr "$file"
+  "$@" > "$file" 2>&1 || status=$?
   player_ended "$file" "$status"
   (( status == 0 )) || print_player_stderr "$file"
   return "$status"
