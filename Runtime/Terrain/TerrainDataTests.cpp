@@ -205,10 +205,10 @@ TEST_F(TerrainDataTest, TheTerrainManagerAnswersInsideTheTerrainOnly)
 }
 
 // A load's two threads side by side: the loading thread's awake step of a freshly read terrain
-// while the main thread uploads the splat texture it reads, which frees an unreadable texture's
-// pixels. Readable splats are blended into the base map there (the upload keeps their pixels);
-// unreadable ones are never read there, the base map left to the main thread's awake step, which
-// finds the pixels gone and says so.
+// while the main thread uploads the splat and grass textures it reads, which frees an unreadable
+// texture's pixels. Readable ones are blended into the base map and packed into the grass atlas
+// there (the upload keeps their pixels); unreadable ones are never read there, both left to the
+// main thread's awake step, which finds the pixels gone and says so.
 TEST_F(TerrainDataTest, TheLoadingThreadReadsOnlySplatPixelsTheUploadKeeps)
 {
     for (bool readable : { true, false })
@@ -226,7 +226,14 @@ TEST_F(TerrainDataTest, TheLoadingThreadReadsOnlySplatPixelsTheUploadKeeps)
         splats.push_back(splat);
         writtenSplats.SetSplatPrototypes(splats);
         Track(*writtenSplats.GetAlphamapTexture(0));
+        // A grass of another texture, whose atlas the load packs.
+        Texture2D& blade = NewTexture(8, ColorRGBA32(60, 150, 50, 255));
+        DetailPrototype grass;
+        grass.prototypeTexture = PPtr<Texture2D>(&blade);
+        written.GetDetailDatabase().GetDetailPrototypes().push_back(grass);
+        written.GetDetailDatabase().GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>(&blade));
         sand.SetIsReadable(readable);
+        blade.SetIsReadable(readable);
         dynamic_array<uint8_t> bytes = Write(written);
 
         // Made as a file makes it, then read.
@@ -235,6 +242,7 @@ TEST_F(TerrainDataTest, TheLoadingThreadReadsOnlySplatPixelsTheUploadKeeps)
         Read(read, bytes);
         // Read before the terrain, the texture is queued for the main thread's upload.
         sand.AwakeOnLoadingThread();
+        blade.AwakeOnLoadingThread();
         std::atomic<bool> awoken(false);
         std::thread loading([&] {
             read.AwakeOnLoadingThread();
@@ -246,7 +254,9 @@ TEST_F(TerrainDataTest, TheLoadingThreadReadsOnlySplatPixelsTheUploadKeeps)
         loading.join();
         Texture2D::ProcessUploadQueue();
         EXPECT_EQ(readable, sand.GetRawImageData() != nullptr);
+        EXPECT_EQ(readable, blade.GetRawImageData() != nullptr);
         EXPECT_EQ(!readable, read.GetSplatDatabase().IsBasemapDirty());
+        EXPECT_EQ(readable, read.GetDetailDatabase().GetAtlasTexture() != nullptr);
         EXPECT_EQ(0, log.Count("Failed to get pixels of splat texture"));
 
         read.AwakeAfterLoad(2);
@@ -259,5 +269,7 @@ TEST_F(TerrainDataTest, TheLoadingThreadReadsOnlySplatPixelsTheUploadKeeps)
         EXPECT_EQ(readable ? ColorRGBA32(199, 99, 39, 0) : ColorRGBA32(0, 0, 0, 0), pixels[5 * 16 + 7]);
         EXPECT_EQ(readable ? 0 : 1, log.Count("Failed to get pixels of splat texture"));
         EXPECT_EQ(readable ? 0 : 1, log.Count("is not readable"));
+        // The grass atlas: packed on the loading thread, or on the main thread, which finds no pixels.
+        EXPECT_EQ(readable, log.Count("Texture is not accessible.") == 0);
     }
 }
