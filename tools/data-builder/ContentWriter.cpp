@@ -30,6 +30,7 @@
 #include "tools/data-builder/BuiltinShaders.h"
 #include "tools/data-builder/BundleInfo.h"
 #include "tools/data-builder/ContentRecord.h"
+#include "tools/data-builder/SceneViewIDs.h"
 
 namespace
 {
@@ -396,6 +397,8 @@ bool WriteContent(MonoManager& scripting)
                 AddGameObject(go, localID, objects);
             }
         }
+        if (!AssignSceneViewIDs(GetContentRecord().scenes[index].name, objects))
+            return false;
         const std::string name = index == 0 ? std::string("mainData") : "level" + std::to_string(index - 1);
         // The prefabs live in the first scene's shared assets, written before the scene refers to them.
         std::vector<ObjectToWrite> shared;

@@ -1,0 +1,17 @@
+#pragma once
+
+// The scene IDs of the network views a scene holds: each view of the scene's objects, in the
+// order they are written, takes the next number from 1, so that every peer that loads the scene
+// knows each view by the same ID. A prefab's views are not the scene's: they keep the zero ID
+// until the game instantiates them.
+
+#include <string>
+#include <vector>
+#include "Runtime/Serialize/SerializedFileWriter.h"
+
+// The highest scene ID the wire carries.
+const unsigned kMaxSceneViewID = 16383;
+
+// Numbers the views among the objects; false, with the scene and the object named on standard
+// error, when the scene holds more views than a scene ID can number.
+bool AssignSceneViewIDs(const std::string& sceneName, const std::vector<ObjectToWrite>& objects);
