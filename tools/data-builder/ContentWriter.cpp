@@ -397,8 +397,12 @@ bool WriteContent(MonoManager& scripting)
                 AddGameObject(go, localID, objects);
             }
         }
-        if (!AssignSceneViewIDs(GetContentRecord().scenes[index].name, objects))
+        const std::string tooManyViews = AssignSceneViewIDs(GetContentRecord().scenes[index].name, objects);
+        if (!tooManyViews.empty())
+        {
+            Fail("%s", tooManyViews);
             return false;
+        }
         const std::string name = index == 0 ? std::string("mainData") : "level" + std::to_string(index - 1);
         // The prefabs live in the first scene's shared assets, written before the scene refers to them.
         std::vector<ObjectToWrite> shared;

@@ -2,24 +2,20 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Network/NetworkView.h"
-#include "tools/data-builder/ContentRecord.h"
 
-bool AssignSceneViewIDs(const std::string& sceneName, const std::vector<ObjectToWrite>& objects)
+std::string AssignSceneViewIDs(const std::string& sceneName, const std::vector<ObjectToWrite>& objects)
 {
-    unsigned next = 1;
+    std::vector<NetworkView*> views;
     for (const ObjectToWrite& entry : objects)
+        if (entry.object != nullptr && entry.object->IsDerivedFrom(NetworkView::GetClassIDStatic()))
+            views.push_back(static_cast<NetworkView*>(entry.object));
+    if (views.size() > kMaxSceneViewID)
     {
-        if (entry.object == nullptr || !entry.object->IsDerivedFrom(NetworkView::GetClassIDStatic()))
-            continue;
-        NetworkView& view = *static_cast<NetworkView*>(entry.object);
-        if (next > kMaxSceneViewID)
-        {
-            Kesto::GameObject* go = view.GetGameObjectPtr();
-            Fail("%s", "the scene \"" + sceneName + "\" holds more network views than scene IDs can number (" +
-                std::to_string(kMaxSceneViewID) + "): the one on \"" + (go != nullptr ? go->GetName() : "") + "\" is one too many");
-            return false;
-        }
-        view.SetViewID(NetworkViewID::Scene(0, next++));
+        Kesto::GameObject* go = views[kMaxSceneViewID]->GetGameObjectPtr();
+        return "the scene \"" + sceneName + "\" holds " + std::to_string(views.size()) + " network views, more than the " +
+            std::to_string(kMaxSceneViewID) + " scene IDs can number: the first without one is on \"" + (go != nullptr ? go->GetName() : "") + "\"";
     }
-    return true;
+    for (size_t i = 0; i < views.size(); ++i)
+        views[i]->SetViewID(NetworkViewID::Scene(0, uint32_t(i + 1)));
+    return std::string();
 }

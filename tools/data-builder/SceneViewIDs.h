@@ -12,6 +12,7 @@
 // The highest scene ID the wire carries.
 const unsigned kMaxSceneViewID = 16383;
 
-// Numbers the views among the objects; false, with the scene and the object named on standard
-// error, when the scene holds more views than a scene ID can number.
-bool AssignSceneViewIDs(const std::string& sceneName, const std::vector<ObjectToWrite>& objects);
+// Numbers the views among the objects and answers an empty text; when the scene holds more views
+// than a scene ID can number, numbers none and answers why, naming the scene and the object of the
+// first view that would be left without one.
+std::string AssignSceneViewIDs(const std::string& sceneName, const std::vector<ObjectToWrite>& objects);
