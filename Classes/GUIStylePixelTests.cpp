@@ -40,7 +40,7 @@ namespace
 
     Shader* ShaderFromSampleData(const char* name)
     {
-        std::ifstream in(SourceFolder() + "/tools/sample-data/Shaders/Builtin/" + name);
+        std::ifstream in(SourceFolder() + "/tools/data-builder/Shaders/" + name);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
         shader->Reset();

@@ -313,7 +313,7 @@ namespace
             };
             for (const auto& entry : builtins)
             {
-                Shader* shader = NewShader(ReadSourceFile(std::string("tools/sample-data/Shaders/Builtin/") + entry[0]).c_str());
+                Shader* shader = NewShader(ReadSourceFile(std::string("tools/data-builder/Shaders/") + entry[0]).c_str());
                 EXPECT_TRUE(shader->IsSupported()) << entry[1];
                 mapper->AddShader(shader, EngineString(entry[1]));
             }
@@ -440,7 +440,7 @@ namespace
             quality->SetCurrentLevel(0, false);
             SetManagerByIndex(kQualitySettings, quality);
             ScriptMapper& mapper = *GetScriptMapperPtr();
-            mapper.AddShader(NewShader(ReadSourceFile("tools/sample-data/Shaders/Builtin/Internal-PrePassCollectShadows.shader").c_str()),
+            mapper.AddShader(NewShader(ReadSourceFile("tools/data-builder/Shaders/Internal-PrePassCollectShadows.shader").c_str()),
                 EngineString("Hidden/Internal-PrePassCollectShadows"));
         }
 
@@ -743,13 +743,13 @@ TEST_F(ShadowPixels, SoftShadowsOfAPrePassSunAreBlurredAcrossTheEdgeByTheStoredB
         const std::vector<int> unblurred = row(2);
         EXPECT_EQ(hard, unblurred) << "without a blur the soft shadows stay hard: " << text(unblurred);
     }
-    mapper.AddShader(NewShader(ReadSourceFile("tools/sample-data/Shaders/Builtin/Shadow-ScreenBlur.shader").c_str()),
+    mapper.AddShader(NewShader(ReadSourceFile("tools/data-builder/Shaders/Shadow-ScreenBlur.shader").c_str()),
         EngineString("Hidden/Shadow-ScreenBlur"));
     for (bool withRotated : { false, true })
     {
         SCOPED_TRACE(withRotated ? "both blurs, as every data folder holds them: the rotated one draws" : "the plain blur alone");
         if (withRotated)
-            mapper.AddShader(NewShader(ReadSourceFile("tools/sample-data/Shaders/Builtin/Shadow-ScreenBlurRotated.shader").c_str()),
+            mapper.AddShader(NewShader(ReadSourceFile("tools/data-builder/Shaders/Shadow-ScreenBlurRotated.shader").c_str()),
                 EngineString("Hidden/Shadow-ScreenBlurRotated"));
         const std::vector<int> soft = row(2);
         SCOPED_TRACE("soft: " + text(soft));

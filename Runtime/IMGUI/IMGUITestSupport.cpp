@@ -41,7 +41,7 @@ namespace
     // The built-in shader of that file name, parsed from the sample data's copy once per test.
     Shader* ShaderFromSampleData(const char* name)
     {
-        std::ifstream in(SourceFolder() + "/tools/sample-data/Shaders/Builtin/" + name);
+        std::ifstream in(SourceFolder() + "/tools/data-builder/Shaders/" + name);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (text.empty())
             return nullptr;

@@ -255,6 +255,15 @@ void SplatDatabase::GetSplatMaps(dynamic_array<uint8_t>& out, int layers)
     }
 }
 
+bool SplatDatabase::SplatPixelsOutliveUpload() const
+{
+    for (const SplatPrototype& splat : m_Splats)
+        if (const Texture2D* texture = ResolveTexture(splat.texture))
+            if (!texture->IsReadable())
+                return false;
+    return true;
+}
+
 bool SplatDatabase::RecalculateBasemapIfDirty()
 {
     if (!m_BaseMapDirty)

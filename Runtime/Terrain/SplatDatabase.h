@@ -67,6 +67,10 @@ public:
 
     bool RecalculateBasemapIfDirty();
     void RecalculateBasemap(bool upload);
+    // Whether every splat texture keeps its pixels after its upload (readable, or missing): only
+    // then may the base map be built beside the main thread, whose upload frees the pixels of the
+    // others.
+    bool SplatPixelsOutliveUpload() const;
     void UploadBasemap();
     void AwakeFromLoad(int mode);
 

@@ -23,7 +23,10 @@ TerrainData::~TerrainData()
 void TerrainData::AwakeOnLoadingThread()
 {
     Super::AwakeOnLoadingThread();
-    m_SplatDatabase.RecalculateBasemap(false);
+    // The main thread may be uploading the splat textures meanwhile, which frees the pixels of an
+    // unreadable one: the base map of such splats is built on the main thread (AwakeAfterLoad).
+    if (m_SplatDatabase.SplatPixelsOutliveUpload())
+        m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.ValidatePatches();
     m_DetailDatabase.SetDirty();
     m_DetailDatabase.SetupPreloadedAtlas();

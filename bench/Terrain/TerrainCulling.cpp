@@ -1,7 +1,7 @@
 // links: KestoShell
 // The managed terrain component's culling, Terrain.CullAllTerrains over 4 terrains seen by 2
 // cameras, against the same renderer steps (the three terrain steps, details and trees) called
-// from C++ on renderers made once per terrain and camera. The scene maps the sample data's
+// from C++ on renderers made once per terrain and camera. The scene maps the built-in
 // terrain, detail and tree shaders. Prints the times and the ratio component / native (above 1:
 // the managed drive costs more). Optional argument: the frame count.
 #include <algorithm>
@@ -48,27 +48,27 @@ namespace
     const int kTerrains = 4;
     const int kCameras = 2;
 
-    // The sample data's terrain shaders under the names the renderers look up.
+    // The built-in terrain shaders and "Diffuse" under the names the renderers look up.
     bool MapTerrainShaders()
     {
         Object* mapper = Object::CreateByClassID(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kRegisterNow);
         mapper->Reset();
         SetManagerByIndex(kScriptMapper, mapper);
         const struct { const char* file; const char* name; } shaders[] = {
-            { "Diffuse.shader", "Diffuse" },
-            { "FirstPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass" },
-            { "AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass" },
-            { "DetailBillboard.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" },
-            { "DetailVertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit" },
-            { "DetailWaving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass" },
-            { "BillboardTree.shader", "Hidden/TerrainEngine/BillboardTree" },
+            { "Normal-Diffuse.shader", "Diffuse" },
+            { "TerrainSplat-FirstPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass" },
+            { "TerrainSplat-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass" },
+            { "TerrainDetail-BillboardWaving.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" },
+            { "TerrainDetail-VertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit" },
+            { "TerrainDetail-Waving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass" },
+            { "TerrainTree-Billboard.shader", "Hidden/TerrainEngine/BillboardTree" },
         };
         for (const auto& entry : shaders)
         {
-            std::ifstream file(std::string(KESTO_SOURCE_DIR "/tools/sample-data/Shaders/Terrain/") + entry.file);
+            std::ifstream file(std::string(KESTO_SOURCE_DIR "/tools/data-builder/Shaders/") + entry.file);
             if (!file)
             {
-                fprintf(stderr, "no tools/sample-data/Shaders/Terrain/%s\n", entry.file);
+                fprintf(stderr, "no tools/data-builder/Shaders/%s\n", entry.file);
                 return false;
             }
             std::stringstream text;

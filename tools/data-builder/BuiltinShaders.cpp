@@ -16,7 +16,7 @@ namespace
         const char* objectName;
     };
     // Local IDs and file names as the built-in resource table lists them, then the three a game
-    // names by text.
+    // names by text and the terrain's.
     const BuiltinShader kBuiltinShaders[] = {
         { 60, "Shadow-ScreenBlur.shader", "Shadow-ScreenBlur.shader" },
         { 61, "Camera-DepthTexture.shader", "Camera-DepthTexture.shader" },
@@ -37,6 +37,12 @@ namespace
         { 20, "Alpha-Diffuse.shader", "Transparent/Diffuse" },
         { 3, "Normal-VertexLit.shader", "VertexLit" },
         { 10101, "Font.shader", "Font.shader" },
+        { 10500, "TerrainSplat-FirstPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass" },
+        { 10501, "TerrainSplat-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass" },
+        { 10502, "TerrainDetail-BillboardWaving.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" },
+        { 10503, "TerrainDetail-VertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit" },
+        { 10504, "TerrainDetail-Waving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass" },
+        { 10505, "TerrainTree-Billboard.shader", "Hidden/TerrainEngine/BillboardTree" },
     };
     const size_t kBuiltinShaderCount = sizeof(kBuiltinShaders) / sizeof(kBuiltinShaders[0]);
 

@@ -9,8 +9,7 @@
 class Shader;
 class ScriptMapper;
 
-// A shader text built into the program (tools/sample-data/Shaders/Builtin and the font's), by
-// its file name.
+// A shader text built into the program (tools/data-builder/Shaders), by its file name.
 struct BuiltinShaderText
 {
     const char* file;
@@ -31,10 +30,16 @@ Shader* MakeShaderAsset(const std::string& text, const char* name, bool parse);
 // local ID there: the hidden ones the render loops and the GUI find by name (depth textures, the
 // pre-pass lighting and shadow collection, the depth-and-normals combination, the blit copy, the
 // clear, the flare and halo, the two blurs of the screen-space shadows, the GUI's four), the
-// font's (10101), and the three a game names by text: "Diffuse" (7, lit per pixel by the scene's
+// font's (10101), the three a game names by text: "Diffuse" (7, lit per pixel by the scene's
 // lights, _Color and _MainTex), "Transparent/Diffuse" (20, Diffuse blended by its alpha in the
 // transparent queue) and "VertexLit" (3, lit per vertex by the device's lights, _Color and
-// _MainTex). Parsing needs the graphics device.
+// _MainTex), and the terrain's, which its renderers find by name (10500-10505): the splat passes
+// "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass" and "-AddPass" (four layers each, _Control
+// and _Splat0-3, tagged "SplatCount" "4"), the detail shaders
+// "Hidden/TerrainEngine/Details/BillboardWavingDoublePass", "Vertexlit" and "WavingDoublePass"
+// (_MainTex, _WaveAndDistance) and the tree billboard "Hidden/TerrainEngine/BillboardTree"
+// (_MainTex, _TreeBillboardCameraRight and _TreeBillboardCameraUp). Parsing needs the graphics
+// device.
 const std::vector<ObjectToWrite>& GetBuiltinShaders();
 // The built-in shader of that declared name ("Diffuse", "Hidden/BlitCopy"...); null for another.
 Shader* FindBuiltinShader(const char* name);

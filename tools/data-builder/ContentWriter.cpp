@@ -22,6 +22,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
@@ -335,11 +336,47 @@ bool NamedObjectsAreAlive()
     return true;
 }
 
+
+// A terrain builds its base map of its splats' pixels when it loads: their textures are stored
+// readable, so that uploading them keeps the pixels. A splat without a texture (none given, or
+// destroyed) stops the build, naming the terrain's game object and its data.
+bool KeepTheSplatsPixels()
+{
+    dynamic_array<Object*> terrains(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(TerrainData::GetClassIDStatic(), &terrains, true);
+    for (Object* object : terrains)
+    {
+        TerrainData& terrain = *static_cast<TerrainData*>(object);
+        if (!IsContentAsset(terrain))
+            continue;
+        const dynamic_array<SplatPrototype>& splats = terrain.GetSplatDatabase().GetSplatPrototypes();
+        for (size_t i = 0; i < splats.size(); ++i)
+        {
+            if (Texture2D* texture = dynamic_cast<Texture2D*>(Object::FindByInstanceID(splats[i].texture.GetInstanceID())))
+            {
+                texture->SetIsReadable(true);
+                continue;
+            }
+            std::string named = std::string("the TerrainData \"") + terrain.GetName() + "\"";
+            for (int32_t id : terrain.GetUsers())
+                if (Object* user = Object::FindByInstanceID(id))
+                {
+                    named = std::string("the terrain \"") + user->GetName() + "\" (its TerrainData \"" + terrain.GetName() + "\")";
+                    break;
+                }
+            Fail("%s", named + " has no texture for its splat " + std::to_string(i) +
+                ": give each SplatPrototype a texture that lives until the content ends");
+            return false;
+        }
+    }
+    return true;
+}
+
 }
 
 bool WriteContent(MonoManager& scripting)
 {
-    if (!NamedObjectsAreAlive())
+    if (!NamedObjectsAreAlive() || !KeepTheSplatsPixels())
         return false;
     std::vector<ObjectToWrite> mainData;
     AddManagers(scripting, mainData);

@@ -28,7 +28,6 @@ namespace
     const int32_t kAlphaMapLocalID = 6401;
     const int32_t kGrassLocalID = 6402;
     const int32_t kRockLocalID = 6403;
-    const int32_t kFirstShaderLocalID = 6404;
     const int32_t kTerrainObjectLocalID = 6410;
     const int32_t kTerrainScriptLocalID = 6415;
     const int32_t kTerrainBindingsScriptLocalID = 6420;
@@ -39,7 +38,7 @@ namespace
     const int32_t kTreeMaterialLocalID = 6431;
     const int32_t kTreePrefabLocalID = 6432;
     const int32_t kWindLocalID = 6440;
-    const int32_t kVegetationShaderLocalID = 6450;
+    const int32_t kVegetationShaderLocalID = 6454;
 
     // The terrain's place and size, and the main camera's projection of a point (x, y, z):
     // column 320 + 831.4 x / (z + 10), row 480 - 831.4 y / (z + 10).
@@ -181,26 +180,10 @@ namespace
 
 void AddSampleTerrain(const char* sourceFolder, std::vector<TestObjectToWrite>& objects, MonoManager* scripting)
 {
-    int32_t shaderLocalID = kFirstShaderLocalID;
-    const struct { const char* file; const char* name; } shaders[] = {
-        { "Diffuse.shader", "Diffuse" },
-        { "FirstPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass" },
-        { "AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass" },
-    };
-    for (const auto& entry : shaders)
-        if (Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/Terrain/" + entry.file, entry.name))
-        {
-            objects.push_back({ shader, shaderLocalID++ });
-            AddSampleShaderToMapper(shader, entry.name, objects);
-        }
-
-    // The detail and tree shaders, the sample tree's and its billboard form.
+    // The splat, detail and tree billboard shaders are the built-in resources' (the script mapper
+    // lists them by name); the sample tree's and its billboard form are the sample's own.
     int32_t vegetationShaderLocalID = kVegetationShaderLocalID;
     const struct { const char* file; const char* name; } vegetationShaders[] = {
-        { "DetailBillboard.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" },
-        { "DetailVertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit" },
-        { "DetailWaving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass" },
-        { "BillboardTree.shader", "Hidden/TerrainEngine/BillboardTree" },
         { "SampleTreeBillboard.shader", "Sample/Tree Billboard" },
         { "SampleTree.shader", "Sample/Tree" },
     };

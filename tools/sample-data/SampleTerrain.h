@@ -12,6 +12,6 @@ class MonoManager;
 // (-26, -2, 22), whose scripts set a fixed frame rate and flatten the 8 x 8 samples of the
 // far right corner (x -10.875 to -10, z 35.23 to 36) to the height of the first of them before
 // the first frame is drawn; grass in a small patch, a forest of a
-// sample tree prefab (meshes near, billboards far), a directional wind zone; and the small
-// shaders under the terrain's built-in names.
+// sample tree prefab (meshes near, billboards far), a directional wind zone; drawn by the
+// built-in terrain shaders.
 void AddSampleTerrain(const char* sourceFolder, std::vector<TestObjectToWrite>& objects, MonoManager* scripting);
