@@ -336,7 +336,9 @@ void DetailDatabase::SetupPreloadedAtlas()
     {
         Object* object = Object::FindOrLoadObjectThreaded(m_PreloadTextureAtlasData[i].GetInstanceID());
         textures[i] = dynamic_cast<Texture2D*>(object);
-        if (textures[i] == nullptr)
+        // The main thread's upload frees an unreadable texture's pixels, maybe meanwhile: its
+        // atlas is packed on the main thread (RefreshPrototypes).
+        if (textures[i] == nullptr || !textures[i]->IsReadable())
             return;
     }
     m_AtlasTexture.Destroy();

@@ -145,7 +145,8 @@ public:
     void RefreshPrototypes();
     void SetDetailPrototypes(const dynamic_array<DetailPrototype>& prototypes);
     void RemoveDetailPrototype(int index);
-    // Loading thread: packs the stored atlas textures without uploading them.
+    // Loading thread: packs the stored atlas textures without uploading them, when all are readable
+    // (else RefreshPrototypes packs them on the main thread).
     void SetupPreloadedAtlas();
 
     // The mesh of every instance of the patch drawn in one render mode; null when it would be empty.

@@ -1,4 +1,7 @@
+#include <atomic>
+#include <thread>
 #include <vector>
+#include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -199,4 +202,74 @@ TEST_F(TerrainDataTest, TheTerrainManagerAnswersInsideTheTerrainOnly)
     EXPECT_FALSE(manager.GetInterpolatedHeight(&other, origin, Vector3f(26, 0, 28), height));
     EXPECT_FALSE(manager.GetInterpolatedHeight(nullptr, origin, Vector3f(26, 0, 28), height));
     EXPECT_EQ(-1.0f, height);
+}
+
+// A load's two threads side by side: the loading thread's awake step of a freshly read terrain
+// while the main thread uploads the splat and grass textures it reads, which frees an unreadable
+// texture's pixels. Readable ones are blended into the base map and packed into the grass atlas
+// there (the upload keeps their pixels); unreadable ones are never read there, both left to the
+// main thread's awake step, which finds the pixels gone and says so.
+TEST_F(TerrainDataTest, TheLoadingThreadReadsOnlySplatPixelsTheUploadKeeps)
+{
+    for (bool readable : { true, false })
+    {
+        SCOPED_TRACE(readable);
+        LogCapture log;
+        TerrainData& written = NewTerrainData(33, Vector3f(32, 8, 32));
+        SplatDatabase& writtenSplats = written.GetSplatDatabase();
+        writtenSplats.SetAlphamapResolution(16);
+        writtenSplats.SetBaseMapResolution(16);
+        Texture2D& sand = NewTexture(16, ColorRGBA32(200, 100, 40, 255));
+        SplatPrototype splat;
+        splat.texture = PPtr<Texture2D>(&sand);
+        dynamic_array<SplatPrototype> splats(kMemTempAlloc);
+        splats.push_back(splat);
+        writtenSplats.SetSplatPrototypes(splats);
+        Track(*writtenSplats.GetAlphamapTexture(0));
+        // A grass of another texture, whose atlas the load packs.
+        Texture2D& blade = NewTexture(8, ColorRGBA32(60, 150, 50, 255));
+        DetailPrototype grass;
+        grass.prototypeTexture = PPtr<Texture2D>(&blade);
+        written.GetDetailDatabase().GetDetailPrototypes().push_back(grass);
+        written.GetDetailDatabase().GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>(&blade));
+        sand.SetIsReadable(readable);
+        blade.SetIsReadable(readable);
+        dynamic_array<uint8_t> bytes = Write(written);
+
+        // Made as a file makes it, then read.
+        TerrainData& read = *static_cast<TerrainData*>(Object::CreateByClassID(TerrainData::GetClassIDStatic(), 0, kMemTerrain, kRegisterNow));
+        Track(read);
+        Read(read, bytes);
+        // Read before the terrain, the texture is queued for the main thread's upload.
+        sand.AwakeOnLoadingThread();
+        blade.AwakeOnLoadingThread();
+        std::atomic<bool> awoken(false);
+        std::thread loading([&] {
+            read.AwakeOnLoadingThread();
+            awoken.store(true);
+        });
+        do
+            Texture2D::ProcessUploadQueue();
+        while (!awoken.load());
+        loading.join();
+        Texture2D::ProcessUploadQueue();
+        EXPECT_EQ(readable, sand.GetRawImageData() != nullptr);
+        EXPECT_EQ(readable, blade.GetRawImageData() != nullptr);
+        EXPECT_EQ(!readable, read.GetSplatDatabase().IsBasemapDirty());
+        EXPECT_EQ(readable, read.GetDetailDatabase().GetAtlasTexture() != nullptr);
+        EXPECT_EQ(0, log.Count("Failed to get pixels of splat texture"));
+
+        read.AwakeAfterLoad(2);
+        Texture2D* basemap = read.GetSplatDatabase().GetBasemap();
+        ASSERT_NE(nullptr, basemap);
+        EXPECT_FALSE(read.GetSplatDatabase().IsBasemapDirty());
+        std::vector<ColorRGBA32> pixels(16 * 16);
+        ASSERT_TRUE(basemap->GetPixels32(0, pixels.data()));
+        // The splat's colour x 255 / 256, or black of a splat whose pixels are gone.
+        EXPECT_EQ(readable ? ColorRGBA32(199, 99, 39, 0) : ColorRGBA32(0, 0, 0, 0), pixels[5 * 16 + 7]);
+        EXPECT_EQ(readable ? 0 : 1, log.Count("Failed to get pixels of splat texture"));
+        EXPECT_EQ(readable ? 0 : 1, log.Count("is not readable"));
+        // The grass atlas: packed on the loading thread, or on the main thread, which finds no pixels.
+        EXPECT_EQ(readable, log.Count("Texture is not accessible.") == 0);
+    }
 }

@@ -337,10 +337,11 @@ bool NamedObjectsAreAlive()
 }
 
 
-// A terrain builds its base map of its splats' pixels when it loads: their textures are stored
-// readable, so that uploading them keeps the pixels. A splat without a texture (none given, or
-// destroyed) stops the build, naming the terrain's game object and its data.
-bool KeepTheSplatsPixels()
+// A terrain builds its base map of its splats' pixels, and its details' atlas of theirs, when it
+// loads: these textures are stored readable, so that uploading them keeps the pixels. A splat
+// without a texture (none given, or destroyed) stops the build, naming the terrain's game object
+// and its data.
+bool KeepTheTerrainsPixels()
 {
     dynamic_array<Object*> terrains(kMemTempAlloc);
     Object::FindAllDerivedObjectPointers(TerrainData::GetClassIDStatic(), &terrains, true);
@@ -349,6 +350,12 @@ bool KeepTheSplatsPixels()
         TerrainData& terrain = *static_cast<TerrainData*>(object);
         if (!IsContentAsset(terrain))
             continue;
+        for (const DetailPrototype& detail : terrain.GetDetailDatabase().GetDetailPrototypes())
+            if (Texture2D* texture = dynamic_cast<Texture2D*>(Object::FindByInstanceID(detail.prototypeTexture.GetInstanceID())))
+                texture->SetIsReadable(true);
+        for (const PPtr<Texture2D>& preloaded : terrain.GetDetailDatabase().GetPreloadTextureAtlasData())
+            if (Texture2D* texture = dynamic_cast<Texture2D*>(Object::FindByInstanceID(preloaded.GetInstanceID())))
+                texture->SetIsReadable(true);
         const dynamic_array<SplatPrototype>& splats = terrain.GetSplatDatabase().GetSplatPrototypes();
         for (size_t i = 0; i < splats.size(); ++i)
         {
@@ -376,7 +383,7 @@ bool KeepTheSplatsPixels()
 
 bool WriteContent(MonoManager& scripting)
 {
-    if (!NamedObjectsAreAlive() || !KeepTheSplatsPixels())
+    if (!NamedObjectsAreAlive() || !KeepTheTerrainsPixels())
         return false;
     std::vector<ObjectToWrite> mainData;
     AddManagers(scripting, mainData);
