@@ -209,7 +209,7 @@ TEST_F(TerrainDataTest, TheTerrainManagerAnswersInsideTheTerrainOnly)
 // texture's pixels. Readable ones are blended into the base map and packed into the grass atlas
 // there (the upload keeps their pixels); unreadable ones are never read there, both left to the
 // main thread's awake step, which finds the pixels gone and says so.
-TEST_F(TerrainDataTest, TheLoadingThreadReadsOnlySplatPixelsTheUploadKeeps)
+TEST_F(TerrainDataTest, TheLoadingThreadReadsOnlyPixelsTheUploadKeeps)
 {
     for (bool readable : { true, false })
     {
