@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/ScriptingObjectBinding_Mono.h"
 #include "Runtime/Threads/ThreadSanitizer.h"
+#include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -116,6 +117,10 @@ bool StartScriptingRuntime(const dynamic_array<EngineString>& assemblyDirectorie
     s_RootDomain = mono_jit_init_version(KESTO_ROOT_DOMAIN_NAME, KESTO_SCRIPTING_RUNTIME_VERSION);
     if (s_RootDomain == nullptr)
         return false;
+    // The process's command line, as System.Environment.GetCommandLineArgs gives it to scripts:
+    // the program's path and every argument, the player's own options and the game's alike.
+    if (GetArgc() > 0)
+        mono_runtime_set_main_args(GetArgc(), const_cast<char**>(GetArgv()));
     // The class libraries' configuration (sockets, web requests) needs an application
     // configuration file name; an embedded runtime has none. The file need not exist.
     EngineString appConfig = assemblyDirectories[0] + "/Kesto.exe.config";

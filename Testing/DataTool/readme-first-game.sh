@@ -2,11 +2,12 @@
 # "<!-- first-game: NAME -->" and "<!-- /first-game -->" of README.md, NAME a file of the game
 # (MyGame/...) or a command (build, run), and the windowed command of its "Run it:" line.
 
-# Reads the README's blocks into first_game_blocks (one "NAME<tab>line" per line).
+# Reads the README's blocks into first_game_blocks (one "NAME<tab>line" per line); a second
+# argument reads another document's blocks of that marker ("guide" for docs/GAMES.md).
 read_first_game_blocks() {
-  first_game_blocks="$(awk '
-    /^<!-- first-game: [^ ]+ -->$/ { name = $3; inside = 0; next }
-    /^<!-- \/first-game -->$/ { name = ""; next }
+  first_game_blocks="$(awk -v marker="${2:-first-game}" '
+    $0 ~ "^<!-- " marker ": [^ ]+ -->$" { name = $3; inside = 0; next }
+    $0 == "<!-- /" marker " -->" { name = ""; next }
     name != "" && /^```/ { if (inside) { name = ""; inside = 0 } else inside = 1; next }
     name != "" && inside { print name "\t" $0 }' "$1")"
 }

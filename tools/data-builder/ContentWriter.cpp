@@ -31,6 +31,7 @@
 #include "tools/data-builder/BuiltinShaders.h"
 #include "tools/data-builder/BundleInfo.h"
 #include "tools/data-builder/ContentRecord.h"
+#include "tools/data-builder/SceneViewIDs.h"
 
 namespace
 {
@@ -439,6 +440,12 @@ bool WriteContent(MonoManager& scripting)
                 Kesto::GameObject& go = *static_cast<Kesto::GameObject*>(object);
                 AddGameObject(go, localID, objects);
             }
+        }
+        const std::string tooManyViews = AssignSceneViewIDs(GetContentRecord().scenes[index].name, objects);
+        if (!tooManyViews.empty())
+        {
+            Fail("%s", tooManyViews);
+            return false;
         }
         const std::string name = index == 0 ? std::string("mainData") : "level" + std::to_string(index - 1);
         // The prefabs live in the first scene's shared assets, written before the scene refers to them.

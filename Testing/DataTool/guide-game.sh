@@ -1,0 +1,43 @@
+# Sourced by the checks of the game maker's guide (docs/GAMES.md): its games are the code blocks
+# between "<!-- guide: GAME/PATH -->" and "<!-- /guide -->", PATH a file of the game (a name with
+# an extension: .cs, .plist) or a command (build, setup, the runs each game names), read with the
+# README's first-game helpers.
+source "$(dirname "${BASH_SOURCE[0]}")/readme-first-game.sh"
+
+# Reads the guide GUIDE and writes the files of the game GAME under CLONE, standing for the top of
+# a clone; guide_game_files is their count.
+write_guide_game() {
+  local guide="$1" game="$2" clone="$3" name
+  read_first_game_blocks "$guide" guide
+  guide_game_files=0
+  for name in $(first_game_block_names); do
+    [[ "$name" == "$game"/* && "$(basename "$name")" == *.* && "$name" != *..* ]] || continue
+    mkdir -p "$clone/$(dirname "$name")"
+    first_game_block "$name" > "$clone/$name"
+    guide_game_files=$((guide_game_files + 1))
+  done
+}
+
+# The words of the guide's one-line command GAME/NAME (a trailing "&" dropped).
+guide_command_words() {
+  local command
+  command="$(first_game_block "$1" | sed 's/ *& *$//')"
+  read -r -a guide_words <<<"$command"
+}
+
+# Runs the guide's build command GAME/build (tools/build-data ...) from the folder it is in, with
+# the engine's build folder BUILD; its output in FILE.
+run_guide_build() {
+  guide_command_words "$1"
+  [[ "${guide_words[0]:-}" == tools/build-data ]] || { echo "the guide's $1 is not a tools/build-data command"; return 1; }
+  KESTO_BUILD_DIR="$2" "$root/tools/build-data" "${guide_words[@]:1}" > "$3" 2>&1
+}
+
+# A clone for the guide's commands to run in word for word: CLONE with the folders they use
+# (build, tools, Testing, Scripts) standing for those of the tree and its build folder BUILD.
+link_guide_clone() {
+  local clone="$1" build="$2" folder
+  mkdir -p "$clone"
+  ln -sfn "$build" "$clone/build"
+  for folder in tools Testing Scripts; do ln -sfn "$root/$folder" "$clone/$folder"; done
+}
