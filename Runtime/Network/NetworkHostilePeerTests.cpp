@@ -451,7 +451,7 @@ TEST_F(HostilePeerTest, InstantiationsAreCheckedBeforeTheyArePlayedKeptOrPassedO
 TEST_F(HostilePeerTest, ReplayedInstantiationsStopAtThePlayersLimit)
 {
     const int limit = 25;
-    m_Manager->SetMaxInstantiationsPerPlayer(limit);
+    m_Manager->SetMaxInstantiationsPerHost(limit);
     SystemAddress attacker;
     Peer& client = JoinAsClient(&attacker);
     const int objects = CountGameObjects();
@@ -462,7 +462,7 @@ TEST_F(HostilePeerTest, ReplayedInstantiationsStopAtThePlayersLimit)
     EXPECT_EQ(objects + limit, CountGameObjects());
     EXPECT_EQ(size_t(limit), m_Manager->GetRPCBuffer().size());
     EXPECT_EQ(limit, m_Manager->CountLiveInstantiations(1));
-    EXPECT_EQ(3, log.Count("(player 1) was refused: the player has 25 instantiated objects, the most a player may have."));
+    EXPECT_EQ(3, log.Count("(player 1) was refused: its address has 25 instantiated objects, the most one address may have."));
     EXPECT_LT(LoggedBytes(log), 4096u);
 
     // A player who joins now gets the instantiations that were made, and no more.
