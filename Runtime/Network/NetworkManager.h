@@ -366,8 +366,9 @@ private:
     void TellPeerFaults(const NetworkKit::SystemAddress& address);
     void TellAllPeerFaults();
     // Why a peer's instantiation may not be played here: null when it may, else the reason (a
-    // format of the offending view ID's text, or of the limit when the player is at it).
-    // views is the prefab's count of network views when those of the payload differ.
+    // format of the offending view ID's text, of the counts when the payload's view IDs do not
+    // match the prefab's network views (views is the prefab's count then), or of the limit when
+    // the sender's host is at it).
     const char* CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, uint32_t host, NetworkViewID& offending, int& views);
     void RememberInstantiation(uint32_t host, Object* clone);
     void ForgetBufferedCall(const BufferedRPC& call);
