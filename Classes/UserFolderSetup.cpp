@@ -1,5 +1,7 @@
 #include "Classes/UserFolderSetup.h"
 
+#include <sys/stat.h>
+
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/UserFolders.h"
 #include "Runtime/Misc/StoredProductName.h"
@@ -49,13 +51,19 @@ void NameUserFoldersAfterTheProduct()
 {
     const std::string mainData = Platform::Bundle::Main().GetBundlePath() + "/Data/mainData";
     EngineString stored;
-    ReadStoredProductNameOfFile(mainData.c_str(), stored);
+    const bool read = ReadStoredProductNameOfFile(mainData.c_str(), stored);
     const std::string productName(stored.c_str(), stored.size());
     bool changed = false;
     const std::string folder = PlatformShell::MakeProductFolderName(productName, &changed);
+    struct stat info;
+    const bool dataExists = stat(mainData.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     if (changed)
         WarningString(("The product name \"" + Printable(productName) + "\" cannot name a folder as it is: its user folders are named \"" +
             folder + "\"").c_str());
+    else if (productName.empty() && dataExists)
+        // Every game without a name shares that folder: say so rather than mix in silence.
+        WarningString(((read ? std::string("The product name is empty") : std::string("The product name could not be read (it is too long or its settings are cut)"))
+            + ": its user folders are named \"" + folder + "\", which other games without a name share").c_str());
     PlatformShell::SetProductFolderName(folder);
 }
 

@@ -514,7 +514,7 @@ void MasterServerInterface::ProcessMessage(const Packet& packet)
         {
             std::string text(size_t(length), '\0');
             in.ReadBytes(&text[0], size_t(length));
-            LogString(("Message from master server: " + text).c_str());
+            LogString(("Message from master server: " + EscapePeerText(text, 4096)).c_str());
         }
         break;
     }

@@ -194,6 +194,14 @@ namespace
             }
             peer.Flush();
         }
+        // The first allocated ID the server gave the player.
+        NetworkViewID FirstIDOwnedBy(int player) const
+        {
+            for (uint32_t id = 1; id < 100000; ++id)
+                if (m_Manager->GetOwner(NetworkViewID::Allocated(id)) == player)
+                    return NetworkViewID::Allocated(id);
+            return NetworkViewID();
+        }
         uint32_t FaultCount(const SystemAddress& peer, PeerFaultKind kind) const
         {
             const PeerFaultRecord* record = m_Manager->GetPeerFaults(peer);
@@ -290,6 +298,25 @@ namespace
             } },
         { "ReplayOfTheServersInstantiation", kPeerFaultRefusedInstantiation, "was refused: view ID AllocatedID: 1 is not the sender's.",
             [](HostilePeerTest& t, Peer& p) { t.Call(p, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, { NetworkViewID::Allocated(1) })); } },
+        { "DestroyOfTheServersSceneView", kPeerFaultRefusedDestroy, "was refused: view ID SceneID: 3 Level Prefix: 0 belongs to player 0.",
+            [](HostilePeerTest& t, Peer& p) {
+                BitStream id;
+                NetworkViewID::Scene(0, 3).Write(id);
+                t.Call(p, kNetworkDestroyCall, id);
+            } },
+        { "RemovalOfTheServersBufferedCalls", kPeerFaultRefusedRemoval, "was refused: it names the calls of player 0.",
+            [](HostilePeerTest& t, Peer& p) {
+                BitStream remove;
+                remove.WriteUInt8(kRemoveBufferedCalls);
+                remove.WriteInt32(0);
+                NetworkViewID().Write(remove);
+                remove.WriteUInt32(0xFFFFFFFFu);
+                Send(p, t.ServerAddress(), remove);
+            } },
+        { "UnknownCallNameWithLineBreaks", kPeerFaultUnknownCall, "Call Forged\\nError: the server is down\\r\\x01 is not registered",
+            [](HostilePeerTest& t, Peer& p) { t.Call(p, "Forged\nError: the server is down\r\x01", CallHeader(NetworkViewID::Scene(0, 3), 1)); } },
+        { "InstantiationWithoutTheViewIDsOfItsPrefab", kPeerFaultRefusedInstantiation, "was refused: it carries 0 view IDs for the prefab's 1 network views.",
+            [](HostilePeerTest& t, Peer& p) { t.Call(p, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, {})); } },
         { "InstantiationOfAnUnknownAsset", kPeerFaultRefusedInstantiation, "Network.Instantiate on the receiving client failed because the asset couldn't be found",
             [](HostilePeerTest& t, Peer& p) {
                 const uint32_t unknown[4] = { 7u, 7u, 7u, 7u };
@@ -451,7 +478,7 @@ TEST_F(HostilePeerTest, InstantiationsAreCheckedBeforeTheyArePlayedKeptOrPassedO
 TEST_F(HostilePeerTest, ReplayedInstantiationsStopAtThePlayersLimit)
 {
     const int limit = 25;
-    m_Manager->SetMaxInstantiationsPerPlayer(limit);
+    m_Manager->SetMaxInstantiationsPerHost(limit);
     SystemAddress attacker;
     Peer& client = JoinAsClient(&attacker);
     const int objects = CountGameObjects();
@@ -462,7 +489,7 @@ TEST_F(HostilePeerTest, ReplayedInstantiationsStopAtThePlayersLimit)
     EXPECT_EQ(objects + limit, CountGameObjects());
     EXPECT_EQ(size_t(limit), m_Manager->GetRPCBuffer().size());
     EXPECT_EQ(limit, m_Manager->CountLiveInstantiations(1));
-    EXPECT_EQ(3, log.Count("(player 1) was refused: the player has 25 instantiated objects, the most a player may have."));
+    EXPECT_EQ(3, log.Count("(player 1) was refused: its address has 25 instantiated objects, the most one address may have."));
     EXPECT_LT(LoggedBytes(log), 4096u);
 
     // A player who joins now gets the instantiations that were made, and no more.
@@ -497,4 +524,162 @@ TEST_F(HostilePeerTest, ReplayedInstantiationsStopAtThePlayersLimit)
         ASSERT_NE(nullptr, m_Manager->Instantiate(*m_Viewed, Vector3f(float(i), 0, 0), Quaternionf(0, 0, 0, 1), 0));
     EXPECT_EQ(before + 2 * limit, CountGameObjects());
     EXPECT_EQ(size_t(limit + 5 + 2 * limit), m_Manager->GetRPCBuffer().size());
+}
+
+// A client destroys only what it owns: another player's object and the server's allocated and
+// scene views are refused (neither destroyed nor passed on), a view the server lacks is not
+// passed on, and its own object is destroyed and passed on. The server's own destruction of a
+// player's objects still reaches everyone.
+TEST_F(HostilePeerTest, AClientDestroysOnlyWhatItOwns)
+{
+    SystemAddress ownerSeen, attackerSeen;
+    Peer& owner = JoinAsClient(&ownerSeen);
+    const int ownerID = m_Manager->GetConnections().back();
+    Peer& attacker = JoinAsClient(&attackerSeen);
+    const int attackerID = m_Manager->GetConnections().back();
+    int destroysSeenByOwner = 0;
+    owner.RegisterCall(kNetworkDestroyCall, [&](BitStream&, const Packet&, uint64_t, const std::string&) { ++destroysSeenByOwner; });
+
+    NetworkView* scene = static_cast<NetworkView*>(m_Networked->QueryComponentDerivedFrom(NetworkView::GetClassIDStatic()));
+    scene->SetViewID(NetworkViewID::Scene(0, 1));
+    Object* served = m_Manager->Instantiate(*m_Viewed, Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), 0);
+    ASSERT_NE(nullptr, served);
+    const NetworkViewID servedID = NetworkViewID::Allocated(1);
+    const NetworkViewID ownersID = FirstIDOwnedBy(ownerID), attackersID = FirstIDOwnedBy(attackerID);
+    Call(owner, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, { ownersID }));
+    Call(attacker, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, { attackersID }));
+    owner.Flush();
+    attacker.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager->FindNetworkView(ownersID) != nullptr && m_Manager->FindNetworkView(attackersID) != nullptr; }));
+
+    LogCapture log;
+    for (const NetworkViewID& id : { ownersID, servedID, NetworkViewID::Scene(0, 1), NetworkViewID::Allocated(79) })
+    {
+        BitStream payload;
+        id.Write(payload);
+        Call(attacker, kNetworkDestroyCall, payload);
+    }
+    attacker.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(attackerSeen, kPeerFaultRefusedDestroy) == 3 && FaultCount(attackerSeen, kPeerFaultMissingView) == 1; }));
+    PumpFor(100);
+    EXPECT_TRUE(log.Contains("(player " + std::to_string(attackerID) + ") was refused: view ID " + ownersID.ToString() + " belongs to player "
+        + std::to_string(ownerID) + "."));
+    EXPECT_TRUE(log.Contains("was refused: view ID AllocatedID: 1 belongs to player 0."));
+    EXPECT_TRUE(log.Contains("was refused: view ID SceneID: 1 Level Prefix: 0 belongs to player 0."));
+    // A destroyed view is disabled at once, and leaves the manager's lists.
+    const auto alive = [&](const NetworkViewID& id) {
+        NetworkView* view = m_Manager->FindNetworkView(id);
+        return view != nullptr && view->GetEnabled();
+    };
+    for (const NetworkViewID& id : { ownersID, servedID, NetworkViewID::Scene(0, 1) })
+        EXPECT_TRUE(alive(id)) << id.ToString();
+    EXPECT_EQ(0, destroysSeenByOwner);
+
+    // Its own object goes, here and on the other client.
+    BitStream own;
+    attackersID.Write(own);
+    Call(attacker, kNetworkDestroyCall, own);
+    attacker.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return destroysSeenByOwner == 1; }));
+    EXPECT_FALSE(alive(attackersID));
+    EXPECT_EQ(3u, FaultCount(attackerSeen, kPeerFaultRefusedDestroy));
+
+    // The server destroys the owner's objects and tells everyone.
+    m_Manager->DestroyPlayerObjects(ownerID);
+    ASSERT_TRUE(PumpUntil([&] { return destroysSeenByOwner == 2; }));
+    EXPECT_FALSE(alive(ownersID));
+    EXPECT_TRUE(alive(servedID));
+
+    attacker.CloseConnection(ServerAddress(), true);
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().size() == 1; }));
+    EXPECT_TRUE(log.Contains("Peer " + attackerSeen.ToString() + " disconnected after 1 message for a missing view, 3 refused destructions."));
+}
+
+// One address that reconnects holds no more than its limit: the objects of its departed players
+// still count, so eight connections in turn each sending many instantiations leave the limit's
+// worth on the server, and a later player gets those and every one of the server's own.
+TEST_F(HostilePeerTest, TheInstantiationLimitHoldsPerAddressAcrossReconnects)
+{
+    const int limit = 40;
+    m_Manager->SetMaxInstantiationsPerHost(limit);
+    const int objects = CountGameObjects();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(nullptr, m_Manager->Instantiate(*m_Plain, Vector3f(float(i), 0, 0), Quaternionf(0, 0, 0, 1), 0));
+    const BitStream replay = Instantiation(kPlainGUID, kIdentityPose, {});
+    uint32_t refused = 0;
+    for (int connection = 0; connection < 8; ++connection)
+    {
+        SystemAddress attacker;
+        Peer& client = JoinAsClient(&attacker);
+        Flood(client, 250, [&] { Call(client, kNetworkInstantiateCall, replay); });
+        const uint32_t expected = connection == 0 ? 250 - limit : 250;
+        ASSERT_TRUE(PumpUntil([&] { return FaultCount(attacker, kPeerFaultRefusedInstantiation) == expected; })) << connection;
+        refused += expected;
+        client.CloseConnection(ServerAddress(), true);
+        ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().empty(); }));
+        m_Peers.pop_back();
+    }
+    EXPECT_EQ(objects + 3 + limit, CountGameObjects());
+    EXPECT_EQ(size_t(3 + limit), m_Manager->GetRPCBuffer().size());
+    EXPECT_EQ(limit, m_Manager->CountLiveInstantiationsOfHost(ServerAddress().binaryAddress));
+
+    m_InstantiationsReceived = 0;
+    JoinAsClient();
+    ASSERT_TRUE(PumpUntil([&] { return m_InstantiationsReceived >= 3 + limit; }));
+    PumpFor(100);
+    EXPECT_EQ(3 + limit, m_InstantiationsReceived);
+    EXPECT_EQ(3 + limit, int(m_Manager->GetRPCBuffer().size()));
+}
+
+// A player may hold only so many view-ID batches it has not used: a flood of requests gets that
+// many and the rest are refused, counted; an ID of a batch in use makes room for one more. The ID
+// space ends: batches beyond it are refused, and the server says so once.
+TEST_F(HostilePeerTest, ViewIDBatchesAreBoundedAndNeverWrap)
+{
+    const int held = 5;
+    m_Manager->SetMaxUnusedViewIDBatches(held);
+    SystemAddress attacker;
+    Peer& client = JoinAsClient(&attacker);
+    const int player = m_Manager->GetConnections().back();
+    std::vector<uint32_t> received;
+    client.RegisterCall(kReceiveViewIDBatchCall, [&](BitStream& arguments, const Packet&, uint64_t, const std::string&) {
+        uint32_t batch = 0;
+        if (arguments.ReadUInt32(batch))
+            received.push_back(batch);
+    });
+    LogCapture log;
+    Flood(client, 2000, [&] { Call(client, kRequestViewIDBatchCall, BitStream()); });
+    // Two batches came with the handshake.
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(attacker, kPeerFaultRefusedBatch) == uint32_t(2000 - (held - 2)); }));
+    PumpFor(50);
+    EXPECT_EQ(size_t(held - 2), received.size());
+    EXPECT_EQ(held, m_Manager->GetViewIDPool().GetUnusedBatches(player));
+    EXPECT_EQ(3, log.Count("was refused: the player holds 5 batches it has not used, the most a player may hold."));
+
+    // An instantiation with an ID of the newest batch puts it in use: one more is granted.
+    Call(client, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, { NetworkViewID::Allocated(received.back() * 50u) }));
+    client.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return m_InstantiationsReceived == 0 && m_Manager->GetViewIDPool().GetUnusedBatches(player) == held - 1; }));
+    Call(client, kRequestViewIDBatchCall, BitStream());
+    client.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return received.size() == size_t(held - 1); }));
+
+    // With batches of 2^24 IDs, the 29-bit space holds 32 of them: the 33rd is refused, told once.
+    ViewIDBatchPool& pool = m_Manager->GetViewIDPool();
+    pool.Reset(1 << 24, 100, 0, -1);
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ(i, m_Manager->AssignViewIDBatch(0));
+    EXPECT_EQ(-1, m_Manager->AssignViewIDBatch(0));
+    EXPECT_EQ(-1, m_Manager->AssignViewIDBatch(7));
+    EXPECT_EQ(1, log.Count("The view IDs are used up: no more batches of 16777216 view IDs can be handed out"));
+    pool.FeedOwnBatch(31);
+    for (int i = 0; i < 4; ++i)
+        pool.AllocateViewID();
+    EXPECT_EQ(31u * (1u << 24) + 4u, pool.AllocateViewID().m_ID);
+    EXPECT_EQ(ViewIDBatchPool::kViewIDSpace - 1, 31u * (1u << 24) + (1u << 24) - 1);
+    ViewIDBatchPool client32;
+    client32.Reset(1 << 24, 100, 0, 3);
+    EXPECT_TRUE(client32.FeedReceivedBatch(31));
+    EXPECT_FALSE(client32.FeedReceivedBatch(32));
+    EXPECT_EQ(1 << 24, client32.GetFreeCount());
 }

@@ -87,8 +87,10 @@ namespace
             id.Write(out);
     }
 
-    // The refusal of an instantiation beyond the player's limit (%d is the limit).
-    const char* const kLimitReason = "the player has %d instantiated objects, the most a player may have";
+    // The refusal of an instantiation beyond the host's limit (%d is the limit).
+    const char* const kLimitReason = "its address has %d instantiated objects, the most one address may have";
+    // The refusal of an instantiation whose view IDs do not match the prefab (%d IDs, %d views).
+    const char* const kCountReason = "it carries %d view IDs for the prefab's %d network views";
 
     // A peer's pose is played only within these bounds.
     const float kMaxPoseCoordinate = 1e7f;
@@ -163,13 +165,13 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
     return PlayInstantiation(payload, GetBoundAddress(), NetworkKit::GetTimeMs());
 }
 
-int NetworkManager::CountLiveInstantiations(int playerID)
+int NetworkManager::CountLiveInstantiationsOfHost(uint32_t host)
 {
-    const auto found = m_Instantiations.find(playerID);
+    const auto found = m_Instantiations.find(host);
     if (found == m_Instantiations.end())
         return 0;
     InstantiationShare& share = found->second;
-    // Objects a player made can only have gone when some object was removed since.
+    // Objects a host's players made can only have gone when some object was removed since.
     const uint32_t removed = Object::GetRemovedObjectCount();
     if (share.removedAtPrune != removed)
     {
@@ -177,17 +179,29 @@ int NetworkManager::CountLiveInstantiations(int playerID)
                                [](int32_t id) { return Object::FindByInstanceID(id) == nullptr; }),
             share.clones.end());
         share.removedAtPrune = removed;
+        if (share.clones.empty())
+        {
+            m_Instantiations.erase(found);
+            return 0;
+        }
     }
     return int(share.clones.size());
 }
 
-void NetworkManager::RememberInstantiation(int playerID, Object* clone)
+int NetworkManager::CountLiveInstantiations(int playerID)
 {
-    if (clone != nullptr)
-        m_Instantiations[playerID].clones.push_back(clone->GetInstanceID());
+    const ConnectedPlayer* player = FindPlayer(playerID);
+    return player != nullptr ? CountLiveInstantiationsOfHost(player->address.binaryAddress) : 0;
 }
 
-const char* NetworkManager::CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, NetworkViewID& offending)
+void NetworkManager::RememberInstantiation(uint32_t host, Object* clone)
+{
+    if (clone != nullptr)
+        m_Instantiations[host].clones.push_back(clone->GetInstanceID());
+}
+
+const char* NetworkManager::CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, uint32_t host, NetworkViewID& offending,
+    int& views)
 {
     if (const char* pose = CheckPose(payload.pose))
         return pose;
@@ -215,7 +229,20 @@ const char* NetworkManager::CheckPeerInstantiation(const InstantiationPayload& p
                     return "view ID %s is in use";
                 }
     }
-    if (CountLiveInstantiations(senderID) >= m_MaxInstantiationsPerPlayer)
+    // A prefab that is not here is told when it is played.
+    const auto found = m_AssetToPrefab.find(payload.guid);
+    if (found != m_AssetToPrefab.end())
+        if (Kesto::GameObject* prefab = found->second)
+        {
+            std::vector<NetworkView*> prefabViews;
+            CollectViews(*prefab, prefabViews);
+            if (prefabViews.size() != payload.viewIDs.size())
+            {
+                views = int(prefabViews.size());
+                return kCountReason;
+            }
+        }
+    if (CountLiveInstantiationsOfHost(host) >= m_MaxInstantiationsPerHost)
         return kLimitReason;
     return nullptr;
 }
@@ -249,12 +276,15 @@ void NetworkManager::OnNetworkInstantiate(BitStream& arguments, const Packet& se
     if (IsServer())
     {
         NetworkViewID offending;
-        if (const char* refusal = CheckPeerInstantiation(payload, senderID, offending))
+        int views = 0;
+        if (const char* refusal = CheckPeerInstantiation(payload, senderID, from.binaryAddress, offending, views))
         {
             ReportPeerFaultWith(from, kPeerFaultRefusedInstantiation, [&] {
                 char reason[256];
                 if (refusal == kLimitReason)
-                    snprintf(reason, sizeof(reason), kLimitReason, m_MaxInstantiationsPerPlayer);
+                    snprintf(reason, sizeof(reason), kLimitReason, m_MaxInstantiationsPerHost);
+                else if (refusal == kCountReason)
+                    snprintf(reason, sizeof(reason), kCountReason, int(payload.viewIDs.size()), views);
                 else
                     snprintf(reason, sizeof(reason), refusal, offending.ToString().c_str());
                 return "Network.Instantiate from " + from.ToString() + " (player " + std::to_string(senderID) + ") was refused: " + reason + ".";
@@ -265,7 +295,7 @@ void NetworkManager::OnNetworkInstantiate(BitStream& arguments, const Packet& se
     Object* clone = PlayInstantiation(payload, from, timestamp);
     if (clone == nullptr || !IsServer())
         return;
-    RememberInstantiation(senderID, clone);
+    RememberInstantiation(from.binaryAddress, clone);
     // Only the payload is passed on and kept.
     arguments.SetReadOffset(start);
     BitStream kept;
@@ -278,11 +308,11 @@ Object* NetworkManager::PlayInstantiation(const InstantiationPayload& payload, c
 {
     // This peer's own instantiation logs its errors; a peer's are its faults.
     const bool own = sender == GetBoundAddress();
-    const auto fail = [&](const char* text) {
+    const auto fail = [&](const char* text, PeerFaultKind kind = kPeerFaultRefusedInstantiation) {
         if (own)
             ErrorString(text);
         else
-            ReportPeerFault(sender, kPeerFaultRefusedInstantiation, text, kPeerFaultAlwaysError);
+            ReportPeerFault(sender, kind, text, kPeerFaultAlwaysError);
     };
     const auto found = m_AssetToPrefab.find(payload.guid);
     if (found == m_AssetToPrefab.end())
@@ -323,7 +353,7 @@ Object* NetworkManager::PlayInstantiation(const InstantiationPayload& payload, c
     for (size_t i = 0; i < views.size() && i < ids.size(); ++i)
         views[i]->SetViewID(ids[i]);
     if (views.size() != ids.size())
-        fail("Network.Instantiate received non-matching number of view id's as contained in prefab");
+        fail("Network.Instantiate received non-matching number of view id's as contained in prefab", kPeerFaultMismatchedInstantiation);
     AwakeAndActivateClonedObjects(table);
     NetworkMessageInfo info;
     info.timestamp = double(timestamp) / 1000.0;
@@ -335,6 +365,15 @@ Object* NetworkManager::PlayInstantiation(const InstantiationPayload& payload, c
 void NetworkManager::DestroyViewID(const NetworkViewID& viewID)
 {
     InfoLog("Destroying object with view ID '" + viewID.ToString() + "'");
+    // The server would refuse it: the peers would disagree.
+    if (IsClient() && !IsMine(viewID))
+    {
+        char text[256];
+        snprintf(text, sizeof(text), "A client can only destroy its own network views, %s belongs to player %d", viewID.ToString().c_str(),
+            GetOwner(viewID));
+        ErrorString(text);
+        return;
+    }
     NetworkView* view = ViewIDToNetworkView(viewID);
     if (view == nullptr)
     {
@@ -357,23 +396,35 @@ void NetworkManager::DestroyViewID(const NetworkViewID& viewID)
 void NetworkManager::OnNetworkDestroy(BitStream& arguments, const Packet& sender)
 {
     NetworkViewID viewID;
-    if (!viewID.Read(arguments) || FindPlayer(sender.systemAddress) == nullptr)
+    const ConnectedPlayer* player = FindPlayer(sender.systemAddress);
+    if (!viewID.Read(arguments) || player == nullptr)
     {
         ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 11 from " + sender.systemAddress.ToString());
         return;
     }
+    const int senderID = player->playerIndex;
     DetailLog("Network destroying view ID '" + viewID.ToString() + "'");
     NetworkView* view = FindNetworkView(viewID);
-    int group = 0;
-    if (view != nullptr)
+    if (view == nullptr)
     {
-        group = view->GetGroup();
-        DestroyObjectDelayed(view->GetGameObjectPtr(), 0.0f);
-    }
-    else
+        // Nothing is passed on: the other peers have no such view either.
         ReportPeerFault(sender.systemAddress, kPeerFaultMissingView,
             "Couldn't perform remote Network.Destroy because the network view '" + viewID.ToString() + "' could not be located.",
             kPeerFaultAlwaysError);
+        return;
+    }
+    // A client destroys only what it owns; the server anything.
+    const int owner = GetOwner(viewID);
+    if (IsServer() && owner != senderID)
+    {
+        ReportPeerFaultWith(sender.systemAddress, kPeerFaultRefusedDestroy, [&] {
+            return "Network.Destroy from " + sender.systemAddress.ToString() + " (player " + std::to_string(senderID) + ") was refused: view ID "
+                + viewID.ToString() + " belongs to player " + std::to_string(owner) + ".";
+        });
+        return;
+    }
+    const int group = view->GetGroup();
+    DestroyObjectDelayed(view->GetGameObjectPtr(), 0.0f);
     if (IsServer())
     {
         BitStream payload;

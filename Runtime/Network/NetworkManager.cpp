@@ -123,6 +123,7 @@ void NetworkManager::ResetRunTimeState()
     m_UsedInitIndexes.clear();
     m_RPCBuffer.clear();
     m_RPCBufferTotal = BufferShare();
+    m_RPCBufferPeers = BufferShare();
     m_RPCBufferShares.clear();
     m_DroppedNotices = 0;
     TellAllPeerFaults();
@@ -220,7 +221,8 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_HighestPlayerID = 0;
     m_SendingGroups = 0xFFFFFFFFu;
     m_ViewIDPool.Reset(kDefaultBatchSize, m_MinimumAllocatableViewIDs, 0, -1);
-    m_ViewIDPool.FeedOwnBatch(m_ViewIDPool.AssignBatch(0));
+    m_ViewIDSpaceToldUsedUp = false;
+    m_ViewIDPool.FeedOwnBatch(AssignViewIDBatch(0));
     m_PeerType = kServer;
     InfoLog("Running as server. Player ID is 0.");
     if (m_UseNat)
@@ -495,7 +497,7 @@ NetworkViewID NetworkManager::AllocateViewID()
     }
     else
         for (int i = 0; i < batches; ++i)
-            m_ViewIDPool.FeedOwnBatch(m_ViewIDPool.AssignBatch(m_PlayerID));
+            m_ViewIDPool.FeedOwnBatch(AssignViewIDBatch(m_PlayerID));
     const NetworkViewID id = m_ViewIDPool.AllocateViewID();
     if (id == NetworkViewID::GetUnassignedViewID())
     {

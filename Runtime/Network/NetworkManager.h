@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,18 +91,23 @@ struct BufferedRPC
     int playerID = 0;
     int group = 0;
     NetworkKit::BitStream arguments;
+    // The share of the buffer it counts against: the sender's host, or -1 for the server's own.
+    int64_t share = -1;
 };
 
 enum RPCMode { kRPCServer = 0, kRPCOthers = 1, kRPCAll = 2, kRPCSpecificTarget = 3, kRPCBuffered = 4 };
 
 // Limits of the server's buffer of calls for later players. A call beyond a limit is not
-// buffered (the calls already kept stay) and one warning says so, until the player's (or the
-// whole buffer's) share falls below its limits again. Bytes count the call's name and its
-// arguments as kept.
-const size_t kMaxBufferedCallsPerPlayer = 4096;
-const size_t kMaxBufferedBytesPerPlayer = 4u << 20;
+// buffered (the calls already kept stay) and one warning says so, until the share (or the whole
+// buffer) falls below its limits again. Bytes count the call's name and its arguments as kept.
+// A peer's calls are counted by its host, however often it reconnects; the server's own calls
+// have a share of the buffer that no peer's calls can take.
+const size_t kMaxBufferedCallsPerHost = 4096;
+const size_t kMaxBufferedBytesPerHost = 4u << 20;
 const size_t kMaxBufferedCalls = 16384;
 const size_t kMaxBufferedBytes = 16u << 20;
+const size_t kReservedBufferedCalls = 4096;
+const size_t kReservedBufferedBytes = 4u << 20;
 
 // The fields of a network instantiation's payload, read whole before anything is made.
 struct InstantiationPayload
@@ -118,11 +124,20 @@ struct InstantiationPayload
     bool Read(NetworkKit::BitStream& stream);
 };
 
-// Live objects a player's network instantiations may keep on the server at once. A player's own
-// view IDs come in batches of 50 with at least 100 at hand, so a game's networked objects per
-// player number in the tens or hundreds; this is ten times that, and well inside the calls the
-// buffer keeps for each player. Beyond it a peer's instantiation is refused.
-const int kMaxInstantiationsPerPlayer = 1024;
+// Live objects the network instantiations of one remote host may keep on the server at once,
+// counted by host (not by connection), so that reconnecting does not renew them; a departed
+// player's objects count until they are destroyed. A player's own view IDs come in batches of 50
+// with at least 100 at hand, so a game's networked objects per player number in the tens or
+// hundreds: this holds ten such players behind one address (a house or a LAN behind one NAT),
+// and is well inside the calls the buffer keeps for one host. Beyond it a peer's instantiation is
+// refused.
+const int kMaxInstantiationsPerHost = 1024;
+
+// View-ID batches one player may hold unused on the server (batches in which no view here has
+// shown an ID yet). A script may ask for up to 2,500 free IDs at hand (25 times the default
+// minimum): 50 batches, one more as the first ID goes, and the requests of a burst in flight.
+// Beyond it a player's requests are refused.
+const int kMaxUnusedViewIDBatchesPerPlayer = 64;
 
 // The global manager of multiplayer networking: the game peer, its role, the connected players,
 // the handshake and the per-frame message loop.
@@ -229,13 +244,22 @@ public:
     // Network instantiation and destruction.
     Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
     // A peer's instantiation: a server plays it, passes it on and keeps it only when its pose is
-    // sound, its view IDs are the sender's and unused, and the sender is below its limit of
-    // live instantiated objects.
+    // sound, its view IDs are the sender's, unused and as many as the prefab's network views, and
+    // the sender's host is below its limit of live instantiated objects.
     void OnNetworkInstantiate(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender, uint64_t timestamp);
-    int GetMaxInstantiationsPerPlayer() const { return m_MaxInstantiationsPerPlayer; }
-    void SetMaxInstantiationsPerPlayer(int count) { m_MaxInstantiationsPerPlayer = count; }
-    // The player's instantiated objects the server holds that still exist.
+    int GetMaxInstantiationsPerHost() const { return m_MaxInstantiationsPerHost; }
+    void SetMaxInstantiationsPerHost(int count) { m_MaxInstantiationsPerHost = count; }
+    // The instantiated objects of a remote host (of a connected player's host) that the server
+    // holds and that still exist.
+    int CountLiveInstantiationsOfHost(uint32_t host);
     int CountLiveInstantiations(int playerID);
+    // View-ID batches one player may hold unused; further requests are refused.
+    int GetMaxUnusedViewIDBatches() const { return m_MaxUnusedViewIDBatches; }
+    void SetMaxUnusedViewIDBatches(int count) { m_MaxUnusedViewIDBatches = count; }
+    // A server's batch for a player; -1 (told once) when the ID space is used up.
+    int AssignViewIDBatch(int playerID);
+    // Takes a player's request for one more batch.
+    void OnRequestViewIDBatch(const NetworkKit::Packet& sender);
     void DestroyViewID(const NetworkViewID& viewID);
     void OnNetworkDestroy(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender);
     void DestroyPlayerObjects(int playerID);
@@ -294,6 +318,9 @@ public:
         if (telling != PeerFaultRecord::kTellNothing)
             TellPeerFault(peer, kind, telling, makeText(), line, context);
     }
+    // A script's exception on a peer's call or state: the first few are logged whole (logWhole
+    // writes it), the rest counted.
+    void ReportPeerScriptException(const NetworkKit::SystemAddress& peer, const std::function<void()>& logWhole);
     // The peer's faults so far, or null when it has none.
     const PeerFaultRecord* GetPeerFaults(const NetworkKit::SystemAddress& address) const;
 
@@ -339,9 +366,11 @@ private:
     void TellPeerFaults(const NetworkKit::SystemAddress& address);
     void TellAllPeerFaults();
     // Why a peer's instantiation may not be played here: null when it may, else the reason (a
-    // format of the offending view ID's text, or of the limit when the player is at it).
-    const char* CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, NetworkViewID& offending);
-    void RememberInstantiation(int playerID, Object* clone);
+    // format of the offending view ID's text, of the counts when the payload's view IDs do not
+    // match the prefab's network views (views is the prefab's count then), or of the limit when
+    // the sender's host is at it).
+    const char* CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, uint32_t host, NetworkViewID& offending, int& views);
+    void RememberInstantiation(uint32_t host, Object* clone);
     void ForgetBufferedCall(const BufferedRPC& call);
     void RunPingQueue();
 
@@ -391,7 +420,8 @@ private:
     std::vector<NetworkView*> m_SyncViews;
     std::vector<NetworkView*> m_NonSyncViews;
     std::deque<BufferedRPC> m_RPCBuffer;
-    // Calls and bytes of the buffer, in all and per player; players whose refusal was told.
+    // Calls and bytes of the buffer: in all, of all peers and per share (a peer's host, -1 the
+    // server's own); shares whose refusal was told.
     struct BufferShare
     {
         size_t calls = 0;
@@ -399,7 +429,8 @@ private:
         bool refusalTold = false;
     };
     BufferShare m_RPCBufferTotal;
-    std::map<int, BufferShare> m_RPCBufferShares;
+    BufferShare m_RPCBufferPeers;
+    std::map<int64_t, BufferShare> m_RPCBufferShares;
     int m_DroppedNotices = 0;
     std::map<uint64_t, PeerFaultRecord> m_PeerFaults;
     // Each player's instantiated objects on the server (instance IDs, some maybe gone), and the
@@ -409,8 +440,10 @@ private:
         std::vector<int32_t> clones;
         uint32_t removedAtPrune = 0;
     };
-    std::map<int, InstantiationShare> m_Instantiations;
-    int m_MaxInstantiationsPerPlayer = kMaxInstantiationsPerPlayer;
+    std::map<uint32_t, InstantiationShare> m_Instantiations;
+    int m_MaxInstantiationsPerHost = kMaxInstantiationsPerHost;
+    int m_MaxUnusedViewIDBatches = kMaxUnusedViewIDBatchesPerPlayer;
+    bool m_ViewIDSpaceToldUsedUp = false;
 };
 
 NetworkManager* GetNetworkManagerPtr();

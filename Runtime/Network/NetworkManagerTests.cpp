@@ -126,6 +126,31 @@ TEST_F(NetworkManagerTest, AServerAndTwoClientsShakeHandsThenOneLeaves)
     EXPECT_TRUE(log.Contains("The server has disconnected from the client. Most likely the server has shut down."));
 }
 
+// A client's own destruction of a view it does not own (the server's allocated and scene views)
+// is refused before anything is destroyed or sent, as the server would refuse it; its own views
+// pass the check.
+TEST_F(NetworkManagerTest, AClientDestroysNoViewItDoesNotOwn)
+{
+    NetworkManager& server = Make();
+    NetworkManager& client = Make();
+    ASSERT_EQ(0, server.InitializeServer(4, 0, false));
+    ASSERT_EQ(0, client.Connect("127.0.0.1", server.GetLocalPort(), 0, ""));
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetConnections().size() == 1; }));
+    LogCapture log;
+    client.DestroyViewID(NetworkViewID::Allocated(1));
+    client.DestroyViewID(NetworkViewID::Scene(0, 1));
+    EXPECT_TRUE(log.Contains("A client can only destroy its own network views, AllocatedID: 1 belongs to player 0"));
+    EXPECT_TRUE(log.Contains("A client can only destroy its own network views, SceneID: 1 Level Prefix: 0 belongs to player 0"));
+    EXPECT_FALSE(log.Contains("Couldn't destroy object"));
+    const NetworkViewID own = client.AllocateViewID();
+    client.DestroyViewID(own);
+    EXPECT_TRUE(log.Contains("Couldn't destroy object because the associate network view was not found"));
+    EXPECT_EQ(2, log.Count("A client can only destroy its own network views"));
+    const uint64_t end = NetworkKit::GetTimeMs() + 100;
+    PumpUntil([&] { return NetworkKit::GetTimeMs() > end; });
+    EXPECT_EQ(nullptr, server.GetPeerFaults(server.GetPlayer(client.GetPlayerID())->address));
+}
+
 TEST_F(NetworkManagerTest, AWrongPasswordIsRefusedWithItsText)
 {
     NetworkManager& server = Make();

@@ -32,6 +32,9 @@ namespace
         return text;
     }
 
+    // A fault line is cut here: a peer's text in it is not written whole.
+    const size_t kMaxFaultLineLength = 2048;
+
     // Peers whose faults are remembered at once; beyond, the records start afresh.
     const size_t kMaxPeerFaultRecords = 1024;
 
@@ -77,25 +80,8 @@ namespace
 void RegisterReservedCalls(NetworkManager& manager)
 {
     NetworkKit::Peer* peer = manager.GetPeer();
-    peer->RegisterCall(kRequestViewIDBatchCall, [&manager, peer](BitStream&, const Packet& sender, uint64_t, const std::string&) {
-        std::vector<int> ids = manager.GetConnections();
-        const ConnectedPlayer* found = nullptr;
-        for (int id : ids)
-            if (const ConnectedPlayer* player = manager.GetPlayer(id))
-                if (player->address == sender.systemAddress)
-                    found = player;
-        if (!manager.IsServer() || found == nullptr)
-        {
-            manager.ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Failed to send RPC batch to because he is not in the player list!");
-            return;
-        }
-        const int batch = manager.GetViewIDPool().AssignBatch(found->playerIndex);
-        BitStream reply;
-        reply.WriteUInt32(uint32_t(batch));
-        if (peer->Call(kReceiveViewIDBatchCall, reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, sender.systemAddress, false, false, 0))
-            manager.DetailLog("Sent batch " + std::to_string(batch) + " of size " + std::to_string(manager.GetViewIDPool().GetBatchSize()) + " to " + std::to_string(found->playerIndex) + "\n");
-        else
-            manager.ErrorLog("Failed to send RPC batch to client!");
+    peer->RegisterCall(kRequestViewIDBatchCall, [&manager](BitStream&, const Packet& sender, uint64_t, const std::string&) {
+        manager.OnRequestViewIDBatch(sender);
     });
     peer->RegisterCall(kReceiveViewIDBatchCall, [&manager](BitStream& arguments, const Packet& sender, uint64_t, const std::string&) {
         uint32_t batch = 0;
@@ -105,7 +91,11 @@ void RegisterReservedCalls(NetworkManager& manager)
             manager.ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Failed receiving RPC batch index");
             return;
         }
-        manager.GetViewIDPool().FeedReceivedBatch(int(batch));
+        if (!manager.GetViewIDPool().FeedReceivedBatch(int(batch)))
+        {
+            manager.ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Failed receiving RPC batch index");
+            return;
+        }
         manager.GetViewIDPool().AddOutstandingRequests(-1);
     });
     peer->RegisterCall(kNetworkInstantiateCall, [&manager](BitStream& arguments, const Packet& sender, uint64_t timestamp, const std::string&) {
@@ -116,6 +106,53 @@ void RegisterReservedCalls(NetworkManager& manager)
     });
     for (const std::string& name : GetRegisteredRemoteCallNames())
         manager.RegisterRemoteCall(name);
+}
+
+int NetworkManager::AssignViewIDBatch(int playerID)
+{
+    const int batch = m_ViewIDPool.AssignBatch(playerID);
+    if (batch < 0 && !m_ViewIDSpaceToldUsedUp)
+    {
+        m_ViewIDSpaceToldUsedUp = true;
+        ErrorString(("The view IDs are used up: no more batches of " + std::to_string(m_ViewIDPool.GetBatchSize())
+            + " view IDs can be handed out until the server is started again.").c_str());
+    }
+    return batch;
+}
+
+void NetworkManager::OnRequestViewIDBatch(const Packet& sender)
+{
+    const ConnectedPlayer* found = IsServer() ? FindPlayer(sender.systemAddress) : nullptr;
+    if (found == nullptr)
+    {
+        ReportPeerFault(sender.systemAddress, kPeerFaultUnhandledMessage, "Failed to send RPC batch to because he is not in the player list!");
+        return;
+    }
+    const int playerID = found->playerIndex;
+    // A player holds only so many batches it has not used; the requests of a burst of
+    // instantiations come with IDs in use, and so stay below it.
+    const int unused = m_ViewIDPool.GetUnusedBatches(playerID);
+    if (unused >= m_MaxUnusedViewIDBatches)
+    {
+        ReportPeerFaultWith(sender.systemAddress, kPeerFaultRefusedBatch, [&] {
+            return "View ID batch request from " + sender.systemAddress.ToString() + " (player " + std::to_string(playerID)
+                + ") was refused: the player holds " + std::to_string(unused) + " batches it has not used, the most a player may hold.";
+        });
+        return;
+    }
+    const int batch = AssignViewIDBatch(playerID);
+    if (batch < 0)
+    {
+        ReportPeerFault(sender.systemAddress, kPeerFaultRefusedBatch,
+            "View ID batch request from " + sender.systemAddress.ToString() + " (player " + std::to_string(playerID) + ") was refused: the view IDs are used up.");
+        return;
+    }
+    BitStream reply;
+    reply.WriteUInt32(uint32_t(batch));
+    if (m_Peer->Call(kReceiveViewIDBatchCall, reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, sender.systemAddress, false, false, 0))
+        DetailLog("Sent batch " + std::to_string(batch) + " of size " + std::to_string(m_ViewIDPool.GetBatchSize()) + " to " + std::to_string(playerID) + "\n");
+    else
+        ErrorLog("Failed to send RPC batch to client!");
 }
 
 void NetworkManager::QueuePing(PingTime* ping)
@@ -227,10 +264,15 @@ void NetworkManager::ReportPeerFault(const SystemAddress& peer, PeerFaultKind ki
 void NetworkManager::TellPeerFault(const SystemAddress& peer, PeerFaultKind kind, PeerFaultRecord::Telling telling, const std::string& text,
     PeerFaultLine line, int context)
 {
+    // The line may hold what the peer sent: it stays one line.
+    size_t length = text.size();
+    while (length > 0 && text[length - 1] == '\n')
+        --length;
+    const std::string line1 = EscapePeerText(text.substr(0, length), kMaxFaultLineLength);
     if (line == kPeerFaultWarning)
-        WarningStringWithInstanceID(text.c_str(), context);
+        WarningStringWithInstanceID(line1.c_str(), context);
     else
-        ErrorStringWithInstanceID(text.c_str(), context);
+        ErrorStringWithInstanceID(line1.c_str(), context);
     if (telling == PeerFaultRecord::kTellLineAndLast)
     {
         const std::string further = std::string("Further ") + PeerFaultRecord::GetKindName(kind) + " from " + peer.ToString()
@@ -240,6 +282,17 @@ void NetworkManager::TellPeerFault(const SystemAddress& peer, PeerFaultKind kind
         else
             ErrorString(further.c_str());
     }
+}
+
+void NetworkManager::ReportPeerScriptException(const SystemAddress& peer, const std::function<void()>& logWhole)
+{
+    const PeerFaultRecord::Telling telling = FaultRecordOf(peer).Count(kPeerFaultScriptException);
+    if (telling == PeerFaultRecord::kTellNothing)
+        return;
+    logWhole();
+    if (telling == PeerFaultRecord::kTellLineAndLast)
+        ErrorString((std::string("Further ") + PeerFaultRecord::GetKindName(kPeerFaultScriptException) + " from " + peer.ToString()
+            + " are counted, not logged; the counts follow when it disconnects.").c_str());
 }
 
 void NetworkManager::TellPeerFaults(const SystemAddress& address)
@@ -549,11 +602,19 @@ void NetworkManager::RegisterClient(const SystemAddress& address, const std::str
     reply.WriteInt32(kProtocolVersion);
     reply.WriteInt32(m_PlayerID);
     reply.WriteInt32(playerID);
-    reply.WriteInt32(batchSize);
-    reply.WriteInt32(count);
+    std::vector<int> batches;
     for (int i = 0; i < count; ++i)
-        reply.WriteUInt32(uint32_t(m_ViewIDPool.AssignBatch(playerID)));
-    DetailLog("Allocated " + std::to_string(count) + " batches of size " + std::to_string(batchSize) + " for player " + std::to_string(playerID));
+    {
+        const int batch = AssignViewIDBatch(playerID);
+        if (batch < 0)
+            break;
+        batches.push_back(batch);
+    }
+    reply.WriteInt32(batchSize);
+    reply.WriteInt32(int32_t(batches.size()));
+    for (int batch : batches)
+        reply.WriteUInt32(uint32_t(batch));
+    DetailLog("Allocated " + std::to_string(batches.size()) + " batches of size " + std::to_string(batchSize) + " for player " + std::to_string(playerID));
     if (m_Peer->Send(reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, proxied ? m_ProxyAddress : address, false))
         InfoLog("Sent initalization to player " + std::to_string(playerID));
     else
@@ -601,7 +662,8 @@ void NetworkManager::ClientLeft(const SystemAddress& address)
         if (m_Players[i].address != address)
             continue;
         const ConnectedPlayer player = m_Players[i];
-        m_Instantiations.erase(player.playerIndex);
+        // Its objects, and what they count against its host, stay until they are destroyed.
+        m_ViewIDPool.ForgetPlayer(player.playerIndex);
         SendToEveryone(kOnPlayerDisconnected, player.playerIndex);
         m_UsedInitIndexes.reset(size_t(player.initIndex));
         for (NetworkView* view : m_AllViews)

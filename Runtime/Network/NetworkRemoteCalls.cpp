@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -111,24 +112,38 @@ namespace
 bool NetworkManager::AddRPC(const std::string& name, int playerID, const NetworkViewID& viewID, int group, const BitStream& stream)
 {
     const size_t bytes = name.size() + stream.GetNumberOfBytesUsed();
-    BufferShare& share = m_RPCBufferShares[playerID];
-    const bool playerFull = share.calls + 1 > kMaxBufferedCallsPerPlayer || share.bytes + bytes > kMaxBufferedBytesPerPlayer;
+    // The server's own calls may take the whole buffer; a peer's count against its host and
+    // leave the server's reserve alone.
+    const bool own = playerID == m_PlayerID && !IsClient();
+    const ConnectedPlayer* player = own ? nullptr : FindPlayer(playerID);
+    // A player not (or no longer) connected has a share of its own.
+    const int64_t key = own ? -1 : player != nullptr ? int64_t(player->address.binaryAddress) : INT64_MIN + playerID;
+    BufferShare& share = m_RPCBufferShares[key];
+    const bool hostFull = !own && (share.calls + 1 > kMaxBufferedCallsPerHost || share.bytes + bytes > kMaxBufferedBytesPerHost);
+    const bool peersFull = !own
+        && (m_RPCBufferPeers.calls + 1 > kMaxBufferedCalls - kReservedBufferedCalls
+            || m_RPCBufferPeers.bytes + bytes > kMaxBufferedBytes - kReservedBufferedBytes);
     const bool bufferFull = m_RPCBufferTotal.calls + 1 > kMaxBufferedCalls || m_RPCBufferTotal.bytes + bytes > kMaxBufferedBytes;
-    if (playerFull || bufferFull)
+    if (hostFull || peersFull || bufferFull)
     {
-        BufferShare& told = playerFull ? share : m_RPCBufferTotal;
+        BufferShare& told = hostFull ? share : peersFull ? m_RPCBufferPeers : m_RPCBufferTotal;
         if (!told.refusalTold)
         {
             told.refusalTold = true;
             char text[512];
-            if (playerFull)
-                snprintf(text, sizeof(text), "RPC %s of player %d was not buffered: the player's buffered calls reached their limit (%zu calls, %zu bytes). Players who join later will not get it, nor any later call of this player until some are removed.",
-                    name.c_str(), playerID, kMaxBufferedCallsPerPlayer, kMaxBufferedBytesPerPlayer);
+            if (hostFull)
+                snprintf(text, sizeof(text), "RPC %s of player %d was not buffered: the buffered calls of the player's address reached their limit (%zu calls, %zu bytes). Players who join later will not get it, nor any later call from that address until some are removed.",
+                    EscapePeerText(name).c_str(), playerID, kMaxBufferedCallsPerHost, kMaxBufferedBytesPerHost);
+            else if (peersFull)
+                snprintf(text, sizeof(text), "RPC %s of player %d was not buffered: the players' share of the RPC buffer reached its limit (%zu calls, %zu bytes; the rest is kept for the server's own calls). Players who join later will not get it, nor any later call of a player until some are removed.",
+                    EscapePeerText(name).c_str(), playerID, kMaxBufferedCalls - kReservedBufferedCalls, kMaxBufferedBytes - kReservedBufferedBytes);
             else
                 snprintf(text, sizeof(text), "RPC %s of player %d was not buffered: the RPC buffer reached its limit (%zu calls, %zu bytes). Players who join later will not get it, nor any later call until some are removed.",
-                    name.c_str(), playerID, kMaxBufferedCalls, kMaxBufferedBytes);
+                    EscapePeerText(name).c_str(), playerID, kMaxBufferedCalls, kMaxBufferedBytes);
             WarningString(text);
         }
+        if (share.calls == 0)
+            m_RPCBufferShares.erase(key);
         return false;
     }
     BufferedRPC call;
@@ -136,10 +151,16 @@ bool NetworkManager::AddRPC(const std::string& name, int playerID, const Network
     call.viewID = viewID;
     call.playerID = playerID;
     call.group = group;
+    call.share = key;
     call.arguments.WriteStreamBits(BitStream(stream.GetData(), stream.GetNumberOfBytesUsed()), stream.GetNumberOfBitsUsed());
     m_RPCBuffer.push_back(std::move(call));
     share.calls += 1;
     share.bytes += bytes;
+    if (!own)
+    {
+        m_RPCBufferPeers.calls += 1;
+        m_RPCBufferPeers.bytes += bytes;
+    }
     m_RPCBufferTotal.calls += 1;
     m_RPCBufferTotal.bytes += bytes;
     return true;
@@ -150,7 +171,13 @@ void NetworkManager::ForgetBufferedCall(const BufferedRPC& call)
     const size_t bytes = BufferedBytes(call);
     m_RPCBufferTotal.calls -= 1;
     m_RPCBufferTotal.bytes -= bytes;
-    const auto share = m_RPCBufferShares.find(call.playerID);
+    if (call.share != -1)
+    {
+        m_RPCBufferPeers.calls -= 1;
+        m_RPCBufferPeers.bytes -= bytes;
+        m_RPCBufferPeers.refusalTold = false;
+    }
+    const auto share = m_RPCBufferShares.find(call.share);
     if (share != m_RPCBufferShares.end())
     {
         share->second.calls -= 1;
@@ -223,12 +250,23 @@ void NetworkManager::OnRemoveRPCsMessage(const Packet& packet)
     int32_t playerID = 0;
     NetworkViewID viewID;
     uint32_t mask = 0;
-    if (!IsServer() || FindPlayer(packet.systemAddress) == nullptr || !in.ReadInt32(playerID) || !viewID.Read(in) || !in.ReadUInt32(mask))
+    const ConnectedPlayer* sender = IsServer() ? FindPlayer(packet.systemAddress) : nullptr;
+    if (sender == nullptr || !in.ReadInt32(playerID) || !viewID.Read(in) || !in.ReadUInt32(mask))
     {
         ReportPeerFault(packet.systemAddress, kPeerFaultUnhandledMessage, "Unhandled message 130 from " + packet.systemAddress.ToString());
         return;
     }
-    RemoveRPCs(playerID, viewID, mask);
+    // A client removes only its own calls: "any player" stands for the sender.
+    const int senderID = sender->playerIndex;
+    if (playerID != -1 && playerID != senderID)
+    {
+        ReportPeerFaultWith(packet.systemAddress, kPeerFaultRefusedRemoval, [&] {
+            return "Removal of buffered calls from " + packet.systemAddress.ToString() + " (player " + std::to_string(senderID)
+                + ") was refused: it names the calls of player " + std::to_string(playerID) + ".";
+        });
+        return;
+    }
+    RemoveRPCs(senderID, viewID, mask);
 }
 
 void NetworkManager::OnRemoteCall(BitStream& arguments, const Packet& sender, uint64_t timestamp, const std::string& name)
@@ -344,5 +382,6 @@ void NetworkManager::OnRemoteCall(BitStream& arguments, const Packet& sender, ui
     const RemoteCallErrorSink refusal = [this, &from](const char* error, int context) {
         ReportPeerFault(from, kPeerFaultRefusedCall, error, kPeerFaultAlwaysError, context);
     };
-    InvokeRemoteCall(*go, name, arguments, info, view, &refusal);
+    const ScriptExceptionSink exceptions = [this, &from](const std::function<void()>& logWhole) { ReportPeerScriptException(from, logWhole); };
+    InvokeRemoteCall(*go, name, arguments, info, view, &refusal, &exceptions);
 }

@@ -251,8 +251,16 @@ namespace
             ErrorStringWithInstanceID(text, context);
     }
 
+    void TellException(const ScriptExceptionSink* exceptions, MonoObject* exception, int32_t instanceID)
+    {
+        if (exceptions != nullptr)
+            (*exceptions)([exception, instanceID] { LogScriptingException(exception, instanceID, ""); });
+        else
+            LogScriptingException(exception, instanceID, "");
+    }
+
     bool CallWithStream(MonoBehaviour& script, ScriptingMethodPtr method, NetworkKit::BitStream& stream, const NetworkMessageInfo& info,
-        const RemoteCallErrorSink* sink = nullptr)
+        const RemoteCallErrorSink* sink = nullptr, const ScriptExceptionSink* exceptions = nullptr)
     {
         const std::vector<MonoType*> parameters = ParametersOf(method);
         StatePacker packer(stream, nullptr, 0, nullptr, true);
@@ -350,7 +358,7 @@ namespace
         ScriptingObjectPtr result = method->Invoke(instance, arguments, &exception);
         if (exception != nullptr)
         {
-            LogScriptingException(reinterpret_cast<MonoObject*>(exception), instanceID, "");
+            TellException(exceptions, reinterpret_cast<MonoObject*>(exception), instanceID);
             return true;
         }
         if (result != nullptr && Object::FindByInstanceID(instanceID) != nullptr)
@@ -402,7 +410,7 @@ bool IsNetworkScript(Kesto::Component* component)
     return component != nullptr && component->IsDerivedFrom(MonoBehaviour::GetClassIDStatic());
 }
 
-void SerializeNetworkScript(Kesto::Component* component, StatePacker& packer, const NetworkMessageInfo& info)
+void SerializeNetworkScript(Kesto::Component* component, StatePacker& packer, const NetworkMessageInfo& info, const ScriptExceptionSink* exceptions)
 {
     if (!IsNetworkScript(component))
         return;
@@ -433,7 +441,7 @@ void SerializeNetworkScript(Kesto::Component* component, StatePacker& packer, co
     method->Invoke(instance, arguments, &exception);
     DetachScriptingBitStream(stream);
     if (exception != nullptr)
-        LogScriptingException(reinterpret_cast<MonoObject*>(exception), instanceID, "");
+        TellException(exceptions, reinterpret_cast<MonoObject*>(exception), instanceID);
 }
 
 bool PackRemoteCallArguments(NetworkView& view, const std::string& name, const std::vector<ScriptingObjectPtr>& arguments,
@@ -464,7 +472,7 @@ bool PackRemoteCallArguments(NetworkView& view, const std::string& name, const s
 }
 
 bool InvokeRemoteCall(Kesto::GameObject& go, const std::string& name, NetworkKit::BitStream& arguments, const NetworkMessageInfo& info,
-    NetworkView* context, const RemoteCallErrorSink* sink)
+    NetworkView* context, const RemoteCallErrorSink* sink, const ScriptExceptionSink* exceptions)
 {
     const int contextID = context != nullptr ? context->GetInstanceID() : 0;
     const CommonScriptingClasses& common = GetCommonScriptingClasses();
@@ -490,7 +498,7 @@ bool InvokeRemoteCall(Kesto::GameObject& go, const std::string& name, NetworkKit
             return false;
         }
         arguments.SetReadOffset(start);
-        if (!CallWithStream(*script, method, arguments, info, sink))
+        if (!CallWithStream(*script, method, arguments, info, sink, exceptions))
             return false;
         found = true;
     }

@@ -14,6 +14,7 @@
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/PeerFaultRecord.h"
 #include "Runtime/Network/StatePacker.h"
 
 using namespace ScriptingTests;
@@ -274,5 +275,77 @@ TEST_F(NetworkScriptState, ABufferedCallKeepsOnlyItsDeclaredArguments)
     EXPECT_TRUE(log.Contains("RPC Greet was not buffered: no script of 'Caller' has a remote call of that name that reads its arguments."));
     EXPECT_TRUE(log.Contains("Failed to invoke arriving RPC method because the parameters didn't match the function declaration. 'Greet'"));
     EXPECT_EQ(1u, m_Manager->GetRPCBuffer().size());
+    m_Manager->Disconnect(0, true);
+}
+
+// A script that throws on a peer's call or state is that peer's fault: its first exceptions are
+// logged whole, with their stack, the rest counted until the peer leaves. The exceptions of the
+// server's own reading are logged every time.
+TEST_F(NetworkScriptState, ExceptionsOnAPeersCallsAndStatesAreToldAFewTimesThenCounted)
+{
+    NetworkView& view = NewViewed("Caller", MakeScript("NetworkCallScript"));
+    view.SetViewID(NetworkViewID::Scene(0, 3));
+    m_Manager->RegisterRemoteCall("Fail");
+    m_Manager->SetDebugLevel(0);
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    NetworkKit::SystemAddress server;
+    auto caller = Join(*m_Manager, server);
+    const NetworkKit::SystemAddress seen = m_Manager->GetPlayer(1)->address;
+    ScriptingLogCapture capture;
+    const int calls = 2000;
+    for (int i = 0; i < calls; ++i)
+    {
+        BitStream call;
+        NetworkViewID::Scene(0, 3).Write(call);
+        call.WriteBits(kRPCServer, 3);
+        call.WriteInt32(i);
+        caller->Call("Fail", call, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false, true, 10);
+        if (i % 100 == 99)
+            Await(*m_Manager, *caller, -2, 5);
+    }
+    caller->Flush();
+    const auto faults = [&] {
+        const PeerFaultRecord* record = m_Manager->GetPeerFaults(seen);
+        return record != nullptr ? record->GetCount(kPeerFaultScriptException) : 0u;
+    };
+    for (int i = 0; i < 1000 && faults() < uint32_t(calls); ++i)
+        Await(*m_Manager, *caller, -2, 5);
+    ASSERT_EQ(uint32_t(calls), faults());
+    EXPECT_EQ(3, capture.Count("InvalidOperationException: call failed"));
+    EXPECT_EQ(1, capture.Count("call failed 0"));
+    EXPECT_EQ(1, capture.Count("call failed 2"));
+    EXPECT_EQ(0, capture.Count("call failed 3"));
+    for (const ScriptingLogCapture::Entry& entry : capture.Entries())
+        if (entry.message.find("call failed 0") != std::string::npos)
+            EXPECT_NE(std::string::npos, entry.strippedStackTrace.find("Fail")) << entry.strippedStackTrace;
+    EXPECT_EQ(1, capture.Count("Further script exceptions from " + seen.ToString() + " are counted"));
+
+    // A state from the peer that its reader throws on counts with them; the server's own does not.
+    NetworkView& reader = NewViewed("Reader");
+    Configure(7, true);
+    NetworkView& writer = NewViewed("Writer");
+    for (int i = 0; i < 5; ++i)
+    {
+        BitStream state;
+        ASSERT_TRUE(writer.PackState(state, nullptr, nullptr, 0, kStateUpdateInitial));
+        SkipHeader(state);
+        reader.ReceiveState(state, NetworkMessageInfo(), kStateUpdateInitial, &seen);
+    }
+    EXPECT_EQ(uint32_t(calls + 5), faults());
+    // The writer's five are the server's own.
+    EXPECT_EQ(5, capture.Count("InvalidOperationException: state failed"));
+    for (int i = 0; i < 4; ++i)
+    {
+        BitStream state;
+        ASSERT_TRUE(writer.PackState(state, nullptr, nullptr, 0, kStateUpdateInitial));
+        SkipHeader(state);
+        reader.ReceiveState(state, NetworkMessageInfo(), kStateUpdateInitial);
+    }
+    EXPECT_EQ(13, capture.Count("InvalidOperationException: state failed"));
+
+    caller->CloseConnection(server, true);
+    for (int i = 0; i < 200 && !m_Manager->GetConnections().empty(); ++i)
+        Await(*m_Manager, *caller, -2, 10);
+    EXPECT_EQ(1, capture.Count("Peer " + seen.ToString() + " disconnected after " + std::to_string(calls + 5) + " script exceptions."));
     m_Manager->Disconnect(0, true);
 }

@@ -110,7 +110,8 @@ namespace
 
     // Writes or reads the observed component's values; answers its kind (nothing is done for
     // none and unsupported ones).
-    ObservedKind SerializeObserved(Kesto::Component* observed, StatePacker& packer, const NetworkMessageInfo& info)
+    ObservedKind SerializeObserved(Kesto::Component* observed, StatePacker& packer, const NetworkMessageInfo& info,
+        const ScriptExceptionSink* exceptions = nullptr)
     {
         const ObservedKind kind = KindOf(observed);
         if (kind == kObservedRigidbody)
@@ -120,7 +121,7 @@ namespace
         else if (kind == kObservedAnimation)
             SerializeAnimation(*static_cast<Animation*>(observed), packer);
         else if (kind == kObservedScript)
-            SerializeNetworkScript(observed, packer, info);
+            SerializeNetworkScript(observed, packer, info, exceptions);
         return kind;
     }
 }
@@ -211,6 +212,9 @@ void NetworkView::SetViewID(const NetworkViewID& viewID)
     }
     else
         m_OwnerAddress = SystemAddress();
+    // A player's batch in use here no longer counts as held unused.
+    if (manager->IsServer())
+        manager->GetViewIDPool().NoteInUse(viewID);
     const size_t indexes = manager->GetInitialStateIndexes().size();
     if (m_Scope.size() < indexes)
         m_Scope.resize(indexes, true);
@@ -406,7 +410,10 @@ void NetworkView::ReceiveState(BitStream& stream, const NetworkMessageInfo& info
     }
     std::vector<uint8_t> newState;
     StatePacker packer(stream, m_LastReceivedState.data(), m_LastReceivedState.size(), IsDeltaCompressed() ? &newState : nullptr, true);
-    const ObservedKind kind = SerializeObserved(GetObserved(), packer, info);
+    // A script that throws on a peer's state is that peer's fault.
+    const ScriptExceptionSink exceptions = [manager, sender](const std::function<void()>& logWhole) { manager->ReportPeerScriptException(*sender, logWhole); };
+    const bool fromPeer = manager != nullptr && sender != nullptr;
+    const ObservedKind kind = SerializeObserved(GetObserved(), packer, info, fromPeer ? &exceptions : nullptr);
     if (kind == kObservedNone)
     {
         KESTO_LOG_AT("Receiving state for an object whose network view exists but the observed object no longer exists", kLogModeLog, GetInstanceID());

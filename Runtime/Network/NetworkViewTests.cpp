@@ -385,20 +385,31 @@ TEST_F(NetworkViewTest, BufferedCallsAreRemovedByPlayerViewAndGroup)
     }
     EXPECT_TRUE(log.Contains("RPC B with AllocatedID: 5, player ID 2 and group 3, removed from RPC buffer."));
 
-    // A client's 130 asks the server to remove its calls; a cut one is refused.
+    // A client's 130 asks the server to remove its own calls: "any player" is the sender, another
+    // player (the server's 0 among them) is refused, and so is a cut one.
     Peer& client = JoinAsClient();
-    BitStream remove;
-    remove.WriteUInt8(kRemoveBufferedCalls);
-    remove.WriteInt32(-1);
-    NetworkViewID().Write(remove);
-    remove.WriteUInt32(0xFFFFFFFFu);
-    client.Send(remove, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+    ASSERT_EQ(1, m_Manager->GetConnections().back());
+    const auto removal = [&](int32_t player) {
+        BitStream remove;
+        remove.WriteUInt8(kRemoveBufferedCalls);
+        remove.WriteInt32(player);
+        NetworkViewID().Write(remove);
+        remove.WriteUInt32(0xFFFFFFFFu);
+        client.Send(remove, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+    };
+    removal(2);
+    removal(0);
+    removal(-1);
     BitStream cut;
     cut.WriteUInt8(kRemoveBufferedCalls);
     cut.WriteInt32(-1);
     client.Send(cut, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
     Next(client, [](const Packet&) { return false; }, 300);
-    EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
+    ASSERT_EQ(2u, m_Manager->GetRPCBuffer().size());
+    for (const BufferedRPC& call : m_Manager->GetRPCBuffer())
+        EXPECT_NE(1, call.playerID) << call.name;
+    EXPECT_TRUE(log.Contains("(player 1) was refused: it names the calls of player 2."));
+    EXPECT_TRUE(log.Contains("(player 1) was refused: it names the calls of player 0."));
     EXPECT_TRUE(log.Contains("Unhandled message 130 from"));
 }
 
@@ -481,35 +492,44 @@ TEST_F(NetworkViewTest, AClientsForgedKitNoticesAreDroppedAndItsOwnMessagesPass)
     EXPECT_TRUE(log.Contains("A client has disconnected from this server. Player ID 1"));
 }
 
-// The buffer is bounded per player and in all; a refused call is told once, and removing calls
-// makes room again.
+// The buffer is bounded per share (here players not connected, each a share of its own), for the
+// players in all, and in all; the players' calls leave the server's reserve alone; a refused
+// call is told once, and removing calls makes room again.
 TEST_F(NetworkViewTest, TheCallBufferRefusesCallsBeyondItsLimitsOnce)
 {
     LogCapture log;
     ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
     const BitStream none;
-    for (size_t i = 0; i < kMaxBufferedCallsPerPlayer; ++i)
+    for (size_t i = 0; i < kMaxBufferedCallsPerHost; ++i)
         ASSERT_TRUE(m_Manager->AddRPC("A", 1, NetworkViewID::Allocated(5), 0, none));
     EXPECT_FALSE(m_Manager->AddRPC("A", 1, NetworkViewID::Allocated(5), 0, none));
     EXPECT_FALSE(m_Manager->AddRPC("A", 1, NetworkViewID::Allocated(5), 0, none));
-    EXPECT_EQ(1, log.Count("RPC A of player 1 was not buffered: the player's buffered calls reached their limit"));
-    // Another player still has room; one call above a player's bytes has none.
+    EXPECT_EQ(1, log.Count("RPC A of player 1 was not buffered: the buffered calls of the player's address reached their limit"));
+    // Another player still has room; one call above a share's bytes has none.
     BitStream big;
-    const std::vector<uint8_t> bytes(kMaxBufferedBytesPerPlayer, 7);
+    const std::vector<uint8_t> bytes(kMaxBufferedBytesPerHost, 7);
     big.WriteBytes(bytes.data(), bytes.size());
     EXPECT_FALSE(m_Manager->AddRPC("Big", 2, NetworkViewID::Allocated(5), 0, big));
     EXPECT_EQ(1, log.Count("RPC Big of player 2 was not buffered"));
-    for (int player = 2; player <= 4; ++player)
-        for (size_t i = 0; i < kMaxBufferedCallsPerPlayer; ++i)
+    for (int player = 2; player <= 3; ++player)
+        for (size_t i = 0; i < kMaxBufferedCallsPerHost; ++i)
             ASSERT_TRUE(m_Manager->AddRPC("A", player, NetworkViewID::Allocated(5), 0, none));
-    EXPECT_EQ(kMaxBufferedCalls, m_Manager->GetRPCBuffer().size());
+    // The players' share is full: a fourth player's calls are refused, the server's are kept.
+    ASSERT_EQ(kMaxBufferedCalls - kReservedBufferedCalls, m_Manager->GetRPCBuffer().size());
+    EXPECT_FALSE(m_Manager->AddRPC("C", 4, NetworkViewID::Allocated(5), 0, none));
     EXPECT_FALSE(m_Manager->AddRPC("C", 5, NetworkViewID::Allocated(5), 0, none));
-    EXPECT_FALSE(m_Manager->AddRPC("C", 6, NetworkViewID::Allocated(5), 0, none));
-    EXPECT_EQ(1, log.Count("the RPC buffer reached its limit"));
+    EXPECT_EQ(1, log.Count("the players' share of the RPC buffer reached its limit"));
+    for (size_t i = 0; i < kReservedBufferedCalls; ++i)
+        ASSERT_TRUE(m_Manager->AddRPC("S", 0, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_EQ(kMaxBufferedCalls, m_Manager->GetRPCBuffer().size());
+    EXPECT_FALSE(m_Manager->AddRPC("S", 0, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_FALSE(m_Manager->AddRPC("S", 0, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_EQ(1, log.Count("was not buffered: the RPC buffer reached its limit"));
     // Removing a player's calls frees its share and the buffer's.
     m_Manager->RemoveRPCs(1, NetworkViewID(), 0xFFFFFFFFu);
     EXPECT_TRUE(m_Manager->AddRPC("C", 5, NetworkViewID::Allocated(5), 0, none));
     EXPECT_TRUE(m_Manager->AddRPC("A", 1, NetworkViewID::Allocated(5), 0, none));
+    EXPECT_TRUE(m_Manager->AddRPC("S", 0, NetworkViewID::Allocated(5), 0, none));
     m_Manager->RemoveRPCs(-1, NetworkViewID(), 0xFFFFFFFFu);
     EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
 }

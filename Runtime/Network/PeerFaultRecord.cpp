@@ -1,5 +1,7 @@
 #include "Runtime/Network/PeerFaultRecord.h"
 
+#include <algorithm>
+
 namespace
 {
     const char* const kKindNames[kPeerFaultKindCount] = {
@@ -12,6 +14,11 @@ namespace
         "relays to absent players",
         "refused instantiations",
         "refused states",
+        "refused destructions",
+        "refused removals of buffered calls",
+        "refused view ID batch requests",
+        "script exceptions",
+        "instantiations with non-matching view IDs",
     };
     // The same, for a count of one.
     const char* const kKindNamesOfOne[kPeerFaultKindCount] = {
@@ -24,6 +31,11 @@ namespace
         "relay to an absent player",
         "refused instantiation",
         "refused state",
+        "refused destruction",
+        "refused removal of buffered calls",
+        "refused view ID batch request",
+        "script exception",
+        "instantiation with non-matching view IDs",
     };
 }
 
@@ -66,4 +78,37 @@ std::string PeerFaultRecord::DescribeCounts() const
 const char* PeerFaultRecord::GetKindName(PeerFaultKind kind)
 {
     return kind >= 0 && kind < kPeerFaultKindCount ? kKindNames[kind] : "faults";
+}
+
+std::string EscapePeerText(const std::string& text, size_t maxLength)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(std::min(text.size(), maxLength) + 8);
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (i == maxLength)
+        {
+            out += "...";
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7F)
+        {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+        else
+            out += char(c);
+    }
+    return out;
 }

@@ -25,6 +25,16 @@ enum PeerFaultKind
     kPeerFaultRefusedInstantiation,
     // A view's state from a peer that may not send it.
     kPeerFaultRefusedState,
+    // A destruction of a view the sender does not own.
+    kPeerFaultRefusedDestroy,
+    // A removal of buffered calls that names another player's calls.
+    kPeerFaultRefusedRemoval,
+    // A request for view-ID batches beyond what the player may hold.
+    kPeerFaultRefusedBatch,
+    // An exception a script threw on a peer's call or state.
+    kPeerFaultScriptException,
+    // An instantiation played although its view IDs do not match the prefab's network views.
+    kPeerFaultMismatchedInstantiation,
     kPeerFaultKindCount
 };
 
@@ -68,3 +78,8 @@ public:
 private:
     uint32_t m_Counts[kPeerFaultKindCount] = {};
 };
+
+// Text a peer sent (a call name, a player name, an address it claims), fit for one log line:
+// backslashes doubled, control characters as \n, \r, \t or \xHH; beyond maxLength bytes it is
+// cut and "..." follows.
+std::string EscapePeerText(const std::string& text, size_t maxLength = 256);

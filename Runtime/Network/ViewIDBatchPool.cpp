@@ -9,6 +9,8 @@ void ViewIDBatchPool::Reset(int batchSize, int minimumFreeIDs, int serverPlayerI
     m_ServerPlayerID = serverPlayerID;
     m_OwnPlayerID = ownPlayerID;
     m_BatchOwners.clear();
+    m_BatchUsed.clear();
+    m_Unused.clear();
     m_ReceivedBatches.clear();
     m_Free.clear();
     m_Outstanding = 0;
@@ -16,22 +18,50 @@ void ViewIDBatchPool::Reset(int batchSize, int minimumFreeIDs, int serverPlayerI
 
 int ViewIDBatchPool::AssignBatch(int playerID)
 {
+    if (!IsBatchInSpace(int64_t(m_BatchOwners.size())))
+        return -1;
     m_BatchOwners.push_back(playerID);
+    m_BatchUsed.push_back(false);
+    ++m_Unused[playerID];
     return int(m_BatchOwners.size()) - 1;
+}
+
+int ViewIDBatchPool::GetUnusedBatches(int playerID) const
+{
+    const auto found = m_Unused.find(playerID);
+    return found != m_Unused.end() ? found->second : 0;
+}
+
+void ViewIDBatchPool::NoteInUse(const NetworkViewID& viewID)
+{
+    if (viewID.IsSceneID() || !m_ReceivedBatches.empty())
+        return;
+    const size_t batch = viewID.m_ID / uint32_t(m_BatchSize);
+    if (batch >= m_BatchOwners.size() || m_BatchUsed[batch])
+        return;
+    m_BatchUsed[batch] = true;
+    const auto found = m_Unused.find(m_BatchOwners[batch]);
+    if (found != m_Unused.end() && --found->second <= 0)
+        m_Unused.erase(found);
 }
 
 void ViewIDBatchPool::FeedOwnBatch(int batchIndex)
 {
+    if (!IsBatchInSpace(batchIndex))
+        return;
     if (batchIndex == 0)
         m_Free.push_back({ 1, uint32_t(m_BatchSize - 1) });
     else
         m_Free.push_back({ uint32_t(batchIndex) * uint32_t(m_BatchSize), uint32_t(m_BatchSize) });
 }
 
-void ViewIDBatchPool::FeedReceivedBatch(int batchIndex)
+bool ViewIDBatchPool::FeedReceivedBatch(int batchIndex)
 {
+    if (!IsBatchInSpace(batchIndex))
+        return false;
     m_ReceivedBatches.push_back(batchIndex);
     m_Free.push_back({ uint32_t(batchIndex) * uint32_t(m_BatchSize), uint32_t(m_BatchSize) });
+    return true;
 }
 
 NetworkViewID ViewIDBatchPool::AllocateViewID()

@@ -68,6 +68,13 @@ namespace KestoScripts
         {
             ScriptLog.Add("Greet " + text + " " + number.ToString(CultureInfo.InvariantCulture));
         }
+
+        // Throws on whatever it is given.
+        [RPC]
+        void Fail(int number)
+        {
+            throw new InvalidOperationException("call failed " + number.ToString(CultureInfo.InvariantCulture));
+        }
     }
 
     // Takes the stream alone.

@@ -206,10 +206,14 @@ public sealed class JsonReader : IDisposable
 
     // Plain digits are a 64-bit integer; a point or an exponent makes a double. A valid number
     // beyond the integer range reads as a double, one beyond the double range as the largest
-    // double of its sign, so that a range check sees it; a word that is no number reads as 0.
+    // double of its sign (and so does -Infinity), so that a range check sees it; a word that is no
+    // number reads as 0.
     public object ReadNumber()
     {
         string word = NextWord();
+        // Other writers spell a negative infinity so: it is beyond the range as well.
+        if (word == "-Infinity")
+            return -double.MaxValue;
         if (word.IndexOfAny(DoubleMarks) == -1)
         {
             long integer;

@@ -83,6 +83,14 @@ namespace KestoEngineTests
                 Check.Same(0f, SaveData.voiceVolume);
                 Check.Equal(1, LogProbe.Count("SaveData: repaired the save's voice volume: -1.7976931348623157E+308 is now 0"));
                 Check.Equal(0, LogProbe.Count("SaveData: repaired the save's experience"), "500 is in range");
+                // A negative infinity as other writers spell it is beyond the range too.
+                string infinite = "{\"musicVolume\":-Infinity,\"experience\":-Infinity,\"effectVolume\":1}";
+                LogProbe.Clear();
+                SaveData.Read(SaveFileStore.Encrypt(SaveData.EncodeText(infinite)), null);
+                Check.Same(0f, SaveData.musicVolume);
+                Check.Equal(1, LogProbe.Count("SaveData: repaired the save's music volume: -1.7976931348623157E+308 is now 0"));
+                Check.Equal(1, LogProbe.Count("SaveData: repaired the save's experience: -1.7976931348623157E+308 is now 0"));
+                Check.Same(1f, SaveData.effectVolume);
             }
         }
 

@@ -64,7 +64,7 @@ public static class SaveFileStore
         return Directory.Exists(GetFilePath(name, folder));
     }
 
-    // Written beside the file, flushed, then renamed over it: a failed write leaves the old file.
+    // Written to a new file beside it, flushed, then renamed over it: a failed write leaves the old file.
     // A folder where the file or its temporary should be is moved aside, with one warning.
     public static void WriteFile(string name, byte[] data, StorageFolder folder)
     {
@@ -90,7 +90,10 @@ public static class SaveFileStore
         }
         try
         {
-            using (FileStream stream = new FileStream(temporary, FileMode.Create, FileAccess.Write, FileShare.None))
+            // The temporary is made anew: whatever stands at its name (a file, or a link planted
+            // there) is removed, never written through.
+            File.Delete(temporary);
+            using (FileStream stream = new FileStream(temporary, FileMode.CreateNew, FileAccess.Write, FileShare.None))
             {
                 stream.Write(data, 0, data.Length);
                 stream.Flush(true);

@@ -1,5 +1,6 @@
 using System;
 using System.IO;
+using System.Runtime.InteropServices;
 using System.Security.Cryptography;
 using System.Text;
 using KestoEngine;
@@ -101,6 +102,35 @@ namespace KestoEngineTests
                 Directory.Delete(path, true);
             else if (File.Exists(path))
                 File.Delete(path);
+        }
+
+        [DllImport("libc", SetLastError = true)]
+        static extern int symlink(string target, string linkPath);
+
+        // A link planted at the temporary's name is replaced by a new file, never written
+        // through: what it points at keeps its bytes, and the save is written.
+        public static void TestALinkAtTheTemporaryIsNotWrittenThrough()
+        {
+            string path = SaveFileStore.GetFilePath(Name, StorageFolder.Persistent);
+            string temporary = path + SaveFileStore.TemporarySuffix;
+            string target = path + ".target";
+            try
+            {
+                SaveFileStore.DeleteFile(Name, StorageFolder.Persistent);
+                Directory.CreateDirectory(Path.GetDirectoryName(path));
+                File.WriteAllBytes(target, new byte[] { 1, 2, 3 });
+                Check.Equal(0, symlink(target, temporary), "the link is made");
+                SaveFileStore.WriteFile(Name, new byte[] { 7 }, StorageFolder.Persistent);
+                Check.Equal("AQID", Convert.ToBase64String(File.ReadAllBytes(target)), "the link's target is untouched");
+                Check.Equal("Bw==", Convert.ToBase64String(SaveFileStore.ReadFile(Name, StorageFolder.Persistent)));
+                Check.False(File.Exists(temporary));
+            }
+            finally
+            {
+                File.Delete(temporary);
+                File.Delete(target);
+                SaveFileStore.DeleteFile(Name, StorageFolder.Persistent);
+            }
         }
 
         // A folder where the file or its temporary lies is moved aside (to the first free name),
