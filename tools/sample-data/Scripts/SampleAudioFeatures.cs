@@ -9,9 +9,10 @@ using KestoEngine;
 // from frame 12) and the reverb zone's burst starts at frame 8. The player's WAV writer mixes in
 // real time, so what fades is read on the DSP clock, at the first frame far enough after its
 // start however long frames take: the 0.3 s clips' spectra 0.1 s after they began (about frame 7
-// at 30 frames a second), the reverb's tail 0.45 s after the burst and three frames after the
-// filtered tone stopped (about frame 23). Each such line says how long after its start it was
-// read. Nothing sounds in frames 1 and 2.
+// at 30 frames a second), the reverb's tail 0.45 s after the burst and, on the same clock, 0.1 s
+// and three frames after the filtered tone stopped, so that the stop's click has left the spectrum's
+// window however short the frames were (about frame 23). Each such line says how long after its
+// start it was read. Nothing sounds in frames 1 and 2.
 public class SampleAudioFeatures : MonoBehaviour
 {
     const int kBins = 1024;
@@ -22,6 +23,7 @@ public class SampleAudioFeatures : MonoBehaviour
     const int kFilterOffFrame = 12;
     const int kFilterEndFrame = 16;
     const double kTailAfter = 0.45;
+    const double kClickClear = 0.1;
     const double kFilterTone = 6000.0;
     const double kBurstTone = 2500.0;
     const double kReaderTone = 1000.0;
@@ -39,6 +41,7 @@ public class SampleAudioFeatures : MonoBehaviour
     bool crossFadeDone;
     int frame;
     double burstStart;
+    double toneStopped = double.MaxValue;
     double decodedStart;
     bool decodedRead;
     bool tailRead;
@@ -121,8 +124,9 @@ public class SampleAudioFeatures : MonoBehaviour
             ReadFilteredTone();
         if (frame == kFilterFrame + 3)
             ReadReverbTail("burst");
-        // The tail is read three frames or more after the filtered tone stopped, clear of its click.
-        else if (frame >= kFilterEndFrame + 3 && !tailRead && AudioSettings.dspTime - burstStart >= kTailAfter)
+        // The tail is read three frames and 0.1 s or more after the filtered tone stopped, clear of its click.
+        else if (frame >= kFilterEndFrame + 3 && !tailRead && AudioSettings.dspTime - burstStart >= kTailAfter &&
+            AudioSettings.dspTime - toneStopped >= kClickClear)
         {
             tailRead = true;
             ReadReverbTail("tail");
@@ -206,7 +210,10 @@ public class SampleAudioFeatures : MonoBehaviour
         if (on)
             lowPass.enabled = false;
         else
+        {
             filteredTone.Stop();
+            toneStopped = AudioSettings.dspTime;
+        }
     }
 
     void StartReverbBurst()
