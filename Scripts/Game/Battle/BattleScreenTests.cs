@@ -215,7 +215,9 @@ namespace KestoEngineTests
             var cases = new[] {
                 new { stage = "12", progress = 12, want = 13 },
                 new { stage = "12", progress = 20, want = 20 },
-                new { stage = "69", progress = 69, want = 69 },
+                // The tables' last stage ends the road: its win clears everything.
+                new { stage = "69", progress = 69, want = 70 },
+                new { stage = "69", progress = 70, want = 70 },
             };
             foreach (var c in cases)
                 using (var w = new BattleWorld())

@@ -147,6 +147,10 @@ public static class BattleContent
         parts.Sprite(screen.startBanner, BattleNames.BannerFrame, BattleNames.ReadyFrameSprite, 0f, 0f, 640f, 160f, 4);
         parts.Sprite(screen.startBanner, BattleNames.BannerText, BattleNames.ReadyTextSprite, 0f, 0f, 320f, 100f, 5);
         screen.bossWarning = parts.Label(page, "BossWarning", 0f, 200f);
+        // Over the members while a gauge is full; hidden until then.
+        screen.fusionHint = parts.Label(page, BattleNames.FusionHintName, 0f, -150f);
+        screen.fusionHint.GetComponent<UILabelWidget>().text = BattleNames.FusionHintText;
+        screen.fusionHint.SetActive(false);
         screen.partyDebugLabel = parts.Label(page, "PartyDebug", -250f, -200f);
         screen.enemyDebugLabel = parts.Label(page, "EnemyDebug", -250f, 300f);
         screen.ratingDebugLabel = parts.Label(page, "RatingDebug", 0f, 250f);
