@@ -17,6 +17,8 @@ public class AutoplayFusion : MonoBehaviour
     public const string CardsShot = "battle-fusion-cards.png";
     public const string SwipeShot = "battle-fusion-swipe.png";
     public const string ResultShot = "battle-fusion-result.png";
+    public const string HintShot = "battle-fusion-hint.png";
+    public const int HintFrames = 6;
 
     public bool failed;
 
@@ -121,6 +123,14 @@ public class AutoplayFusion : MonoBehaviour
         }
         Autoplay.Log("gauge full " + Number(screen.partyStatus.gauges[0]));
         yield return StartCoroutine(WaitFor("the playing state", () => screen.state == BattleState.Playing));
+        if (failed)
+            yield break;
+        // The page as a new player sees it then: the hint over the pulsing member.
+        yield return StartCoroutine(Autoplay.Rest(HintFrames));
+        Autoplay.LogLabel("hint", screen.fusionHint.GetComponentInChildren<UILabelWidget>());
+        Autoplay.Log("hint shown=" + screen.fusionHint.activeInHierarchy);
+        AutoplayQuest.Capture(HintShot);
+        yield return null;
     }
 
     IEnumerator Reveal()

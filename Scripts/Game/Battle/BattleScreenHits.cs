@@ -114,9 +114,11 @@ public partial class BattleScreen
                 LayoutUtil.ScaleBy(number, rating.multiplier, true);
                 // Moved off the numbers of the same burst still shown.
                 place = HitNumberPlaces.Bounds(number.transform.localPosition, damage.ToString(System.Globalization.CultureInfo.InvariantCulture).Length, rating.multiplier);
-                float shift = HitNumberPlaces.Shift(place, shownHitNumbers);
-                place.y += shift;
-                LayoutUtil.MoveY(number, shift, true);
+                Vector2 shift = HitNumberPlaces.Shift(place, shownHitNumbers);
+                place.x += shift.x;
+                place.y += shift.y;
+                LayoutUtil.MoveX(number, shift.x, true);
+                LayoutUtil.MoveY(number, shift.y, true);
                 shownHitNumbers.Add(place);
                 placed = true;
             }
