@@ -209,7 +209,7 @@ namespace KestoEngineTests
                 Check.True(hud.framesPerSecond > 0f, "the rate still counts");
                 world.manager.debugMode = true;
                 Check.Throws<System.Exception>(() => hud.Draw(), "reaches the layout");
-                Check.True(hud.usedHeapMB >= 0f, "the heap refreshed");
+                Check.True(hud.usedHeapMB > 0f, "the memory in use refreshed");
                 hud.systemMemoryMB = 2048f;
                 hud.usedHeapMB = 12.25f;
                 hud.framesPerSecond = 30f;
