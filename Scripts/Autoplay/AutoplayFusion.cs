@@ -39,8 +39,7 @@ public class AutoplayFusion : MonoBehaviour
 
     static BattleScreen Screen()
     {
-        GameObject page = GameObject.Find(BattleScene.BattlePage);
-        return page != null ? page.GetComponent<BattleScreen>() : null;
+        return AutoplayBattle.Screen();
     }
 
     static string Number(float value)
@@ -57,29 +56,8 @@ public class AutoplayFusion : MonoBehaviour
         if (quest.failed)
             yield break;
         AutoplayQuest.Click(home.menuEntry1);
-        AreaListScreen areas = null;
-        yield return StartCoroutine(quest.OpenedPage(QuestScene.AreaListPage, null, () =>
-            (areas = Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.builtRows.Count > 1 && !areas.busy));
-        if (quest.failed)
-            yield break;
-        AutoplayQuest.Click(areas.builtRows[1]);
-        StageListScreen stages = null;
-        yield return StartCoroutine(quest.OpenedPage(QuestScene.StageListPage, null, () =>
-            (stages = Autoplay.Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready));
-        if (quest.failed)
-            yield break;
-        AutoplayQuest.Click(stages.builtRows[0]);
-        StageEntryScreen entry = null;
-        yield return StartCoroutine(quest.OpenedPage(QuestScene.StageEntryPage, null, () =>
-            (entry = Autoplay.Opened<StageEntryScreen>(QuestScene.StageEntryPage)) != null && entry.state == StageEntryState.Choosing));
-        if (quest.failed)
-            yield break;
-        AutoplayQuest.Click(entry.goEntry);
-        yield return StartCoroutine(quest.OpenedPage(QuestScene.BriefingPage, null, () =>
-        {
-            StageBriefingScreen briefing = Autoplay.Opened<StageBriefingScreen>(QuestScene.BriefingPage);
-            return briefing != null && briefing.state == StageBriefingState.Ready;
-        }));
+        // Area 2's one stage.
+        yield return StartCoroutine(quest.AreaToBriefing(1));
         if (quest.failed)
             yield break;
         AutoplayBattle battle = GetComponent<AutoplayBattle>();

@@ -22,12 +22,6 @@ public class AutoplayLastStage : MonoBehaviour
     public bool failed;
     bool shakeCaptured, finalPlayed;
 
-    static BattleScreen Battle()
-    {
-        GameObject page = GameObject.Find(BattleScene.BattlePage);
-        return page != null ? page.GetComponent<BattleScreen>() : null;
-    }
-
     public IEnumerator Run()
     {
         AutoplayQuest quest = GetComponent<AutoplayQuest>();
@@ -46,34 +40,10 @@ public class AutoplayLastStage : MonoBehaviour
             int stage = manager.stageProgress;
             bool final = stage == last;
             StageData data = DataTableLoader.FindStageData(stage.ToString(CultureInfo.InvariantCulture));
-            AreaListScreen areas = null;
-            yield return StartCoroutine(quest.OpenedPage(QuestScene.AreaListPage, null, () =>
-                (areas = Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.cursorEntries.Count > 0 && !areas.busy));
+            yield return StartCoroutine(quest.AreaToBriefing(int.Parse(data.areaId, CultureInfo.InvariantCulture) - 1));
             if (quest.failed)
                 yield break;
-            int area = int.Parse(data.areaId, CultureInfo.InvariantCulture);
-            AutoplayQuest.Click(areas.builtRows[area - 1]);
-            StageListScreen stages = null;
-            yield return StartCoroutine(quest.OpenedPage(QuestScene.StageListPage, null, () =>
-                (stages = Autoplay.Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready));
-            if (quest.failed)
-                yield break;
-            // The area's newest row: the stage to clear.
-            AutoplayQuest.Click(stages.builtRows[stages.builtRows.Count - 1]);
-            StageEntryScreen entry = null;
-            yield return StartCoroutine(quest.OpenedPage(QuestScene.StageEntryPage, null, () =>
-                (entry = Autoplay.Opened<StageEntryScreen>(QuestScene.StageEntryPage)) != null && entry.state == StageEntryState.Choosing));
-            if (quest.failed)
-                yield break;
-            AutoplayQuest.Click(entry.goEntry);
-            yield return StartCoroutine(quest.OpenedPage(QuestScene.BriefingPage, null, () =>
-            {
-                StageBriefingScreen briefing = Autoplay.Opened<StageBriefingScreen>(QuestScene.BriefingPage);
-                return briefing != null && briefing.state == StageBriefingState.Ready;
-            }));
-            if (quest.failed)
-                yield break;
-            // The last battle's captures carry the scenario's prefix; the others are not kept.
+            // The last battle's captures carry the scenario's prefix; the earlier ones another, which no check reads.
             AutoplayQuest.captureName = final ? (System.Func<string, string>)(f => Prefix + f) : (f => "last-stage-road-" + f);
             // The last battle's markers wait for the enemy's first strike, captured mid-shake.
             if (final)
@@ -104,7 +74,7 @@ public class AutoplayLastStage : MonoBehaviour
     IEnumerator CaptureTheBanner()
     {
         BattleScreen screen = null;
-        while ((screen = Battle()) == null)
+        while ((screen = AutoplayBattle.Screen()) == null)
             yield return null;
         Transform text = screen.startBanner.transform.Find(BattleNames.BannerText);
         while (true)
@@ -128,7 +98,7 @@ public class AutoplayLastStage : MonoBehaviour
     {
         while (!shakeCaptured)
             yield return null;
-        BattleScreen screen = Battle();
+        BattleScreen screen = AutoplayBattle.Screen();
         while (screen != null && screen.state != BattleState.Victory)
         {
             foreach (UISpriteWidget sprite in screen.transform.parent.parent.GetComponentsInChildren<UISpriteWidget>())
@@ -148,7 +118,7 @@ public class AutoplayLastStage : MonoBehaviour
     IEnumerator CaptureTheShake()
     {
         BattleScreen screen = null;
-        while ((screen = Battle()) == null)
+        while ((screen = AutoplayBattle.Screen()) == null)
             yield return null;
         Transform holder = screen.transform.parent;
         while (screen != null && holder.localPosition == Vector3.zero)

@@ -81,21 +81,28 @@ public static class BannerPictures
         return c;
     }
 
+    // A soft round glow over the whole square canvas, strongest (strength) at its middle.
+    static void Halo(PictureCanvas c, Color colour, float strength)
+    {
+        float mid = c.width / 2f;
+        c.Fill(CellPictures.Clear);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+            {
+                float d = (float)System.Math.Sqrt((x + 0.5f - mid) * (x + 0.5f - mid) + (y + 0.5f - mid) * (y + 0.5f - mid));
+                Color halo = colour;
+                halo.a = strength * (1f - Smooth(d / mid));
+                c.Blend(x, y, halo);
+            }
+    }
+
     // A bright core in a soft halo with four long and four short rays.
     static PictureCanvas Spark()
     {
         const int s = ChargeSize;
         const float mid = s / 2f;
         var c = new PictureCanvas(s, s);
-        c.Fill(CellPictures.Clear);
-        for (int y = 0; y < s; ++y)
-            for (int x = 0; x < s; ++x)
-            {
-                float d = (float)System.Math.Sqrt((x + 0.5f - mid) * (x + 0.5f - mid) + (y + 0.5f - mid) * (y + 0.5f - mid));
-                Color halo = ChargeLight;
-                halo.a = 0.6f * (1f - Smooth(d / mid));
-                c.Blend(x, y, halo);
-            }
+        Halo(c, ChargeLight, 0.6f);
         for (int ray = 0; ray < 8; ++ray)
         {
             double angle = ray * System.Math.PI / 4.0 + System.Math.PI / 8.0;
@@ -111,15 +118,7 @@ public static class BannerPictures
     {
         const int s = HealSize, mid = s / 2;
         var c = new PictureCanvas(s, s);
-        c.Fill(CellPictures.Clear);
-        for (int y = 0; y < s; ++y)
-            for (int x = 0; x < s; ++x)
-            {
-                float d = (float)System.Math.Sqrt((x + 0.5f - mid) * (x + 0.5f - mid) + (y + 0.5f - mid) * (y + 0.5f - mid));
-                Color halo = HealGreen;
-                halo.a = 0.45f * (1f - Smooth(d / mid));
-                c.Blend(x, y, halo);
-            }
+        Halo(c, HealGreen, 0.45f);
         c.Rect(mid - 8, mid - 22, 16, 44, CellPictures.Ink);
         c.Rect(mid - 22, mid - 8, 44, 16, CellPictures.Ink);
         c.Rect(mid - 6, mid - 20, 12, 40, HealGreen);
