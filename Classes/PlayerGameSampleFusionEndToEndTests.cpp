@@ -117,6 +117,13 @@ namespace
         // enlarged (mk0032's green body, its dark edge 1.5 times out, its rim in front of the
         // overlay) over the overlay that greys the flip-book's last white.
         const std::string build = TestBuildFolder(), documents = Documents();
+        // Once the gauge is full, before the member is tapped: the hint's words printed white on
+        // their dark plate over the party (the enemy's gold dimmed round them).
+        if (log.find("autoplay: hint shown=True") == std::string::npos
+            || log.find("autoplay: label hint=91,618,458,24 text=Gauge full: tap the glowing creature to fuse") == std::string::npos)
+            return Fail("the full gauge showed no fusion hint");
+        if (!SameAsGameGolden(build, documents, "battle-fusion-hint.png", "ink=100,620,440,20=255,255,255 70,630=98,95,24"))
+            return Fail("battle-fusion-hint.png differs from its reference in Testing/golden");
         if (!SameAsGameGolden(build, documents, "battle-fusion-list.png",
                 "60,50=0,0,0 100,300=26,36,77 ink=280,144,64,26=255,255,255 ink=280,806,80,28=255,255,255")
             || !SameAsGameGolden(build, documents, "battle-fusion-cards.png", "60,50=117,133,224 320,500=220,55,85 150,480=242,191,64")

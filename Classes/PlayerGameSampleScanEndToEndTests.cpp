@@ -156,6 +156,13 @@ namespace
         // green front faces, a white eye, and the stage's backdrop (0.35, 0.25, 0.45) greyed by
         // half; the result's line above the viewfinder, clear of the model; the zoom bar filled
         // from its left end to its middle.
+        // The sub-menu over the home list: its plate (the list panel's blue) hides the entries
+        // behind it whole, the captions of its three entries printed, the list above and below it
+        // dimmed (the first entry's grey face darkened), the frame's confirm button not.
+        if (!SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-options.png",
+                "110,300=26,36,77 100,460=26,36,77 320,130=31,33,46 300,870=51,153,255 ink=280,348,80,26=255,255,255 "
+                "ink=260,468,120,26=255,255,255 ink=280,588,80,26=255,255,255"))
+            return Fail("viewer-options.png differs from its reference in Testing/golden");
         if (!SameAsGameGolden(TestBuildFolder(), Documents(), "scan-grid.png",
                 "170,630=129,99,90 230,630=129,99,90 290,630=129,99,90 200,630=75,86,129 110,630=75,86,129 480,150=72,81,122 "
                 "7,480=217,230,255 200,50=230,191,51 ink=260,36,120,28=64,38,13 ink=530,100,60,80=255,255,255 "

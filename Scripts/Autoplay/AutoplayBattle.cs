@@ -36,7 +36,8 @@ public class AutoplayBattle : MonoBehaviour
         }
     }
 
-    static BattleScreen Screen()
+    // The battle page's screen; null while there is none.
+    public static BattleScreen Screen()
     {
         GameObject page = GameObject.Find(BattleScene.BattlePage);
         return page != null ? page.GetComponent<BattleScreen>() : null;

@@ -17,6 +17,8 @@ public class AutoplayFusion : MonoBehaviour
     public const string CardsShot = "battle-fusion-cards.png";
     public const string SwipeShot = "battle-fusion-swipe.png";
     public const string ResultShot = "battle-fusion-result.png";
+    public const string HintShot = "battle-fusion-hint.png";
+    public const int HintFrames = 6;
 
     public bool failed;
 
@@ -37,8 +39,7 @@ public class AutoplayFusion : MonoBehaviour
 
     static BattleScreen Screen()
     {
-        GameObject page = GameObject.Find(BattleScene.BattlePage);
-        return page != null ? page.GetComponent<BattleScreen>() : null;
+        return AutoplayBattle.Screen();
     }
 
     static string Number(float value)
@@ -55,29 +56,8 @@ public class AutoplayFusion : MonoBehaviour
         if (quest.failed)
             yield break;
         AutoplayQuest.Click(home.menuEntry1);
-        AreaListScreen areas = null;
-        yield return StartCoroutine(quest.OpenedPage(QuestScene.AreaListPage, null, () =>
-            (areas = Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.builtRows.Count > 1 && !areas.busy));
-        if (quest.failed)
-            yield break;
-        AutoplayQuest.Click(areas.builtRows[1]);
-        StageListScreen stages = null;
-        yield return StartCoroutine(quest.OpenedPage(QuestScene.StageListPage, null, () =>
-            (stages = Autoplay.Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready));
-        if (quest.failed)
-            yield break;
-        AutoplayQuest.Click(stages.builtRows[0]);
-        StageEntryScreen entry = null;
-        yield return StartCoroutine(quest.OpenedPage(QuestScene.StageEntryPage, null, () =>
-            (entry = Autoplay.Opened<StageEntryScreen>(QuestScene.StageEntryPage)) != null && entry.state == StageEntryState.Choosing));
-        if (quest.failed)
-            yield break;
-        AutoplayQuest.Click(entry.goEntry);
-        yield return StartCoroutine(quest.OpenedPage(QuestScene.BriefingPage, null, () =>
-        {
-            StageBriefingScreen briefing = Autoplay.Opened<StageBriefingScreen>(QuestScene.BriefingPage);
-            return briefing != null && briefing.state == StageBriefingState.Ready;
-        }));
+        // Area 2's one stage.
+        yield return StartCoroutine(quest.AreaToBriefing(1));
         if (quest.failed)
             yield break;
         AutoplayBattle battle = GetComponent<AutoplayBattle>();
@@ -121,6 +101,14 @@ public class AutoplayFusion : MonoBehaviour
         }
         Autoplay.Log("gauge full " + Number(screen.partyStatus.gauges[0]));
         yield return StartCoroutine(WaitFor("the playing state", () => screen.state == BattleState.Playing));
+        if (failed)
+            yield break;
+        // The page as a new player sees it then: the hint over the pulsing member.
+        yield return StartCoroutine(Autoplay.Rest(HintFrames));
+        Autoplay.LogLabel("hint", screen.fusionHint.GetComponentInChildren<UILabelWidget>());
+        Autoplay.Log("hint shown=" + screen.fusionHint.activeInHierarchy);
+        AutoplayQuest.Capture(HintShot);
+        yield return null;
     }
 
     IEnumerator Reveal()

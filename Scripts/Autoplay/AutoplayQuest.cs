@@ -80,6 +80,35 @@ public class AutoplayQuest : MonoBehaviour
             (briefing = Autoplay.Opened<StageBriefingScreen>(QuestScene.BriefingPage)) != null && briefing.state == StageBriefingState.Ready));
     }
 
+    // From the area list (opening or open) through the area on that row, its stage list's newest
+    // row (the stage to clear) and its entry to the briefing, capturing none of them.
+    public IEnumerator AreaToBriefing(int areaRow)
+    {
+        AreaListScreen areas = null;
+        yield return StartCoroutine(OpenedPage(QuestScene.AreaListPage, null, () =>
+            (areas = Autoplay.Opened<AreaListScreen>(QuestScene.AreaListPage)) != null && areas.builtRows.Count > areaRow && !areas.busy));
+        if (failed)
+            yield break;
+        Click(areas.builtRows[areaRow]);
+        StageListScreen stages = null;
+        yield return StartCoroutine(OpenedPage(QuestScene.StageListPage, null, () =>
+            (stages = Autoplay.Opened<StageListScreen>(QuestScene.StageListPage)) != null && stages.state == StageListState.Ready));
+        if (failed)
+            yield break;
+        Click(stages.builtRows[stages.builtRows.Count - 1]);
+        StageEntryScreen entry = null;
+        yield return StartCoroutine(OpenedPage(QuestScene.StageEntryPage, null, () =>
+            (entry = Autoplay.Opened<StageEntryScreen>(QuestScene.StageEntryPage)) != null && entry.state == StageEntryState.Choosing));
+        if (failed)
+            yield break;
+        Click(entry.goEntry);
+        yield return StartCoroutine(OpenedPage(QuestScene.BriefingPage, null, () =>
+        {
+            StageBriefingScreen briefing = Autoplay.Opened<StageBriefingScreen>(QuestScene.BriefingPage);
+            return briefing != null && briefing.state == StageBriefingState.Ready;
+        }));
+    }
+
     // The scenario "figures": from the home page to the quest scene's counter check.
     public IEnumerator Figures()
     {

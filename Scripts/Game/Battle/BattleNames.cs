@@ -86,7 +86,10 @@ public static class BattleNames
     public const string TimerFormat = "{0:0.0}";
     public const string MissText = "MISS";
     public const string DefeatLabel = "DefeatLabel";
+    public const string DefeatPanelName = "Defeat";
     public const string DefeatText = "Defeated";
+    public const string FusionHintName = "FusionHint";
+    public const string FusionHintText = "Gauge full: tap the glowing creature to fuse";
     public const string TimeOutLine = "BattleScreen: time out";
     public const string GaugeClickLine = "BattleScreen: gauge clicked ";
     public const string PlayLogLine = "BattleScreen: play log sent";

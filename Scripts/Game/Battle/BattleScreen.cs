@@ -17,6 +17,10 @@ public partial class BattleScreen : MonoBehaviour
     public GameObject[] reserveIcons;
     public GameObject gaugePrefab;
     public List<GameObject> gauges = new List<GameObject>();
+    // The places of the hit numbers still shown, which a new number keeps off.
+    public List<Rect> shownHitNumbers = new List<Rect>();
+    // Shown while a member's gauge is full: how to start the fusion.
+    public GameObject fusionHint;
     public StageData stage;
     public List<MokritData> activeMembers = new List<MokritData>();
     public List<MokritData> reserveMembers = new List<MokritData>();

@@ -13,6 +13,7 @@ public partial class BattleScreen
 
     public void RefreshGauges()
     {
+        bool anyFull = false;
         foreach (GameObject g in gauges)
         {
             Transform bar = g.transform.FindChild(BattleNames.GaugeBar);
@@ -27,6 +28,7 @@ public partial class BattleScreen
             if (!(f < 1f))
             {
                 f = 1f;
+                anyFull = true;
                 click.messageTarget = gameObject;
                 click.messageName = BattleNames.GaugeMessage;
                 var args = new Hashtable();
@@ -60,6 +62,14 @@ public partial class BattleScreen
             }
             LayoutUtil.SetLocalScale(bar.gameObject, (s.x - 30f) * f, s.y, s.z);
         }
+        ShowFusionHint(anyFull);
+    }
+
+    // The hint over the party while a full gauge waits for its member's tap.
+    public void ShowFusionHint(bool shown)
+    {
+        if (fusionHint != null)
+            fusionHint.SetActive(shown);
     }
 
     public void OnGaugeClicked(GameObject button)
@@ -75,6 +85,7 @@ public partial class BattleScreen
         SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
         state = BattleState.Special;
         ClearMarkers();
+        ShowFusionHint(false);
         yield return new WaitForSeconds(Wait(0.5f));
         fusionPanel.SetActive(true);
         timerLabel.SetActive(false);
@@ -99,7 +110,18 @@ public partial class BattleScreen
         timerLabel.SetActive(true);
         specialHit = false;
         if (state == BattleState.Special)
+        {
             state = BattleState.Playing;
+            ShowFusionHint(AnyGaugeFull());
+        }
+    }
+
+    bool AnyGaugeFull()
+    {
+        foreach (float g in partyStatus.gauges)
+            if (!(g < 100f))
+                return true;
+        return false;
     }
 
     public IEnumerator SpecialAttackSequence(TapRating rating, int damage)

@@ -95,6 +95,8 @@ public partial class BattleScreen
         label.transform.localPosition = p;
         GameObject number = CloneUnder(numberPrefab, OuterHolder());
         number.transform.localPosition = new Vector3(0f, 0f, -2f);
+        Rect place = new Rect();
+        bool placed = false;
         if (rating.multiplier > 0f)
         {
             label.SetActive(false);
@@ -110,9 +112,20 @@ public partial class BattleScreen
                 number.transform.localPosition = new Vector3(x, y, -2f);
                 number.GetComponent<FigureCounter>().ShowNumber(damage, false);
                 LayoutUtil.ScaleBy(number, rating.multiplier, true);
+                // Moved off the numbers of the same burst still shown.
+                place = HitNumberPlaces.Bounds(number.transform.localPosition, damage.ToString(System.Globalization.CultureInfo.InvariantCulture).Length, rating.multiplier);
+                Vector2 shift = HitNumberPlaces.Shift(place, shownHitNumbers);
+                place.x += shift.x;
+                place.y += shift.y;
+                LayoutUtil.MoveX(number, shift.x, true);
+                LayoutUtil.MoveY(number, shift.y, true);
+                shownHitNumbers.Add(place);
+                placed = true;
             }
             yield return new WaitForSeconds(0.2f);
             yield return new WaitForSeconds(0.3f);
+            if (placed)
+                shownHitNumbers.Remove(place);
         }
         else
         {

@@ -114,6 +114,7 @@ public partial class BattleScreen
         GameController manager = GameController.GetGameController();
         manager.obtainedCreatures.Add(enemies[currentEnemy].name);
         ClearMarkers();
+        ShowFusionHint(false);
         if (sendPlayLog && !playLog.sent)
         {
             ScriptLog.Log(BattleNames.PlayLogLine);
@@ -141,7 +142,7 @@ public partial class BattleScreen
             resultPanel.SetActive(true);
             resultPanel.GetComponent<ResultPanel>().ShowVictory(stage.experience, stage.number.ToString());
             GameController manager = GameController.GetGameController();
-            if (manager.stageProgress == stage.number && stage.number <= ScreenMetrics.lastStage)
+            if (manager.stageProgress == stage.number && stage.number <= DataTableLoader.LastStage())
                 manager.stageProgress += 1;
         }
         else if (EnemyRecord().baseValue <= 0)
@@ -195,11 +196,13 @@ public partial class BattleScreen
             playLog.enemyKey = turns[currentEnemy].key;
         }
         state = BattleState.Playing;
+        ShowFusionHint(AnyGaugeFull());
     }
 
     public void StartPartyDefeat()
     {
         ClearMarkers();
+        ShowFusionHint(false);
         state = BattleState.Defeat;
         StartCoroutine(DefeatSequence());
     }
@@ -211,6 +214,9 @@ public partial class BattleScreen
         SoundManager.GetSoundManager().PlayMusic(SoundIds.MusicId4);
         resultPanel.SetActive(true);
         resultPanel.GetComponent<ResultPanel>().ShowDefeat();
-        GameObject.Find(BattleNames.DefeatLabel).GetComponent<UILabelWidget>().text = BattleNames.DefeatText;
+        // The result panel's defeat line (shown with its panel).
+        GameObject line = GameObject.Find(BattleNames.DefeatLabel);
+        if (line != null)
+            line.GetComponent<UILabelWidget>().text = BattleNames.DefeatText;
     }
 }

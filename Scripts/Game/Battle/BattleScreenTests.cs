@@ -9,6 +9,33 @@ namespace KestoEngineTests
     {
         static string Sprite(GameObject go) { return go.GetComponent<UISpriteWidget>().spriteName; }
 
+        // A burst's numbers: a free place is kept; each later one drawn on the same spot moves to
+        // the nearest free cell (a row above or below before the sides), none covering another.
+        public static void TestHitNumbersOfABurstNeverOverlap()
+        {
+            var shown = new List<Rect>();
+            Rect first = HitNumberPlaces.Bounds(new Vector3(10f, 20f, -2f), 2, 1.2f);
+            Check.Near(-14.0, first.xMin, 1e-4);
+            Check.Near(10.0 + 1.2 * 70.0, first.xMax, 1e-4, "two figures a slot apart");
+            Check.Near(72.0, first.height, 1e-4);
+            Check.True(HitNumberPlaces.Shift(first, shown) == Vector2.zero, "the first keeps its place");
+            shown.Add(first);
+            Vector2 second = HitNumberPlaces.Shift(first, shown);
+            Check.Near(0.0, second.x, 1e-4, "a row away, not beside it");
+            Check.Near(72.0 + HitNumberPlaces.Gap, Math.Abs(second.y), 1e-4);
+            for (int i = 0; i < 10; ++i)
+            {
+                Rect drawn = HitNumberPlaces.Bounds(new Vector3(10f + i, 20f - i, -2f), 1 + i % 3, 1f + 0.1f * (i % 3));
+                Vector2 shift = HitNumberPlaces.Shift(drawn, shown);
+                drawn.x += shift.x;
+                drawn.y += shift.y;
+                foreach (Rect other in shown)
+                    Check.True(drawn.xMax <= other.xMin || other.xMax <= drawn.xMin || drawn.yMax <= other.yMin || other.yMax <= drawn.yMin,
+                        "number " + i + " apart from the others");
+                shown.Add(drawn);
+            }
+        }
+
         public static void TestDamageFormulaAndScaling()
         {
             Check.Equal(52, BattleScreen.ComputeDamage(100, 40, 0.5f), "50 - 10 + 12.5");
@@ -215,7 +242,9 @@ namespace KestoEngineTests
             var cases = new[] {
                 new { stage = "12", progress = 12, want = 13 },
                 new { stage = "12", progress = 20, want = 20 },
-                new { stage = "69", progress = 69, want = 69 },
+                // The tables' last stage ends the road: its win clears everything.
+                new { stage = "69", progress = 69, want = 70 },
+                new { stage = "69", progress = 70, want = 70 },
             };
             foreach (var c in cases)
                 using (var w = new BattleWorld())

@@ -6,6 +6,7 @@ public class LevelUpPopup : MonoBehaviour
 {
     public const string LevelText1 = "Level ";
     public const string LevelText2 = " -> ";
+    public const string StrengthText = "The party grows stronger";
     public const string OkMessage = "OnOkClicked";
     public const string ClosedText = "LevelUpPopup: closed";
 
@@ -18,7 +19,8 @@ public class LevelUpPopup : MonoBehaviour
     {
         this.owner = owner;
         levelLabelA.GetComponent<UILabelWidget>().text = LevelText1 + (levelA - 1) + LevelText2 + levelA;
-        levelLabelB.GetComponent<UILabelWidget>().text = LevelText1 + (levelB - 1) + LevelText2 + levelB;
+        // The step once, then what it brings (a second level only when the two differ).
+        levelLabelB.GetComponent<UILabelWidget>().text = levelB == levelA ? StrengthText : LevelText1 + (levelB - 1) + LevelText2 + levelB;
         UIMessageOnEvent click = okButton.GetComponent<UIMessageOnEvent>();
         click.messageTarget = gameObject;
         click.messageName = OkMessage;

@@ -1,5 +1,6 @@
 using System.Collections;
 using System.Collections.Generic;
+using System.Globalization;
 using KestoEngine;
 
 // The panel that closes a battle: after a victory it counts the gained experience up, raises
@@ -80,7 +81,7 @@ public class ResultPanel : MonoBehaviour
             return;
         this.stageId = stageId;
         SoundManager sound = SoundManager.GetSoundManager();
-        if (stageId == ScreenMetrics.lastStage.ToString())
+        if (stageId == DataTableLoader.LastStage().ToString(CultureInfo.InvariantCulture))
         {
             sound.PlayMusic(SoundIds.MusicId1);
             headerSprite.GetComponent<UISpriteWidget>().spriteName = LastStageHeaderSprite;

@@ -183,8 +183,8 @@ namespace KestoEngineTests
                 Check.Equal(ResultPanel.TitlePrefix + "T1", f.Title);
                 f.RunToFinish();
                 Check.Equal(2, f.windows);
-                Check.Equal("Level 1 -> 2|Level 1 -> 2", f.windowTexts[0], "the new level on both labels");
-                Check.Equal("Level 2 -> 3|Level 2 -> 3", f.windowTexts[1]);
+                Check.Equal("Level 1 -> 2|The party grows stronger", f.windowTexts[0], "the step once, then what it brings");
+                Check.Equal("Level 2 -> 3|The party grows stronger", f.windowTexts[1]);
                 Check.Equal(3, f.manager.level);
                 Check.Equal(340, f.manager.experience);
                 Check.Equal(ResultPanel.TitlePrefix + "T3", f.Title);

@@ -18,7 +18,7 @@ public class DebugHud : MonoBehaviour
     public static DebugHud instance;
 
     public float systemMemoryMB;
-    // The heap size is a 32-bit count: above 4 GB it wraps.
+    // The engine's counts are 32-bit: above 4 GB they wrap.
     public float usedHeapMB;
     public int frameCount;
     public float elapsed;
@@ -61,6 +61,16 @@ public class DebugHud : MonoBehaviour
         }
     }
 
+    // The memory in use: the profiler's heap where the build has one, else what the engine's
+    // allocators hold and the scripts' heap.
+    public static float UsedMemoryMB()
+    {
+        double bytes = Profiler.usedHeapSize;
+        if (bytes == 0)
+            bytes = (double)Profiler.GetTotalAllocatedMemory() + System.GC.GetTotalMemory(false);
+        return (float)(bytes / 1024.0 / 1024.0);
+    }
+
     public string ReadOut()
     {
         return HeapLabel + usedHeapMB.ToString(MemoryFormat, CultureInfo.InvariantCulture) + UnitText +
@@ -73,7 +83,7 @@ public class DebugHud : MonoBehaviour
         GameController manager = GameController.GetGameController();
         if (manager == null || !manager.debugMode)
             return;
-        usedHeapMB = Profiler.usedHeapSize / 1024f / 1024f;
+        usedHeapMB = UsedMemoryMB();
         string text = ReadOut();
         Rect area = new Rect(15, Screen.height / 2 - 30, Screen.width, Screen.height);
         GUILayout.BeginArea(area);

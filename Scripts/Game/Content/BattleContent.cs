@@ -97,7 +97,9 @@ public static class BattleContent
         GameObject background = Child(page, "Background");
         background.transform.localPosition = new Vector3(0f, 0f, 2f);
         background.AddComponent<UIWidgetPanel>();
-        parts.Sprite(background, "Face", PagePictures.BattleBackgroundSprite, 0f, 0f, 640f, 960f, 1);
+        // The screen's 640 by 960 and the picture's bleed round it, at the picture's own scale.
+        const float bleed = 2f * PagePictures.BattleBleed * 640f / PagePictures.BackgroundWidth;
+        parts.Sprite(background, "Face", PagePictures.BattleBackgroundSprite, 0f, 0f, 640f + bleed, 960f + bleed, 1);
         BattleScreen screen = page.AddComponent<BattleScreen>();
         screen.showBossPreview = false;
         screen.sendPlayLog = false;
@@ -147,6 +149,12 @@ public static class BattleContent
         parts.Sprite(screen.startBanner, BattleNames.BannerFrame, BattleNames.ReadyFrameSprite, 0f, 0f, 640f, 160f, 4);
         parts.Sprite(screen.startBanner, BattleNames.BannerText, BattleNames.ReadyTextSprite, 0f, 0f, 320f, 100f, 5);
         screen.bossWarning = parts.Label(page, "BossWarning", 0f, 200f);
+        // Over the members while a gauge is full; hidden until then.
+        screen.fusionHint = Child(page, BattleNames.FusionHintName, 0f, -150f);
+        // The plate and the words each on a layer of their own, the words in front.
+        PageBuilder.Layer(parts.Sprite(screen.fusionHint, "Plate", "white", 0f, 0f, 520f, 40f, 4), -1f).GetComponent<UISpriteWidget>().color = new Color(0f, 0f, 0f, 0.6f);
+        PageBuilder.Layer(parts.Label(screen.fusionHint, "Text", 0f, 0f), -3f).GetComponent<UILabelWidget>().text = BattleNames.FusionHintText;
+        screen.fusionHint.SetActive(false);
         screen.partyDebugLabel = parts.Label(page, "PartyDebug", -250f, -200f);
         screen.enemyDebugLabel = parts.Label(page, "EnemyDebug", -250f, 300f);
         screen.ratingDebugLabel = parts.Label(page, "RatingDebug", 0f, 250f);

@@ -196,13 +196,15 @@ public static class BattleHelpersContent
         GameFont.Caption(panel.nextButton, "Next", 3);
         // Shown by a victory once its count is over; a defeat offers its own two buttons instead.
         panel.nextButton.SetActive(false);
-        panel.defeatPanel = Child(go, "Defeat");
+        panel.defeatPanel = Child(go, BattleNames.DefeatPanelName);
         panel.defeatPanel.SetActive(false);
         panel.defeatDepartureIconParent = Child(panel.defeatPanel, "Departures");
         panel.defeatDepartureIconParent.transform.localPosition = new Vector3(-200f, -160f, 0f);
         panel.noDefeatDepartureObject = Label(panel.defeatPanel, "NoDeparture");
         BattleLooks.Label(panel.noDefeatDepartureObject, "no departure", new Vector3(0f, -160f, 0f), 3);
         BattleLooks.Label(Label(panel.defeatPanel, "Title"), DefeatTitle, new Vector3(0f, 280f, 0f), 3);
+        // The line the battle fills when the party falls.
+        BattleLooks.Label(Label(panel.defeatPanel, BattleNames.DefeatLabel), BattleNames.DefeatText, new Vector3(0f, 100f, 0f), 3);
         // The two buttons side by side where the victory's next button stands, in its look.
         panel.defeatBackButton = Button(panel.defeatPanel, "Back");
         BattleLooks.Sprite(panel.defeatBackButton, "button", new Vector3(-120f, -260f, 0f), new Vector2(200f, 60f), 1);

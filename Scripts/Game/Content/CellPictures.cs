@@ -26,6 +26,7 @@ public static class CellPictures
         MarkPictures.Paint();
         ScanPictures.Paint();
         RevealPictures.Paint();
+        BannerPictures.Paint(content);
     }
 
     // A picture as the sprite of that name; border > 0: the sprite is sliced with that border.

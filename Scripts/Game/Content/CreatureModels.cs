@@ -12,6 +12,8 @@ public static class CreatureModels
     public const float Depth = 3f;
     // The foot's height below the model's origin.
     public const float Foot = -0.2f;
+    // How far the body's top row reaches up under the head, in cells.
+    public const float JoinOverlap = 0.25f;
 
     public static void Build(ContentBuilder content, Shader shader, int layer, float size)
     {
@@ -48,7 +50,11 @@ public static class CreatureModels
         go.transform.localPosition = place;
         go.transform.localScale = name == GeneratedClips.BodyName ? GeneratedClips.BodyScale : Vector3.one;
         go.transform.localRotation = Quaternion.identity;
-        go.AddComponent<MeshFilter>().sharedMesh = Blocks(look, firstRow, endRow, model.name + name);
+        // The body's blocks are made deeper by its rest scale's inverse and reach a little into
+        // the head: both parts' front faces then meet in one plane, with no gap between them.
+        bool body = name == GeneratedClips.BodyName;
+        go.AddComponent<MeshFilter>().sharedMesh = Blocks(look, firstRow, endRow, model.name + name,
+            body ? 1f / GeneratedClips.BodyScale.z : 1f, body ? JoinOverlap : 0f);
         go.AddComponent<MeshRenderer>().sharedMaterial = material;
     }
 
@@ -59,9 +65,9 @@ public static class CreatureModels
 
     // The blocks of rows firstRow to endRow, the part's bottom at y 0, centred in x and z: the
     // faces toward the front and back always, a side only where no block meets it.
-    static Mesh Blocks(CreaturePictures look, int firstRow, int endRow, string name)
+    static Mesh Blocks(CreaturePictures look, int firstRow, int endRow, string name, float depthScale, float topOverlap)
     {
-        float c = 1f / CreaturePictures.GridSize, half = Depth * c / 2f;
+        float c = 1f / CreaturePictures.GridSize, half = depthScale * Depth * c / 2f;
         var vertices = new List<Vector3>();
         var normals = new List<Vector3>();
         var colors = new List<Color>();
@@ -74,6 +80,9 @@ public static class CreatureModels
                 Color color = look.Cell(gx, gy);
                 float x0 = (gx - CreaturePictures.GridSize / 2f) * c, x1 = x0 + c;
                 float y0 = (endRow - 1 - gy) * c, y1 = y0 + c;
+                // Only under a block of the head, which hides the overlap.
+                if (gy == firstRow && firstRow > 0 && look.Cell(gx, gy - 1).a > 0f)
+                    y1 += topOverlap * c;
                 Quad(vertices, normals, colors, triangles, Vector3.back, color,
                     new Vector3(x0, y0, -half), new Vector3(x0, y1, -half), new Vector3(x1, y1, -half), new Vector3(x1, y0, -half));
                 Quad(vertices, normals, colors, triangles, Vector3.forward, color,

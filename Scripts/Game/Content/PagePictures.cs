@@ -10,6 +10,9 @@ public static class PagePictures
     public const string MakerLine = "Made with";
     public const string EngineName = "Kesto Engine";
     public const string BattleBackgroundSprite = "bg_battle";
+    // The battle's backdrop reaches this many of its pixels past every edge of the screen (its
+    // edge pixels repeated), so that the page's shake never uncovers what lies behind it.
+    public const int BattleBleed = 6;
     // The background's plain top as a sprite of its own, for bands that hide what scrolls under
     // them: the background keeps its top rows plain down to DotsFrom.
     public const string TopBandSprite = "bg_top";
@@ -43,7 +46,7 @@ public static class PagePictures
         var top = new PictureCanvas(4, 4);
         top.Fill(PageTop);
         ScreenContent.AddUIPicture(TopBandSprite, top);
-        ScreenContent.AddUIPicture(BattleBackgroundSprite, BattleBackground());
+        ScreenContent.AddUIPicture(BattleBackgroundSprite, Bled(BattleBackground(), BattleBleed));
         BakedFont title = content.Option("nofont") == "1" ? null : content.BakeSystemFont(GameFont.Family, TitlePixelSize, GameName + GameNameSecondLine + EngineName);
         TextPainter big = title != null ? new TextPainter(title) : null;
         TextPainter small = GameFont.baked != null ? new TextPainter(GameFont.baked) : null;
@@ -65,6 +68,20 @@ public static class PagePictures
         for (int y = DotsFrom; y < BackgroundHeight; y += 12)
             for (int x = (y / 12) % 2 == 0 ? 5 : 11; x < BackgroundWidth; x += 12)
                 canvas.Rect(x, y, 1, 1, PageDot);
+        return canvas;
+    }
+
+    // The picture inside a margin that repeats its edge pixels outward.
+    static PictureCanvas Bled(PictureCanvas inner, int margin)
+    {
+        var canvas = new PictureCanvas(inner.width + 2 * margin, inner.height + 2 * margin);
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x)
+            {
+                int ix = System.Math.Max(0, System.Math.Min(inner.width - 1, x - margin));
+                int iy = System.Math.Max(0, System.Math.Min(inner.height - 1, y - margin));
+                canvas.pixels[(canvas.height - 1 - y) * canvas.width + x] = inner.Get(ix, iy);
+            }
         return canvas;
     }
 

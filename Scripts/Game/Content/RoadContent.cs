@@ -122,6 +122,10 @@ public static class RoadContent
         // The viewer's sub-menu over the dimmed list, its back entry with it.
         GameObject sub = parts.Overlay(page, "SubMenu", PageBuilder.SubMenuZ);
         screen.subMenuPanel = sub;
+        // The list dimmed above the frame's confirm button, and a plate that hides whole the main
+        // entries the sub-menu stands over.
+        parts.Sprite(sub, "Dim", "white", 0f, 74f, 640f, 812f, 0).GetComponent<UISpriteWidget>().color = new Color(0f, 0f, 0f, 0.6f);
+        CellPictures.SliceIfStretched(parts.Sprite(sub, "Plate", "panel_list", 0f, 20f, 460f, 470f, 1).GetComponent<UISpriteWidget>());
         screen.viewerOptionA = parts.Entry(sub, "ViewerOptionA", 0f, 120f, 300f, 90f);
         parts.Caption(screen.viewerOptionA, "Scan");
         screen.viewerOptionB = parts.Entry(sub, "ViewerOptionB", 0f, 0f, 300f, 90f);

@@ -25,7 +25,8 @@ public class AreaListScreen : MonoBehaviour
     {
         GameController manager = GameController.GetGameController();
         int maxArea;
-        if (manager.stageProgress > ScreenMetrics.lastStage)
+        // Past the road's last stage every area is cleared.
+        if (manager.stageProgress > DataTableLoader.LastStage())
         {
             maxArea = ScreenMetrics.areaCount;
             allCleared = true;

@@ -28,8 +28,9 @@ public class DebugDataScreen : MonoBehaviour
     {
         GameController manager = GameController.GetGameController();
         manager.stageProgress += 1;
-        if (manager.stageProgress > ScreenMetrics.lastStage + 1)
-            manager.stageProgress = ScreenMetrics.lastStage + 1;
+        int end = DataTableLoader.LastStage() + 1;
+        if (manager.stageProgress > end)
+            manager.stageProgress = end;
         else
             SetLabel(progressLabel, manager.stageProgress);
     }
@@ -118,7 +119,7 @@ public class DebugDataScreen : MonoBehaviour
         GameController manager = GameController.GetGameController();
         manager.level = ScreenMetrics.maxLevel;
         manager.experience = ScreenMetrics.maxExperience;
-        manager.stageProgress = ScreenMetrics.lastStage + 1;
+        manager.stageProgress = DataTableLoader.LastStage() + 1;
         manager.isNewGame = false;
         SaveData.FillPartyPreset();
         SaveData.FillOwnedPreset();

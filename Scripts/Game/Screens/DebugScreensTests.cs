@@ -38,24 +38,25 @@ namespace KestoEngineTests
         {
             using (var world = new RoadWorld())
             {
-                world.manager.stageProgress = 68;
+                // The road's tables end at stage 9: its end is 10.
+                world.manager.stageProgress = 9;
                 world.manager.level = 2;
                 var debug = new DebugPage(world);
                 RoadWorld.Wait(RoadWorld.Frame);
-                Check.Equal("68", debug.Progress);
+                Check.Equal("9", debug.Progress);
                 Check.Equal("2", debug.Level);
                 Check.Equal(7, debug.screen.levelRows.Count);
 
                 debug.screen.ProgressUp();
-                Check.Equal(69, world.manager.stageProgress);
-                Check.Equal("69", debug.Progress);
+                Check.Equal(10, world.manager.stageProgress);
+                Check.Equal("10", debug.Progress);
                 debug.screen.ProgressUp();
-                Check.Equal(69, world.manager.stageProgress, "at most 69");
-                Check.Equal("69", debug.Progress);
+                Check.Equal(10, world.manager.stageProgress, "at most the road's end");
+                Check.Equal("10", debug.Progress);
                 world.manager.stageProgress = 0;
                 debug.screen.ProgressDown();
                 Check.Equal(0, world.manager.stageProgress, "at least 0");
-                Check.Equal("69", debug.Progress, "the label stays at a bound");
+                Check.Equal("10", debug.Progress, "the label stays at a bound");
 
                 debug.screen.LevelUp();
                 Check.Equal(3, world.manager.level);
@@ -127,12 +128,12 @@ namespace KestoEngineTests
                 Check.Equal("Home/OpenDefault/", world.Switched());
                 Check.Equal(8, world.manager.level);
                 Check.Equal(73938, world.manager.experience);
-                Check.Equal(69, world.manager.stageProgress);
+                Check.Equal(10, world.manager.stageProgress, "everything cleared");
                 Check.False(world.manager.isNewGame);
                 Dictionary<string, object> full = Saved();
                 Check.Equal(8, (int)SaveData.ToSingle(full[SaveData.LevelKey]));
                 Check.Equal(73938, (int)SaveData.ToSingle(full[SaveData.ExperienceKey]));
-                Check.Equal(69, (int)SaveData.ToSingle(full[SaveData.StageProgressKey]));
+                Check.Equal(10, (int)SaveData.ToSingle(full[SaveData.StageProgressKey]));
                 Check.Equal(11, Count(full[SaveData.PartyKey]));
                 // The collections keep the names the creature table knows: all seven of the fixture's.
                 Check.Equal(21, Count(full[SaveData.OwnedKey]), "three copies each");
@@ -208,7 +209,7 @@ namespace KestoEngineTests
                 Check.True(hud.framesPerSecond > 0f, "the rate still counts");
                 world.manager.debugMode = true;
                 Check.Throws<System.Exception>(() => hud.Draw(), "reaches the layout");
-                Check.True(hud.usedHeapMB >= 0f, "the heap refreshed");
+                Check.True(hud.usedHeapMB > 0f, "the memory in use refreshed");
                 hud.systemMemoryMB = 2048f;
                 hud.usedHeapMB = 12.25f;
                 hud.framesPerSecond = 30f;

@@ -317,8 +317,9 @@ public class IntroScreen : MonoBehaviour
         BeginPage();
         foreach (Transform child in choiceGroup.transform)
         {
+            // The chosen card stays in its own colours (a black tint left a bare square).
             if (child.gameObject.name == chosenChild.name)
-                SpriteOf(chosenChild).color = Color.black;
+                SpriteOf(chosenChild).color = Color.white;
             else
                 child.gameObject.SetActive(false);
         }

@@ -188,7 +188,7 @@ namespace KestoEngineTests
                 Check.Equal("", intro.Shown(screen.highlightsA) + intro.Shown(screen.highlightsB));
                 intro.Next(2.0);
                 Check.Equal(12, screen.step);
-                Check.Equal(Color.black, screen.chosenChild.GetComponent<UISpriteWidget>().color, "the chosen child drawn black");
+                Check.Equal(Color.white, screen.chosenChild.GetComponent<UISpriteWidget>().color, "the chosen card in its colours");
                 Check.False(screen.choiceGroup.transform.Find("Choice0").gameObject.activeSelf, "the others hidden");
                 Check.True(screen.revealObject.activeSelf && !screen.revealCover.activeSelf && !screen.gauge.activeSelf);
                 Check.Equal(IntroScreen.PageTwelveSprite, screen.secondPicture.GetComponent<UISpriteWidget>().spriteName);

@@ -159,5 +159,7 @@ public class LogoScreen : MonoBehaviour
         yield return new WaitForSeconds(1.5f);
         string scene = GameController.GetGameController().isNewGame ? RoadNames.FirstPlayScene : RoadNames.HomeScene;
         SceneSwitcher.GetSceneSwitcher().SwitchScene(scene, RoadNames.OpenDefault, "");
+        // The logo stays up to the switch and never shows behind a later page.
+        gameObject.SetActive(false);
     }
 }

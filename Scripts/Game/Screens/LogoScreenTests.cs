@@ -65,6 +65,7 @@ namespace KestoEngineTests
                 Check.Equal("//", world.Switched());
                 RoadWorld.Wait(0.15);
                 Check.Equal("Home/OpenDefault/", world.Switched());
+                Check.False(screen.gameObject.activeSelf, "the logo leaves with the switch");
                 // Done runs no fade step: the first logo stays shown, its alpha within 0..1.
                 Check.Same(1f, Alpha(screen.logos[0]));
                 Check.Same(1f, screen.currentColor.a);
@@ -87,6 +88,7 @@ namespace KestoEngineTests
                 Check.True(world.manager.isNewGame);
                 RoadWorld.Wait(1.55);
                 Check.Equal("FirstPlay/OpenDefault/", world.Switched());
+                Check.False(screen.gameObject.activeSelf, "the logo leaves with the switch");
             }
         }
 

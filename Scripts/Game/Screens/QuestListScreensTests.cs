@@ -236,8 +236,9 @@ namespace KestoEngineTests
                 Check.Equal("mark_full mark_empty mark_empty mark_empty mark_empty", ListPage.Sprites(stage4, RoadNames.MarkHolder));
                 Check.Equal("mark_full mark_full mark_empty mark_empty mark_empty", ListPage.Sprites(stage5, RoadNames.MarkHolder));
                 string group = RoadNames.MarksGroup + "/";
-                Check.True(ListPage.Shown(stage5, group + RoadNames.ClearMarks[0]) && !ListPage.Shown(stage5, group + RoadNames.ClearMarks[1])
-                    && ListPage.Shown(stage5, group + RoadNames.ClearMarks[2]), "flags true, false, true");
+                // Stage 5 is not played yet: none of its marks, whatever its flags.
+                Check.True(!ListPage.Shown(stage5, group + RoadNames.ClearMarks[0]) && !ListPage.Shown(stage5, group + RoadNames.ClearMarks[1])
+                    && !ListPage.Shown(stage5, group + RoadNames.ClearMarks[2]), "flags true, false, true, not played");
                 Check.True(!ListPage.Shown(stage4, group + RoadNames.ClearMarks[0]) && ListPage.Shown(stage4, group + RoadNames.ClearMarks[1]));
                 Check.True(ListPage.Shown(stage5, RoadNames.NewMark));
                 Check.False(ListPage.Shown(stage4, RoadNames.NewMark));

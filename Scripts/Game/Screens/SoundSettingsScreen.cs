@@ -88,8 +88,12 @@ public class SoundSettingsScreen : MonoBehaviour
     {
         if (state != SoundSettingsState.ChoosingEntry)
         {
+            // The entry being adjusted is confirmed; a tap on another entry goes on to select it.
+            Transform up = sender.transform.parent;
+            bool adjusted = sender.name == selectedEntry.name || (up != null && up.name == selectedEntry.name);
             ConfirmLevel();
-            return;
+            if (adjusted || sender.name == RoadNames.ConfirmButton)
+                return;
         }
         ScriptLog.Log(ClickText + sender.name);
         SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);

@@ -266,14 +266,22 @@ namespace KestoEngineTests
                 Check.Equal("e2", Playing(world));
                 Check.Same(1f, Saved(SaveData.EffectVolumeKey), "not saved while adjusting");
 
-                // A tap on another entry confirms instead of switching.
+                // A tap on another entry confirms this one and selects the tapped one: one tap.
                 RoadWorld.Click(settings.entries[2]);
-                Check.Equal(SoundSettingsState.ChoosingEntry, settings.screen.state);
-                Check.Equal(1, MenuDial.cursorIndex, "back on the entry");
-                Check.Equal(4, MenuDial.itemCount);
+                Check.Equal(SoundSettingsState.AdjustingLevel, settings.screen.state);
+                Check.Equal(2, settings.screen.selectedIndex, "the tapped entry");
                 Check.False(settings.LevelCollider(1));
+                Check.True(settings.LevelCollider(2));
                 Check.True(settings.LabelColor(1) == Color.white, "white again");
                 Check.Same(0.8f, Saved(SaveData.EffectVolumeKey), "saved");
+                Check.Equal("ConfirmLevel", settings.ConfirmMessage());
+
+                // A tap on the entry being adjusted confirms it alone.
+                RoadWorld.Click(settings.entries[2]);
+                Check.Equal(SoundSettingsState.ChoosingEntry, settings.screen.state);
+                Check.Equal(2, MenuDial.cursorIndex, "back on the entry");
+                Check.Equal(4, MenuDial.itemCount);
+                Check.False(settings.LevelCollider(2));
                 Check.Equal("OnEntryClicked", settings.ConfirmMessage());
                 Check.True(settings.screen.confirmButton.GetComponent<UIMessageOnEvent>().messageTarget == settings.page);
             }

@@ -34,9 +34,10 @@ public class StageListScreen : MonoBehaviour
         stageRows = DataTableLoader.LoadStagesOfArea(areaKey);
         GameController manager = GameController.GetGameController();
         int reach;
-        if (manager.stageProgress > ScreenMetrics.lastStage)
+        int last = DataTableLoader.LastStage();
+        if (manager.stageProgress > last)
         {
-            reach = ScreenMetrics.lastStage;
+            reach = last;
             allCleared = true;
         }
         else
@@ -61,6 +62,10 @@ public class StageListScreen : MonoBehaviour
             }
             StageMarkData flags = DataTableLoader.FindStageMarks(stage.number.ToString(CultureInfo.InvariantCulture));
             QuestRows.ShowClearMarks(row.transform, flags);
+            // A stage not yet cleared has earned none of its marks.
+            if (stage.number >= manager.stageProgress)
+                foreach (Transform mark in row.transform.FindChild(RoadNames.MarksGroup))
+                    mark.gameObject.SetActive(false);
             builtRows.Add(row);
             QuestRows.SetClick(row, gameObject, "OnStageClicked");
             row.transform.Find(RoadNames.NewMark).gameObject.SetActive(stage.number == reach && !allCleared);

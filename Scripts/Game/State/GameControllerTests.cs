@@ -268,11 +268,12 @@ namespace KestoEngineTests
         }
 
         // With a stage table, a progress inside the range that names no stage is lowered to the
-        // nearest stage there is (one warning); one past the last stage stays.
+        // nearest value there is (one warning): past the table's last stage, the road's end (one
+        // past it, everything cleared), which stays as it is, as does one past the full game's.
         public static void TestAProgressThatNamesNoStageIsLowered()
         {
-            int[] saved = { 5, 2, 69, 0 };
-            int[] loaded = { 2, 2, 69, 0 };
+            int[] saved = { 5, 2, 69, 0, 3, 4 };
+            int[] loaded = { 3, 2, 69, 0, 3, 3 };
             for (int i = 0; i < saved.Length; i++)
             {
                 using (var state = new GameStateTests())

@@ -257,14 +257,17 @@ public sealed class SaveCheck
         return Number(Get(key), out number);
     }
 
-    // The stage progress names a stage of the table or lies past the last one; one that names
-    // no stage is lowered to the nearest stage there is (the tables of a smaller game).
-    public int KnownProgress(int progress, string member, Func<int, bool> stageExists)
+    // The stage progress names a stage of the table, is the road's end (one past the table's last
+    // stage: everything cleared) or lies past the full game's last stage; any other is lowered to
+    // the nearest of those below it (the tables of a smaller game).
+    public int KnownProgress(int progress, string member, Func<int, bool> stageExists, int roadEnd)
     {
-        if (progress > ScreenMetrics.lastStage || stageExists(progress) || !stageExists(0))
+        if (progress > ScreenMetrics.lastStage || progress == roadEnd || stageExists(progress) || !stageExists(0))
             return progress;
         int known = progress;
-        while (known > 0 && !stageExists(known))
+        if (known > roadEnd)
+            known = roadEnd;
+        while (known > 0 && known != roadEnd && !stageExists(known))
             known--;
         Repaired(member, progress.ToString(CultureInfo.InvariantCulture) + " names no stage; now " + known.ToString(CultureInfo.InvariantCulture));
         return known;

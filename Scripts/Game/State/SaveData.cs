@@ -148,7 +148,16 @@ public static class SaveData
         int progress = check.Whole(StageProgressKey, "stage progress", 0, ScreenMetrics.lastStage + 1, 0);
         HashSet<string> stages = DataTableLoader.LoadTextAsset(GameNames.StageTable) != null ? DataTableLoader.LoadStageKeys() : null;
         if (stages != null)
-            progress = check.KnownProgress(progress, "stage progress", n => stages.Contains(n.ToString(CultureInfo.InvariantCulture)));
+        {
+            int end = 0;
+            foreach (string key in stages)
+            {
+                int number;
+                if (int.TryParse(key, NumberStyles.Integer, CultureInfo.InvariantCulture, out number) && number >= end)
+                    end = number + 1;
+            }
+            progress = check.KnownProgress(progress, "stage progress", n => stages.Contains(n.ToString(CultureInfo.InvariantCulture)), end);
+        }
 
         partyNames = party;
         ownedNames = owned;

@@ -139,6 +139,20 @@ public class DataTableLoader : MonoBehaviour
         return LoadCsvTable(GameNames.StageTable, columns => keys.Add(columns[0])) ? keys : null;
     }
 
+    // The road's last stage: the highest stage number of the table (a smaller game than the full
+    // one ends there); the full game's last when the table is missing or holds no stage.
+    public static int LastStage()
+    {
+        int last = -1;
+        bool loaded = LoadCsvTable(GameNames.StageTable, columns =>
+        {
+            int number;
+            if (int.TryParse(columns[0], NumberStyles.Integer, CultureInfo.InvariantCulture, out number) && number > last)
+                last = number;
+        });
+        return loaded && last >= 0 ? last : ScreenMetrics.lastStage;
+    }
+
     public static AreaData FindArea(string key) { return Find(GameNames.AreaTable, key, c => new AreaData(c)); }
     public static StageData FindStageData(string key) { return Find(GameNames.StageTable, key, c => new StageData(c)); }
     public static MokritData FindMokritData(string id) { return Find(GameNames.CreatureTable, id, c => new MokritData(c)); }
