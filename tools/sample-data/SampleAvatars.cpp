@@ -44,7 +44,7 @@ namespace
     }
 }
 
-void AddSampleAvatars(std::vector<TestObjectToWrite>& objects)
+void AddSampleAvatars(std::vector<ObjectToWrite>& objects)
 {
     using namespace tarvel;
     memory::ChainedAllocator scratch;
