@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <vector>
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 
 // The first object of class T (or derived) with that name among the objects to write.
